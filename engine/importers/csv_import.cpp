@@ -1,0 +1,223 @@
+// CSV trade histories: our own mapping-driven reader, used for hand-made files, the signal-history
+// export (found by header wording) and the FX Blue account-history export.
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "csv_repair.hpp"
+#include "csv_table.hpp"
+#include "import_errors.hpp"
+#include "report_values.hpp"
+#include "text_decoding.hpp"
+
+namespace kovra::engine::importers {
+namespace {
+
+struct Columns {
+  std::map<std::string, std::size_t> index;  // field -> column
+  std::optional<std::size_t> of(const std::string& field) const {
+    auto it = index.find(field);
+    if (it == index.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+std::string_view cell(const std::vector<std::string>& row, std::optional<std::size_t> col) {
+  if (!col || *col >= row.size()) return {};
+  return trim(row[*col]);
+}
+
+enum class RowKind { Trade, Pending, Cash, Skip };
+
+RowKind classify(std::string_view side_text, std::string& side, std::string& cash_kind) {
+  const std::string s = lower_ascii(trim(side_text));
+  cash_kind.clear();
+  if (s.find("balance") != std::string::npos || s.find("deposit") != std::string::npos ||
+      s.find("withdraw") != std::string::npos) {
+    cash_kind = "balance";
+    return RowKind::Cash;
+  }
+  if (s.find("credit") != std::string::npos) {
+    cash_kind = "credit";
+    return RowKind::Cash;
+  }
+  const bool pending = s.find("limit") != std::string::npos || s.find("stop") != std::string::npos;
+  if (s.rfind("buy", 0) == 0 || s == "long" || s == "0" || s == "b") {
+    side = "buy";
+    return pending ? RowKind::Pending : RowKind::Trade;
+  }
+  if (s.rfind("sell", 0) == 0 || s == "short" || s == "1" || s == "s") {
+    side = "sell";
+    return pending ? RowKind::Pending : RowKind::Trade;
+  }
+  return RowKind::Skip;
+}
+
+Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const Columns& cols,
+                                                   std::string source_type,
+                                                   const ImportOptions& options) {
+  ImportedReport report;
+  report.source_type = std::move(source_type);
+  report.summary.report_type = report.source_type;
+  report.summary.report_label = "CSV";
+  std::size_t unreadable = 0;
+  const auto c_ticket = cols.of("ticket"), c_symbol = cols.of("symbol"), c_side = cols.of("side"),
+             c_open = cols.of("open_time"), c_close = cols.of("close_time"),
+             c_lots = cols.of("lots"), c_op = cols.of("open_price"), c_cp = cols.of("close_price"),
+             c_sl = cols.of("sl"), c_tp = cols.of("tp"), c_comm = cols.of("commission"),
+             c_swap = cols.of("swap"), c_profit = cols.of("profit"), c_net = cols.of("profit_net"),
+             c_magic = cols.of("magic"), c_comment = cols.of("comment");
+  const std::int64_t shift = options.server_utc_offset_seconds;
+  report.trades.reserve(table.rows.size());
+
+  for (const auto& row : table.rows) {
+    std::string side, cash_kind;
+    const RowKind kind = classify(cell(row, c_side), side, cash_kind);
+    const auto profit = parse_number(cell(row, c_profit));
+    const auto net = parse_number(cell(row, c_net));
+    if (kind == RowKind::Cash) {
+      CashFlow cf;
+      cf.amount = profit ? *profit : (net ? *net : 0.0);
+      std::string_view when = cell(row, c_open);
+      if (when.empty()) when = cell(row, c_close);
+      cf.time_text = std::string(when);
+      cf.time = parse_report_time(when).value_or(0) - shift;
+      cf.comment = std::string(cell(row, c_comment));
+      cf.kind = cash_kind == "credit" ? "credit" : (cf.amount < 0 ? "withdrawal" : "deposit");
+      report.cash_flows.push_back(std::move(cf));
+      continue;
+    }
+    if (kind == RowKind::Pending) {
+      ++report.cancelled_orders;
+      continue;
+    }
+    if (kind == RowKind::Skip) {
+      ++unreadable;
+      continue;
+    }
+    const auto open_t = parse_report_time(cell(row, c_open));
+    const std::string_view close_text = cell(row, c_close);
+    if (close_text.empty()) {
+      ++report.open_positions;
+      continue;
+    }
+    const auto close_t = parse_report_time(close_text);
+    const auto lots = parse_number(cell(row, c_lots));
+    if (!open_t || !close_t || !lots || (!profit && !net)) {
+      ++unreadable;
+      continue;
+    }
+    ImportedTrade t;
+    t.ticket = std::string(cell(row, c_ticket));
+    t.symbol = std::string(cell(row, c_symbol));
+    t.side = side;
+    t.lots = *lots;
+    t.open_time = *open_t - shift;
+    t.close_time = *close_t - shift;
+    t.open_time_text = std::string(cell(row, c_open));
+    t.close_time_text = std::string(close_text);
+    t.open_price = parse_number(cell(row, c_op)).value_or(0.0);
+    t.close_price = parse_number(cell(row, c_cp)).value_or(0.0);
+    if (auto v = parse_number(cell(row, c_sl)); v && *v != 0.0) t.sl = v;
+    if (auto v = parse_number(cell(row, c_tp)); v && *v != 0.0) t.tp = v;
+    t.commission = parse_number(cell(row, c_comm)).value_or(0.0);
+    t.swap = parse_number(cell(row, c_swap)).value_or(0.0);
+    if (profit) {
+      t.profit = *profit;
+      t.profit_net = t.profit + t.commission + t.swap;
+    } else {
+      t.profit_net = *net;
+      t.profit = *net - t.commission - t.swap;
+    }
+    if (auto m = parse_number(cell(row, c_magic));
+        m && std::fabs(*m) < 9.2e18 && *m == std::floor(*m))
+      t.magic = static_cast<std::int64_t>(*m);
+    t.comment = std::string(cell(row, c_comment));
+    report.trades.push_back(std::move(t));
+  }
+  if (unreadable > 0)
+    report.warnings.push_back(std::to_string(unreadable) + " 行无法识别，已跳过。");
+  if (report.trades.empty()) return empty_trades_error();
+  return report;
+}
+
+Expected<CsvTable, ImportError> read_table(std::span<const std::byte> bytes) {
+  const DecodedText text = decode_to_utf8(bytes);
+  CsvTable table = parse_csv(text.utf8);
+  if (table.cell_too_large) return too_large_error("CSV");
+  if (table.headers.empty()) return unsupported_format_error("CSV");
+  return table;
+}
+
+Columns columns_from(const CsvTable& table, const std::map<std::string, std::string>& by_header) {
+  Columns cols;
+  for (const auto& [field, header] : by_header) {
+    for (std::size_t i = 0; i < table.headers.size(); ++i) {
+      if (table.headers[i] == header) {
+        cols.index[field] = i;
+        break;
+      }
+    }
+  }
+  return cols;
+}
+
+}  // namespace
+
+Expected<ImportedReport, ImportError> import_csv_by_headers(std::span<const std::byte> bytes,
+                                                            std::string source_type,
+                                                            const ImportOptions& options) {
+  auto table = read_table(bytes);
+  if (!table) return table.error();
+  const auto mapping = suggest_csv_mapping(table->headers);
+  for (std::string_view f : kCsvRequiredFields) {
+    if (!mapping.count(std::string(f)) && !(f == "profit" && mapping.count("profit_net")))
+      return csv_mapping_error(std::string("缺少列: ") + std::string(f));
+  }
+  return import_table(*table, columns_from(*table, mapping), std::move(source_type), options);
+}
+
+Expected<CsvPreview, ImportError> csv_repair_preview(std::span<const std::byte> bytes) {
+  const DecodedText text = decode_to_utf8(bytes);
+  CsvTable table = parse_csv_head(text.utf8, 20);
+  if (table.cell_too_large) return too_large_error("CSV");
+  if (table.headers.empty()) return unsupported_format_error("CSV");
+  CsvPreview p;
+  p.headers = table.headers;
+  p.sample_rows = std::move(table.rows);
+  for (auto& r : p.sample_rows) r.resize(p.headers.size());
+  for (std::string_view f : kCsvRequiredFields) p.required_fields.emplace_back(f);
+  for (std::string_view f : kCsvOptionalFields) p.optional_fields.emplace_back(f);
+  p.suggested_mapping = suggest_csv_mapping(p.headers);
+  p.confidence = csv_header_coverage(p.headers);
+  p.message = p.confidence >= 1.0 ? "已自动识别全部必填列，请确认对应关系后导入。"
+                                  : "部分必填列未能自动识别，请手动选择对应的列。";
+  return p;
+}
+
+Expected<ImportedReport, ImportError> import_mapped_csv(std::span<const std::byte> bytes,
+                                                        const CsvMapping& mapping,
+                                                        const ImportOptions& options) {
+  if (bytes.size() > options.max_file_bytes) return too_large_error("CSV");
+  auto table = read_table(bytes);
+  if (!table) return table.error();
+  std::map<std::string, std::string> by_header;
+  for (const auto& [field, header] : mapping) {
+    if (!header || header->empty()) continue;
+    bool known = false;
+    for (std::string_view f : kCsvRequiredFields) known |= (f == field);
+    for (std::string_view f : kCsvOptionalFields) known |= (f == field);
+    if (!known) return csv_mapping_error("未知字段: " + field);
+    bool present = false;
+    for (const auto& h : table->headers) present |= (h == *header);
+    if (!present) return csv_mapping_error("文件中没有列: " + *header);
+    by_header[field] = *header;
+  }
+  for (std::string_view f : kCsvRequiredFields) {
+    if (!by_header.count(std::string(f)) && !(f == "profit" && by_header.count("profit_net")))
+      return csv_mapping_error(std::string("缺少必填字段: ") + std::string(f));
+  }
+  return import_table(*table, columns_from(*table, by_header), "manual_csv", options);
+}
+
+}  // namespace kovra::engine::importers

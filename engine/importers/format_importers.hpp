@@ -1,0 +1,15 @@
+// One reader per report format; import_report picks among them.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "imported_report.hpp"
+
+namespace kovra::engine::importers {
+
+Expected<ImportedReport, ImportError> import_csv_by_headers(std::span<const std::byte> bytes,
+                                                            std::string source_type,
+                                                            const ImportOptions& options);
+
+}  // namespace kovra::engine::importers

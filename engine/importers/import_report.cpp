@@ -1,0 +1,26 @@
+// Entry point: size limits, refusals that apply to every format, and dispatch by source type.
+#include "format_importers.hpp"
+#include "import_errors.hpp"
+#include "xlsx_reader.hpp"
+
+namespace kovra::engine::importers {
+
+Expected<ImportedReport, ImportError> import_report(std::span<const std::byte> bytes,
+                                                    std::string_view source_type,
+                                                    const ImportOptions& options) {
+  if (bytes.size() > options.max_file_bytes) return too_large_error("文件");
+  if (bytes.empty()) return empty_trades_error();
+  if (looks_like_legacy_xls(bytes)) return legacy_xls_error();
+  std::string type(source_type);
+  if (type.empty()) type = detect_source_type(bytes, {});
+  if (type.empty()) return unsupported_format_error();
+
+  if (type == "mt5_tester_graph_csv") return tester_graph_only_error();
+  if (type == "manual_csv" || type == "fxblue_csv") {
+    if (looks_like_zip(bytes)) return unsupported_format_error();
+    return import_csv_by_headers(bytes, type, options);
+  }
+  return unsupported_format_error(type);
+}
+
+}  // namespace kovra::engine::importers

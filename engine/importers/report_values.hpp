@@ -1,0 +1,27 @@
+// Numbers and times as real exports print them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kovra::engine::importers {
+
+// "1 234.56", "-2 067", "1,234.56", "1 234,56", "0.88683999999999996", "−5.00", "12.5%" (sign and
+// thousands separators of any kind: space, no-break space, thin space, apostrophe).
+// Empty or non-numeric text gives nullopt.
+std::optional<double> parse_number(std::string_view text);
+
+// Calendar time of a report ("2020.02.11 13:45:07", "2020.02.11 13:45", "2020-02-11T13:45:07",
+// "2020/02/11", "11.02.2020 13:45") as seconds since the epoch, reading the fields as UTC.
+std::optional<std::int64_t> parse_report_time(std::string_view text);
+
+// Seconds since the epoch to "YYYY-MM-DD HH:MM:SS".
+std::string format_utc(std::int64_t seconds);
+
+// Trims ASCII and Unicode spaces (incl. U+00A0, U+3000) from both ends.
+std::string_view trim(std::string_view text);
+std::string lower_ascii(std::string_view text);
+
+}  // namespace kovra::engine::importers

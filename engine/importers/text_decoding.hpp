@@ -1,0 +1,26 @@
+// Turning report bytes of any encoding MetaTrader writes into UTF-8 text.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kovra::engine::importers {
+
+struct DecodedText {
+  std::string utf8;
+  std::string encoding;  // iconv name of what the bytes were read as
+};
+
+// Picks the encoding: byte-order mark, then the NUL pattern of BOM-less UTF-16, then a declared
+// charset, then UTF-8 validity, then uchardet; Windows-1252 when nothing else fits.
+std::string sniff_encoding(std::span<const std::byte> bytes);
+
+// Converts with iconv; bytes invalid in the chosen encoding become U+FFFD instead of failing.
+DecodedText decode_to_utf8(std::span<const std::byte> bytes);
+DecodedText decode_to_utf8(std::span<const std::byte> bytes, const std::string& encoding);
+
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace kovra::engine::importers

@@ -1,0 +1,240 @@
+#include "xlsx_reader.hpp"
+
+#include <zip.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+
+#include "import_errors.hpp"
+
+namespace kovra::engine::importers {
+namespace {
+
+struct ArchiveCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct FileCloser {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+class PartReader {
+ public:
+  PartReader(zip_t* zip, const XlsxLimits& limits) : zip_(zip), limits_(limits) {}
+
+  // Inflates one part, stopping as soon as it passes the limits: the sizes a zip declares
+  // cannot be trusted, so the bytes actually produced are counted.
+  Expected<std::optional<std::string>, ImportError> read(const std::string& name) {
+    const zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE);
+    if (index < 0) return std::optional<std::string>{};
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip_, index, 0));
+    if (!file) return malformed_report_error("xlsx: " + name);
+    std::string out;
+    char buf[65536];
+    while (true) {
+      const zip_int64_t n = zip_fread(file.get(), buf, sizeof buf);
+      if (n < 0) return malformed_report_error("xlsx: " + name);
+      if (n == 0) break;
+      total_ += static_cast<std::size_t>(n);
+      if (out.size() + static_cast<std::size_t>(n) > limits_.max_part_bytes ||
+          total_ > limits_.max_total_bytes)
+        return too_large_error("xlsx");
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return std::optional<std::string>(std::move(out));
+  }
+
+ private:
+  zip_t* zip_;
+  const XlsxLimits& limits_;
+  std::size_t total_ = 0;
+};
+
+bool load_xml(pugi::xml_document& doc, const std::string& data) {
+  // pugixml detects UTF-16 from the byte-order mark the exporter writes.
+  return static_cast<bool>(
+      doc.load_buffer(data.data(), data.size(), pugi::parse_default, pugi::encoding_auto));
+}
+
+// Element name without any namespace prefix.
+std::string_view local_name(const pugi::xml_node& n) {
+  std::string_view name = n.name();
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node child_local(const pugi::xml_node& n, std::string_view name) {
+  for (pugi::xml_node c : n.children())
+    if (local_name(c) == name) return c;
+  return {};
+}
+
+// All text of <t> elements under a string item (plain or rich text runs).
+std::string string_item_text(const pugi::xml_node& si) {
+  std::string out;
+  for (pugi::xml_node c : si.children()) {
+    const std::string_view ln = local_name(c);
+    if (ln == "t") {
+      out += c.text().get();
+    } else if (ln == "r") {
+      if (pugi::xml_node t = child_local(c, "t")) out += t.text().get();
+    }
+  }
+  return out;
+}
+
+// "BC12" -> column index 54 (0-based); -1 when malformed.
+long column_of(std::string_view ref) {
+  long col = 0;
+  std::size_t i = 0;
+  while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z') {
+    col = col * 26 + (ref[i] - 'A' + 1);
+    if (col > 16384) return -1;
+    ++i;
+  }
+  return i == 0 ? -1 : col - 1;
+}
+
+std::string resolve_target(std::string target) {
+  if (!target.empty() && target[0] == '/') return target.substr(1);
+  if (target.rfind("xl/", 0) == 0) return target;
+  return "xl/" + target;
+}
+
+}  // namespace
+
+bool looks_like_zip(std::span<const std::byte> bytes) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0;
+}
+
+bool looks_like_legacy_xls(std::span<const std::byte> bytes) {
+  static const unsigned char ole[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), ole, 8) == 0;
+}
+
+Expected<std::vector<XlsxSheet>, ImportError> read_xlsx(std::span<const std::byte> bytes,
+                                                        const XlsxLimits& limits) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  if (!src) {
+    zip_error_fini(&err);
+    return malformed_report_error("xlsx");
+  }
+  Archive zip(zip_open_from_source(src, ZIP_RDONLY, &err));
+  zip_error_fini(&err);
+  if (!zip) {
+    zip_source_free(src);
+    return malformed_report_error("xlsx");
+  }
+  if (static_cast<std::size_t>(zip_get_num_entries(zip.get(), 0)) > limits.max_entries)
+    return too_large_error("xlsx");
+
+  PartReader parts(zip.get(), limits);
+
+  // Sheet names and their part paths from the workbook and its relations.
+  std::vector<std::pair<std::string, std::string>> sheet_parts;
+  {
+    auto wb = parts.read("xl/workbook.xml");
+    if (!wb) return wb.error();
+    auto rels = parts.read("xl/_rels/workbook.xml.rels");
+    if (!rels) return rels.error();
+    if (!*wb) return unsupported_format_error("xlsx");
+    pugi::xml_document wdoc, rdoc;
+    if (!load_xml(wdoc, **wb)) return malformed_report_error("xlsx");
+    std::map<std::string, std::string> targets;
+    if (*rels && load_xml(rdoc, **rels)) {
+      for (pugi::xml_node r : rdoc.document_element().children())
+        if (local_name(r) == "Relationship")
+          targets[r.attribute("Id").value()] = resolve_target(r.attribute("Target").value());
+    }
+    pugi::xml_node sheets = child_local(wdoc.document_element(), "sheets");
+    std::size_t ordinal = 0;
+    for (pugi::xml_node s : sheets.children()) {
+      if (local_name(s) != "sheet") continue;
+      ++ordinal;
+      std::string rid;
+      for (pugi::xml_attribute a : s.attributes()) {
+        std::string_view an = a.name();
+        if (an == "r:id" || (an.size() > 3 && an.substr(an.size() - 3) == ":id")) rid = a.value();
+      }
+      auto it = targets.find(rid);
+      sheet_parts.emplace_back(s.attribute("name").value(),
+                               it != targets.end()
+                                   ? it->second
+                                   : "xl/worksheets/sheet" + std::to_string(ordinal) + ".xml");
+    }
+  }
+  if (sheet_parts.empty()) return unsupported_format_error("xlsx");
+
+  std::vector<std::string> shared;
+  {
+    auto ss = parts.read("xl/sharedStrings.xml");
+    if (!ss) return ss.error();
+    if (*ss) {
+      pugi::xml_document doc;
+      if (!load_xml(doc, **ss)) return malformed_report_error("xlsx");
+      for (pugi::xml_node si : doc.document_element().children())
+        if (local_name(si) == "si") shared.push_back(string_item_text(si));
+    }
+  }
+
+  std::vector<XlsxSheet> out;
+  std::size_t cells = 0;
+  for (const auto& [name, path] : sheet_parts) {
+    auto data = parts.read(path);
+    if (!data) return data.error();
+    if (!*data) continue;
+    pugi::xml_document doc;
+    if (!load_xml(doc, **data)) return malformed_report_error("xlsx");
+    XlsxSheet sheet;
+    sheet.name = name;
+    pugi::xml_node sheet_data = child_local(doc.document_element(), "sheetData");
+    std::size_t next_row = 1;
+    for (pugi::xml_node row : sheet_data.children()) {
+      if (local_name(row) != "row") continue;
+      std::size_t r = next_row;
+      if (const char* rattr = row.attribute("r").value(); *rattr) {
+        const long v = std::strtol(rattr, nullptr, 10);
+        if (v < 1 || v > 1'048'576) return malformed_report_error("xlsx");
+        r = static_cast<std::size_t>(v);
+      }
+      next_row = r + 1;
+      if (r < sheet.rows.size()) return malformed_report_error("xlsx");  // rows go forward
+      sheet.rows.resize(r);
+      auto& cells_out = sheet.rows[r - 1];
+      long next_col = 0;
+      for (pugi::xml_node c : row.children()) {
+        if (local_name(c) != "c") continue;
+        long col = next_col;
+        if (const char* ref = c.attribute("r").value(); *ref) col = column_of(ref);
+        if (col < 0) return malformed_report_error("xlsx");
+        next_col = col + 1;
+        std::string_view type = c.attribute("t").value();
+        std::string text;
+        if (type == "inlineStr") {
+          text = string_item_text(child_local(c, "is"));
+        } else {
+          std::string_view v = child_local(c, "v").text().get();
+          if (type == "s") {
+            const long idx = std::strtol(std::string(v).c_str(), nullptr, 10);
+            if (idx >= 0 && static_cast<std::size_t>(idx) < shared.size()) text = shared[idx];
+          } else {
+            text = v;
+          }
+        }
+        if (text.empty()) continue;
+        if (++cells > limits.max_cells) return too_large_error("xlsx");
+        if (static_cast<std::size_t>(col) >= cells_out.size()) cells_out.resize(col + 1);
+        cells_out[col] = std::move(text);
+      }
+    }
+    out.push_back(std::move(sheet));
+  }
+  return out;
+}
+
+}  // namespace kovra::engine::importers
