@@ -1,0 +1,58 @@
+// kovra-analyzer: the analysis engine, spoken to by JSON-RPC lines on stdin/stdout.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "methods/all_methods.hpp"
+#include "rpc/server.hpp"
+
+namespace {
+
+std::filesystem::path workspace_dir() {
+  if (const char* dir = std::getenv("KOVRA_WORKSPACE_DIR"); dir != nullptr && *dir != '\0') {
+    return dir;
+  }
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
+    return std::filesystem::path(data) / "Kovra" / "workspace";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".local" / "share" / "Kovra" / "workspace";
+  }
+  return std::filesystem::current_path();
+}
+
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  // A closed reply pipe means the back end is gone; the write error ends the loop instead.
+  std::signal(SIGPIPE, SIG_IGN);
+  using namespace kovra::engine;
+
+  const char* token_env = std::getenv("KOVRA_RPC_TOKEN");
+  rpc::ServerOptions options;
+  options.token = token_env != nullptr ? token_env : "";
+  if (options.token.empty()) {
+    std::cerr << "[kovra-analyzer] KOVRA_RPC_TOKEN not set: requests are not authenticated\n";
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  options.worker_threads = cores < 2 ? 2 : (cores > 4 ? 4 : cores);
+
+  methods::MethodContext context;
+  context.workspace = workspace_dir();
+  std::error_code ec;
+  std::filesystem::create_directories(context.workspace, ec);
+  if (ec) {
+    std::cerr << "[kovra-analyzer] cannot create workspace folder: " << ec.message() << "\n";
+  }
+
+  const methods::MethodTable table = methods::build_method_table();
+  rpc::Server server(table, context, std::cout, std::cerr, options);
+  server.notify("system.ready", nlohmann::json::object());
+  server.run(std::cin);
+  return 0;
+}

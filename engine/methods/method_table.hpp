@@ -1,0 +1,42 @@
+// The engine's method table: a name, the handler and where it runs.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/result.hpp"
+#include "methods/method_context.hpp"
+
+namespace kovra::engine::methods {
+
+using Json = nlohmann::json;
+using Handler = std::function<Result<Json>(MethodContext&, const Json& params)>;
+
+// Quick methods answer on the reading thread; everything else runs on a worker so that a long
+// import never holds up a ping.
+enum class Lane { Inline, Worker };
+
+struct MethodEntry {
+  Handler handler;
+  Lane lane = Lane::Worker;
+};
+
+class MethodTable {
+ public:
+  void add(std::string name, Handler handler, Lane lane = Lane::Worker) {
+    entries_.insert_or_assign(std::move(name), MethodEntry{std::move(handler), lane});
+  }
+  const MethodEntry* find(std::string_view name) const {
+    auto it = entries_.find(std::string(name));
+    return it == entries_.end() ? nullptr : &it->second;
+  }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  std::unordered_map<std::string, MethodEntry> entries_;
+};
+
+}  // namespace kovra::engine::methods

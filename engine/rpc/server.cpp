@@ -1,0 +1,179 @@
+#include "rpc/server.hpp"
+
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+#include <exception>
+#include <istream>
+#include <ostream>
+
+#include "rpc/token_check.hpp"
+
+namespace kovra::engine::rpc {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::string_view kTokenKey = "__kovra_rpc_token";
+
+Failure failure(std::string code, std::string message) {
+  return Failure{std::move(code), std::move(message), nullptr};
+}
+
+bool valid_id(const json& id) {
+  return id.is_number_integer() || id.is_number_unsigned() || id.is_string();
+}
+
+}  // namespace
+
+Server::Server(const methods::MethodTable& table, methods::MethodContext context, std::ostream& out,
+               std::ostream& diag, ServerOptions options)
+    : table_(table),
+      context_(std::move(context)),
+      out_(out),
+      diag_(diag),
+      options_(std::move(options)),
+      pool_(std::make_unique<asio::thread_pool>(
+          options_.worker_threads == 0 ? 1 : options_.worker_threads)) {
+  if (!context_.notify) {
+    context_.notify = [this](const std::string& method, json params) {
+      notify(method, std::move(params));
+    };
+  }
+}
+
+Server::~Server() {
+  drain();
+  pool_->join();
+}
+
+void Server::run(std::istream& in) {
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() > options_.max_line_bytes) {
+      answer(nullptr, failure("RPC.INVALID_REQUEST", "request line too long"));
+      continue;
+    }
+    handle_line(line);
+  }
+  drain();
+}
+
+void Server::handle_line(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+
+  json request = json::parse(line, nullptr, /*allow_exceptions=*/false);
+  if (request.is_discarded()) {
+    diag_ << "[kovra-analyzer] unreadable request line (" << line.size() << " bytes)\n";
+    answer(nullptr, failure("RPC.PARSE_ERROR", "request is not valid JSON"));
+    return;
+  }
+  if (!request.is_object()) {
+    answer(nullptr, failure("RPC.INVALID_REQUEST", "request must be a JSON object"));
+    return;
+  }
+  json id = request.contains("id") ? request["id"] : json(nullptr);
+  if (!valid_id(id)) {
+    answer(nullptr, failure("RPC.INVALID_REQUEST", "request id must be a number or a string"));
+    return;
+  }
+  auto method_it = request.find("method");
+  if (method_it == request.end() || !method_it->is_string()) {
+    answer(id, failure("RPC.INVALID_REQUEST", "request method must be a string"));
+    return;
+  }
+  std::string method = method_it->get<std::string>();
+  json params = request.contains("params") ? request["params"] : json::object();
+  if (params.is_null()) params = json::object();
+  if (!params.is_object()) {
+    answer(id, failure("RPC.INVALID_PARAMS", "params must be an object"));
+    return;
+  }
+
+  if (!options_.token.empty()) {
+    auto token_it = params.find(kTokenKey);
+    const bool token_ok = token_it != params.end() && token_it->is_string() &&
+                          tokens_equal(options_.token, token_it->get_ref<const std::string&>());
+    if (!token_ok) {
+      diag_ << "[kovra-analyzer] request refused: missing or wrong request token\n";
+      answer(id, failure("RPC.UNAUTHORIZED", "request token missing or wrong"));
+      return;
+    }
+  }
+  params.erase(std::string(kTokenKey));
+
+  const methods::MethodEntry* entry = table_.find(method);
+  if (entry == nullptr) {
+    answer(id, failure("RPC.METHOD_NOT_FOUND", "unknown method: " + method));
+    return;
+  }
+  dispatch(std::move(id), *entry, std::move(params), std::move(method));
+}
+
+void Server::dispatch(json id, const methods::MethodEntry& entry, json params, std::string method) {
+  auto run_one = [this, &entry, id = std::move(id), params = std::move(params),
+                  method = std::move(method)]() mutable {
+    Result<json> outcome = failure("INTERNAL", "method did not complete");
+    try {
+      methods::MethodContext ctx = context_;
+      outcome = entry.handler(ctx, params);
+    } catch (const json::exception& e) {
+      diag_ << "[kovra-analyzer] " << method << ": bad parameter: " << e.what() << "\n";
+      outcome = failure("RPC.INVALID_PARAMS", std::string("invalid parameters: ") + e.what());
+    } catch (const std::exception& e) {
+      diag_ << "[kovra-analyzer] " << method << " failed: " << e.what() << "\n";
+      outcome = failure("INTERNAL", std::string("internal error: ") + e.what());
+    }
+    answer(id, std::move(outcome));
+  };
+
+  if (entry.lane == methods::Lane::Inline) {
+    run_one();
+    return;
+  }
+  {
+    std::lock_guard lock(inflight_mutex_);
+    ++inflight_;
+  }
+  asio::post(*pool_, [this, run_one = std::move(run_one)]() mutable {
+    run_one();
+    std::lock_guard lock(inflight_mutex_);
+    if (--inflight_ == 0) inflight_cv_.notify_all();
+  });
+}
+
+void Server::drain() {
+  std::unique_lock lock(inflight_mutex_);
+  inflight_cv_.wait(lock, [this] { return inflight_ == 0; });
+}
+
+void Server::answer(const json& id, Result<json> outcome) {
+  json reply = json::object();
+  reply["jsonrpc"] = "2.0";
+  reply["id"] = id;
+  if (outcome.ok()) {
+    reply["result"] = std::move(outcome).value();
+  } else {
+    Failure f = outcome.take_failure();
+    json error = {{"code", std::move(f.code)}, {"message", std::move(f.message)}};
+    if (!f.data.is_null()) error["data"] = std::move(f.data);
+    reply["error"] = std::move(error);
+  }
+  write_line(reply);
+}
+
+void Server::notify(const std::string& method, json params) {
+  write_line(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
+}
+
+void Server::write_line(const json& message) {
+  // Texts from report files may hold invalid UTF-8; replace it rather than fail the reply.
+  std::string text = message.dump(-1, ' ', false, json::error_handler_t::replace);
+  text.push_back('\n');
+  std::lock_guard lock(write_mutex_);
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out_.flush();
+}
+
+}  // namespace kovra::engine::rpc

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <sstream>
+
+#include "line_sink.hpp"
+#include "methods/all_methods.hpp"
+#include "rpc/server.hpp"
+#include "rpc/token_check.hpp"
+
+namespace kovra::engine {
+namespace {
+
+using nlohmann::json;
+using testing::LineSink;
+
+constexpr const char* kToken = "6f1c2a9e-3b7d-4c8e-9f10-112233445566";
+
+std::string request(const json& id, const std::string& method, json params = json::object(),
+                    bool with_token = true) {
+  if (with_token && params.is_object()) params["__kovra_rpc_token"] = kToken;
+  return json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}.dump();
+}
+
+struct ServerFixture {
+  explicit ServerFixture(methods::MethodTable t) : table(std::move(t)) {}
+  methods::MethodTable table;
+  LineSink sink;
+  std::ostream out{&sink};
+  std::ostringstream diag;
+  rpc::Server server{table, methods::MethodContext{}, out, diag,
+                     rpc::ServerOptions{kToken, 2, 1u << 20}};
+};
+
+TEST(TokenCheck, ComparesWholeTokens) {
+  EXPECT_TRUE(rpc::tokens_equal("abc", "abc"));
+  EXPECT_FALSE(rpc::tokens_equal("abc", "abd"));
+  EXPECT_FALSE(rpc::tokens_equal("abc", "ab"));
+  EXPECT_FALSE(rpc::tokens_equal("abc", "abcd"));
+  EXPECT_FALSE(rpc::tokens_equal("abc", ""));
+}
+
+TEST(RpcServer, BadInputGetsErrorRepliesAndTheLoopGoesOn) {
+  ServerFixture f(methods::build_method_table());
+  struct Case {
+    std::string line;
+    json id;
+    std::string code;
+  };
+  const std::vector<Case> cases = {
+      {"{not json", nullptr, "RPC.PARSE_ERROR"},
+      {"[1,2]", nullptr, "RPC.INVALID_REQUEST"},
+      {R"({"jsonrpc":"2.0","id":{"x":1},"method":"system.ping"})", nullptr, "RPC.INVALID_REQUEST"},
+      {R"({"jsonrpc":"2.0","id":7,"method":42})", 7, "RPC.INVALID_REQUEST"},
+      {R"({"jsonrpc":"2.0","id":8,"method":"system.ping","params":[1]})", 8, "RPC.INVALID_PARAMS"},
+      {request(9, "no.such_method"), 9, "RPC.METHOD_NOT_FOUND"},
+      {request(10, "system.ping", json::object(), false), 10, "RPC.UNAUTHORIZED"},
+      {request(11, "system.ping", json{{"__kovra_rpc_token", "wrong"}}, false), 11,
+       "RPC.UNAUTHORIZED"},
+  };
+  for (const auto& c : cases) f.server.handle_line(c.line);
+  f.server.handle_line(request(12, "system.ping"));
+  auto lines = f.sink.wait_for(cases.size() + 1);
+  ASSERT_EQ(lines.size(), cases.size() + 1);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    EXPECT_EQ(lines[i]["id"], cases[i].id);
+    EXPECT_EQ(lines[i]["error"]["code"], cases[i].code);
+    EXPECT_TRUE(lines[i]["error"]["message"].is_string());
+  }
+  EXPECT_EQ(lines.back()["id"], 12);
+  EXPECT_TRUE(lines.back().contains("result"));
+  EXPECT_EQ(f.diag.str().find(kToken), std::string::npos) << "the token must never be logged";
+}
+
+TEST(RpcServer, PingAnswersWhileALongMethodRuns) {
+  methods::MethodTable table = methods::build_method_table();
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  table.add("test.slow", [gate](methods::MethodContext&, const json&) -> Result<json> {
+    gate.wait();
+    return json{{"done", true}};
+  });
+  ServerFixture f(std::move(table));
+  f.server.handle_line(request(1, "test.slow"));
+  f.server.handle_line(request(2, "system.ping"));
+  auto first = f.sink.wait_for(1);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0]["id"], 2);
+  release.set_value();
+  auto both = f.sink.wait_for(2);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1]["id"], 1);
+  EXPECT_EQ(both[1]["result"]["done"], true);
+}
+
+TEST(RpcServer, HandlerExceptionsBecomeErrorReplies) {
+  methods::MethodTable table;
+  table.add("test.type_error", [](methods::MethodContext&, const json& p) -> Result<json> {
+    return json{{"n", p.at("n").get<int>()}};
+  });
+  ServerFixture f(std::move(table));
+  f.server.handle_line(request("a", "test.type_error", json{{"n", "text"}}));
+  f.server.handle_line(request("b", "test.type_error", json{{"n", 3}}));
+  auto lines = f.sink.wait_for(2);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& l : lines) {
+    if (l["id"] == "a") {
+      EXPECT_EQ(l["error"]["code"], "RPC.INVALID_PARAMS");
+    }
+    if (l["id"] == "b") {
+      EXPECT_EQ(l["result"]["n"], 3);
+    }
+  }
+}
+
+TEST(RpcServer, TokenIsNotHandedToMethods) {
+  methods::MethodTable table;
+  table.add("test.echo", [](methods::MethodContext&, const json& p) -> Result<json> { return p; });
+  ServerFixture f(std::move(table));
+  f.server.handle_line(request(1, "test.echo", json{{"a", 1}}));
+  auto lines = f.sink.wait_for(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["result"], (json{{"a", 1}}));
+}
+
+}  // namespace
+}  // namespace kovra::engine
