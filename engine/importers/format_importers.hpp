@@ -12,4 +12,7 @@ Expected<ImportedReport, ImportError> import_csv_by_headers(std::span<const std:
                                                             std::string source_type,
                                                             const ImportOptions& options);
 
+Expected<ImportedReport, ImportError> import_mt4_html(std::span<const std::byte> bytes,
+                                                      const ImportOptions& options);
+
 }  // namespace kovra::engine::importers

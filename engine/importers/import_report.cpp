@@ -20,6 +20,9 @@ Expected<ImportedReport, ImportError> import_report(std::span<const std::byte> b
     if (looks_like_zip(bytes)) return unsupported_format_error();
     return import_csv_by_headers(bytes, type, options);
   }
+  if (looks_like_zip(bytes) != (type == "mt5_xlsx" || type == "mt5_strategy_tester_xlsx"))
+    return unsupported_format_error();
+  if (type == "mt4_html") return import_mt4_html(bytes, options);
   return unsupported_format_error(type);
 }
 

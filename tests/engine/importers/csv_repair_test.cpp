@@ -1,0 +1,86 @@
+// Reading CSVs of unknown layout: suggested mapping, preview, and import with a chosen mapping.
+#include "csv_repair.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace kovra::engine::importers {
+namespace {
+
+std::vector<std::byte> bytes_of(std::string_view s) {
+  std::vector<std::byte> out(s.size());
+  std::memcpy(out.data(), s.data(), s.size());
+  return out;
+}
+
+const char* kOddCsv =
+    "Deal No;Instrument;Direction;Entry;Exit;Qty;PnL;Fee;Note\r\n"
+    "1;EURUSD;Buy;2024.01.02 10:00:00;2024.01.02 11:00:00;0,10;12,50;-0,70;first\r\n"
+    "2;GBPUSD;Sell;2024.01.03 10:00:00;2024.01.03 12:30:00;0,20;\"-1 234,00\";-1,40;\"a;b\"\r\n"
+    "3;;Balance;2024.01.01 09:00:00;;;1000;;Deposit\r\n";
+
+TEST(CsvRepair, PreviewSuggestsWhatItRecognises) {
+  auto p = csv_repair_preview(bytes_of(kOddCsv));
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->headers.size(), 9u);
+  ASSERT_EQ(p->sample_rows.size(), 3u);
+  EXPECT_EQ(p->sample_rows[1][8], "a;b");
+  EXPECT_EQ(p->suggested_mapping.at("symbol"), "Instrument");
+  EXPECT_EQ(p->suggested_mapping.at("side"), "Direction");
+  EXPECT_EQ(p->suggested_mapping.count("open_time"), 0u);  // "Entry" is not a known name
+  EXPECT_LT(p->confidence, 1.0);
+  EXPECT_FALSE(p->message.empty());
+}
+
+TEST(CsvRepair, ImportsWithUserMapping) {
+  CsvMapping m = {{"ticket", "Deal No"},  {"symbol", "Instrument"}, {"side", "Direction"},
+                  {"open_time", "Entry"}, {"close_time", "Exit"},   {"lots", "Qty"},
+                  {"profit", "PnL"},      {"commission", "Fee"},    {"comment", "Note"},
+                  {"swap", std::nullopt}};
+  ImportOptions o;
+  o.server_utc_offset_seconds = 7200;
+  auto r = import_mapped_csv(bytes_of(kOddCsv), m, o);
+  ASSERT_TRUE(r.has_value()) << r.error().message;
+  ASSERT_EQ(r->trades.size(), 2u);
+  EXPECT_EQ(r->trades[1].side, "sell");
+  EXPECT_DOUBLE_EQ(r->trades[1].profit, -1234.0);
+  EXPECT_DOUBLE_EQ(r->trades[1].profit_net, -1235.4);
+  EXPECT_EQ(r->trades[0].open_time, 1704189600 - 7200);
+  ASSERT_EQ(r->cash_flows.size(), 1u);
+  EXPECT_EQ(r->cash_flows[0].kind, "deposit");
+  EXPECT_DOUBLE_EQ(r->cash_flows[0].amount, 1000.0);
+}
+
+TEST(CsvRepair, RefusesIncompleteOrWrongMapping) {
+  struct Case {
+    const char* name;
+    CsvMapping mapping;
+  } cases[] = {
+      {"required field missing", {{"symbol", "Instrument"}, {"side", "Direction"}}},
+      {"header not in file",
+       {{"symbol", "Nope"},
+        {"side", "Direction"},
+        {"open_time", "Entry"},
+        {"close_time", "Exit"},
+        {"lots", "Qty"},
+        {"profit", "PnL"}}},
+      {"unknown field",
+       {{"colour", "Note"},
+        {"symbol", "Instrument"},
+        {"side", "Direction"},
+        {"open_time", "Entry"},
+        {"close_time", "Exit"},
+        {"lots", "Qty"},
+        {"profit", "PnL"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = import_mapped_csv(bytes_of(kOddCsv), c.mapping, ImportOptions{});
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().code, "IMPORT.CSV_MAPPING");
+  }
+}
+
+}  // namespace
+}  // namespace kovra::engine::importers

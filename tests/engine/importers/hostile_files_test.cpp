@@ -1,0 +1,143 @@
+// Broken, truncated and hostile inputs end in a clear error, never a crash or runaway memory.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "imported_report.hpp"
+#include "xlsx_reader.hpp"
+
+namespace kovra::engine::importers {
+namespace {
+
+std::vector<std::byte> bytes_of(std::string_view s) {
+  std::vector<std::byte> out(s.size());
+  std::memcpy(out.data(), s.data(), s.size());
+  return out;
+}
+
+std::vector<std::byte> read_fixture(const std::string& rel) {
+  std::ifstream in(std::filesystem::path(KOVRA_REAL_FIXTURES) / rel, std::ios::binary);
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes_of(raw);
+}
+
+// A zip holding the given parts, each written with Deflate.
+std::vector<std::byte> make_zip(const std::vector<std::pair<std::string, std::string>>& parts) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* buf = zip_source_buffer_create(nullptr, 0, 0, &err);
+  zip_source_keep(buf);
+  zip_t* z = zip_open_from_source(buf, ZIP_TRUNCATE, &err);
+  for (const auto& [name, data] : parts) {
+    zip_source_t* s = zip_source_buffer_create(data.data(), data.size(), 0, &err);
+    const zip_int64_t idx = zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
+    zip_set_file_compression(z, idx, ZIP_CM_DEFLATE, 9);
+  }
+  zip_close(z);  // data must stay alive until here
+  zip_source_open(buf);
+  zip_source_seek(buf, 0, SEEK_END);
+  const zip_int64_t size = zip_source_tell(buf);
+  zip_source_seek(buf, 0, SEEK_SET);
+  std::vector<std::byte> out(static_cast<std::size_t>(size));
+  zip_source_read(buf, out.data(), size);
+  zip_source_close(buf);
+  zip_source_free(buf);
+  zip_error_fini(&err);
+  return out;
+}
+
+const std::string kWorkbook =
+    "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+    "2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const std::string kRels =
+    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+    "relationships\"><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" "
+    "Type=\"worksheet\"/></Relationships>";
+
+struct HostileCase {
+  const char* name;
+  std::vector<std::byte> bytes;
+  const char* source_type;
+  const char* code;
+};
+
+TEST(HostileFiles, EndInClearErrors) {
+  std::mt19937 rng(7);
+  std::string junk(200000, '\0');
+  for (char& c : junk) c = static_cast<char>(rng());
+  const auto xlsx = read_fixture("mt5_xlsx/hfm-demo-stopout-deposit.xlsx");
+  const auto html = read_fixture("mt4_html/tradeslide-eur-api-deposit-commission.htm");
+  std::string nested = "<html><body>";
+  for (int i = 0; i < 200000; ++i) nested += "<div>";
+  std::string huge_cell = "symbol,side,open_time,close_time,lots,profit\n\"";
+  huge_cell.append(1 << 20, 'x');
+  huge_cell += "\",buy,2020.01.01,2020.01.02,1,1\n";
+
+  const std::vector<HostileCase> cases = {
+      {"png named as report", bytes_of("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"), "",
+       "PARSER.UNSUPPORTED_FORMAT"},
+      {"binary junk as html", bytes_of(junk), "mt4_html", nullptr},
+      {"binary junk undetected", bytes_of(junk), "", "PARSER.UNSUPPORTED_FORMAT"},
+      {"xlsx bytes claimed as html", xlsx, "mt4_html", "PARSER.UNSUPPORTED_FORMAT"},
+      {"html claimed as xlsx", html, "mt5_xlsx", "PARSER.UNSUPPORTED_FORMAT"},
+      {"deep nesting", bytes_of(nested), "mt4_html", "PARSER.MALFORMED_HTML"},
+      {"huge csv cell", bytes_of(huge_cell), "manual_csv", "IMPORT.TOO_LARGE"},
+      {"legacy xls", bytes_of(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12)), "",
+       "IMPORT.LEGACY_XLS"},
+      {"tester graph alone",
+       bytes_of("<DATE>\t<BALANCE>\t<EQUITY>\t<DEPOSIT LOAD>\n2024.01.02 00:00\t1000\t1000\t0\n"),
+       "", "IMPORT.TESTER_GRAPH_ONLY"},
+      {"empty", {}, "", "PARSER.EMPTY_TRADES"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = import_report(c.bytes, c.source_type, ImportOptions{});
+    ASSERT_FALSE(r.has_value());
+    if (c.code) {
+      EXPECT_EQ(r.error().code, c.code);
+    } else {
+      EXPECT_FALSE(r.error().code.empty());
+    }
+    EXPECT_FALSE(r.error().message.empty());
+  }
+}
+
+TEST(HostileFiles, TruncatedHtmlNeverCrashes) {
+  const auto html = read_fixture("mt4_html/fyntura-open-trades-withdrawals.htm");
+  for (std::size_t cut : {std::size_t{100}, html.size() / 3, html.size() / 2, html.size() - 10}) {
+    std::vector<std::byte> part(html.begin(), html.begin() + cut);
+    auto r = import_report(part, "mt4_html", ImportOptions{});
+    if (r) EXPECT_LE(r->trades.size(), 297u);
+  }
+}
+
+TEST(HostileFiles, ZipBombStopsAtInflateLimit) {
+  // 64 MiB of one repeated byte deflates to about 64 KiB.
+  const std::string bomb = "<sst><si><t>" + std::string(64u << 20, 'A') + "</t></si></sst>";
+  const auto zip = make_zip({{"xl/workbook.xml", kWorkbook},
+                             {"xl/_rels/workbook.xml.rels", kRels},
+                             {"xl/sharedStrings.xml", bomb}});
+  ASSERT_LT(zip.size(), 1u << 20);
+  auto r = read_xlsx(zip, XlsxLimits{8u << 20, 16u << 20});
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code, "IMPORT.TOO_LARGE");
+  // The same archive within generous limits reads (the bomb is just one long string).
+  EXPECT_TRUE(read_xlsx(zip, XlsxLimits{128u << 20, 256u << 20}).has_value());
+}
+
+TEST(HostileFiles, FileOverSizeCapIsRefusedUnread) {
+  ImportOptions options;
+  options.max_file_bytes = 1000;
+  const auto big = bytes_of(std::string(1001, 'a'));
+  auto r = import_report(big, "manual_csv", options);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code, "IMPORT.TOO_LARGE");
+}
+
+}  // namespace
+}  // namespace kovra::engine::importers

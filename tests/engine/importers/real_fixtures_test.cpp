@@ -1,0 +1,117 @@
+// Every real export imports, and its figures equal what the report itself prints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+
+#include "imported_report.hpp"
+
+namespace kovra::engine::importers {
+namespace {
+
+const std::filesystem::path kRoot = KOVRA_REAL_FIXTURES;
+
+std::vector<std::byte> read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::byte> out(raw.size());
+  std::memcpy(out.data(), raw.data(), raw.size());
+  return out;
+}
+
+nlohmann::json expectations() {
+  std::ifstream in(kRoot / "expectations.json");
+  return nlohmann::json::parse(in);
+}
+
+std::string expected_source_type(const std::string& format) {
+  if (format == "mt4_statement" || format == "mt4_tester") return "mt4_html";
+  if (format == "mt5_tester_html") return "mt5_strategy_tester_html";
+  if (format == "mt5_tester_xlsx") return "mt5_strategy_tester_xlsx";
+  if (format == "mt5_history_html") return "mt5_html";
+  if (format == "mt5_history_xlsx") return "mt5_xlsx";
+  return "manual_csv";
+}
+
+std::optional<double> opt(const nlohmann::json& e, const char* key) {
+  if (!e.contains(key) || e[key].is_null()) return std::nullopt;
+  return e[key].get<double>();
+}
+
+class RealFixture : public ::testing::TestWithParam<nlohmann::json> {};
+
+TEST_P(RealFixture, ImportsWithPrintedFigures) {
+  const nlohmann::json& e = GetParam();
+  const std::string file = e["file"];
+  SCOPED_TRACE(file);
+  const auto bytes = read_file(kRoot / file);
+  ASSERT_FALSE(bytes.empty());
+
+  const std::string type = detect_source_type(bytes, file);
+  EXPECT_EQ(type, expected_source_type(e["format"]));
+
+  auto result = import_report(bytes, type, ImportOptions{});
+  ASSERT_TRUE(result.has_value()) << result.error().code << ": " << result.error().message;
+  const ImportedReport& r = *result;
+
+  EXPECT_EQ(r.trades.size(), e["closed_trades"].get<std::size_t>());
+
+  double net = 0.0;
+  for (const auto& t : r.trades) {
+    net += t.profit_net;
+    EXPECT_NEAR(t.profit_net, t.profit + t.commission + t.swap, 1e-9) << t.ticket;
+    EXPECT_TRUE(t.side == "buy" || t.side == "sell") << t.ticket;
+    EXPECT_LE(t.open_time, t.close_time) << t.ticket;
+    EXPECT_FALSE(t.symbol.empty()) << t.ticket;
+  }
+  EXPECT_NEAR(net, e["sum_trade_profit_net"].get<double>(), 0.005);
+
+  if (auto printed = opt(e, "report_net_profit")) {
+    ASSERT_TRUE(r.summary.net_profit.has_value());
+    EXPECT_NEAR(*r.summary.net_profit, *printed, 0.005);
+  }
+  if (auto gp = opt(e, "gross_profit")) {
+    ASSERT_TRUE(r.summary.gross_profit.has_value());
+    EXPECT_NEAR(*r.summary.gross_profit, *gp, 0.005);
+  }
+  if (auto gl = opt(e, "gross_loss")) {
+    ASSERT_TRUE(r.summary.gross_loss.has_value());
+    EXPECT_NEAR(std::fabs(*r.summary.gross_loss), std::fabs(*gl), 0.005);
+  }
+  if (auto dep = opt(e, "deposits_withdrawals")) {
+    double cash = 0.0;
+    for (const auto& c : r.cash_flows) cash += c.amount;
+    EXPECT_NEAR(cash, *dep, 0.005);
+  }
+  if (auto init = opt(e, "initial_deposit")) {
+    ASSERT_TRUE(r.summary.initial_deposit.has_value());
+    EXPECT_NEAR(*r.summary.initial_deposit, *init, 0.005);
+  }
+}
+
+std::string fixture_name(const ::testing::TestParamInfo<nlohmann::json>& info) {
+  std::string name = info.param["file"];
+  name = name.substr(name.find('/') + 1);
+  name = name.substr(0, name.find('.'));
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+std::vector<nlohmann::json> all_fixtures() {
+  std::vector<nlohmann::json> out;
+  // Formats whose reader has landed.
+  const std::set<std::string> built = {"mt4_statement", "mt4_tester", "csv"};
+  for (const auto& e : expectations())
+    if (built.count(e["format"])) out.push_back(e);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, RealFixture, ::testing::ValuesIn(all_fixtures()), fixture_name);
+
+}  // namespace
+}  // namespace kovra::engine::importers
