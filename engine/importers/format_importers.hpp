@@ -15,4 +15,9 @@ Expected<ImportedReport, ImportError> import_csv_by_headers(std::span<const std:
 Expected<ImportedReport, ImportError> import_mt4_html(std::span<const std::byte> bytes,
                                                       const ImportOptions& options);
 
+Expected<ImportedReport, ImportError> import_mt5_html(std::span<const std::byte> bytes, bool tester,
+                                                      const ImportOptions& options);
+Expected<ImportedReport, ImportError> import_mt5_xlsx(std::span<const std::byte> bytes, bool tester,
+                                                      const ImportOptions& options);
+
 }  // namespace kovra::engine::importers

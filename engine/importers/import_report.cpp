@@ -23,6 +23,10 @@ Expected<ImportedReport, ImportError> import_report(std::span<const std::byte> b
   if (looks_like_zip(bytes) != (type == "mt5_xlsx" || type == "mt5_strategy_tester_xlsx"))
     return unsupported_format_error();
   if (type == "mt4_html") return import_mt4_html(bytes, options);
+  if (type == "mt5_html") return import_mt5_html(bytes, false, options);
+  if (type == "mt5_strategy_tester_html") return import_mt5_html(bytes, true, options);
+  if (type == "mt5_xlsx") return import_mt5_xlsx(bytes, false, options);
+  if (type == "mt5_strategy_tester_xlsx") return import_mt5_xlsx(bytes, true, options);
   return unsupported_format_error(type);
 }
 

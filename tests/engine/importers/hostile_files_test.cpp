@@ -83,6 +83,10 @@ TEST(HostileFiles, EndInClearErrors) {
        "PARSER.UNSUPPORTED_FORMAT"},
       {"binary junk as html", bytes_of(junk), "mt4_html", nullptr},
       {"binary junk undetected", bytes_of(junk), "", "PARSER.UNSUPPORTED_FORMAT"},
+      {"truncated xlsx", std::vector<std::byte>(xlsx.begin(), xlsx.begin() + xlsx.size() / 2),
+       "mt5_xlsx", "PARSER.MALFORMED_HTML"},
+      {"zip without workbook", make_zip({{"hello.txt", "hi"}}), "mt5_xlsx",
+       "PARSER.UNSUPPORTED_FORMAT"},
       {"xlsx bytes claimed as html", xlsx, "mt4_html", "PARSER.UNSUPPORTED_FORMAT"},
       {"html claimed as xlsx", html, "mt5_xlsx", "PARSER.UNSUPPORTED_FORMAT"},
       {"deep nesting", bytes_of(nested), "mt4_html", "PARSER.MALFORMED_HTML"},
@@ -126,6 +130,11 @@ TEST(HostileFiles, ZipBombStopsAtInflateLimit) {
   auto r = read_xlsx(zip, XlsxLimits{8u << 20, 16u << 20});
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().code, "IMPORT.TOO_LARGE");
+  ImportOptions options;
+  options.max_xlsx_part_bytes = 8u << 20;
+  auto imported = import_report(zip, "mt5_xlsx", options);
+  ASSERT_FALSE(imported.has_value());
+  EXPECT_EQ(imported.error().code, "IMPORT.TOO_LARGE");
   // The same archive within generous limits reads (the bomb is just one long string).
   EXPECT_TRUE(read_xlsx(zip, XlsxLimits{128u << 20, 256u << 20}).has_value());
 }

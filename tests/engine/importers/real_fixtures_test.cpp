@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <vector>
 
 #include "imported_report.hpp"
@@ -70,6 +69,9 @@ TEST_P(RealFixture, ImportsWithPrintedFigures) {
   }
   EXPECT_NEAR(net, e["sum_trade_profit_net"].get<double>(), 0.005);
 
+  if (r.summary.total_trades) {
+    EXPECT_EQ(static_cast<std::size_t>(*r.summary.total_trades), r.trades.size());
+  }
   if (auto printed = opt(e, "report_net_profit")) {
     ASSERT_TRUE(r.summary.net_profit.has_value());
     EXPECT_NEAR(*r.summary.net_profit, *printed, 0.005);
@@ -104,10 +106,7 @@ std::string fixture_name(const ::testing::TestParamInfo<nlohmann::json>& info) {
 
 std::vector<nlohmann::json> all_fixtures() {
   std::vector<nlohmann::json> out;
-  // Formats whose reader has landed.
-  const std::set<std::string> built = {"mt4_statement", "mt4_tester", "csv"};
-  for (const auto& e : expectations())
-    if (built.count(e["format"])) out.push_back(e);
+  for (const auto& e : expectations()) out.push_back(e);
   return out;
 }
 
