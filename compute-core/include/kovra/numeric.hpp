@@ -1,0 +1,37 @@
+// Numeric helpers shared by the analyses. Orders of operation are fixed (left-to-right sums) so
+// figures agree bit for bit with the reference results.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <vector>
+
+namespace kovra::compute {
+
+std::vector<double> cummax(std::span<const double> series);
+std::vector<double> cumsum(std::span<const double> series);
+// NumPy std with the given ddof; NaN for an empty series or n == ddof.
+double std_dev(std::span<const double> series, std::size_t ddof);
+// Decimal rounding of the exact double, ties to even (2.675 -> 2.67, 0.125 -> 0.12).
+double round_to(double x, int digits);
+// round(x * 10^d) / 10^d with halves away from zero; non-finite x unchanged (0.125 -> 0.13).
+double round_away(double x, int digits);
+inline double round2_away(double x) { return round_away(x, 2); }
+inline double round4_away(double x) { return round_away(x, 4); }
+// NumPy percentile, linear method; q in [0, 100]. NaN for an empty series or any NaN in it.
+double percentile(std::span<const double> series, double q);
+
+// Left-to-right sum starting from +0.0.
+double sum_left(std::span<const double> series);
+// Left-to-right sum divided by n; NaN for an empty series.
+double mean_left(std::span<const double> series);
+bool any_nan(std::span<const double> series);
+// Ascending copy under a total order (NaN last), so hostile data never breaks the sort.
+std::vector<double> sorted_copy(std::span<const double> series);
+
+// A result float: finite values as numbers, NaN and infinities as null.
+nlohmann::json json_f64(double x);
+nlohmann::json json_f64_array(std::span<const double> values);
+
+}  // namespace kovra::compute

@@ -1,0 +1,53 @@
+// Shared readers that turn members of a parameters object into numbers, texts and lists, and the
+// shared input checks. Every failure is a ComputeError; readers have no side effects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kovra/error.hpp"
+
+namespace kovra::compute {
+
+using Json = nlohmann::json;
+
+inline constexpr std::size_t kMaxItems = 250000;
+
+// One JSON value read as a number: null -> NaN, numbers as f64, numeric texts by a strict decimal
+// grammar (plus the usual NaN/infinity spellings); booleans, arrays, objects and other texts ->
+// none.
+std::optional<double> value_as_f64(const Json& value);
+// Strict decimal text grammar used by value_as_f64 for texts.
+std::optional<double> parse_f64_text(std::string_view text);
+
+// The member of an object, or nullptr when absent (null members are present).
+const Json* find_member(const Json& params, std::string_view key);
+
+// Saturating conversions: NaN -> 0, out of range -> the nearest bound, otherwise truncation.
+std::int64_t saturating_i64(double x);
+std::uint64_t saturating_u64(double x);
+
+std::int64_t param_i64(const Json& params, std::string_view key, std::int64_t def);
+std::string param_string(const Json& params, std::string_view key, std::string_view def);
+Result<std::vector<double>> param_f64_list(const Json& params, std::string_view key);
+std::vector<double> collect_numbers(const Json& elements);
+Result<double> param_f64_bounded(const Json& params, std::string_view key, double def, double min,
+                                 double max);
+Result<double> param_f64_between(const Json& params, std::string_view key, double def, double min,
+                                 double max);
+// Absent or null gives the default; the value (default included) must lie in [min, max].
+Result<double> param_f64_nullable(const Json& params, std::string_view key, double def, double min,
+                                  double max);
+
+Check check_max_items(std::string_view name, std::size_t count);
+Check check_len_matches_profit_net(std::size_t profit_net_len,
+                                   std::optional<std::size_t> series_len, std::string_view name);
+Check check_symbol_len_matches_profit_net(std::size_t profit_net_len,
+                                          std::optional<std::size_t> symbol_len);
+
+}  // namespace kovra::compute

@@ -1,0 +1,79 @@
+// The fixed method table. A row whose module is not built holds a null handler and declines.
+#include <array>
+
+#include "kovra/compute_core.hpp"
+
+namespace kovra::compute {
+namespace {
+
+constexpr std::string_view kNone = "";
+constexpr std::string_view kProfitNet = "profit_net";
+constexpr std::string_view kProfits = "profits";
+constexpr std::string_view kValues = "values";
+constexpr std::string_view kMfePips = "mfe_pips";
+
+// clang-format off
+constexpr std::array<MethodEntry, 55> kTable{{
+    {"computecore.ping", kNone, &handle_computecore_ping},
+    {"computecore.echo", kNone, &handle_computecore_echo},
+    {"montecarlo.run_montecarlo", kProfits, nullptr},
+    {"risk_of_ruin.compute_ror_full", kProfitNet, nullptr},
+    {"stress_test.run", kProfitNet, nullptr},
+    {"robustness.run_suite", kProfitNet, nullptr},
+    {"robustness.walk_forward_plus", kProfitNet, nullptr},
+    {"strategy_meta.pbo", kProfitNet, nullptr},
+    {"distribution.compute", kValues, nullptr},
+    {"sessions.compute", kProfitNet, nullptr},
+    {"risk_metrics.compute", kProfitNet, nullptr},
+    {"rolling.compute", kProfitNet, nullptr},
+    {"monthly_returns.compute", kProfitNet, nullptr},
+    {"monthly_autocorr.compute", kProfitNet, nullptr},
+    {"frequency_trend.compute", kProfitNet, nullptr},
+    {"monthly_full.compute", kProfitNet, nullptr},
+    {"drawdown_behavior.compute", kProfitNet, nullptr},
+    {"compounding.compute", kProfitNet, nullptr},
+    {"position_sizing.simulate", kProfitNet, nullptr},
+    {"position_sizing.compare_all", kProfitNet, nullptr},
+    {"equity_control.simulate", kProfitNet, nullptr},
+    {"whatif.run", kProfitNet, nullptr},
+    {"stress_scenarios.summary", kProfitNet, nullptr},
+    {"stress_scenarios.replay_one", kProfitNet, nullptr},
+    {"stress_scenarios.replay_all", kProfitNet, nullptr},
+    {"stress_scenarios.correlation_breakdown", kProfitNet, nullptr},
+    {"stress_scenarios.margin_call", kProfitNet, nullptr},
+    {"stress_scenarios.liquidity_drought", kProfitNet, nullptr},
+    {"psychology.summary", kProfitNet, nullptr},
+    {"coach.summary", kProfitNet, nullptr},
+    {"coach.optimal_sl", kProfitNet, nullptr},
+    {"coach.optimal_tp", kProfitNet, nullptr},
+    {"coach.optimal_holding", kProfitNet, nullptr},
+    {"coach.symbol_blacklist", kProfitNet, nullptr},
+    {"coach.session_blacklist", kProfitNet, nullptr},
+    {"coach.entry_cooldown", kProfitNet, nullptr},
+    {"coach.sl_curve", kProfitNet, nullptr},
+    {"portfolio_master.search", kProfitNet, nullptr},
+    {"distribution_plus.summary", kProfitNet, nullptr},
+    {"distribution_plus.qq_plot", kProfitNet, nullptr},
+    {"distribution_plus.lift_curve", kProfitNet, nullptr},
+    {"distribution_plus.streak_depth", kProfitNet, nullptr},
+    {"distribution_plus.normality_test", kProfitNet, nullptr},
+    {"distribution_plus.transition_matrix", kProfitNet, nullptr},
+    {"distribution_plus.martingale", kProfitNet, nullptr},
+    {"strategy_degradation.warning", kProfitNet, nullptr},
+    {"mfe_mae.full", kMfePips, nullptr},
+    {"mfe_mae.mfe_histogram", kMfePips, nullptr},
+    {"mfe_mae.mae_histogram", kMfePips, nullptr},
+    {"mfe_mae.stop_loss_diag", kMfePips, nullptr},
+    {"mfe_mae.take_profit_diag", kMfePips, nullptr},
+    {"mfe_mae.scatter", kMfePips, nullptr},
+    {"mfe_mae.sl_simulation", kMfePips, nullptr},
+    {"trader_rating.rating", kProfitNet, nullptr},
+    {"basic.compute_metrics", kProfits, nullptr},
+}};
+// clang-format on
+
+}  // namespace
+
+std::span<const MethodEntry> method_table() { return kTable; }
+
+}  // namespace kovra::compute

@@ -1,0 +1,128 @@
+#include "kovra/numeric.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kovra::compute {
+
+std::vector<double> cummax(std::span<const double> series) {
+  std::vector<double> out;
+  out.reserve(series.size());
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    if (i == 0) {
+      out.push_back(series[0]);
+      continue;
+    }
+    double prev = out.back(), x = series[i];
+    if (std::isnan(prev) || std::isnan(x)) {
+      out.push_back(std::numeric_limits<double>::quiet_NaN());
+    } else {
+      out.push_back(x > prev ? x : prev);
+    }
+  }
+  return out;
+}
+
+std::vector<double> cumsum(std::span<const double> series) {
+  std::vector<double> out;
+  out.reserve(series.size());
+  double acc = 0.0;
+  for (double x : series) {
+    acc += x;
+    out.push_back(acc);
+  }
+  return out;
+}
+
+double std_dev(std::span<const double> series, std::size_t ddof) {
+  const std::size_t n = series.size();
+  if (n == 0 || n == ddof) return std::numeric_limits<double>::quiet_NaN();
+  double sum = -0.0;
+  for (double x : series) sum += x;
+  const double mean = sum / static_cast<double>(n);
+  double ss = -0.0;
+  for (double x : series) {
+    const double d = x - mean;
+    ss += d * d;
+  }
+  // n < ddof follows NumPy: a negative divisor, so NaN.
+  const double dof = static_cast<double>(n) - static_cast<double>(ddof);
+  return std::sqrt(ss / dof);
+}
+
+double round_to(double x, int digits) {
+  if (!std::isfinite(x)) return x;
+  if (digits < 0) digits = 0;
+  // Past 1100 decimals every double is already exact.
+  if (digits > 1100) return x;
+  std::vector<char> buf(static_cast<std::size_t>(digits) + 320);
+  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, digits);
+  double out = 0.0;
+  std::from_chars(buf.data(), r.ptr, out);
+  return out;
+}
+
+double round_away(double x, int digits) {
+  if (!std::isfinite(x)) return x;
+  const double scale = std::pow(10.0, digits);
+  return std::round(x * scale) / scale;
+}
+
+double percentile(std::span<const double> series, double q) {
+  const std::size_t n = series.size();
+  if (n == 0 || any_nan(series)) return std::numeric_limits<double>::quiet_NaN();
+  if (n == 1) return series[0];
+  std::vector<double> v(series.begin(), series.end());
+  std::stable_sort(v.begin(), v.end());
+  // Clamp so a caller's out-of-range q can never read outside the copy.
+  if (!(q >= 0.0)) q = 0.0;
+  if (q > 100.0) q = 100.0;
+  const double rank = static_cast<double>(n - 1) * (q / 100.0);
+  const double lo_f = std::floor(rank), hi_f = std::ceil(rank);
+  const auto lo = static_cast<std::size_t>(lo_f), hi = static_cast<std::size_t>(hi_f);
+  if (lo == hi) return v[lo];
+  const double a = v[lo], b = v[hi], t = rank - lo_f;
+  if (t >= 0.5) return b - (1.0 - t) * (b - a);
+  return a + t * (b - a);
+}
+
+double sum_left(std::span<const double> series) {
+  double acc = 0.0;
+  for (double x : series) acc += x;
+  return acc;
+}
+
+double mean_left(std::span<const double> series) {
+  if (series.empty()) return std::numeric_limits<double>::quiet_NaN();
+  return sum_left(series) / static_cast<double>(series.size());
+}
+
+bool any_nan(std::span<const double> series) {
+  return std::any_of(series.begin(), series.end(), [](double x) { return std::isnan(x); });
+}
+
+std::vector<double> sorted_copy(std::span<const double> series) {
+  std::vector<double> v(series.begin(), series.end());
+  std::stable_sort(v.begin(), v.end(), [](double a, double b) {
+    if (std::isnan(a)) return false;
+    if (std::isnan(b)) return true;
+    return a < b;
+  });
+  return v;
+}
+
+nlohmann::json json_f64(double x) {
+  if (!std::isfinite(x)) return nullptr;
+  return x;
+}
+
+nlohmann::json json_f64_array(std::span<const double> values) {
+  nlohmann::json out = nlohmann::json::array();
+  out.get_ref<nlohmann::json::array_t&>().reserve(values.size());
+  for (double x : values) out.push_back(json_f64(x));
+  return out;
+}
+
+}  // namespace kovra::compute

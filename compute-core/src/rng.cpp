@@ -1,0 +1,231 @@
+#include "kovra/rng.hpp"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+
+namespace kovra::compute {
+namespace {
+
+constexpr u128 kMultiplier =
+    (static_cast<u128>(0x2360ED051FC65DA4ULL) << 64) | static_cast<u128>(0x4385DF649FCCF645ULL);
+constexpr std::uint32_t kInitA = 0x43B0D7E5;
+constexpr std::uint32_t kMultA = 0x931E8875;
+constexpr std::uint32_t kInitB = 0x8B51F9DD;
+constexpr std::uint32_t kMultB = 0x58F38DED;
+constexpr std::uint32_t kMixMultL = 0xCA01F9DD;
+constexpr std::uint32_t kMixMultR = 0x4973F715;
+constexpr int kXShift = 16;
+
+struct HashMix {
+  std::uint32_t hc = kInitA;
+  std::uint32_t operator()(std::uint32_t v) {
+    v ^= hc;
+    hc *= kMultA;
+    v *= hc;
+    v ^= v >> kXShift;
+    return v;
+  }
+};
+
+std::uint32_t mix(std::uint32_t x, std::uint32_t y) {
+  std::uint32_t r = kMixMultL * x - kMixMultR * y;
+  return r ^ (r >> kXShift);
+}
+
+std::uint64_t mask_for(std::uint64_t upper) {
+  std::uint64_t m = upper;
+  m |= m >> 1;
+  m |= m >> 2;
+  m |= m >> 4;
+  m |= m >> 8;
+  m |= m >> 16;
+  m |= m >> 32;
+  return m;
+}
+
+std::uint64_t bounded_lemire_u64(Pcg64& g, std::uint64_t upper) {
+  const std::uint64_t excl = upper + 1;
+  u128 m = static_cast<u128>(next_u64(g)) * excl;
+  auto leftover = static_cast<std::uint64_t>(m);
+  if (leftover < excl) {
+    const std::uint64_t threshold = (~upper) % excl;  // (2^64 - excl) mod excl
+    while (leftover < threshold) {
+      m = static_cast<u128>(next_u64(g)) * excl;
+      leftover = static_cast<std::uint64_t>(m);
+    }
+  }
+  return static_cast<std::uint64_t>(m >> 64);
+}
+
+}  // namespace
+
+void seed_sequence_pool(std::uint64_t seed, std::uint32_t pool[4]) {
+  std::uint32_t entropy[2];
+  std::size_t words = 0;
+  entropy[words++] = static_cast<std::uint32_t>(seed);
+  if ((seed >> 32) != 0) entropy[words++] = static_cast<std::uint32_t>(seed >> 32);
+  HashMix hash;
+  for (std::size_t i = 0; i < 4; ++i) pool[i] = hash(i < words ? entropy[i] : 0U);
+  for (std::size_t src = 0; src < 4; ++src) {
+    for (std::size_t dst = 0; dst < 4; ++dst) {
+      if (src != dst) pool[dst] = mix(pool[dst], hash(pool[src]));
+    }
+  }
+}
+
+Pcg64 seed_pcg64(std::uint64_t seed) {
+  std::uint32_t pool[4];
+  seed_sequence_pool(seed, pool);
+  std::uint32_t word[8];
+  std::uint32_t h = kInitB;
+  for (std::size_t i = 0; i < 8; ++i) {
+    std::uint32_t v = pool[i % 4] ^ h;
+    h *= kMultB;
+    v *= h;
+    v ^= v >> kXShift;
+    word[i] = v;
+  }
+  std::uint64_t s[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    s[k] = static_cast<std::uint64_t>(word[2 * k]) |
+           (static_cast<std::uint64_t>(word[2 * k + 1]) << 32);
+  }
+  const u128 initstate = (static_cast<u128>(s[0]) << 64) | s[1];
+  const u128 initseq = (static_cast<u128>(s[2]) << 64) | s[3];
+  Pcg64 g;
+  g.increment = (initseq << 1) | 1U;
+  g.state = 0;
+  g.state = g.state * kMultiplier + g.increment;
+  g.state += initstate;
+  g.state = g.state * kMultiplier + g.increment;
+  return g;
+}
+
+std::uint64_t next_u64(Pcg64& g) {
+  g.state = g.state * kMultiplier + g.increment;
+  const auto hi = static_cast<std::uint64_t>(g.state >> 64);
+  const auto lo = static_cast<std::uint64_t>(g.state);
+  const std::uint64_t x = hi ^ lo;
+  const unsigned rot = static_cast<unsigned>(hi >> 58);
+  return (x >> rot) | (x << ((64U - rot) & 63U));
+}
+
+std::uint32_t next_u32(Pcg64& g) {
+  if (g.has_cached_half) {
+    g.has_cached_half = false;
+    return g.cached_half;
+  }
+  const std::uint64_t v = next_u64(g);
+  g.cached_half = static_cast<std::uint32_t>(v >> 32);
+  g.has_cached_half = true;
+  return static_cast<std::uint32_t>(v);
+}
+
+std::uint32_t bounded_u32(Pcg64& g, std::uint32_t bound) {
+  std::uint64_t m = static_cast<std::uint64_t>(next_u32(g)) * bound;
+  auto leftover = static_cast<std::uint32_t>(m);
+  if (leftover < bound) {
+    const std::uint32_t threshold = (0U - bound) % (bound == 0 ? 1U : bound);
+    while (leftover < threshold) {
+      m = static_cast<std::uint64_t>(next_u32(g)) * bound;
+      leftover = static_cast<std::uint32_t>(m);
+    }
+  }
+  return static_cast<std::uint32_t>(m >> 32);
+}
+
+std::vector<std::uint32_t> random_indices(Pcg64& g, std::uint32_t bound, std::size_t count) {
+  std::vector<std::uint32_t> out(count);
+  for (auto& v : out) v = bounded_u32(g, bound);
+  return out;
+}
+
+std::vector<std::uint64_t> random_integers(Pcg64& g, std::uint64_t bound, std::size_t count) {
+  std::vector<std::uint64_t> out(count, 0);
+  if (bound <= 1) return out;
+  const std::uint64_t upper = bound - 1;
+  for (auto& v : out) {
+    if (upper < 0xFFFFFFFFULL) {
+      v = bounded_u32(g, static_cast<std::uint32_t>(bound));
+    } else if (upper == 0xFFFFFFFFULL) {
+      v = next_u32(g);
+    } else if (upper == ~0ULL) {
+      v = next_u64(g);
+    } else {
+      v = bounded_lemire_u64(g, upper);
+    }
+  }
+  return out;
+}
+
+std::uint64_t masked_u64(Pcg64& g, std::uint64_t upper) {
+  if (upper == 0) return 0;
+  const std::uint64_t mask = mask_for(upper);
+  std::uint64_t v;
+  if (upper <= 0xFFFFFFFFULL) {
+    while ((v = (next_u32(g) & mask)) > upper) {
+    }
+  } else {
+    while ((v = (next_u64(g) & mask)) > upper) {
+    }
+  }
+  return v;
+}
+
+double random_double(Pcg64& g) {
+  return static_cast<double>(next_u64(g) >> 11) * (1.0 / 9007199254740992.0);
+}
+
+std::vector<double> random_doubles(Pcg64& g, std::size_t count) {
+  std::vector<double> out(count);
+  for (auto& v : out) v = random_double(g);
+  return out;
+}
+
+std::vector<std::uint64_t> permutation(Pcg64& g, std::uint64_t n) {
+  std::vector<std::uint64_t> out(n);
+  std::iota(out.begin(), out.end(), std::uint64_t{0});
+  if (n < 2) return out;
+  for (std::uint64_t i = n - 1; i >= 1; --i) {
+    const std::uint64_t j = masked_u64(g, i);
+    std::swap(out[i], out[j]);
+  }
+  return out;
+}
+
+std::vector<std::uint32_t> choice_no_replace(Pcg64& g, std::uint32_t pop, std::uint32_t size) {
+  if (size > pop) {
+    std::fputs("choice_no_replace requires size <= pop\n", stderr);
+    std::abort();
+  }
+  std::vector<std::uint32_t> out(size);
+  if (size == 0) return out;
+  const auto set_size = static_cast<std::uint64_t>(1.2 * static_cast<double>(size));
+  const std::uint64_t mask = mask_for(set_size);
+  constexpr std::uint64_t kEmpty = ~0ULL;
+  std::vector<std::uint64_t> slots(mask + 1, kEmpty);
+  for (std::uint64_t j = pop - size; j < pop; ++j) {
+    const std::size_t t = j - (pop - size);
+    const std::uint64_t val = j == 0 ? 0 : bounded_u32(g, static_cast<std::uint32_t>(j + 1));
+    std::uint64_t loc = val & mask;
+    while (slots[loc] != kEmpty && slots[loc] != val) loc = (loc + 1) & mask;
+    if (slots[loc] == kEmpty) {
+      slots[loc] = val;
+      out[t] = static_cast<std::uint32_t>(val);
+    } else {
+      loc = j & mask;
+      while (slots[loc] != kEmpty) loc = (loc + 1) & mask;
+      slots[loc] = j;
+      out[t] = static_cast<std::uint32_t>(j);
+    }
+  }
+  for (std::size_t i = size - 1; i >= 1; --i) {
+    const std::uint32_t k = bounded_u32(g, static_cast<std::uint32_t>(i + 1));
+    std::swap(out[i], out[k]);
+  }
+  return out;
+}
+
+}  // namespace kovra::compute

@@ -1,0 +1,92 @@
+#include "kovra/numeric.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kovra/parallel.hpp"
+
+namespace kovra::compute {
+namespace {
+
+const double kNaN = std::nan("");
+
+std::string dump(const std::vector<double>& v) { return json_f64_array(v).dump(); }
+
+TEST(Cummax, NaNPoisonsTheRest) {
+  EXPECT_EQ(dump(cummax(std::vector<double>{1, 3, 2, kNaN, 5})), "[1.0,3.0,3.0,null,null]");
+  EXPECT_EQ(dump(cummax(std::vector<double>{kNaN, 1})), "[null,null]");
+  EXPECT_TRUE(cummax(std::vector<double>{}).empty());
+}
+
+TEST(Cumsum, LeftToRight) {
+  EXPECT_TRUE(cumsum(std::vector<double>{}).empty());
+  EXPECT_EQ(dump(cumsum(std::vector<double>{1, 2, 3})), "[1.0,3.0,6.0]");
+  // Left-to-right order shows in the last bit.
+  EXPECT_EQ(cumsum(std::vector<double>{0.1, 0.2, 0.3})[2], (0.1 + 0.2) + 0.3);
+}
+
+TEST(StdDev, DegreesOfFreedom) {
+  EXPECT_TRUE(std::isnan(std_dev(std::vector<double>{}, 0)));
+  EXPECT_TRUE(std::isnan(std_dev(std::vector<double>{5}, 1)));
+  EXPECT_EQ(std_dev(std::vector<double>{5}, 0), 0.0);
+  EXPECT_EQ(std_dev(std::vector<double>{1, 2, 3, 4}, 1), 1.2909944487358056);
+  EXPECT_TRUE(std::isnan(std_dev(std::vector<double>{1, kNaN}, 0)));
+}
+
+TEST(Rounding, DecimalTextAgainstScaledAway) {
+  struct Case {
+    double x;
+    int d;
+    double to, away;
+  } cases[] = {
+      {2.5, 0, 2, 3},          {3.5, 0, 4, 4},         {1.005, 2, 1.0, 1.0},
+      {0.125, 2, 0.12, 0.13},  {0.375, 2, 0.38, 0.38}, {2.675, 2, 2.67, 2.68},
+      {-0.001, 2, -0.0, -0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(round_to(c.x, c.d), c.to) << c.x;
+    EXPECT_EQ(round_away(c.x, c.d), c.away) << c.x;
+  }
+  EXPECT_TRUE(std::signbit(round_to(-0.001, 2)));
+  EXPECT_TRUE(std::isnan(round_to(kNaN, 2)));
+  EXPECT_TRUE(std::isinf(round2_away(INFINITY)));
+  EXPECT_EQ(round_to(1e300, 2), 1e300);
+}
+
+TEST(Percentile, LinearInterpolation) {
+  struct Case {
+    std::vector<double> v;
+    double q, expected;
+  } cases[] = {
+      {{1, 2, 3, 4}, 50, 2.5}, {{1, 2, 3, 4}, 25, 1.75}, {{1, 2, 3, 4}, 100, 4},
+      {{1, 2, 3, 4}, 0, 1},    {{3, 1, 2}, 50, 2},       {{7}, 13, 7},
+  };
+  for (const auto& c : cases) EXPECT_EQ(percentile(c.v, c.q), c.expected);
+  EXPECT_TRUE(std::isnan(percentile(std::vector<double>{1, kNaN}, 50)));
+  EXPECT_TRUE(std::isnan(percentile(std::vector<double>{}, 50)));
+  std::vector<double> v{3, 1, 2};
+  percentile(v, 50);
+  EXPECT_EQ(v[0], 3);                // the caller's series is never reordered
+  EXPECT_EQ(percentile(v, 1e9), 3);  // out-of-range q never reads outside
+}
+
+TEST(SortedCopy, NaNGoesLastWithoutBreakingTheSort) {
+  EXPECT_EQ(dump(sorted_copy(std::vector<double>{3, kNaN, 1, kNaN, 2})), "[1.0,2.0,3.0,null,null]");
+}
+
+TEST(JsonF64, NonFiniteIsNull) {
+  EXPECT_EQ(json_f64(kNaN).dump(), "null");
+  EXPECT_EQ(json_f64(-INFINITY).dump(), "null");
+  EXPECT_EQ(json_f64(0.0).dump(), "0.0");
+}
+
+TEST(ParallelMap, ResultsInIndexOrder) {
+  auto out = parallel_map(1000, [](std::size_t i) { return i * i; });
+  ASSERT_EQ(out.size(), 1000U);
+  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], i * i);
+}
+
+}  // namespace
+}  // namespace kovra::compute
