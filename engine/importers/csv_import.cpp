@@ -8,6 +8,7 @@
 #include "csv_table.hpp"
 #include "import_errors.hpp"
 #include "report_values.hpp"
+#include "server_time.hpp"
 #include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
@@ -15,6 +16,7 @@ namespace {
 
 struct Columns {
   std::map<std::string, std::size_t> index;  // field -> column
+  std::optional<std::size_t> record_type;    // a "Type" column beside the buy/sell one
   std::optional<std::size_t> of(const std::string& field) const {
     auto it = index.find(field);
     if (it == index.end()) return std::nullopt;
@@ -67,12 +69,27 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
              c_sl = cols.of("sl"), c_tp = cols.of("tp"), c_comm = cols.of("commission"),
              c_swap = cols.of("swap"), c_profit = cols.of("profit"), c_net = cols.of("profit_net"),
              c_magic = cols.of("magic"), c_comment = cols.of("comment");
-  const std::int64_t shift = options.server_utc_offset_seconds;
   report.trades.reserve(table.rows.size());
 
   for (const auto& row : table.rows) {
     std::string side, cash_kind;
-    const RowKind kind = classify(cell(row, c_side), side, cash_kind);
+    RowKind kind = classify(cell(row, c_side), side, cash_kind);
+    // Exports with both a record-type column and a buy/sell column (FX Blue: "Closed
+    // position", "Open position", "Deposit", "Cancelled order") say the row kind in the former.
+    if (cols.record_type) {
+      const std::string rt = lower_ascii(cell(row, cols.record_type));
+      std::string unused;
+      if (rt.find("open") != std::string::npos) {
+        ++report.open_positions;
+        continue;
+      }
+      if (rt.find("cancel") != std::string::npos || rt.find("pending") != std::string::npos ||
+          rt.find("order") != std::string::npos) {
+        ++report.cancelled_orders;
+        continue;
+      }
+      if (classify(rt, unused, cash_kind) == RowKind::Cash) kind = RowKind::Cash;
+    }
     const auto profit = parse_number(cell(row, c_profit));
     const auto net = parse_number(cell(row, c_net));
     if (kind == RowKind::Cash) {
@@ -81,7 +98,7 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
       std::string_view when = cell(row, c_open);
       if (when.empty()) when = cell(row, c_close);
       cf.time_text = std::string(when);
-      cf.time = parse_report_time(when).value_or(0) - shift;
+      cf.time = server_to_utc(parse_report_time(when).value_or(0), options);
       cf.comment = std::string(cell(row, c_comment));
       cf.kind = cash_kind == "credit" ? "credit" : (cf.amount < 0 ? "withdrawal" : "deposit");
       report.cash_flows.push_back(std::move(cf));
@@ -112,8 +129,8 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
     t.symbol = std::string(cell(row, c_symbol));
     t.side = side;
     t.lots = *lots;
-    t.open_time = *open_t - shift;
-    t.close_time = *close_t - shift;
+    t.open_time = server_to_utc(*open_t, options);
+    t.close_time = server_to_utc(*close_t, options);
     t.open_time_text = std::string(cell(row, c_open));
     t.close_time_text = std::string(close_text);
     t.open_price = parse_number(cell(row, c_op)).value_or(0.0);
@@ -174,7 +191,12 @@ Expected<ImportedReport, ImportError> import_csv_by_headers(std::span<const std:
     if (!mapping.count(std::string(f)) && !(f == "profit" && mapping.count("profit_net")))
       return csv_mapping_error(std::string("缺少列: ") + std::string(f));
   }
-  return import_table(*table, columns_from(*table, mapping), std::move(source_type), options);
+  Columns cols = columns_from(*table, mapping);
+  for (std::size_t i = 0; i < table->headers.size(); ++i) {
+    if (lower_ascii(trim(table->headers[i])) == "type" && cols.of("side") != i)
+      cols.record_type = i;
+  }
+  return import_table(*table, cols, std::move(source_type), options);
 }
 
 Expected<CsvPreview, ImportError> csv_repair_preview(std::span<const std::byte> bytes) {
@@ -199,6 +221,7 @@ Expected<ImportedReport, ImportError> import_mapped_csv(std::span<const std::byt
                                                         const CsvMapping& mapping,
                                                         const ImportOptions& options) {
   if (bytes.size() > options.max_file_bytes) return too_large_error("CSV");
+  if (auto bad_zone = check_server_time_zone(options)) return *bad_zone;
   auto table = read_table(bytes);
   if (!table) return table.error();
   std::map<std::string, std::string> by_header;

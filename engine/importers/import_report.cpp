@@ -1,6 +1,7 @@
 // Entry point: size limits, refusals that apply to every format, and dispatch by source type.
 #include "format_importers.hpp"
 #include "import_errors.hpp"
+#include "server_time.hpp"
 #include "xlsx_reader.hpp"
 
 namespace kovra::engine::importers {
@@ -11,6 +12,7 @@ Expected<ImportedReport, ImportError> import_report(std::span<const std::byte> b
   if (bytes.size() > options.max_file_bytes) return too_large_error("文件");
   if (bytes.empty()) return empty_trades_error();
   if (looks_like_legacy_xls(bytes)) return legacy_xls_error();
+  if (auto bad_zone = check_server_time_zone(options)) return *bad_zone;
   std::string type(source_type);
   if (type.empty()) type = detect_source_type(bytes, {});
   if (type.empty()) return unsupported_format_error();

@@ -40,7 +40,8 @@ class Expected {
 struct ImportError {
   // Codes the page translates: "PARSER.UNSUPPORTED_FORMAT", "PARSER.MALFORMED_HTML",
   // "PARSER.EMPTY_TRADES"; ours besides: "IMPORT.TOO_LARGE", "IMPORT.TESTER_GRAPH_ONLY",
-  // "IMPORT.LEGACY_XLS", "IMPORT.CSV_MAPPING". The message is the user-facing text.
+  // "IMPORT.LEGACY_XLS", "IMPORT.CSV_MAPPING", "IMPORT.BAD_TIME_ZONE". The message is the
+  // user-facing text.
   std::string code;
   std::string message;
 };
@@ -109,8 +110,11 @@ struct ImportedReport {
 };
 
 struct ImportOptions {
-  // Report times are broker server time. They are shifted by this offset to get UTC
-  // (UTC = local - offset). Zero keeps them as they stand.
+  // Report times are broker server wall-clock time. With an IANA zone name (e.g.
+  // "Europe/Athens", the usual server zone) they are turned into UTC by that zone's rules,
+  // daylight saving included; otherwise by the fixed offset (UTC = local - offset). With
+  // neither, they are kept as they stand.
+  std::string server_time_zone;
   std::int64_t server_utc_offset_seconds = 0;
   // Largest file accepted, and limits on what an xlsx may inflate to.
   std::size_t max_file_bytes = 128ull * 1024 * 1024;

@@ -8,6 +8,7 @@
 #include "html_table.hpp"
 #include "import_errors.hpp"
 #include "report_values.hpp"
+#include "server_time.hpp"
 #include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
@@ -116,7 +117,7 @@ std::string_view cell_text(const HtmlRow& row, std::size_t i) {
 }
 
 std::int64_t to_utc(std::optional<std::int64_t> t, const ImportOptions& o) {
-  return t.value_or(0) - o.server_utc_offset_seconds;
+  return server_to_utc(t.value_or(0), o);
 }
 
 void read_statement_header(const HtmlDocument& doc, ReportSummary& s) {
@@ -390,7 +391,7 @@ Expected<ImportedReport, ImportError> import_mt4_html(std::span<const std::byte>
   for (const HtmlRow& row : doc->rows)
     if (row.cells.size() == 1 && row.cells[0].text == "Closed Transactions:") statement = true;
   auto result = statement ? read_statement(*doc, options) : read_tester(*doc, options);
-  if (result && options.server_utc_offset_seconds == 0)
+  if (result && options.server_utc_offset_seconds == 0 && options.server_time_zone.empty())
     result->summary.time_zone_notes.push_back("报告时间为经纪商服务器时间，按原样保存。");
   return result;
 }

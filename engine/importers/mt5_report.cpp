@@ -11,6 +11,7 @@
 #include "import_errors.hpp"
 #include "report_grid.hpp"
 #include "report_values.hpp"
+#include "server_time.hpp"
 #include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
@@ -36,7 +37,7 @@ bool is_direction(std::string_view s) {
 }
 
 std::int64_t to_utc(std::string_view text, const ImportOptions& o) {
-  return parse_report_time(text).value_or(0) - o.server_utc_offset_seconds;
+  return server_to_utc(parse_report_time(text).value_or(0), o);
 }
 
 double num(std::string_view s) { return parse_number(s).value_or(0.0); }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "imported_report.hpp"
+
 namespace kovra::engine::importers {
 namespace {
 
@@ -80,6 +82,37 @@ TEST(CsvRepair, RefusesIncompleteOrWrongMapping) {
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().code, "IMPORT.CSV_MAPPING");
   }
+}
+
+// An account-history export with a record-type column beside the buy/sell one.
+TEST(CsvByHeaders, RecordTypeColumnSaysWhatEachRowIs) {
+  const char* csv =
+      "Type,Ticket,Symbol,Lots,Buy/sell,Open price,Close price,Open time,Close time,Open date,"
+      "Close date,Profit,Swap,Commission,Net profit,T/P,S/L,Pips,Result,Magic number,Order "
+      "comment\n"
+      "Deposit,1,,,,,,2024/01/01 09:00:00,2024/01/01 "
+      "09:00:00,2024/01/01,2024/01/01,500,,,500,,,,,,\n"
+      "Closed position,2,EURUSD,0.10,Buy,1.1000,1.1010,2024/01/02 10:00:00,2024/01/02 11:00:00,"
+      "2024/01/02,2024/01/02,10.00,-0.50,-0.70,8.80,0,1.0950,10,Win,77,hello\n"
+      "Open position,3,EURUSD,0.10,Sell,1.1000,,2024/01/03 10:00:00,,2024/01/03,,0,,,0,,,,,,\n"
+      "Cancelled order,4,EURUSD,0.10,Buy limit,1.0900,,2024/01/03 10:00:00,2024/01/03 12:00:00,"
+      "2024/01/03,2024/01/03,0,,,0,,,,,,\n";
+  const auto bytes = bytes_of(csv);
+  EXPECT_EQ(detect_source_type(bytes, "history.csv"), "fxblue_csv");
+  auto r = import_report(bytes, "fxblue_csv", ImportOptions{});
+  ASSERT_TRUE(r.has_value()) << r.error().message;
+  ASSERT_EQ(r->trades.size(), 1u);
+  const ImportedTrade& t = r->trades[0];
+  EXPECT_EQ(t.ticket, "2");
+  EXPECT_EQ(t.side, "buy");
+  EXPECT_DOUBLE_EQ(t.profit_net, 8.8);
+  EXPECT_EQ(t.magic, 77);
+  EXPECT_EQ(t.sl, 1.095);
+  EXPECT_FALSE(t.tp.has_value());
+  EXPECT_EQ(r->open_positions, 1u);
+  EXPECT_EQ(r->cancelled_orders, 1u);
+  ASSERT_EQ(r->cash_flows.size(), 1u);
+  EXPECT_DOUBLE_EQ(r->cash_flows[0].amount, 500.0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "server_time.hpp"
 #include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
@@ -63,6 +64,24 @@ TEST(ParseReportTime, ReadsExportNotations) {
     EXPECT_EQ(parse_report_time(c.text), c.want);
   }
   EXPECT_EQ(format_utc(1581428707), "2020-02-11 13:45:07");
+}
+
+TEST(ServerTime, FollowsTheZonesDaylightSaving) {
+  ImportOptions athens;
+  athens.server_time_zone = "Europe/Athens";
+  const std::int64_t summer = *parse_report_time("2020.07.01 12:00");
+  const std::int64_t winter = *parse_report_time("2020.01.01 12:00");
+  EXPECT_EQ(server_to_utc(summer, athens), summer - 3 * 3600);
+  EXPECT_EQ(server_to_utc(winter, athens), winter - 2 * 3600);
+  ImportOptions fixed;
+  fixed.server_utc_offset_seconds = 7200;
+  EXPECT_EQ(server_to_utc(summer, fixed), summer - 7200);
+  EXPECT_EQ(server_to_utc(summer, ImportOptions{}), summer);
+  ImportOptions bad;
+  bad.server_time_zone = "Mars/Olympus";
+  ASSERT_TRUE(check_server_time_zone(bad).has_value());
+  EXPECT_EQ(check_server_time_zone(bad)->code, "IMPORT.BAD_TIME_ZONE");
+  EXPECT_FALSE(check_server_time_zone(athens).has_value());
 }
 
 std::vector<std::byte> bytes_of(std::string_view s) {
