@@ -1,6 +1,7 @@
 // Every real export imports, and its figures equal what the report itself prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,83 @@ std::vector<nlohmann::json> all_fixtures() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, RealFixture, ::testing::ValuesIn(all_fixtures()), fixture_name);
+
+// What the summary tables alone do not show: text decoded from each code page, header fields,
+// and the row details that are easy to get wrong.
+TEST(RealFixtureDetails, DecodedTextAndRowDetails) {
+  auto load = [](const char* rel) {
+    const auto bytes = read_file(kRoot / rel);
+    auto r = import_report(bytes, detect_source_type(bytes, rel), ImportOptions{});
+    EXPECT_TRUE(r.has_value()) << rel;
+    return r;
+  };
+  {
+    auto r = load("mt4_html/startrader-gbk-magic-comment-rows.htm");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->summary.account_name, "徐增亮");
+    EXPECT_EQ(r->trades[0].magic, 16384);
+    EXPECT_EQ(r->trades[0].comment, "预测未来版通道指标");
+    EXPECT_FALSE(r->summary.leverage.has_value());  // the cell holds only a placeholder comment
+    EXPECT_EQ(r->cancelled_orders, 413u);
+  }
+  {
+    auto r = load("mt4_html/ronnaru-jpy-space-thousands-partial.htm");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->summary.currency, "JPY");
+    EXPECT_EQ(r->summary.leverage, 100);
+    EXPECT_EQ(r->open_positions, 20u);
+    const auto partial =
+        std::find_if(r->trades.begin(), r->trades.end(),
+                     [](const ImportedTrade& t) { return t.ticket == "10901601"; });
+    ASSERT_NE(partial, r->trades.end());
+    EXPECT_DOUBLE_EQ(partial->profit, -1350.0);
+    EXPECT_EQ(partial->comment, "from #10879500[sl/gap]");
+  }
+  {
+    auto r = load("mt4_html/oanda-usd-balance-adjustment-financing.htm");
+    ASSERT_TRUE(r.has_value());
+    ASSERT_EQ(r->cash_flows.size(), 3u);
+    EXPECT_EQ(r->cash_flows[1].kind, "financing");
+    for (const auto& t : r->trades) EXPECT_EQ(t.swap, 0.0);  // financing is not swap
+  }
+  {
+    auto r = load("mt4_tester_html/ukrgasbank-russian-cp1251.htm");
+    ASSERT_TRUE(r.has_value());
+    std::size_t longs = 0;
+    for (const auto& t : r->trades) longs += t.side == "buy";
+    EXPECT_EQ(longs, 47u);  // swap-open legs keep their parent's direction
+    EXPECT_EQ(r->summary.symbol, "GBPUSD");
+  }
+  {
+    auto r = load("mt5_html/oanda-japan-jpy-japanese.html");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->summary.account_number, "400078005");
+    EXPECT_EQ(r->summary.currency, "JPY");
+    EXPECT_EQ(r->summary.broker, "OANDA Corporation");
+    EXPECT_EQ(r->open_positions, 4u);
+    EXPECT_EQ(r->trades[0].comment, "JamesORB");
+    EXPECT_EQ(r->summary.total_trades, 20);
+  }
+  {
+    auto r = load("mt5_xlsx/hfm-demo-stopout-deposit.xlsx");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->summary.account_name, "Aron Ngeno");
+    EXPECT_EQ(r->open_positions, 1u);
+    EXPECT_EQ(r->cancelled_orders, 7u);
+    EXPECT_NEAR(*r->summary.sharpe_ratio, 0.150038, 1e-9);
+  }
+  {
+    auto r = load("mt5_strategy_tester_xlsx/blueberry-xauusd-1390-trades.xlsx");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->summary.leverage, 1000);
+    std::size_t longs = 0;
+    for (const auto& t : r->trades) {
+      longs += t.side == "buy";
+      EXPECT_LE(t.open_time, t.close_time);
+    }
+    EXPECT_EQ(longs, 818u);
+  }
+}
 
 }  // namespace
 }  // namespace kovra::engine::importers

@@ -44,7 +44,9 @@ TEST(ParseNumber, ReadsExportNotations) {
     SCOPED_TRACE(c.text);
     const auto got = parse_number(c.text);
     ASSERT_EQ(got.has_value(), c.want.has_value());
-    if (got) EXPECT_DOUBLE_EQ(*got, *c.want);
+    if (got) {
+      EXPECT_DOUBLE_EQ(*got, *c.want);
+    }
   }
 }
 
