@@ -391,7 +391,9 @@ void trades_from_deals(const Table& deals, const Table* orders, const ImportOpti
       if (leg.lots <= 1e-9) legs.pop_front();
     }
     if (matched > 0) t.open_price = weighted / matched;
-    if (t.open_time_text.empty()) {  // opened before the report begins
+    const bool reversal = dir == "in/out" || dir == "inout";
+    if (reversal && matched > 0) t.lots = matched;  // the rest of the deal opens a new position
+    if (t.open_time_text.empty()) {                 // opened before the report begins
       t.open_time_text = t.close_time_text;
       t.open_price = t.close_price;
       t.ticket = deals.cell(*r, 7);
@@ -401,7 +403,7 @@ void trades_from_deals(const Table& deals, const Table* orders, const ImportOpti
     t.close_time = to_utc(t.close_time_text, options);
     out.trades.push_back(std::move(t));
     // A reversal opens the remainder on the other side.
-    if ((dir == "in/out" || dir == "inout") && remaining > 1e-9) open_leg(*r, type, remaining);
+    if (reversal && remaining > 1e-9) open_leg(*r, type, remaining);
   }
   for (const auto& [symbol_side, legs] : open) out.open_positions += legs.size();
 }
