@@ -1,0 +1,131 @@
+#include "kovra/rng.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace kovra::compute {
+namespace {
+
+using nlohmann::json;
+
+u128 parse_u128(const std::string& s) {
+  u128 v = 0;
+  for (char c : s) v = v * 10 + static_cast<unsigned>(c - '0');
+  return v;
+}
+std::uint64_t parse_u64(const json& j) {
+  return j.is_string() ? static_cast<std::uint64_t>(parse_u128(j.get<std::string>()))
+                       : j.get<std::uint64_t>();
+}
+
+const json& vectors() {
+  static const json data = [] {
+    std::ifstream in(KOVRA_COMPUTE_FIXTURES "/rng_vectors.json");
+    return json::parse(in);
+  }();
+  return data;
+}
+
+TEST(Pcg64Golden, SeedingAndEveryDrawKindMatchNumPy) {
+  ASSERT_FALSE(vectors()["seeds"].empty());
+  for (const json& s : vectors()["seeds"]) {
+    const std::uint64_t seed = parse_u64(s["seed"]);
+    SCOPED_TRACE("seed " + s["seed"].get<std::string>());
+
+    std::uint32_t pool[4];
+    seed_sequence_pool(seed, pool);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pool[i], s["pool"][i].get<std::uint32_t>());
+
+    Pcg64 g = seed_pcg64(seed);
+    EXPECT_TRUE(g.state == parse_u128(s["state"]));
+    EXPECT_TRUE(g.increment == parse_u128(s["inc"]));
+    for (const json& raw : s["raw"]) EXPECT_EQ(next_u64(g), parse_u64(raw));
+
+    g = seed_pcg64(seed);
+    auto doubles = random_doubles(g, s["random"].size());
+    for (std::size_t i = 0; i < doubles.size(); ++i)
+      EXPECT_EQ(doubles[i], s["random"][i].get<double>());
+
+    for (const json& ints : s["integers"]) {
+      g = seed_pcg64(seed);
+      const std::uint64_t bound = parse_u64(ints["bound"]);
+      auto got = random_integers(g, bound, ints["values"].size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i], parse_u64(ints["values"][i])) << "bound " << bound;
+      }
+      if (bound < (1ULL << 32)) {
+        g = seed_pcg64(seed);
+        auto idx = random_indices(g, static_cast<std::uint32_t>(bound), ints["values"].size());
+        for (std::size_t i = 0; i < idx.size(); ++i)
+          EXPECT_EQ(idx[i], parse_u64(ints["values"][i]));
+      }
+    }
+
+    for (const auto& [n, expected] : s["permutation"].items()) {
+      g = seed_pcg64(seed);
+      auto got = permutation(g, std::stoull(n));
+      EXPECT_EQ(json(got).dump(), expected.dump()) << "n " << n;
+    }
+
+    for (const json& c : s["choice"]) {
+      g = seed_pcg64(seed);
+      for (const json& draw : c["draws"]) {
+        auto got =
+            choice_no_replace(g, c["pop"].get<std::uint32_t>(), c["size"].get<std::uint32_t>());
+        EXPECT_EQ(json(got).dump(), draw.dump()) << "pop " << c["pop"] << " size " << c["size"];
+      }
+    }
+  }
+}
+
+TEST(Pcg64Golden, InterleavedThirtyTwoAndSixtyFourBitDraws) {
+  for (const json& run : vectors()["interleaved"]) {
+    Pcg64 g = seed_pcg64(parse_u64(run["seed"]));
+    for (const json& op : run["ops"]) {
+      const std::string kind = op["op"];
+      const std::size_t count = op["values"].size();
+      json got;
+      if (kind == "integers") {
+        got = random_indices(g, op["bound"].get<std::uint32_t>(), count);
+      } else if (kind == "random") {
+        got = random_doubles(g, count);
+      } else if (kind == "permutation") {
+        got = permutation(g, op["n"].get<std::uint64_t>());
+      } else {
+        got = choice_no_replace(g, op["pop"].get<std::uint32_t>(), op["size"].get<std::uint32_t>());
+      }
+      ASSERT_EQ(got.dump(), op["values"].dump()) << kind;
+    }
+  }
+}
+
+TEST(Pcg64, BufferedHalvesAndDrawCounts) {
+  Pcg64 a = seed_pcg64(42), b = seed_pcg64(42);
+  const std::uint64_t first = next_u64(b);
+  bounded_u32(a, 10);
+  bounded_u32(a, 10);
+  EXPECT_FALSE(a.has_cached_half);
+  EXPECT_TRUE(a.state == b.state);  // two 32-bit draws took one 64-bit output
+  bounded_u32(a, 10);
+  ASSERT_TRUE(a.has_cached_half);
+  const std::uint32_t waiting = a.cached_half;
+  random_double(a);  // a 64-bit draw leaves the waiting half alone
+  EXPECT_TRUE(a.has_cached_half);
+  EXPECT_EQ(next_u32(a), waiting);
+  (void)first;
+
+  Pcg64 c = seed_pcg64(1), d = seed_pcg64(1);
+  EXPECT_TRUE(permutation(c, 0).empty());
+  EXPECT_EQ(permutation(c, 1).size(), 1U);
+  EXPECT_TRUE(c.state == d.state && !c.has_cached_half);
+  EXPECT_EQ(bounded_u32(c, 0), 0U);
+  EXPECT_EQ(bounded_u32(c, 1), 0U);
+  EXPECT_FALSE(c.has_cached_half);  // both consumed one 32-bit output each
+  EXPECT_TRUE(choice_no_replace(d, 24, 0).empty());
+}
+
+}  // namespace
+}  // namespace kovra::compute
