@@ -76,6 +76,13 @@ double percentile(std::span<const double> series, double q) {
   if (n == 1) return series[0];
   std::vector<double> v(series.begin(), series.end());
   std::stable_sort(v.begin(), v.end());
+  return percentile_of_sorted(v, q);
+}
+
+double percentile_of_sorted(std::span<const double> v, double q) {
+  const std::size_t n = v.size();
+  if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+  if (n == 1) return v[0];
   // Clamp so a caller's out-of-range q can never read outside the copy.
   if (!(q >= 0.0)) q = 0.0;
   if (q > 100.0) q = 100.0;

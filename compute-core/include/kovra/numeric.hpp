@@ -22,6 +22,9 @@ inline double round4_away(double x) { return round_away(x, 4); }
 // NumPy percentile, linear method; q in [0, 100]. NaN for an empty series or any NaN in it.
 double percentile(std::span<const double> series, double q);
 
+// The percentile step on an ascending, NaN-free series with at least two values.
+double percentile_of_sorted(std::span<const double> sorted, double q);
+
 // Left-to-right sum starting from +0.0.
 double sum_left(std::span<const double> series);
 // Left-to-right sum divided by n; NaN for an empty series.
