@@ -63,7 +63,7 @@ Detection detect_html(std::string_view low) {
   return {"", 0.0};
 }
 
-Detection detect_csv(std::string_view text) {
+Detection detect_csv(std::string_view text, bool csv_named) {
   const CsvTable table = parse_csv_head(text, 2);
   if (table.headers.empty()) return {};
   std::string joined;
@@ -77,6 +77,8 @@ Detection detect_csv(std::string_view text) {
     const double cover = csv_header_coverage(table.headers);
     if (cover > 0.0) return {"manual_csv", std::min(0.9, 0.4 + cover / 2)};
   }
+  // Delimited text of unknown layout: a CSV whose columns the user can map by hand.
+  if (csv_named && table.headers.size() >= 2 && !table.rows.empty()) return {"manual_csv", 0.2};
   return {};
 }
 
@@ -97,7 +99,7 @@ Detection detect(std::span<const std::byte> bytes, std::string_view file_name) {
     if (!d.source_type.empty()) return d;
   }
   if (ext == "htm" || ext == "html") return {};
-  return detect_csv(head.utf8);
+  return detect_csv(head.utf8, ext == "csv" || ext == "txt");
 }
 
 std::string detect_source_type(std::span<const std::byte> bytes, std::string_view file_name) {

@@ -35,6 +35,18 @@ TEST(CsvRepair, PreviewSuggestsWhatItRecognises) {
   EXPECT_FALSE(p->message.empty());
 }
 
+TEST(CsvRepair, UnknownLayoutIsStillOfferedForMapping) {
+  const auto bytes = bytes_of("Col A;Col B;Col C\n1;EURUSD;2\n");
+  const Detection d = detect(bytes, "export.CSV");
+  EXPECT_EQ(d.source_type, "manual_csv");
+  EXPECT_LT(d.confidence, 0.5);
+  // Without a mapping the import names what is missing instead of guessing.
+  auto r = import_report(bytes, d.source_type, ImportOptions{});
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code, "IMPORT.CSV_MAPPING");
+  EXPECT_EQ(detect(bytes, "export.bin").source_type, "");
+}
+
 TEST(CsvRepair, ImportsWithUserMapping) {
   CsvMapping m = {{"ticket", "Deal No"},  {"symbol", "Instrument"}, {"side", "Direction"},
                   {"open_time", "Entry"}, {"close_time", "Exit"},   {"lots", "Qty"},
