@@ -172,8 +172,6 @@ Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
         section = Section::Summary;
       else if (first == "Details:")
         section = Section::Details;
-      else if (first.starts_with("Closed P/L:"))
-        section = section;
       if (row.cells.size() == 1) continue;
     }
     if (first == "Ticket") {
