@@ -27,14 +27,18 @@ std::string extension_of(std::string_view file_name) {
 }
 
 Detection detect_xlsx(std::span<const std::byte> bytes) {
-  // Only the workbook's strings are needed; cap the work tightly.
-  XlsxLimits limits{64ull << 20, 128ull << 20};
-  auto sheets = read_xlsx(bytes, limits);
-  if (!sheets) return {};
+  // The report's title and header lines are among the first shared strings; sheets that keep
+  // their text inline are read whole.
+  const XlsxLimits limits{64ull << 20, 128ull << 20};
   std::string head;
-  for (const auto& sheet : *sheets) {
-    for (std::size_t r = 0; r < sheet.rows.size() && r < 12; ++r)
-      for (const auto& cell : sheet.rows[r]) head += lower(cell) + "\n";
+  if (auto strings = read_xlsx_shared_strings(bytes, limits); strings && !strings->empty()) {
+    for (std::size_t i = 0; i < strings->size() && i < 40; ++i) head += lower((*strings)[i]) + "\n";
+  } else if (auto sheets = read_xlsx(bytes, limits)) {
+    for (const auto& sheet : *sheets)
+      for (std::size_t r = 0; r < sheet.rows.size() && r < 12; ++r)
+        for (const auto& cell : sheet.rows[r]) head += lower(cell) + "\n";
+  } else {
+    return {};
   }
   if (contains(head, "strategy tester") || contains(head, "(build ")) {
     return {"mt5_strategy_tester_xlsx", 0.95};

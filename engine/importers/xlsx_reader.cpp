@@ -115,8 +115,12 @@ bool looks_like_legacy_xls(std::span<const std::byte> bytes) {
   return bytes.size() >= 8 && std::memcmp(bytes.data(), ole, 8) == 0;
 }
 
-Expected<std::vector<XlsxSheet>, ImportError> read_xlsx(std::span<const std::byte> bytes,
-                                                        const XlsxLimits& limits) {
+namespace {
+
+// With `with_sheets` false, stops after the shared strings and returns them as one column.
+Expected<std::vector<XlsxSheet>, ImportError> read_workbook(std::span<const std::byte> bytes,
+                                                            const XlsxLimits& limits,
+                                                            bool with_sheets) {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
@@ -183,6 +187,13 @@ Expected<std::vector<XlsxSheet>, ImportError> read_xlsx(std::span<const std::byt
   }
 
   std::vector<XlsxSheet> out;
+  if (!with_sheets) {
+    XlsxSheet strings;
+    strings.name = "sharedStrings";
+    for (auto& text : shared) strings.rows.push_back({std::move(text)});
+    out.push_back(std::move(strings));
+    return out;
+  }
   std::size_t cells = 0;
   for (const auto& [name, path] : sheet_parts) {
     auto data = parts.read(path);
@@ -234,6 +245,22 @@ Expected<std::vector<XlsxSheet>, ImportError> read_xlsx(std::span<const std::byt
     }
     out.push_back(std::move(sheet));
   }
+  return out;
+}
+
+}  // namespace
+
+Expected<std::vector<XlsxSheet>, ImportError> read_xlsx(std::span<const std::byte> bytes,
+                                                        const XlsxLimits& limits) {
+  return read_workbook(bytes, limits, true);
+}
+
+Expected<std::vector<std::string>, ImportError> read_xlsx_shared_strings(
+    std::span<const std::byte> bytes, const XlsxLimits& limits) {
+  auto book = read_workbook(bytes, limits, false);
+  if (!book) return book.error();
+  std::vector<std::string> out;
+  for (auto& row : book->front().rows) out.push_back(std::move(row.front()));
   return out;
 }
 

@@ -30,4 +30,8 @@ bool looks_like_legacy_xls(std::span<const std::byte> bytes);
 Expected<std::vector<XlsxSheet>, ImportError> read_xlsx(std::span<const std::byte> bytes,
                                                         const XlsxLimits& limits);
 
+// Only the workbook's shared strings, in order (enough to tell what a report is).
+Expected<std::vector<std::string>, ImportError> read_xlsx_shared_strings(
+    std::span<const std::byte> bytes, const XlsxLimits& limits);
+
 }  // namespace kovra::engine::importers

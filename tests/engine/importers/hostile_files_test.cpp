@@ -116,7 +116,9 @@ TEST(HostileFiles, TruncatedHtmlNeverCrashes) {
   for (std::size_t cut : {std::size_t{100}, html.size() / 3, html.size() / 2, html.size() - 10}) {
     std::vector<std::byte> part(html.begin(), html.begin() + cut);
     auto r = import_report(part, "mt4_html", ImportOptions{});
-    if (r) EXPECT_LE(r->trades.size(), 297u);
+    if (r) {
+      EXPECT_LE(r->trades.size(), 297u);
+    }
   }
 }
 
