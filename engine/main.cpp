@@ -9,6 +9,7 @@
 
 #include "methods/all_methods.hpp"
 #include "rpc/server.hpp"
+#include "store/store.hpp"
 
 namespace {
 
@@ -48,6 +49,15 @@ int main() {
   std::filesystem::create_directories(context.workspace, ec);
   if (ec) {
     std::cerr << "[kovra-analyzer] cannot create workspace folder: " << ec.message() << "\n";
+  }
+
+  auto store = store::Store::open(context.workspace);
+  if (store) {
+    context.store = store->get();
+  } else {
+    // Stay up so the back end can still ping and read the error from every data method.
+    std::cerr << "[kovra-analyzer] workspace database unavailable: " << store.failure().message
+              << "\n";
   }
 
   const methods::MethodTable table = methods::build_method_table();

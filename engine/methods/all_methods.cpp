@@ -1,12 +1,20 @@
 #include "methods/all_methods.hpp"
 
+#include "methods/accounts_methods.hpp"
+#include "methods/imports_methods.hpp"
+#include "methods/projects_methods.hpp"
 #include "methods/system_methods.hpp"
+#include "methods/trades_methods.hpp"
 
 namespace kovra::engine::methods {
 
 MethodTable build_method_table() {
   MethodTable table;
   add_system_methods(table);
+  add_accounts_methods(table);
+  add_imports_methods(table);
+  add_trades_methods(table);
+  add_projects_methods(table);
   return table;
 }
 

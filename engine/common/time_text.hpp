@@ -1,0 +1,26 @@
+// Times are kept as Unix seconds (UTC) and shown as "YYYY-MM-DDThh:mm:ssZ".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kovra::engine {
+
+std::string format_utc(std::int64_t unix_seconds);
+std::string now_utc_text();
+std::int64_t now_unix_seconds();
+// Days since 1970-01-01 of a Unix time (floor).
+std::int64_t epoch_day(std::int64_t unix_seconds);
+// "YYYY-MM-DD" (anything after the 10th character ignored) -> Unix seconds at 00:00 UTC.
+std::optional<std::int64_t> parse_date_start(std::string_view text);
+struct CivilDate {
+  int year;
+  unsigned month;
+  unsigned day;
+};
+CivilDate civil_from_days(std::int64_t days);
+std::int64_t days_from_civil(int year, unsigned month, unsigned day);
+
+}  // namespace kovra::engine

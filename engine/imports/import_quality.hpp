@@ -1,0 +1,17 @@
+// The quality and duplicate-trade reports shown after an import.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "store/imports.hpp"
+#include "store/trade_record.hpp"
+
+namespace kovra::engine::imports {
+
+nlohmann::json quality_report(const std::vector<store::TradeRecord>& trades);
+
+nlohmann::json duplicate_trade_report(const std::vector<store::TradeRecord>& trades,
+                                      const std::vector<store::TicketOwner>& existing);
+
+}  // namespace kovra::engine::imports

@@ -1,0 +1,226 @@
+#include "imports/store_report.hpp"
+
+#include <algorithm>
+
+#include "common/ids.hpp"
+#include "common/time_text.hpp"
+#include "imports/import_quality.hpp"
+#include "store/accounts.hpp"
+#include "store/imports.hpp"
+#include "store/trades.hpp"
+
+namespace kovra::engine::imports {
+
+using Json = nlohmann::json;
+
+namespace {
+
+bool is_backtest(const importers::ImportedReport& r) {
+  return r.source_type.find("strategy_tester") != std::string::npos ||
+         r.summary.report_type.find("tester") != std::string::npos;
+}
+
+std::vector<store::TradeRecord> to_records(const importers::ImportedReport& report,
+                                           const std::string& account_id,
+                                           const std::string& import_id) {
+  std::vector<store::TradeRecord> out;
+  out.reserve(report.trades.size());
+  for (const auto& t : report.trades) {
+    store::TradeRecord r;
+    r.account_id = account_id;
+    r.import_id = import_id;
+    r.ticket = t.ticket;
+    r.symbol = t.symbol;
+    r.side = t.side;
+    r.lots = t.lots;
+    r.open_time = t.open_time;
+    r.close_time = t.close_time;
+    r.open_price = t.open_price;
+    r.close_price = t.close_price;
+    r.sl = t.sl;
+    r.tp = t.tp;
+    r.commission = t.commission;
+    r.swap = t.swap;
+    r.profit = t.profit;
+    r.profit_net = t.profit_net;
+    r.pips = t.pips;
+    r.magic = t.magic;
+    r.comment = t.comment;
+    r.mfe = t.mfe;
+    r.mae = t.mae;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+store::ReportFigures figures_of(const importers::ReportSummary& s) {
+  store::ReportFigures f;
+  f.report_type = s.report_type;
+  f.report_label = s.report_label;
+  f.currency = s.currency;
+  f.leverage = s.leverage;
+  f.initial_deposit = s.initial_deposit;
+  f.net_profit = s.net_profit;
+  f.gross_profit = s.gross_profit;
+  f.gross_loss = s.gross_loss;
+  f.total_trades = s.total_trades;
+  f.max_drawdown = s.max_drawdown;
+  f.max_drawdown_pct = s.max_drawdown_percent;
+  f.sharpe_ratio = s.sharpe_ratio;
+  f.symbol = s.symbol;
+  f.period = s.period;
+  return f;
+}
+
+// The starting balance an analysis should assume, and how sure we are of it.
+Json analysis_basis(const importers::ImportedReport& r) {
+  Json notes = Json::array();
+  double initial = 10000.0;
+  std::string confidence = "low";
+  if (r.summary.initial_deposit && *r.summary.initial_deposit > 0) {
+    initial = *r.summary.initial_deposit;
+    confidence = "high";
+    notes.push_back("初始资金取自报告摘要");
+  } else {
+    auto first = std::find_if(r.cash_flows.begin(), r.cash_flows.end(),
+                              [](const importers::CashFlow& c) { return c.amount > 0; });
+    if (first != r.cash_flows.end()) {
+      initial = first->amount;
+      confidence = "medium";
+      notes.push_back("初始资金取自第一笔入金");
+    } else {
+      notes.push_back("报告未给出初始资金，按 10000 估算");
+    }
+  }
+  if (!r.summary.leverage) notes.push_back("报告未给出杠杆，按 1:100 估算");
+  return Json{{"initialBalance", initial},
+              {"currency", r.summary.currency.empty() ? "USD" : r.summary.currency},
+              {"leverage", r.summary.leverage.value_or(100)},
+              {"confidence", confidence},
+              {"notes", notes}};
+}
+
+Json summary_json(const importers::ImportedReport& r, const Json& duplicates) {
+  const auto& s = r.summary;
+  auto opt = [](const auto& v) { return v ? Json(*v) : Json(nullptr); };
+  return Json{{"report_type", s.report_type.empty() ? r.source_type : s.report_type},
+              {"report_label", s.report_label},
+              {"duplicate_trade_report", duplicates},
+              {"open_positions", r.open_positions},
+              {"cancelled_orders", r.cancelled_orders},
+              {"cash_flow_count", r.cash_flows.size()},
+              {"report_initial_deposit", opt(s.initial_deposit)},
+              {"report_net_profit", opt(s.net_profit)},
+              {"report_gross_profit", opt(s.gross_profit)},
+              {"report_gross_loss", opt(s.gross_loss)},
+              {"report_total_trades", opt(s.total_trades)},
+              {"report_max_drawdown", opt(s.max_drawdown)},
+              {"report_max_drawdown_pct", opt(s.max_drawdown_percent)},
+              {"report_sharpe_ratio", opt(s.sharpe_ratio)},
+              {"symbol", s.symbol},
+              {"period", s.period}};
+}
+
+Result<std::string> target_account(store::Database& db, const importers::ImportedReport& r,
+                                   const BatchSource& src, const Json& basis) {
+  if (src.account_id) {
+    auto existing = store::get_account(db, *src.account_id);
+    if (!existing) return existing.take_failure();
+    return *src.account_id;
+  }
+  store::NewAccount a;
+  const auto& s = r.summary;
+  a.name = !s.account_name.empty()     ? s.account_name
+           : !s.account_number.empty() ? s.account_number
+                                       : src.fallback_account_name;
+  if (is_backtest(r) && !s.symbol.empty()) a.name = "回测 " + s.symbol + " · " + a.name;
+  if (a.name.empty()) a.name = "导入账户";
+  a.broker = s.broker.empty() ? "Unknown" : s.broker;
+  a.account_no = s.account_number;
+  a.currency = s.currency.empty() ? "USD" : s.currency;
+  a.leverage = s.leverage.value_or(100);
+  a.source_type = src.account_source_type.empty() ? r.source_type : src.account_source_type;
+  a.record_kind = is_backtest(r) ? "backtest" : (r.source_type == "sample" ? "sample" : "live");
+  a.imported_analysis_basis = basis;
+  return store::insert_account(db, a);
+}
+
+}  // namespace
+
+Result<Json> store_report(store::Database& db, const importers::ImportedReport& report,
+                          const BatchSource& src) {
+  auto tx = store::Transaction::begin(db);
+  if (!tx) return tx.take_failure();
+
+  auto known = store::find_import_by_hash(db, src.file_hash);
+  if (!known) return known.take_failure();
+  if (*known) {
+    return Failure{"IMPORT.DUPLICATE_FILE", "该文件已经导入过（IMPORT.DUPLICATE_FILE）",
+                   Json{{"account_id", (*known)->account_id}, {"import_id", (*known)->import_id}}};
+  }
+
+  const Json basis = analysis_basis(report);
+  auto account_id = target_account(db, report, src, basis);
+  if (!account_id) return account_id.take_failure();
+
+  const std::string import_id = new_id();
+  std::vector<store::TradeRecord> records = to_records(report, *account_id, import_id);
+
+  auto existing = store::account_tickets(db, *account_id);
+  if (!existing) return existing.take_failure();
+  const Json duplicates = duplicate_trade_report(records, *existing);
+  const Json quality = quality_report(records);
+
+  store::ImportBatch batch;
+  batch.id = import_id;
+  batch.account_id = *account_id;
+  batch.file_path = src.file_path;
+  batch.file_hash = src.file_hash;
+  batch.source_type = report.source_type;
+  batch.trade_count = static_cast<std::int64_t>(records.size());
+  if (!records.empty()) {
+    auto [lo, hi] = std::minmax_element(
+        records.begin(), records.end(),
+        [](const auto& a, const auto& b) { return a.close_time < b.close_time; });
+    const auto first_open = std::min_element(
+        records.begin(), records.end(),
+        [](const auto& a, const auto& b) { return a.open_time < b.open_time; });
+    batch.date_from = format_utc(std::min(first_open->open_time, lo->close_time));
+    batch.date_to = format_utc(hi->close_time);
+  }
+  batch.imported_at = now_utc_text();
+  batch.warnings = Json(report.warnings);
+  batch.result_summary = summary_json(report, duplicates);
+  batch.quality = quality;
+
+  std::vector<store::CashFlowRecord> flows;
+  flows.reserve(report.cash_flows.size());
+  for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
+
+  if (auto s = store::insert_import(db, batch); !s) return s.take_failure();
+  if (auto s = store::insert_trades(db, records); !s) return s.take_failure();
+  if (auto s = store::insert_cash_flows(db, *account_id, import_id, flows); !s) {
+    return s.take_failure();
+  }
+  if (auto s = store::insert_report_figures(db, *account_id, import_id, figures_of(report.summary));
+      !s) {
+    return s.take_failure();
+  }
+  if (auto s = store::touch_last_import(db, *account_id, batch.imported_at, basis); !s) {
+    return s.take_failure();
+  }
+  if (auto s = tx->commit(); !s) return s.take_failure();
+
+  return Json{{"import_id", import_id},
+              {"account_id", *account_id},
+              {"trade_count", batch.trade_count},
+              {"date_from", batch.date_from ? Json(*batch.date_from) : Json(nullptr)},
+              {"date_to", batch.date_to ? Json(*batch.date_to) : Json(nullptr)},
+              {"source_type", report.source_type},
+              {"analysis_basis", basis},
+              {"quality", quality},
+              {"warnings", batch.warnings},
+              {"result_summary", batch.result_summary}};
+}
+
+}  // namespace kovra::engine::imports

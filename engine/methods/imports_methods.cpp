@@ -1,0 +1,182 @@
+#include "methods/imports_methods.hpp"
+
+#include <filesystem>
+
+#include "common/ids.hpp"
+#include "importers/csv_repair.hpp"
+#include "importers/imported_report.hpp"
+#include "imports/file_bytes.hpp"
+#include "imports/sample_data.hpp"
+#include "imports/store_report.hpp"
+#include "methods/params.hpp"
+#include "methods/store_access.hpp"
+#include "store/imports.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Failure import_failure(const importers::ImportError& e) {
+  return Failure{e.code, e.message, nullptr};
+}
+
+Result<fs::path> file_param(const Json& p) {
+  auto path = required_text(p, "file_path");
+  if (!path) return path.take_failure();
+  return fs::path(*path);
+}
+
+// "UTC+2", "GMT-05:30", "+03:00" -> seconds east of UTC; anything else -> 0.
+std::int64_t utc_offset_of(const Json& hint) {
+  if (!hint.is_object() || !hint.contains("timezone") || !hint["timezone"].is_string()) return 0;
+  std::string tz = hint["timezone"].get<std::string>();
+  for (const char* prefix : {"UTC", "GMT"}) {
+    if (tz.rfind(prefix, 0) == 0) tz = tz.substr(3);
+  }
+  if (tz.size() < 2 || (tz[0] != '+' && tz[0] != '-')) return 0;
+  const int sign = tz[0] == '-' ? -1 : 1;
+  int hours = 0, minutes = 0;
+  std::size_t i = 1;
+  for (; i < tz.size() && std::isdigit(static_cast<unsigned char>(tz[i])); ++i) {
+    hours = hours * 10 + (tz[i] - '0');
+  }
+  if (i < tz.size() && tz[i] == ':') {
+    for (++i; i < tz.size() && std::isdigit(static_cast<unsigned char>(tz[i])); ++i) {
+      minutes = minutes * 10 + (tz[i] - '0');
+    }
+  }
+  if (hours > 14 || minutes > 59) return 0;
+  return sign * (hours * 3600 + minutes * 60);
+}
+
+Result<Json> store_imported(MethodContext& ctx, const importers::ImportedReport& report,
+                            const fs::path& path, const std::string& hash,
+                            const std::optional<std::string>& account_id) {
+  imports::BatchSource src;
+  src.file_path = path.string();
+  src.file_hash = hash;
+  src.account_id = account_id;
+  src.fallback_account_name = path.stem().string();
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return imports::store_report(conn->db(), report, src);
+}
+
+Result<Json> detect(MethodContext&, const Json& p) {
+  auto path = file_param(p);
+  if (!path) return path.take_failure();
+  auto bytes = imports::read_import_file(*path);
+  if (!bytes) return bytes.take_failure();
+  const importers::Detection d = importers::detect(*bytes, path->filename().string());
+  return Json{{"source_type", d.source_type.empty() ? Json(nullptr) : Json(d.source_type)},
+              {"confidence", d.confidence},
+              {"file_size", bytes->size()},
+              {"file_name", path->filename().string()}};
+}
+
+Result<Json> run(MethodContext& ctx, const Json& p) {
+  auto path = file_param(p);
+  if (!path) return path.take_failure();
+  auto account_id = optional_text(p, "account_id");
+  if (!account_id) return account_id.take_failure();
+  auto source_type = optional_text(p, "source_type");
+  if (!source_type) return source_type.take_failure();
+  auto bytes = imports::read_import_file(*path);
+  if (!bytes) return bytes.take_failure();
+  importers::ImportOptions options;
+  options.server_utc_offset_seconds = utc_offset_of(p.value("account_hint", Json(nullptr)));
+  auto report = importers::import_report(*bytes, source_type->value_or(""), options);
+  if (!report) return import_failure(report.error());
+  return store_imported(ctx, *report, *path, imports::sha256_hex(*bytes), *account_id);
+}
+
+Result<Json> repair_preview(MethodContext&, const Json& p) {
+  auto path = file_param(p);
+  if (!path) return path.take_failure();
+  auto bytes = imports::read_import_file(*path);
+  if (!bytes) return bytes.take_failure();
+  auto preview = importers::csv_repair_preview(*bytes);
+  if (!preview) return import_failure(preview.error());
+  return Json{{"headers", preview->headers},
+              {"sample_rows", preview->sample_rows},
+              {"required_fields", preview->required_fields},
+              {"optional_fields", preview->optional_fields},
+              {"suggested_mapping", preview->suggested_mapping},
+              {"message", preview->message},
+              {"confidence", preview->confidence}};
+}
+
+Result<Json> run_repaired_csv(MethodContext& ctx, const Json& p) {
+  auto path = file_param(p);
+  if (!path) return path.take_failure();
+  auto account_id = optional_text(p, "account_id");
+  if (!account_id) return account_id.take_failure();
+  const Json mapping = p.value("mapping", Json(nullptr));
+  if (!mapping.is_object()) return invalid_params("mapping must be an object");
+  importers::CsvMapping map;
+  for (const auto& [field, header] : mapping.items()) {
+    if (header.is_null()) {
+      map[field] = std::nullopt;
+    } else if (header.is_string()) {
+      map[field] = header.get<std::string>();
+    } else {
+      return invalid_params("mapping." + field + " must be a header name or null");
+    }
+  }
+  auto bytes = imports::read_import_file(*path);
+  if (!bytes) return bytes.take_failure();
+  importers::ImportOptions options;
+  options.server_utc_offset_seconds = utc_offset_of(p.value("account_hint", Json(nullptr)));
+  auto report = importers::import_mapped_csv(*bytes, map, options);
+  if (!report) return import_failure(report.error());
+  return store_imported(ctx, *report, *path, imports::sha256_hex(*bytes), *account_id);
+}
+
+Result<Json> create_sample(MethodContext& ctx, const Json&) {
+  const importers::ImportedReport report = imports::sample_report();
+  imports::BatchSource src;
+  const std::string id = new_id();
+  src.file_path = "kovra://sample/" + id;
+  src.file_hash = "sample:" + id;  // every request makes a fresh demonstration account
+  src.fallback_account_name = "示例账户";
+  src.account_source_type = "sample";
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return imports::store_report(conn->db(), report, src);
+}
+
+Result<Json> list(MethodContext& ctx, const Json& p) {
+  auto account_id = optional_text(p, "account_id");
+  if (!account_id) return account_id.take_failure();
+  auto library = optional_bool(p, "include_library", false);
+  if (!library) return library.take_failure();
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return store::list_imports(conn->db(), *account_id, *library);
+}
+
+Result<Json> undo(MethodContext& ctx, const Json& p) {
+  auto import_id = required_text(p, "import_id");
+  if (!import_id) return import_id.take_failure();
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return in_transaction(conn->db(), [&](store::Database& db) {
+    return store::undo_import(db, *import_id);
+  });
+}
+
+}  // namespace
+
+void add_imports_methods(MethodTable& table) {
+  table.add("parsers.detect", detect);
+  table.add("imports.run", run);
+  table.add("imports.repair_preview", repair_preview);
+  table.add("imports.run_repaired_csv", run_repaired_csv);
+  table.add("imports.create_sample_data", create_sample);
+  table.add("imports.list", list);
+  table.add("imports.undo", undo);
+}
+
+}  // namespace kovra::engine::methods

@@ -1,0 +1,63 @@
+#include "methods/projects_methods.hpp"
+
+#include "methods/params.hpp"
+#include "methods/store_access.hpp"
+#include "store/projects.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+Result<Json> list(MethodContext& ctx, const Json&) {
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return store::list_projects(conn->db());
+}
+
+Result<Json> get(MethodContext& ctx, const Json& p) {
+  auto id = required_text(p, "id");
+  if (!id) return id.take_failure();
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return store::get_project(conn->db(), *id);
+}
+
+Result<Json> create(MethodContext& ctx, const Json& p) {
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return in_transaction(conn->db(),
+                        [&](store::Database& db) { return store::create_project(db, p); });
+}
+
+Result<Json> update(MethodContext& ctx, const Json& p) {
+  auto id = required_text(p, "id");
+  if (!id) return id.take_failure();
+  const Json patch = p.value("patch", Json(nullptr));
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return in_transaction(conn->db(),
+                        [&](store::Database& db) { return store::update_project(db, *id, patch); });
+}
+
+Result<Json> remove(MethodContext& ctx, const Json& p) {
+  auto id = required_text(p, "id");
+  if (!id) return id.take_failure();
+  auto conn = connect(ctx);
+  if (!conn) return conn.take_failure();
+  return in_transaction(conn->db(), [&](store::Database& db) -> Result<Json> {
+    if (auto s = store::delete_project(db, *id); !s) return s.take_failure();
+    return Json{{"id", *id}, {"deleted", true}};
+  });
+}
+
+}  // namespace
+
+void add_projects_methods(MethodTable& table) {
+  table.add("projects.list", list);
+  table.add("projects.get", get);
+  table.add("projects.create", create);
+  table.add("projects.update", update);
+  table.add("projects.delete", remove);
+}
+
+}  // namespace kovra::engine::methods

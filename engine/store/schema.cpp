@@ -1,0 +1,162 @@
+#include "store/schema.hpp"
+
+#include <string>
+
+namespace kovra::engine::store {
+
+namespace {
+
+// The accounts table is also read by the back end without the engine: its column names and
+// storage classes (TEXT, INTEGER, NULL) are fixed.
+constexpr std::string_view kInitialSchema = R"sql(
+CREATE TABLE accounts (
+  id TEXT PRIMARY KEY NOT NULL,
+  name TEXT NOT NULL,
+  broker TEXT,
+  account_no TEXT,
+  currency TEXT,
+  leverage INTEGER,
+  source_type TEXT,
+  timezone TEXT,
+  tags TEXT,
+  base_currency TEXT,
+  archived INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL,
+  last_imported_at TEXT,
+  note TEXT,
+  analysis_basis_json TEXT,
+  imported_analysis_basis_json TEXT,
+  record_kind TEXT
+);
+
+CREATE TABLE imports (
+  id TEXT PRIMARY KEY NOT NULL,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  file_path TEXT NOT NULL,
+  file_hash TEXT NOT NULL,
+  source_type TEXT NOT NULL,
+  trade_count INTEGER NOT NULL,
+  date_from TEXT,
+  date_to TEXT,
+  imported_at TEXT NOT NULL,
+  warnings_json TEXT NOT NULL DEFAULT '[]',
+  result_summary_json TEXT NOT NULL DEFAULT '{}',
+  quality_json TEXT NOT NULL DEFAULT '{}'
+);
+CREATE INDEX imports_by_account ON imports(account_id);
+CREATE INDEX imports_by_hash ON imports(file_hash);
+
+CREATE TABLE report_summaries (
+  import_id TEXT PRIMARY KEY NOT NULL REFERENCES imports(id) ON DELETE CASCADE,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  report_type TEXT,
+  report_label TEXT,
+  currency TEXT,
+  leverage INTEGER,
+  initial_deposit REAL,
+  net_profit REAL,
+  gross_profit REAL,
+  gross_loss REAL,
+  total_trades INTEGER,
+  max_drawdown REAL,
+  max_drawdown_pct REAL,
+  sharpe_ratio REAL,
+  symbol TEXT,
+  period TEXT
+);
+
+CREATE TABLE trades (
+  id INTEGER PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  import_id TEXT REFERENCES imports(id) ON DELETE CASCADE,
+  ticket TEXT NOT NULL,
+  symbol TEXT NOT NULL,
+  side TEXT NOT NULL CHECK (side IN ('buy', 'sell')),
+  lots REAL NOT NULL,
+  open_time INTEGER NOT NULL,
+  close_time INTEGER NOT NULL,
+  open_price REAL,
+  close_price REAL,
+  sl REAL,
+  tp REAL,
+  commission REAL NOT NULL DEFAULT 0,
+  swap REAL NOT NULL DEFAULT 0,
+  profit REAL NOT NULL,
+  profit_net REAL NOT NULL,
+  pips REAL,
+  magic INTEGER,
+  comment TEXT,
+  mfe REAL,
+  mae REAL,
+  tag TEXT,
+  note_md TEXT,
+  is_outlier INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX trades_by_account_close ON trades(account_id, close_time, id);
+CREATE INDEX trades_by_import ON trades(import_id);
+
+CREATE TABLE cash_flows (
+  id INTEGER PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  import_id TEXT REFERENCES imports(id) ON DELETE CASCADE,
+  time INTEGER NOT NULL,
+  amount REAL NOT NULL,
+  kind TEXT NOT NULL,
+  comment TEXT
+);
+CREATE INDEX cash_flows_by_account ON cash_flows(account_id, time);
+CREATE INDEX cash_flows_by_import ON cash_flows(import_id);
+
+CREATE TABLE projects (
+  id TEXT PRIMARY KEY NOT NULL,
+  name TEXT NOT NULL,
+  account_ids_json TEXT NOT NULL DEFAULT '[]',
+  date_from TEXT,
+  date_to TEXT,
+  base_currency TEXT,
+  filter_json TEXT NOT NULL DEFAULT '{}',
+  notes_md TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+)sql";
+
+constexpr Migration kMigrations[] = {
+    {1, kInitialSchema},
+};
+
+Result<int> current_version(Database& db) {
+  auto stmt = db.prepare("PRAGMA user_version");
+  if (!stmt) return stmt.take_failure();
+  auto row = stmt->step();
+  if (!row) return row.take_failure();
+  return *row ? static_cast<int>(stmt->int64(0)) : 0;
+}
+
+}  // namespace
+
+std::span<const Migration> migrations() { return kMigrations; }
+
+int schema_version() { return kMigrations[std::size(kMigrations) - 1].version; }
+
+Status migrate(Database& db) {
+  auto version = current_version(db);
+  if (!version) return version.take_failure();
+  if (*version > schema_version()) {
+    return Failure{"STORAGE.SCHEMA_TOO_NEW",
+                   "workspace database was written by a newer engine (schema " +
+                       std::to_string(*version) + ")",
+                   nullptr};
+  }
+  for (const Migration& m : kMigrations) {
+    if (m.version <= *version) continue;
+    auto tx = Transaction::begin(db);
+    if (!tx) return tx.take_failure();
+    if (auto s = db.exec(m.sql); !s) return s;
+    if (auto s = db.exec("PRAGMA user_version = " + std::to_string(m.version)); !s) return s;
+    if (auto s = tx->commit(); !s) return s;
+  }
+  return ok_status();
+}
+
+}  // namespace kovra::engine::store

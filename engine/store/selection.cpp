@@ -1,0 +1,194 @@
+#include "store/selection.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/time_text.hpp"
+
+namespace kovra::engine::store {
+
+using Json = nlohmann::json;
+
+namespace {
+
+Result<std::vector<std::string>> read_texts(const Json& v, const char* key, bool upper) {
+  if (!v.is_array()) return invalid_params(std::string("filter.") + key + " must be a list");
+  std::vector<std::string> out;
+  for (const auto& e : v) {
+    if (!e.is_string()) {
+      return invalid_params(std::string("filter.") + key + " must hold strings");
+    }
+    std::string s = e.get<std::string>();
+    if (upper) {
+      std::transform(s.begin(), s.end(), s.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+Result<std::optional<std::int64_t>> read_date(const Json& v, const char* key) {
+  if (v.is_null()) return std::optional<std::int64_t>();
+  if (v.is_string()) {
+    if (v.get_ref<const std::string&>().empty()) return std::optional<std::int64_t>();
+    if (auto t = parse_date_start(v.get_ref<const std::string&>())) {
+      return std::optional<std::int64_t>(*t);
+    }
+  }
+  return invalid_params(std::string(key) + " must be a date YYYY-MM-DD or null");
+}
+
+std::string placeholders(std::size_t first, std::size_t count) {
+  std::string s = "(";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) s += ", ";
+    s += "?" + std::to_string(first + i);
+  }
+  return s + ")";
+}
+
+}  // namespace
+
+Result<TradeFilter> read_filter(const Json& value, TradeFilter f) {
+  if (value.is_null()) return f;
+  if (!value.is_object()) return invalid_params("filter must be an object or null");
+  if (auto it = value.find("symbols"); it != value.end() && !it->is_null()) {
+    auto s = read_texts(*it, "symbols", true);
+    if (!s) return s.take_failure();
+    f.symbols = std::move(*s);
+  }
+  if (auto it = value.find("sides"); it != value.end() && !it->is_null()) {
+    auto s = read_texts(*it, "sides", false);
+    if (!s) return s.take_failure();
+    for (auto& side : *s) {
+      std::transform(side.begin(), side.end(), side.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (side != "buy" && side != "sell") return invalid_params("filter.sides: buy or sell");
+    }
+    f.sides = std::move(*s);
+  }
+  if (auto it = value.find("magics"); it != value.end() && !it->is_null()) {
+    if (!it->is_array()) return invalid_params("filter.magics must be a list");
+    f.magics.clear();
+    for (const auto& e : *it) {
+      if (!e.is_number_integer()) return invalid_params("filter.magics must hold integers");
+      f.magics.push_back(e.get<std::int64_t>());
+    }
+  }
+  for (auto [key, target] : {std::pair{"only_with_sl", &f.only_with_sl},
+                             std::pair{"exclude_outliers", &f.exclude_outliers}}) {
+    if (auto it = value.find(key); it != value.end() && !it->is_null()) {
+      if (!it->is_boolean()) return invalid_params(std::string("filter.") + key + ": boolean");
+      *target = it->get<bool>();
+    }
+  }
+  if (auto it = value.find("date_from"); it != value.end()) {
+    auto d = read_date(*it, "filter.date_from");
+    if (!d) return d.take_failure();
+    if (*d || it->is_null()) f.close_from = *d;
+  }
+  if (auto it = value.find("date_to"); it != value.end()) {
+    auto d = read_date(*it, "filter.date_to");
+    if (!d) return d.take_failure();
+    // The end date is inclusive: every trade closed on that day counts.
+    f.close_to_exclusive = *d ? std::optional<std::int64_t>(**d + 86400) : std::nullopt;
+  }
+  return f;
+}
+
+Result<Selection> resolve_selection(Database& db, const Json& params) {
+  Selection sel;
+  auto text_param = [&](const char* key) -> Result<std::optional<std::string>> {
+    auto it = params.find(key);
+    if (it == params.end() || it->is_null()) return std::optional<std::string>();
+    if (!it->is_string()) return invalid_params(std::string(key) + " must be a string or null");
+    if (it->get_ref<const std::string&>().empty()) return std::optional<std::string>();
+    return std::optional<std::string>(it->get<std::string>());
+  };
+  auto account_id = text_param("account_id");
+  if (!account_id) return account_id.take_failure();
+  auto project_id = text_param("project_id");
+  if (!project_id) return project_id.take_failure();
+
+  TradeFilter base;
+  if (*project_id) {
+    auto stmt = db.prepare(
+        "SELECT account_ids_json, date_from, date_to, filter_json FROM projects WHERE id = ?1");
+    if (!stmt) return stmt.take_failure();
+    stmt->bind(1, **project_id);
+    auto row = stmt->step();
+    if (!row) return row.take_failure();
+    if (!*row) return not_found("project not found: " + **project_id);
+    Json ids = Json::parse(stmt->text(0), nullptr, false);
+    if (ids.is_array()) {
+      for (const auto& e : ids) {
+        if (e.is_string()) sel.account_ids.push_back(e.get<std::string>());
+      }
+    }
+    Json pf = Json::parse(stmt->text(3), nullptr, false);
+    if (!pf.is_object()) pf = Json::object();
+    if (auto from = stmt->optional_text(1)) pf["date_from"] = *from;
+    if (auto to = stmt->optional_text(2)) pf["date_to"] = *to;
+    auto f = read_filter(pf);
+    if (!f) return f.take_failure();
+    base = std::move(*f);
+  }
+  if (*account_id) {
+    sel.account_ids = {**account_id};
+  } else if (!*project_id) {
+    auto stmt = db.prepare(
+        "SELECT id FROM accounts WHERE archived = 0 AND COALESCE(source_type, '') <> "
+        "'ea_library' ORDER BY created_at");
+    if (!stmt) return stmt.take_failure();
+    for (;;) {
+      auto row = stmt->step();
+      if (!row) return row.take_failure();
+      if (!*row) break;
+      sel.account_ids.push_back(stmt->text(0));
+    }
+  }
+  auto filter = read_filter(params.contains("filter") ? params["filter"] : Json(nullptr),
+                            std::move(base));
+  if (!filter) return filter.take_failure();
+  sel.filter = std::move(*filter);
+  return sel;
+}
+
+SqlCondition selection_condition(const Selection& s) {
+  SqlCondition c;
+  auto add_list = [&](const std::string& column, const auto& values) {
+    c.sql += " AND " + column + " IN " + placeholders(c.args.size() + 1, values.size());
+    for (const auto& v : values) c.args.emplace_back(v);
+  };
+  c.sql = "1 = 1";
+  add_list("account_id", s.account_ids);
+  const TradeFilter& f = s.filter;
+  if (!f.symbols.empty()) add_list("UPPER(symbol)", f.symbols);
+  if (!f.magics.empty()) add_list("magic", f.magics);
+  if (!f.sides.empty()) add_list("side", f.sides);
+  if (f.only_with_sl) c.sql += " AND sl IS NOT NULL AND sl <> 0";
+  if (f.exclude_outliers) c.sql += " AND is_outlier = 0";
+  if (f.close_from) {
+    c.args.emplace_back(*f.close_from);
+    c.sql += " AND close_time >= ?" + std::to_string(c.args.size());
+  }
+  if (f.close_to_exclusive) {
+    c.args.emplace_back(*f.close_to_exclusive);
+    c.sql += " AND close_time < ?" + std::to_string(c.args.size());
+  }
+  return c;
+}
+
+void bind_args(Statement& stmt, const std::vector<Json>& args, int first_index) {
+  int i = first_index;
+  for (const auto& a : args) {
+    if (a.is_string()) {
+      stmt.bind(i++, a.get_ref<const std::string&>());
+    } else {
+      stmt.bind(i++, a.get<std::int64_t>());
+    }
+  }
+}
+
+}  // namespace kovra::engine::store

@@ -1,0 +1,52 @@
+// The workspace database: opened once, migrated, then lent out one connection per running
+// request. WAL lets the back end read accounts while the engine writes.
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "store/sqlite.hpp"
+
+namespace kovra::engine::store {
+
+class Store;
+
+// A borrowed connection that goes back to the pool when it leaves scope.
+class Connection {
+ public:
+  Connection(Store& store, Database db) : store_(&store), db_(std::move(db)) {}
+  Connection(Connection&& other) noexcept = default;
+  Connection& operator=(Connection&&) = delete;
+  Connection(const Connection&) = delete;
+  ~Connection();
+  Database& db() { return db_; }
+  Database* operator->() { return &db_; }
+
+ private:
+  Store* store_;
+  Database db_;
+};
+
+class Store {
+ public:
+  static constexpr const char* kFileName = "meta.sqlite";
+
+  // Opens (creating when absent) and migrates the database in `workspace`.
+  static Result<std::unique_ptr<Store>> open(const std::filesystem::path& workspace);
+
+  Result<Connection> connect();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  friend class Connection;
+  explicit Store(std::filesystem::path path) : path_(std::move(path)) {}
+  Result<Database> open_connection() const;
+  void give_back(Database db);
+
+  std::filesystem::path path_;
+  std::mutex mutex_;
+  std::vector<Database> idle_;
+};
+
+}  // namespace kovra::engine::store

@@ -1,0 +1,212 @@
+#include "store/trades.hpp"
+
+#include <array>
+
+#include "common/time_text.hpp"
+
+namespace kovra::engine::store {
+
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::string_view kColumns =
+    "id, account_id, COALESCE(import_id, ''), ticket, symbol, side, lots, open_time, close_time, "
+    "open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, magic, "
+    "COALESCE(comment, ''), mfe, mae, COALESCE(tag, ''), COALESCE(note_md, ''), is_outlier";
+
+TradeRecord read_trade(const Statement& s) {
+  TradeRecord t;
+  t.id = s.int64(0);
+  t.account_id = s.text(1);
+  t.import_id = s.text(2);
+  t.ticket = s.text(3);
+  t.symbol = s.text(4);
+  t.side = s.text(5);
+  t.lots = s.real(6);
+  t.open_time = s.int64(7);
+  t.close_time = s.int64(8);
+  t.open_price = s.optional_real(9);
+  t.close_price = s.optional_real(10);
+  t.sl = s.optional_real(11);
+  t.tp = s.optional_real(12);
+  t.commission = s.real(13);
+  t.swap = s.real(14);
+  t.profit = s.real(15);
+  t.profit_net = s.real(16);
+  t.pips = s.optional_real(17);
+  t.magic = s.optional_int64(18);
+  t.comment = s.text(19);
+  t.mfe = s.optional_real(20);
+  t.mae = s.optional_real(21);
+  t.tag = s.text(22);
+  t.note_md = s.text(23);
+  t.is_outlier = s.int64(24) != 0;
+  return t;
+}
+
+template <typename T>
+Json opt(const std::optional<T>& v) {
+  return v ? Json(*v) : Json(nullptr);
+}
+
+// Sortable columns of the trade list and the SQL that orders by each.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kSortColumns = {{
+    {"ticket", "ticket"},
+    {"symbol", "symbol"},
+    {"lots", "lots"},
+    {"open_time_utc", "open_time"},
+    {"close_time_utc", "close_time"},
+    {"pips", "pips"},
+    {"profit_net", "profit_net"},
+}};
+
+}  // namespace
+
+Json trade_json(const TradeRecord& t) {
+  return Json{{"id", t.id},
+              {"account_id", t.account_id},
+              {"import_id", t.import_id.empty() ? Json(nullptr) : Json(t.import_id)},
+              {"ticket", t.ticket},
+              {"symbol", t.symbol},
+              {"side", t.side},
+              {"lots", t.lots},
+              {"open_time_utc", format_utc(t.open_time)},
+              {"close_time_utc", format_utc(t.close_time)},
+              {"open_price", opt(t.open_price)},
+              {"close_price", opt(t.close_price)},
+              {"sl", opt(t.sl)},
+              {"tp", opt(t.tp)},
+              {"commission", t.commission},
+              {"swap", t.swap},
+              {"profit", t.profit},
+              {"profit_net", t.profit_net},
+              {"pips", opt(t.pips)},
+              {"magic", opt(t.magic)},
+              {"comment", t.comment},
+              {"mfe", opt(t.mfe)},
+              {"mae", opt(t.mae)},
+              {"tag", t.tag.empty() ? Json(nullptr) : Json(t.tag)},
+              {"note_md", t.note_md.empty() ? Json(nullptr) : Json(t.note_md)},
+              {"is_outlier", t.is_outlier},
+              {"duration_hours", static_cast<double>(t.close_time - t.open_time) / 3600.0}};
+}
+
+Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
+  auto stmt = db.prepare(
+      "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
+      "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, "
+      "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+      "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, NULL, NULL, 0)");
+  if (!stmt) return stmt.take_failure();
+  for (const TradeRecord& t : trades) {
+    stmt->reset();
+    stmt->bind(1, t.account_id)
+        .bind(2, t.import_id.empty() ? std::optional<std::string>() : t.import_id)
+        .bind(3, t.ticket)
+        .bind(4, t.symbol)
+        .bind(5, t.side)
+        .bind(6, t.lots)
+        .bind(7, t.open_time)
+        .bind(8, t.close_time)
+        .bind(9, t.open_price)
+        .bind(10, t.close_price)
+        .bind(11, t.sl)
+        .bind(12, t.tp)
+        .bind(13, t.commission)
+        .bind(14, t.swap)
+        .bind(15, t.profit)
+        .bind(16, t.profit_net)
+        .bind(17, t.pips)
+        .bind(18, t.magic)
+        .bind(19, t.comment)
+        .bind(20, t.mfe)
+        .bind(21, t.mae);
+    if (auto s = stmt->run(); !s) return s;
+  }
+  return ok_status();
+}
+
+Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
+  const SqlCondition cond = selection_condition(selection);
+  auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE " + cond.sql +
+                         " ORDER BY close_time, id");
+  if (!stmt) return stmt.take_failure();
+  bind_args(*stmt, cond.args);
+  std::vector<TradeRecord> out;
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) return row.take_failure();
+    if (!*row) break;
+    out.push_back(read_trade(*stmt));
+  }
+  return out;
+}
+
+Result<TradePage> list_trades(Database& db, const Selection& selection, std::int64_t page,
+                              std::int64_t page_size, const std::string& sort_column,
+                              bool descending) {
+  std::string_view order;
+  for (const auto& [name, column] : kSortColumns) {
+    if (name == sort_column) order = column;
+  }
+  if (order.empty()) return invalid_params("unknown sort column: " + sort_column);
+  const SqlCondition cond = selection_condition(selection);
+
+  TradePage result;
+  {
+    auto count = db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql);
+    if (!count) return count.take_failure();
+    bind_args(*count, cond.args);
+    auto row = count->step();
+    if (!row) return row.take_failure();
+    result.total = count->int64(0);
+  }
+  const std::string dir = descending ? " DESC" : " ASC";
+  const std::size_t n = cond.args.size();
+  auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE " + cond.sql +
+                         " ORDER BY " + std::string(order) + dir + ", id" + dir + " LIMIT ?" +
+                         std::to_string(n + 1) + " OFFSET ?" + std::to_string(n + 2));
+  if (!stmt) return stmt.take_failure();
+  bind_args(*stmt, cond.args);
+  stmt->bind(static_cast<int>(n + 1), page_size).bind(static_cast<int>(n + 2),
+                                                      (page - 1) * page_size);
+  result.rows = Json::array();
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) return row.take_failure();
+    if (!*row) break;
+    result.rows.push_back(trade_json(read_trade(*stmt)));
+  }
+  return result;
+}
+
+Result<Json> get_trade(Database& db, std::int64_t id) {
+  auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE id = ?1");
+  if (!stmt) return stmt.take_failure();
+  stmt->bind(1, id);
+  auto row = stmt->step();
+  if (!row) return row.take_failure();
+  if (!*row) return not_found("trade not found: " + std::to_string(id));
+  return trade_json(read_trade(*stmt));
+}
+
+Result<Json> update_trade_tag(Database& db, std::int64_t id, const TagUpdate& u) {
+  auto stmt = db.prepare(
+      "UPDATE trades SET tag = CASE WHEN ?1 THEN ?2 ELSE tag END, "
+      "note_md = CASE WHEN ?3 THEN ?4 ELSE note_md END, "
+      "is_outlier = CASE WHEN ?5 THEN ?6 ELSE is_outlier END WHERE id = ?7");
+  if (!stmt) return stmt.take_failure();
+  stmt->bind(1, u.tag.has_value())
+      .bind(2, u.tag)
+      .bind(3, u.note_md.has_value())
+      .bind(4, u.note_md)
+      .bind(5, u.is_outlier.has_value())
+      .bind(6, u.is_outlier.value_or(false))
+      .bind(7, id);
+  if (auto s = stmt->run(); !s) return s.take_failure();
+  if (db.changes() == 0) return not_found("trade not found: " + std::to_string(id));
+  return get_trade(db, id);
+}
+
+}  // namespace kovra::engine::store

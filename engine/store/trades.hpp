@@ -1,0 +1,37 @@
+// Reading and writing trades.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "store/selection.hpp"
+#include "store/trade_record.hpp"
+
+namespace kovra::engine::store {
+
+// Inserts within the caller's transaction; ids are assigned by the database.
+Status insert_trades(Database& db, const std::vector<TradeRecord>& trades);
+
+// Every selected trade, oldest close first (ties by id).
+Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection);
+
+struct TradePage {
+  nlohmann::json rows;
+  std::int64_t total = 0;
+};
+// `sort_column` must be one of the list's sortable columns; anything else is refused.
+Result<TradePage> list_trades(Database& db, const Selection& selection, std::int64_t page,
+                              std::int64_t page_size, const std::string& sort_column,
+                              bool descending);
+
+Result<nlohmann::json> get_trade(Database& db, std::int64_t id);
+nlohmann::json trade_json(const TradeRecord& t);
+
+struct TagUpdate {
+  std::optional<std::string> tag;      // absent: unchanged
+  std::optional<std::string> note_md;  // absent: unchanged
+  std::optional<bool> is_outlier;      // absent: unchanged
+};
+Result<nlohmann::json> update_trade_tag(Database& db, std::int64_t id, const TagUpdate& update);
+
+}  // namespace kovra::engine::store
