@@ -1,6 +1,8 @@
 #include "methods/all_methods.hpp"
 
 #include "methods/accounts_methods.hpp"
+#include "methods/analysis_methods.hpp"
+#include "methods/compute_methods.hpp"
 #include "methods/imports_methods.hpp"
 #include "methods/projects_methods.hpp"
 #include "methods/system_methods.hpp"
@@ -15,6 +17,9 @@ MethodTable build_method_table() {
   add_imports_methods(table);
   add_trades_methods(table);
   add_projects_methods(table);
+  add_metrics_methods(table);
+  add_packs_methods(table);
+  add_compute_methods(table);
   return table;
 }
 

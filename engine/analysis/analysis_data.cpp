@@ -1,0 +1,31 @@
+#include "analysis/analysis_data.hpp"
+
+#include "methods/params.hpp"
+#include "methods/store_access.hpp"
+#include "store/trades.hpp"
+
+namespace kovra::engine::analysis {
+
+Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohmann::json& p) {
+  AnalysisData data;
+  auto balance = methods::number(p, "initial_balance", 10000.0, 1.0, 1e15);
+  if (!balance) return balance.take_failure();
+  data.initial_balance = *balance;
+  auto conn = methods::connect(ctx);
+  if (!conn) return conn.take_failure();
+  auto sel = store::resolve_selection(conn->db(), p);
+  if (!sel) return sel.take_failure();
+  data.selection = std::move(*sel);
+  auto trades = store::load_trades(conn->db(), data.selection);
+  if (!trades) return trades.take_failure();
+  data.trades = std::move(*trades);
+  auto flows = store::load_cash_flows(conn->db(), data.selection.account_ids);
+  if (!flows) return flows.take_failure();
+  data.cash_flows = std::move(*flows);
+  auto reports = store::load_report_figures(conn->db(), data.selection.account_ids);
+  if (!reports) return reports.take_failure();
+  data.reports = std::move(*reports);
+  return data;
+}
+
+}  // namespace kovra::engine::analysis

@@ -1,0 +1,224 @@
+#include "analysis/core_params.hpp"
+
+#include <array>
+#include <cstdio>
+
+#include "analysis/instrument.hpp"
+#include "analysis/trade_series.hpp"
+#include "common/json_number.hpp"
+#include "common/time_text.hpp"
+
+namespace kovra::engine::analysis {
+
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kMaxEvents = 250000;
+
+// Engine methods whose computation the core holds, and the core method that does it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kEngineToCore = {{
+    {"metrics.basic", "basic.compute_metrics"},
+    {"metrics.distribution", "distribution.compute"},
+    {"metrics.sessions", "sessions.compute"},
+    {"metrics.monthly_returns", "monthly_returns.compute"},
+    {"advanced.risk_metrics", "risk_metrics.compute"},
+}};
+
+bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+template <typename F>
+Json per_trade(const AnalysisData& d, F&& f) {
+  Json out = Json::array();
+  for (const auto& t : d.trades) out.push_back(f(t));
+  return out;
+}
+
+Json profit_series(const AnalysisData& d) {
+  return per_trade(d, [](const store::TradeRecord& t) { return t.profit_net; });
+}
+
+std::string month_label(const CivilDate& c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u", c.year, c.month);
+  return buf;
+}
+
+std::string week_label(std::int64_t unix_seconds) {
+  const std::int64_t day = epoch_day(unix_seconds);
+  const std::int64_t monday = day - weekday_monday0(unix_seconds);
+  return format_utc(monday * 86400).substr(0, 10) + "/" +
+         format_utc((monday + 6) * 86400).substr(0, 10);
+}
+
+Json report_summaries(const AnalysisData& d) {
+  Json out = Json::array();
+  if (d.reports.empty() || d.reports.size() > 3) return out;
+  for (const auto& r : d.reports) {
+    Json s = {{"report_type", r.report_type}, {"report_label", r.report_label}};
+    Json drawdown = Json::object();
+    if (r.max_drawdown) drawdown["max_drawdown_abs"] = json_number(*r.max_drawdown);
+    if (r.max_drawdown_pct) drawdown["max_drawdown_pct"] = json_number(*r.max_drawdown_pct);
+    if (!drawdown.empty()) s["report_drawdown"] = drawdown;
+    if (r.initial_deposit) s["initial_balance"] = json_number(*r.initial_deposit);
+    Json metrics = Json::object();
+    if (r.sharpe_ratio) metrics["sharpe_ratio"] = json_number(*r.sharpe_ratio);
+    if (r.initial_deposit && r.net_profit) {
+      metrics["balance"] = json_number(*r.initial_deposit + *r.net_profit);
+    }
+    s["report_metrics"] = metrics;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+void add_basic_series(Json& p, const AnalysisData& d) {
+  p["profits"] = profit_series(d);
+  p["close_times"] = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
+  p["open_times"] = per_trade(d, [](const auto& t) { return format_utc(t.open_time); });
+  p["duration_secs"] = per_trade(
+      d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
+  p["r_multiples"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
+  if (d.trades.size() + d.cash_flows.size() <= kMaxEvents) {
+    p["trade_events"] = per_trade(d, [](const store::TradeRecord& t) {
+      return Json{{"time", format_utc(t.close_time)},
+                  {"amount", t.profit_net},
+                  {"ticket", t.ticket},
+                  {"account_id", t.account_id}};
+    });
+    if (!d.cash_flows.empty()) {
+      Json flows = Json::array();
+      for (const auto& c : d.cash_flows) {
+        flows.push_back({{"time", format_utc(c.time)}, {"amount", c.amount}});
+      }
+      p["cash_flow_events"] = std::move(flows);
+    }
+  }
+  if (Json reports = report_summaries(d); !reports.empty()) p["report_summaries"] = reports;
+}
+
+Json distribution_values(const AnalysisData& d, std::string_view by) {
+  Json out = Json::array();
+  for (const auto& t : d.trades) {
+    double v = t.profit_net;
+    if (by == "pips") v = trade_pips(t);
+    if (by == "r_multiple") v = r_multiple(t);
+    if (by == "duration_h") v = static_cast<double>(t.close_time - t.open_time) / 3600.0;
+    if (std::isfinite(v)) out.push_back(v);  // trades without the figure are left out
+  }
+  return out;
+}
+
+void add_session_series(Json& p, const AnalysisData& d) {
+  p["profit_net"] = profit_series(d);
+  p["weekday"] = per_trade(d, [](const auto& t) { return weekday_monday0(t.open_time); });
+  p["hour"] = per_trade(d, [](const auto& t) { return hour_of_day(t.open_time); });
+  p["entry_session"] = per_trade(d, [](const auto& t) { return market_session(t.open_time); });
+}
+
+void add_monthly_series(Json& p, const AnalysisData& d) {
+  p["profit_net"] = profit_series(d);
+  Json years = Json::array(), months = Json::array(), mp = Json::array(), wp = Json::array();
+  for (const auto& t : d.trades) {
+    const CivilDate c = civil_from_days(epoch_day(t.close_time));
+    years.push_back(c.year);
+    months.push_back(c.month);
+    mp.push_back(month_label(c));
+    wp.push_back(week_label(t.close_time));
+  }
+  p["year"] = std::move(years);
+  p["month"] = std::move(months);
+  p["month_period"] = std::move(mp);
+  p["week_period"] = std::move(wp);
+}
+
+void add_risk_series(Json& p, const AnalysisData& d) {
+  p["profit_net"] = profit_series(d);
+  p["r_multiple"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
+  p["close_ns"] = per_trade(d, [](const auto& t) { return t.close_time * 1000000000LL; });
+  const DailyPnl daily = daily_pnl(d.trades);
+  Json returns = Json::array();
+  for (double r : daily_returns(daily, d.initial_balance)) returns.push_back(r);
+  p["daily_returns"] = std::move(returns);
+  double years = 0.0;
+  if (!d.trades.empty()) {
+    std::int64_t first = d.trades.front().open_time;
+    for (const auto& t : d.trades) first = std::min(first, t.open_time);
+    years = static_cast<double>(d.trades.back().close_time - first) / (365.25 * 86400.0);
+    years = std::fmax(0.0, std::fmin(1000.0, years));
+  }
+  p["elapsed_years"] = years;
+}
+
+void add_excursion_series(Json& p, const AnalysisData& d) {
+  Json mfe = Json::array(), mae = Json::array(), pips = Json::array(), sl = Json::array();
+  for (const auto& t : d.trades) {
+    const double result = trade_pips(t);
+    if (!t.mfe || !t.mae || !std::isfinite(result)) continue;
+    mfe.push_back(*t.mfe);
+    mae.push_back(*t.mae);
+    pips.push_back(result);
+    const double stop = stop_pips(t);
+    sl.push_back(std::isfinite(stop) ? stop : 0.0);  // 0: no stop, skipped by the diagnostics
+  }
+  p["mfe_pips"] = std::move(mfe);
+  p["mae_pips"] = std::move(mae);
+  p["pips"] = std::move(pips);
+  p["sl_pips"] = std::move(sl);
+}
+
+void add_generic_series(Json& p, const AnalysisData& d) {
+  p["profit_net"] = profit_series(d);
+  p["profits"] = p["profit_net"];
+  p["close_times"] = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
+  p["open_times"] = per_trade(d, [](const auto& t) { return format_utc(t.open_time); });
+  p["close_ns"] = per_trade(d, [](const auto& t) { return t.close_time * 1000000000LL; });
+  p["symbols"] = per_trade(d, [](const auto& t) { return t.symbol; });
+  p["sides"] = per_trade(d, [](const auto& t) { return t.side; });
+  p["lots"] = per_trade(d, [](const auto& t) { return t.lots; });
+  p["pips"] = per_trade(d, [](const auto& t) { return json_number(trade_pips(t)); });
+  p["r_multiple"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
+  p["duration_secs"] = per_trade(
+      d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
+}
+
+}  // namespace
+
+std::optional<std::string> core_method_for(std::string_view engine_method) {
+  for (const auto& [engine, core] : kEngineToCore) {
+    if (engine == engine_method) return std::string(core);
+  }
+  return std::nullopt;
+}
+
+Json prepare_core_params(std::string_view method, const AnalysisData& d, const Json& caller) {
+  Json p = Json::object();
+  p["initial_balance"] = d.initial_balance;
+  if (method == "basic.compute_metrics") {
+    add_basic_series(p, d);
+  } else if (method == "distribution.compute") {
+    const std::string by = caller.value("by", std::string("profit"));
+    p["values"] = distribution_values(d, by);
+    p["by"] = by;
+  } else if (method == "sessions.compute") {
+    add_session_series(p, d);
+  } else if (method == "monthly_returns.compute" || method == "monthly_autocorr.compute" ||
+             method == "frequency_trend.compute" || method == "monthly_full.compute") {
+    add_monthly_series(p, d);
+  } else if (method == "risk_metrics.compute") {
+    add_risk_series(p, d);
+  } else if (starts_with(method, "mfe_mae.")) {
+    add_excursion_series(p, d);
+  } else {
+    add_generic_series(p, d);
+  }
+  // The caller's own settings (bins, seeds, windows ...) come through; the selection does not.
+  for (const auto& [key, value] : caller.items()) {
+    if (key == "account_id" || key == "project_id" || key == "filter") continue;
+    if (key == "initial_balance" && value.is_null()) continue;
+    p[key] = value;
+  }
+  return p;
+}
+
+}  // namespace kovra::engine::analysis

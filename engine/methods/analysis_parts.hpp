@@ -1,0 +1,19 @@
+// The building blocks shared by the metric methods and the dashboard packs, so that a pack
+// member and the metric method of the same name always agree.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/analysis_data.hpp"
+#include "common/result.hpp"
+
+namespace kovra::engine::methods {
+
+Result<nlohmann::json> basic_metrics(const analysis::AnalysisData& data);
+nlohmann::json drawdown_of(const analysis::AnalysisData& data, const nlohmann::json& metrics);
+Result<nlohmann::json> distribution_of(const analysis::AnalysisData& data, const nlohmann::json& p);
+Result<nlohmann::json> sessions_of(const analysis::AnalysisData& data);
+Result<nlohmann::json> monthly_of(const analysis::AnalysisData& data);
+Result<nlohmann::json> mfe_mae_of(const analysis::AnalysisData& data);
+
+}  // namespace kovra::engine::methods

@@ -1,0 +1,20 @@
+// The engine's road into the linked compute core.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "analysis/analysis_data.hpp"
+#include "common/result.hpp"
+
+namespace kovra::engine::methods {
+
+// Runs a core method on parameters that already carry its data series.
+Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::json& params);
+
+// Prepares the method's series from `data` and runs it.
+Result<nlohmann::json> run_core_on(std::string_view core_method,
+                                   const analysis::AnalysisData& data,
+                                   const nlohmann::json& caller_params);
+
+}  // namespace kovra::engine::methods

@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "analysis/analysis_data.hpp"
+#include "analysis/daily_pack.hpp"
+#include "analysis/trade_series.hpp"
+#include "common/json_number.hpp"
+#include "common/time_text.hpp"
+#include "methods/analysis_methods.hpp"
+#include "methods/analysis_parts.hpp"
+#include "methods/core_bridge.hpp"
+#include "methods/params.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+Result<Json> core_pack(MethodContext& ctx, const Json& p) {
+  auto data = analysis::load_analysis_data(ctx, p);
+  if (!data) return data.take_failure();
+  auto metrics = basic_metrics(*data);
+  if (!metrics) return metrics;
+  auto sessions = sessions_of(*data);
+  if (!sessions) return sessions;
+  auto monthly = monthly_of(*data);
+  if (!monthly) return monthly;
+  auto distribution = distribution_of(*data, Json{{"by", "profit"}, {"bins", 50}});
+  if (!distribution) return distribution;
+  Json drawdown = drawdown_of(*data, *metrics);
+  return Json{{"metrics", std::move(*metrics)},
+              {"sessions", std::move(*sessions)},
+              {"monthly", std::move(*monthly)},
+              {"distribution", std::move(*distribution)},
+              {"drawdown", std::move(drawdown)},
+              {"trade_count", data->trades.size()},
+              {"initial_balance", data->initial_balance}};
+}
+
+Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
+  auto data = analysis::load_analysis_data(ctx, p);
+  if (!data) return data.take_failure();
+  auto advanced = run_core_on("risk_metrics.compute", *data, Json::object());
+  if (!advanced) return advanced;
+  auto mfe_mae = mfe_mae_of(*data);
+  if (!mfe_mae) return mfe_mae;
+  return Json{{"advanced", std::move(*advanced)},
+              {"mfe_mae", std::move(*mfe_mae)},
+              {"trade_count", data->trades.size()}};
+}
+
+Result<Json> daily(MethodContext& ctx, const Json& p) {
+  auto data = analysis::load_analysis_data(ctx, p);
+  if (!data) return data.take_failure();
+  return analysis::daily_pack(*data);
+}
+
+Result<Json> strategy(MethodContext& ctx, const Json& p) {
+  auto data = analysis::load_analysis_data(ctx, p);
+  if (!data) return data.take_failure();
+  return analysis::strategy_pack(*data);
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  const auto n = static_cast<double>(a.size());
+  if (a.size() < 2) return std::numeric_limits<double>::quiet_NaN();
+  double ma = 0, mb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ma += a[i];
+    mb += b[i];
+  }
+  ma /= n;
+  mb /= n;
+  double sab = 0, saa = 0, sbb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    sab += (a[i] - ma) * (b[i] - mb);
+    saa += (a[i] - ma) * (a[i] - ma);
+    sbb += (b[i] - mb) * (b[i] - mb);
+  }
+  return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Each account on its own and all of them together, with the correlation of their day results.
+Result<Json> portfolio(MethodContext& ctx, const Json& p) {
+  auto ids = p.find("account_ids");
+  if (ids == p.end() || !ids->is_array() || ids->empty()) {
+    return invalid_params("account_ids must be a non-empty list of account ids");
+  }
+  auto default_balance = number(p, "initial_balance", 10000.0, 1.0, 1e15);
+  if (!default_balance) return default_balance.take_failure();
+  const Json balances = p.value("initial_balances", Json(nullptr));
+  if (!balances.is_null() && !balances.is_object()) {
+    return invalid_params("initial_balances must be an object or null");
+  }
+  Json accounts = Json::array();
+  std::vector<std::string> names;
+  std::vector<std::map<std::int64_t, double>> day_pnl;
+  double combined_balance = 0.0;
+  Json combined_params = {{"filter", p.value("filter", Json(nullptr))}};
+  std::vector<store::TradeRecord> all;
+  for (const auto& id : *ids) {
+    if (!id.is_string()) return invalid_params("account_ids must hold strings");
+    double balance = *default_balance;
+    if (balances.is_object() && balances.contains(id.get<std::string>())) {
+      const Json& b = balances[id.get<std::string>()];
+      if (!b.is_number() || !(b.get<double>() >= 1.0)) {
+        return invalid_params("initial_balances values must be numbers of at least 1");
+      }
+      balance = b.get<double>();
+    }
+    Json one = {{"account_id", id}, {"filter", combined_params["filter"]}, {"initial_balance", balance}};
+    auto data = analysis::load_analysis_data(ctx, one);
+    if (!data) return data.take_failure();
+    auto metrics = basic_metrics(*data);
+    if (!metrics) return metrics;
+    accounts.push_back({{"account_id", id},
+                        {"initial_balance", balance},
+                        {"trade_count", (*metrics)["trade_count"]},
+                        {"net_profit", (*metrics)["net_profit"]},
+                        {"win_rate", (*metrics)["win_rate"]},
+                        {"profit_factor", (*metrics)["profit_factor"]},
+                        {"max_drawdown_pct", (*metrics)["max_drawdown_pct"]},
+                        {"sharpe", (*metrics)["sharpe"]},
+                        {"final_balance", (*metrics)["final_balance"]}});
+    std::map<std::int64_t, double> days;
+    for (const auto& t : data->trades) days[epoch_day(t.close_time)] += t.profit_net;
+    day_pnl.push_back(std::move(days));
+    names.push_back(id.get<std::string>());
+    combined_balance += balance;
+    all.insert(all.end(), data->trades.begin(), data->trades.end());
+  }
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    return a.close_time != b.close_time ? a.close_time < b.close_time : a.id < b.id;
+  });
+  analysis::AnalysisData combined;
+  combined.trades = std::move(all);
+  combined.initial_balance = combined_balance;
+  auto combined_metrics = run_core_on("basic.compute_metrics", combined, Json::object());
+  if (!combined_metrics) return combined_metrics;
+
+  std::map<std::int64_t, int> union_days;
+  for (const auto& m : day_pnl) {
+    for (const auto& [day, _] : m) union_days[day] = 0;
+  }
+  Json matrix = Json::array();
+  for (std::size_t i = 0; i < day_pnl.size(); ++i) {
+    Json row = Json::array();
+    for (std::size_t j = 0; j < day_pnl.size(); ++j) {
+      std::vector<double> a, b;
+      for (const auto& [day, _] : union_days) {
+        auto ai = day_pnl[i].find(day);
+        auto bj = day_pnl[j].find(day);
+        a.push_back(ai == day_pnl[i].end() ? 0.0 : ai->second);
+        b.push_back(bj == day_pnl[j].end() ? 0.0 : bj->second);
+      }
+      row.push_back(json_number(i == j ? 1.0 : correlation(a, b)));
+    }
+    matrix.push_back(std::move(row));
+  }
+  return Json{{"accounts", std::move(accounts)},
+              {"combined", std::move(*combined_metrics)},
+              {"correlation",
+               {{"account_ids", names}, {"matrix", std::move(matrix)}, {"basis", "daily_pnl_utc"}}}};
+}
+
+}  // namespace
+
+void add_packs_methods(MethodTable& table) {
+  table.add("packs.core", core_pack);
+  table.add("packs.risk", risk_pack);
+  table.add("packs.daily", daily);
+  table.add("packs.strategy", strategy);
+  table.add("packs.portfolio", portfolio);
+}
+
+}  // namespace kovra::engine::methods
