@@ -76,8 +76,8 @@ void add_basic_series(Json& p, const AnalysisData& d) {
   p["profits"] = profit_series(d);
   p["close_times"] = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
   p["open_times"] = per_trade(d, [](const auto& t) { return format_utc(t.open_time); });
-  p["duration_secs"] = per_trade(
-      d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
+  p["duration_secs"] =
+      per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
   p["r_multiples"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
   if (d.trades.size() + d.cash_flows.size() <= kMaxEvents) {
     p["trade_events"] = per_trade(d, [](const store::TradeRecord& t) {
@@ -178,8 +178,8 @@ void add_generic_series(Json& p, const AnalysisData& d) {
   p["lots"] = per_trade(d, [](const auto& t) { return t.lots; });
   p["pips"] = per_trade(d, [](const auto& t) { return json_number(trade_pips(t)); });
   p["r_multiple"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
-  p["duration_secs"] = per_trade(
-      d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
+  p["duration_secs"] =
+      per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
 }
 
 }  // namespace

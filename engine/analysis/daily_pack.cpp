@@ -62,10 +62,12 @@ Json daily_pack(const AnalysisData& data) {
   for (double r : returns) mean += r;
   if (!returns.empty()) mean /= static_cast<double>(returns.size());
   for (double r : returns) var += (r - mean) * (r - mean);
-  const double sd = returns.size() > 1 ? std::sqrt(var / static_cast<double>(returns.size() - 1)) : 0.0;
+  const double sd =
+      returns.size() > 1 ? std::sqrt(var / static_cast<double>(returns.size() - 1)) : 0.0;
 
   Json by_weekday = Json::array();
-  for (int w = 0; w < 7; ++w) by_weekday.push_back(group_row(std::to_string(w), kWeekdayLabels[w], weekday[w]));
+  for (int w = 0; w < 7; ++w)
+    by_weekday.push_back(group_row(std::to_string(w), kWeekdayLabels[w], weekday[w]));
   return Json{
       {"days", std::move(days)},
       {"by_weekday", std::move(by_weekday)},
@@ -74,7 +76,8 @@ Json daily_pack(const AnalysisData& data) {
         {"trading_days", trading},
         {"winning_days", winning},
         {"losing_days", losing},
-        {"day_win_rate", trading ? static_cast<double>(winning) / static_cast<double>(trading) * 100.0 : 0.0},
+        {"day_win_rate",
+         trading ? static_cast<double>(winning) / static_cast<double>(trading) * 100.0 : 0.0},
         {"avg_day_pnl", trading ? sum / static_cast<double>(trading) : 0.0},
         {"avg_trades_per_day",
          trading ? static_cast<double>(data.trades.size()) / static_cast<double>(trading) : 0.0},
@@ -96,15 +99,15 @@ Json strategy_pack(const AnalysisData& data) {
     if (h < 24.0 * 7) return "1d_1w";
     return "gt_1w";
   };
-  return Json{
-      {"by_symbol", group_rows(data.trades, [](const auto& t) { return t.symbol; })},
-      {"by_magic", group_rows(data.trades,
-                              [](const auto& t) {
-                                return t.magic ? std::to_string(*t.magic) : std::string("none");
-                              })},
-      {"by_side", group_rows(data.trades, [](const auto& t) { return t.side; })},
-      {"by_holding_time", group_rows(data.trades, holding_bucket)},
-      {"trade_count", data.trades.size()}};
+  return Json{{"by_symbol", group_rows(data.trades, [](const auto& t) { return t.symbol; })},
+              {"by_magic", group_rows(data.trades,
+                                      [](const auto& t) {
+                                        return t.magic ? std::to_string(*t.magic)
+                                                       : std::string("none");
+                                      })},
+              {"by_side", group_rows(data.trades, [](const auto& t) { return t.side; })},
+              {"by_holding_time", group_rows(data.trades, holding_bucket)},
+              {"trade_count", data.trades.size()}};
 }
 
 }  // namespace kovra::engine::analysis

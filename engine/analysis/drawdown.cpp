@@ -35,7 +35,8 @@ Json drawdown_analysis(const std::vector<store::TradeRecord>& trades, double ini
   std::optional<Period> open;
 
   // Thin the curve to about max_points, keeping the deepest point of every stride.
-  const std::size_t stride = std::max<std::size_t>(1, (trades.size() + max_points - 1) / max_points);
+  const std::size_t stride =
+      std::max<std::size_t>(1, (trades.size() + max_points - 1) / max_points);
   double stride_worst = -1.0;
   std::int64_t stride_time = 0;
 
@@ -69,8 +70,9 @@ Json drawdown_analysis(const std::vector<store::TradeRecord>& trades, double ini
       stride_time = t.close_time;
     }
     if ((i + 1) % stride == 0 || i + 1 == trades.size()) {
-      underwater.push_back({{"time", format_utc(stride_time)},
-                            {"drawdown_pct", json_number(stride_worst > 0.0 ? -stride_worst : 0.0)}});
+      underwater.push_back(
+          {{"time", format_utc(stride_time)},
+           {"drawdown_pct", json_number(stride_worst > 0.0 ? -stride_worst : 0.0)}});
       stride_worst = -1.0;
     }
   }
@@ -86,12 +88,10 @@ Json drawdown_analysis(const std::vector<store::TradeRecord>& trades, double ini
     const double days = static_cast<double>(end - p.peak_time) / 86400.0;
     longest_days = std::fmax(longest_days, days);
     sum_pct += p.depth_pct;
-    Json row = {{"peak_time", format_utc(p.peak_time)},
-                {"trough_time", format_utc(p.trough_time)},
-                {"depth_abs", json_number(p.depth_abs)},
-                {"depth_pct", json_number(p.depth_pct)},
-                {"duration_days", json_number(days)},
-                {"recovered", p.recovery_time.has_value()}};
+    Json row = {
+        {"peak_time", format_utc(p.peak_time)},  {"trough_time", format_utc(p.trough_time)},
+        {"depth_abs", json_number(p.depth_abs)}, {"depth_pct", json_number(p.depth_pct)},
+        {"duration_days", json_number(days)},    {"recovered", p.recovery_time.has_value()}};
     if (p.recovery_time) row["recovery_time"] = format_utc(*p.recovery_time);
     list.push_back(std::move(row));
   }

@@ -49,10 +49,9 @@ PipSpec pip_spec(std::string_view symbol, double price) {
     return {0.01, "silver", false};
   }
   if (s.find("JPY") != std::string::npos) return {0.01, "jpy_pair", false};
-  static constexpr std::string_view kCurrencies[] = {"USD", "EUR", "GBP", "AUD", "NZD",
-                                                     "CAD", "CHF", "SGD", "HKD", "NOK",
-                                                     "SEK", "DKK", "PLN", "ZAR", "MXN",
-                                                     "TRY", "CNH", "HUF", "CZK"};
+  static constexpr std::string_view kCurrencies[] = {
+      "USD", "EUR", "GBP", "AUD", "NZD", "CAD", "CHF", "SGD", "HKD", "NOK",
+      "SEK", "DKK", "PLN", "ZAR", "MXN", "TRY", "CNH", "HUF", "CZK"};
   int hits = 0;
   for (auto c : kCurrencies) {
     if (s.find(c) != std::string::npos) ++hits;

@@ -122,12 +122,12 @@ Json duplicate_trade_report(const std::vector<store::TradeRecord>& trades,
       if (!it->second.empty()) imports.insert(it->second);
     }
   }
-  return Json{{"has_risk", internal > 0 || cross > 0},
-              {"internal", {{"duplicate_trade_count", internal}}},
-              {"cross_import",
-               {{"duplicate_trade_count", cross},
-                {"matching_import_ids", Json(std::vector<std::string>(imports.begin(),
-                                                                      imports.end()))}}}};
+  return Json{
+      {"has_risk", internal > 0 || cross > 0},
+      {"internal", {{"duplicate_trade_count", internal}}},
+      {"cross_import",
+       {{"duplicate_trade_count", cross},
+        {"matching_import_ids", Json(std::vector<std::string>(imports.begin(), imports.end()))}}}};
 }
 
 }  // namespace kovra::engine::imports

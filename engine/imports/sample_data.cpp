@@ -52,14 +52,16 @@ importers::ImportedReport sample_report() {
     const std::int64_t day = epoch_day(clock);
     const int weekday = static_cast<int>((day + 3) % 7);  // 0 = Monday
     if (weekday >= 5) clock += (7 - weekday) * 86400;
-    const std::int64_t duration = static_cast<std::int64_t>(600.0 + 86400.0 * unit(gen) * unit(gen));
+    const std::int64_t duration =
+        static_cast<std::int64_t>(600.0 + 86400.0 * unit(gen) * unit(gen));
     const bool buy = unit(gen) < 0.55;
     const double lots = round_to(0.05 + 0.45 * unit(gen), 0.01);
     const double sl_pips = 15.0 + std::floor(25.0 * unit(gen));
     const double tp_pips = sl_pips * (1.2 + unit(gen));
     // Slight positive edge: 48% winners reaching most of the target.
     const bool win = unit(gen) < 0.48;
-    const double pips = win ? tp_pips * (0.6 + 0.4 * unit(gen)) : -sl_pips * (0.5 + 0.5 * unit(gen));
+    const double pips =
+        win ? tp_pips * (0.6 + 0.4 * unit(gen)) : -sl_pips * (0.5 + 0.5 * unit(gen));
     const double drift = s.price * 0.0002 * (unit(gen) - 0.5) * static_cast<double>(i % 50);
     const double open_price = s.price + drift;
     const double dir = buy ? 1.0 : -1.0;

@@ -182,9 +182,9 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
     auto [lo, hi] = std::minmax_element(
         records.begin(), records.end(),
         [](const auto& a, const auto& b) { return a.close_time < b.close_time; });
-    const auto first_open = std::min_element(
-        records.begin(), records.end(),
-        [](const auto& a, const auto& b) { return a.open_time < b.open_time; });
+    const auto first_open =
+        std::min_element(records.begin(), records.end(),
+                         [](const auto& a, const auto& b) { return a.open_time < b.open_time; });
     batch.date_from = format_utc(std::min(first_open->open_time, lo->close_time));
     batch.date_to = format_utc(hi->close_time);
   }

@@ -16,7 +16,7 @@ struct BatchSource {
   std::string file_hash;
   std::optional<std::string> account_id;  // null: create an account from the report
   std::string fallback_account_name;
-  std::string account_source_type;        // source type recorded on a new account
+  std::string account_source_type;  // source type recorded on a new account
 };
 
 // The JSON the import page reads; fails with IMPORT.DUPLICATE_FILE when the same bytes were

@@ -20,9 +20,9 @@ Result<Json> create(MethodContext& ctx, const Json& p) {
   store::NewAccount a;
   a.name = trimmed(*name);
   if (a.name.empty()) return invalid_params("name must be a non-empty string");
-  for (auto [key, target] : {std::pair{"broker", &a.broker}, std::pair{"currency", &a.currency},
-                             std::pair{"account_no", &a.account_no},
-                             std::pair{"timezone", &a.timezone}}) {
+  for (auto [key, target] :
+       {std::pair{"broker", &a.broker}, std::pair{"currency", &a.currency},
+        std::pair{"account_no", &a.account_no}, std::pair{"timezone", &a.timezone}}) {
     auto v = optional_text(p, key);
     if (!v) return v.take_failure();
     if (*v && !trimmed(**v).empty()) *target = trimmed(**v);
@@ -45,9 +45,8 @@ Result<Json> update(MethodContext& ctx, const Json& p) {
   const Json patch = p.contains("patch") ? p["patch"] : Json(nullptr);
   auto conn = connect(ctx);
   if (!conn) return conn.take_failure();
-  return in_transaction(conn->db(), [&](store::Database& db) {
-    return store::update_account(db, *id, patch);
-  });
+  return in_transaction(conn->db(),
+                        [&](store::Database& db) { return store::update_account(db, *id, patch); });
 }
 
 Result<Json> archive(MethodContext& ctx, const Json& p) {

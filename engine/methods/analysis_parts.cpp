@@ -58,22 +58,26 @@ Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
   std::map<std::string, analysis::PipSpec> specs;
   for (const auto& t : data.trades) {
     if (t.mfe && t.mae) ++covered;
-    if (!specs.count(t.symbol)) specs.emplace(t.symbol, analysis::pip_spec(t.symbol, t.open_price.value_or(0.0)));
+    if (!specs.count(t.symbol))
+      specs.emplace(t.symbol, analysis::pip_spec(t.symbol, t.open_price.value_or(0.0)));
   }
   Json symbol_specs = Json::array();
   bool any_estimated = false;
   for (const auto& [symbol, s] : specs) {
     any_estimated |= s.estimated;
-    symbol_specs.push_back(
-        {{"symbol", symbol}, {"pip_size", s.pip_size}, {"rule", s.rule}, {"estimated", s.estimated}});
+    symbol_specs.push_back({{"symbol", symbol},
+                            {"pip_size", s.pip_size},
+                            {"rule", s.rule},
+                            {"estimated", s.estimated}});
   }
-  const double coverage =
-      data.trades.empty() ? 0.0
-                          : static_cast<double>(covered) / static_cast<double>(data.trades.size()) * 100.0;
+  const double coverage = data.trades.empty() ? 0.0
+                                              : static_cast<double>(covered) /
+                                                    static_cast<double>(data.trades.size()) * 100.0;
   (*full)["data_quality"] = {
       {"mfe_mae_coverage_pct", json_number(coverage)},
-      {"pip_spec_note", any_estimated ? "部分品种的点值按价格量级估算，点数仅供参考。"
-                                      : "点值按品种规则确定（外汇 0.0001，日元对 0.01，黄金 0.1，白银 0.01）。"},
+      {"pip_spec_note",
+       any_estimated ? "部分品种的点值按价格量级估算，点数仅供参考。"
+                     : "点值按品种规则确定（外汇 0.0001，日元对 0.01，黄金 0.1，白银 0.01）。"},
       {"symbol_specs", std::move(symbol_specs)}};
   return full;
 }

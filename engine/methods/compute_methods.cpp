@@ -18,7 +18,8 @@ const kovra::compute::MethodEntry* core_entry(std::string_view name) {
 }
 
 bool carries_series(const kovra::compute::MethodEntry& e, const Json& params) {
-  return e.primary_key.empty() || (params.is_object() && params.contains(std::string(e.primary_key)));
+  return e.primary_key.empty() ||
+         (params.is_object() && params.contains(std::string(e.primary_key)));
 }
 
 // The core's parameters for `method` (an engine or a core method name) over the caller's

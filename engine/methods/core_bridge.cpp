@@ -9,17 +9,16 @@ namespace kovra::engine::methods {
 Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::json& params) {
   auto outcome = kovra::compute::dispatch_method(core_method, params);
   if (!outcome) {
-    return Failure{"COMPUTE.UNAVAILABLE",
-                   "compute core cannot answer " + std::string(core_method) +
-                       " with these parameters",
-                   nullptr};
+    return Failure{
+        "COMPUTE.UNAVAILABLE",
+        "compute core cannot answer " + std::string(core_method) + " with these parameters",
+        nullptr};
   }
   if (!outcome->ok()) return Failure{outcome->error().code, outcome->error().message, nullptr};
   return std::move(*outcome).value();
 }
 
-Result<nlohmann::json> run_core_on(std::string_view core_method,
-                                   const analysis::AnalysisData& data,
+Result<nlohmann::json> run_core_on(std::string_view core_method, const analysis::AnalysisData& data,
                                    const nlohmann::json& caller_params) {
   return run_core(core_method, analysis::prepare_core_params(core_method, data, caller_params));
 }

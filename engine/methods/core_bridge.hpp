@@ -13,8 +13,7 @@ namespace kovra::engine::methods {
 Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::json& params);
 
 // Prepares the method's series from `data` and runs it.
-Result<nlohmann::json> run_core_on(std::string_view core_method,
-                                   const analysis::AnalysisData& data,
+Result<nlohmann::json> run_core_on(std::string_view core_method, const analysis::AnalysisData& data,
                                    const nlohmann::json& caller_params);
 
 }  // namespace kovra::engine::methods

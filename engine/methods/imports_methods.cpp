@@ -162,9 +162,8 @@ Result<Json> undo(MethodContext& ctx, const Json& p) {
   if (!import_id) return import_id.take_failure();
   auto conn = connect(ctx);
   if (!conn) return conn.take_failure();
-  return in_transaction(conn->db(), [&](store::Database& db) {
-    return store::undo_import(db, *import_id);
-  });
+  return in_transaction(conn->db(),
+                        [&](store::Database& db) { return store::undo_import(db, *import_id); });
 }
 
 }  // namespace

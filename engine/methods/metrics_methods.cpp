@@ -33,8 +33,8 @@ void add_metrics_methods(MethodTable& table) {
               auto bins = integer(p, "bins", 50, 1, 1000);
               if (!bins) return bins.take_failure();
               auto by = p.value("by", Json("profit"));
-              if (!by.is_string() || (by != "profit" && by != "pips" && by != "r_multiple" &&
-                                      by != "duration_h")) {
+              if (!by.is_string() ||
+                  (by != "profit" && by != "pips" && by != "r_multiple" && by != "duration_h")) {
                 return invalid_params("by must be profit, pips, r_multiple or duration_h");
               }
               return distribution_of(d, Json{{"by", by}, {"bins", *bins}});
@@ -42,10 +42,8 @@ void add_metrics_methods(MethodTable& table) {
   table.add("metrics.sessions", over_selection([](const analysis::AnalysisData& d, const Json&) {
               return sessions_of(d);
             }));
-  table.add("metrics.monthly_returns",
-            over_selection([](const analysis::AnalysisData& d, const Json&) {
-              return monthly_of(d);
-            }));
+  table.add("metrics.monthly_returns", over_selection([](const analysis::AnalysisData& d,
+                                                         const Json&) { return monthly_of(d); }));
 }
 
 }  // namespace kovra::engine::methods

@@ -28,12 +28,9 @@ Result<Json> core_pack(MethodContext& ctx, const Json& p) {
   auto distribution = distribution_of(*data, Json{{"by", "profit"}, {"bins", 50}});
   if (!distribution) return distribution;
   Json drawdown = drawdown_of(*data, *metrics);
-  return Json{{"metrics", std::move(*metrics)},
-              {"sessions", std::move(*sessions)},
-              {"monthly", std::move(*monthly)},
-              {"distribution", std::move(*distribution)},
-              {"drawdown", std::move(drawdown)},
-              {"trade_count", data->trades.size()},
+  return Json{{"metrics", std::move(*metrics)},          {"sessions", std::move(*sessions)},
+              {"monthly", std::move(*monthly)},          {"distribution", std::move(*distribution)},
+              {"drawdown", std::move(drawdown)},         {"trade_count", data->trades.size()},
               {"initial_balance", data->initial_balance}};
 }
 
@@ -108,7 +105,8 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
       }
       balance = b.get<double>();
     }
-    Json one = {{"account_id", id}, {"filter", combined_params["filter"]}, {"initial_balance", balance}};
+    Json one = {
+        {"account_id", id}, {"filter", combined_params["filter"]}, {"initial_balance", balance}};
     auto data = analysis::load_analysis_data(ctx, one);
     if (!data) return data.take_failure();
     auto metrics = basic_metrics(*data);
@@ -157,10 +155,11 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
     }
     matrix.push_back(std::move(row));
   }
-  return Json{{"accounts", std::move(accounts)},
-              {"combined", std::move(*combined_metrics)},
-              {"correlation",
-               {{"account_ids", names}, {"matrix", std::move(matrix)}, {"basis", "daily_pnl_utc"}}}};
+  return Json{
+      {"accounts", std::move(accounts)},
+      {"combined", std::move(*combined_metrics)},
+      {"correlation",
+       {{"account_ids", names}, {"matrix", std::move(matrix)}, {"basis", "daily_pnl_utc"}}}};
 }
 
 }  // namespace

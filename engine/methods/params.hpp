@@ -43,8 +43,8 @@ inline Result<std::int64_t> integer(const Json& p, const char* key, std::int64_t
   if (!it->is_number_integer()) return invalid_params(std::string(key) + " must be an integer");
   const auto v = it->get<std::int64_t>();
   if (v < min || v > max) {
-    return invalid_params(std::string(key) + " must be between " + std::to_string(min) +
-                          " and " + std::to_string(max));
+    return invalid_params(std::string(key) + " must be between " + std::to_string(min) + " and " +
+                          std::to_string(max));
   }
   return v;
 }

@@ -59,16 +59,16 @@ Result<Json> update_tag(MethodContext& ctx, const Json& p) {
   if (p.contains("tag") && p["tag"].is_string()) u.tag = p["tag"].get<std::string>();
   auto note = optional_text(p, "note_md");
   if (!note) return note.take_failure();
-  if (p.contains("note_md") && p["note_md"].is_string()) u.note_md = p["note_md"].get<std::string>();
+  if (p.contains("note_md") && p["note_md"].is_string())
+    u.note_md = p["note_md"].get<std::string>();
   if (auto it = p.find("is_outlier"); it != p.end() && !it->is_null()) {
     if (!it->is_boolean()) return invalid_params("is_outlier must be a boolean or null");
     u.is_outlier = it->get<bool>();
   }
   auto conn = connect(ctx);
   if (!conn) return conn.take_failure();
-  return in_transaction(conn->db(), [&](store::Database& db) {
-    return store::update_trade_tag(db, *id, u);
-  });
+  return in_transaction(conn->db(),
+                        [&](store::Database& db) { return store::update_trade_tag(db, *id, u); });
 }
 
 }  // namespace

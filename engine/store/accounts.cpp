@@ -210,8 +210,8 @@ Result<Json> update_account(Database& db, const std::string& id, const Json& pat
   auto stmt = db.prepare(sql);
   if (!stmt) return stmt.take_failure();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (auto s = bind_patch_value(*stmt, static_cast<int>(i + 1), *fields[i].first,
-                                  *fields[i].second);
+    if (auto s =
+            bind_patch_value(*stmt, static_cast<int>(i + 1), *fields[i].first, *fields[i].second);
         !s) {
       return s.take_failure();
     }

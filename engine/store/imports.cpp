@@ -50,8 +50,8 @@ Status insert_import(Database& db, const ImportBatch& b) {
   return stmt->run();
 }
 
-Status insert_cash_flows(Database& db, const std::string& account_id,
-                         const std::string& import_id, const std::vector<CashFlowRecord>& flows) {
+Status insert_cash_flows(Database& db, const std::string& account_id, const std::string& import_id,
+                         const std::vector<CashFlowRecord>& flows) {
   auto stmt = db.prepare(
       "INSERT INTO cash_flows (account_id, import_id, time, amount, kind, comment) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -143,10 +143,9 @@ Result<Json> undo_import(Database& db, const std::string& import_id) {
   const std::string account_id = find->text(0);
 
   std::int64_t removed = 0;
-  for (const char* sql : {"DELETE FROM trades WHERE import_id = ?1",
-                          "DELETE FROM cash_flows WHERE import_id = ?1",
-                          "DELETE FROM report_summaries WHERE import_id = ?1",
-                          "DELETE FROM imports WHERE id = ?1"}) {
+  for (const char* sql :
+       {"DELETE FROM trades WHERE import_id = ?1", "DELETE FROM cash_flows WHERE import_id = ?1",
+        "DELETE FROM report_summaries WHERE import_id = ?1", "DELETE FROM imports WHERE id = ?1"}) {
     auto stmt = db.prepare(sql);
     if (!stmt) return stmt.take_failure();
     stmt->bind(1, import_id);
@@ -174,11 +173,13 @@ Result<std::vector<TicketOwner>> account_tickets(Database& db, const std::string
 
 Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,
                                                     const std::vector<std::string>& accounts) {
-  auto stmt = db.prepare("SELECT time, amount, kind, COALESCE(comment, '') FROM cash_flows "
-                         "WHERE account_id IN " +
-                         in_list(accounts.size()) + " ORDER BY time, id");
+  auto stmt = db.prepare(
+      "SELECT time, amount, kind, COALESCE(comment, '') FROM cash_flows "
+      "WHERE account_id IN " +
+      in_list(accounts.size()) + " ORDER BY time, id");
   if (!stmt) return stmt.take_failure();
-  for (std::size_t i = 0; i < accounts.size(); ++i) stmt->bind(static_cast<int>(i + 1), accounts[i]);
+  for (std::size_t i = 0; i < accounts.size(); ++i)
+    stmt->bind(static_cast<int>(i + 1), accounts[i]);
   std::vector<CashFlowRecord> out;
   for (;;) {
     auto row = stmt->step();
@@ -198,7 +199,8 @@ Result<std::vector<ReportFigures>> load_report_figures(Database& db,
       "JOIN imports i ON i.id = r.import_id WHERE r.account_id IN " +
       in_list(accounts.size()) + " ORDER BY i.imported_at, i.rowid");
   if (!stmt) return stmt.take_failure();
-  for (std::size_t i = 0; i < accounts.size(); ++i) stmt->bind(static_cast<int>(i + 1), accounts[i]);
+  for (std::size_t i = 0; i < accounts.size(); ++i)
+    stmt->bind(static_cast<int>(i + 1), accounts[i]);
   std::vector<ReportFigures> out;
   for (;;) {
     auto row = stmt->step();

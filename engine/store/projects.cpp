@@ -82,8 +82,8 @@ Result<ProjectFields> read_fields(const Json& r) {
   auto to = read_date(r, "date_to");
   if (!to) return to.take_failure();
   f.date_to = *to;
-  if (auto it = r.find("base_currency"); it != r.end() && it->is_string() &&
-                                         !it->get<std::string>().empty()) {
+  if (auto it = r.find("base_currency");
+      it != r.end() && it->is_string() && !it->get<std::string>().empty()) {
     f.base_currency = it->get<std::string>();
   }
   if (auto it = r.find("filter"); it != r.end() && !it->is_null()) {

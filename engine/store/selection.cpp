@@ -148,8 +148,8 @@ Result<Selection> resolve_selection(Database& db, const Json& params) {
       sel.account_ids.push_back(stmt->text(0));
     }
   }
-  auto filter = read_filter(params.contains("filter") ? params["filter"] : Json(nullptr),
-                            std::move(base));
+  auto filter =
+      read_filter(params.contains("filter") ? params["filter"] : Json(nullptr), std::move(base));
   if (!filter) return filter.take_failure();
   sel.filter = std::move(*filter);
   return sel;

@@ -169,8 +169,8 @@ Result<TradePage> list_trades(Database& db, const Selection& selection, std::int
                          std::to_string(n + 1) + " OFFSET ?" + std::to_string(n + 2));
   if (!stmt) return stmt.take_failure();
   bind_args(*stmt, cond.args);
-  stmt->bind(static_cast<int>(n + 1), page_size).bind(static_cast<int>(n + 2),
-                                                      (page - 1) * page_size);
+  stmt->bind(static_cast<int>(n + 1), page_size)
+      .bind(static_cast<int>(n + 2), (page - 1) * page_size);
   result.rows = Json::array();
   for (;;) {
     auto row = stmt->step();

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.hpp"
+
+namespace kovra::engine {
+namespace {
+
+using testing::json;
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kJan1 = 1704067200;  // 2024-01-01T00:00:00Z
+
+class SelectionTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    importers::ImportedReport a;
+    a.source_type = "mt4_html";
+    auto t1 = trade("1", "EURUSD", "buy", kJan1, kJan1 + 3600, 10);
+    t1.magic = 11;
+    t1.sl = 1.09;
+    auto t2 = trade("2", "eurusd.", "sell", kJan1 + kDay, kJan1 + kDay + 60, -5);
+    t2.magic = 12;
+    auto t3 = trade("3", "XAUUSD", "buy", kJan1 + 2 * kDay, kJan1 + 2 * kDay + 60, 30);
+    t3.magic = 11;
+    t3.sl = 2000;
+    auto t4 = trade("4", "GBPUSD", "sell", kJan1 + 9 * kDay, kJan1 + 9 * kDay + 60, -20);
+    a.trades = {t1, t2, t3, t4};
+    auto sa = store(a, "file-a");
+    ASSERT_TRUE(sa.ok());
+    account_a_ = (*sa)["account_id"];
+    importers::ImportedReport b;
+    b.source_type = "mt5_html";
+    b.trades = {trade("9", "EURUSD", "buy", kJan1, kJan1 + 7200, 1)};
+    auto sb = store(b, "file-b");
+    ASSERT_TRUE(sb.ok());
+    account_b_ = (*sb)["account_id"];
+  }
+  std::int64_t total(json params) { return ok("trades.list", params)["total"]; }
+  std::string account_a_, account_b_;
+};
+
+TEST_F(SelectionTest, FiltersNarrowTheTrades) {
+  struct Case {
+    json filter;
+    std::int64_t expected;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, 4},
+      {json::object(), 4},
+      {{{"symbols", {"EURUSD"}}}, 1},
+      {{{"symbols", {"eurusd", "XAUUSD"}}}, 2},
+      {{{"magics", {11}}}, 2},
+      {{{"sides", {"sell"}}}, 2},
+      {{{"only_with_sl", true}}, 2},
+      {{{"date_from", "2024-01-02"}}, 3},
+      {{{"date_to", "2024-01-02"}}, 2},  // the end date is inclusive
+      {{{"date_from", "2024-01-02"}, {"date_to", "2024-01-03"}}, 2},
+      {{{"symbols", {"EURUSD"}}, {"magics", {12}}}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(total({{"account_id", account_a_}, {"filter", c.filter}}), c.expected)
+        << c.filter.dump();
+  }
+}
+
+TEST_F(SelectionTest, OutliersAreExcludedWhenAsked) {
+  auto page = ok("trades.list", {{"account_id", account_a_},
+                                 {"sort", {{"column", "profit_net"}, {"direction", "desc"}}}});
+  const auto best = page["rows"][0];
+  EXPECT_EQ(best["profit_net"], 30.0);
+  ok("trades.update_tag",
+     {{"trade_id", best["id"]}, {"is_outlier", true}, {"tag", "news"}, {"note_md", nullptr}});
+  EXPECT_EQ(total({{"account_id", account_a_}, {"filter", {{"exclude_outliers", true}}}}), 3);
+  auto stored = ok("trades.get", {{"trade_id", best["id"]}});
+  EXPECT_EQ(stored["tag"], "news");
+  EXPECT_EQ(stored["is_outlier"], true);
+  // Null leaves a field alone.
+  ok("trades.update_tag",
+     {{"trade_id", best["id"]}, {"tag", nullptr}, {"note_md", "why"}, {"is_outlier", nullptr}});
+  stored = ok("trades.get", {{"trade_id", best["id"]}});
+  EXPECT_EQ(stored["tag"], "news");
+  EXPECT_EQ(stored["note_md"], "why");
+  EXPECT_EQ(stored["is_outlier"], true);
+}
+
+TEST_F(SelectionTest, WithoutAnAccountEveryActiveAccountCounts) {
+  EXPECT_EQ(total(json::object()), 5);
+  ok("accounts.archive", {{"id", account_b_}});
+  EXPECT_EQ(total(json::object()), 4);
+}
+
+TEST_F(SelectionTest, ProjectsCombineAccountsWithTheirOwnFilter) {
+  auto project = ok("projects.create", {{"name", " Euro "},
+                                        {"account_ids", {account_a_, account_b_}},
+                                        {"date_from", "2024-01-01"},
+                                        {"date_to", nullptr},
+                                        {"filter", {{"symbols", {"EURUSD"}}}},
+                                        {"notes_md", ""}});
+  EXPECT_EQ(project["name"], "Euro");
+  EXPECT_EQ(project["base_currency"], "USD");
+  const std::string id = project["id"];
+  EXPECT_EQ(total({{"project_id", id}}), 2);
+  // The page's filter overrides the project's keys it names.
+  EXPECT_EQ(total({{"project_id", id}, {"filter", {{"symbols", {"XAUUSD", "EURUSD"}}}}}), 3);
+
+  project["filter"] = {{"sides", {"buy"}}};
+  auto updated = ok("projects.update", {{"id", id}, {"patch", project}});
+  EXPECT_EQ(updated["id"], id);
+  EXPECT_EQ(total({{"project_id", id}}), 3);
+  EXPECT_EQ(ok("projects.list").size(), 1u);
+  ok("projects.delete", {{"id", id}});
+  EXPECT_TRUE(ok("projects.list").empty());
+  EXPECT_EQ(count("trades"), 5);
+  EXPECT_EQ(call("trades.list", {{"project_id", id}}).failure().code, "NOT_FOUND");
+}
+
+TEST_F(SelectionTest, BadSelectionsAndSortsAreRefused) {
+  const std::vector<json> bad = {
+      {{"account_id", 5}},
+      {{"filter", "EURUSD"}},
+      {{"filter", {{"symbols", "EURUSD"}}}},
+      {{"filter", {{"sides", {"long"}}}}},
+      {{"filter", {{"magics", {"11"}}}}},
+      {{"filter", {{"date_from", "01/02/2024"}}}},
+      {{"sort", {{"column", "profit_net; DROP TABLE trades"}}}},
+      {{"sort", {{"column", "comment"}}}},
+      {{"sort", {{"direction", "up"}}}},
+      {{"page", 0}},
+      {{"page_size", 100000}},
+  };
+  for (const auto& p : bad) {
+    auto r = call("trades.list", p);
+    ASSERT_FALSE(r.ok()) << p.dump();
+    EXPECT_EQ(r.failure().code, "RPC.INVALID_PARAMS") << p.dump();
+  }
+  EXPECT_EQ(count("trades"), 5);
+}
+
+TEST_F(SelectionTest, PagesFollowTheSortOrder) {
+  auto p1 = ok("trades.list", {{"account_id", account_a_},
+                               {"page", 1},
+                               {"page_size", 3},
+                               {"sort", {{"column", "close_time_utc"}, {"direction", "asc"}}}});
+  auto p2 = ok("trades.list", {{"account_id", account_a_},
+                               {"page", 2},
+                               {"page_size", 3},
+                               {"sort", {{"column", "close_time_utc"}, {"direction", "asc"}}}});
+  ASSERT_EQ(p1["rows"].size(), 3u);
+  ASSERT_EQ(p2["rows"].size(), 1u);
+  EXPECT_EQ(p1["rows"][0]["ticket"], "1");
+  EXPECT_EQ(p1["rows"][0]["open_time_utc"], "2024-01-01T00:00:00Z");
+  EXPECT_EQ(p1["rows"][0]["close_time_utc"], "2024-01-01T01:00:00Z");
+  EXPECT_EQ(p2["rows"][0]["ticket"], "4");
+  EXPECT_EQ(p2["total"], 4);
+}
+
+}  // namespace
+}  // namespace kovra::engine

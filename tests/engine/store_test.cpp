@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.hpp"
+#include "store/schema.hpp"
+
+namespace kovra::engine {
+namespace {
+
+using testing::EngineFixture;
+using testing::json;
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t k2024 = 1704067200;  // 2024-01-01T00:00:00Z
+
+TEST_F(EngineFixture, SchemaIsMigratedOnceAndAccountsHaveTheReadColumns) {
+  EXPECT_EQ(store::schema_version(), 1);
+  // Reopening an up-to-date workspace changes nothing.
+  auto again = store::Store::open(dir_);
+  ASSERT_TRUE(again.ok());
+  auto conn = store_->connect();
+  auto version = conn->db().prepare("PRAGMA user_version");
+  ASSERT_TRUE(version->step().value());
+  EXPECT_EQ(version->int64(0), store::schema_version());
+
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"id", "TEXT"},
+      {"name", "TEXT"},
+      {"broker", "TEXT"},
+      {"account_no", "TEXT"},
+      {"currency", "TEXT"},
+      {"leverage", "INTEGER"},
+      {"source_type", "TEXT"},
+      {"timezone", "TEXT"},
+      {"tags", "TEXT"},
+      {"base_currency", "TEXT"},
+      {"archived", "INTEGER"},
+      {"created_at", "TEXT"},
+      {"last_imported_at", "TEXT"},
+      {"note", "TEXT"},
+      {"analysis_basis_json", "TEXT"},
+      {"imported_analysis_basis_json", "TEXT"},
+      {"record_kind", "TEXT"}};
+  auto info = conn->db().prepare("PRAGMA table_info(\"accounts\")");
+  std::vector<std::pair<std::string, std::string>> got;
+  while (info->step().value()) got.emplace_back(info->text(1), info->text(2));
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(EngineFixture, NewerSchemaIsRefused) {
+  {
+    auto conn = store_->connect();
+    ASSERT_TRUE(conn->db().exec("PRAGMA user_version = 99").ok());
+  }
+  store_.reset();
+  auto reopened = store::Store::open(dir_);
+  ASSERT_FALSE(reopened.ok());
+  EXPECT_EQ(reopened.failure().code, "STORAGE.SCHEMA_TOO_NEW");
+}
+
+TEST_F(EngineFixture, StoredAccountValuesHaveTheStorageClassesTheListReads) {
+  auto created =
+      ok("accounts.create", {{"name", "  Main  "}, {"broker", "IC"}, {"currency", "EUR"}});
+  EXPECT_EQ(created["name"], "Main");
+  ok("accounts.update",
+     {{"id", created["id"]}, {"patch", {{"analysis_basis", {{"initialBalance", 5000}}}}}});
+  auto conn = store_->connect();
+  auto stmt = conn->db().prepare(
+      "SELECT typeof(leverage), typeof(archived), typeof(created_at), typeof(tags), "
+      "typeof(analysis_basis_json), typeof(base_currency) FROM accounts");
+  ASSERT_TRUE(stmt->step().value());
+  EXPECT_EQ(stmt->text(0), "integer");
+  EXPECT_EQ(stmt->text(1), "integer");
+  EXPECT_EQ(stmt->text(2), "text");
+  EXPECT_EQ(stmt->text(3), "text");
+  EXPECT_EQ(stmt->text(4), "text");
+  EXPECT_EQ(stmt->text(5), "null");
+}
+
+TEST_F(EngineFixture, AccountPatchesAndErrors) {
+  auto a = ok("accounts.create", {{"name", "A"}});
+  const std::string id = a["id"];
+  auto renamed = ok("accounts.update", {{"id", id}, {"patch", {{"name", "B"}}}});
+  EXPECT_EQ(renamed["name"], "B");
+  EXPECT_EQ(renamed.size(), 17u);
+  auto basis = ok("accounts.update", {{"id", id}, {"patch", {{"analysis_basis", {{"x", 1}}}}}});
+  EXPECT_EQ(basis["analysis_basis"], (json{{"x", 1}}));
+  auto cleared = ok("accounts.update", {{"id", id}, {"patch", {{"analysis_basis", nullptr}}}});
+  EXPECT_EQ(cleared["analysis_basis"], json::object());
+
+  struct Case {
+    json params;
+    std::string code;
+  };
+  const std::vector<Case> bad = {
+      {{{"id", id}, {"patch", {{"id", "x"}}}}, "RPC.INVALID_PARAMS"},
+      {{{"id", id}, {"patch", {{"name", "  "}}}}, "RPC.INVALID_PARAMS"},
+      {{{"id", id}, {"patch", {{"name", "x; DROP TABLE accounts"}, {"broker", 3}}}},
+       "RPC.INVALID_PARAMS"},
+      {{{"id", "missing"}, {"patch", {{"name", "x"}}}}, "NOT_FOUND"},
+      {{{"patch", {{"name", "x"}}}}, "RPC.INVALID_PARAMS"},
+  };
+  for (const auto& c : bad) {
+    auto r = call("accounts.update", c.params);
+    ASSERT_FALSE(r.ok()) << c.params.dump();
+    EXPECT_EQ(r.failure().code, c.code) << c.params.dump();
+  }
+  // A refused patch changed nothing.
+  EXPECT_EQ(ok("accounts.list")[0]["name"], "B");
+
+  ok("accounts.archive", {{"id", id}});
+  EXPECT_TRUE(ok("accounts.list").empty());
+  EXPECT_EQ(ok("accounts.list", {{"archived", true}}).size(), 1u);
+}
+
+TEST_F(EngineFixture, FailedImportLeavesNothingBehind) {
+  importers::ImportedReport r;
+  r.source_type = "mt4_html";
+  r.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));
+  r.trades.push_back(trade("2", "EURUSD", "long", k2024, k2024 + 60, 10));  // refused by the table
+  r.cash_flows.push_back({k2024, "", 1000.0, "deposit", ""});
+  auto result = store(r, "hash-a");
+  ASSERT_FALSE(result.ok());
+  for (const char* t : {"accounts", "imports", "trades", "cash_flows", "report_summaries"}) {
+    EXPECT_EQ(count(t), 0) << t;
+  }
+}
+
+TEST_F(EngineFixture, DuplicateFileAndUndoRemoveExactlyTheBatch) {
+  importers::ImportedReport r;
+  r.source_type = "mt4_html";
+  r.summary.initial_deposit = 5000;
+  r.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));
+  r.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));  // same trade twice
+  auto first = store(r, "hash-a");
+  ASSERT_TRUE(first.ok()) << first.failure().message;
+  const std::string account = (*first)["account_id"];
+  EXPECT_EQ((*first)["analysis_basis"]["initialBalance"], 5000.0);
+  EXPECT_EQ(
+      (*first)["result_summary"]["duplicate_trade_report"]["internal"]["duplicate_trade_count"], 1);
+
+  auto again = store(r, "hash-a");
+  ASSERT_FALSE(again.ok());
+  EXPECT_EQ(again.failure().code, "IMPORT.DUPLICATE_FILE");
+  EXPECT_EQ(again.failure().data["account_id"], account);
+
+  importers::ImportedReport second;
+  second.source_type = "mt4_html";
+  second.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));
+  second.trades.push_back(trade("7", "GBPUSD", "sell", k2024, k2024 + kDay, -4));
+  auto next = store(second, "hash-b", account);
+  ASSERT_TRUE(next.ok());
+  const auto& cross = (*next)["result_summary"]["duplicate_trade_report"]["cross_import"];
+  EXPECT_EQ(cross["duplicate_trade_count"], 1);
+  EXPECT_EQ(cross["matching_import_ids"], json::array({(*first)["import_id"]}));
+  EXPECT_EQ(count("trades"), 4);
+  EXPECT_EQ(ok("imports.list", {{"account_id", account}}).size(), 2u);
+
+  ok("imports.undo", {{"import_id", (*first)["import_id"]}});
+  EXPECT_EQ(count("trades"), 2);
+  EXPECT_EQ(count("accounts"), 1);
+  auto left = ok("imports.list", {{"account_id", account}});
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]["id"], (*next)["import_id"]);
+  EXPECT_EQ(call("imports.undo", {{"import_id", "nope"}}).failure().code, "NOT_FOUND");
+}
+
+TEST_F(EngineFixture, HardDeleteRemovesTheAccountWithItsTrades) {
+  importers::ImportedReport r;
+  r.source_type = "mt4_html";
+  r.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));
+  auto stored = store(r, "hash-a");
+  ASSERT_TRUE(stored.ok());
+  ok("accounts.delete", {{"id", (*stored)["account_id"]}, {"hard", true}});
+  for (const char* t : {"accounts", "imports", "trades", "report_summaries"})
+    EXPECT_EQ(count(t), 0) << t;
+}
+
+}  // namespace
+}  // namespace kovra::engine
