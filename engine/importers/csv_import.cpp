@@ -146,9 +146,7 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
       t.profit_net = *net;
       t.profit = *net - t.commission - t.swap;
     }
-    if (auto m = parse_number(cell(row, c_magic));
-        m && std::fabs(*m) < 9.2e18 && *m == std::floor(*m))
-      t.magic = static_cast<std::int64_t>(*m);
+    t.magic = as_int64(parse_number(cell(row, c_magic)));
     t.comment = std::string(cell(row, c_comment));
     report.trades.push_back(std::move(t));
   }

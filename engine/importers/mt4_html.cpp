@@ -192,7 +192,7 @@ Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
           // Statements print the loss unsigned; keep it as a negative amount.
           if (auto v = parse_number(value)) r.summary.gross_loss = -std::fabs(*v);
         } else if (label == "total trades:") {
-          if (auto v = parse_number(value)) r.summary.total_trades = static_cast<std::int64_t>(*v);
+          r.summary.total_trades = as_int64(parse_number(value));
         } else if (label == "maximal drawdown:") {
           read_drawdown(value, r.summary);
         }

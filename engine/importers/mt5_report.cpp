@@ -166,7 +166,7 @@ void read_summary(const Grid& grid, bool tester, ReportSummary& s) {
       else if (l == "gross loss")
         s.gross_loss = parse_number(value);
       else if (l == "total trades") {
-        if (auto x = parse_number(value)) s.total_trades = static_cast<std::int64_t>(*x);
+        s.total_trades = as_int64(parse_number(value));
       } else if (l == "sharpe ratio")
         s.sharpe_ratio = parse_number(value);
       else if (l == "balance drawdown maximal") {
@@ -227,7 +227,7 @@ void read_summary(const Grid& grid, bool tester, ReportSummary& s) {
       // "Total trades: | 20 | Short (won %): | 14 (92.86%) | Long (won %): | 6 (0.00%)"
       if (cells.size() == 6 && cells[0].back() == ':' && is_count(cells[1]) &&
           is_count_with_percent(cells[3]) && is_count_with_percent(cells[5])) {
-        s.total_trades = static_cast<std::int64_t>(*parse_number(cells[1]));
+        s.total_trades = as_int64(parse_number(cells[1]));
         break;
       }
     }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace kovra::engine::importers {
@@ -158,6 +159,12 @@ std::optional<double> parse_number(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
   return negative ? -value : value;
+}
+
+std::optional<std::int64_t> as_int64(std::optional<double> v) {
+  if (!v || !std::isfinite(*v) || *v != std::floor(*v) || std::fabs(*v) >= 9.0e18)
+    return std::nullopt;
+  return static_cast<std::int64_t>(*v);
 }
 
 std::optional<std::int64_t> parse_report_time(std::string_view text) {

@@ -13,6 +13,10 @@ namespace kovra::engine::importers {
 // Empty or non-numeric text gives nullopt.
 std::optional<double> parse_number(std::string_view text);
 
+// A whole number that fits in 64 bits (counts, magic numbers); nullopt for fractions, NaN or
+// values out of range, whose conversion would be undefined.
+std::optional<std::int64_t> as_int64(std::optional<double> value);
+
 // Calendar time of a report ("2020.02.11 13:45:07", "2020.02.11 13:45", "2020-02-11T13:45:07",
 // "2020/02/11", "11.02.2020 13:45") as seconds since the epoch, reading the fields as UTC.
 std::optional<std::int64_t> parse_report_time(std::string_view text);

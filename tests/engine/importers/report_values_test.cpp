@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "server_time.hpp"
@@ -48,6 +49,17 @@ TEST(ParseNumber, ReadsExportNotations) {
       EXPECT_DOUBLE_EQ(*got, *c.want);
     }
   }
+}
+
+TEST(AsInt64, RefusesWhatWouldNotConvert) {
+  EXPECT_EQ(as_int64(16384.0), 16384);
+  EXPECT_EQ(as_int64(-3.0), -3);
+  EXPECT_EQ(as_int64(1e300), std::nullopt);
+  EXPECT_EQ(as_int64(2.5), std::nullopt);
+  EXPECT_EQ(as_int64(std::nan("")), std::nullopt);
+  EXPECT_EQ(as_int64(std::nullopt), std::nullopt);
+  EXPECT_EQ(parse_number("1e999"), std::nullopt);
+  EXPECT_EQ(parse_number("nan"), std::nullopt);
 }
 
 TEST(ParseReportTime, ReadsExportNotations) {
