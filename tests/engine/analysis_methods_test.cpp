@@ -1,0 +1,129 @@
+// Analyses through the method table on a small hand-made account: figures by hand, and the
+// engine road equal to the core run on the prepared parameters.
+#include <gtest/gtest.h>
+
+#include <kovra/compute_core.hpp>
+
+#include "engine_fixture.hpp"
+
+namespace kovra::engine {
+namespace {
+
+using testing::json;
+
+constexpr std::int64_t kMon = 1705276800;  // 2024-01-15T00:00:00Z, a Monday
+constexpr std::int64_t kDay = 86400;
+
+class AnalysisMethods : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    importers::ImportedReport r;
+    r.source_type = "mt4_html";
+    r.trades = {trade("1", "EURUSD", "buy", kMon + 9 * 3600, kMon + 10 * 3600, 100),
+                trade("2", "EURUSD", "sell", kMon + kDay + 14 * 3600, kMon + kDay + 15 * 3600, -40),
+                trade("3", "XAUUSD", "buy", kMon + kDay + 20 * 3600, kMon + 2 * kDay, 60),
+                trade("4", "GBPUSD", "buy", kMon + 35 * kDay + 3600, kMon + 35 * kDay + 7200, -20)};
+    auto s = store(r, "file");
+    ASSERT_TRUE(s.ok());
+    account_ = (*s)["account_id"];
+  }
+  bool core_has(std::string_view method) {
+    for (const auto& e : kovra::compute::method_table()) {
+      if (e.name == method) return e.handler != nullptr;
+    }
+    return false;
+  }
+  json sel() { return {{"account_id", account_}, {"project_id", nullptr}, {"filter", nullptr}}; }
+  std::string account_;
+};
+
+TEST_F(AnalysisMethods, SnapshotCarriesAlignedSeries) {
+  auto snap =
+      ok("computecore.snapshot_params", {{"method", "metrics.sessions"}, {"params", sel()}});
+  EXPECT_EQ(snap["method"], "sessions.compute");
+  const json& p = snap["params"];
+  EXPECT_EQ(p["profit_net"], json({100.0, -40.0, 60.0, -20.0}));
+  EXPECT_EQ(p["weekday"], json({0, 1, 1, 0}));
+  EXPECT_EQ(p["hour"], json({9, 14, 20, 1}));
+  EXPECT_EQ(p["entry_session"], json({"london", "overlap_lon_ny", "ny", "asia"}));
+  EXPECT_FALSE(p.contains("account_id"));
+
+  auto monthly =
+      ok("computecore.snapshot_params", {{"method", "metrics.monthly_returns"}, {"params", sel()}});
+  EXPECT_EQ(monthly["params"]["month_period"], json({"2024-01", "2024-01", "2024-01", "2024-02"}));
+  EXPECT_EQ(monthly["params"]["week_period"][0], "2024-01-15/2024-01-21");
+
+  auto basic = ok("computecore.snapshot_params", {{"method", "metrics.basic"}, {"params", sel()}});
+  EXPECT_EQ(basic["method"], "basic.compute_metrics");
+  EXPECT_EQ(basic["params"]["close_times"][0], "2024-01-15T10:00:00Z");
+  EXPECT_EQ(basic["params"]["trade_events"].size(), 4u);
+
+  auto refused =
+      call("computecore.snapshot_params", {{"method", "trades.list"}, {"params", sel()}});
+  EXPECT_EQ(refused.failure().code, "COMPUTE.NOT_ELIGIBLE");
+}
+
+TEST_F(AnalysisMethods, EngineRoadEqualsTheCoreOnPreparedParameters) {
+  for (const std::string method :
+       {"metrics.sessions", "metrics.distribution", "metrics.monthly_returns"}) {
+    auto snap = ok("computecore.snapshot_params", {{"method", method}, {"params", sel()}});
+    auto core = kovra::compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
+    if (!core) continue;  // that core module is not built
+    ASSERT_TRUE(core->ok()) << core->error().message;
+    json engine = ok(method, sel());
+    engine.erase("stats");  // the page's name for the core's summary
+    EXPECT_EQ(engine.dump(), core->value().dump()) << method;
+    // The core method's own name over a selection gives the same.
+    EXPECT_EQ(ok(snap["method"], sel()).dump(), core->value().dump()) << method;
+  }
+}
+
+TEST_F(AnalysisMethods, SessionsAndDistributionFiguresByHand) {
+  if (!core_has("sessions.compute") || !core_has("distribution.compute")) GTEST_SKIP();
+  auto s = ok("metrics.sessions", sel());
+  ASSERT_EQ(s["by_weekday"].size(), 7u);
+  EXPECT_EQ(s["by_weekday"][0]["count"], 2);
+  EXPECT_DOUBLE_EQ(s["by_weekday"][0]["net_profit"].get<double>(), 80.0);
+  auto d = ok("metrics.distribution", {{"account_id", account_}, {"by", "profit"}, {"bins", 4}});
+  EXPECT_EQ(d["stats"]["count"], 4);
+  EXPECT_DOUBLE_EQ(d["stats"]["mean"].get<double>(), 25.0);
+  EXPECT_EQ(d["counts"].size(), 4u);
+  auto hours = ok("metrics.distribution", {{"account_id", account_}, {"by", "duration_h"}});
+  EXPECT_DOUBLE_EQ(hours["stats"]["max"].get<double>(), 4.0);
+  EXPECT_EQ(call("metrics.distribution", {{"by", "lots"}}).failure().code, "RPC.INVALID_PARAMS");
+}
+
+TEST_F(AnalysisMethods, CorePackWhenTheCoreHasItsMethods) {
+  for (const char* m : {"basic.compute_metrics", "sessions.compute", "monthly_returns.compute",
+                        "distribution.compute"}) {
+    if (!core_has(m)) GTEST_SKIP() << m << " not built";
+  }
+  auto pack = ok("packs.core", sel());
+  EXPECT_EQ(pack["metrics"]["trade_count"], 4);
+  EXPECT_DOUBLE_EQ(pack["metrics"]["net_profit"].get<double>(), 100.0);
+  EXPECT_EQ(pack["metrics"]["return_views"]["cashflow_adjusted"]["available"], false);
+  EXPECT_EQ(pack["monthly"]["matrix"].size(), 1u);
+  EXPECT_EQ(pack["distribution"]["stats"]["count"], 4);
+  EXPECT_TRUE(pack["drawdown"]["drawdown_views"].is_object());
+  EXPECT_EQ(pack["drawdown"]["max_drawdown_abs"], pack["metrics"]["max_drawdown_abs"]);
+  EXPECT_EQ(ok("metrics.basic", sel()).dump(), pack["metrics"].dump());
+}
+
+TEST_F(AnalysisMethods, DailyAndStrategyPacks) {
+  auto daily = ok("packs.daily", sel());
+  EXPECT_EQ(daily["summary"]["trading_days"], 4);
+  EXPECT_EQ(daily["summary"]["calendar_days"], 36);
+  EXPECT_EQ(daily["summary"]["best_day"]["date"], "2024-01-15");
+  EXPECT_DOUBLE_EQ(daily["summary"]["worst_day"]["pnl"].get<double>(), -40.0);
+  EXPECT_DOUBLE_EQ(daily["days"].back()["balance"].get<double>(), 10100.0);
+  auto strategy = ok("packs.strategy", sel());
+  EXPECT_EQ(strategy["by_symbol"].back()["key"], "GBPUSD");
+  EXPECT_EQ(strategy["by_symbol"].size(), 3u);
+  EXPECT_EQ(strategy["by_side"].size(), 2u);
+  EXPECT_EQ(call("packs.portfolio", {{"account_ids", json::array()}}).failure().code,
+            "RPC.INVALID_PARAMS");
+}
+
+}  // namespace
+}  // namespace kovra::engine
