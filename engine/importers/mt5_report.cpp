@@ -127,6 +127,40 @@ std::string lower_label(std::string_view s) {
   return l;
 }
 
+// The first figure of a row whose first cell is a label ("Gross Profit: | 6.69 | ...").
+std::optional<double> first_figure(const GridRow& row) {
+  if (row.at(0).empty() || row.at(0).back() != ':') return std::nullopt;
+  for (std::size_t c = 1; c < row.cells.size(); ++c)
+    if (!row.cells[c].empty()) return parse_number(row.cells[c]);
+  return std::nullopt;
+}
+
+// A tester report in another language: the results start with three rows of net profit, gross
+// profit and gross loss, which the identity net = profit + loss picks out; two rows further
+// down, the Sharpe ratio is the second figure of the recovery-factor row.
+void read_localized_tester_results(const Grid& grid, ReportSummary& s) {
+  for (std::size_t i = 0; i + 2 < grid.rows.size(); ++i) {
+    const auto net = first_figure(grid.rows[i]);
+    const auto gp = first_figure(grid.rows[i + 1]);
+    const auto gl = first_figure(grid.rows[i + 2]);
+    if (!net || !gp || !gl || *gp < 0 || *gl > 0 || std::fabs(*net - (*gp + *gl)) > 0.011) continue;
+    s.net_profit = net;
+    s.gross_profit = gp;
+    s.gross_loss = gl;
+    std::size_t figure_rows = 0;
+    for (std::size_t k = i + 3; k < grid.rows.size() && k < i + 8; ++k) {
+      std::vector<double> v;
+      for (const auto& c : grid.rows[k].cells)
+        if (auto x = parse_number(c)) v.push_back(*x);
+      if (v.size() >= 2 && ++figure_rows == 2) {
+        s.sharpe_ratio = v[1];
+        break;
+      }
+    }
+    return;
+  }
+}
+
 // Label/value pairs of the header block and the results block.
 void read_summary(const Grid& grid, bool tester, ReportSummary& s) {
   bool have_totals = false;
@@ -179,7 +213,11 @@ void read_summary(const Grid& grid, bool tester, ReportSummary& s) {
       }
     }
   }
-  if (have_totals || tester) return;
+  if (have_totals) return;
+  if (tester) {
+    read_localized_tester_results(grid, s);
+    return;
+  }
   // Another language: the account line keeps its shape, and the results row is the one
   // whose three figures satisfy net = gross profit + gross loss.
   // Name, account, company and date follow the title in that order.

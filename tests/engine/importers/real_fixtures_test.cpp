@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "imported_report.hpp"
+#include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
 namespace {
@@ -112,6 +114,34 @@ std::vector<nlohmann::json> all_fixtures() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, RealFixture, ::testing::ValuesIn(all_fixtures()), fixture_name);
+
+// The terminal prints reports in the user's language; figures are found without the labels.
+TEST(RealFixtureDetails, TesterSummaryInAnotherLanguage) {
+  const auto bytes = read_file(kRoot / "mt5_strategy_tester_html/metaquotes-demo-3-trades.html");
+  std::string html = decode_to_utf8(bytes).utf8;
+  const std::pair<const char*, const char*> labels[] = {{"Total Net Profit:", "Чистая прибыль:"},
+                                                        {"Gross Profit:", "Общая прибыль:"},
+                                                        {"Gross Loss:", "Общий убыток:"},
+                                                        {"Sharpe Ratio:", "Коэффициент Шарпа:"},
+                                                        {"Initial Deposit:", "Начальный депозит:"},
+                                                        {"Total Trades:", "Всего трейдов:"},
+                                                        {"Leverage:", "Плечо:"}};
+  for (const auto& [en, ru] : labels) {
+    const std::size_t at = html.find(en);
+    ASSERT_NE(at, std::string::npos) << en;
+    html.replace(at, std::strlen(en), ru);
+  }
+  std::vector<std::byte> localized(html.size());
+  std::memcpy(localized.data(), html.data(), html.size());
+  auto r = import_report(localized, "mt5_strategy_tester_html", ImportOptions{});
+  ASSERT_TRUE(r.has_value()) << r.error().message;
+  EXPECT_EQ(r->trades.size(), 3u);
+  EXPECT_EQ(r->summary.net_profit, -6.11);
+  EXPECT_EQ(r->summary.gross_profit, 6.69);
+  EXPECT_EQ(r->summary.gross_loss, -12.8);
+  EXPECT_EQ(r->summary.sharpe_ratio, -2.49);
+  EXPECT_EQ(r->summary.initial_deposit, 12.0);  // from the opening balance deal
+}
 
 // What the summary tables alone do not show: text decoded from each code page, header fields,
 // and the row details that are easy to get wrong.
