@@ -121,8 +121,19 @@ CREATE TABLE projects (
 );
 )sql";
 
+// The trade list sorts one account's trades by any of its sortable columns a page at a time.
+constexpr std::string_view kTradeListIndexes = R"sql(
+CREATE INDEX trades_by_account_open ON trades(account_id, open_time);
+CREATE INDEX trades_by_account_profit ON trades(account_id, profit_net);
+CREATE INDEX trades_by_account_ticket ON trades(account_id, ticket);
+CREATE INDEX trades_by_account_symbol ON trades(account_id, symbol);
+CREATE INDEX trades_by_account_lots ON trades(account_id, lots);
+CREATE INDEX trades_by_account_pips ON trades(account_id, pips);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, kInitialSchema},
+    {2, kTradeListIndexes},
 };
 
 Result<int> current_version(Database& db) {

@@ -12,7 +12,7 @@ Result<Database> Store::open_connection() const {
   auto db = Database::open(path_);
   if (!db) return db;
   if (auto s = db->exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
-                        "PRAGMA synchronous = NORMAL;");
+                        "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
       !s) {
     return s.take_failure();
   }
