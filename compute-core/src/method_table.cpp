@@ -68,7 +68,7 @@ constexpr std::array<MethodEntry, 55> kTable{{
     {"mfe_mae.scatter", kMfePips, nullptr},
     {"mfe_mae.sl_simulation", kMfePips, nullptr},
     {"trader_rating.rating", kProfitNet, nullptr},
-    {"basic.compute_metrics", kProfits, nullptr},
+    {"basic.compute_metrics", kProfits, &handle_basic_compute_metrics},
 }};
 // clang-format on
 

@@ -1,0 +1,247 @@
+// Trade and cash-flow event lists and the imported report summaries of "basic.compute_metrics".
+#include <algorithm>
+#include <cmath>
+
+#include "basic_inputs.hpp"
+#include "kovra/format.hpp"
+#include "kovra/text.hpp"
+#include "kovra/timestamps.hpp"
+
+namespace kovra::compute::basic {
+namespace {
+
+constexpr double kMaxMagnitude = 1e100;
+constexpr std::size_t kMaxEventMembers = 5;
+constexpr std::size_t kMaxEventText = 256;
+constexpr std::size_t kMaxSummaries = 3;
+constexpr std::size_t kMaxNodes = 4096;
+constexpr std::size_t kMaxDepth = 6;
+constexpr std::size_t kMaxSummaryText = 4096;
+constexpr std::size_t kMaxSummaryArray = 2048;
+constexpr std::size_t kMaxSummaryMembers = 512;
+constexpr std::size_t kMaxSummaryKey = 128;
+constexpr std::string_view kSummaries = "report_summaries";
+
+ComputeError event_error(std::string_view tmpl, std::string_view name, std::size_t i) {
+  return invalid_params_owned(fill_template(tmpl, {name, uint_text(i)}));
+}
+
+bool is_event_key(std::string_view k) {
+  return k == "time" || k == "kind" || k == "amount" || k == "ticket" || k == "account_id";
+}
+
+Result<std::string> read_event_text_field(const Json& event, std::string_view key,
+                                          std::string_view name, std::size_t index) {
+  const Json* v = find_member(event, key);
+  if (v == nullptr) return std::string();
+  if (!v->is_string()) {
+    return invalid_params_owned(
+        fill_template("{}[{}].{} 必须是字符串", {name, uint_text(index), key}));
+  }
+  const auto& s = v->get_ref<const std::string&>();
+  if (s.size() > kMaxEventText) {
+    return invalid_params_owned(fill_template(
+        "{}[{}].{} 最多允许 {} 字节", {name, uint_text(index), key, uint_text(kMaxEventText)}));
+  }
+  return s;
+}
+
+Result<MetricsEvent> read_event(const Json& e, std::string_view name, std::string_view kind,
+                                std::size_t i) {
+  if (!e.is_object()) return event_error("{}[{}] 必须是对象", name, i);
+  if (e.size() > kMaxEventMembers) return event_error("{}[{}] 最多允许 5 个字段", name, i);
+  for (const auto& [key, value] : e.items()) {  // ascending byte order of the keys
+    if (!is_event_key(key)) {
+      return invalid_params_owned(
+          fill_template("{}[{}] 包含不支持的字段 {}", {name, uint_text(i), key}));
+    }
+  }
+  MetricsEvent ev;
+  const Json* time = find_member(e, "time");
+  if (time == nullptr || !time->is_string()) {
+    return event_error("{}[{}].time 必须是时间字符串", name, i);
+  }
+  ev.time = time->get<std::string>();
+  if (auto err =
+          validate_timestamp_text(fill_template("{}[{}].time", {name, uint_text(i)}), ev.time)) {
+    return *err;
+  }
+  const Json* amount = find_member(e, "amount");
+  std::optional<double> a = amount == nullptr ? std::nullopt : value_as_f64(*amount);
+  if (!a) return event_error("{}[{}].amount 必须是数字", name, i);
+  if (!std::isfinite(*a) || std::fabs(*a) > kMaxMagnitude) {
+    return event_error("{}[{}].amount 必须是有限数字", name, i);
+  }
+  ev.amount = *a;
+  if (const Json* k = find_member(e, "kind")) {
+    if (!k->is_string()) return event_error("{}[{}].kind 必须是字符串", name, i);
+    if (k->get_ref<const std::string&>() != kind) {
+      return invalid_params_owned(
+          fill_template("{}[{}].kind 必须是 {}", {name, uint_text(i), kind}));
+    }
+  }
+  ev.kind = std::string(kind);
+  auto ticket = read_event_text_field(e, "ticket", name, i);
+  if (!ticket) return ticket.take_error();
+  ev.ticket = std::move(*ticket);
+  auto account = read_event_text_field(e, "account_id", name, i);
+  if (!account) return account.take_error();
+  ev.account_id = std::move(*account);
+  return ev;
+}
+
+ComputeError summary_error(std::string_view tmpl, std::size_t limit) {
+  return invalid_params_owned(fill_template(tmpl, {kSummaries, uint_text(limit)}));
+}
+
+Check validate_report_json(const Json& value, std::size_t depth, std::size_t& counter) {
+  if (counter < SIZE_MAX) ++counter;
+  if (counter > kMaxNodes) return summary_error("{} 结构过大，最多允许 {} 个节点", kMaxNodes);
+  if (depth == kMaxDepth + 1) return summary_error("{} 嵌套最多允许 {} 层", kMaxDepth);
+  switch (value.type()) {
+    case Json::value_t::number_float:
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: {
+      auto x = value_as_f64(value);
+      if (!x) return invalid_params_owned(fill_template("{} 包含无法解析的数字", {kSummaries}));
+      if (!std::isfinite(*x) || std::fabs(*x) > kMaxMagnitude) {
+        return invalid_params_owned(fill_template("{} 包含越界数字", {kSummaries}));
+      }
+      return std::nullopt;
+    }
+    case Json::value_t::string:
+      if (value.get_ref<const std::string&>().size() > kMaxSummaryText) {
+        return summary_error("{} 单个字符串最多允许 {} 字节", kMaxSummaryText);
+      }
+      return std::nullopt;
+    case Json::value_t::array:
+      if (value.size() > kMaxSummaryArray) {
+        return summary_error("{} 单个数组最多允许 {} 项", kMaxSummaryArray);
+      }
+      for (const Json& e : value) {
+        if (auto err = validate_report_json(e, depth + 1, counter)) return err;
+      }
+      return std::nullopt;
+    case Json::value_t::object:
+      if (value.size() > kMaxSummaryMembers) {
+        return summary_error("{} 单个对象最多允许 {} 个字段", kMaxSummaryMembers);
+      }
+      for (const auto& [key, member] : value.items()) {
+        if (key.size() > kMaxSummaryKey)
+          return summary_error("{} 字段名最多允许 {} 字节", kMaxSummaryKey);
+        if (auto err = validate_report_json(member, depth + 1, counter)) return err;
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+const Json* text_member(const Json& obj, std::string_view key) {
+  const Json* v = find_member(obj, key);
+  return v != nullptr && v->is_string() ? v : nullptr;
+}
+
+}  // namespace
+
+bool event_less(const MetricsEvent& a, const MetricsEvent& b) {
+  if (int c = a.time.compare(b.time); c != 0) return c < 0;
+  if (int c = a.ticket.compare(b.ticket); c != 0) return c < 0;
+  return a.kind < b.kind;
+}
+
+Result<std::optional<std::vector<MetricsEvent>>> read_metric_events(const Json& params,
+                                                                    std::string_view name,
+                                                                    std::string_view kind) {
+  const Json* v = find_member(params, name);
+  if (v == nullptr) return std::optional<std::vector<MetricsEvent>>{};
+  if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
+  if (auto e = check_max_items(name, v->size())) return *e;
+  std::vector<MetricsEvent> out;
+  out.reserve(v->size());
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    auto ev = read_event((*v)[i], name, kind, i);
+    if (!ev) return ev.take_error();
+    out.push_back(std::move(*ev));
+  }
+  std::stable_sort(out.begin(), out.end(), event_less);
+  return std::optional<std::vector<MetricsEvent>>(std::move(out));
+}
+
+std::optional<double> finite_number_of(const Json* value) {
+  if (value == nullptr) return std::nullopt;
+  auto x = value_as_f64(*value);
+  if (!x || !std::isfinite(*x)) return std::nullopt;
+  return x;
+}
+
+Result<std::optional<Json>> read_report_view(const Json& params) {
+  const Json* v = find_member(params, kSummaries);
+  if (v == nullptr) return std::optional<Json>{};
+  if (!v->is_array()) return invalid_params("report_summaries 必须是数组");
+  if (v->size() > kMaxSummaries) {
+    return invalid_params_owned(
+        fill_template("report_summaries 最多允许 {} 项", {uint_text(kMaxSummaries)}));
+  }
+  std::size_t counter = 0;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    if (!(*v)[i].is_object()) {
+      return invalid_params_owned(fill_template("report_summaries[{}] 必须是对象", {uint_text(i)}));
+    }
+    if (auto e = validate_report_json((*v)[i], 0, counter)) return *e;
+  }
+  if (v->size() != 1) return std::optional<Json>{};
+  const Json& s = (*v)[0];
+  const Json* d = find_member(s, "report_drawdown");
+  if (d == nullptr || !d->is_object()) return std::optional<Json>{};
+  auto abs = finite_number_of(find_member(*d, "max_drawdown_abs"));
+  if (!abs) abs = finite_number_of(find_member(*d, "relative_drawdown_abs"));
+  auto pct = finite_number_of(find_member(*d, "max_drawdown_pct"));
+  if (!pct) pct = finite_number_of(find_member(*d, "relative_drawdown_pct"));
+  if (!abs && !pct) return std::optional<Json>{};
+
+  std::string label = "MT4报告原文口径";
+  if (const Json* l = text_member(s, "report_label")) {
+    std::string_view trimmed = trim_unicode_whitespace(l->get_ref<const std::string&>());
+    if (!trimmed.empty()) label = std::string(trimmed);
+  }
+  const Json* type = text_member(s, "report_type");
+  const Json* confidence = text_member(s, "report_detection_confidence");
+  Json view{{"available", true},
+            {"label", label},
+            {"basis", "mt4_report_summary"},
+            {"source_report_type", type != nullptr ? *type : Json("mt4_report")},
+            {"report_detection_confidence", confidence != nullptr ? *confidence : Json("low")},
+            {"notes", Json::array({"直接读取 MT4 报告摘要中的原文回撤；不按当前筛选范围重算。"})}};
+  if (abs) view["max_drawdown_abs"] = *abs;
+  if (pct) view["max_drawdown_pct"] = *pct;
+  if (auto ib = finite_number_of(find_member(s, "initial_balance")); ib && *ib > 0) {
+    view["initial_balance"] = *ib;
+  }
+  if (const Json* m = find_member(s, "report_metrics"); m != nullptr && m->is_object()) {
+    if (auto fb = finite_number_of(find_member(*m, "balance"))) view["final_balance"] = *fb;
+  }
+  return std::optional<Json>(std::move(view));
+}
+
+Result<Mt5Sharpe> read_mt5_report_sharpe(const Json& params) {
+  const Json* v = find_member(params, kSummaries);
+  if (v == nullptr) return Mt5Sharpe{};
+  if (!v->is_array()) return invalid_params("report_summaries 必须是数组");
+  if (v->size() != 1) return Mt5Sharpe{};
+  const Json& s = (*v)[0];
+  if (!s.is_object()) return invalid_params("report_summaries[0] 必须是对象");
+  const Json* type = text_member(s, "report_type");
+  const std::string lowered =
+      type != nullptr ? ascii_lower(trim_unicode_whitespace(type->get_ref<const std::string&>()))
+                      : std::string();
+  if (!lowered.starts_with("mt5")) return Mt5Sharpe{};
+  if (const Json* m = find_member(s, "report_metrics"); m != nullptr && m->is_object()) {
+    if (auto sharpe = finite_number_of(find_member(*m, "sharpe_ratio"))) {
+      return Mt5Sharpe{Mt5Sharpe::State::kValue, *sharpe};
+    }
+  }
+  return Mt5Sharpe{Mt5Sharpe::State::kMissing, 0.0};
+}
+
+}  // namespace kovra::compute::basic

@@ -1,0 +1,245 @@
+#include "basic_metrics.hpp"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "kovra/numeric.hpp"
+#include "kovra/timestamps.hpp"
+
+namespace kovra::compute::basic {
+namespace {
+
+constexpr double kSqrt252 = 15.874507866387544;
+constexpr double kMinAnnualizationDays = 90.0;
+constexpr double kDaysPerYear = 365.25;
+
+struct Streak {
+  std::size_t count = 0;
+  double pnl = 0.0;
+};
+
+// Longest run of profits matching `in_run`; among equally long runs the larger |sum|.
+template <class Pred>
+Streak longest_streak(const std::vector<double>& profits, Pred in_run) {
+  Streak best, cur;
+  for (double p : profits) {
+    if (!in_run(p)) {
+      cur = Streak{};
+      continue;
+    }
+    cur.count += 1;
+    cur.pnl += p;
+    if (cur.count > best.count) {
+      best = cur;
+    } else if (cur.count == best.count && std::fabs(cur.pnl) > std::fabs(best.pnl)) {
+      best.pnl = cur.pnl;
+    }
+  }
+  return best;
+}
+
+double finite_mean_or_zero(const std::optional<std::vector<double>>& v) {
+  if (!v) return 0.0;
+  double sum = -0.0;
+  std::size_t count = 0;
+  for (double x : *v) {
+    if (!std::isfinite(x)) continue;
+    sum += x;
+    ++count;
+  }
+  return count == 0 ? 0.0 : sum / static_cast<double>(count);
+}
+
+void annualize(const Request& r, TradeMetrics& m) {
+  if (r.profits.size() == 1) return;
+  static const std::vector<std::string> kNone;
+  auto first = earliest_timestamp(r.open_times ? *r.open_times : kNone);
+  auto last = latest_timestamp(r.close_times ? *r.close_times : kNone);
+  if (!first || !last || *last <= *first) {
+    m.annualization_reason = "invalid_time_span";
+    m.analysis_span_days = 0.0;
+    return;
+  }
+  const double span = static_cast<double>(*last - *first) / 86400.0;
+  m.analysis_span_days = span;
+  const double final_balance = m.equity.back();
+  if (span < kMinAnnualizationDays) {
+    m.annualization_reason = "sample_span_too_short";
+    return;
+  }
+  if (final_balance <= 0) {
+    m.annualization_reason = "non_positive_final_equity";
+    return;
+  }
+  const double cagr =
+      (std::pow(final_balance / r.initial_balance, 1.0 / (span / kDaysPerYear)) - 1.0) * 100.0;
+  if (!std::isfinite(cagr) || std::fabs(cagr) >= 1000000.0) {
+    m.annualization_reason = "annualized_return_out_of_range";
+    m.cagr = 0.0;
+    return;
+  }
+  m.cagr = cagr;
+  m.annualization_available = true;
+  m.annualization_reason.reset();
+  m.annualization_confidence = span < kDaysPerYear ? "limited" : "full";
+  if (m.max_drawdown_pct > 0) {
+    const double calmar = cagr / m.max_drawdown_pct;
+    if (std::isfinite(calmar)) m.calmar = calmar;
+  }
+}
+
+}  // namespace
+
+std::vector<double> equity_series(const std::vector<double>& profits, double initial_balance) {
+  std::vector<double> e;
+  e.reserve(profits.size() + 1);
+  e.push_back(initial_balance);
+  for (double p : profits) e.push_back(e.back() + p);
+  return e;
+}
+
+std::pair<double, double> max_drawdown_of(const std::vector<double>& equity) {
+  double peak = -std::numeric_limits<double>::infinity(), abs = 0.0, pct = 0.0;
+  for (double e : equity) {
+    if (e > peak) peak = e;
+    if (peak - e > abs) abs = peak - e;
+    const double d = peak > 0 ? (peak - e) / peak * 100.0 : 0.0;
+    if (d > pct) pct = d;
+  }
+  return {abs, pct};
+}
+
+std::vector<double> daily_realized_returns(const std::vector<std::string>& close_times,
+                                           const std::vector<double>& profits,
+                                           double initial_balance) {
+  std::map<std::int64_t, double> by_day;
+  const std::size_t n = std::min(close_times.size(), profits.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (close_times[i] == kMissingTime) continue;
+    auto day = timestamp_epoch_day(close_times[i]);
+    if (!day) continue;
+    by_day.try_emplace(*day, 0.0).first->second += profits[i];
+  }
+  std::vector<double> out;
+  if (by_day.empty()) return out;
+  double balance = initial_balance;
+  const std::int64_t lo = by_day.begin()->first, hi = by_day.rbegin()->first;
+  out.reserve(static_cast<std::size_t>(hi - lo + 1));
+  for (std::int64_t day = lo; day <= hi; ++day) {
+    auto it = by_day.find(day);
+    const double x = it == by_day.end() ? 0.0 : it->second;
+    out.push_back(x / (balance == 0 ? initial_balance : balance));
+    balance = balance + x;
+  }
+  return out;
+}
+
+double annualized_sharpe(const std::vector<double>& r) {
+  const std::size_t m = r.size();
+  if (m <= 1) return 0.0;
+  double sum = -0.0;
+  for (double x : r) sum += x;
+  const double mean = sum / static_cast<double>(m);
+  double ss = -0.0;
+  for (double x : r) ss += (x - mean) * (x - mean);
+  const double var = ss / static_cast<double>(m - 1);
+  if (var == 0) return 0.0;
+  return mean / std::sqrt(var) * kSqrt252;
+}
+
+double annualized_sortino(const std::vector<double>& r) {
+  const std::size_t m = r.size();
+  if (m <= 1) return 0.0;
+  double sum = -0.0, down_sum = -0.0;
+  for (double x : r) sum += x;
+  for (double x : r) {
+    const double d = x < 0 ? x : 0.0;
+    down_sum += d * d;
+  }
+  const double mean = sum / static_cast<double>(m);
+  const double down = down_sum / static_cast<double>(m);
+  if (down == 0) return 0.0;
+  return mean / std::sqrt(down) * kSqrt252;
+}
+
+TradeMetrics compute_trade_metrics(const Request& r) {
+  const std::vector<double>& p = r.profits;
+  const std::size_t n = p.size();
+  TradeMetrics m;
+  m.trade_count = n;
+  double win_sum = -0.0, loss_sum = -0.0, gross_loss = -0.0, net = -0.0;
+  m.largest_win = p[0];
+  m.largest_loss = p[0];
+  for (double x : p) {
+    if (x > 0) {
+      ++m.wins;
+      win_sum += x;
+    } else if (x < 0) {
+      ++m.losses;
+      loss_sum += x;
+      gross_loss += -x;
+    } else {
+      ++m.breakeven;
+    }
+    net += x;
+    if (x > m.largest_win) m.largest_win = x;
+    if (x < m.largest_loss) m.largest_loss = x;
+  }
+  const double nd = static_cast<double>(n);
+  m.win_rate = (static_cast<double>(m.wins) / nd) * 100.0;
+  m.gross_profit = win_sum;
+  m.gross_loss = gross_loss;
+  m.net_profit = net;
+  m.avg_win = m.wins > 0 ? win_sum / static_cast<double>(m.wins) : 0.0;
+  m.avg_loss = m.losses > 0 ? loss_sum / static_cast<double>(m.losses) : 0.0;
+  m.expectancy = net / nd;
+
+  if (m.gross_loss != 0) {
+    m.profit_factor = m.gross_profit / m.gross_loss;
+  } else if (m.gross_profit > 0) {
+    m.profit_factor = std::numeric_limits<double>::infinity();
+    m.profit_factor_is_infinite = true;
+  }
+  if (m.avg_loss != 0) {
+    m.payoff_ratio = round4_away(std::fabs(m.avg_win / m.avg_loss));
+  } else if (!(m.avg_win > 0)) {
+    m.payoff_ratio = 0.0;
+  }
+
+  m.equity = equity_series(p, r.initial_balance);
+  std::tie(m.max_drawdown_abs, m.max_drawdown_pct) = max_drawdown_of(m.equity);
+  m.recovery_factor = m.max_drawdown_abs > 0 ? m.net_profit / m.max_drawdown_abs : 0.0;
+
+  static const std::vector<std::string> kNoTimes;
+  const auto returns =
+      daily_realized_returns(r.close_times ? *r.close_times : kNoTimes, p, r.initial_balance);
+  m.sharpe = annualized_sharpe(returns);
+  m.sortino = annualized_sortino(returns);
+
+  const Streak win = longest_streak(p, [](double x) { return x > 0; });
+  const Streak loss = longest_streak(p, [](double x) { return x < 0; });
+  m.max_win_streak = win.count;
+  m.max_win_streak_pnl = win.pnl;
+  m.max_loss_streak = loss.count;
+  m.max_loss_streak_pnl = loss.pnl;
+
+  m.avg_duration_hours = finite_mean_or_zero(r.duration_secs) / 3600.0;
+  if (r.r_multiples && !r.r_multiples->empty()) {
+    double sum = -0.0;
+    std::size_t count = 0;
+    for (double x : *r.r_multiples) {
+      if (!std::isfinite(x)) continue;
+      sum += x;
+      ++count;
+    }
+    if (count > 0) {
+      m.avg_r_multiple = sum / static_cast<double>(count);
+      m.r_multiple_coverage = static_cast<double>(count) / nd;
+    }
+  }
+  annualize(r, m);
+  return m;
+}
+
+}  // namespace kovra::compute::basic

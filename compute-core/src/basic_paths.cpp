@@ -1,0 +1,164 @@
+#include "basic_paths.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kovra/numeric.hpp"
+#include "kovra/timestamps.hpp"
+
+namespace kovra::compute::basic {
+namespace {
+
+Json point(std::string time, double equity) {
+  return Json{{"equity", json_f64(equity)}, {"time", std::move(time)}};
+}
+
+double equity_of(const Json& p) {
+  if (!p.is_object()) return 0.0;
+  auto it = p.find("equity");
+  if (it == p.end() || !it->is_number()) return 0.0;
+  return it->get<double>();
+}
+
+std::size_t floor_index(double x) { return static_cast<std::size_t>(std::floor(x)); }
+
+}  // namespace
+
+Json build_equity_curve_points(const std::optional<std::vector<std::string>>& close_times,
+                               const std::optional<std::vector<std::string>>& open_times,
+                               const std::vector<double>& equity) {
+  std::string start(kMissingTime);
+  bool found = false;
+  if (open_times) {
+    for (const std::string& t : *open_times) {
+      if (!t.empty() && t != kMissingTime) {
+        start = t;
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found && close_times && !close_times->empty()) start = close_times->front();
+  Json points = Json::array();
+  points.push_back(point(std::move(start), equity.front()));
+  if (close_times) {
+    for (std::size_t i = 1; i <= close_times->size(); ++i) {
+      const double e = i < equity.size() ? equity[i] : equity.back();
+      points.push_back(point((*close_times)[i - 1], e));
+    }
+  }
+  return downsample_points(std::move(points));
+}
+
+Json downsample_points(Json points) {
+  const std::size_t n = points.size();
+  if (n <= kMaxCurvePoints) return points;
+  std::vector<double> y(n);
+  for (std::size_t j = 0; j < n; ++j) y[j] = equity_of(points[j]);
+  const double w = static_cast<double>(n - 2) / static_cast<double>(kMaxCurvePoints - 2);
+  std::vector<std::size_t> selected;
+  selected.reserve(kMaxCurvePoints);
+  selected.push_back(0);
+  std::size_t a = 0;
+  for (std::size_t b = 0; b < kMaxCurvePoints - 2; ++b) {
+    const double bd = static_cast<double>(b);
+    std::size_t e = std::min(floor_index((bd + 2) * w) + 1, n);
+    std::size_t s = std::min(floor_index((bd + 1) * w) + 1, e - 1);
+    double sx = 0.0, sy = 0.0;
+    for (std::size_t j = s; j < e; ++j) {
+      sx += static_cast<double>(j);
+      sy += y[j];
+    }
+    const double cnt = static_cast<double>(e - s);
+    const double avg_x = sx / cnt, avg_y = sy / cnt;
+    const std::size_t c1 = std::min(floor_index((bd + 1) * w) + 1, n);
+    const std::size_t c0 = std::min(floor_index(bd * w) + 1, c1 - 1);
+    const double xa = static_cast<double>(a), ya = y[a];
+    std::size_t best = c0;
+    double best_area = -1.0;
+    for (std::size_t j = c0; j < c1; ++j) {
+      const double area =
+          std::fabs((y[j] - ya) * (xa - avg_x) - (xa - static_cast<double>(j)) * (avg_y - ya));
+      if (j == c0 || area > best_area) {
+        best = j;
+        best_area = area;
+      }
+    }
+    selected.push_back(best);
+    a = best;
+  }
+  selected.push_back(n - 1);
+  Json out = Json::array();
+  for (std::size_t j : selected) out.push_back(points[j]);
+  return out;
+}
+
+std::vector<MetricsEvent> merge_event_timelines(const std::vector<MetricsEvent>& trades,
+                                                const std::vector<MetricsEvent>& cash_flows) {
+  std::vector<MetricsEvent> all(trades);
+  all.insert(all.end(), cash_flows.begin(), cash_flows.end());
+  std::stable_sort(all.begin(), all.end(), event_less);
+  return all;
+}
+
+Json event_equity_points(std::vector<MetricsEvent> events, double start_balance,
+                         bool with_start_point) {
+  Json points = Json::array();
+  if (events.empty()) return points;
+  std::stable_sort(events.begin(), events.end(), event_less);
+  if (with_start_point) {
+    auto first = timestamp_epoch_seconds(events.front().time);
+    points.push_back(
+        point(first ? format_epoch_seconds(*first - 1) : std::string(kMissingTime), start_balance));
+  }
+  double balance = start_balance;
+  for (const MetricsEvent& ev : events) {
+    balance = balance + ev.amount;
+    points.push_back(point(ev.time, balance));
+  }
+  return downsample_points(std::move(points));
+}
+
+BalancePathStats balance_path_drawdown(const std::vector<MetricsEvent>& events,
+                                       double start_balance, bool trades_only) {
+  double balance = start_balance, peak = start_balance, abs = 0.0, pct = 0.0;
+  BalancePathStats s;
+  s.trough_balance = start_balance;
+  for (const MetricsEvent& ev : events) {
+    balance = balance + ev.amount;
+    if (!trades_only && ev.kind == "cash_flow") {
+      peak = std::fmax(peak + ev.amount, balance);
+      if (std::fabs(balance - peak) < 1e-9) s.peak_time = ev.time;
+      continue;
+    }
+    if (balance > peak) {
+      peak = balance;
+      s.peak_time = ev.time;
+    }
+    const double dd = peak - balance;
+    if (dd > abs) {
+      abs = dd;
+      s.trough_time = ev.time;
+      s.trough_balance = balance;
+    }
+    const double d = peak > 0 ? dd / peak * 100.0 : 0.0;
+    if (d > pct) pct = d;
+  }
+  s.max_drawdown_abs = abs;
+  s.max_drawdown_pct = pct;
+  s.peak_balance = peak;
+  s.final_balance = balance;
+  return s;
+}
+
+void add_balance_path_stats(const BalancePathStats& s, Json& out) {
+  out["max_drawdown_abs"] = json_f64(s.max_drawdown_abs);
+  out["max_drawdown_pct"] = json_f64(s.max_drawdown_pct);
+  out["peak_balance"] = json_f64(s.peak_balance);
+  out["trough_balance"] = json_f64(s.trough_balance);
+  out["final_balance"] = json_f64(s.final_balance);
+  out["peak_time"] = s.peak_time ? Json(*s.peak_time) : Json(nullptr);
+  out["trough_time"] = s.trough_time ? Json(*s.trough_time) : Json(nullptr);
+}
+
+}  // namespace kovra::compute::basic
