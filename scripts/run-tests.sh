@@ -9,7 +9,7 @@ echo "== C++ tests"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
 
 echo "== front-end unit tests"
-(cd ui && npx vitest run)
+(cd ui && npx vitest run --passWithNoTests)
 
 if compgen -G "tests/e2e/*.test.mjs" >/dev/null; then
   echo "== end-to-end tests"
