@@ -1,0 +1,41 @@
+#pragma once
+
+#include <sodium.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kovra::crypto {
+
+using Sha256Digest = std::array<std::uint8_t, crypto_hash_sha256_BYTES>;
+
+// Streaming SHA-256: feed blocks as they arrive, finish once.
+class Sha256 {
+ public:
+  Sha256();
+  void update(std::span<const std::byte> data);
+  void update(std::string_view data);
+  Sha256Digest finish();
+
+ private:
+  crypto_hash_sha256_state state_{};
+};
+
+Sha256Digest sha256(std::span<const std::byte> data);
+Sha256Digest sha256(std::string_view data);
+
+// Lower-case hexadecimal, two digits per byte.
+std::string to_hex(std::span<const std::uint8_t> bytes);
+std::string sha256_hex(std::string_view data);
+
+// True when `text` is exactly 64 hexadecimal digits (either case).
+bool is_sha256_hex(std::string_view text);
+
+// Equality ignoring ASCII letter case.
+bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
+
+}  // namespace kovra::crypto

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kovra::crypto {
+
+// libsodium must be initialised once before its random source or primitives are used.
+void ensure_sodium();
+
+}  // namespace kovra::crypto
