@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace kovra::sidecar {
+
+// A random UUID version 4 in its 36-character hyphenated lower-case form.
+std::string random_uuid_v4();
+
+}  // namespace kovra::sidecar
