@@ -1,0 +1,21 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "sidecar/errors.hpp"
+#include "sidecar/sidecar_manager.hpp"
+
+namespace kovra::sidecar {
+
+// The single road from a command to the engine: the in-process compute core first, then (with
+// KOVRA_RUST_ENGINE on and an eligible method) the core on parameters the engine prepares, else
+// one engine request with the method's time-out. Never starts the engine.
+Result<nlohmann::json> call_engine(SidecarManager& m, std::string_view method, nlohmann::json params);
+
+// Whether the in-process switch is on for this call.
+bool inproc_switch_on();
+bool is_forced_sidecar(std::string_view method);
+bool is_inproc_candidate(std::string_view method);
+
+}  // namespace kovra::sidecar
