@@ -51,6 +51,17 @@ void answer(const json& req, const std::string& raw) {
     send(error_reply(id, "AUTH.TOKEN_MISMATCH", "request token mismatch", nullptr));
     return;
   }
+  if (method == "computecore.snapshot_params") {
+    const std::string wanted = params.value("method", "");
+    if (wanted == "metrics.distribution") {
+      send(reply(id, {{"method", "distribution.compute"}, {"params", {{"values", {1.0, 2.0, 3.0, 4.0}}}}}));
+    } else if (wanted == "metrics.monthly_returns") {
+      send(reply(id, {{"method", "distribution.compute"}, {"params", {{"values", "not numbers"}}}}));
+    } else {
+      send(reply(id, {{"params", {{"anything", 1}}}}));
+    }
+    return;
+  }
   if (method == "test.error") {
     send(error_reply(id, "RPC.INVALID_PARAMS", "bad parameters", json{{"field", "seed"}}));
   } else if (method == "test.env") {
