@@ -62,9 +62,8 @@ Result<MetricsEvent> read_event(const Json& e, std::string_view name, std::strin
     return event_error("{}[{}].time 必须是时间字符串", name, i);
   }
   ev.time = time->get<std::string>();
-  if (auto err =
-          validate_timestamp_text(fill_template("{}[{}].time", {name, uint_text(i)}), ev.time)) {
-    return *err;
+  if (ev.time.size() > kMaxTimestampBytes || !parse_timestamp(ev.time)) {
+    return *validate_timestamp_text(fill_template("{}[{}].time", {name, uint_text(i)}), ev.time);
   }
   const Json* amount = find_member(e, "amount");
   std::optional<double> a = amount == nullptr ? std::nullopt : value_as_f64(*amount);

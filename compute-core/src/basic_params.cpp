@@ -53,8 +53,9 @@ Result<std::optional<std::vector<std::string>>> read_timestamp_texts(const Json&
     const Json& e = (*v)[i];
     if (!e.is_string()) return indexed("{}[{}] 必须是时间字符串", name, i);
     const auto& text = e.get_ref<const std::string&>();
-    if (auto err = validate_timestamp_text(fill_template("{}[{}]", {name, uint_text(i)}), text)) {
-      return *err;
+    // The label is only built for a failure: this runs for every trade.
+    if (text.size() > kMaxTimestampBytes || !parse_timestamp(text)) {
+      return *validate_timestamp_text(fill_template("{}[{}]", {name, uint_text(i)}), text);
     }
     out.push_back(text);
   }

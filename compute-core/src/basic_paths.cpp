@@ -9,17 +9,6 @@
 namespace kovra::compute::basic {
 namespace {
 
-Json point(std::string time, double equity) {
-  return Json{{"equity", json_f64(equity)}, {"time", std::move(time)}};
-}
-
-double equity_of(const Json& p) {
-  if (!p.is_object()) return 0.0;
-  auto it = p.find("equity");
-  if (it == p.end() || !it->is_number()) return 0.0;
-  return it->get<double>();
-}
-
 std::size_t floor_index(double x) { return static_cast<std::size_t>(std::floor(x)); }
 
 }  // namespace
@@ -27,7 +16,7 @@ std::size_t floor_index(double x) { return static_cast<std::size_t>(std::floor(x
 Json build_equity_curve_points(const std::optional<std::vector<std::string>>& close_times,
                                const std::optional<std::vector<std::string>>& open_times,
                                const std::vector<double>& equity) {
-  std::string start(kMissingTime);
+  std::string_view start = kMissingTime;
   bool found = false;
   if (open_times) {
     for (const std::string& t : *open_times) {
@@ -39,24 +28,31 @@ Json build_equity_curve_points(const std::optional<std::vector<std::string>>& cl
     }
   }
   if (!found && close_times && !close_times->empty()) start = close_times->front();
-  Json points = Json::array();
-  points.push_back(point(std::move(start), equity.front()));
+  std::vector<CurvePoint> points;
+  points.reserve(close_times ? close_times->size() + 1 : 1);
+  points.push_back({start, equity.front()});
   if (close_times) {
     for (std::size_t i = 1; i <= close_times->size(); ++i) {
       const double e = i < equity.size() ? equity[i] : equity.back();
-      points.push_back(point((*close_times)[i - 1], e));
+      points.push_back({(*close_times)[i - 1], e});
     }
   }
-  return downsample_points(std::move(points));
+  return downsample_points(points);
 }
 
-Json downsample_points(Json points) {
+std::vector<std::size_t> downsample_indexes(const std::vector<CurvePoint>& points) {
   const std::size_t n = points.size();
-  if (n <= kMaxCurvePoints) return points;
-  std::vector<double> y(n);
-  for (std::size_t j = 0; j < n; ++j) y[j] = equity_of(points[j]);
-  const double w = static_cast<double>(n - 2) / static_cast<double>(kMaxCurvePoints - 2);
   std::vector<std::size_t> selected;
+  if (n <= kMaxCurvePoints) {
+    selected.resize(n);
+    for (std::size_t j = 0; j < n; ++j) selected[j] = j;
+    return selected;
+  }
+  // Non-finite balances are written as null and count as 0.
+  std::vector<double> y(n);
+  for (std::size_t j = 0; j < n; ++j)
+    y[j] = std::isfinite(points[j].equity) ? points[j].equity : 0.0;
+  const double w = static_cast<double>(n - 2) / static_cast<double>(kMaxCurvePoints - 2);
   selected.reserve(kMaxCurvePoints);
   selected.push_back(0);
   std::size_t a = 0;
@@ -88,8 +84,14 @@ Json downsample_points(Json points) {
     a = best;
   }
   selected.push_back(n - 1);
+  return selected;
+}
+
+Json downsample_points(const std::vector<CurvePoint>& points) {
   Json out = Json::array();
-  for (std::size_t j : selected) out.push_back(points[j]);
+  for (std::size_t j : downsample_indexes(points)) {
+    out.push_back(Json{{"equity", json_f64(points[j].equity)}, {"time", points[j].time}});
+  }
   return out;
 }
 
@@ -103,20 +105,22 @@ std::vector<MetricsEvent> merge_event_timelines(const std::vector<MetricsEvent>&
 
 Json event_equity_points(std::vector<MetricsEvent> events, double start_balance,
                          bool with_start_point) {
-  Json points = Json::array();
-  if (events.empty()) return points;
+  if (events.empty()) return Json::array();
   std::stable_sort(events.begin(), events.end(), event_less);
+  std::vector<CurvePoint> points;
+  points.reserve(events.size() + 1);
+  std::string start_time;
   if (with_start_point) {
     auto first = timestamp_epoch_seconds(events.front().time);
-    points.push_back(
-        point(first ? format_epoch_seconds(*first - 1) : std::string(kMissingTime), start_balance));
+    start_time = first ? format_epoch_seconds(*first - 1) : std::string(kMissingTime);
+    points.push_back({start_time, start_balance});
   }
   double balance = start_balance;
   for (const MetricsEvent& ev : events) {
     balance = balance + ev.amount;
-    points.push_back(point(ev.time, balance));
+    points.push_back({ev.time, balance});
   }
-  return downsample_points(std::move(points));
+  return downsample_points(points);
 }
 
 BalancePathStats balance_path_drawdown(const std::vector<MetricsEvent>& events,

@@ -20,8 +20,16 @@ struct BalancePathStats {
 Json build_equity_curve_points(const std::optional<std::vector<std::string>>& close_times,
                                const std::optional<std::vector<std::string>>& open_times,
                                const std::vector<double>& equity);
-// Largest-Triangle-Three-Buckets down to 2000 points.
-Json downsample_points(Json points);
+// A curve point before it is written; `time` refers to text owned by the caller.
+struct CurvePoint {
+  std::string_view time;
+  double equity;
+};
+
+// Largest-Triangle-Three-Buckets down to 2000 points: the indexes kept, ascending.
+std::vector<std::size_t> downsample_indexes(const std::vector<CurvePoint>& points);
+// The reduced list written as {"equity", "time"} objects.
+Json downsample_points(const std::vector<CurvePoint>& points);
 std::vector<MetricsEvent> merge_event_timelines(const std::vector<MetricsEvent>& trades,
                                                 const std::vector<MetricsEvent>& cash_flows);
 Json event_equity_points(std::vector<MetricsEvent> events, double start_balance,
