@@ -1,0 +1,95 @@
+import { afterEach, describe, expect, it } from "vitest";
+import {
+  currencySymbol,
+  formatBalanceLabel,
+  formatCurrency,
+  formatFixed,
+  formatKpiValue,
+  formatNumber,
+  formatPercent,
+  formatPercentClamped,
+  formatPercentRaw,
+  formatWholeCurrency,
+  setDefaultCurrency,
+} from "./format";
+
+afterEach(() => setDefaultCurrency("USD"));
+
+describe("plain number formatters", () => {
+  it.each([
+    [formatNumber(1234.5), "1,234.50"],
+    [formatNumber(1234.5678, 0), "1,235"],
+    [formatNumber(null), "N/A"],
+    [formatNumber(undefined), "N/A"],
+    [formatNumber(Number.NaN), "N/A"],
+    [formatNumber(Infinity), "N/A"],
+    [formatNumber("12"), "N/A"],
+    [formatNumber(1, 99), "1.00000000000000000000"],
+    [formatPercent(12.345), "12.35%"],
+    [formatPercent(Number.NaN), "N/A%"],
+    [formatPercentRaw(12345.678, 1), "12345.7%"],
+    [formatPercentRaw(undefined), "—"],
+    [formatPercentClamped(1500), ">+999%"],
+    [formatPercentClamped(-1500), "<-999%"],
+    [formatPercentClamped(999), "999.0%"],
+    [formatPercentClamped(12.34, 1, 10), ">+10%"],
+    [formatPercentClamped(Number.NEGATIVE_INFINITY), "—"],
+    [formatFixed(3.14159), "3.14"],
+    [formatFixed(Number.NaN), "—"],
+    [formatFixed(0), "0.00"],
+  ])("%s", (got, want) => expect(got).toBe(want));
+});
+
+describe("money formatters", () => {
+  it("uses the default currency and writes the sign before the symbol", () => {
+    setDefaultCurrency("EUR");
+    expect(formatCurrency(-1234.5)).toBe("-€1,234.50");
+    expect(formatCurrency(1234.5, "SEK")).toBe("SEK 1,234.50");
+    expect(formatCurrency(Number.NaN)).toBe("€N/A");
+    expect(formatCurrency(0, " chf ")).toBe("CHF 0.00");
+  });
+
+  it.each([
+    ["usd", "$"],
+    ["", "$"],
+    ["  gbp ", "£"],
+    ["CNH", "¥"],
+    ["NZD", "NZ$"],
+    ["XAU", "XAU "],
+  ])("symbol of %j is %j", (code, sym) => expect(currencySymbol(code)).toBe(sym));
+
+  it("falls back to USD for an empty default", () => {
+    setDefaultCurrency("  ");
+    expect(currencySymbol()).toBe("$");
+    setDefaultCurrency(" jpy ");
+    expect(formatCurrency(5)).toBe("¥5.00");
+  });
+
+  it.each([
+    [1234.6, {}, "$1,235"],
+    [-1234.4, {}, "-$1,234"],
+    [50, { showPlus: true }, "+$50"],
+    [0, { showPlus: true }, "$0"],
+    [null, {}, "—"],
+    [Number.NaN, { showPlus: true }, "—"],
+  ])("whole currency of %j %j", (v, opts, want) => expect(formatWholeCurrency(v, opts)).toBe(want));
+
+  it("labels a balance with symbol or code", () => {
+    expect(formatBalanceLabel(10000)).toBe("$10,000");
+    expect(formatBalanceLabel(2500, "EUR")).toBe("EUR 2,500");
+    expect(formatBalanceLabel(2500.7, "eur")).toBe("EUR 2,501");
+  });
+});
+
+describe("KPI value text", () => {
+  it.each([
+    [3.14159, "3.14"],
+    [12345, "12,345"],
+    [Number.NaN, "—"],
+    [Infinity, "—"],
+    [undefined, "—"],
+    [null, "—"],
+    ["A+", "A+"],
+    [-0.5, "-0.5"],
+  ])("%j shows %j", (v, want) => expect(formatKpiValue(v)).toBe(want));
+});

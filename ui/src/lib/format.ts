@@ -1,0 +1,107 @@
+// Display formatters. Every number the interface shows goes through one of these, so a missing or
+// non-finite value is never mistaken for zero. None of them throws.
+
+let defaultCurrency = "USD";
+
+/** Sets the currency used when a money formatter is given no code (the active account's or project's). */
+export function setDefaultCurrency(code: string | null | undefined): void {
+  const c = typeof code === "string" ? code.trim().toUpperCase() : "";
+  defaultCurrency = c === "" ? "USD" : c;
+}
+
+export const getDefaultCurrency = (): string => defaultCurrency;
+
+const SYMBOLS: Readonly<Record<string, string>> = {
+  USD: "$",
+  EUR: "€",
+  GBP: "£",
+  JPY: "¥",
+  CNY: "¥",
+  CNH: "¥",
+  AUD: "A$",
+  CAD: "C$",
+  NZD: "NZ$",
+  HKD: "HK$",
+  SGD: "S$",
+  CHF: "CHF ",
+};
+
+export const isFiniteNumber = (v: unknown): v is number =>
+  typeof v === "number" && Number.isFinite(v);
+
+// toFixed and toLocaleString throw outside 0..20 (or 0..100) decimals; a bad digit count must not.
+const clampDigits = (digits: number): number =>
+  Number.isFinite(digits) ? Math.min(20, Math.max(0, Math.trunc(digits))) : 2;
+
+/** 1,234.50 — US-English grouping, exactly `digits` decimals; "N/A" when absent or not finite. */
+export function formatNumber(value: unknown, digits = 2): string {
+  if (!isFiniteNumber(value)) return "N/A";
+  const d = clampDigits(digits);
+  return value.toLocaleString("en-US", { minimumFractionDigits: d, maximumFractionDigits: d });
+}
+
+export function currencySymbol(code: string | null | undefined = defaultCurrency): string {
+  const c = (typeof code === "string" ? code.trim().toUpperCase() : "") || "USD";
+  return SYMBOLS[c] ?? `${c} `;
+}
+
+/** -$1,234.56; the symbol followed by "N/A" for a non-finite value. */
+export function formatCurrency(
+  value: unknown,
+  code: string | null | undefined = defaultCurrency,
+): string {
+  const sym = currencySymbol(code);
+  if (!isFiniteNumber(value)) return `${sym}N/A`;
+  const body = formatNumber(Math.abs(value), 2);
+  return value < 0 ? `-${sym}${body}` : `${sym}${body}`;
+}
+
+export function formatPercent(value: unknown, digits = 2): string {
+  return `${formatNumber(value, digits)}%`;
+}
+
+const wholeInDisplayLocale = (value: number): string =>
+  value.toLocaleString(undefined, { maximumFractionDigits: 0 });
+
+export function formatWholeCurrency(value: unknown, options: { showPlus?: boolean } = {}): string {
+  if (!isFiniteNumber(value)) return "—";
+  const sym = currencySymbol(defaultCurrency);
+  const body = wholeInDisplayLocale(Math.abs(value));
+  if (value < 0) return `-${sym}${body}`;
+  if (value > 0 && options.showPlus) return `+${sym}${body}`;
+  return `${sym}${body}`;
+}
+
+export function formatPercentRaw(value: unknown, digits = 2): string {
+  return isFiniteNumber(value) ? `${value.toFixed(clampDigits(digits))}%` : "—";
+}
+
+export function formatPercentClamped(value: unknown, digits = 1, limit = 999): string {
+  if (!isFiniteNumber(value)) return "—";
+  if (value > limit) return `>+${limit}%`;
+  if (value < -limit) return `<-${limit}%`;
+  return `${value.toFixed(clampDigits(digits))}%`;
+}
+
+export function formatFixed(value: unknown, digits = 2): string {
+  return isFiniteNumber(value) ? value.toFixed(clampDigits(digits)) : "—";
+}
+
+/** $10,000 for USD, else "EUR 10,000": no decimals, the display locale's grouping. */
+export function formatBalanceLabel(
+  amount: number,
+  currency: string | null | undefined = "USD",
+): string {
+  const c = (typeof currency === "string" ? currency.trim().toUpperCase() : "") || "USD";
+  const body = isFiniteNumber(amount) ? wholeInDisplayLocale(amount) : "—";
+  return c === "USD" ? `$${body}` : `${c} ${body}`;
+}
+
+/** The headline text of a KPI card: whole numbers grouped, fractions with at most 2 decimals. */
+export function formatKpiValue(value: number | string | null | undefined): string {
+  if (typeof value === "string") return value;
+  if (!isFiniteNumber(value)) return "—";
+  return Number.isInteger(value)
+    ? value.toLocaleString()
+    : value.toLocaleString(undefined, { maximumFractionDigits: 2 });
+}
