@@ -136,7 +136,8 @@ TEST(DrawdownViews, AccountPathFromCashFlowsAndTrades) {
   EXPECT_EQ(ap["final_balance"].dump(), "400.0");
   EXPECT_EQ(ap["peak_balance"].dump(), "500.0");
   EXPECT_EQ(ap["trough_time"], "2024-01-02T00:00:00");
-  EXPECT_EQ(ap["peak_time"], "2024-01-01T00:00:00");  // the withdrawal leaves the balance below the peak
+  EXPECT_EQ(ap["peak_time"],
+            "2024-01-01T00:00:00");  // the withdrawal leaves the balance below the peak
   const json& ac = r["equity_curves"]["account_path"];
   EXPECT_EQ(ac["initial_balance"].dump(), "1000.0");
   EXPECT_EQ(ac["final_balance"].dump(), "400.0");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "kovra/parallel.hpp"
@@ -80,6 +82,25 @@ TEST(JsonF64, NonFiniteIsNull) {
   EXPECT_EQ(json_f64(kNaN).dump(), "null");
   EXPECT_EQ(json_f64(-INFINITY).dump(), "null");
   EXPECT_EQ(json_f64(0.0).dump(), "0.0");
+}
+
+TEST(NumericGolden, PercentileRunningSumsAndRoundingMatchTheReference) {
+  std::ifstream in(KOVRA_COMPUTE_FIXTURES "/numeric_vectors.json");
+  const auto data = nlohmann::json::parse(in);
+  ASSERT_FALSE(data["percentiles"].empty());
+  for (const auto& c : data["percentiles"]) {
+    const auto v = c["values"].get<std::vector<double>>();
+    for (std::size_t i = 0; i < c["q"].size(); ++i) {
+      EXPECT_EQ(percentile(v, c["q"][i].get<double>()), c["expected"][i].get<double>())
+          << "n " << v.size() << " q " << c["q"][i];
+    }
+    EXPECT_EQ(cumsum(v), c["cumsum"].get<std::vector<double>>());
+    EXPECT_EQ(cummax(v), c["cummax"].get<std::vector<double>>());
+  }
+  for (const auto& c : data["round_to"]) {
+    const double x = c["x"].get<double>();
+    EXPECT_EQ(round_to(x, c["digits"].get<int>()), c["expected"].get<double>()) << x;
+  }
 }
 
 TEST(ParallelMap, ResultsInIndexOrder) {
