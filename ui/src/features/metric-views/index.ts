@@ -1,0 +1,8 @@
+export * from "./annualization";
+export * from "./drawdown";
+export * from "./equityCurves";
+export * from "./performanceSummary";
+export * from "./returns";
+export * from "./sharpe";
+export * from "./tradingDays";
+export type { Metrics, Translate } from "./readers";

@@ -1,0 +1,40 @@
+// Mounts a hook in a detached root for unit tests, without a testing library.
+import { act, createElement } from "react";
+import { createRoot, type Root } from "react-dom/client";
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+export interface HookHandle<P, R> {
+  readonly current: R;
+  rerender(props: P): Promise<void>;
+  unmount(): Promise<void>;
+}
+
+export async function renderHook<P, R>(hook: (props: P) => R, props: P): Promise<HookHandle<P, R>> {
+  let result: R;
+  function Probe(p: { value: P }) {
+    result = hook(p.value);
+    return null;
+  }
+  const container = document.createElement("div");
+  const root: Root = createRoot(container);
+  await act(async () => root.render(createElement(Probe, { value: props })));
+  return {
+    get current() {
+      return result;
+    },
+    async rerender(next: P) {
+      await act(async () => root.render(createElement(Probe, { value: next })));
+    },
+    async unmount() {
+      await act(async () => root.unmount());
+    },
+  };
+}
+
+/** Lets pending promises and timers up to `ms` run inside act. */
+export async function flush(ms = 0): Promise<void> {
+  await act(async () => {
+    await new Promise((resolve) => setTimeout(resolve, ms));
+  });
+}
