@@ -54,6 +54,10 @@ TEST(RpcServer, BadInputGetsErrorRepliesAndTheLoopGoesOn) {
       {R"({"jsonrpc":"2.0","id":7,"method":42})", 7, "RPC.INVALID_REQUEST"},
       {R"({"jsonrpc":"2.0","id":8,"method":"system.ping","params":[1]})", 8, "RPC.INVALID_PARAMS"},
       {request(9, "no.such_method"), 9, "RPC.METHOD_NOT_FOUND"},
+      {R"({"id":13,"method":"system.ping","params":{"a":)" + std::string(100000, '[') +
+           std::string(100000, ']') + "}}",
+       nullptr, "RPC.INVALID_REQUEST"},
+      {"\xff\xfe\x00garbage", nullptr, "RPC.PARSE_ERROR"},
       {request(10, "system.ping", json::object(), false), 10, "RPC.UNAUTHORIZED"},
       {request(11, "system.ping", json{{"__kovra_rpc_token", "wrong"}}, false), 11,
        "RPC.UNAUTHORIZED"},
