@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <kovra/compute_core.hpp>
 #include <map>
 #include <memory>
 #include <random>
 
+#include "analysis/analysis_data.hpp"
+#include "analysis/core_params.hpp"
 #include "imports/store_report.hpp"
 #include "methods/all_methods.hpp"
 #include "store/store.hpp"
@@ -75,11 +78,23 @@ Workspace& workspace(std::size_t n) {
   return *w;
 }
 
-void run_method(benchmark::State& state, const char* method, json params) {
+// Cold: every iteration reads the trades from the database again, as after a write.
+void forget_cached_trades(Workspace& w) {
+  auto conn = w.store->connect();
+  auto tx = store::Transaction::begin(conn->db());
+  (void)tx->commit();
+}
+
+void run_method(benchmark::State& state, const char* method, json params, bool cold = false) {
   Workspace& w = workspace(static_cast<std::size_t>(state.range(0)));
   params["account_id"] = w.account;
   const auto* entry = w.table.find(method);
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      forget_cached_trades(w);
+      state.ResumeTiming();
+    }
     auto r = entry->handler(w.ctx, params);
     if (!r.ok()) {
       state.SkipWithError((r.failure().code + " " + r.failure().message).c_str());
@@ -103,6 +118,30 @@ void BM_TradesListPage(benchmark::State& s) {
               {"sort", {{"column", "profit_net"}, {"direction", "desc"}}}});
 }
 
+// The three stages of a core-backed method: loading, preparing the series, computing.
+void BM_BasicStages(benchmark::State& state) {
+  Workspace& w = workspace(static_cast<std::size_t>(state.range(0)));
+  const json params = {{"account_id", w.account}, {"initial_balance", 100000.0}};
+  double load = 0, prepare = 0, compute = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    auto data = analysis::load_analysis_data(w.ctx, params);
+    auto t1 = std::chrono::steady_clock::now();
+    json p = analysis::prepare_core_params("basic.compute_metrics", *data, json::object());
+    auto t2 = std::chrono::steady_clock::now();
+    auto r = kovra::compute::dispatch_method("basic.compute_metrics", p);
+    auto t3 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(r);
+    load += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    prepare += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    compute += std::chrono::duration<double, std::milli>(t3 - t2).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = load / n;
+  state.counters["prepare_ms"] = prepare / n;
+  state.counters["compute_ms"] = compute / n;
+}
+
 void BM_StoreBatch(benchmark::State& state) {
   const auto report = generated(static_cast<std::size_t>(state.range(0)));
   int round = 0;
@@ -121,9 +160,19 @@ void BM_StoreBatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_PacksCore)->Arg(10000)->Arg(250000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MetricsBasic)->Arg(10000)->Arg(250000)->Unit(benchmark::kMillisecond);
+// Second argument: 1 = cold (trades read from the database), 0 = warm (trades cached).
+BENCHMARK(BM_PacksCore)
+    ->ArgsProduct({{10000, 250000}, {1, 0}})
+    ->ArgNames({"trades", "cold"})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MetricsBasic)
+    ->ArgsProduct({{10000, 250000}, {1, 0}})
+    ->ArgNames({"trades", "cold"})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradesListPage)->Arg(250000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BasicStages)->Arg(250000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreBatch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

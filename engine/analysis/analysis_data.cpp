@@ -2,6 +2,7 @@
 
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
+#include "store/store.hpp"
 #include "store/trades.hpp"
 
 namespace kovra::engine::analysis {
@@ -16,9 +17,18 @@ Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohm
   auto sel = store::resolve_selection(conn->db(), p);
   if (!sel) return sel.take_failure();
   data.selection = std::move(*sel);
-  auto trades = store::load_trades(conn->db(), data.selection);
-  if (!trades) return trades.take_failure();
-  data.trades = std::move(*trades);
+  const std::string key = store::selection_key(data.selection);
+  // Read the generation before loading: a write during the load leaves a stale generation
+  // behind, so the next request loads again.
+  const std::uint64_t generation = store::commit_generation();
+  if (auto cached = ctx.store->trade_cache().find(key, generation)) {
+    data.trade_list = std::move(cached);
+  } else {
+    auto trades = store::load_trades(conn->db(), data.selection);
+    if (!trades) return trades.take_failure();
+    data.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(*trades));
+    ctx.store->trade_cache().put(key, generation, data.trade_list);
+  }
   auto flows = store::load_cash_flows(conn->db(), data.selection.account_ids);
   if (!flows) return flows.take_failure();
   data.cash_flows = std::move(*flows);

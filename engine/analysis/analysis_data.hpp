@@ -2,6 +2,7 @@
 // accounts' cash flows and report figures, and the starting balance to assume.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -14,7 +15,10 @@ namespace kovra::engine::analysis {
 
 struct AnalysisData {
   store::Selection selection;
-  std::vector<store::TradeRecord> trades;
+  // Shared with the trade cache: several requests over one selection read one copy.
+  std::shared_ptr<const std::vector<store::TradeRecord>> trade_list =
+      std::make_shared<const std::vector<store::TradeRecord>>();
+  const std::vector<store::TradeRecord>& trades() const { return *trade_list; }
   std::vector<store::CashFlowRecord> cash_flows;
   std::vector<store::ReportFigures> reports;
   double initial_balance = 10000.0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <future>
 
 #include "analysis/instrument.hpp"
 #include "analysis/trade_series.hpp"
@@ -29,9 +30,10 @@ bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.
 
 template <typename F>
 Json per_trade(const AnalysisData& d, F&& f) {
-  Json out = Json::array();
-  for (const auto& t : d.trades) out.push_back(f(t));
-  return out;
+  Json::array_t out;
+  out.reserve(d.trades().size());
+  for (const auto& t : d.trades()) out.emplace_back(f(t));
+  return Json(std::move(out));
 }
 
 Json profit_series(const AnalysisData& d) {
@@ -73,19 +75,30 @@ Json report_summaries(const AnalysisData& d) {
 }
 
 void add_basic_series(Json& p, const AnalysisData& d) {
-  p["profits"] = profit_series(d);
-  p["close_times"] = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
-  p["open_times"] = per_trade(d, [](const auto& t) { return format_utc(t.open_time); });
-  p["duration_secs"] =
-      per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
-  p["r_multiples"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
-  if (d.trades.size() + d.cash_flows.size() <= kMaxEvents) {
-    p["trade_events"] = per_trade(d, [](const store::TradeRecord& t) {
-      return Json{{"time", format_utc(t.close_time)},
-                  {"amount", t.profit_net},
-                  {"ticket", t.ticket},
-                  {"account_id", t.account_id}};
-    });
+  // The series are independent; on a large selection they are built side by side.
+  const auto policy = d.trades().size() > 20000 ? std::launch::async : std::launch::deferred;
+  auto open_times = std::async(
+      policy, [&d] { return per_trade(d, [](const auto& t) { return format_utc(t.open_time); }); });
+  auto numeric = std::async(policy, [&d] {
+    return std::array<Json, 3>{
+        profit_series(d),
+        per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); }),
+        per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); })};
+  });
+  Json close_times = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
+  if (d.trades().size() + d.cash_flows.size() <= kMaxEvents) {
+    Json::array_t events;
+    events.reserve(d.trades().size());
+    for (std::size_t i = 0; i < d.trades().size(); ++i) {
+      const auto& t = d.trades()[i];
+      Json::object_t e;
+      e.emplace("account_id", t.account_id);
+      e.emplace("amount", t.profit_net);
+      e.emplace("ticket", t.ticket);
+      e.emplace("time", close_times[i]);
+      events.emplace_back(std::move(e));
+    }
+    p["trade_events"] = Json(std::move(events));
     if (!d.cash_flows.empty()) {
       Json flows = Json::array();
       for (const auto& c : d.cash_flows) {
@@ -94,12 +107,18 @@ void add_basic_series(Json& p, const AnalysisData& d) {
       p["cash_flow_events"] = std::move(flows);
     }
   }
+  p["close_times"] = std::move(close_times);
+  p["open_times"] = open_times.get();
+  auto [profits, durations, r_multiples] = numeric.get();
+  p["profits"] = std::move(profits);
+  p["duration_secs"] = std::move(durations);
+  p["r_multiples"] = std::move(r_multiples);
   if (Json reports = report_summaries(d); !reports.empty()) p["report_summaries"] = reports;
 }
 
 Json distribution_values(const AnalysisData& d, std::string_view by) {
   Json out = Json::array();
-  for (const auto& t : d.trades) {
+  for (const auto& t : d.trades()) {
     double v = t.profit_net;
     if (by == "pips") v = trade_pips(t);
     if (by == "r_multiple") v = r_multiple(t);
@@ -119,7 +138,7 @@ void add_session_series(Json& p, const AnalysisData& d) {
 void add_monthly_series(Json& p, const AnalysisData& d) {
   p["profit_net"] = profit_series(d);
   Json years = Json::array(), months = Json::array(), mp = Json::array(), wp = Json::array();
-  for (const auto& t : d.trades) {
+  for (const auto& t : d.trades()) {
     const CivilDate c = civil_from_days(epoch_day(t.close_time));
     years.push_back(c.year);
     months.push_back(c.month);
@@ -136,15 +155,15 @@ void add_risk_series(Json& p, const AnalysisData& d) {
   p["profit_net"] = profit_series(d);
   p["r_multiple"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
   p["close_ns"] = per_trade(d, [](const auto& t) { return t.close_time * 1000000000LL; });
-  const DailyPnl daily = daily_pnl(d.trades);
+  const DailyPnl daily = daily_pnl(d.trades());
   Json returns = Json::array();
   for (double r : daily_returns(daily, d.initial_balance)) returns.push_back(r);
   p["daily_returns"] = std::move(returns);
   double years = 0.0;
-  if (!d.trades.empty()) {
-    std::int64_t first = d.trades.front().open_time;
-    for (const auto& t : d.trades) first = std::min(first, t.open_time);
-    years = static_cast<double>(d.trades.back().close_time - first) / (365.25 * 86400.0);
+  if (!d.trades().empty()) {
+    std::int64_t first = d.trades().front().open_time;
+    for (const auto& t : d.trades()) first = std::min(first, t.open_time);
+    years = static_cast<double>(d.trades().back().close_time - first) / (365.25 * 86400.0);
     years = std::fmax(0.0, std::fmin(1000.0, years));
   }
   p["elapsed_years"] = years;
@@ -152,7 +171,7 @@ void add_risk_series(Json& p, const AnalysisData& d) {
 
 void add_excursion_series(Json& p, const AnalysisData& d) {
   Json mfe = Json::array(), mae = Json::array(), pips = Json::array(), sl = Json::array();
-  for (const auto& t : d.trades) {
+  for (const auto& t : d.trades()) {
     const double result = trade_pips(t);
     if (!t.mfe || !t.mae || !std::isfinite(result)) continue;
     mfe.push_back(*t.mfe);

@@ -24,7 +24,7 @@ Json day_ref(const DailyPnl& d, std::size_t i) {
 }  // namespace
 
 Json daily_pack(const AnalysisData& data) {
-  const DailyPnl d = daily_pnl(data.trades);
+  const DailyPnl d = daily_pnl(data.trades());
   const std::vector<double> returns = daily_returns(d, data.initial_balance);
   Json days = Json::array();
   double balance = data.initial_balance;
@@ -80,7 +80,7 @@ Json daily_pack(const AnalysisData& data) {
          trading ? static_cast<double>(winning) / static_cast<double>(trading) * 100.0 : 0.0},
         {"avg_day_pnl", trading ? sum / static_cast<double>(trading) : 0.0},
         {"avg_trades_per_day",
-         trading ? static_cast<double>(data.trades.size()) / static_cast<double>(trading) : 0.0},
+         trading ? static_cast<double>(data.trades().size()) / static_cast<double>(trading) : 0.0},
         {"best_day", best ? day_ref(d, *best) : Json(nullptr)},
         {"worst_day", worst ? day_ref(d, *worst) : Json(nullptr)},
         {"max_winning_day_streak", best_win_run},
@@ -99,15 +99,15 @@ Json strategy_pack(const AnalysisData& data) {
     if (h < 24.0 * 7) return "1d_1w";
     return "gt_1w";
   };
-  return Json{{"by_symbol", group_rows(data.trades, [](const auto& t) { return t.symbol; })},
-              {"by_magic", group_rows(data.trades,
+  return Json{{"by_symbol", group_rows(data.trades(), [](const auto& t) { return t.symbol; })},
+              {"by_magic", group_rows(data.trades(),
                                       [](const auto& t) {
                                         return t.magic ? std::to_string(*t.magic)
                                                        : std::string("none");
                                       })},
-              {"by_side", group_rows(data.trades, [](const auto& t) { return t.side; })},
-              {"by_holding_time", group_rows(data.trades, holding_bucket)},
-              {"trade_count", data.trades.size()}};
+              {"by_side", group_rows(data.trades(), [](const auto& t) { return t.side; })},
+              {"by_holding_time", group_rows(data.trades(), holding_bucket)},
+              {"trade_count", data.trades().size()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -25,7 +25,7 @@ Result<Json> basic_metrics(const analysis::AnalysisData& data) {
 }
 
 Json drawdown_of(const analysis::AnalysisData& data, const Json& metrics) {
-  Json dd = analysis::drawdown_analysis(data.trades, data.initial_balance);
+  Json dd = analysis::drawdown_analysis(data.trades(), data.initial_balance);
   // The headline figures and the three bases come from the same computation as the metrics.
   for (const char* key : {"max_drawdown_abs", "max_drawdown_pct"}) {
     if (metrics.contains(key)) dd[key] = metrics[key];
@@ -56,7 +56,7 @@ Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
   if (!full) return full;
   std::size_t covered = 0;
   std::map<std::string, analysis::PipSpec> specs;
-  for (const auto& t : data.trades) {
+  for (const auto& t : data.trades()) {
     if (t.mfe && t.mae) ++covered;
     if (!specs.count(t.symbol))
       specs.emplace(t.symbol, analysis::pip_spec(t.symbol, t.open_price.value_or(0.0)));
@@ -70,9 +70,10 @@ Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
                             {"rule", s.rule},
                             {"estimated", s.estimated}});
   }
-  const double coverage = data.trades.empty() ? 0.0
-                                              : static_cast<double>(covered) /
-                                                    static_cast<double>(data.trades.size()) * 100.0;
+  const double coverage =
+      data.trades().empty()
+          ? 0.0
+          : static_cast<double>(covered) / static_cast<double>(data.trades().size()) * 100.0;
   (*full)["data_quality"] = {
       {"mfe_mae_coverage_pct", json_number(coverage)},
       {"pip_spec_note",

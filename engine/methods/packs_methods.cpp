@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <memory>
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/daily_pack.hpp"
@@ -19,31 +21,38 @@ namespace {
 Result<Json> core_pack(MethodContext& ctx, const Json& p) {
   auto data = analysis::load_analysis_data(ctx, p);
   if (!data) return data.take_failure();
-  auto metrics = basic_metrics(*data);
+  // The members are independent computations over one read-only trade list.
+  const analysis::AnalysisData& d = *data;
+  auto sessions = std::async(std::launch::async, [&d] { return sessions_of(d); });
+  auto monthly = std::async(std::launch::async, [&d] { return monthly_of(d); });
+  auto distribution = std::async(std::launch::async, [&d] {
+    return distribution_of(d, Json{{"by", "profit"}, {"bins", 50}});
+  });
+  auto metrics = basic_metrics(d);
+  Result<Json> members[] = {sessions.get(), monthly.get(), distribution.get()};
   if (!metrics) return metrics;
-  auto sessions = sessions_of(*data);
-  if (!sessions) return sessions;
-  auto monthly = monthly_of(*data);
-  if (!monthly) return monthly;
-  auto distribution = distribution_of(*data, Json{{"by", "profit"}, {"bins", 50}});
-  if (!distribution) return distribution;
-  Json drawdown = drawdown_of(*data, *metrics);
-  return Json{{"metrics", std::move(*metrics)},          {"sessions", std::move(*sessions)},
-              {"monthly", std::move(*monthly)},          {"distribution", std::move(*distribution)},
-              {"drawdown", std::move(drawdown)},         {"trade_count", data->trades.size()},
-              {"initial_balance", data->initial_balance}};
+  for (auto& m : members) {
+    if (!m) return m;
+  }
+  Json drawdown = drawdown_of(d, *metrics);
+  return Json{{"metrics", std::move(*metrics)},      {"sessions", std::move(*members[0])},
+              {"monthly", std::move(*members[1])},   {"distribution", std::move(*members[2])},
+              {"drawdown", std::move(drawdown)},     {"trade_count", d.trades().size()},
+              {"initial_balance", d.initial_balance}};
 }
 
 Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
   auto data = analysis::load_analysis_data(ctx, p);
   if (!data) return data.take_failure();
-  auto advanced = run_core_on("risk_metrics.compute", *data, Json::object());
+  const analysis::AnalysisData& d = *data;
+  auto mfe_mae = std::async(std::launch::async, [&d] { return mfe_mae_of(d); });
+  auto advanced = run_core_on("risk_metrics.compute", d, Json::object());
+  auto excursions = mfe_mae.get();
   if (!advanced) return advanced;
-  auto mfe_mae = mfe_mae_of(*data);
-  if (!mfe_mae) return mfe_mae;
+  if (!excursions) return excursions;
   return Json{{"advanced", std::move(*advanced)},
-              {"mfe_mae", std::move(*mfe_mae)},
-              {"trade_count", data->trades.size()}};
+              {"mfe_mae", std::move(*excursions)},
+              {"trade_count", d.trades().size()}};
 }
 
 Result<Json> daily(MethodContext& ctx, const Json& p) {
@@ -121,17 +130,17 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
                         {"sharpe", (*metrics)["sharpe"]},
                         {"final_balance", (*metrics)["final_balance"]}});
     std::map<std::int64_t, double> days;
-    for (const auto& t : data->trades) days[epoch_day(t.close_time)] += t.profit_net;
+    for (const auto& t : data->trades()) days[epoch_day(t.close_time)] += t.profit_net;
     day_pnl.push_back(std::move(days));
     names.push_back(id.get<std::string>());
     combined_balance += balance;
-    all.insert(all.end(), data->trades.begin(), data->trades.end());
+    all.insert(all.end(), data->trades().begin(), data->trades().end());
   }
   std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
     return a.close_time != b.close_time ? a.close_time < b.close_time : a.id < b.id;
   });
   analysis::AnalysisData combined;
-  combined.trades = std::move(all);
+  combined.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(all));
   combined.initial_balance = combined_balance;
   auto combined_metrics = run_core_on("basic.compute_metrics", combined, Json::object());
   if (!combined_metrics) return combined_metrics;

@@ -180,6 +180,19 @@ SqlCondition selection_condition(const Selection& s) {
   return c;
 }
 
+std::string selection_key(const Selection& s) {
+  const TradeFilter& f = s.filter;
+  Json key = {s.account_ids,
+              f.symbols,
+              f.magics,
+              f.sides,
+              f.only_with_sl,
+              f.exclude_outliers,
+              f.close_from ? Json(*f.close_from) : Json(nullptr),
+              f.close_to_exclusive ? Json(*f.close_to_exclusive) : Json(nullptr)};
+  return key.dump();
+}
+
 void bind_args(Statement& stmt, const std::vector<Json>& args, int first_index) {
   int i = first_index;
   for (const auto& a : args) {

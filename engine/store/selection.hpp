@@ -33,6 +33,9 @@ Result<TradeFilter> read_filter(const nlohmann::json& value, TradeFilter base = 
 // id the selection is every active account of the workspace.
 Result<Selection> resolve_selection(Database& db, const nlohmann::json& params);
 
+// A text that is equal for two selections exactly when they select the same trades.
+std::string selection_key(const Selection& selection);
+
 // The WHERE clause (without the keyword) and its parameters, all bound, never spliced.
 struct SqlCondition {
   std::string sql;

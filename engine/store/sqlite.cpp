@@ -1,8 +1,12 @@
 #include "store/sqlite.hpp"
 
+#include <atomic>
+
 namespace kovra::engine::store {
 
 namespace {
+
+std::atomic<std::uint64_t> g_commits{0};
 
 Failure db_failure(sqlite3* db, std::string_view what) {
   std::string message(what);
@@ -123,8 +127,13 @@ Transaction::~Transaction() {
 
 Status Transaction::commit() {
   auto s = db_->exec("COMMIT");
-  if (s) open_ = false;
+  if (s) {
+    open_ = false;
+    g_commits.fetch_add(1);
+  }
   return s;
 }
+
+std::uint64_t commit_generation() { return g_commits.load(); }
 
 }  // namespace kovra::engine::store

@@ -87,6 +87,10 @@ class Database {
   std::unique_ptr<sqlite3, Closer> db_;
 };
 
+// Counts committed write transactions of this process. Every write of the engine goes through
+// a Transaction, so an unchanged count means unchanged data.
+std::uint64_t commit_generation();
+
 // BEGIN IMMEDIATE on construction; rolls back unless commit() succeeded.
 class Transaction {
  public:

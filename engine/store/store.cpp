@@ -11,8 +11,9 @@ Connection::~Connection() {
 Result<Database> Store::open_connection() const {
   auto db = Database::open(path_);
   if (!db) return db;
-  if (auto s = db->exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
-                        "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+  if (auto s = db->exec(
+          "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
+          "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;");
       !s) {
     return s.take_failure();
   }

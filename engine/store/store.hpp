@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/sqlite.hpp"
+#include "store/trade_cache.hpp"
 
 namespace kovra::engine::store {
 
@@ -37,6 +38,7 @@ class Store {
 
   Result<Connection> connect();
   const std::filesystem::path& path() const { return path_; }
+  TradeCache& trade_cache() { return trade_cache_; }
 
  private:
   friend class Connection;
@@ -47,6 +49,7 @@ class Store {
   std::filesystem::path path_;
   std::mutex mutex_;
   std::vector<Database> idle_;
+  TradeCache trade_cache_;
 };
 
 }  // namespace kovra::engine::store

@@ -1,5 +1,6 @@
 #include "store/trades.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "common/time_text.hpp"
@@ -14,6 +15,12 @@ constexpr std::string_view kColumns =
     "id, account_id, COALESCE(import_id, ''), ticket, symbol, side, lots, open_time, close_time, "
     "open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, magic, "
     "COALESCE(comment, ''), mfe, mae, COALESCE(tag, ''), COALESCE(note_md, ''), is_outlier";
+
+// The same columns without the free texts no analysis reads, to keep large loads lean.
+constexpr std::string_view kAnalysisColumns =
+    "id, account_id, '', ticket, symbol, side, lots, open_time, close_time, open_price, "
+    "close_price, sl, tp, commission, swap, profit, profit_net, pips, magic, '', mfe, mae, '', '', "
+    "is_outlier";
 
 TradeRecord read_trade(const Statement& s) {
   TradeRecord t;
@@ -129,17 +136,22 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
 
 Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
   const SqlCondition cond = selection_condition(selection);
-  auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE " + cond.sql +
-                         " ORDER BY close_time, id");
+  // Read in storage order and sort here: far cheaper than walking the index row by row.
+  auto stmt =
+      db.prepare("SELECT " + std::string(kAnalysisColumns) + " FROM trades WHERE " + cond.sql);
   if (!stmt) return stmt.take_failure();
   bind_args(*stmt, cond.args);
   std::vector<TradeRecord> out;
+  out.reserve(4096);
   for (;;) {
     auto row = stmt->step();
     if (!row) return row.take_failure();
     if (!*row) break;
     out.push_back(read_trade(*stmt));
   }
+  std::sort(out.begin(), out.end(), [](const TradeRecord& a, const TradeRecord& b) {
+    return a.close_time != b.close_time ? a.close_time < b.close_time : a.id < b.id;
+  });
   return out;
 }
 

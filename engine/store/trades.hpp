@@ -12,7 +12,8 @@ namespace kovra::engine::store {
 // Inserts within the caller's transaction; ids are assigned by the database.
 Status insert_trades(Database& db, const std::vector<TradeRecord>& trades);
 
-// Every selected trade, oldest close first (ties by id).
+// Every selected trade, oldest close first (ties by id), without the free texts (comment, tag,
+// note) and the batch id that no analysis reads.
 Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection);
 
 struct TradePage {

@@ -127,3 +127,22 @@ TEST_F(AnalysisMethods, DailyAndStrategyPacks) {
 
 }  // namespace
 }  // namespace kovra::engine
+
+namespace kovra::engine {
+namespace {
+
+TEST_F(AnalysisMethods, WritesAreSeenByTheNextAnalysis) {
+  EXPECT_EQ(ok("packs.strategy", sel())["trade_count"], 4);
+  auto rows = ok("trades.list", sel())["rows"];
+  ok("trades.update_tag", {{"trade_id", rows[0]["id"]}, {"is_outlier", true}});
+  json excluded = sel();
+  excluded["filter"] = {{"exclude_outliers", true}};
+  EXPECT_EQ(ok("packs.strategy", excluded)["trade_count"], 3);
+  auto imports = ok("imports.list", {{"account_id", account_}});
+  ok("imports.undo", {{"import_id", imports[0]["id"]}});
+  EXPECT_EQ(ok("packs.strategy", sel())["trade_count"], 0);
+  EXPECT_EQ(ok("packs.strategy", excluded)["trade_count"], 0);
+}
+
+}  // namespace
+}  // namespace kovra::engine
