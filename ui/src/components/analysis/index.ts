@@ -1,0 +1,31 @@
+export { AnalysisNotice, AnalysisWarningList, type NoticeTone } from "./AnalysisNotice";
+export { AnalysisQualityBar } from "./AnalysisQualityBar";
+export { Button, type ButtonSize, type ButtonVariant } from "./Button";
+export { ChartCard } from "./ChartCard";
+export { dataUrlToBlob, dataUrlToBytes } from "./dataUrl";
+export { GlossaryTerm } from "./GlossaryTerm";
+export { InstantRefreshIndicator } from "./InstantRefreshIndicator";
+export { KpiCard, kpiTone, type KpiTone, type KpiVariant } from "./KpiCard";
+export { Modal } from "./Modal";
+export { PageHeader } from "./PageHeader";
+export {
+  EmptyState,
+  ErrorState,
+  LoadingState,
+  NoAccountState,
+  StateDisplay,
+  type StateVariant,
+} from "./StateDisplay";
+export {
+  analysisResourceKey,
+  configureAnalysisResource,
+  useAnalysisResource,
+  type AnalysisResource,
+} from "./useAnalysisResource";
+export type {
+  AnalysisBasisView,
+  AnalysisScopeView,
+  BasisValues,
+  QualityItem,
+  QualityLevel,
+} from "./types";
