@@ -29,6 +29,9 @@ Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohm
     data.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(*trades));
     ctx.store->trade_cache().put(key, generation, data.trade_list);
   }
+  auto kinds = store::account_record_kinds(conn->db(), data.selection.account_ids);
+  if (!kinds) return kinds.take_failure();
+  data.record_kinds = std::move(*kinds);
   auto flows = store::load_cash_flows(conn->db(), data.selection.account_ids);
   if (!flows) return flows.take_failure();
   data.cash_flows = std::move(*flows);

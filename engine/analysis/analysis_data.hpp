@@ -22,6 +22,8 @@ struct AnalysisData {
   std::vector<store::CashFlowRecord> cash_flows;
   std::vector<store::ReportFigures> reports;
   double initial_balance = 10000.0;
+  // "backtest", "account_history", "sample", "manual" ... of the selected accounts, one each.
+  std::vector<std::string> record_kinds;
 };
 
 // Reads the selection and `initial_balance` (default 10000, 1..1e15) from the parameters.

@@ -140,7 +140,8 @@ Result<std::string> target_account(store::Database& db, const importers::Importe
   a.currency = s.currency.empty() ? "USD" : s.currency;
   a.leverage = s.leverage.value_or(100);
   a.source_type = src.account_source_type.empty() ? r.source_type : src.account_source_type;
-  a.record_kind = is_backtest(r) ? "backtest" : (r.source_type == "sample" ? "sample" : "live");
+  a.record_kind =
+      is_backtest(r) ? "backtest" : (r.source_type == "sample" ? "sample" : "account_history");
   a.imported_analysis_basis = basis;
   return store::insert_account(db, a);
 }

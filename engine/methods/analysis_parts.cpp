@@ -1,26 +1,82 @@
 #include "methods/analysis_parts.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "analysis/drawdown.hpp"
 #include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
+#include "common/time_text.hpp"
 #include "methods/core_bridge.hpp"
 
 namespace kovra::engine::methods {
 
 using Json = nlohmann::json;
 
+namespace {
+
+// The accounts' kind when they all agree: it decides which drawdown and return view leads.
+std::string record_kind(const analysis::AnalysisData& data) {
+  if (data.record_kinds.empty()) return "unknown";
+  for (const auto& k : data.record_kinds) {
+    if (k != data.record_kinds.front()) return "mixed";
+  }
+  return data.record_kinds.front() == "sample" ? "account_history" : data.record_kinds.front();
+}
+
+// Modified Dietz return of the selection's profit over the deposits and withdrawals, each
+// weighted by the share of the period it was invested; the period runs from the first cash flow
+// to the last close.
+std::optional<double> cashflow_adjusted_return(const analysis::AnalysisData& data, double profit) {
+  if (data.cash_flows.empty()) return std::nullopt;
+  const std::int64_t start = data.cash_flows.front().time;
+  std::int64_t end = start;
+  if (!data.trades().empty()) end = std::max(end, data.trades().back().close_time);
+  for (const auto& f : data.cash_flows) end = std::max(end, f.time);
+  const double period = static_cast<double>(end - start);
+  double capital = 0.0;
+  for (const auto& f : data.cash_flows) {
+    const double weight = period > 0.0 ? static_cast<double>(end - f.time) / period : 1.0;
+    capital += weight * f.amount;
+  }
+  if (!(capital > 0.0)) return std::nullopt;
+  return profit / capital * 100.0;
+}
+
+Json return_view(std::optional<double> pct) {
+  if (!pct || !std::isfinite(*pct)) return Json{{"available", false}};
+  return Json{{"available", true}, {"return_pct", *pct}};
+}
+
+}  // namespace
+
 Result<Json> basic_metrics(const analysis::AnalysisData& data) {
   auto metrics = run_core_on("basic.compute_metrics", data, Json::object());
   if (!metrics) return metrics;
-  const bool has_flows = !data.cash_flows.empty();
-  bool report_initial = false;
-  for (const auto& r : data.reports) report_initial |= r.initial_deposit.has_value();
+  const double profit = metrics->value("net_profit", 0.0);
+  std::optional<double> report_initial;
+  if (data.reports.size() == 1 && data.reports[0].initial_deposit &&
+      *data.reports[0].initial_deposit > 0.0) {
+    report_initial = profit / *data.reports[0].initial_deposit * 100.0;
+  }
+  const std::string kind = record_kind(data);
+  const std::optional<double> cashflow = cashflow_adjusted_return(data, profit);
+  std::string preferred = "standardized";
+  if (kind == "backtest" && report_initial) preferred = "report_initial";
+  if (kind == "account_history" && cashflow) preferred = "cashflow_adjusted";
+  (*metrics)["record_kind"] = kind;
   (*metrics)["return_views"] = {
-      {"cashflow_adjusted", {{"available", has_flows}}},
-      {"report_initial", {{"available", report_initial && data.reports.size() == 1}}}};
+      {"record_kind", kind},
+      {"preferred", preferred},
+      {"standardized", return_view(profit / data.initial_balance * 100.0)},
+      {"report_initial", return_view(report_initial)},
+      {"cashflow_adjusted", return_view(cashflow)}};
+  std::set<std::int64_t> days;
+  for (const auto& t : data.trades()) days.insert(epoch_day(t.close_time));
+  (*metrics)["trading_day_count"] = days.size();
   return metrics;
 }
 

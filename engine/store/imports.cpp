@@ -190,6 +190,24 @@ Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,
   return out;
 }
 
+Result<std::vector<std::string>> account_record_kinds(Database& db,
+                                                      const std::vector<std::string>& accounts) {
+  auto stmt = db.prepare("SELECT COALESCE(record_kind, 'unknown') FROM accounts WHERE id IN " +
+                         in_list(accounts.size()));
+  if (!stmt) return stmt.take_failure();
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    stmt->bind(static_cast<int>(i + 1), accounts[i]);
+  }
+  std::vector<std::string> out;
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) return row.take_failure();
+    if (!*row) break;
+    out.push_back(stmt->text(0));
+  }
+  return out;
+}
+
 Result<std::vector<ReportFigures>> load_report_figures(Database& db,
                                                        const std::vector<std::string>& accounts) {
   auto stmt = db.prepare(

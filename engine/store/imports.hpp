@@ -77,6 +77,8 @@ Result<std::vector<TicketOwner>> account_tickets(Database& db, const std::string
 // Account-level inputs of the analyses.
 Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,
                                                     const std::vector<std::string>& accounts);
+Result<std::vector<std::string>> account_record_kinds(Database& db,
+                                                      const std::vector<std::string>& accounts);
 Result<std::vector<ReportFigures>> load_report_figures(Database& db,
                                                        const std::vector<std::string>& accounts);
 

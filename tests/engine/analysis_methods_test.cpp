@@ -103,6 +103,10 @@ TEST_F(AnalysisMethods, CorePackWhenTheCoreHasItsMethods) {
   EXPECT_EQ(pack["metrics"]["trade_count"], 4);
   EXPECT_DOUBLE_EQ(pack["metrics"]["net_profit"].get<double>(), 100.0);
   EXPECT_EQ(pack["metrics"]["return_views"]["cashflow_adjusted"]["available"], false);
+  EXPECT_DOUBLE_EQ(pack["metrics"]["return_views"]["standardized"]["return_pct"].get<double>(),
+                   1.0);
+  EXPECT_EQ(pack["metrics"]["record_kind"], "account_history");
+  EXPECT_EQ(pack["metrics"]["trading_day_count"], 4);
   EXPECT_EQ(pack["monthly"]["matrix"].size(), 1u);
   EXPECT_EQ(pack["distribution"]["stats"]["count"], 4);
   EXPECT_TRUE(pack["drawdown"]["drawdown_views"].is_object());
@@ -142,6 +146,35 @@ TEST_F(AnalysisMethods, WritesAreSeenByTheNextAnalysis) {
   ok("imports.undo", {{"import_id", imports[0]["id"]}});
   EXPECT_EQ(ok("packs.strategy", sel())["trade_count"], 0);
   EXPECT_EQ(ok("packs.strategy", excluded)["trade_count"], 0);
+}
+
+}  // namespace
+}  // namespace kovra::engine
+
+namespace kovra::engine {
+namespace {
+
+using ReturnViews = testing::EngineFixture;
+
+TEST_F(ReturnViews, AccountWithCashFlows) {
+  constexpr std::int64_t t0 = 1704067200;
+  importers::ImportedReport r;
+  r.source_type = "mt4_html";
+  r.summary.initial_deposit = 2000.0;
+  r.cash_flows = {{t0, "", 1000.0, "deposit", ""}, {t0 + 5 * 86400, "", 1000.0, "deposit", ""}};
+  r.trades = {trade("1", "EURUSD", "buy", t0 + 3600, t0 + 10 * 86400, 100.0)};
+  auto stored = store(r, "flows");
+  ASSERT_TRUE(stored.ok());
+  auto m =
+      ok("metrics.basic", {{"account_id", (*stored)["account_id"]}, {"initial_balance", 2000.0}});
+  const json& v = m["return_views"];
+  EXPECT_EQ(v["record_kind"], "account_history");
+  EXPECT_EQ(v["preferred"], "cashflow_adjusted");
+  // Modified Dietz: 100 / (1000 x 10/10 + 1000 x 5/10).
+  EXPECT_NEAR(v["cashflow_adjusted"]["return_pct"].get<double>(), 100.0 / 1500.0 * 100.0, 1e-9);
+  EXPECT_NEAR(v["report_initial"]["return_pct"].get<double>(), 5.0, 1e-12);
+  EXPECT_NEAR(v["standardized"]["return_pct"].get<double>(), 5.0, 1e-12);
+  EXPECT_EQ(m["cashflow_summary"]["count"], 2);
 }
 
 }  // namespace
