@@ -1,0 +1,98 @@
+import { LineSeries, LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
+import { useEffect, useRef } from "react";
+import { cx } from "../analysis/cx";
+import { AutoFitController } from "./autoFit";
+import { equitySeries, type EquityPointInput } from "./chartData";
+import { baseOptions, useChart, type ChartHandle } from "./useChart";
+
+export interface EquityCurveChartProps {
+  data: readonly EquityPointInput[] | null | undefined;
+  height?: number;
+  className?: string;
+  lineColor?: string;
+  sequenceMode?: boolean;
+}
+
+export function EquityCurveChart({
+  data,
+  height = 400,
+  className,
+  lineColor,
+  sequenceMode = false,
+}: EquityCurveChartProps) {
+  const box = useRef<HTMLDivElement>(null);
+  const series = useRef<ISeriesApi<"Line"> | null>(null);
+  const fit = useRef<AutoFitController>(new AutoFitController(0));
+  const frame = useRef<number | null>(null);
+
+  const scheduleFit = (handle: ChartHandle) => {
+    if (frame.current !== null) cancelAnimationFrame(frame.current);
+    frame.current = requestAnimationFrame(() => {
+      frame.current = null;
+      handle.chart.timeScale().fitContent();
+    });
+  };
+
+  const handle = useChart(
+    box,
+    (theme) => {
+      fit.current = new AutoFitController(box.current?.clientWidth ?? 1);
+      const color = lineColor ?? theme.accent;
+      const o = baseOptions(theme, height);
+      const dashed = { color, style: LineStyle.Dashed };
+      return {
+        ...o,
+        grid: { vertLines: { color: "transparent" }, horzLines: { color: "transparent" } },
+        timeScale: {
+          ...o.timeScale,
+          visible: !sequenceMode,
+          timeVisible: !sequenceMode,
+          rightOffset: 0,
+          fixLeftEdge: true,
+          fixRightEdge: true,
+        },
+        crosshair: { vertLine: { ...dashed, labelVisible: !sequenceMode }, horzLine: dashed },
+      };
+    },
+    [height, lineColor, sequenceMode],
+    (width, h) => {
+      if (fit.current.resize(width)) scheduleFit(h);
+    },
+  );
+
+  useEffect(() => {
+    if (!handle) return;
+    series.current = handle.chart.addSeries(LineSeries, {
+      color: lineColor ?? handle.theme.accent,
+      lineWidth: 2,
+      priceLineVisible: false,
+      lastValueVisible: true,
+    });
+    const el = box.current;
+    const takeControl = () => fit.current.markUserControlled();
+    el?.addEventListener("pointerdown", takeControl);
+    el?.addEventListener("wheel", takeControl, { passive: true });
+    return () => {
+      el?.removeEventListener("pointerdown", takeControl);
+      el?.removeEventListener("wheel", takeControl);
+      if (frame.current !== null) cancelAnimationFrame(frame.current);
+      frame.current = null;
+      series.current = null;
+    };
+  }, [handle, lineColor]);
+
+  useEffect(() => {
+    if (!handle || !series.current) return;
+    const points = equitySeries(data ?? [], sequenceMode);
+    if (points.length === 0) {
+      series.current.setData([]);
+      fit.current.setHasData(false);
+      return;
+    }
+    series.current.setData(points.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })));
+    fit.current.setHasData(true);
+    scheduleFit(handle);
+  }, [handle, data, sequenceMode]);
+
+  return <div ref={box} className={cx("kv-chart-box", className)} style={{ height }} />;
+}

@@ -1,0 +1,64 @@
+import { useTranslation } from "react-i18next";
+import { cx } from "../analysis/cx";
+import { heatRow, type HeatCell, type MonthlyRow } from "./heatmap";
+
+export interface MonthlyHeatmapProps {
+  data?: { matrix?: MonthlyRow[] } | null;
+  className?: string;
+}
+
+const MONTHS = Array.from({ length: 12 }, (_, i) => i + 1);
+
+function Cell({ cell, strong }: { cell: HeatCell; strong?: boolean }) {
+  return (
+    <td
+      className={cx(
+        "kv-heat__cell",
+        `kv-heat__cell--${cell.tone}`,
+        strong && "kv-heat__cell--strong",
+      )}
+      title={cell.title}
+    >
+      {cell.text}
+    </td>
+  );
+}
+
+export function MonthlyHeatmap({ data, className }: MonthlyHeatmapProps) {
+  const { t } = useTranslation();
+  const matrix = Array.isArray(data?.matrix) ? data.matrix : [];
+  if (matrix.length === 0) {
+    return (
+      <div className={cx("kv-heat-empty", className)}>{t("components.monthly_heatmap.empty")}</div>
+    );
+  }
+  return (
+    <div className={cx("kv-heat", className)}>
+      <table className="kv-heat__table">
+        <thead>
+          <tr>
+            <th className="kv-heat__year">{t("components.monthly_heatmap.year")}</th>
+            {MONTHS.map((n) => (
+              <th key={n}>{t("components.monthly_heatmap.month", { n })}</th>
+            ))}
+            <th>YTD</th>
+          </tr>
+        </thead>
+        <tbody>
+          {matrix.map((row, i) => {
+            const { months, ytd } = heatRow(row);
+            return (
+              <tr key={`${row.year}-${i}`}>
+                <th className="kv-heat__year">{String(row.year)}</th>
+                {months.map((cell, m) => (
+                  <Cell key={m} cell={cell} />
+                ))}
+                <Cell cell={ytd} strong />
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+    </div>
+  );
+}

@@ -1,0 +1,69 @@
+import { LineSeries, LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
+import { useEffect, useRef } from "react";
+import { cx } from "../analysis/cx";
+import { normalizeChartSeries } from "./chartData";
+import { resolveColor } from "./themeColors";
+import { baseOptions, useChart } from "./useChart";
+
+export interface LineSeriesInput {
+  label: string;
+  color: string;
+  data: ReadonlyArray<{ time: unknown; value: unknown }>;
+}
+
+export interface MultiLineChartProps {
+  series: readonly LineSeriesInput[];
+  height?: number;
+  className?: string;
+}
+
+export function MultiLineChart({ series, height = 400, className }: MultiLineChartProps) {
+  const box = useRef<HTMLDivElement>(null);
+  const lines = useRef<ISeriesApi<"Line">[]>([]);
+  const handle = useChart(
+    box,
+    (theme) => {
+      const o = baseOptions(theme, height);
+      const dashed = { color: theme.accent, style: LineStyle.Dashed };
+      return {
+        ...o,
+        timeScale: { ...o.timeScale, visible: true, timeVisible: true },
+        crosshair: { vertLine: dashed, horzLine: dashed },
+      };
+    },
+    [height],
+  );
+
+  useEffect(() => {
+    if (!handle) return;
+    const { chart } = handle;
+    for (const line of lines.current) {
+      try {
+        chart.removeSeries(line);
+      } catch {
+        // Already gone with an earlier chart.
+      }
+    }
+    lines.current = series.map((entry) => {
+      const line = chart.addSeries(LineSeries, {
+        color: resolveColor(entry.color),
+        lineWidth: 1,
+        priceLineVisible: false,
+        lastValueVisible: false,
+        title: entry.label,
+      });
+      const points = normalizeChartSeries(
+        entry.data,
+        (r) => r.time,
+        (r) => r.value,
+      );
+      line.setData(points.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })));
+      return line;
+    });
+    chart.timeScale().fitContent();
+  }, [handle, series]);
+
+  useEffect(() => () => void (lines.current = []), [handle]);
+
+  return <div ref={box} className={cx("kv-chart-box", className)} style={{ height }} />;
+}

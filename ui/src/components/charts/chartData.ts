@@ -1,0 +1,148 @@
+// Turning arbitrary rows into the strictly increasing, positive times the chart library needs.
+
+export interface ChartPoint {
+  time: number;
+  value: number;
+}
+
+const wholeSeconds = (ms: number) => Math.max(1, Math.floor(ms / 1000));
+
+/** Numbers are positions counted from 0, dates and date-time texts moments; anything else its index. */
+export function toChartTime(value: unknown, index: number): number {
+  const fallback = Math.max(1, index + 1);
+  if (typeof value === "number") {
+    return Number.isFinite(value) ? Math.max(1, Math.floor(value) + 1) : fallback;
+  }
+  if (value instanceof Date) {
+    const ms = value.getTime();
+    return Number.isFinite(ms) ? wholeSeconds(ms) : index + 1;
+  }
+  if (typeof value === "string") {
+    if (value.trim() !== "") {
+      const n = Number(value);
+      if (Number.isFinite(n)) return Math.max(1, Math.floor(n) + 1);
+    }
+    const ms = Date.parse(value);
+    if (Number.isFinite(ms)) return wholeSeconds(ms);
+  }
+  return fallback;
+}
+
+/** A value read as a number; absent values stay absent rather than becoming 0. */
+export function readValue(v: unknown): number {
+  if (typeof v === "number") return v;
+  if (typeof v === "string" && v.trim() !== "") return Number(v);
+  return Number.NaN;
+}
+
+function sortedByTime(byTime: Map<number, number>): ChartPoint[] {
+  return Array.from(byTime, ([time, value]) => ({ time, value })).sort((a, b) => a.time - b.time);
+}
+
+export function normalizeChartSeries<R>(
+  rows: readonly R[] | null | undefined,
+  timeOf: (row: R) => unknown,
+  valueOf: (row: R) => unknown,
+): ChartPoint[] {
+  const byTime = new Map<number, number>();
+  (rows ?? []).forEach((row, i) => {
+    const value = readValue(valueOf(row));
+    if (!Number.isFinite(value)) return;
+    const time = toChartTime(timeOf(row), i);
+    byTime.delete(time); // a later row replaces the earlier one
+    byTime.set(time, value);
+  });
+  return sortedByTime(byTime);
+}
+
+// One pass, no copy. Non-numbers never win a comparison.
+export function arrayMin(values: ArrayLike<unknown>, fallback = Number.POSITIVE_INFINITY): number {
+  if (values.length === 0) return fallback;
+  let min = Number.POSITIVE_INFINITY;
+  for (let i = 0; i < values.length; i++) {
+    const v = values[i];
+    if (typeof v === "number" && v < min) min = v;
+  }
+  return min;
+}
+
+export function arrayMax(values: ArrayLike<unknown>, fallback = Number.NEGATIVE_INFINITY): number {
+  if (values.length === 0) return fallback;
+  let max = Number.NEGATIVE_INFINITY;
+  for (let i = 0; i < values.length; i++) {
+    const v = values[i];
+    if (typeof v === "number" && v > max) max = v;
+  }
+  return max;
+}
+
+export function arrayExtent(
+  values: ArrayLike<unknown>,
+  fallback: [number, number] = [Number.POSITIVE_INFINITY, Number.NEGATIVE_INFINITY],
+): [number, number] {
+  if (values.length === 0) return fallback;
+  let min = Number.POSITIVE_INFINITY;
+  let max = Number.NEGATIVE_INFINITY;
+  for (let i = 0; i < values.length; i++) {
+    const v = values[i];
+    if (typeof v !== "number") continue;
+    if (v < min) min = v;
+    if (v > max) max = v;
+  }
+  return [min, max];
+}
+
+export const NEGATIVE_BAR_COLOR = "rgba(239, 68, 68, 0.7)";
+const BAR_EPOCH_MS = Date.UTC(2020, 0, 1);
+
+export interface HistogramBar {
+  time: string;
+  value?: number;
+  color?: string;
+}
+
+/** Bars ordered by made-up consecutive days (the axis is hidden); bins below zero are red. */
+export function histogramBars(
+  bins: readonly unknown[],
+  counts: readonly unknown[],
+  barColor: string,
+): HistogramBar[] {
+  return bins.map((bin, i) => {
+    const time = new Date(BAR_EPOCH_MS + i * 86_400_000).toISOString().slice(0, 10);
+    const count = counts[i];
+    if (typeof count !== "number" || !Number.isFinite(count)) return { time };
+    const negative = typeof bin === "number" && bin < 0;
+    return { time, value: count, color: negative ? NEGATIVE_BAR_COLOR : barColor };
+  });
+}
+
+export interface EquityPointInput {
+  time?: unknown;
+  equity?: unknown;
+}
+
+/** Equity points by position (sequence mode) or by moment; later points win a shared time. */
+export function equitySeries(
+  points: readonly EquityPointInput[],
+  sequenceMode: boolean,
+): ChartPoint[] {
+  const byTime = new Map<number, number>();
+  points.forEach((p, i) => {
+    const value = readValue(p?.equity);
+    if (!Number.isFinite(value)) return;
+    let time = i + 1;
+    if (!sequenceMode) {
+      const ms =
+        p?.time instanceof Date
+          ? p.time.getTime()
+          : typeof p?.time === "string"
+            ? Date.parse(p.time)
+            : NaN;
+      if (!Number.isFinite(ms)) return;
+      time = wholeSeconds(ms);
+    }
+    byTime.delete(time);
+    byTime.set(time, value);
+  });
+  return sortedByTime(byTime);
+}

@@ -1,0 +1,169 @@
+import { describe, expect, it } from "vitest";
+import { AutoFitController } from "./autoFit";
+import {
+  arrayExtent,
+  arrayMax,
+  arrayMin,
+  equitySeries,
+  histogramBars,
+  NEGATIVE_BAR_COLOR,
+  normalizeChartSeries,
+  toChartTime,
+} from "./chartData";
+import { heatCell, heatRow } from "./heatmap";
+import { resolveColor } from "./themeColors";
+
+describe("toChartTime", () => {
+  it.each([
+    [0, 0, 1],
+    [-5, 3, 1],
+    [4.7, 0, 5],
+    ["5", 0, 6],
+    ["  ", 2, 3],
+    ["not a date", 4, 5],
+    ["1970-01-01T00:00:00Z", 9, 1],
+    ["2024-03-05T07:00:00Z", 0, 1709622000],
+    [new Date("2024-03-05T07:00:00.900Z"), 0, 1709622000],
+    [new Date("invalid"), 6, 7],
+    [Number.NaN, 2, 3],
+    [null, 0, 1],
+    [{}, 8, 9],
+  ])("%j at %d gives %d", (value, index, want) => expect(toChartTime(value, index)).toBe(want));
+});
+
+describe("normalizeChartSeries", () => {
+  it("keeps the last row of a shared time once, drops non-finite values and sorts", () => {
+    const rows = [
+      { t: "2024-01-02T00:00:00Z", v: 1 },
+      { t: "2024-01-01T00:00:00Z", v: "2" },
+      { t: "2024-01-02T00:00:00Z", v: 3 },
+      { t: "2024-01-02T00:00:00Z", v: 4 },
+      { t: "2024-01-03T00:00:00Z", v: null },
+      { t: "2024-01-04T00:00:00Z", v: "x" },
+    ];
+    expect(
+      normalizeChartSeries(
+        rows,
+        (r) => r.t,
+        (r) => r.v,
+      ),
+    ).toEqual([
+      { time: 1704067200, value: 2 },
+      { time: 1704153600, value: 4 },
+    ]);
+    expect(
+      normalizeChartSeries(
+        undefined,
+        () => 0,
+        () => 0,
+      ),
+    ).toEqual([]);
+  });
+});
+
+describe("array extremes", () => {
+  it("walks once and ignores non-numbers", () => {
+    expect(arrayMin([3, 1, 2])).toBe(1);
+    expect(arrayMax([3, 1, 2])).toBe(3);
+    expect(arrayExtent([3, "9", 1, null, 2])).toEqual([1, 3]);
+    expect(arrayMin([], 0)).toBe(0);
+    expect(arrayMax([], 0)).toBe(0);
+    expect(arrayExtent([], [0, 1])).toEqual([0, 1]);
+    expect(arrayMin(["a", null], 0)).toBe(Number.POSITIVE_INFINITY);
+    expect(arrayMax([Number.NaN], 0)).toBe(Number.NEGATIVE_INFINITY);
+    const big = Float64Array.from({ length: 300_000 }, (_, i) => i);
+    expect(arrayExtent(big)).toEqual([0, 299_999]);
+  });
+});
+
+describe("histogram bars", () => {
+  it("colours negative bins red and orders bars by consecutive days", () => {
+    const bars = histogramBars([-2, -1, 0, 1], [5, 6, 7, 8], "#123456");
+    expect(bars.map((b) => b.color)).toEqual([
+      NEGATIVE_BAR_COLOR,
+      NEGATIVE_BAR_COLOR,
+      "#123456",
+      "#123456",
+    ]);
+    expect(bars.map((b) => b.time)).toEqual([
+      "2020-01-01",
+      "2020-01-02",
+      "2020-01-03",
+      "2020-01-04",
+    ]);
+    expect(bars.map((b) => b.value)).toEqual([5, 6, 7, 8]);
+    expect(histogramBars([1], [undefined], "#fff")).toEqual([{ time: "2020-01-01" }]);
+  });
+});
+
+describe("equity series", () => {
+  const pts = [
+    { time: "2024-01-01T00:00:00Z", equity: 100 },
+    { time: "2024-01-01T00:00:00Z", equity: 110 },
+    { time: "2023-12-31T00:00:00Z", equity: 90 },
+    { time: "bad", equity: 1 },
+    { time: "2024-01-02T00:00:00Z", equity: Number.NaN },
+  ];
+  it("shows the later of two points at one moment, sorted", () => {
+    expect(equitySeries(pts, false)).toEqual([
+      { time: 1703980800, value: 90 },
+      { time: 1704067200, value: 110 },
+    ]);
+  });
+  it("spaces points by position in sequence mode", () => {
+    expect(equitySeries(pts, true).map((p) => p.time)).toEqual([1, 2, 3, 4]);
+  });
+});
+
+describe("auto fit", () => {
+  it("refits for changes over 1 px with data, unless the user took control", () => {
+    const c = new AutoFitController(500);
+    expect(c.resize(520)).toBe(false); // no data yet
+    c.setHasData(true);
+    expect(c.resize(521)).toBe(false);
+    expect(c.resize(523)).toBe(true);
+    c.markUserControlled();
+    expect(c.resize(600)).toBe(false);
+    c.setHasData(true);
+    expect(c.resize(610)).toBe(true);
+    expect(new AutoFitController(0).width).toBe(1);
+  });
+});
+
+describe("colour references", () => {
+  const vars: Record<string, string> = { "--accent": "#2458d8" };
+  const read = (n: string) => vars[n] ?? "";
+  it.each([
+    ["var(--accent)", "#2458d8"],
+    ["var(--missing, #ff0000)", "#ff0000"],
+    ["var(--missing)", "#3b82f6"],
+    ["#abcdef", "#abcdef"],
+    ["rgba(1, 2, 3, 0.5)", "rgba(1, 2, 3, 0.5)"],
+  ])("%s", (color, want) => expect(resolveColor(color, read)).toBe(want));
+});
+
+describe("monthly heatmap cells", () => {
+  it("shows a dash for a month without a cell and signs the returns", () => {
+    const { months, ytd } = heatRow({
+      year: 2024,
+      cells: [
+        { month: 1, pnl: 120.5, return_pct: 1.234 },
+        { month: 2, pnl: -50, return_pct: -0.56 },
+        { month: 4, pnl: 0, return_pct: 0 },
+      ],
+      year_pnl: 70.5,
+      year_return_pct: 0.7,
+    });
+    expect(months.map((c) => c.text).slice(0, 4)).toEqual(["+1.2%", "-0.6%", "—", "+0.0%"]);
+    expect(months.map((c) => c.tone).slice(0, 4)).toEqual([
+      "positive",
+      "negative",
+      "missing",
+      "zero",
+    ]);
+    expect(months[0].title).toBe("$120.50 (1.2%)");
+    expect(months[11].text).toBe("—");
+    expect(ytd).toMatchObject({ text: "+0.7%", tone: "positive" });
+    expect(heatCell(5, null)).toEqual({ text: "—", tone: "missing" });
+  });
+});

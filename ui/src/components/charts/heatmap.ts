@@ -1,0 +1,47 @@
+import { formatCurrency } from "../../lib/format";
+
+export interface MonthlyCell {
+  month: number;
+  pnl?: unknown;
+  return_pct?: unknown;
+}
+
+export interface MonthlyRow {
+  year: number | string;
+  cells?: MonthlyCell[];
+  year_pnl?: unknown;
+  year_return_pct?: unknown;
+}
+
+export type CellTone = "positive" | "negative" | "zero" | "missing";
+
+export interface HeatCell {
+  text: string;
+  tone: CellTone;
+  title?: string;
+}
+
+const finite = (v: unknown): number | null =>
+  typeof v === "number" && Number.isFinite(v) ? v : null;
+
+export function heatCell(pnl: unknown, returnPct: unknown): HeatCell {
+  const pct = finite(returnPct);
+  if (pct === null) return { text: "—", tone: "missing" };
+  const p = finite(pnl);
+  const tone: CellTone = p === null || p === 0 ? "zero" : p > 0 ? "positive" : "negative";
+  return {
+    text: `${pct >= 0 ? "+" : ""}${pct.toFixed(1)}%`,
+    tone,
+    title: `${formatCurrency(pnl)} (${pct.toFixed(1)}%)`,
+  };
+}
+
+/** Twelve month cells (a month without a cell is missing) and the year-to-date cell. */
+export function heatRow(row: MonthlyRow): { months: HeatCell[]; ytd: HeatCell } {
+  const cells = Array.isArray(row.cells) ? row.cells : [];
+  const months = Array.from({ length: 12 }, (_, i) => {
+    const cell = cells.find((c) => c?.month === i + 1);
+    return cell ? heatCell(cell.pnl, cell.return_pct) : { text: "—", tone: "missing" as const };
+  });
+  return { months, ytd: heatCell(row.year_pnl, row.year_return_pct) };
+}
