@@ -63,6 +63,30 @@ TEST_P(RealImport, StoredTradesMatchTheReport) {
   EXPECT_EQ(count("imports"), 1);
 }
 
+TEST_F(RealImport, BrokenFilesLeaveTheDatabaseUnchanged) {
+  ok("imports.create_sample_data");
+  const auto before = count("trades");
+  struct Case {
+    std::string name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"junk.htm", std::string("\x00\x01\x02binary\xff\xfe", 12)},
+      {"truncated.xlsx", std::string("PK\x03\x04\x14\x00\x00\x00", 8)},
+      {"empty-table.html", "<html><body><table><tr><td>Ticket</td></tr></table></body></html>"},
+      {"words.csv", "hello,world\nnot,a trade\n"},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir_ / c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    auto r = call("imports.run", {{"file_path", path.string()}});
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(count("trades"), before) << c.name;
+    EXPECT_EQ(count("imports"), 1) << c.name;
+    EXPECT_EQ(count("accounts"), 1) << c.name;
+  }
+}
+
 std::string name_of(const ::testing::TestParamInfo<json>& info) {
   std::string n = info.param["file"];
   for (char& c : n) {
