@@ -1,0 +1,2 @@
+export { SharePoster, type SharePosterProps } from "./SharePoster";
+export { DEFAULT_POSTER_BRAND, type PosterBrand } from "./posterSettings";
