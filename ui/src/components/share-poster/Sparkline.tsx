@@ -19,6 +19,7 @@ export function PosterSparkline({ values }: { values: readonly number[] }) {
         width="100%"
         height={150}
         preserveAspectRatio="none"
+        overflow="visible"
         aria-hidden="true"
       >
         <defs>
