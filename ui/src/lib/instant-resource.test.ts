@@ -1,3 +1,4 @@
+import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import {
   canonicalJson,
@@ -129,36 +130,32 @@ describe("useInstantResource", () => {
   });
 
   it("shows the refresh indicator only for loads slower than the delay", async () => {
+    vi.useFakeTimers();
+    const advance = (ms: number) => act(async () => void vi.advanceTimersByTime(ms));
     writeInstantResource("k", 1);
     const slow = deferred();
     const h = await renderHook((o: Opts) => useInstantResource(o), {
       key: "k",
       load: () => slow.promise,
       refreshEnabled: true,
-      refreshDelayMs: 30,
     });
-    await flush(10);
+    await advance(649);
     expect(h.current.refreshing).toBe(false);
-    await flush(40);
+    await advance(1);
     expect(h.current.refreshing).toBe(true);
-    slow.resolve(2);
-    await flush();
+    await act(async () => slow.resolve(2));
     expect(h.current).toMatchObject({ refreshing: false, data: 2 });
     await h.unmount();
 
     const fast = await renderHook((o: Opts) => useInstantResource(o), {
       key: "k",
-      load: () => new Promise<number>((r) => setTimeout(() => r(3), 5)),
+      load: () => new Promise<number>((r) => setTimeout(() => r(3), 600)),
       refreshEnabled: true,
-      refreshDelayMs: 30,
     });
-    const seen: boolean[] = [];
-    for (let i = 0; i < 5; i++) {
-      seen.push(fast.current.refreshing);
-      await flush(10);
-    }
-    expect(seen).not.toContain(true);
-    expect(fast.current.data).toBe(3);
+    await advance(600);
+    expect(fast.current).toMatchObject({ refreshing: false, data: 3 });
+    await advance(1000);
+    expect(fast.current.refreshing).toBe(false);
     await fast.unmount();
   });
 
