@@ -80,17 +80,15 @@ size_t on_write(char* data, size_t size, size_t count, void* user) {
 
 std::string proxy_for_url(const std::string& url) {
   const bool https = url.rfind("https://", 0) == 0 || url.rfind("HTTPS://", 0) == 0;
-  std::string p = https ? env_first({"https_proxy", "HTTPS_PROXY"})
-                        : env_first({"http_proxy", "HTTP_PROXY"});
+  std::string p =
+      https ? env_first({"https_proxy", "HTTPS_PROXY"}) : env_first({"http_proxy", "HTTP_PROXY"});
   if (p.empty()) p = env_first({"all_proxy", "ALL_PROXY"});
   return p;
 }
 
 std::string no_proxy_list() { return env_first({"no_proxy", "NO_PROXY"}); }
 
-HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
-  global_init();
-}
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) { global_init(); }
 
 HttpClient::~HttpClient() = default;
 

@@ -42,9 +42,9 @@ struct HttpResponseHead {
 };
 
 enum class HttpErrorKind {
-  Timeout,   // the request's or the connect time-out ran out
-  Transport, // anything else the transfer reported
-  Aborted,   // the receiver stopped the transfer
+  Timeout,    // the request's or the connect time-out ran out
+  Transport,  // anything else the transfer reported
+  Aborted,    // the receiver stopped the transfer
 };
 
 struct HttpError {

@@ -20,7 +20,8 @@ struct ServiceSettings {
   std::string ca_file;
 };
 
-inline constexpr const char* kBuiltinWebApiBase = "https://api.vesko.example/wp-json/vesko-toolbox/v1";
+inline constexpr const char* kBuiltinWebApiBase =
+    "https://api.vesko.example/wp-json/vesko-toolbox/v1";
 inline constexpr const char* kBuiltinDownloadHost = "download.vesko.example";
 
 ServiceSettings service_settings();

@@ -32,7 +32,8 @@ Result<void> refresh_once(const EventEmitter& app, const ComponentStatus& status
   while (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
   auto parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded())
-    return internal_error("分析器组件清单解析失败: invalid JSON; 原始响应片段: " + manifest_excerpt(text));
+    return internal_error("分析器组件清单解析失败: invalid JSON; 原始响应片段: " +
+                          manifest_excerpt(text));
   std::string field_error;
   auto manifest = manifest_from_json(unwrap_data_envelope(parsed), field_error);
   if (!manifest) return internal_error("分析器组件清单字段无效: " + field_error);
@@ -42,10 +43,12 @@ Result<void> refresh_once(const EventEmitter& app, const ComponentStatus& status
   const auto t = Clock::now();
   auto match = file_matches_manifest(fs::path(status.path), *manifest);
   if (!match) return match.error();
-  startup_info(std::string("[KOVRA startup] sidecar background-sha match=") +
-               (*match ? "true" : "false") + " " +
-               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count()) +
-               "ms");
+  startup_info(
+      std::string("[KOVRA startup] sidecar background-sha match=") + (*match ? "true" : "false") +
+      " " +
+      std::to_string(
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count()) +
+      "ms");
   if (*match) {
     if (auto r = record_trusted_component(status, *manifest); !r) return r.error();
     emit_sidecar_progress(&app, "ready", status.size_bytes, status.size_bytes, std::nullopt,
@@ -95,7 +98,8 @@ void background_trust_refresh(EventEmitter app, ComponentStatus status, Componen
   std::this_thread::sleep_for(options.refresh_delay);
   if (!status.installed || status.source != "external") return;
   if (auto r = refresh_once(app, status, options); !r) {
-    startup_warn("[KOVRA startup] sidecar background trust refresh failed: " + debug_text(r.error()));
+    startup_warn("[KOVRA startup] sidecar background trust refresh failed: " +
+                 debug_text(r.error()));
     log_target(kLogComponent)
         ->warn("[KOVRA] background sidecar trust refresh failed: {}", debug_text(r.error()));
   }

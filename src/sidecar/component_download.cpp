@@ -25,8 +25,9 @@ std::unique_ptr<net::HttpClient> make_component_client() {
 }
 
 std::string component_manifest_url() {
-  return net::service_settings().web_api_base + "/kovra/sidecar?platform=" +
-         std::string(kComponentPlatform) + "&appVersion=" + std::string(kAppVersion);
+  return net::service_settings().web_api_base +
+         "/kovra/sidecar?platform=" + std::string(kComponentPlatform) +
+         "&appVersion=" + std::string(kAppVersion);
 }
 
 nlohmann::json unwrap_data_envelope(const nlohmann::json& value) {
@@ -172,7 +173,8 @@ SmallReply fetch_limited(const net::HttpClient& client, const std::string& url,
   if (sink.failure) {
     reply.body = Result<std::string>(*sink.failure);
   } else if (out.error) {
-    reply.body = Result<std::string>(internal_error("读取" + label + "失败: " + out.error->message));
+    reply.body =
+        Result<std::string>(internal_error("读取" + label + "失败: " + out.error->message));
   } else if (!is_valid_utf8(sink.bytes)) {
     reply.body = Result<std::string>(internal_error(label + "响应不是有效 UTF-8"));
   } else {

@@ -32,7 +32,7 @@ nlohmann::json unwrap_data_envelope(const nlohmann::json& value);
 struct SmallReply {
   std::optional<net::HttpError> send_error;  // set when no reply arrived
   long status = 0;
-  std::optional<Result<std::string>> body;   // read only for a 2xx status
+  std::optional<Result<std::string>> body;  // read only for a 2xx status
 };
 SmallReply fetch_limited(const net::HttpClient& client, const std::string& url,
                          std::chrono::milliseconds timeout, const std::string& label,

@@ -93,15 +93,16 @@ TrustDecision decide_trust(const ComponentStatus& status) {
     const std::uint64_t age = now > r.trusted_at_unix ? now - r.trusted_at_unix : 0;
     const bool stale = age > kTrustFreshSeconds;
     d.app_version_match = r.app_version == kAppVersion;
-    startup_info("[KOVRA startup] sidecar trust-metadata match=" + bool_text(match) +
-                 " stale=" + bool_text(stale) + " app_version_match=" +
-                 bool_text(d.app_version_match) + " " + ms_since(t1) + "ms");
+    startup_info("[KOVRA startup] sidecar trust-metadata match=" + bool_text(match) + " stale=" +
+                 bool_text(stale) + " app_version_match=" + bool_text(d.app_version_match) + " " +
+                 ms_since(t1) + "ms");
     d.fast = match;
     d.fresh = match && !stale;
     d.refresh = match && (stale || !d.app_version_match);
   } else if (status.installed && status.source == "bundled" && status.size_bytes != 0) {
     const std::string digest(trim_ws(engine_settings().bundled_digest));
-    if (digest.empty()) startup_warn("[KOVRA startup] bundled sidecar self-check has no embedded sha256");
+    if (digest.empty())
+      startup_warn("[KOVRA startup] bundled sidecar self-check has no embedded sha256");
     bool match = false;
     auto r = file_sha256_matches(fs::path(status.path), ascii_lower(digest));
     if (!r) {
@@ -161,8 +162,8 @@ Result<ComponentStatus> ensure_sidecar_installed(const EventEmitter& app,
   std::lock_guard lock(component_lock());
   if (auto b = apply_pending_update(); !b) {
     startup_warn("[KOVRA startup] sidecar pending update apply failed: " + debug_text(b.error()));
-    log_target(kLogComponent)->warn("[KOVRA] pending sidecar update apply failed: {}",
-                                    debug_text(b.error()));
+    log_target(kLogComponent)
+        ->warn("[KOVRA] pending sidecar update apply failed: {}", debug_text(b.error()));
   }
 
   emit_sidecar_progress(&app, "checking", 0, 0, std::nullopt, "正在准备分析引擎");
@@ -178,7 +179,8 @@ Result<ComponentStatus> ensure_sidecar_installed(const EventEmitter& app,
     startup_info("[KOVRA startup] ensure_installed fast-start trusted=" + bool_text(d.fresh) +
                  " refresh=" + bool_text(d.refresh) + " app_version_match=" +
                  bool_text(d.app_version_match) + " " + ms_since(t0) + "ms");
-    status.message = d.fresh ? "本机已验证分析器组件已快速启动" : "本机分析器组件已快速启动，后台校验中";
+    status.message =
+        d.fresh ? "本机已验证分析器组件已快速启动" : "本机分析器组件已快速启动，后台校验中";
     return status;
   }
 
@@ -201,7 +203,8 @@ Result<ComponentStatus> ensure_sidecar_installed(const EventEmitter& app,
     return internal_error("分析器组件下载地址尚未配置，请先在网站后台发布 sidecar 组件");
   if (reply.status < 200 || reply.status > 299)
     return internal_error("分析器组件服务返回异常: HTTP " + std::to_string(reply.status));
-  if (!*reply.body) return internal_error("读取分析器组件清单失败: " + display_text(reply.body->error()));
+  if (!*reply.body)
+    return internal_error("读取分析器组件清单失败: " + display_text(reply.body->error()));
   std::string_view text = reply.body->value();
   while (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
   auto parsed = nlohmann::json::parse(text, nullptr, false);
@@ -212,7 +215,8 @@ Result<ComponentStatus> ensure_sidecar_installed(const EventEmitter& app,
     } catch (const nlohmann::json::exception& e) {
       why = e.what();
     }
-    return internal_error("分析器组件清单解析失败: " + why + "; 原始响应片段: " + manifest_excerpt(text));
+    return internal_error("分析器组件清单解析失败: " + why +
+                          "; 原始响应片段: " + manifest_excerpt(text));
   }
   std::string field_error;
   auto manifest = manifest_from_json(unwrap_data_envelope(parsed), field_error);
@@ -252,7 +256,8 @@ Result<ComponentStatus> ensure_sidecar_installed(const EventEmitter& app,
   if (!n) {
     if (status.installed)
       return internal_error(
-          "分析引擎下载失败，且本机已安装组件与服务器清单不一致。为避免使用损坏或过期组件，已暂停启动，请检查网络后重试: " +
+          "分析引擎下载失败，且本机已安装组件与服务器清单不一致。为避免使用损坏或过期组件，已暂停启"
+          "动，请检查网络后重试: " +
           display_text(n.error()));
     return n.error();
   }

@@ -138,14 +138,16 @@ std::string normalise_path(std::string_view raw) {
 
 std::optional<SidecarManifest> manifest_from_json(const nlohmann::json& value, std::string& error) {
   if (!value.is_object()) {
-    error = std::string("invalid type: ") + json_type_name(value) + ", expected struct SidecarManifest";
+    error =
+        std::string("invalid type: ") + json_type_name(value) + ", expected struct SidecarManifest";
     return std::nullopt;
   }
   SidecarManifest m;
   FieldReader r{value, error};
-  if (!r.opt_string("appId", "app_id", m.app_id) || !r.opt_string("platform", nullptr, m.platform) ||
-      !r.string("version", false, m.version) || !r.string("url", true, m.url) ||
-      !r.string("sha256", true, m.sha256) || !r.opt_u64("sizeBytes", "size_bytes", m.size_bytes) ||
+  if (!r.opt_string("appId", "app_id", m.app_id) ||
+      !r.opt_string("platform", nullptr, m.platform) || !r.string("version", false, m.version) ||
+      !r.string("url", true, m.url) || !r.string("sha256", true, m.sha256) ||
+      !r.opt_u64("sizeBytes", "size_bytes", m.size_bytes) ||
       !r.opt_string("keyId", "key_id", m.key_id) ||
       !r.opt_string("signedAt", "signed_at", m.signed_at) ||
       !r.opt_string("signature", nullptr, m.signature))
@@ -155,13 +157,14 @@ std::optional<SidecarManifest> manifest_from_json(const nlohmann::json& value, s
 
 Result<ComponentVersion> parse_component_version(std::string_view text, std::string_view label) {
   const std::string l(label);
-  if (trim_ws(text) != text || text.empty() || text.size() > 32) return internal_error(l + "格式无效");
+  if (trim_ws(text) != text || text.empty() || text.size() > 32)
+    return internal_error(l + "格式无效");
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   while (true) {
     auto dot = text.find('.', start);
-    parts.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos
-                                                                      : dot - start));
+    parts.push_back(
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
@@ -223,8 +226,7 @@ std::optional<ParsedUrl> parse_absolute_url(std::string_view input, std::string&
   u.scheme = ascii_lower(s.substr(0, colon));
   std::string_view rest = std::string_view(s).substr(colon + 1);
   static const std::vector<std::string> kSpecial = {"http", "https", "ws", "wss", "ftp", "file"};
-  const bool special =
-      std::find(kSpecial.begin(), kSpecial.end(), u.scheme) != kSpecial.end();
+  const bool special = std::find(kSpecial.begin(), kSpecial.end(), u.scheme) != kSpecial.end();
   // Fragment and query first, so the authority and the path are what remains.
   if (auto hash = rest.find('#'); hash != std::string_view::npos) {
     u.has_fragment = true;

@@ -11,7 +11,8 @@ namespace kovra::sidecar {
 // The single road from a command to the engine: the in-process compute core first, then (with
 // KOVRA_RUST_ENGINE on and an eligible method) the core on parameters the engine prepares, else
 // one engine request with the method's time-out. Never starts the engine.
-Result<nlohmann::json> call_engine(SidecarManager& m, std::string_view method, nlohmann::json params);
+Result<nlohmann::json> call_engine(SidecarManager& m, std::string_view method,
+                                   nlohmann::json params);
 
 // Whether the in-process switch is on for this call.
 bool inproc_switch_on();

@@ -19,15 +19,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The system variables an engine may see (the Linux counterparts of the Windows list).
-constexpr const char* kSystemVariables[] = {"HOME",      "LANG",          "LC_ALL",
-                                            "LC_CTYPE",  "LC_MESSAGES",   "LOGNAME",
-                                            "TMPDIR",    "TZ",            "USER",
-                                            "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                            "XDG_RUNTIME_DIR"};
+constexpr const char* kSystemVariables[] = {
+    "HOME",           "LANG", "LC_ALL", "LC_CTYPE",       "LC_MESSAGES",     "LOGNAME",
+    "TMPDIR",         "TZ",   "USER",   "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+    "XDG_RUNTIME_DIR"};
 
-constexpr const char* kBundledNames[] = {"kovra-analyzer", "kovra-analyzer-x86_64-unknown-linux-gnu",
-                                         "bin/kovra-analyzer",
-                                         "bin/kovra-analyzer-x86_64-unknown-linux-gnu"};
+constexpr const char* kBundledNames[] = {
+    "kovra-analyzer", "kovra-analyzer-x86_64-unknown-linux-gnu", "bin/kovra-analyzer",
+    "bin/kovra-analyzer-x86_64-unknown-linux-gnu"};
 
 bool metadata_readable(const fs::path& p) {
   struct stat st {};
@@ -203,7 +202,8 @@ Result<ComponentStatus> sidecar_component_status() {
     s.source = "bundled";
     s.path = b->string();
   } else {
-    return ComponentStatus{false, "missing", exe->string(), 0, "分析器组件未安装，联网后将自动下载"};
+    return ComponentStatus{false, "missing", exe->string(), 0,
+                           "分析器组件未安装，联网后将自动下载"};
   }
   struct stat st {};
   // A folder counts as length 0, as it does on the platform this rule was made for.

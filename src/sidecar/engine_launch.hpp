@@ -35,7 +35,8 @@ std::optional<std::filesystem::path> find_bundled_sidecar();
 // The built-in digest when it is 64 hexadecimal digits after trimming.
 std::optional<std::string> usable_bundled_digest();
 Result<std::optional<VerifiedExecutable>> verify_bundled_sidecar(const std::filesystem::path& path);
-Result<std::optional<VerifiedExecutable>> verify_external_sidecar(const std::filesystem::path& path);
+Result<std::optional<VerifiedExecutable>> verify_external_sidecar(
+    const std::filesystem::path& path);
 
 std::optional<std::filesystem::path> sidecar_workspace_dir();
 std::vector<std::pair<std::string, std::string>> sidecar_child_env();

@@ -44,7 +44,8 @@ Result<void> start_sidecar(const std::shared_ptr<SidecarManager>& m, const Event
     if (!launched) {
       set_sidecar_state(*m, SidecarStatus::Crashed);
       emit_sidecar_status(app, "crashed", "分析引擎启动失败，正在尝试恢复", true, std::nullopt);
-      log_target(kLogSidecar)->error("[KOVRA] sidecar spawn failed: {}", debug_text(launched.error()));
+      log_target(kLogSidecar)
+          ->error("[KOVRA] sidecar spawn failed: {}", debug_text(launched.error()));
       return launched.error();
     }
     startup_info("[KOVRA startup] sidecar spawn process=" + ms_since(t1) + "ms");

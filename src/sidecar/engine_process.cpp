@@ -30,7 +30,8 @@ std::error_code errno_code() { return std::error_code(errno, std::generic_catego
 
 UniqueFd make_memfd() {
   int fd = ::memfd_create("kovra-analyzer", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
-  if (fd < 0 && errno == EINVAL) fd = ::memfd_create("kovra-analyzer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0 && errno == EINVAL)
+    fd = ::memfd_create("kovra-analyzer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   return UniqueFd(fd);
 }
 
@@ -72,7 +73,8 @@ Result<std::optional<VerifiedExecutable>> open_verified_executable(const fs::pat
   }
   out.sha256 = crypto::to_hex(hash.finish());
   if (copy) {
-    if (::fcntl(copy.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+    if (::fcntl(copy.get(), F_ADD_SEALS,
+                F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
       return io_error(errno_code());
     out.fd = std::move(copy);
   } else {
@@ -165,7 +167,8 @@ Result<SpawnedEngine> spawn_engine(const VerifiedExecutable& exe, const std::str
   int fork_errno = errno;
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   if (pid < 0)
-    return internal_error("无法启动 sidecar 进程 " + display_path + ": " + std::strerror(fork_errno));
+    return internal_error("无法启动 sidecar 进程 " + display_path + ": " +
+                          std::strerror(fork_errno));
   EngineChild child(pid);
   report_w.reset();
   int child_errno = 0;
@@ -175,7 +178,8 @@ Result<SpawnedEngine> spawn_engine(const VerifiedExecutable& exe, const std::str
   } while (n < 0 && errno == EINTR);
   if (n > 0) {
     child.wait();
-    return internal_error("无法启动 sidecar 进程 " + display_path + ": " + std::strerror(child_errno));
+    return internal_error("无法启动 sidecar 进程 " + display_path + ": " +
+                          std::strerror(child_errno));
   }
   SpawnedEngine s;
   s.child.emplace(std::move(child));
@@ -195,57 +199,53 @@ Result<void> EngineWriter::write_all(std::string_view bytes) {
       if (errno == EINTR) continue;
       return io_error(errno_code());
     }
-    if (n == 0) return io_error(std::make_error_code(std::errc::io_error), "failed to write whole buffer");
+    if (n == 0)
+      return io_error(std::make_error_code(std::errc::io_error), "failed to write whole buffer");
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
 }
 
+namespace {
+
+EngineOutput::Read line_result(std::string line) {
+  EngineOutput::Read r;
+  if (!is_valid_utf8(line)) {
+    r.kind = EngineOutput::Kind::Failure;
+    r.error = std::make_error_code(std::errc::invalid_argument);
+    r.error_text = "stream did not contain valid UTF-8";
+    return r;
+  }
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  r.kind = EngineOutput::Kind::Line;
+  r.line = std::move(line);
+  return r;
+}
+
+}  // namespace
+
 EngineOutput::Read EngineOutput::read_line() {
-  Read r;
   char buf[8192];
   while (true) {
     auto nl = buffer_.find('\n');
     if (nl != std::string::npos) {
       std::string line = buffer_.substr(0, nl + 1);
       buffer_.erase(0, nl + 1);
-      if (!is_valid_utf8(line)) {
-        r.kind = Kind::Failure;
-        r.error = std::make_error_code(std::errc::invalid_argument);
-        r.error_text = "stream did not contain valid UTF-8";
-        return r;
-      }
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      r.kind = Kind::Line;
-      r.line = std::move(line);
-      return r;
+      return line_result(std::move(line));
     }
     ssize_t n = ::read(fd_.get(), buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      Read r;
       r.kind = Kind::Failure;
       r.error = errno_code();
       r.error_text = r.error.message();
       return r;
     }
     if (n == 0) {
-      if (buffer_.empty()) {
-        r.kind = Kind::End;
-        return r;
-      }
+      if (buffer_.empty()) return Read{};
       // A last line without its line ending.
-      std::string line = std::move(buffer_);
-      buffer_.clear();
-      if (!is_valid_utf8(line)) {
-        r.kind = Kind::Failure;
-        r.error = std::make_error_code(std::errc::invalid_argument);
-        r.error_text = "stream did not contain valid UTF-8";
-        return r;
-      }
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      r.kind = Kind::Line;
-      r.line = std::move(line);
-      return r;
+      return line_result(std::exchange(buffer_, std::string()));
     }
     buffer_.append(buf, static_cast<std::size_t>(n));
   }

@@ -27,7 +27,8 @@ struct VerifiedExecutable {
 
 // Opens `path` without following a final symbolic link, refuses anything but a regular file
 // (nullopt), and copies it into a sealed memory file while hashing it.
-Result<std::optional<VerifiedExecutable>> open_verified_executable(const std::filesystem::path& path);
+Result<std::optional<VerifiedExecutable>> open_verified_executable(
+    const std::filesystem::path& path);
 
 // The engine's child process. Dropping it kills and reaps a process still running.
 class EngineChild {
@@ -75,8 +76,8 @@ class EngineOutput {
   enum class Kind { Line, End, Failure };
   struct Read {
     Kind kind = Kind::End;
-    std::string line;          // without its line ending
-    std::error_code error;     // for Failure
+    std::string line;       // without its line ending
+    std::error_code error;  // for Failure
     std::string error_text;
   };
   Read read_line();

@@ -28,11 +28,11 @@ enum class ErrorKind {
 
 struct AppError {
   ErrorKind kind = ErrorKind::Internal;
-  std::string text;                   // payload text (message of SidecarError, Io/Json cause)
-  std::string code;                   // SidecarError only
+  std::string text;                      // payload text (message of SidecarError, Io/Json cause)
+  std::string code;                      // SidecarError only
   std::optional<nlohmann::json> detail;  // SidecarError only
-  std::uint64_t millis = 0;           // RpcTimeout only
-  std::error_code io;                 // Io only
+  std::uint64_t millis = 0;              // RpcTimeout only
+  std::error_code io;                    // Io only
 };
 
 template <class T>
@@ -87,8 +87,8 @@ inline AppError rpc_timeout(std::uint64_t millis) {
 }
 inline AppError engine_error(std::string code, std::string message,
                              std::optional<nlohmann::json> detail) {
-  return AppError{ErrorKind::SidecarError, std::move(message), std::move(code), std::move(detail),
-                  0, {}};
+  return AppError{
+      ErrorKind::SidecarError, std::move(message), std::move(code), std::move(detail), 0, {}};
 }
 
 // "[INTERNAL] ..." and its siblings.

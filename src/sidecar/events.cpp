@@ -24,8 +24,8 @@ void emit_sidecar_progress(const EventEmitter* app, std::string_view phase, std:
   p["phase"] = phase;
   p["done"] = done;
   p["total"] = total;
-  p["progress"] = total == 0 ? 0.0
-                             : std::fmin(1.0, static_cast<double>(done) / static_cast<double>(total));
+  p["progress"] =
+      total == 0 ? 0.0 : std::fmin(1.0, static_cast<double>(done) / static_cast<double>(total));
   if (bytes_per_second && std::isfinite(*bytes_per_second))
     p["bytesPerSecond"] = *bytes_per_second;
   else
@@ -42,8 +42,8 @@ void emit_sidecar_status(const EventEmitter& app, std::string_view status, std::
   p["retrying"] = retrying;
   p["attempt"] = attempt ? nlohmann::json(*attempt) : nlohmann::json(nullptr);
   if (!app) {
-    log_target(kLogSidecar)->warn("[KOVRA] failed to emit sidecar status {}: {}", status,
-                                  "no event stream");
+    log_target(kLogSidecar)
+        ->warn("[KOVRA] failed to emit sidecar status {}: {}", status, "no event stream");
     return;
   }
   app("kovra-sidecar-status", p);

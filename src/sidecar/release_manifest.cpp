@@ -172,7 +172,8 @@ Result<void> verify_release_manifest(std::string_view kind_in, const ManifestFie
   if (!key_r->has_value()) return internal_error(kind + " 清单签名 keyId 未受信任: " + *key_id);
   auto key = crypto::base64url_decode(**key_r);
   if (!key) return internal_error(kind + " 清单公钥格式无效");
-  if (key->size() != crypto::kEd25519PublicKeyBytes) return internal_error(kind + " 清单公钥长度无效");
+  if (key->size() != crypto::kEd25519PublicKeyBytes)
+    return internal_error(kind + " 清单公钥长度无效");
   std::span<const std::uint8_t, 32> pk(key->data(), 32);
   if (!crypto::ed25519_point_decodes(pk)) return internal_error(kind + " 清单公钥无效");
   auto sig_bytes = crypto::base64url_decode(*signature);

@@ -67,7 +67,8 @@ class ReplyChannel {
     enum class Outcome { Value, Closed, TimedOut };
     Outcome wait_for(std::chrono::milliseconds timeout, RpcResponse& out) {
       std::unique_lock lock(s_->mu);
-      const bool done = s_->cv.wait_for(lock, timeout, [&] { return s_->value || s_->sender_gone; });
+      const bool done =
+          s_->cv.wait_for(lock, timeout, [&] { return s_->value || s_->sender_gone; });
       if (s_->value) {
         out = std::move(*s_->value);
         s_->value.reset();

@@ -41,7 +41,9 @@ std::optional<json> parse_record(std::string_view line, Duplicates& dups) {
         stack.push_back(std::move(f));
         break;
       }
-      case json::parse_event_t::array_start: stack.push_back(Frame{}); break;
+      case json::parse_event_t::array_start:
+        stack.push_back(Frame{});
+        break;
       case json::parse_event_t::object_end:
       case json::parse_event_t::array_end:
         if (!stack.empty()) stack.pop_back();
@@ -54,7 +56,8 @@ std::optional<json> parse_record(std::string_view line, Duplicates& dups) {
             (stack.size() == 1 ? dups.top : dups.in_error).insert(top.last_key);
         }
         break;
-      default: break;
+      default:
+        break;
     }
     return true;
   };
@@ -80,8 +83,8 @@ std::uint64_t rpc_timeout_secs(std::string_view m) {
       starts_with(m, "backup."))
     return 300;
   if (m == "tasks.run") return 120;
-  for (std::string_view p : {"robustness.", "stress_scenarios.", "llm.", "ai.", "cluster.", "ps.",
-                             "public_profile."})
+  for (std::string_view p :
+       {"robustness.", "stress_scenarios.", "llm.", "ai.", "cluster.", "ps.", "public_profile."})
     if (starts_with(m, p)) return 120;
   return 30;
 }

@@ -66,8 +66,8 @@ Result<json> send_rpc_request(SidecarManager& m, std::string_view method, json p
     Result<void> written = line ? m.writer->write_all(*line) : Result<void>(line.error());
     if (!written) {
       remove_pending(m, id);
-      startup_warn("[KOVRA RPC] method=" + name + " failed stage=send error=" +
-                   debug_text(written.error()));
+      startup_warn("[KOVRA RPC] method=" + name +
+                   " failed stage=send error=" + debug_text(written.error()));
       return written.error();
     }
   }
@@ -76,18 +76,20 @@ Result<json> send_rpc_request(SidecarManager& m, std::string_view method, json p
     case ReplyChannel::Receiver::Outcome::TimedOut: {
       remove_pending(m, id);
       const auto ms = timeout_millis(timeout);
-      startup_warn("[KOVRA RPC] method=" + name + " failed code=RPC.TIMEOUT timeout_ms=" +
-                   std::to_string(ms));
+      startup_warn("[KOVRA RPC] method=" + name +
+                   " failed code=RPC.TIMEOUT timeout_ms=" + std::to_string(ms));
       return rpc_timeout(ms);
     }
     case ReplyChannel::Receiver::Outcome::Closed:
       startup_warn("[KOVRA RPC] method=" + name + " failed code=RPC.SIDECAR_DOWN stage=response");
       return sidecar_down();
-    case ReplyChannel::Receiver::Outcome::Value: break;
+    case ReplyChannel::Receiver::Outcome::Value:
+      break;
   }
   if (auto* result = std::get_if<json>(&reply.outcome)) return std::move(*result);
   auto& err = std::get<RpcError>(reply.outcome);
-  startup_warn("[KOVRA RPC] method=" + name + " failed code=" + err.code + " message=" + err.message);
+  startup_warn("[KOVRA RPC] method=" + name + " failed code=" + err.code +
+               " message=" + err.message);
   return engine_error(err.code, err.message, err.data);
 }
 

@@ -19,7 +19,13 @@
 
 namespace kovra::sidecar {
 
-enum class SidecarStatus : std::uint8_t { NotStarted = 0, Starting = 1, Ready = 2, Crashed = 3, Stopped = 4 };
+enum class SidecarStatus : std::uint8_t {
+  NotStarted = 0,
+  Starting = 1,
+  Ready = 2,
+  Crashed = 3,
+  Stopped = 4
+};
 
 // The one shared record through which the back end owns the engine. Locks are taken one at a
 // time in the orders the request path, the start, the shutdown and the loss handling state.

@@ -105,7 +105,8 @@ std::optional<SidecarTrustRecord> parse_trust_record(const std::string& text, st
       !read_string(o, "version", true, r.version, error) ||
       !read_string(o, "appId", false, r.app_id, error) ||
       !read_string(o, "platform", false, r.platform, error) ||
-      !read_string(o, "url", false, r.url, error) || !read_opt_string(o, "keyId", r.key_id, error) ||
+      !read_string(o, "url", false, r.url, error) ||
+      !read_opt_string(o, "keyId", r.key_id, error) ||
       !read_opt_string(o, "signedAt", r.signed_at, error) ||
       !read_opt_string(o, "signature", r.signature, error) ||
       !read_u64(o, "trustedAtUnix", UINT64_MAX, r.trusted_at_unix, error) ||
@@ -229,7 +230,8 @@ Result<bool> trust_record_matches(const fs::path& path, const SidecarTrustRecord
 }
 
 Result<std::string> file_sha256_hex(int fd) {
-  if (::lseek(fd, 0, SEEK_SET) < 0) return io_error(std::error_code(errno, std::generic_category()));
+  if (::lseek(fd, 0, SEEK_SET) < 0)
+    return io_error(std::error_code(errno, std::generic_category()));
   crypto::Sha256 h;
   std::vector<std::byte> buf(65536);
   while (true) {
@@ -256,7 +258,8 @@ Result<bool> file_sha256_matches(const fs::path& path, std::string_view expected
 
 Result<SizeAndTime> file_size_and_mtime(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return io_error(std::error_code(errno, std::generic_category()));
+  if (::stat(path.c_str(), &st) != 0)
+    return io_error(std::error_code(errno, std::generic_category()));
   return SizeAndTime{static_cast<std::uint64_t>(st.st_size), unix_seconds(st.st_mtim)};
 }
 

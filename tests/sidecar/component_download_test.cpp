@@ -24,16 +24,15 @@ class DownloadTest : public ::testing::Test {
       res.set_content(body, "application/octet-stream");
     });
     s.Get("/kovra-sidecar/chunked", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/octet-stream",
-                                       [this](size_t offset, httplib::DataSink& sink) {
-                                         if (offset >= body.size()) {
-                                           sink.done();
-                                           return true;
-                                         }
-                                         sink.write(body.data() + offset,
-                                                    std::min<size_t>(4096, body.size() - offset));
-                                         return true;
-                                       });
+      res.set_chunked_content_provider(
+          "application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+            if (offset >= body.size()) {
+              sink.done();
+              return true;
+            }
+            sink.write(body.data() + offset, std::min<size_t>(4096, body.size() - offset));
+            return true;
+          });
     });
     s.Get("/kovra-sidecar/drop", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(body.size(), "application/octet-stream",

@@ -23,16 +23,18 @@ class ComponentManagerTest : public testing::EngineFixture {
     fs::remove(shipped());
     engine_bytes = testing::read_file(FAKE_ENGINE_PATH);
     auto& s = service.server();
-    s.Get("/wp-json/vesko-toolbox/v1/kovra/sidecar", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mu);
-      ++manifest_requests;
-      query = req.get_param_value("platform") + "/" + req.get_param_value("appVersion");
-      res.status = manifest_status;
-      res.set_content(manifest_body, "application/json");
-    });
-    s.Get("/kovra-sidecar/kovra-analyzer-linux-x64", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content(engine_bytes, "application/octet-stream");
-    });
+    s.Get("/wp-json/vesko-toolbox/v1/kovra/sidecar",
+          [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mu);
+            ++manifest_requests;
+            query = req.get_param_value("platform") + "/" + req.get_param_value("appVersion");
+            res.status = manifest_status;
+            res.set_content(manifest_body, "application/json");
+          });
+    s.Get("/kovra-sidecar/kovra-analyzer-linux-x64",
+          [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(engine_bytes, "application/octet-stream");
+          });
     ASSERT_TRUE(service.start());
     setenv("KOVRA_WEB_API_BASE", "https://api.kovra-test.example/wp-json/vesko-toolbox/v1", 1);
     setenv("KOVRA_HTTP_CONNECT_TO", service.connect_to_env().c_str(), 1);
@@ -44,7 +46,8 @@ class ComponentManagerTest : public testing::EngineFixture {
   void publish(const SidecarManifest& m, bool envelope = true, bool bom = false) {
     std::lock_guard lock(mu);
     auto j = testing::SignedManifests::to_json(m);
-    manifest_body = (bom ? "\xef\xbb\xbf" : "") + (envelope ? nlohmann::json{{"data", j}} : j).dump();
+    manifest_body =
+        (bom ? "\xef\xbb\xbf" : "") + (envelope ? nlohmann::json{{"data", j}} : j).dump();
   }
   std::vector<std::string> phases() {
     std::vector<std::string> out;
@@ -68,14 +71,17 @@ TEST_F(ComponentManagerTest, InstallsThenFastStartsAndTheEngineRunsFromTheInstal
   auto r = ensure_sidecar_installed(app, options);
   ASSERT_TRUE(r) << display_text(r.error());
   EXPECT_EQ(query, "linux-x64/1.0.131");
-  EXPECT_EQ(to_json(*r).dump(),
-            nlohmann::json({{"installed", true}, {"source", "external"}, {"path", exe().string()},
-                            {"sizeBytes", engine_bytes.size()}, {"message", "分析器组件已安装: 1.0.140"}})
-                .dump());
+  EXPECT_EQ(to_json(*r).dump(), nlohmann::json({{"installed", true},
+                                                {"source", "external"},
+                                                {"path", exe().string()},
+                                                {"sizeBytes", engine_bytes.size()},
+                                                {"message", "分析器组件已安装: 1.0.140"}})
+                                    .dump());
   auto p = phases();
   ASSERT_GE(p.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(p.begin(), p.begin() + 4),
-            (std::vector<std::string>{"checking", "download_required", "manifest", "download_required"}));
+  EXPECT_EQ(
+      std::vector<std::string>(p.begin(), p.begin() + 4),
+      (std::vector<std::string>{"checking", "download_required", "manifest", "download_required"}));
   EXPECT_EQ(std::vector<std::string>(p.end() - 3, p.end()),
             (std::vector<std::string>{"verifying", "installing", "ready"}));
   EXPECT_TRUE((*read_trust_record()).has_value());
@@ -153,7 +159,10 @@ TEST_F(ComponentManagerTest, PendingRecordOutsideTheFolderIsDropped) {
   ASSERT_TRUE(write_record_file(*pending_trust_record_path(), record));
   ASSERT_TRUE(ensure_sidecar_installed(app, options));
   EXPECT_FALSE(fs::exists(*pending_trust_record_path()));
-  EXPECT_GE(LogCapture::instance().count("sidecar pending update apply failed: Internal(\"待安装 sidecar 路径不在受信任目录内\")"), 1u);
+  EXPECT_GE(
+      LogCapture::instance().count(
+          "sidecar pending update apply failed: Internal(\"待安装 sidecar 路径不在受信任目录内\")"),
+      1u);
 }
 
 TEST_F(ComponentManagerTest, BackgroundRefreshInstallsAPublishedUpdate) {
@@ -164,10 +173,12 @@ TEST_F(ComponentManagerTest, BackgroundRefreshInstallsAPublishedUpdate) {
                        [newer](const httplib::Request&, httplib::Response& res) {
                          res.set_content(newer, "application/octet-stream");
                        });
-  publish(keys.make("1.0.141", crypto::sha256_hex(newer), newer.size(), "kovra-analyzer-linux-x64-next"));
+  publish(keys.make("1.0.141", crypto::sha256_hex(newer), newer.size(),
+                    "kovra-analyzer-linux-x64-next"));
   options.refresh_delay = 0ms;
   ASSERT_TRUE(ensure_sidecar_installed(app, options));
-  for (int i = 0; i < 200 && LogCapture::instance().count("background sidecar update installed") == 0; ++i)
+  for (int i = 0;
+       i < 200 && LogCapture::instance().count("background sidecar update installed") == 0; ++i)
     std::this_thread::sleep_for(20ms);
   EXPECT_EQ(testing::read_file(exe()), newer);
   EXPECT_EQ((*read_trust_record())->version, "1.0.141");
@@ -176,7 +187,9 @@ TEST_F(ComponentManagerTest, BackgroundRefreshInstallsAPublishedUpdate) {
   ASSERT_TRUE(ensure_sidecar_installed(app, options));
   for (int i = 0; i < 200 && LogCapture::instance().count("拒绝 sidecar 降级") == 0; ++i)
     std::this_thread::sleep_for(20ms);
-  EXPECT_GE(LogCapture::instance().count("background trust refresh failed: Internal(\"拒绝 sidecar 降级: 已信任 1.0.141，清单 1.0.140\")"), 1u);
+  EXPECT_GE(LogCapture::instance().count("background trust refresh failed: Internal(\"拒绝 sidecar "
+                                         "降级: 已信任 1.0.141，清单 1.0.140\")"),
+            1u);
   EXPECT_EQ(testing::read_file(exe()), newer);
 }
 

@@ -109,8 +109,10 @@ TEST_F(ComponentManifestTest, DownloadUrlPolicy) {
        "分析器组件必须位于官方云储存目录"},
       {"https://" + host + "/kovra-sidecar/sub/kovra-analyzer",
        "分析器组件 URL 必须直接指向官方目录下的 ASCII 文件名"},
-      {"https://" + host + "/kovra-sidecar/", "分析器组件 URL 必须直接指向官方目录下的 ASCII 文件名"},
-      {"https://" + host + "/kovra-sidecar/a b", "分析器组件 URL 必须直接指向官方目录下的 ASCII 文件名"},
+      {"https://" + host + "/kovra-sidecar/",
+       "分析器组件 URL 必须直接指向官方目录下的 ASCII 文件名"},
+      {"https://" + host + "/kovra-sidecar/a b",
+       "分析器组件 URL 必须直接指向官方目录下的 ASCII 文件名"},
       {"https://" + host + "/kovra-sidecar/\xc3\xa9t\xc3\xa9",
        "分析器组件 URL 必须直接指向官方目录下的 ASCII 文件名"},
       {"https://" + host + "/kovra-sidecar/abc", "分析器组件 URL 必须指向 exe 文件"},
@@ -118,7 +120,8 @@ TEST_F(ComponentManifestTest, DownloadUrlPolicy) {
       {"https://" + host + "/kovra-sidecar/" + std::string(2049, 'a'), "分析器组件 URL 格式无效"},
       {"kovra-analyzer", "分析器组件 URL 无效: relative URL without a base"},
   };
-  for (const auto& c : cases) EXPECT_EQ(message_of(validate_component_url(c.url)), c.message) << c.url;
+  for (const auto& c : cases)
+    EXPECT_EQ(message_of(validate_component_url(c.url)), c.message) << c.url;
 }
 
 TEST(ManifestReading, KeysAliasesAndTypes) {
@@ -130,11 +133,11 @@ TEST(ManifestReading, KeysAliasesAndTypes) {
   EXPECT_EQ(m->app_id, "kovra");
   EXPECT_EQ(m->size_bytes, 5u);
   EXPECT_EQ(m->version, "");
-  for (const char* bad : {R"({"url":"u"})", R"({"url":"u","sha256":null})",
-                          R"({"url":"u","sha256":"s","sizeBytes":-1})",
-                          R"({"url":"u","sha256":"s","sizeBytes":1.5})",
-                          R"({"url":"u","sha256":"s","sizeBytes":1,"size_bytes":1})",
-                          R"({"url":"u","sha256":"s","version":null})", R"([1])"})
+  for (const char* bad :
+       {R"({"url":"u"})", R"({"url":"u","sha256":null})",
+        R"({"url":"u","sha256":"s","sizeBytes":-1})", R"({"url":"u","sha256":"s","sizeBytes":1.5})",
+        R"({"url":"u","sha256":"s","sizeBytes":1,"size_bytes":1})",
+        R"({"url":"u","sha256":"s","version":null})", R"([1])"})
     EXPECT_FALSE(manifest_from_json(nlohmann::json::parse(bad), err).has_value()) << bad;
 }
 

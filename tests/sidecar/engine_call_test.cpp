@@ -24,7 +24,7 @@ class EngineCallTest : public testing::EngineFixture {
 };
 
 TEST(InprocSwitch, Values) {
-  const std::pair<const char*, bool> cases[] = {{"1", true},  {" TRUE ", true}, {"on", true},
+  const std::pair<const char*, bool> cases[] = {{"1", true},   {" TRUE ", true}, {"on", true},
                                                 {"Yes", true}, {"y", false},     {"enabled", false},
                                                 {"2", false},  {"", false},      {"\xff", false}};
   for (const auto& [v, on] : cases) {
@@ -59,9 +59,9 @@ TEST_F(EngineCallTest, RoutingWithTheSwitch) {
   struct Case {
     const char* switch_value;
     const char* method;
-    std::uint64_t requests;   // ids taken: snapshot and/or engine request
+    std::uint64_t requests;  // ids taken: snapshot and/or engine request
     bool answered_by_core;
-    const char* log;          // a line the call must leave, or nullptr
+    const char* log;  // a line the call must leave, or nullptr
   };
   const Case cases[] = {
       {nullptr, "metrics.distribution", 1, false, nullptr},
@@ -73,14 +73,19 @@ TEST_F(EngineCallTest, RoutingWithTheSwitch) {
       {"1", "imports.list", 1, false, nullptr},  // not eligible
   };
   for (const auto& c : cases) {
-    if (c.switch_value) setenv("KOVRA_RUST_ENGINE", c.switch_value, 1);
-    else unsetenv("KOVRA_RUST_ENGINE");
+    if (c.switch_value)
+      setenv("KOVRA_RUST_ENGINE", c.switch_value, 1);
+    else
+      unsetenv("KOVRA_RUST_ENGINE");
     Result<json> r = json();
-    const auto n = requests_during([&] { r = call_engine(*manager, c.method, {{"account_id", "a"}}); });
+    const auto n = requests_during([&] {
+      r = call_engine(*manager, c.method, {{"account_id", "a"}});
+    });
     ASSERT_TRUE(r) << c.method << " " << display_text(r.error());
     EXPECT_EQ(n, c.requests) << c.method;
     if (c.answered_by_core) {
-      EXPECT_EQ(r->dump(), compute::dispatch_method("distribution.compute", series)->value().dump());
+      EXPECT_EQ(r->dump(),
+                compute::dispatch_method("distribution.compute", series)->value().dump());
     } else {
       EXPECT_EQ((*r)["method"], c.method);
       EXPECT_EQ((*r)["params"]["account_id"], "a");  // the caller's parameters, unchanged
@@ -92,14 +97,20 @@ TEST_F(EngineCallTest, RoutingWithTheSwitch) {
 TEST_F(EngineCallTest, SwitchOnWithTheEngineDownLogsBothRoads) {
   setenv("KOVRA_RUST_ENGINE", "on", 1);
   auto& log = LogCapture::instance();
-  const auto snap = log.count("method=computecore.snapshot_params failed code=RPC.SIDECAR_DOWN stage=status");
-  const auto warn = log.count("engine_inproc snapshot_params 失败 method=metrics.sessions err=SidecarDown");
+  const auto snap =
+      log.count("method=computecore.snapshot_params failed code=RPC.SIDECAR_DOWN stage=status");
+  const auto warn =
+      log.count("engine_inproc snapshot_params 失败 method=metrics.sessions err=SidecarDown");
   const auto own = log.count("method=metrics.sessions failed code=RPC.SIDECAR_DOWN stage=status");
   auto r = call_engine(*manager, "metrics.sessions", json::object());
   EXPECT_EQ(r.error().kind, ErrorKind::SidecarDown);
-  EXPECT_EQ(log.count("method=computecore.snapshot_params failed code=RPC.SIDECAR_DOWN stage=status"), snap + 1);
-  EXPECT_EQ(log.count("engine_inproc snapshot_params 失败 method=metrics.sessions err=SidecarDown"), warn + 1);
-  EXPECT_EQ(log.count("method=metrics.sessions failed code=RPC.SIDECAR_DOWN stage=status"), own + 1);
+  EXPECT_EQ(
+      log.count("method=computecore.snapshot_params failed code=RPC.SIDECAR_DOWN stage=status"),
+      snap + 1);
+  EXPECT_EQ(log.count("engine_inproc snapshot_params 失败 method=metrics.sessions err=SidecarDown"),
+            warn + 1);
+  EXPECT_EQ(log.count("method=metrics.sessions failed code=RPC.SIDECAR_DOWN stage=status"),
+            own + 1);
 }
 
 }  // namespace

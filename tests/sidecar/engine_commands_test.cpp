@@ -30,7 +30,8 @@ TEST_F(EngineCommandsTest, ReadinessStartsTheTrustedShippedCopyOffline) {
   EXPECT_TRUE(r->is_null());
   EXPECT_EQ(read_sidecar_state(*manager), SidecarStatus::Ready);
   EXPECT_GE(LogCapture::instance().count("bundled sidecar self-check match=true"), 1u);
-  EXPECT_GE(LogCapture::instance().count("ensure_installed fast-start trusted=true refresh=false"), 1u);
+  EXPECT_GE(LogCapture::instance().count("ensure_installed fast-start trusted=true refresh=false"),
+            1u);
   const auto n = events.all().size();
   ASSERT_TRUE(ensure_sidecar_ready(manager, app, options));
   EXPECT_EQ(events.all().size(), n);  // already ready: no event, no component check
@@ -68,11 +69,12 @@ TEST_F(EngineCommandsTest, OfflineStatusReport) {
   fs::remove(shipped());
   auto missing = component_status();
   ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->dump(),
-            nlohmann::json({{"installed", false}, {"source", "missing"},
-                            {"path", component_exe_path()->string()}, {"sizeBytes", 0},
-                            {"message", "分析器组件未安装，联网后将自动下载"}})
-                .dump());
+  EXPECT_EQ(missing->dump(), nlohmann::json({{"installed", false},
+                                             {"source", "missing"},
+                                             {"path", component_exe_path()->string()},
+                                             {"sizeBytes", 0},
+                                             {"message", "分析器组件未安装，联网后将自动下载"}})
+                                 .dump());
   fs::create_directories(component_exe_path()->parent_path());
   testing::write_file(*component_exe_path(), "");
   auto empty = component_status();

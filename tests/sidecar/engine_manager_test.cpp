@@ -26,10 +26,14 @@ TEST_F(EngineManagerTest, BeforeAnyStartRequestsFailAtOnce) {
   auto r = call("metrics.basic");
   EXPECT_EQ(r.error().kind, ErrorKind::SidecarDown);
   EXPECT_EQ(manager->next_id.load(), 1u);
-  EXPECT_GE(LogCapture::instance().count("method=metrics.basic failed code=RPC.SIDECAR_DOWN stage=status"), 1u);
+  EXPECT_GE(LogCapture::instance().count(
+                "method=metrics.basic failed code=RPC.SIDECAR_DOWN stage=status"),
+            1u);
   auto ping = call("system.ping");
   EXPECT_EQ(ping.error().kind, ErrorKind::SidecarDown);
-  EXPECT_GE(LogCapture::instance().count("method=system.ping failed code=RPC.SIDECAR_DOWN stage=writer"), 1u);
+  EXPECT_GE(
+      LogCapture::instance().count("method=system.ping failed code=RPC.SIDECAR_DOWN stage=writer"),
+      1u);
   EXPECT_EQ(manager->next_id.load(), 2u);
 }
 
@@ -38,13 +42,15 @@ TEST_F(EngineManagerTest, StartPingsAndRequestsCarryTheTokenInSortedParams) {
   EXPECT_EQ(read_sidecar_state(*manager), SidecarStatus::Ready);
   EXPECT_EQ(events.statuses(), (std::vector<std::string>{"starting", "ready"}));
   auto ready = events.all().back().payload;
-  EXPECT_EQ(ready.dump(), R"({"attempt":null,"message":"分析引擎已就绪","retrying":false,"status":"ready"})");
+  EXPECT_EQ(ready.dump(),
+            R"({"attempt":null,"message":"分析引擎已就绪","retrying":false,"status":"ready"})");
 
-  auto r = call("metrics.basic", json::parse(R"({"seed":42,"account_id":"a","__kovra_rpc_token":"forged"})"));
+  auto r = call("metrics.basic",
+                json::parse(R"({"seed":42,"account_id":"a","__kovra_rpc_token":"forged"})"));
   ASSERT_TRUE(r) << display_text(r.error());
   const std::string raw = (*r)["raw"];
-  const std::string expect_params =
-      "\"params\":{\"__kovra_rpc_token\":\"" + manager->token() + "\",\"account_id\":\"a\",\"seed\":42}}";
+  const std::string expect_params = "\"params\":{\"__kovra_rpc_token\":\"" + manager->token() +
+                                    "\",\"account_id\":\"a\",\"seed\":42}}";
   EXPECT_NE(raw.find(expect_params), std::string::npos) << raw;
   EXPECT_EQ(raw.rfind("{\"jsonrpc\":\"2.0\",\"id\":", 0), 0u);
 
@@ -78,14 +84,28 @@ TEST_F(EngineManagerTest, EngineSeesOnlyTheListedEnvironment) {
   EXPECT_EQ(env["KOVRA_SHELL_MANAGED_SIDECAR"], "1");
   EXPECT_EQ(env["KOVRA_WORKSPACE_DIR"], workspace().string());
   for (const auto& [k, v] : env.items()) {
-    static const std::set<std::string> allowed = {
-        "HOME", "LANG", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LOGNAME", "TMPDIR", "TZ", "USER",
-        "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
-        "KOVRA_WORKSPACE_DIR", "KOVRA_SHELL_MANAGED_SIDECAR", "KOVRA_RPC_TOKEN"};
+    static const std::set<std::string> allowed = {"HOME",
+                                                  "LANG",
+                                                  "LC_ALL",
+                                                  "LC_CTYPE",
+                                                  "LC_MESSAGES",
+                                                  "LOGNAME",
+                                                  "TMPDIR",
+                                                  "TZ",
+                                                  "USER",
+                                                  "XDG_CACHE_HOME",
+                                                  "XDG_CONFIG_HOME",
+                                                  "XDG_DATA_HOME",
+                                                  "XDG_RUNTIME_DIR",
+                                                  "KOVRA_WORKSPACE_DIR",
+                                                  "KOVRA_SHELL_MANAGED_SIDECAR",
+                                                  "KOVRA_RPC_TOKEN"};
     EXPECT_TRUE(allowed.count(k)) << k;
   }
   EXPECT_EQ((*r)["cwd"], std::filesystem::current_path().string());
-  EXPECT_GE(LogCapture::instance().count("ignoring KOVRA_SIDECAR_CMD; sidecar command override is dev-only"), 2u);
+  EXPECT_GE(LogCapture::instance().count(
+                "ignoring KOVRA_SIDECAR_CMD; sidecar command override is dev-only"),
+            2u);
 }
 
 TEST_F(EngineManagerTest, EngineErrorsNotificationsAndStandardError) {
@@ -95,7 +115,9 @@ TEST_F(EngineManagerTest, EngineErrorsNotificationsAndStandardError) {
   EXPECT_EQ(err.error().kind, ErrorKind::SidecarError);
   EXPECT_EQ(err.error().code, "RPC.INVALID_PARAMS");
   EXPECT_EQ(err.error().detail->dump(), R"({"field":"seed"})");
-  EXPECT_GE(LogCapture::instance().count("method=test.error failed code=RPC.INVALID_PARAMS message=bad parameters"), 1u);
+  EXPECT_GE(LogCapture::instance().count(
+                "method=test.error failed code=RPC.INVALID_PARAMS message=bad parameters"),
+            1u);
 
   ASSERT_TRUE(call("test.notify"));
   ASSERT_TRUE(events.wait_for([](const auto& ev) {
@@ -114,7 +136,9 @@ TEST_F(EngineManagerTest, EngineErrorsNotificationsAndStandardError) {
   EXPECT_GE(LogCapture::instance().count("unparseable sidecar line: not json at all"), 1u);
 
   ASSERT_TRUE(call("test.stderr"));
-  for (int i = 0; i < 100 && LogCapture::instance().count("sidecar.stderr warning engine warning two") == 0; ++i)
+  for (int i = 0;
+       i < 100 && LogCapture::instance().count("sidecar.stderr warning engine warning two") == 0;
+       ++i)
     std::this_thread::sleep_for(10ms);
   EXPECT_EQ(LogCapture::instance().count("sidecar.stderr warning engine warning one"), 1u);
   EXPECT_EQ(LogCapture::instance().count("sidecar.stderr warning engine warning two"), 1u);
@@ -138,9 +162,12 @@ TEST_F(EngineManagerTest, TimeoutThenOrphanReply) {
   auto r = call("test.late", json::object(), 200ms);
   EXPECT_EQ(r.error().kind, ErrorKind::RpcTimeout);
   EXPECT_EQ(r.error().millis, 200u);
-  EXPECT_GE(LogCapture::instance().count("method=test.late failed code=RPC.TIMEOUT timeout_ms=200"), 1u);
+  EXPECT_GE(LogCapture::instance().count("method=test.late failed code=RPC.TIMEOUT timeout_ms=200"),
+            1u);
   const auto id = manager->next_id.load() - 1;
-  for (int i = 0; i < 100 && LogCapture::instance().count("orphan response id=" + std::to_string(id)) == 0; ++i)
+  for (int i = 0;
+       i < 100 && LogCapture::instance().count("orphan response id=" + std::to_string(id)) == 0;
+       ++i)
     std::this_thread::sleep_for(20ms);
   EXPECT_EQ(LogCapture::instance().count("orphan response id=" + std::to_string(id)), 1u);
   std::lock_guard lock(manager->pending_mu);
@@ -151,7 +178,8 @@ TEST_F(EngineManagerTest, LossFailsWaitingRequestsAndRestarts) {
   ASSERT_TRUE(start());
   std::vector<std::future<Result<json>>> waiting;
   for (int i = 0; i < 3; ++i)
-    waiting.push_back(std::async(std::launch::async, [&] { return call("test.hang", json::object(), 5000ms); }));
+    waiting.push_back(
+        std::async(std::launch::async, [&] { return call("test.hang", json::object(), 5000ms); }));
   for (int i = 0; i < 100; ++i) {
     {
       std::lock_guard lock(manager->pending_mu);
@@ -170,8 +198,8 @@ TEST_F(EngineManagerTest, LossFailsWaitingRequestsAndRestarts) {
                 LogCapture::instance().count("failing 3 pending RPC calls due to: sidecar EOF"),
             1u);
   ASSERT_TRUE(events.wait_for_status_count("ready", 2));
-  EXPECT_EQ(events.statuses(), (std::vector<std::string>{"starting", "ready", "crashed", "restarting",
-                                                         "starting", "ready"}));
+  EXPECT_EQ(events.statuses(), (std::vector<std::string>{"starting", "ready", "crashed",
+                                                         "restarting", "starting", "ready"}));
   auto restarting = events.all();
   for (const auto& e : restarting)
     if (e.payload.value("status", "") == "restarting") EXPECT_EQ(e.payload["attempt"], 1);
@@ -193,8 +221,9 @@ TEST_F(EngineManagerTest, EngineThatExitsAtOnceExhaustsTheRestarts) {
   }
   EXPECT_EQ(attempts, (std::vector<int>{1, 2, 3}));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].dump(),
-            R"({"attempt":3,"message":"分析引擎自动恢复失败，请点击重试","retrying":false,"status":"error"})");
+  EXPECT_EQ(
+      errors[0].dump(),
+      R"({"attempt":3,"message":"分析引擎自动恢复失败，请点击重试","retrying":false,"status":"error"})");
   EXPECT_EQ(events.statuses().front(), "starting");
   EXPECT_EQ(call("metrics.basic").error().kind, ErrorKind::SidecarDown);
 }
@@ -219,7 +248,8 @@ TEST_F(EngineManagerTest, EngineThatNeverAnswersFailsReadiness) {
 
 TEST_F(EngineManagerTest, ShutdownFailsWaitingRequestsQuietly) {
   ASSERT_TRUE(start());
-  auto waiting = std::async(std::launch::async, [&] { return call("test.hang", json::object(), 5000ms); });
+  auto waiting =
+      std::async(std::launch::async, [&] { return call("test.hang", json::object(), 5000ms); });
   std::this_thread::sleep_for(100ms);
   const auto before = events.all().size();
   stop_sidecar(*manager);
@@ -238,7 +268,8 @@ TEST_F(EngineManagerTest, UserRestartLeavesOldReaderStale) {
   ASSERT_TRUE(restart_sidecar_locked(manager, app));
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(LogCapture::instance().count("[KOVRA] sidecar EOF"), eof_before);
-  EXPECT_EQ(events.statuses(), (std::vector<std::string>{"starting", "ready", "starting", "ready"}));
+  EXPECT_EQ(events.statuses(),
+            (std::vector<std::string>{"starting", "ready", "starting", "ready"}));
   EXPECT_TRUE(call("metrics.basic"));
 }
 
@@ -246,7 +277,9 @@ TEST_F(EngineManagerTest, InvalidUtf8FromEngineIsALoss) {
   ASSERT_TRUE(start());
   (void)call("test.badutf8", json::object(), 1000ms);
   ASSERT_TRUE(events.wait_for_status_count("crashed", 1));
-  EXPECT_GE(LogCapture::instance().count("sidecar recv error: Io(\"stream did not contain valid UTF-8\")"), 1u);
+  EXPECT_GE(LogCapture::instance().count(
+                "sidecar recv error: Io(\"stream did not contain valid UTF-8\")"),
+            1u);
   ASSERT_TRUE(events.wait_for_status_count("ready", 2));
 }
 

@@ -21,11 +21,11 @@ using nlohmann::json;
 
 namespace {
 
-void send(const json& j) {
-  std::cout << j.dump() << "\n" << std::flush;
-}
+void send(const json& j) { std::cout << j.dump() << "\n" << std::flush; }
 
-json reply(const json& id, json result) { return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}; }
+json reply(const json& id, json result) {
+  return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
+}
 
 json error_reply(const json& id, const std::string& code, const std::string& message, json data) {
   json e = {{"code", code}, {"message", message}};
@@ -54,9 +54,11 @@ void answer(const json& req, const std::string& raw) {
   if (method == "computecore.snapshot_params") {
     const std::string wanted = params.value("method", "");
     if (wanted == "metrics.distribution") {
-      send(reply(id, {{"method", "distribution.compute"}, {"params", {{"values", {1.0, 2.0, 3.0, 4.0}}}}}));
+      send(reply(id, {{"method", "distribution.compute"},
+                      {"params", {{"values", {1.0, 2.0, 3.0, 4.0}}}}}));
     } else if (wanted == "metrics.monthly_returns") {
-      send(reply(id, {{"method", "distribution.compute"}, {"params", {{"values", "not numbers"}}}}));
+      send(
+          reply(id, {{"method", "distribution.compute"}, {"params", {{"values", "not numbers"}}}}));
     } else {
       send(reply(id, {{"params", {{"anything", 1}}}}));
     }
@@ -74,10 +76,15 @@ void answer(const json& req, const std::string& raw) {
     char cwd[4096];
     send(reply(id, {{"env", env}, {"cwd", getcwd(cwd, sizeof cwd) ? cwd : ""}}));
   } else if (method == "test.notify") {
-    std::cout << R"({"jsonrpc":"2.0","method":"task.progress","params":{"task_id":"t1","done":3,"total":10}})"
-              << "\n" << R"({"method":"system.ready"})" << "\n"
-              << R"({"jsonrpc":"2.0","method":"bad name","params":1})" << "\n"
-              << "not json at all\n" << std::flush;
+    std::cout
+        << R"({"jsonrpc":"2.0","method":"task.progress","params":{"task_id":"t1","done":3,"total":10}})"
+        << "\n"
+        << R"({"method":"system.ready"})"
+        << "\n"
+        << R"({"jsonrpc":"2.0","method":"bad name","params":1})"
+        << "\n"
+        << "not json at all\n"
+        << std::flush;
     send(reply(id, "notified"));
   } else if (method == "test.stderr") {
     std::cerr << "engine warning one\r\n\nengine warning two\n" << std::flush;

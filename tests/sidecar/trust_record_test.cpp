@@ -84,7 +84,8 @@ TEST_F(TrustRecordTest, ChangedTimeOrContentOrPathDoesNotMatch) {
   EXPECT_FALSE(*trust_record_matches(other_case, r, true));
   auto no_app = r;
   no_app.app_id.clear();
-  EXPECT_EQ(trust_record_matches(home.exe(), no_app, true).error().text, "分析器组件清单 appId 无效");
+  EXPECT_EQ(trust_record_matches(home.exe(), no_app, true).error().text,
+            "分析器组件清单 appId 无效");
 }
 
 TEST_F(TrustRecordTest, RecordFileSizesAndForms) {
@@ -136,7 +137,8 @@ TEST(ComponentPaths, PendingAndTemporaryNames) {
   EXPECT_EQ(pending_component_path(exe, "  ").filename(),
             "kovra-analyzer-x86_64-unknown-linux-gnu.next.pending");
   auto tmp = component_temp_path(exe, "download").filename().string();
-  EXPECT_EQ(tmp.size(), std::string("kovra-analyzer-x86_64-unknown-linux-gnu.download-.tmp").size() + 36);
+  EXPECT_EQ(tmp.size(),
+            std::string("kovra-analyzer-x86_64-unknown-linux-gnu.download-.tmp").size() + 36);
   EXPECT_NE(component_temp_path(exe, "download"), component_temp_path(exe, "download"));
 }
 

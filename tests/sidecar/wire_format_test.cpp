@@ -9,19 +9,35 @@ using nlohmann::json;
 
 TEST(WireFormat, TimeoutTable) {
   const std::pair<const char*, std::uint64_t> cases[] = {
-      {"system.ping", 2}, {"system.version", 5}, {"backup.restore", 300}, {"imports.run", 300},
-      {"imports.run_repaired_csv", 300}, {"ea_library.cache_run", 300}, {"imports.list", 30},
-      {"tasks.run", 120}, {"tasks.result", 30}, {"ai.summary", 120}, {"ps.simulate", 120},
-      {"llm.ask_payload", 120}, {"cluster.kmeans", 120}, {"public_profile.generate", 120},
-      {"robustness.run_suite", 120}, {"stress_scenarios.list", 120}, {"metrics.basic", 30},
-      {"computecore.snapshot_params", 30}, {"psx.simulate", 30}, {"ps", 30}, {"System.ping", 30},
+      {"system.ping", 2},
+      {"system.version", 5},
+      {"backup.restore", 300},
+      {"imports.run", 300},
+      {"imports.run_repaired_csv", 300},
+      {"ea_library.cache_run", 300},
+      {"imports.list", 30},
+      {"tasks.run", 120},
+      {"tasks.result", 30},
+      {"ai.summary", 120},
+      {"ps.simulate", 120},
+      {"llm.ask_payload", 120},
+      {"cluster.kmeans", 120},
+      {"public_profile.generate", 120},
+      {"robustness.run_suite", 120},
+      {"stress_scenarios.list", 120},
+      {"metrics.basic", 30},
+      {"computecore.snapshot_params", 30},
+      {"psx.simulate", 30},
+      {"ps", 30},
+      {"System.ping", 30},
   };
   for (const auto& [method, secs] : cases) EXPECT_EQ(rpc_timeout_secs(method), secs) << method;
 }
 
 TEST(WireFormat, RequestLine) {
   auto p = request_params(json::parse(R"({"seed":42,"account_id":"a","__kovra_rpc_token":"x",
-      "nested":{"b":1,"a":10000.0},"name":"中文"})"), "tok");
+      "nested":{"b":1,"a":10000.0},"name":"中文"})"),
+                          "tok");
   ASSERT_TRUE(p);
   auto line = request_line(7, "metrics.basic", *p);
   ASSERT_TRUE(line);
@@ -50,7 +66,8 @@ TEST(WireFormat, ReplyLines) {
       {R"({"jsonrpc":"2.0","id":7,"result":null})", Case::Result},
       {R"({"id":7,"jsonrpc":"1","result":1,"error":{"code":"X","message":"m"},"method":"a"})",
        Case::Result},
-      {R"({"jsonrpc":"2.0","id":7,"error":{"code":"RPC.X","message":"m","data":null}})", Case::Error},
+      {R"({"jsonrpc":"2.0","id":7,"error":{"code":"RPC.X","message":"m","data":null}})",
+       Case::Error},
       {R"({"jsonrpc":"2.0","id":7,"error":{"code":-32600,"message":"m"}})", Case::Neither},
       {R"({"jsonrpc":"2.0","id":-1,"result":1})", Case::Neither},
       {R"({"jsonrpc":"2.0","id":1.5,"result":1})", Case::Neither},
@@ -67,7 +84,7 @@ TEST(WireFormat, ReplyLines) {
   for (const auto& c : cases) {
     auto r = parse_response(c.line);
     auto e = r ? std::nullopt : parse_event(c.line);
-    const auto kind = r ? (std::holds_alternative<json>(r->outcome) ? Case::Result : Case::Error)
+    const auto kind = r   ? (std::holds_alternative<json>(r->outcome) ? Case::Result : Case::Error)
                       : e ? Case::Notification
                           : Case::Neither;
     EXPECT_EQ(kind, c.kind) << c.line;
@@ -78,8 +95,11 @@ TEST(WireFormat, ReplyLines) {
   const auto& e = std::get<RpcError>(err->outcome);
   EXPECT_EQ(e.code, "RPC.INVALID_PARAMS");
   EXPECT_EQ(e.data->dump(), R"({"k":1})");
-  EXPECT_FALSE(std::get<RpcError>(parse_response(
-      R"({"jsonrpc":"2.0","id":3,"error":{"code":"C","message":"m","data":null}})")->outcome).data);
+  EXPECT_FALSE(std::get<RpcError>(
+                   parse_response(
+                       R"({"jsonrpc":"2.0","id":3,"error":{"code":"C","message":"m","data":null}})")
+                       ->outcome)
+                   .data);
   auto ev = parse_event(R"({"method":"system.ready"})");
   EXPECT_TRUE(ev->params.is_null());
   EXPECT_EQ(event_name_for("task.progress"), "kovra-task-progress");

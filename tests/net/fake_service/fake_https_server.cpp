@@ -88,7 +88,8 @@ void RecordingProxy::serve() {
       lines_.push_back(got.substr(0, got.find("\r\n")));
     }
     const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nproxied";
-    const char refuse[] = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const char refuse[] =
+        "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const bool tunnel = got.rfind("CONNECT ", 0) == 0;
     const char* r = tunnel ? refuse : reply;
     (void)::send(fd, r, std::char_traits<char>::length(r), MSG_NOSIGNAL);

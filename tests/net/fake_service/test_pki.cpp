@@ -49,16 +49,17 @@ TestPki::TestPki(const std::vector<std::string>& hosts) {
   for (std::size_t i = 0; i < hosts.size(); ++i) san += (i ? ",DNS:" : "DNS:") + hosts[i];
   write_file(d / "ext.cnf", san + "\n");
   const std::string q = "'";
-  ok_ = run_command("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=kovra-test-ca"
-                    " -keyout " + q + (d / "ca.key").string() + q + " -out " + q +
-                    ca_cert_.string() + q) &&
-        run_command("openssl req -newkey rsa:2048 -nodes -subj /CN=" + hosts.front() +
-                    " -keyout " + q + server_key_.string() + q + " -out " + q +
-                    (d / "server.csr").string() + q) &&
-        run_command("openssl x509 -req -days 2 -in " + q + (d / "server.csr").string() + q +
-                    " -CA " + q + ca_cert_.string() + q + " -CAkey " + q +
-                    (d / "ca.key").string() + q + " -CAcreateserial -extfile " + q +
-                    (d / "ext.cnf").string() + q + " -out " + q + server_cert_.string() + q);
+  ok_ =
+      run_command(
+          "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=kovra-test-ca"
+          " -keyout " +
+          q + (d / "ca.key").string() + q + " -out " + q + ca_cert_.string() + q) &&
+      run_command("openssl req -newkey rsa:2048 -nodes -subj /CN=" + hosts.front() + " -keyout " +
+                  q + server_key_.string() + q + " -out " + q + (d / "server.csr").string() + q) &&
+      run_command("openssl x509 -req -days 2 -in " + q + (d / "server.csr").string() + q + " -CA " +
+                  q + ca_cert_.string() + q + " -CAkey " + q + (d / "ca.key").string() + q +
+                  " -CAcreateserial -extfile " + q + (d / "ext.cnf").string() + q + " -out " + q +
+                  server_cert_.string() + q);
 }
 
 OpensslSigningKey::OpensslSigningKey() {

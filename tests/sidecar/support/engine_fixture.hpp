@@ -156,5 +156,4 @@ class EngineFixture : public ::testing::Test {
   sidecar::EventEmitter app;
 };
 
-
 }  // namespace kovra::testing

@@ -26,7 +26,8 @@ class SignedManifests {
   const OpensslSigningKey& key() const { return key_; }
 
   // Signs the manifest's fields as they stand.
-  void sign(sidecar::SidecarManifest& m, const std::string& signed_at = "2026-06-08T10:00:00Z") const {
+  void sign(sidecar::SidecarManifest& m,
+            const std::string& signed_at = "2026-06-08T10:00:00Z") const {
     m.key_id = std::string(sidecar::kReleaseKeyId);
     m.signed_at = signed_at;
     sidecar::ManifestFields fields = {{"appId", std::string(sidecar::kComponentAppId)},
