@@ -131,6 +131,44 @@ TEST_F(DownloadTest, LeftoverFileIsNotOverwritten) {
   EXPECT_EQ(testing::read_file(dest()), "leftover");
 }
 
+TEST_F(DownloadTest, LimitedBodyBounds) {
+  std::string exact(65'536, 'x');
+  service.server().Get("/exact", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(exact, "text/plain");
+  });
+  service.server().Get("/over", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(exact + "x", "text/plain");
+  });
+  service.server().Get("/over-chunked", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset > exact.size()) {
+        sink.done();
+        return true;
+      }
+      sink.write(exact.data(), 4096);
+      return true;
+    });
+  });
+  service.server().Get("/binary", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("\xff\xfe", "text/plain");
+  });
+  auto client = make_component_client();
+  const std::string base = std::string("https://") + testing::kTestDownloadHost;
+  auto get = [&](const std::string& path) {
+    return fetch_limited(*client, base + path, 5000ms, kManifestLabel, kManifestReplyLimit);
+  };
+  auto ok = get("/exact");
+  ASSERT_TRUE(ok.body && *ok.body);
+  EXPECT_EQ(ok.body->value().size(), 65'536u);
+  const std::string too_large = "分析器组件清单响应超过大小限制: 65536 bytes";
+  EXPECT_EQ(get("/over").body->error().text, too_large);
+  EXPECT_EQ(get("/over-chunked").body->error().text, too_large);
+  EXPECT_EQ(get("/binary").body->error().text, "分析器组件清单响应不是有效 UTF-8");
+  auto missing = get("/nothing-here");
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_FALSE(missing.body.has_value());
+}
+
 TEST(DataEnvelope, Unwrapping) {
   using nlohmann::json;
   EXPECT_EQ(unwrap_data_envelope(json::parse(R"({"data":null})")), json(nullptr));
