@@ -95,8 +95,7 @@ TEST_F(AnalysisMethods, SessionsAndDistributionFiguresByHand) {
 }
 
 TEST_F(AnalysisMethods, CorePackWhenTheCoreHasItsMethods) {
-  for (const char* m : {"basic.compute_metrics", "sessions.compute", "monthly_returns.compute",
-                        "distribution.compute"}) {
+  for (const char* m : {"basic.compute_metrics", "sessions.compute", "distribution.compute"}) {
     if (!core_has(m)) GTEST_SKIP() << m << " not built";
   }
   auto pack = ok("packs.core", sel());
@@ -175,6 +174,38 @@ TEST_F(ReturnViews, AccountWithCashFlows) {
   EXPECT_NEAR(v["report_initial"]["return_pct"].get<double>(), 5.0, 1e-12);
   EXPECT_NEAR(v["standardized"]["return_pct"].get<double>(), 5.0, 1e-12);
   EXPECT_EQ(m["cashflow_summary"]["count"], 2);
+}
+
+}  // namespace
+}  // namespace kovra::engine
+
+namespace kovra::engine {
+namespace {
+
+using MonthlyReturns = testing::EngineFixture;
+
+TEST_F(MonthlyReturns, MatrixOnTheRunningBalance) {
+  importers::ImportedReport r;
+  r.source_type = "mt4_html";
+  r.trades = {trade("1", "EURUSD", "buy", 1705000000, 1705300000, 500.0),   // 2024-01
+              trade("2", "EURUSD", "buy", 1709300000, 1709400000, -200.0),  // 2024-03
+              trade("3", "EURUSD", "buy", 1736000000, 1736100000, 100.0)};  // 2025-01
+  auto stored = store(r, "monthly");
+  ASSERT_TRUE(stored.ok());
+  auto m = ok("metrics.monthly_returns",
+              {{"account_id", (*stored)["account_id"]}, {"initial_balance", 10000.0}});
+  ASSERT_EQ(m["matrix"].size(), 2u);
+  const json& y2024 = m["matrix"][0];
+  EXPECT_EQ(y2024["year"], 2024);
+  EXPECT_DOUBLE_EQ(y2024["cells"][0]["return_pct"].get<double>(), 5.0);
+  EXPECT_DOUBLE_EQ(y2024["cells"][1]["pnl"].get<double>(), 0.0);
+  EXPECT_DOUBLE_EQ(y2024["cells"][2]["return_pct"].get<double>(), -200.0 / 10500.0 * 100.0);
+  EXPECT_DOUBLE_EQ(y2024["year_pnl"].get<double>(), 300.0);
+  EXPECT_DOUBLE_EQ(y2024["year_return_pct"].get<double>(), 3.0);
+  EXPECT_DOUBLE_EQ(m["matrix"][1]["cells"][0]["return_pct"].get<double>(), 100.0 / 10300.0 * 100.0);
+  EXPECT_EQ(m["years"], json({2024, 2025}));
+  EXPECT_EQ(m["months"].size(), 12u);
+  EXPECT_EQ(m["ytd"][1]["year"], 2025);
 }
 
 }  // namespace
