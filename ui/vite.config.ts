@@ -1,8 +1,9 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), tailwindcss()],
   base: "/",
   build: {
     outDir: "dist",
@@ -10,6 +11,7 @@ export default defineConfig({
     assetsDir: "assets",
     // No inline module preload polyfill: the page runs no inline script but the theme script.
     modulePreload: { polyfill: false },
+    chunkSizeWarningLimit: 1500,
   },
   test: {
     environment: "jsdom",

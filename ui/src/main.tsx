@@ -1,12 +1,14 @@
+import "./lib/installNonce";
+import "./styles/index.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { initTranslations } from "./i18n";
+import { AppRoot } from "./startup/AppRoot";
 
-function App() {
-  return <div id="kovra-app">Vesko量化分析</div>;
-}
+initTranslations();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App />
+    <AppRoot />
   </StrictMode>,
 );

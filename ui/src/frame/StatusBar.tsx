@@ -1,0 +1,46 @@
+import { LoaderCircle } from "lucide-react";
+import { useAppStore } from "../stores/appStore";
+import { useTaskStore } from "../stores/taskStore";
+import { t } from "../i18n";
+import type { SidecarStatus } from "../stores/types";
+
+const presentation: Record<SidecarStatus, { dot: string; key: string }> = {
+  starting: { dot: "bg-warning", key: "components.status_bar.status_starting" },
+  ready: { dot: "bg-success", key: "components.status_bar.status_ready" },
+  error: { dot: "bg-danger", key: "components.status_bar.status_error" },
+  stopped: { dot: "bg-text-muted", key: "components.status_bar.status_stopped" },
+};
+
+export function StatusBar() {
+  const status = useAppStore((s) => s.sidecarStatus);
+  const tasks = useTaskStore((s) => s.tasks);
+  const running = [...tasks.values()].filter((e) => e.status === "running");
+  const first = running[0];
+  const pct = first && first.total > 0 ? Math.round((first.done / first.total) * 100) : null;
+  const p = presentation[status];
+  return (
+    <footer
+      className="flex h-6 shrink-0 items-center gap-3 border-t border-border-subtle bg-bg-surface px-3 text-[11px] text-text-muted"
+      data-testid="status-bar"
+    >
+      <span className="flex items-center gap-1.5" data-status={status}>
+        <span className={`h-2 w-2 rounded-full ${p.dot}`} />
+        {t(p.key)}
+      </span>
+      {first && (
+        <span className="flex items-center gap-1.5">
+          <LoaderCircle className="h-3 w-3 animate-spin" />
+          <span className="max-w-[180px] truncate">{t("components.status_bar.task_default")}</span>
+          <span className="h-1.5 w-24 overflow-hidden rounded bg-bg-hover">
+            <span className="block h-full bg-accent" style={{ width: `${pct ?? 0}%` }} />
+          </span>
+          <span>{pct === null ? "…" : `${pct}%`}</span>
+          {running.length > 1 && (
+            <span className="rounded bg-bg-hover px-1">+{running.length - 1}</span>
+          )}
+        </span>
+      )}
+      <span className="flex-1" />
+    </footer>
+  );
+}

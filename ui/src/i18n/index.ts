@@ -1,0 +1,79 @@
+import i18next from "i18next";
+import { initReactI18next } from "react-i18next";
+import zh from "./locales/zh";
+import en from "./locales/en";
+import { readStorage, writeStorage } from "../lib/storage";
+
+export const LANG_KEY = "kovra.lang";
+export const SUPPORTED_LANGUAGES = ["zh", "zh-TW", "en"] as const;
+export type Language = (typeof SUPPORTED_LANGUAGES)[number];
+
+// The tables are flat "a.b.c" maps in source; i18next gets them nested.
+export function nest(flat: Record<string, string>): Record<string, unknown> {
+  const root: Record<string, unknown> = {};
+  for (const [path, text] of Object.entries(flat)) {
+    const parts = path.split(".");
+    let node = root;
+    for (let i = 0; i < parts.length - 1; i++) {
+      const next = node[parts[i]];
+      if (typeof next !== "object" || next === null) node[parts[i]] = {};
+      node = node[parts[i]] as Record<string, unknown>;
+    }
+    node[parts[parts.length - 1]] = text;
+  }
+  return root;
+}
+
+export function resolveLanguage(stored: string | null): Language {
+  if (!stored) return "zh";
+  const whole = SUPPORTED_LANGUAGES.find((l) => l.toLowerCase() === stored.toLowerCase());
+  if (whole) return whole;
+  const base = stored.split(/[-_]/)[0].toLowerCase();
+  const part = SUPPORTED_LANGUAGES.find((l) => l === base);
+  return part ?? "zh";
+}
+
+let initialised = false;
+
+export function initTranslations(): Language {
+  const lang = resolveLanguage(readStorage(LANG_KEY));
+  writeStorage(LANG_KEY, lang);
+  if (!initialised) {
+    initialised = true;
+    void i18next.use(initReactI18next).init({
+      resources: { zh: { translation: nest(zh) }, en: { translation: nest(en) } },
+      lng: lang,
+      fallbackLng: "zh",
+      supportedLngs: [...SUPPORTED_LANGUAGES],
+      ns: ["translation"],
+      defaultNS: "translation",
+      interpolation: { escapeValue: false },
+      returnNull: false,
+      initImmediate: false,
+      react: { useSuspense: false },
+    } as Parameters<typeof i18next.init>[0]);
+  }
+  return lang;
+}
+
+export function currentLanguage(): Language {
+  return resolveLanguage(i18next.language ?? null);
+}
+
+// Switching stores the choice and reloads: a page never has to undo a conversion.
+export async function switchLanguage(code: Language): Promise<void> {
+  if (code === currentLanguage()) return;
+  await i18next.changeLanguage(code);
+  writeStorage(LANG_KEY, code);
+  window.location.reload();
+}
+
+export function t(key: string, options?: Record<string, unknown> | string): string {
+  if (!initialised) initTranslations();
+  const opts = typeof options === "string" ? { defaultValue: options } : options;
+  return i18next.t(key, opts as never) as unknown as string;
+}
+
+export function displayLocale(): string {
+  return currentLanguage().startsWith("en") ? "en-US" : "zh-CN";
+}

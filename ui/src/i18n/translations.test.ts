@@ -1,0 +1,119 @@
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import { describe, expect, it } from "vitest";
+import zh from "./locales/zh";
+import en from "./locales/en";
+import { resolveLanguage } from "./index";
+import { analysisSections } from "../routing/sections";
+
+function sources(dir: string): string[] {
+  return readdirSync(dir).flatMap((name) => {
+    const p = join(dir, name);
+    if (statSync(p).isDirectory()) return sources(p);
+    return /\.(ts|tsx)$/.test(name) && !name.includes(".test.") && !p.includes("locales")
+      ? [p]
+      : [];
+  });
+}
+
+const root = join(__dirname, "..");
+const code = sources(root).map((p) => readFileSync(p, "utf8"));
+const literal = new Set<string>();
+for (const text of code) {
+  for (const m of text.matchAll(/\bt\(\s*"([\w.-]+)"/g)) literal.add(m[1]);
+  for (const m of text.matchAll(
+    /"((?:components|dashboard|import|accounts|performance|errors|nav|common|app|settings|trades|equity_curve|analysis_basis|analysis_nav|ea)\.[\w.-]+)"/g,
+  ))
+    literal.add(m[1]);
+}
+
+// Keys built at run time from a prefix and a value.
+const built = [
+  ...analysisSections.flatMap((s) => [
+    `analysis_nav.sec_${s.id}`,
+    `analysis_nav.sec_${s.id}_desc`,
+    ...(s.menu ? [`analysis_nav.menu_${s.id}`] : []),
+    ...s.subs.flatMap((x) => [`analysis_nav.sub_${x.id}`, `analysis_nav.sub_${x.id}_hint`]),
+  ]),
+  ...["standardized", "report", "account"].flatMap((k) => [
+    `dashboard.caliber_dialog.${k}_title`,
+    `dashboard.caliber_dialog.${k}_desc`,
+  ]),
+  ...["cashflow", "report", "standardized"].map((k) => `performance.hero_return_${k}`),
+  ...[
+    "mt4_html",
+    "mt5_html",
+    "mt5_strategy_tester_html",
+    "mt5_strategy_tester_xlsx",
+    "mt5_tester_graph_csv",
+    "mt5_xlsx",
+    "fxblue_csv",
+    "manual_csv",
+    "sample",
+    "ea_library",
+  ].flatMap((s) => [`import.source.${s}`, `accounts.src.${s}`]),
+  ...[
+    "ticket",
+    "symbol",
+    "side",
+    "open_time",
+    "close_time",
+    "lots",
+    "open_price",
+    "close_price",
+    "sl",
+    "tp",
+    "commission",
+    "swap",
+    "profit",
+    "profit_net",
+    "magic",
+    "comment",
+  ].map((f) => `import.field.${f}`),
+  ...[
+    "auth_required",
+    "rpc_sidecar_down",
+    "rpc_timeout",
+    "rpc_invalid_params",
+    "internal",
+    "io_unknown",
+    "json_parse",
+    "task_cancelled",
+  ].map((c) => `errors.code.${c}`),
+];
+const ONLY_SIMPLIFIED = new Set([
+  "dashboard.dd.account_path_short",
+  "dashboard.dd.report_original_short",
+  "dashboard.dd.summary_prefix",
+]);
+
+describe("translation tables", () => {
+  it("hold every key the code uses, in both languages", () => {
+    const keys = [...literal, ...built];
+    expect(keys.length).toBeGreaterThan(400);
+    expect(keys.filter((k) => !(k in zh))).toEqual([]);
+    expect(keys.filter((k) => !(k in en) && !ONLY_SIMPLIFIED.has(k))).toEqual([]);
+  });
+
+  it("give each English text exactly the placeholders of its Simplified twin", () => {
+    const names = (s: string) => [...s.matchAll(/\{\{(\w+)\}\}/g)].map((m) => m[1]).sort();
+    const mismatched = Object.keys(en).filter(
+      (k) => JSON.stringify(names(en[k])) !== JSON.stringify(names(zh[k] ?? "")),
+    );
+    expect(mismatched).toEqual([]);
+  });
+
+  it("leave the Simplified-only keys out of English", () => {
+    for (const k of ONLY_SIMPLIFIED) expect(en[k]).toBeUndefined();
+  });
+});
+
+describe("stored language", () => {
+  it.each<[string | null, string]>([
+    [null, "zh"],
+    ["zh-tw", "zh-TW"],
+    ["en-GB", "en"],
+    ["fr", "zh"],
+    ["ZH", "zh"],
+  ])("%j → %s", (stored, lang) => expect(resolveLanguage(stored)).toBe(lang));
+});

@@ -1,0 +1,88 @@
+// Traditional Chinese (Taiwan) by converting the rendered Simplified page in place.
+
+const IDEOGRAPH = /[\u3400-\u9fff\uf900-\ufaff]/;
+const SKIP = new Set(["SCRIPT", "STYLE", "NOSCRIPT", "TEXTAREA"]);
+const ATTRS = ["placeholder", "title", "aria-label", "alt"];
+
+let started = false;
+let convert: ((s: string) => string) | null = null;
+
+function skipped(node: Node | null): boolean {
+  for (
+    let n = node instanceof Element ? node : (node?.parentElement ?? null);
+    n;
+    n = n.parentElement
+  ) {
+    if (SKIP.has(n.tagName) || (n as HTMLElement).isContentEditable) return true;
+  }
+  return false;
+}
+
+function convertText(node: Text): void {
+  if (!convert || !IDEOGRAPH.test(node.data) || skipped(node)) return;
+  const next = convert(node.data);
+  if (next !== node.data) node.data = next;
+}
+
+function convertAttrs(el: Element): void {
+  if (!convert) return;
+  for (const a of ATTRS) {
+    const v = el.getAttribute(a);
+    if (v && IDEOGRAPH.test(v)) {
+      const next = convert(v);
+      if (next !== v) el.setAttribute(a, next);
+    }
+  }
+}
+
+export function convertNode(node: Node): void {
+  if (node.nodeType === Node.TEXT_NODE) return convertText(node as Text);
+  if (!(node instanceof Element) || skipped(node)) return;
+  const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) convertText(n as Text);
+  convertAttrs(node);
+  node
+    .querySelectorAll(ATTRS.map((a) => `[${a}]`).join(","))
+    .forEach((el) => !skipped(el) && convertAttrs(el));
+}
+
+export async function startTraditionalConversion(): Promise<void> {
+  if (started) {
+    if (convert) convertNode(document.body);
+    return;
+  }
+  started = true;
+  try {
+    const [core, phrases, chars, twPhrases, twVariants] = await Promise.all([
+      import("opencc-js/core"),
+      import("opencc-js/dict/STPhrases"),
+      import("opencc-js/dict/STCharacters"),
+      import("opencc-js/dict/TWPhrases"),
+      import("opencc-js/dict/TWVariants"),
+    ]);
+    // Within the first stage the phrase dictionary is loaded last, so it wins over single characters.
+    convert = core.ConverterFactory(
+      [chars.default, phrases.default],
+      [twPhrases.default],
+      [twVariants.default],
+    );
+  } catch {
+    return;
+  }
+  document.documentElement.lang = "zh-TW";
+  convertNode(document.body);
+  new MutationObserver((records) => {
+    for (const r of records) {
+      if (r.type === "childList") r.addedNodes.forEach(convertNode);
+      else if (r.type === "characterData") convertText(r.target as Text);
+      else if (r.type === "attributes" && r.target instanceof Element && !skipped(r.target))
+        convertAttrs(r.target);
+    }
+  }).observe(document.body, {
+    subtree: true,
+    childList: true,
+    characterData: true,
+    attributes: true,
+    attributeFilter: ATTRS,
+  });
+}

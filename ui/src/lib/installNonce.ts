@@ -1,0 +1,3 @@
+import { installStyleNonce } from "./cspNonce";
+
+installStyleNonce();

@@ -1,0 +1,87 @@
+import { errorText } from "../../errors/errorText";
+import { t } from "../../i18n";
+
+const SOURCES = [
+  "mt4_html",
+  "mt5_html",
+  "mt5_strategy_tester_html",
+  "mt5_strategy_tester_xlsx",
+  "mt5_tester_graph_csv",
+  "mt5_xlsx",
+  "fxblue_csv",
+  "manual_csv",
+  "sample",
+  "ea_library",
+];
+export const REQUIRED_FIELDS_FALLBACK = [
+  "symbol",
+  "side",
+  "open_time",
+  "close_time",
+  "lots",
+  "profit",
+];
+const FIELDS = [
+  "ticket",
+  "symbol",
+  "side",
+  "open_time",
+  "close_time",
+  "lots",
+  "open_price",
+  "close_price",
+  "sl",
+  "tp",
+  "commission",
+  "swap",
+  "profit",
+  "profit_net",
+  "magic",
+  "comment",
+];
+
+export function formatLabel(sourceType: unknown): string {
+  const s = typeof sourceType === "string" ? sourceType : "";
+  if (SOURCES.includes(s)) return t(`import.source.${s}`);
+  return s === "" ? t("import.source_unknown") : s;
+}
+
+export const fieldLabel = (f: string) => (FIELDS.includes(f) ? t(`import.field.${f}`) : f);
+
+export function isDuplicateError(err: unknown): boolean {
+  if (err && typeof err === "object") {
+    const o = err as Record<string, unknown>;
+    if (o.code === "IMPORT.DUPLICATE_FILE") return true;
+    if (typeof o.message === "string" && o.message.includes("IMPORT.DUPLICATE_FILE")) return true;
+  }
+  return typeof err === "string" && err.includes("IMPORT.DUPLICATE_FILE");
+}
+
+export function duplicateAccountId(err: unknown): string | null {
+  const d = (err as { detail?: Record<string, unknown> } | null)?.detail;
+  if (!d || typeof d !== "object") return null;
+  if (typeof d.account_id === "string" && d.account_id) return d.account_id;
+  const inner = d.detail as Record<string, unknown> | undefined;
+  return inner && typeof inner.account_id === "string" && inner.account_id
+    ? inner.account_id
+    : null;
+}
+
+export function importErrorText(err: unknown): string {
+  if (isDuplicateError(err)) return t("import.err_duplicate");
+  if (typeof err === "string" || err instanceof Error || (err !== null && typeof err === "object"))
+    return errorText(err);
+  return t("import.err_unknown");
+}
+
+export const isSet = (v: unknown) =>
+  (typeof v === "number" && Number.isFinite(v)) || (typeof v === "string" && v.trim() !== "");
+
+export function mappingProblems(required: string[], mapping: Record<string, unknown>) {
+  const missing = required.filter((f) => !isSet(mapping[f]));
+  const values = required
+    .filter((f) => isSet(mapping[f]))
+    .map((f) => String(mapping[f]).trim().toLowerCase());
+  const duplicates = new Set(values).size !== values.length;
+  return { missing, duplicates };
+}

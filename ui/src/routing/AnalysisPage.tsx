@@ -1,0 +1,136 @@
+import { Suspense, useEffect, useMemo } from "react";
+import { useLocation, useNavigate, useParams } from "react-router-dom";
+import { ChevronLeft, ChevronRight } from "lucide-react";
+import { findSection, findSub, resolveAnalysisRedirect, type Tone } from "./sections";
+import { lazyPage, subPageLoaders } from "./pages";
+import { preloadSection } from "./preload";
+import { EmptyState } from "../components/StateDisplay";
+import { t } from "../i18n";
+
+const toneGradient: Record<Tone, string> = {
+  blue: "from-blue-500/10",
+  rose: "from-rose-500/10",
+  violet: "from-violet-500/10",
+  cyan: "from-cyan-500/10",
+  amber: "from-amber-500/10",
+  indigo: "from-indigo-500/10",
+  emerald: "from-emerald-500/10",
+  teal: "from-teal-500/10",
+  slate: "from-slate-500/10",
+};
+const toneText: Record<Tone, string> = {
+  blue: "text-blue-500",
+  rose: "text-rose-500",
+  violet: "text-violet-500",
+  cyan: "text-cyan-500",
+  amber: "text-amber-500",
+  indigo: "text-indigo-500",
+  emerald: "text-emerald-500",
+  teal: "text-teal-500",
+  slate: "text-slate-500",
+};
+
+export const sectionLabel = (id: string, fallback: string) => t(`analysis_nav.sec_${id}`, fallback);
+export const subLabel = (id: string, fallback: string) => t(`analysis_nav.sub_${id}`, fallback);
+
+export function AnalysisPage() {
+  const { section: sectionParam, sub: subParam } = useParams();
+  const navigate = useNavigate();
+  const location = useLocation();
+  const redirect = useMemo(
+    () => resolveAnalysisRedirect(sectionParam, subParam),
+    [sectionParam, subParam],
+  );
+  useEffect(() => {
+    if (redirect) navigate(redirect, { replace: true });
+  }, [redirect, navigate, location.key]);
+  const section = findSection(sectionParam);
+  const sub = findSub(section, subParam);
+  useEffect(() => {
+    if (!redirect) preloadSection(section.id);
+  }, [redirect, section.id]);
+  if (redirect) return null;
+  const index = section.subs.findIndex((s) => s.id === sub.id);
+  const prev = section.subs[index - 1];
+  const next = section.subs[index + 1];
+  const loaderKey = subPageLoaders[sub.id];
+  const View = loaderKey ? lazyPage(loaderKey) : null;
+  const label = subLabel(sub.id, sub.label);
+  return (
+    <div className="space-y-4">
+      <div
+        className={`flex flex-wrap items-center gap-3 rounded-xl border border-border-subtle bg-gradient-to-r ${toneGradient[section.tone]} to-transparent bg-bg-surface p-4`}
+      >
+        <div
+          className={`flex h-10 w-10 items-center justify-center rounded-lg bg-bg-elevated ${toneText[section.tone]}`}
+        >
+          <span className="text-sm font-bold">{section.short.slice(0, 1)}</span>
+        </div>
+        <div className="min-w-0 flex-1">
+          <div className="flex flex-wrap items-baseline gap-2">
+            <span className={`text-xs tracking-widest uppercase ${toneText[section.tone]}`}>
+              {sectionLabel(section.id, section.label)}
+            </span>
+            <span className="text-text-muted">·</span>
+            <h1 className="text-lg font-semibold">{label}</h1>
+            <span className="text-xs text-text-muted">
+              — {t(`analysis_nav.sub_${sub.id}_hint`, sub.hint)}
+            </span>
+          </div>
+          <p className="mt-0.5 text-xs text-text-muted">
+            {t(`analysis_nav.sec_${section.id}_desc`, section.desc)}
+          </p>
+        </div>
+        {section.subs.length > 1 && (
+          <div className="flex items-center gap-1">
+            <button
+              type="button"
+              className="rounded-md border border-border-subtle p-1.5 hover:bg-bg-hover disabled:opacity-40"
+              disabled={!prev}
+              aria-label={t("analysis_nav.prev")}
+              title={
+                prev
+                  ? t("analysis_nav.prev_to", { label: subLabel(prev.id, prev.label) })
+                  : t("analysis_nav.first_page")
+              }
+              onClick={() => prev && navigate(`/analysis/${section.id}/${prev.id}`)}
+            >
+              <ChevronLeft className="h-4 w-4" />
+            </button>
+            <span
+              className={`rounded-full bg-bg-elevated px-2 py-0.5 font-mono text-xs ${toneText[section.tone]}`}
+            >
+              {index + 1} / {section.subs.length}
+            </span>
+            <button
+              type="button"
+              className="rounded-md border border-border-subtle p-1.5 hover:bg-bg-hover disabled:opacity-40"
+              disabled={!next}
+              aria-label={t("analysis_nav.next")}
+              title={
+                next
+                  ? t("analysis_nav.next_to", { label: subLabel(next.id, next.label) })
+                  : t("analysis_nav.last_page")
+              }
+              onClick={() => next && navigate(`/analysis/${section.id}/${next.id}`)}
+            >
+              <ChevronRight className="h-4 w-4" />
+            </button>
+          </div>
+        )}
+      </div>
+      <Suspense fallback={<div aria-hidden="true" style={{ height: "8rem" }} />}>
+        {View ? (
+          <View />
+        ) : (
+          <EmptyState title={label} description={t("common.empty")} height={320} />
+        )}
+      </Suspense>
+    </div>
+  );
+}
+
+// A top-level route whose page is not part of this build yet: its own empty state.
+export function RouteEmpty({ labelKey }: { labelKey: string }) {
+  return <EmptyState title={t(labelKey)} description={t("common.empty")} height={320} />;
+}

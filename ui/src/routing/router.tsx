@@ -1,0 +1,40 @@
+import { Navigate, createHashRouter, type RouteObject } from "react-router-dom";
+import { AppLayout } from "../frame/AppLayout";
+import { DashboardPage } from "../pages/dashboard/DashboardPage";
+import { AnalysisPage, RouteEmpty } from "./AnalysisPage";
+import { legacyRouteRedirects } from "./sections";
+import { lazyPage } from "./pages";
+
+function Lazy({ page }: { page: Parameters<typeof lazyPage>[0] }) {
+  const View = lazyPage(page);
+  return <View />;
+}
+
+export const routes: RouteObject[] = [
+  {
+    path: "/",
+    element: <AppLayout />,
+    children: [
+      { index: true, element: <DashboardPage /> },
+      { path: "import", element: <Lazy page="import" /> },
+      { path: "ea-library", element: <RouteEmpty labelKey="nav.ea_library" /> },
+      { path: "ea-library/:eaId", element: <RouteEmpty labelKey="nav.ea_library" /> },
+      { path: "accounts", element: <Lazy page="accounts" /> },
+      { path: "trades", element: <RouteEmpty labelKey="nav.trades" /> },
+      { path: "analysis", element: <AnalysisPage /> },
+      { path: "analysis/:section", element: <AnalysisPage /> },
+      { path: "analysis/:section/:sub", element: <AnalysisPage /> },
+      ...Object.entries(legacyRouteRedirects).map(([path, to]) => ({
+        path,
+        element: <Navigate to={to} replace />,
+      })),
+      { path: "projects", element: <RouteEmpty labelKey="nav.projects" /> },
+      { path: "backup", element: <Navigate to="/analysis/reports/export#backup" replace /> },
+      { path: "settings", element: <RouteEmpty labelKey="nav.settings" /> },
+      { path: "glossary", element: <RouteEmpty labelKey="nav.glossary" /> },
+      { path: "public-profile", element: <RouteEmpty labelKey="nav.public_profile" /> },
+    ],
+  },
+];
+
+export const createAppRouter = () => createHashRouter(routes);

@@ -1,0 +1,73 @@
+import { describe, expect, it } from "vitest";
+import { analysisSections, legacyRouteRedirects, resolveAnalysisRedirect } from "./sections";
+import { keepAliveKey, touchEntries, type KeptEntry } from "./RouteKeepAlive";
+
+describe("analysis path resolution", () => {
+  it.each<[string | undefined, string | undefined, string | null]>([
+    [undefined, undefined, "/analysis/overview/performance"],
+    ["x", "y", "/analysis/overview/performance"],
+    ["risk", undefined, "/analysis/risk/advanced-risk"],
+    ["risk", "performance", "/analysis/overview/performance"],
+    ["strategy", "cohort", "/analysis/strategy/market-cohort#cohort"],
+    ["reports", "standard", "/analysis/reports/export#report"],
+    ["reports", "center", "/analysis/reports/export#report"],
+    ["reports", "periodic", "/analysis/reports/export#periodic"],
+    ["review", "glossary", "/glossary"],
+    ["risk", "behavior", "/analysis/daily/behavior"],
+    ["daily", "behavior", null],
+    ["nowhere", "mfe-mae", "/analysis/risk/mfe-mae"],
+    ["overview", "performance", null],
+  ])("%s/%s", (section, sub, target) => expect(resolveAnalysisRedirect(section, sub)).toBe(target));
+
+  it("has ten sections, forty-five unique sub-pages and 41 retired paths", () => {
+    expect(analysisSections.map((s) => s.id)).toEqual([
+      "overview",
+      "risk",
+      "strategy",
+      "behavior",
+      "simulate",
+      "professional",
+      "portfolio",
+      "review",
+      "reports",
+      "daily",
+    ]);
+    const ids = analysisSections.flatMap((s) => s.subs.map((x) => x.id));
+    expect(ids).toHaveLength(45);
+    expect(new Set(ids).size).toBe(45);
+    expect(Object.keys(legacyRouteRedirects)).toHaveLength(41);
+    expect(legacyRouteRedirects["weekly-report"]).toBe("/analysis/reports/export#periodic");
+  });
+});
+
+describe("keep-alive", () => {
+  it.each<[string, string | null]>([
+    ["/", "/"],
+    ["/trades", "/trades"],
+    ["/analysis/risk/mfe-mae", "/analysis/risk/mfe-mae"],
+    ["/ea-library", "/ea-library"],
+    ["/ea-library/a1", "/ea-library/a1"],
+    ["/glossary", null],
+    ["/public-profile", null],
+  ])("%s", (path, key) => expect(keepAliveKey(path)).toBe(key));
+
+  it("keeps seven views and drops the least recently used, never the current one", () => {
+    const entries: KeptEntry[] = [];
+    const paths = [
+      "/",
+      "/import",
+      "/accounts",
+      "/trades",
+      "/projects",
+      "/settings",
+      "/analysis/a/b",
+      "/analysis/c/d",
+    ];
+    paths.forEach((p, i) => touchEntries(entries, p, null, i + 1));
+    expect(entries.map((e) => e.key)).toEqual(paths.slice(1));
+    touchEntries(entries, "/import", null, 20);
+    touchEntries(entries, "/ea-library", null, 21);
+    expect(entries.map((e) => e.key)).not.toContain("/accounts");
+    expect(entries.map((e) => e.key)).toContain("/import");
+  });
+});

@@ -1,0 +1,85 @@
+import { useMemo } from "react";
+import { useAppStore } from "./appStore";
+import { useAccountsStore } from "./accountsStore";
+import { setDefaultCurrency } from "../components/formatters";
+import { t } from "../i18n";
+import type { AccountRow, ActiveProject } from "./types";
+
+export interface AnalysisScope {
+  projectId?: string;
+  accountId?: string;
+  accountIds: string[];
+  filter?: Record<string, unknown>;
+  label: string;
+  currency: string;
+  accountCount: number;
+  isProject: boolean;
+  hasScope: boolean;
+  params: Record<string, unknown>;
+  taskParams: Record<string, unknown>;
+}
+
+// The project's filter with its date range folded in; absent when empty.
+export function projectFilter(p: ActiveProject): Record<string, unknown> | undefined {
+  const f: Record<string, unknown> = { ...p.filter };
+  if (p.dateFrom) f.date_from = p.dateFrom;
+  if (p.dateTo) f.date_to = p.dateTo;
+  return Object.keys(f).length > 0 ? f : undefined;
+}
+
+export function buildScope(
+  project: ActiveProject | null,
+  accountId: string | null,
+  accounts: AccountRow[],
+  filter?: Record<string, unknown>,
+): AnalysisScope {
+  if (project) {
+    return {
+      projectId: project.id,
+      accountIds: project.accountIds,
+      filter,
+      label: project.name,
+      currency: project.baseCurrency || "USD",
+      accountCount: project.accountIds.length,
+      isProject: true,
+      hasScope: project.accountIds.length > 0,
+      params: { projectId: project.id, filter },
+      taskParams: { project_id: project.id, filter },
+    };
+  }
+  const row = accountId ? accounts.find((a) => a.id === accountId) : undefined;
+  return {
+    accountId: accountId ?? undefined,
+    accountIds: accountId ? [accountId] : [],
+    label: row?.name || t("common.current_account"),
+    currency: (row?.currency as string) || (row?.base_currency as string) || "USD",
+    accountCount: accountId ? 1 : 0,
+    isProject: false,
+    hasScope: accountId !== null,
+    params: { accountId: accountId ?? undefined },
+    taskParams: accountId ? { account_id: accountId } : {},
+  };
+}
+
+export function useAnalysisScope(): AnalysisScope {
+  const project = useAppStore((s) => s.activeProject);
+  const accountId = useAppStore((s) => s.activeAccountId);
+  const accounts = useAccountsStore((s) => s.accounts);
+  const filterKey = project
+    ? JSON.stringify([project.id, project.dateFrom, project.dateTo, project.filter])
+    : "";
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const filter = useMemo(() => (project ? projectFilter(project) : undefined), [filterKey]);
+  const scope = useMemo(
+    () => buildScope(project, accountId, accounts, filter),
+    [project, accountId, accounts, filter],
+  );
+  setDefaultCurrency(scope.currency);
+  return scope;
+}
+
+export function scopeKeyOf(scope: Pick<AnalysisScope, "projectId" | "accountId">): string {
+  if (scope.projectId) return `project:${scope.projectId}`;
+  if (scope.accountId) return `account:${scope.accountId}`;
+  return "none";
+}

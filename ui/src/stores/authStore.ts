@@ -1,0 +1,40 @@
+import { create } from "zustand";
+import { commandApi } from "../api/commandApi";
+
+interface AuthState {
+  state: Record<string, unknown> | null;
+  bootstrapped: boolean;
+  loading: boolean;
+  refresh: () => Promise<void>;
+  login: (username: string, password: string) => Promise<void>;
+  logout: () => Promise<void>;
+}
+
+let pendingRefresh: Promise<void> | null = null;
+
+export const useAuthStore = create<AuthState>((set) => {
+  const run = async (call: () => Promise<unknown>, markBootstrapped: boolean) => {
+    set({ loading: true });
+    try {
+      const record = (await call()) as Record<string, unknown> | null;
+      set({ state: record, bootstrapped: true, loading: false });
+    } catch (err) {
+      set(markBootstrapped ? { bootstrapped: true, loading: false } : { loading: false });
+      throw err;
+    }
+  };
+  return {
+    state: null,
+    bootstrapped: false,
+    loading: false,
+    refresh: () => {
+      if (pendingRefresh) return pendingRefresh;
+      pendingRefresh = run(() => commandApi.authState(), true).finally(() => {
+        pendingRefresh = null;
+      });
+      return pendingRefresh;
+    },
+    login: (username, password) => run(() => commandApi.authLogin(username, password), false),
+    logout: () => run(() => commandApi.authLogout(), false),
+  };
+});

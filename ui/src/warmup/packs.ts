@@ -1,0 +1,141 @@
+import { commandApi } from "../api/commandApi";
+import { useAppStore } from "../stores/appStore";
+import { useAccountsStore } from "../stores/accountsStore";
+import { projectFilter } from "../stores/analysisScope";
+import { accountInitialBalance, projectInitialBalance } from "../stores/analysisBasis";
+import { warmupQueue, type WarmupPriority } from "../routing/warmupQueue";
+
+// Analysis packs asked for ahead of need, so pages find them in the command client's cache.
+
+export interface WarmupScope {
+  accountId?: string;
+  projectId?: string;
+  projectAccountIds?: string[];
+  filter?: Record<string, unknown>;
+  scopeKey: string;
+  initialBalance: number;
+}
+
+export type PackName = "core" | "risk" | "daily" | "strategy" | "psychology" | "portfolio";
+
+export function warmupScope(): WarmupScope | null {
+  const { sidecarStatus, activeProject, activeAccountId } = useAppStore.getState();
+  if (sidecarStatus !== "ready") return null;
+  const accounts = useAccountsStore.getState().accounts;
+  if (activeProject && activeProject.accountIds.length > 0) {
+    return {
+      projectId: activeProject.id,
+      projectAccountIds: activeProject.accountIds,
+      filter: projectFilter(activeProject),
+      scopeKey: `project:${activeProject.id}`,
+      initialBalance: projectInitialBalance(activeProject.accountIds, accounts),
+    };
+  }
+  if (activeAccountId) {
+    return {
+      accountId: activeAccountId,
+      scopeKey: `account:${activeAccountId}`,
+      initialBalance: accountInitialBalance(accounts.find((a) => a.id === activeAccountId)),
+    };
+  }
+  return null;
+}
+
+export const subPagePacks: Record<string, PackName[]> = {};
+const rows: [PackName[], string][] = [
+  [
+    ["core"],
+    "performance drawdown distribution equity-control pareto montecarlo walkforward whatif robustness optimization benchmark milestones",
+  ],
+  [["risk"], "advanced-risk mfe-mae risk-of-ruin stress-suite position-suite"],
+  [
+    ["daily"],
+    "calendar daily-risk discipline trading-style anomaly-cost symbol-deep-dive time-machine notes report execution behavior exposure",
+  ],
+  [["strategy"], "magic meta-suite attribution market-cohort ml-predictor"],
+  [["portfolio"], "currency-exposure optimization-suite compare"],
+  [["psychology"], "psychology"],
+  [["daily", "psychology"], "coach"],
+  [["core", "risk", "strategy"], "ai-suite"],
+  [["core", "risk"], "export"],
+];
+for (const [packs, ids] of rows) for (const id of ids.split(" ")) subPagePacks[id] = packs;
+
+export function packJobKey(scope: WarmupScope, pack: PackName): string {
+  return `analysis:${scope.scopeKey}:${pack}:${JSON.stringify(scope.filter ?? {})}:${scope.initialBalance}`;
+}
+
+function packRequest(scope: WarmupScope, pack: PackName): () => Promise<unknown> {
+  const { accountId, projectId, filter, initialBalance } = scope;
+  switch (pack) {
+    case "core":
+      return () => commandApi.getCorePack(accountId, projectId, filter, initialBalance);
+    case "risk":
+      return () => commandApi.getRiskPack(accountId, projectId, filter, initialBalance);
+    case "daily":
+      return () => commandApi.getDailyPack(accountId, projectId, filter, initialBalance);
+    case "strategy":
+      return () => commandApi.getStrategyPack(accountId, projectId, filter, initialBalance);
+    case "psychology":
+      return () => commandApi.psychologySummary({ accountId, projectId, filter });
+    case "portfolio":
+      return () =>
+        commandApi.getPortfolioPack(
+          scope.projectAccountIds ?? (accountId ? [accountId] : undefined),
+          filter,
+          initialBalance,
+        );
+  }
+}
+
+export function warmPack(scope: WarmupScope, pack: PackName, priority: WarmupPriority): void {
+  warmupQueue.enqueue({
+    key: packJobKey(scope, pack),
+    run: packRequest(scope, pack),
+    priority,
+    delayMs: priority === "critical" ? 100 : 200,
+  });
+}
+
+export function warmInsights(scope: WarmupScope): void {
+  const { accountId, projectId, filter, initialBalance } = scope;
+  const jobs: [string, () => Promise<unknown>][] = [
+    ["attribution", () => commandApi.attributionCompute(accountId, projectId, filter)],
+    [
+      "cohort",
+      () => commandApi.cohortCompute("symbol", "cumulative_pnl", 24, accountId, projectId, filter),
+    ],
+    ["currency", () => commandApi.currencyExposureCompute(accountId, projectId, filter)],
+    [
+      "lifecycle",
+      () => commandApi.lifecycleCompute(initialBalance, undefined, accountId, projectId, filter),
+    ],
+  ];
+  for (const [name, run] of jobs)
+    warmupQueue.enqueue({
+      key: `insights:${scope.scopeKey}:${name}`,
+      run,
+      priority: "idle",
+      delayMs: 200,
+    });
+}
+
+export function prefetchAfterReady(): void {
+  const scope = warmupScope();
+  if (!scope) return;
+  warmupQueue.clear("analysis:");
+  warmPack(scope, "core", "normal");
+  warmPack(scope, "daily", "normal");
+  warmPack(scope, "risk", "idle");
+  warmPack(scope, "strategy", "idle");
+  warmPack(scope, "psychology", "idle");
+  if (scope.projectId && (scope.projectAccountIds?.length ?? 0) > 1)
+    warmPack(scope, "portfolio", "idle");
+  warmInsights(scope);
+}
+
+export function warmSubPage(subId: string | undefined, priority: WarmupPriority = "normal"): void {
+  const scope = warmupScope();
+  if (!scope || !subId) return;
+  for (const pack of subPagePacks[subId] ?? ["core"]) warmPack(scope, pack, priority);
+}
