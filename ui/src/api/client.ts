@@ -1,6 +1,6 @@
 import { useSyncExternalStore } from "react";
 import { invoke } from "../shell/ipc";
-import { canonicalJson } from "../lib/canonicalJson";
+import { canonicalJson } from "../lib/instant-resource";
 import { readStorage, removeKeysWithPrefix, removeStorage, writeStorage } from "../lib/storage";
 import { expandPackedSeries } from "./packedSeries";
 import { viewPackRetryRequest, type ViewPackRetry } from "./viewPackRetry";

@@ -9,7 +9,7 @@ import {
 } from "react";
 import { createPortal } from "react-dom";
 import { AlertTriangle } from "lucide-react";
-import { Button } from "../components/Button";
+import { Button } from "../components/analysis";
 import { t } from "../i18n";
 
 export interface ConfirmOptions {

@@ -1,6 +1,6 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import { AlertTriangle } from "lucide-react";
-import { Button } from "../components/Button";
+import { Button } from "../components/analysis";
 import { t } from "../i18n";
 
 export class ErrorBoundary extends Component<{ children: ReactNode }, { error: Error | null }> {

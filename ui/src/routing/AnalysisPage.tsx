@@ -4,7 +4,7 @@ import { ChevronLeft, ChevronRight } from "lucide-react";
 import { findSection, findSub, resolveAnalysisRedirect, type Tone } from "./sections";
 import { lazyPage, subPageLoaders } from "./pages";
 import { preloadSection } from "./preload";
-import { EmptyState } from "../components/StateDisplay";
+import { EmptyState } from "../components/analysis";
 import { t } from "../i18n";
 
 const toneGradient: Record<Tone, string> = {

@@ -4,7 +4,7 @@ import { commandApi } from "../api/commandApi";
 import { useAppStore } from "./appStore";
 import { useAccountsStore } from "./accountsStore";
 import { scopeKeyOf, useAnalysisScope } from "./analysisScope";
-import { formatBalanceLabel } from "../components/formatters";
+import { formatBalanceLabel } from "../lib/format";
 import { t } from "../i18n";
 import type { AccountRow } from "./types";
 

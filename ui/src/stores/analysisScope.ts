@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import { useAppStore } from "./appStore";
 import { useAccountsStore } from "./accountsStore";
-import { setDefaultCurrency } from "../components/formatters";
+import { setDefaultCurrency } from "../lib/format";
 import { t } from "../i18n";
 import type { AccountRow, ActiveProject } from "./types";
 
@@ -17,6 +17,7 @@ export interface AnalysisScope {
   hasScope: boolean;
   params: Record<string, unknown>;
   taskParams: Record<string, unknown>;
+  [field: string]: unknown;
 }
 
 // The project's filter with its date range folded in; absent when empty.

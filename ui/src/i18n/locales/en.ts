@@ -359,6 +359,34 @@ const en: Record<string, string> = {
   "components.monthly_heatmap.empty": "No monthly data yet",
   "components.monthly_heatmap.month": "{{n}}",
   "components.monthly_heatmap.year": "Year",
+  "components.quality_bar.apply": "Apply",
+  "components.quality_bar.basis_detail": "{{label}} analysis basis, leverage 1:{{leverage}}",
+  "components.quality_bar.basis_label": "Capital basis",
+  "components.quality_bar.currency": "Currency",
+  "components.quality_bar.default_risk": "Default risk per trade",
+  "components.quality_bar.floating_detail":
+    "Most MT4/MT5 history reports carry no floating P/L while positions were open; this system analyzes mainly closed trades",
+  "components.quality_bar.floating_label": "Open positions",
+  "components.quality_bar.initial_balance": "Initial balance",
+  "components.quality_bar.level_estimated": "Estimated",
+  "components.quality_bar.level_info": "Note",
+  "components.quality_bar.level_missing": "Missing",
+  "components.quality_bar.level_ok": "OK",
+  "components.quality_bar.leverage": "Leverage",
+  "components.quality_bar.reset": "Reset",
+  "components.quality_bar.save_hint":
+    "Once saved, risk, compounding and reports in this scope all use {{value}}.",
+  "components.quality_bar.scope_label": "Analysis scope",
+  "components.quality_bar.scope_none": "No account or analysis project selected",
+  "components.quality_bar.scope_project_no_account":
+    "{{label}} has no accounts yet, so no valid conclusion can be drawn",
+  "components.quality_bar.scope_with_accounts": "{{label}}, {{n}} accounts",
+  "components.quality_bar.tag_issue_single": "Basis note",
+  "components.quality_bar.tag_issues": "{{n}} basis notes",
+  "components.quality_bar.tag_missing": "{{n}} data items missing",
+  "components.quality_bar.toggle_collapse_caliber": "Hide basis details",
+  "components.quality_bar.toggle_view_caliber": "View basis details",
+  "components.quality_bar.unified_basis": "Unified capital basis",
   "components.row_menu.more_actions": "More actions",
   "components.share_poster.badge": "Report Card",
   "components.share_poster.brand_name": "Kovra",
@@ -413,6 +441,7 @@ const en: Record<string, string> = {
   "components.status_bar.status_starting": "Preparing the analysis engine…",
   "components.status_bar.status_stopped": "Analysis engine paused",
   "components.status_bar.task_default": "Processing data",
+  "components.strategy_diagnosis.strategy_diagnosis_result": "Strategy diagnosis",
   "components.top_bar.account_count": "{{n}} accounts",
   "components.top_bar.engine_preparing": "Engine preparing · View data",
   "components.top_bar.exit_scenario": "Leave scenario",
@@ -493,6 +522,65 @@ const en: Record<string, string> = {
   "dashboard.sample_failed": "Failed to load sample data: ",
   "dashboard.sample_loaded": "Sample data loaded, {{count}} trades",
   "dashboard.time": "Time",
+  "diagnosis.confidence_title": "About confidence",
+  "diagnosis.deg_critical_detail":
+    "{{prefix}}Check the group breakdown and the recent losing trades now, starting with symbols, strategy numbers, sessions and the stop-loss model.",
+  "diagnosis.deg_critical_title": "Strategy degradation needs attention first",
+  "diagnosis.deg_ok_detail":
+    "No significant degradation in the current window; still weigh it together with the Monte Carlo left tail and the What-If extreme-loss sensitivity.",
+  "diagnosis.deg_ok_title": "No clear degradation signal",
+  "diagnosis.deg_start_prefix": "Degradation may have started on {{start}}. ",
+  "diagnosis.deg_watch_detail":
+    "Recent results show slight weakening; reduce size and wait for more trades to confirm, and do not judge failure from one window alone.",
+  "diagnosis.deg_watch_title": "Strategy under watch",
+  "diagnosis.double_good_detail":
+    "The chance of reaching the target balance is about {{v}}, but keep an eye on ruin probability and how much drawdown you can bear.",
+  "diagnosis.double_good_title": "Doubling is more likely",
+  "diagnosis.formula_diff_detail":
+    "The formula looks only at win rate and payoff; historical resampling keeps the tails of the trade distribution. Judge mainly by resampling and the heatmap.",
+  "diagnosis.formula_diff_title": "Formula and resampling disagree",
+  "diagnosis.high_tail_detail":
+    "Simulated against the current ruin line, the chance of hitting it is about {{v}}; lower the risk per trade or review where the extreme losses come from first.",
+  "diagnosis.high_tail_title": "High left-tail risk",
+  "diagnosis.loss_paths_detail":
+    "About {{v}} of the simulated paths end in a loss; the strategy relies more on execution discipline and position control.",
+  "diagnosis.loss_paths_title": "Many losing paths",
+  "diagnosis.low_confidence_title": "Low sample confidence",
+  "diagnosis.mc_fallback":
+    "The Monte Carlo result shows no clear anomaly; cross-check with What-If and the degradation alert.",
+  "diagnosis.min_equity_detail":
+    "The lowest equity of the worst 5% of paths comes close to the ruin line; even with a low final ruin probability, running it may feel very bad.",
+  "diagnosis.min_equity_title": "Path low points near the red line",
+  "diagnosis.no_strong_signal": "No strong anomaly signal",
+  "diagnosis.ror_fallback":
+    "The ruin tail is low with the current parameters; still stress-test with a higher risk per trade and a longer horizon.",
+  "diagnosis.ror_high_detail":
+    "The Monte Carlo ruin probability is about {{v}}; the current risk level is not fit for scaling up capital or running longer.",
+  "diagnosis.ror_high_title": "High resampled ruin probability",
+  "diagnosis.ror_nonzero_detail":
+    "A ruin tail of {{v}} remains with the current parameters; use the heatmap to choose a steadier risk per trade.",
+  "diagnosis.ror_nonzero_title": "Ruin probability is not zero",
+  "diagnosis.target_good_detail":
+    "Under historical resampling the chance of reaching the target is about {{v}}; weigh it against the left-tail risk before taking it on.",
+  "diagnosis.target_good_title": "Good chance of reaching the target",
+  "diagnosis.visible_ruin_detail":
+    "The chance of hitting the ruin line is about {{v}}; before going on, check with What-If and the degradation alert whether losses are concentrated.",
+  "diagnosis.visible_ruin_title": "A visible ruin tail",
+  "diagnosis.wi_bad_detail":
+    "The assumption does not improve the core figures; compare presets such as session filters, extreme-loss filters or pausing after losing streaks.",
+  "diagnosis.wi_bad_title": "The rule change does not help",
+  "diagnosis.wi_concentration_detail":
+    "This scenario touches {{n}} trades with a negative net result; trace the drag through the list of affected trades.",
+  "diagnosis.wi_concentration_title": "Loss concentration can be traced",
+  "diagnosis.wi_fallback":
+    "The current What-If scenario gives no strong direction; save it as a baseline and add a more specific set of rules.",
+  "diagnosis.wi_good_detail":
+    "The assumption raises net profit and lowers the maximum drawdown; look at the affected trades to judge whether the rule can really be applied.",
+  "diagnosis.wi_good_title": "The rule improves both return and drawdown",
+  "diagnosis.worst5_deep_detail":
+    "The pessimistic paths end below 75% of the initial balance, so trade-order risk weighs heavily on how the strategy feels.",
+  "diagnosis.worst5_deep_title": "Deep drawdown in the worst 5% of paths",
+  "diagnosis.zero_meaning_title": "What 0% means",
   "ea.context.back": "Back to review",
   "ea.context.close": "Close review context",
   "equity_curve.account_path": "Account cash path",

@@ -14,10 +14,10 @@ import {
   mergeBasisEntry,
 } from "../../stores/analysisBasis";
 import { useConfirm } from "../../frame/ConfirmProvider";
-import { EmptyState, ErrorState } from "../../components/StateDisplay";
-import { Button } from "../../components/Button";
-import { PageHeader } from "../../components/Cards";
-import { formatCurrency } from "../../components/formatters";
+import { EmptyState, ErrorState } from "../../components/analysis";
+import { Button } from "../../components/analysis";
+import { PageHeader } from "../../components/analysis";
+import { formatCurrency } from "../../lib/format";
 import { clearDashboardSnapshot } from "../dashboard/snapshots";
 import {
   classify,

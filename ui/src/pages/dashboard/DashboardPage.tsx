@@ -4,20 +4,20 @@ import { toast } from "sonner";
 import { ArrowDownRight, ArrowUpRight, FolderOpen } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";
-import { useInstantResource, readInstantResource } from "../../cache/instantResource";
+import { useInstantResource, readInstantResource } from "../../lib/instant-resource";
 import { errorText } from "../../errors/errorText";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { storeImportedBasis, useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAppStore } from "../../stores/appStore";
 import { useAccountsStore } from "../../stores/accountsStore";
-import { EquityCurveChart } from "../../charts/EquityCurveChart";
-import { MonthlyHeatmap, type MonthlyMatrix } from "../../charts/MonthlyHeatmap";
-import { EmptyState, ErrorState, LoadingState } from "../../components/StateDisplay";
-import { InstantRefreshIndicator } from "../../components/Cards";
-import { Button } from "../../components/Button";
-import { Modal } from "../../components/Modal";
-import { formatCurrency } from "../../components/formatters";
-import { equityCurveLabel, selectEquityCurve } from "../../metrics/views";
+import { EquityCurveChart } from "../../components/charts";
+import { MonthlyHeatmap } from "../../components/charts";
+import { EmptyState, ErrorState, LoadingState } from "../../components/analysis";
+import { InstantRefreshIndicator } from "../../components/analysis";
+import { Button } from "../../components/analysis";
+import { Modal } from "../../components/analysis";
+import { formatCurrency } from "../../lib/format";
+import { equityCurveLabel, selectEquityCurve } from "../../features/metric-views";
 import { dashboardCards, drawdownStripItems } from "./cards";
 import {
   dashboardResourceKey,
@@ -34,7 +34,7 @@ import { t } from "../../i18n";
 import type { AccountRow } from "../../stores/types";
 
 const SharePoster = lazy(() =>
-  import("../../poster/SharePoster").then((m) => ({ default: m.SharePoster })),
+  import("../../components/share-poster").then((m) => ({ default: m.SharePoster })),
 );
 
 const PREFIX = "[KOVRA startup] dashboard";
@@ -214,7 +214,8 @@ export function DashboardPage() {
     },
     writeExactCache: stripDashboard,
     writeFallback: stripDashboard,
-    onCacheWrite: (value, exact) => {
+    onCacheWrite: (fallbackValue, exact) => {
+      const value = fallbackValue as DashboardData;
       const d = descriptorRef.current;
       if (!d) return;
       writeDashboardSnapshot({
@@ -459,7 +460,7 @@ export function DashboardPage() {
       </section>
       <div className="grid gap-4 xl:grid-cols-2">
         <section className="min-h-[260px] rounded-lg border border-border-subtle bg-bg-surface p-4">
-          <MonthlyHeatmap data={data?.monthly as MonthlyMatrix | null} />
+          <MonthlyHeatmap data={data?.monthly as { matrix?: never[] } | null} />
         </section>
         <section className="max-h-[320px] overflow-auto rounded-lg border border-border-subtle bg-bg-surface p-4">
           <h3 className="mb-2 text-[13px] font-semibold">{t("dashboard.recent_trades")}</h3>

@@ -1,11 +1,11 @@
-import { formatCurrency, formatFixed, formatPercent } from "../../components/formatters";
+import { formatCurrency, formatFixed, formatPercent } from "../../lib/format";
 import {
   annualization,
   primaryDrawdown,
   reportSharpe,
   reportSharpeApplies,
   standardizedSharpe,
-} from "../../metrics/views";
+} from "../../features/metric-views";
 import { t } from "../../i18n";
 
 type Rec = Record<string, unknown>;

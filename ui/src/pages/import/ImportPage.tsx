@@ -8,9 +8,9 @@ import { firstPath, openFileDialog, pickLocalFile, uploadFile } from "../../shel
 import { useAccountsStore } from "../../stores/accountsStore";
 import { useAppStore } from "../../stores/appStore";
 import { storeImportedBasis } from "../../stores/analysisBasis";
-import { AnalysisNotice, AnalysisWarningList, PageHeader } from "../../components/Cards";
-import { Button } from "../../components/Button";
-import { formatBalanceLabel } from "../../components/formatters";
+import { AnalysisNotice, AnalysisWarningList, PageHeader } from "../../components/analysis";
+import { Button } from "../../components/analysis";
+import { formatBalanceLabel } from "../../lib/format";
 import { t } from "../../i18n";
 import {
   duplicateAccountId,

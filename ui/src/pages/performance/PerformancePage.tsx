@@ -1,21 +1,21 @@
 import { lazy, Suspense, useEffect, useMemo, useState } from "react";
 import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";
-import { useInstantResource, writeInstantResource } from "../../cache/instantResource";
+import { useInstantResource, writeInstantResource } from "../../lib/instant-resource";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { EquityCurveChart } from "../../charts/EquityCurveChart";
-import { ErrorState, NoAccountState } from "../../components/StateDisplay";
-import { InstantRefreshIndicator } from "../../components/Cards";
-import { Button } from "../../components/Button";
-import { formatCurrency, formatPercent } from "../../components/formatters";
+import { EquityCurveChart } from "../../components/charts";
+import { ErrorState, NoAccountState } from "../../components/analysis";
+import { InstantRefreshIndicator } from "../../components/analysis";
+import { Button } from "../../components/analysis";
+import { formatCurrency, formatPercent } from "../../lib/format";
 import {
   equityCurveLabel,
   equityCurveOptions,
   performanceSummary,
   selectEquityCurve,
-  type DrawdownKey,
-} from "../../metrics/views";
+  type CurveBasis as DrawdownKey,
+} from "../../features/metric-views";
 import {
   dashboardResourceKey,
   fallbackResourceKey,
@@ -136,7 +136,8 @@ export function PerformancePage() {
         partialError: null,
       };
     },
-    onCacheWrite: (value, exact) => {
+    onCacheWrite: (stored, exact) => {
+      const value = stored as PerformanceValue;
       const kind = scope.projectId ? "project" : "account";
       const id = scope.projectId ?? scope.accountId;
       if (!id) return;

@@ -4,16 +4,22 @@ import { toast } from "sonner";
 import { X } from "lucide-react";
 import QRCode from "qrcode";
 import { toPng } from "html-to-image";
-import { dataUrlToBlob, formatCurrency, formatPercent } from "../../components/formatters";
+import { formatCurrency, formatPercent } from "../../lib/format";
+import { dataUrlToBlob } from "../../components/analysis";
 import { builtinBrand, WEBSITE_URL } from "../../frame/brand";
 import {
   equityCurveLabel,
   standardizedSharpe,
   type EquityCurve,
   type performanceSummary,
-} from "../../metrics/views";
-import { sparklinePath } from "../../poster/posterMath";
-import { compactMoney, posterFileName, ratio, type KeyFigure } from "./performanceFigures";
+} from "../../features/metric-views";
+import {
+  compactMoney,
+  posterFileName,
+  ratio,
+  sparklinePath,
+  type KeyFigure,
+} from "./performanceFigures";
 import { t } from "../../i18n";
 
 type Rec = Record<string, unknown>;
@@ -91,10 +97,8 @@ export function PerformancePoster(props: {
         throw new Error(t("performance.clipboard_unsupported"));
       const url = await render();
       if (!url) return;
-      const { bytes, type } = dataUrlToBlob(url);
-      await navigator.clipboard.write([
-        new ClipboardItem({ [type]: new Blob([bytes as BlobPart], { type }) }),
-      ]);
+      const blob = dataUrlToBlob(url);
+      await navigator.clipboard.write([new ClipboardItem({ [blob.type]: blob })]);
       toast.success(t("performance.share_copied"));
     } catch (err) {
       toast.error((err instanceof Error && err.message) || t("performance.share_copy_failed"));

@@ -1,10 +1,10 @@
-import { formatCurrency, formatPercent } from "../../components/formatters";
+import { formatCurrency, formatPercent } from "../../lib/format";
 import {
   performanceSummary,
   reportSharpe,
   reportSharpeApplies,
   standardizedSharpe,
-} from "../../metrics/views";
+} from "../../features/metric-views";
 import { t } from "../../i18n";
 
 type Rec = Record<string, unknown>;
@@ -198,3 +198,16 @@ export function posterSubject(label: string): string {
 
 export const posterFileName = (label: string, date = new Date()) =>
   `${t("performance.share_filename_prefix")}_${posterSubject(label)}_${date.toISOString().slice(0, 10)}.png`;
+
+// SVG path of a value series drawn into width × height with an 18-unit margin top and bottom.
+export function sparklinePath(values: number[], width: number, height: number): string {
+  const min = Math.min(...values);
+  const range = Math.max(...values) - min || 1;
+  return values
+    .map((v, i) => {
+      const x = (i / (values.length - 1)) * width;
+      const y = height - 18 - ((v - min) / range) * (height - 36);
+      return `${i === 0 ? "M" : "L"}${x.toFixed(2)},${y.toFixed(2)}`;
+    })
+    .join(" ");
+}
