@@ -229,6 +229,45 @@ Result<double> param_f64_nullable(const Json& params, std::string_view key, doub
   return x;
 }
 
+std::optional<std::int64_t> parse_i64_text(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  // Accumulate as a negative value so the smallest integer fits.
+  constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+  std::int64_t acc = 0;
+  for (char c : text) {
+    if (!is_digit(c)) return std::nullopt;
+    const int d = c - '0';
+    if (acc < (min + d) / 10) return std::nullopt;
+    acc = acc * 10 - d;
+  }
+  if (negative) return acc;
+  if (acc == min) return std::nullopt;
+  return -acc;
+}
+
+std::optional<std::int64_t> value_as_i64_strict(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::number_integer:
+      return value.get<std::int64_t>();
+    case Json::value_t::number_unsigned: {
+      const auto u = value.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return std::nullopt;
+      }
+      return static_cast<std::int64_t>(u);
+    }
+    case Json::value_t::string:
+      return parse_i64_text(value.get_ref<const std::string&>());
+    default:
+      return std::nullopt;
+  }
+}
+
 Check check_max_items(std::string_view name, std::size_t count) {
   if (count <= kMaxItems) return std::nullopt;
   return invalid_params_owned(fill_template("{} 最多允许 {} 项", {name, uint_text(kMaxItems)}));

@@ -14,16 +14,25 @@ ComputeError element_error(std::string_view tmpl, std::string_view key, std::siz
 }  // namespace
 
 Result<std::vector<double>> read_finite_series(const Json& params, std::string_view key) {
+  return read_finite_array(params, key, FiniteArrayRule{});
+}
+
+Result<std::vector<double>> read_finite_array(const Json& params, std::string_view key,
+                                              const FiniteArrayRule& rule) {
   const Json* v = find_member(params, key);
   if (v == nullptr) return std::vector<double>{};
-  if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组", {key}));
-  if (auto e = check_max_items(key, v->size())) return *e;
+  if (!v->is_array()) return invalid_params_owned(fill_template(rule.not_array, {key}));
+  if (v->size() > rule.max_items) {
+    return invalid_params_owned(
+        fill_template("{} 最多允许 {} 项", {key, uint_text(rule.max_items)}));
+  }
   std::vector<double> out;
   out.reserve(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
     auto x = value_as_f64((*v)[i]);
     if (!x) return element_error("{}[{}] 必须是数字", key, i);
-    if (!std::isfinite(*x) || std::fabs(*x) > kMaxMagnitude) {
+    const bool nan_ok = rule.allow_nan && std::isnan(*x);
+    if (!nan_ok && (!std::isfinite(*x) || std::fabs(*x) > kMaxMagnitude)) {
       return element_error("{}[{}] 必须是有限数字", key, i);
     }
     out.push_back(*x);

@@ -44,6 +44,13 @@ Result<double> param_f64_between(const Json& params, std::string_view key, doubl
 Result<double> param_f64_nullable(const Json& params, std::string_view key, double def, double min,
                                   double max);
 
+// A decimal signed 64-bit integer: an optional sign, then one or more ASCII digits, nothing else,
+// no overflow.
+std::optional<std::int64_t> parse_i64_text(std::string_view text);
+// A JSON integer that fits a signed 64-bit integer, or a text of parse_i64_text's grammar. Floats
+// (even 5.0), null, booleans and containers give none.
+std::optional<std::int64_t> value_as_i64_strict(const Json& value);
+
 Check check_max_items(std::string_view name, std::size_t count);
 Check check_len_matches_profit_net(std::size_t profit_net_len,
                                    std::optional<std::size_t> series_len, std::string_view name);

@@ -1,0 +1,113 @@
+// "drawdown_behavior.compute": trades closed below the running peak against those closed at a
+// high: win rate, average result, volume and holding time.
+#include <cmath>
+
+#include "kovra/format.hpp"
+#include "kovra/handlers.hpp"
+#include "kovra/numeric.hpp"
+#include "kovra/readers.hpp"
+
+namespace kovra::compute {
+namespace {
+
+using Series = std::optional<std::vector<double>>;
+
+Result<Series> param_optional_f64_list(const Json& params, std::string_view key) {
+  const Json* v = find_member(params, key);
+  if (v == nullptr || v->is_null()) return Series{};
+  if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组或 null", {key}));
+  auto list = param_f64_list(params, key);
+  if (!list) return list.take_error();
+  return Series(std::move(*list));
+}
+
+double sum_at(const std::vector<std::size_t>& idx, const std::vector<double>& values) {
+  double s = 0.0;
+  for (std::size_t i : idx) s += values[i];
+  return s;
+}
+
+Json drawdown_group_stats(const std::vector<std::size_t>& idx, const char* label,
+                          const std::vector<double>& profit, const Series& lots,
+                          const Series& duration_sec) {
+  if (idx.empty()) {
+    return Json{{"avg_duration_h", 0.0}, {"avg_lots", 0.0},  {"avg_profit", 0.0}, {"label", label},
+                {"total_profit", 0.0},   {"trade_count", 0}, {"win_rate", 0.0}};
+  }
+  const double c = static_cast<double>(idx.size());
+  std::size_t wins = 0;
+  for (std::size_t i : idx) wins += profit[i] > 0 ? 1 : 0;
+  const double total = sum_at(idx, profit);
+  const double avg_lots = lots ? sum_at(idx, *lots) / c : 0.0;
+  const double avg_hours = duration_sec ? sum_at(idx, *duration_sec) / c / 3600.0 : 0.0;
+  return Json{{"avg_duration_h", json_f64(round_to(avg_hours, 2))},
+              {"avg_lots", json_f64(round_to(avg_lots, 4))},
+              {"avg_profit", json_f64(round_to(total / c, 2))},
+              {"label", label},
+              {"total_profit", json_f64(round_to(total, 2))},
+              {"trade_count", idx.size()},
+              {"win_rate", json_f64(round_to(static_cast<double>(wins) / c * 100.0, 2))}};
+}
+
+double stat_or_zero(const Json& group, const char* key) {
+  const Json& v = group.at(key);
+  return v.is_number() ? v.get<double>() : 0.0;
+}
+
+}  // namespace
+
+JsonResult handle_drawdown_behavior_compute(const Json& params) {
+  auto profits = param_f64_list(params, "profit_net");
+  if (!profits) return profits.take_error();
+  double initial = 10000;
+  if (const Json* v = find_member(params, "initial_balance")) {
+    if (auto x = value_as_f64(*v)) initial = *x;
+  }
+  const std::vector<double>& p = *profits;
+  const std::size_t n = p.size();
+  if (n == 0) {
+    return Json{{"comparison", Json::object()},
+                {"in_drawdown", Json::object()},
+                {"n", 0},
+                {"outside_drawdown", Json::object()}};
+  }
+  auto lots = param_optional_f64_list(params, "lots");
+  if (!lots) return lots.take_error();
+  auto duration = param_optional_f64_list(params, "duration_sec");
+  if (!duration) return duration.take_error();
+  // The group statistics index both lists by trade; a shorter list would be read past its end.
+  if (*lots) {
+    if (auto e = check_len_matches_profit_net(n, (*lots)->size(), "lots")) return *e;
+  }
+  if (*duration) {
+    if (auto e = check_len_matches_profit_net(n, (*duration)->size(), "duration_sec")) return *e;
+  }
+
+  std::vector<double> equity;
+  equity.reserve(n + 1);
+  equity.push_back(initial);
+  for (double s : cumsum(p)) equity.push_back(s + initial);
+  const std::vector<double> peak = cummax(equity);
+  std::vector<std::size_t> in_idx, out_idx;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (peak[j + 1] > equity[j + 1]) {
+      in_idx.push_back(j);
+    } else if (equity[j + 1] >= peak[j + 1]) {
+      out_idx.push_back(j);
+    }
+  }
+  Json in_group = drawdown_group_stats(in_idx, "回撤期", p, *lots, *duration);
+  Json out_group = drawdown_group_stats(out_idx, "非回撤期", p, *lots, *duration);
+  Json comparison = Json::object();
+  for (const char* key : {"win_rate", "avg_profit", "avg_lots", "avg_duration_h"}) {
+    const double a = stat_or_zero(in_group, key), b = stat_or_zero(out_group, key);
+    comparison[key] = Json{{"delta", json_f64(round_to(a - b, 4))},
+                           {"in_dd", json_f64(a)},
+                           {"outside_dd", json_f64(b)}};
+  }
+  return Json{{"comparison", std::move(comparison)}, {"dd_trade_count", in_idx.size()},
+              {"in_drawdown", std::move(in_group)},  {"n", n},
+              {"ok_trade_count", out_idx.size()},    {"outside_drawdown", std::move(out_group)}};
+}
+
+}  // namespace kovra::compute

@@ -1,0 +1,181 @@
+// Risk groups over the list of per-trade results: SQN, runs test, Hurst exponent, Gini.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "kovra/numeric.hpp"
+#include "risk_groups.hpp"
+
+namespace kovra::compute {
+namespace {
+
+using Json = nlohmann::json;
+
+const char* sqn_rating(double sqn) {
+  if (sqn < 1.6) return "poor";
+  if (sqn < 2.0) return "average";
+  if (sqn < 2.5) return "good";
+  if (sqn < 3.0) return "excellent";
+  return "world_class";
+}
+
+// The profits in units of the average loss, so a trade list without R-multiples still gives an
+// R-like series.
+std::vector<double> scaled_by_average_loss(std::span<const double> profit_net) {
+  double loss_sum = 0.0;
+  std::size_t losses = 0;
+  for (double p : profit_net) {
+    if (p < 0) {
+      loss_sum += p;
+      ++losses;
+    }
+  }
+  double unit = 1.0;
+  if (losses > 0) {
+    const double mean_loss = loss_sum / static_cast<double>(losses);
+    unit = mean_loss == 0.0 ? 1.0 : std::fabs(mean_loss);
+  }
+  std::vector<double> s;
+  s.reserve(profit_net.size());
+  for (double p : profit_net) s.push_back(p / unit);
+  return s;
+}
+
+// Mean rescaled range of the complete blocks of width w; nullopt when no block varies.
+std::optional<double> mean_rescaled_range(std::span<const double> x, std::size_t w) {
+  double ratio_sum = 0.0;
+  std::size_t ratios = 0;
+  for (std::size_t start = 0; start + w <= x.size(); start += w) {
+    const auto block = x.subspan(start, w);
+    const double mean = sum_left(block) / static_cast<double>(w);
+    double y = 0.0, lo = 0.0, hi = 0.0;
+    for (std::size_t i = 0; i < w; ++i) {
+      y += block[i] - mean;
+      if (i == 0 || y < lo) lo = y;
+      if (i == 0 || y > hi) hi = y;
+    }
+    const double s = std_dev(block, 1);
+    if (s > 0) {
+      ratio_sum += (hi - lo) / s;
+      ++ratios;
+    }
+  }
+  if (ratios == 0) return std::nullopt;
+  return ratio_sum / static_cast<double>(ratios);
+}
+
+}  // namespace
+
+double ols_slope(std::span<const double> x, std::span<const double> y) {
+  const double mx = sum_left(x) / static_cast<double>(x.size());
+  const double my = sum_left(y) / static_cast<double>(y.size());
+  double sxx = 0.0, sxy = 0.0;
+  for (double xi : x) sxx += (xi - mx) * (xi - mx);
+  const std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) sxy += (x[i] - mx) * (y[i] - my);
+  return sxx == 0.0 ? 0.0 : sxy / sxx;
+}
+
+Json risk_sqn(std::span<const double> profit_net,
+              const std::optional<std::vector<double>>& r_multiple) {
+  std::vector<double> s;
+  const char* method = "approx";
+  if (r_multiple) {
+    for (double r : *r_multiple) {
+      if (std::isfinite(r)) s.push_back(r);
+    }
+  }
+  if (s.size() >= 2) {
+    method = "r_multiple";
+  } else if (profit_net.size() < 2) {
+    return Json{{"method", "n/a"}, {"n", profit_net.size()}, {"rating", "n/a"}, {"sqn", 0.0}};
+  } else {
+    s = scaled_by_average_loss(profit_net);
+  }
+  const std::size_t m = s.size();
+  const double mean = sum_left(s) / static_cast<double>(m);
+  const double sd = std_dev(s, 1);
+  double sqn = 0.0;
+  const char* rating = "poor";
+  if (sd > 0) {
+    sqn = std::sqrt(static_cast<double>(std::min<std::size_t>(m, 100))) * (mean / sd);
+    rating = sqn_rating(sqn);
+  }
+  return Json{{"avg_r", json_f64(mean)}, {"method", method},     {"n", m},
+              {"rating", rating},        {"sqn", json_f64(sqn)}, {"std_r", json_f64(sd)}};
+}
+
+Json risk_z_score(std::span<const double> profit_net) {
+  std::uint64_t wins = 0, losses = 0, runs = 0;
+  int previous = 0;
+  for (double p : profit_net) {
+    const int sign = p > 0 ? 1 : (p < 0 ? -1 : 0);
+    if (sign == 0) continue;
+    sign > 0 ? ++wins : ++losses;
+    if (sign != previous) ++runs;
+    previous = sign;
+  }
+  const std::uint64_t m = wins + losses;
+  if (m < 4) return Json{{"interpretation", "n/a"}, {"n", m}, {"z_score", 0.0}};
+  if (wins == 0 || losses == 0) {
+    return Json{
+        {"interpretation", "n/a"}, {"losses", losses}, {"n", m}, {"wins", wins}, {"z_score", 0.0}};
+  }
+  const double w = static_cast<double>(wins), l = static_cast<double>(losses);
+  const double mf = static_cast<double>(m);
+  const double g = (w + w) * l;
+  const double expected = g / mf + 1.0;
+  const double var = ((g - mf) * g) / ((mf - 1.0) * (mf * mf));
+  const double sd = var > 0 ? std::sqrt(var) : 0.0;
+  const double z = sd > 0 ? (static_cast<double>(runs) - expected) / sd : 0.0;
+  const char* interpretation = z > 1.96 ? "alternating" : (z < -1.96 ? "trending" : "random");
+  return Json{{"interpretation", interpretation},
+              {"losses", losses},
+              {"n", m},
+              {"runs_actual", runs},
+              {"runs_expected", json_f64(expected)},
+              {"wins", wins},
+              {"z_score", json_f64(z)}};
+}
+
+Json risk_hurst(std::span<const double> profit_net) {
+  const std::size_t n = profit_net.size();
+  const Json short_result{{"hurst", 0.5}, {"interpretation", "n/a"}, {"n", n}};
+  if (n < 20) return short_result;
+  const std::size_t w_max = std::min<std::size_t>(n / 2, 100);
+  std::vector<double> log_w, log_rs;
+  for (std::size_t w = 2; w <= w_max; ++w) {
+    if (auto rs = mean_rescaled_range(profit_net, w)) {
+      log_w.push_back(std::log(static_cast<double>(w)));
+      log_rs.push_back(std::log(*rs));
+    }
+  }
+  if (log_w.size() < 3) return short_result;
+  double h = ols_slope(log_w, log_rs);
+  h = std::max(h, 0.0);
+  h = std::min(h, 1.0);
+  const char* interpretation = h > 0.6 ? "trending" : (h < 0.4 ? "mean_reverting" : "random_walk");
+  return Json{{"hurst", json_f64(round4_away(h))}, {"interpretation", interpretation}, {"n", n}};
+}
+
+Json risk_gini(std::span<const double> profit_net) {
+  const std::size_t n = profit_net.size();
+  std::vector<double> a;
+  a.reserve(n);
+  for (double p : profit_net) a.push_back(std::fabs(p));
+  if (sum_left(a) == 0.0) return Json{{"gini", 0.0}, {"interpretation", "uniform"}, {"n", n}};
+  std::sort(a.begin(), a.end());  // finite values only
+  double running = 0.0, c_sum = 0.0;
+  for (double v : a) {
+    running += v;
+    c_sum += running;
+  }
+  const double nf = static_cast<double>(n);
+  double g = ((nf + 1.0) - (c_sum / running) * 2.0) / nf;
+  g = std::min(g, 1.0);
+  g = std::max(g, 0.0);
+  const char* interpretation = g < 0.3 ? "均匀分布" : (g < 0.5 ? "中等集中" : "高度集中");
+  return Json{{"gini", json_f64(round4_away(g))}, {"interpretation", interpretation}, {"n", n}};
+}
+
+}  // namespace kovra::compute
