@@ -28,15 +28,8 @@ Result<void> refresh_once(const EventEmitter& app, const ComponentStatus& status
   if (reply.status < 200 || reply.status > 299)
     return internal_error("分析器组件服务返回异常: HTTP " + std::to_string(reply.status));
   if (!*reply.body) return reply.body->error();
-  std::string_view text = reply.body->value();
-  while (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
-  auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded())
-    return internal_error("分析器组件清单解析失败: invalid JSON; 原始响应片段: " +
-                          manifest_excerpt(text));
-  std::string field_error;
-  auto manifest = manifest_from_json(unwrap_data_envelope(parsed), field_error);
-  if (!manifest) return internal_error("分析器组件清单字段无效: " + field_error);
+  auto manifest = parse_manifest_reply(reply.body->value());
+  if (!manifest) return manifest.error();
   if (auto v = validate_component_manifest(*manifest, true); !v) return v.error();
   if (auto d = check_downgrade(*manifest); !d) return d.error();
 

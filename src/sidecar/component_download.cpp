@@ -153,6 +153,21 @@ struct DownloadSink : net::BodySink {
 
 }  // namespace
 
+Result<SidecarManifest> parse_manifest_reply(std::string_view text) {
+  while (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
+  nlohmann::json parsed;
+  try {
+    parsed = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    return internal_error(std::string("分析器组件清单解析失败: ") + e.what() +
+                          "; 原始响应片段: " + manifest_excerpt(text));
+  }
+  std::string field_error;
+  auto manifest = manifest_from_json(unwrap_data_envelope(parsed), field_error);
+  if (!manifest) return internal_error("分析器组件清单字段无效: " + field_error);
+  return std::move(*manifest);
+}
+
 SmallReply fetch_limited(const net::HttpClient& client, const std::string& url,
                          std::chrono::milliseconds timeout, const std::string& label,
                          std::uint64_t limit) {

@@ -38,6 +38,10 @@ SmallReply fetch_limited(const net::HttpClient& client, const std::string& url,
                          std::chrono::milliseconds timeout, const std::string& label,
                          std::uint64_t limit);
 
+// A manifest reply's text: byte-order marks dropped, parsed, the "data" envelope removed and read
+// as a component manifest; the error says which step failed.
+Result<SidecarManifest> parse_manifest_reply(std::string_view text);
+
 // Streams the executable to `destination` (created exclusively, mode 0600), checking size and
 // SHA-256; the file is removed on every failure. Progress events go to `app` when given.
 Result<std::uint64_t> download_component(const EventEmitter* app, const net::HttpClient& client,

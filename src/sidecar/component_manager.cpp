@@ -205,22 +205,8 @@ Result<ComponentStatus> ensure_sidecar_installed(const EventEmitter& app,
     return internal_error("分析器组件服务返回异常: HTTP " + std::to_string(reply.status));
   if (!*reply.body)
     return internal_error("读取分析器组件清单失败: " + display_text(reply.body->error()));
-  std::string_view text = reply.body->value();
-  while (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
-  auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) {
-    std::string why;
-    try {
-      (void)nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-      why = e.what();
-    }
-    return internal_error("分析器组件清单解析失败: " + why +
-                          "; 原始响应片段: " + manifest_excerpt(text));
-  }
-  std::string field_error;
-  auto manifest = manifest_from_json(unwrap_data_envelope(parsed), field_error);
-  if (!manifest) return internal_error("分析器组件清单字段无效: " + field_error);
+  auto manifest = parse_manifest_reply(reply.body->value());
+  if (!manifest) return manifest.error();
   if (auto v = validate_component_manifest(*manifest, true); !v) return v.error();
   if (auto dg = check_downgrade(*manifest); !dg) return dg.error();
 
