@@ -5,6 +5,7 @@ import zh from "./locales/zh";
 import en from "./locales/en";
 import { resolveLanguage } from "./index";
 import { analysisSections } from "../routing/sections";
+import { suites } from "../suites/suiteDefinitions";
 
 function sources(dir: string): string[] {
   return readdirSync(dir).flatMap((name) => {
@@ -29,6 +30,9 @@ for (const text of code) {
 
 // Keys built at run time from a prefix and a value.
 const built = [
+  ...suites.flatMap((suite) => suite.tabs.flatMap((tab) => [tab.labelKey, tab.hintKey])),
+  ...["light", "dark", "system"].map((x) => `settings.themes.${x}`),
+  ...["zh", "zh-TW", "en"].map((x) => `settings.languages.${x}`),
   ...analysisSections.flatMap((s) => [
     `analysis_nav.sec_${s.id}`,
     `analysis_nav.sec_${s.id}_desc`,

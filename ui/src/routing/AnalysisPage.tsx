@@ -6,6 +6,8 @@ import { lazyPage, subPageLoaders } from "./pages";
 import { preloadSection } from "./preload";
 import { EmptyState } from "../components/analysis";
 import { t } from "../i18n";
+import { suiteBySub } from "../suites/suiteDefinitions";
+import { SuitePage } from "../suites/SuitePage";
 
 const toneGradient: Record<Tone, string> = {
   blue: "from-blue-500/10",
@@ -55,6 +57,7 @@ export function AnalysisPage() {
   const next = section.subs[index + 1];
   const loaderKey = subPageLoaders[sub.id];
   const View = loaderKey ? lazyPage(loaderKey) : null;
+  const suite = suiteBySub(sub.id);
   const label = subLabel(sub.id, sub.label);
   return (
     <div className="space-y-4">
@@ -122,6 +125,8 @@ export function AnalysisPage() {
       <Suspense fallback={<div aria-hidden="true" style={{ height: "8rem" }} />}>
         {View ? (
           <View />
+        ) : suite ? (
+          <SuitePage key={sub.id} suite={suite} />
         ) : (
           <EmptyState title={label} description={t("common.empty")} height={320} />
         )}

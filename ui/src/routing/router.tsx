@@ -4,6 +4,7 @@ import { DashboardPage } from "../pages/dashboard/DashboardPage";
 import { AnalysisPage, RouteEmpty } from "./AnalysisPage";
 import { legacyRouteRedirects } from "./sections";
 import { lazyPage } from "./pages";
+import { CommandPaletteHost } from "../palette/CommandPaletteHost";
 
 function Lazy({ page }: { page: Parameters<typeof lazyPage>[0] }) {
   const View = lazyPage(page);
@@ -13,7 +14,12 @@ function Lazy({ page }: { page: Parameters<typeof lazyPage>[0] }) {
 export const routes: RouteObject[] = [
   {
     path: "/",
-    element: <AppLayout />,
+    element: (
+      <>
+        <AppLayout />
+        <CommandPaletteHost />
+      </>
+    ),
     children: [
       { index: true, element: <DashboardPage /> },
       { path: "import", element: <Lazy page="import" /> },
