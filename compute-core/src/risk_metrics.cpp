@@ -1,5 +1,6 @@
 // "risk_metrics.compute": parameters, the shared balance curve and the result frame.
 #include <cmath>
+#include <limits>
 
 #include "kovra/format.hpp"
 #include "kovra/handlers.hpp"

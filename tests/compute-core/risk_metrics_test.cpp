@@ -289,6 +289,14 @@ TEST(RiskUnderWater, ShortAndMissingTimes) {
   EXPECT_EQ(open["recovery"]["recoveries"].dump(), "[]");
 }
 
+TEST(RiskUnderWater, ExtremeCloseTimesDoNotOverflow) {
+  // The full signed range apart from the NaT sentinel: the gap is exact before it becomes a double.
+  json r = risk({{"profit_net", {-1, 2}}, {"close_ns", {json(INT64_MIN + 1), json(INT64_MAX)}}});
+  const double days = 18446744073709551614.0 / 1e9 / 86400.0;
+  EXPECT_EQ(r["time_under_water"]["total_period_days"].get<double>(), days);
+  EXPECT_EQ(r["recovery"]["recoveries"][0].get<double>(), days);
+}
+
 TEST(RiskUnderWater, HistogramBinsFollowRecoveryCount) {
   const std::pair<int, std::size_t> cases[] = {{1, 5}, {35, 5}, {36, 6}, {500, 20}};
   for (auto [recoveries, bins] : cases) {
