@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <future>
 
+#include "analysis/excursions.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
@@ -170,20 +171,11 @@ void add_risk_series(Json& p, const AnalysisData& d) {
 }
 
 void add_excursion_series(Json& p, const AnalysisData& d) {
-  Json mfe = Json::array(), mae = Json::array(), pips = Json::array(), sl = Json::array();
-  for (const auto& t : d.trades()) {
-    const double result = trade_pips(t);
-    if (!t.mfe || !t.mae || !std::isfinite(result)) continue;
-    mfe.push_back(*t.mfe);
-    mae.push_back(*t.mae);
-    pips.push_back(result);
-    const double stop = stop_pips(t);
-    sl.push_back(std::isfinite(stop) ? stop : 0.0);  // 0: no stop, skipped by the diagnostics
-  }
-  p["mfe_pips"] = std::move(mfe);
-  p["mae_pips"] = std::move(mae);
-  p["pips"] = std::move(pips);
-  p["sl_pips"] = std::move(sl);
+  ExcursionSeries s = excursion_series(d);
+  p["mfe_pips"] = std::move(s.mfe);
+  p["mae_pips"] = std::move(s.mae);
+  p["pips"] = std::move(s.pips);
+  p["sl_pips"] = std::move(s.sl);
 }
 
 void add_generic_series(Json& p, const AnalysisData& d) {

@@ -8,7 +8,6 @@
 
 #include "analysis/drawdown.hpp"
 #include "analysis/instrument.hpp"
-#include "analysis/monthly_returns.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 #include "methods/core_bridge.hpp"
@@ -105,9 +104,11 @@ Result<Json> sessions_of(const analysis::AnalysisData& data) {
 }
 
 Result<Json> monthly_of(const analysis::AnalysisData& data) {
-  // The core's monthly module computes the same matrix; until it is linked in, the engine's own.
-  if (auto core = try_core_on("monthly_returns.compute", data, Json::object())) return *core;
-  return analysis::monthly_returns(data);
+  return run_core_on("monthly_returns.compute", data, Json::object());
+}
+
+Result<Json> risk_of(const analysis::AnalysisData& data) {
+  return run_core_on("risk_metrics.compute", data, Json::object());
 }
 
 Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {

@@ -14,6 +14,7 @@ nlohmann::json drawdown_of(const analysis::AnalysisData& data, const nlohmann::j
 Result<nlohmann::json> distribution_of(const analysis::AnalysisData& data, const nlohmann::json& p);
 Result<nlohmann::json> sessions_of(const analysis::AnalysisData& data);
 Result<nlohmann::json> monthly_of(const analysis::AnalysisData& data);
+Result<nlohmann::json> risk_of(const analysis::AnalysisData& data);
 Result<nlohmann::json> mfe_mae_of(const analysis::AnalysisData& data);
 
 }  // namespace kovra::engine::methods

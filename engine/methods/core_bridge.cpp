@@ -23,17 +23,4 @@ Result<nlohmann::json> run_core_on(std::string_view core_method, const analysis:
   return run_core(core_method, analysis::prepare_core_params(core_method, data, caller_params));
 }
 
-std::optional<Result<nlohmann::json>> try_core_on(std::string_view core_method,
-                                                  const analysis::AnalysisData& data,
-                                                  const nlohmann::json& caller_params) {
-  auto outcome = kovra::compute::dispatch_method(
-      core_method, analysis::prepare_core_params(core_method, data, caller_params));
-  if (!outcome) return std::nullopt;
-  if (!outcome->ok()) {
-    return Result<nlohmann::json>(
-        Failure{outcome->error().code, outcome->error().message, nullptr});
-  }
-  return Result<nlohmann::json>(std::move(*outcome).value());
-}
-
 }  // namespace kovra::engine::methods

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string_view>
 
 #include "analysis/analysis_data.hpp"
@@ -16,10 +15,5 @@ Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::js
 // Prepares the method's series from `data` and runs it.
 Result<nlohmann::json> run_core_on(std::string_view core_method, const analysis::AnalysisData& data,
                                    const nlohmann::json& caller_params);
-
-// The core's answer, or nullopt when the linked core has no handler for the method yet.
-std::optional<Result<nlohmann::json>> try_core_on(std::string_view core_method,
-                                                  const analysis::AnalysisData& data,
-                                                  const nlohmann::json& caller_params);
 
 }  // namespace kovra::engine::methods

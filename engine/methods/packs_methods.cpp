@@ -46,7 +46,7 @@ Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
   if (!data) return data.take_failure();
   const analysis::AnalysisData& d = *data;
   auto mfe_mae = std::async(std::launch::async, [&d] { return mfe_mae_of(d); });
-  auto advanced = run_core_on("risk_metrics.compute", d, Json::object());
+  auto advanced = risk_of(d);
   auto excursions = mfe_mae.get();
   if (!advanced) return advanced;
   if (!excursions) return excursions;

@@ -210,3 +210,28 @@ TEST_F(MonthlyReturns, MatrixOnTheRunningBalance) {
 
 }  // namespace
 }  // namespace kovra::engine
+
+namespace kovra::engine {
+namespace {
+
+using RiskPack = testing::EngineFixture;
+
+TEST_F(RiskPack, SampleDataCarriesEveryMemberThePagesRead) {
+  auto sample = ok("imports.create_sample_data");
+  EXPECT_EQ(sample["trade_count"], 420);
+  auto pack =
+      ok("packs.risk", {{"account_id", sample["account_id"]}, {"initial_balance", 10000.0}});
+  for (const char* key :
+       {"sqn", "z_score", "ulcer", "k_ratio", "stagnation", "time_under_water", "recovery"}) {
+    EXPECT_TRUE(pack["advanced"][key].is_object()) << key;
+  }
+  const json& m = pack["mfe_mae"];
+  EXPECT_EQ(m["availability"]["available"], true);
+  EXPECT_DOUBLE_EQ(m["data_quality"]["mfe_mae_coverage_pct"].get<double>(), 100.0);
+  EXPECT_EQ(m["data_quality"]["symbol_specs"].size(), 4u);
+  EXPECT_EQ(m["stop_loss_diag"]["available"], true);
+  EXPECT_FALSE(m["mfe_histogram"]["edges"].empty());
+}
+
+}  // namespace
+}  // namespace kovra::engine
