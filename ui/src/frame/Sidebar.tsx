@@ -18,6 +18,7 @@ import { preloadSubPage } from "../routing/pages";
 import { warmSubPage } from "../warmup/packs";
 import { CommunityDialog } from "./CommunityDialog";
 import { t } from "../i18n";
+import { updatePresent, useUpdateStore } from "../update/updateStore";
 
 const DATA_PATHS = ["/import", "/accounts", "/trades", "/projects"];
 const under = (path: string, route: string) =>
@@ -45,6 +46,7 @@ export function Sidebar() {
   const navigate = useNavigate();
   const [openGroup, setOpenGroup] = useState<string | null>(() => openGroupFor(pathname));
   const [community, setCommunity] = useState(false);
+  const updateDot = useUpdateStore(updatePresent);
   useEffect(() => setOpenGroup(openGroupFor(pathname)), [pathname]);
 
   const itemClass = (current: boolean) =>
@@ -52,7 +54,13 @@ export function Sidebar() {
       current ? "bg-accent/10 font-semibold text-accent" : "text-text-secondary hover:bg-bg-hover"
     } ${expanded ? "" : "justify-center"}`;
 
-  const top = (icon: React.ReactNode, route: string, label: string, warm?: () => void) => (
+  const top = (
+    icon: React.ReactNode,
+    route: string,
+    label: string,
+    warm?: () => void,
+    dot = false,
+  ) => (
     <button
       type="button"
       className={itemClass(under(pathname, route))}
@@ -67,6 +75,12 @@ export function Sidebar() {
     >
       {icon}
       {expanded && <span className="truncate">{label}</span>}
+      {dot && (
+        <span
+          className="ml-auto h-1.5 w-1.5 shrink-0 rounded-full bg-warning"
+          data-testid="update-dot"
+        />
+      )}
     </button>
   );
 
@@ -203,7 +217,13 @@ export function Sidebar() {
         {heading("components.sidebar.auxiliary_tools")}
         {analysisSections.filter((s) => s.id === "reports").map(sectionGroup)}
         {top(<BookOpen className="h-3.5 w-3.5 shrink-0" />, "/glossary", t("nav.glossary"))}
-        {top(<Settings className="h-3.5 w-3.5 shrink-0" />, "/settings", t("nav.settings"))}
+        {top(
+          <Settings className="h-3.5 w-3.5 shrink-0" />,
+          "/settings",
+          t("nav.settings"),
+          undefined,
+          updateDot,
+        )}
       </div>
       <div className="space-y-0.5 border-t border-border-subtle p-2">
         <button

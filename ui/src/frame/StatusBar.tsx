@@ -2,6 +2,7 @@ import { LoaderCircle } from "lucide-react";
 import { useAppStore } from "../stores/appStore";
 import { useTaskStore } from "../stores/taskStore";
 import { t } from "../i18n";
+import { UpdateBadge } from "../update/UpdateBadge";
 import type { SidecarStatus } from "../stores/types";
 
 const presentation: Record<SidecarStatus, { dot: string; key: string }> = {
@@ -41,6 +42,7 @@ export function StatusBar() {
         </span>
       )}
       <span className="flex-1" />
+      <UpdateBadge />
     </footer>
   );
 }

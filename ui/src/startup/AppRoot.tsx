@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { RouterProvider } from "react-router-dom";
 import { Toaster } from "sonner";
 import { ConfirmProvider } from "../frame/ConfirmProvider";
@@ -15,16 +15,7 @@ import { EVENTS, applyTaskEvent, onBackendEvent } from "../events/backendEvents"
 import { useAppStore } from "../stores/appStore";
 import { useAuthStore } from "../stores/authStore";
 import { prefetchAfterReady } from "../warmup/packs";
-import { readStorage } from "../lib/storage";
-import { LANG_KEY } from "../i18n";
-
-const ZhHantBridge = lazy(() =>
-  import("../i18n/ZhHantBridge").then((m) => ({ default: m.ZhHantBridge })),
-);
-
-function wantsTraditional(): boolean {
-  return (readStorage(LANG_KEY) ?? "").toLowerCase() === "zh-tw";
-}
+import { UpdateMonitor } from "../update/UpdateMonitor";
 
 export function AppRoot() {
   const router = useMemo(() => createAppRouter(), []);
@@ -35,7 +26,6 @@ export function AppRoot() {
   const error = useAppStore((s) => s.sidecarError);
   const accountId = useAppStore((s) => s.activeAccountId);
   const projectId = useAppStore((s) => s.activeProject?.id ?? null);
-  const [traditional] = useState(wantsTraditional);
 
   useEffect(() => onGateChange(setGateState), []);
   useEffect(() => useAppStore.getState().setTheme(theme), [theme]);
@@ -90,11 +80,7 @@ export function AppRoot() {
         error={error}
         onRetry={() => void runStartupSequence()}
       />
-      {traditional && (
-        <Suspense fallback={null}>
-          <ZhHantBridge />
-        </Suspense>
-      )}
+      <UpdateMonitor />
       <Toaster
         position="bottom-right"
         visibleToasts={3}
