@@ -19,12 +19,22 @@ namespace {
 constexpr std::size_t kMaxEvents = 250000;
 
 // Engine methods whose computation the core holds, and the core method that does it.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kEngineToCore = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kEngineToCore = {{
     {"metrics.basic", "basic.compute_metrics"},
     {"metrics.distribution", "distribution.compute"},
     {"metrics.sessions", "sessions.compute"},
     {"metrics.monthly_returns", "monthly_returns.compute"},
     {"advanced.risk_metrics", "risk_metrics.compute"},
+    {"advanced.mfe_mae", "mfe_mae.full"},
+    {"strategy.rolling_win_rate", "rolling.compute"},
+    {"strategy.monthly_autocorrelation", "monthly_autocorr.compute"},
+    {"strategy.frequency_trend", "frequency_trend.compute"},
+    {"strategy.monthly_full", "monthly_full.compute"},
+    {"strategy.drawdown_behavior", "drawdown_behavior.compute"},
+    {"strategy.compounding", "compounding.compute"},
+    {"ps.simulate", "position_sizing.simulate"},
+    {"ps.compare_all", "position_sizing.compare_all"},
+    {"ps.risk_of_ruin", "risk_of_ruin.compute_ror_full"},
 }};
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }

@@ -235,3 +235,46 @@ TEST_F(RiskPack, SampleDataCarriesEveryMemberThePagesRead) {
 
 }  // namespace
 }  // namespace kovra::engine
+
+namespace kovra::engine {
+namespace {
+
+using PortfolioPack = testing::EngineFixture;
+
+TEST_F(PortfolioPack, AccountsTogetherAndTheirCorrelation) {
+  constexpr std::int64_t d = 86400, t0 = 1704067200;
+  importers::ImportedReport a, b;
+  a.source_type = b.source_type = "mt4_html";
+  a.trades = {trade("1", "EURUSD", "buy", t0, t0 + 60, 10),
+              trade("2", "EURUSD", "buy", t0 + d, t0 + d + 60, -5),
+              trade("3", "EURUSD", "buy", t0 + 2 * d, t0 + 2 * d + 60, 20)};
+  b.trades = {trade("1", "GBPUSD", "buy", t0, t0 + 60, 20),
+              trade("2", "GBPUSD", "buy", t0 + d, t0 + d + 60, -10),
+              trade("3", "GBPUSD", "buy", t0 + 2 * d, t0 + 2 * d + 60, 40)};
+  auto sa = store(a, "a");
+  auto sb = store(b, "b");
+  ASSERT_TRUE(sa.ok() && sb.ok());
+  auto pack = ok("packs.portfolio",
+                 {{"account_ids", {(*sa)["account_id"], (*sb)["account_id"]}},
+                  {"filter", nullptr},
+                  {"initial_balance", 1000.0},
+                  {"initial_balances", {{(*sb)["account_id"].get<std::string>(), 2000.0}}}});
+  ASSERT_EQ(pack["accounts"].size(), 2u);
+  EXPECT_DOUBLE_EQ(pack["accounts"][0]["net_profit"].get<double>(), 25.0);
+  EXPECT_DOUBLE_EQ(pack["accounts"][1]["initial_balance"].get<double>(), 2000.0);
+  EXPECT_EQ(pack["combined"]["trade_count"], 6);
+  EXPECT_DOUBLE_EQ(pack["combined"]["initial_balance"].get<double>(), 3000.0);
+  EXPECT_DOUBLE_EQ(pack["correlation"]["matrix"][0][1].get<double>(), 1.0);  // b is twice a
+  auto bad = call("packs.portfolio",
+                  {{"account_ids", {(*sa)["account_id"]}}, {"initial_balances", {{"x", "big"}}}});
+  EXPECT_TRUE(bad.ok());  // balances of other accounts are not read
+  EXPECT_EQ(
+      call("packs.portfolio", {{"account_ids", {(*sa)["account_id"]}},
+                               {"initial_balances", {{(*sa)["account_id"].get<std::string>(), 0}}}})
+          .failure()
+          .code,
+      "RPC.INVALID_PARAMS");
+}
+
+}  // namespace
+}  // namespace kovra::engine
