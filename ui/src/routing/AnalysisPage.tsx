@@ -1,6 +1,20 @@
 import { Suspense, useEffect, useMemo } from "react";
 import { useLocation, useNavigate, useParams } from "react-router-dom";
-import { ChevronLeft, ChevronRight } from "lucide-react";
+import {
+  Activity,
+  Brain,
+  BriefcaseBusiness,
+  CalendarCheck,
+  ChevronLeft,
+  ChevronRight,
+  FileDown,
+  FlaskConical,
+  GraduationCap,
+  History,
+  LayoutDashboard,
+  ShieldAlert,
+  type LucideIcon,
+} from "lucide-react";
 import { findSection, findSub, resolveAnalysisRedirect, type Tone } from "./sections";
 import { lazyPage, subPageLoaders } from "./pages";
 import { preloadSection } from "./preload";
@@ -32,6 +46,19 @@ const toneText: Record<Tone, string> = {
   slate: "text-slate-500",
 };
 
+const sectionIcons: Record<string, LucideIcon> = {
+  overview: LayoutDashboard,
+  risk: ShieldAlert,
+  strategy: Activity,
+  behavior: Brain,
+  simulate: FlaskConical,
+  professional: GraduationCap,
+  portfolio: BriefcaseBusiness,
+  review: History,
+  reports: FileDown,
+  daily: CalendarCheck,
+};
+
 export const sectionLabel = (id: string, fallback: string) => t(`analysis_nav.sec_${id}`, fallback);
 export const subLabel = (id: string, fallback: string) => t(`analysis_nav.sub_${id}`, fallback);
 
@@ -59,6 +86,7 @@ export function AnalysisPage() {
   const View = loaderKey ? lazyPage(loaderKey) : null;
   const suite = suiteBySub(sub.id);
   const label = subLabel(sub.id, sub.label);
+  const SectionIcon = sectionIcons[section.id] ?? LayoutDashboard;
   return (
     <div className="space-y-4">
       <div
@@ -67,7 +95,7 @@ export function AnalysisPage() {
         <div
           className={`flex h-10 w-10 items-center justify-center rounded-lg bg-bg-elevated ${toneText[section.tone]}`}
         >
-          <span className="text-sm font-bold">{section.short.slice(0, 1)}</span>
+          <SectionIcon className="h-5 w-5" />
         </div>
         <div className="min-w-0 flex-1">
           <div className="flex flex-wrap items-baseline gap-2">

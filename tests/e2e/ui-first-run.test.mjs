@@ -1,0 +1,291 @@
+// A new user in the browser: start-up to ready, create an account, import a real report, read the
+// dashboard and the performance page against the engine's own core pack, switch languages, reload.
+// Runs against the real `kovra --headless`; it skips when that executable or playwright-core is absent.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
+const report = join(
+  repo,
+  "..",
+  "shared",
+  "fixtures",
+  "real",
+  "mt4_html",
+  "fyntura-open-trades-withdrawals.htm",
+);
+const artifacts = join(repo, "tests", "e2e", "artifacts");
+const chromiumPath = process.env.CHROMIUM ?? "/usr/bin/chromium";
+
+function findKovra() {
+  const candidates = [
+    process.env.KOVRA_BIN,
+    join(repo, "build", "kovra"),
+    join(repo, "build", "src", "kovra"),
+    join(repo, "build", "src", "app", "kovra"),
+  ];
+  return candidates.find((p) => p && existsSync(p)) ?? null;
+}
+
+async function loadPlaywright() {
+  try {
+    return await import("playwright-core");
+  } catch {
+    return null;
+  }
+}
+
+function freePort() {
+  return new Promise((res, rej) => {
+    const srv = createServer();
+    srv.listen(0, "127.0.0.1", () => {
+      const { port } = srv.address();
+      srv.close(() => res(port));
+    });
+    srv.on("error", rej);
+  });
+}
+
+function startKovra(bin, port, workspace) {
+  const child = spawn(
+    bin,
+    ["--headless", "--port", String(port), "--workspace", workspace],
+    { stdio: ["ignore", "pipe", "pipe"] },
+  );
+  const address = new Promise((res, rej) => {
+    let out = "";
+    const timer = setTimeout(
+      () => rej(new Error(`no address printed:\n${out}`)),
+      60_000,
+    );
+    const onData = (chunk) => {
+      out += chunk.toString();
+      const m =
+        /http:\/\/(?:127\.0\.0\.1|localhost):\d+\/\?kovra_code=[^\s"']+/.exec(
+          out,
+        );
+      if (m) {
+        clearTimeout(timer);
+        res(m[0]);
+      }
+    };
+    child.stdout.on("data", onData);
+    child.stderr.on("data", onData);
+    child.on("exit", (code) =>
+      rej(new Error(`kovra exited with ${code}:\n${out}`)),
+    );
+  });
+  return { child, address };
+}
+
+const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
+
+const kovra = findKovra();
+const playwright = await loadPlaywright();
+const skip = !kovra
+  ? "kovra is not built"
+  : !playwright
+    ? "playwright-core is not installed"
+    : !existsSync(chromiumPath)
+      ? "chromium is missing"
+      : false;
+
+test(
+  "first run: import a real report and read its figures in three languages",
+  { skip, timeout: 300_000 },
+  async () => {
+    mkdirSync(artifacts, { recursive: true });
+    const workspace = mkdtempSync(join(tmpdir(), "kovra-e2e-"));
+    const port = await freePort();
+    const { child, address } = startKovra(kovra, port, workspace);
+    const browser = await playwright.chromium.launch({
+      executablePath: chromiumPath,
+      args: ["--no-sandbox"],
+    });
+    const consoleErrors = [];
+    try {
+      const url = await address;
+      const context = await browser.newContext({
+        viewport: { width: 1400, height: 900 },
+        acceptDownloads: false,
+      });
+      await context.addInitScript(() => {
+        window.__cspViolations = [];
+        document.addEventListener("securitypolicyviolation", (e) =>
+          window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
+        );
+      });
+      const page = await context.newPage();
+      page.on(
+        "console",
+        (m) =>
+          m.type() === "error" &&
+          !/favicon/.test(m.text()) &&
+          consoleErrors.push(m.text()),
+      );
+      page.on("pageerror", (e) => consoleErrors.push(String(e)));
+      const shot = (name) =>
+        page.screenshot({ path: join(artifacts, `${name}.png`) });
+      const ready = () =>
+        page.waitForSelector(
+          '[data-testid="status-bar"] [data-status="ready"]',
+          { timeout: 180_000 },
+        );
+      const ipc = (command, args) =>
+        page.evaluate(
+          async ([c, a]) => {
+            const r = await fetch(`/ipc/${encodeURIComponent(c)}`, {
+              method: "POST",
+              headers: { "Content-Type": "application/json" },
+              body: JSON.stringify(a),
+            });
+            return r.json();
+          },
+          [command, args],
+        );
+
+      await page.goto(url);
+      await ready();
+      await page.waitForSelector('[data-testid="dashboard-empty"]');
+      await shot("01-empty-dashboard");
+
+      // Create an account.
+      await page.goto(new URL("/#/accounts", url).href);
+      await page.click('[data-testid="new-account"]');
+      await page.fill(
+        '[data-testid="account-form"] input[name="account-name"]',
+        "E2E Fyntura",
+      );
+      await page.click('[data-testid="create-account"]');
+      await page.waitForSelector(
+        '[data-testid="account-name"]:has-text("E2E Fyntura")',
+      );
+      const accounts = await ipc("kovra_list_accounts_local", {
+        archived: false,
+        includeLibrary: false,
+      });
+      const account = accounts.find((a) => a.name === "E2E Fyntura");
+      assert.ok(account, "the created account is listed by the back end");
+
+      // Import the report through the page's own file input (no native dialog in headless mode).
+      await page.goto(new URL("/#/import", url).href);
+      const chooser = page.waitForEvent("filechooser");
+      await page.click('[data-testid="browse"]');
+      await (await chooser).setFiles(report);
+      await page.waitForSelector('[data-testid="detection"]');
+      await page.selectOption('[data-testid="detection"] select', account.id);
+      await page.click('[data-testid="confirm-import"]');
+      const result = await page.waitForSelector(
+        '[data-testid="result-trade-count"]',
+        { timeout: 120_000 },
+      );
+      const tradeCount = Number(await result.textContent());
+      assert.equal(tradeCount, 297);
+      await page.waitForSelector(`text=导入成功，共 ${tradeCount} 笔交易`);
+      await shot("02-import-result");
+
+      // The dashboard shows the engine's own figures.
+      const pack = await ipc("kovra_get_core_pack", { accountId: account.id });
+      const m = pack.metrics;
+      await page.goto(new URL("/#/", url).href);
+      const net = await page.waitForSelector(
+        '[data-card="net_profit"] [data-value]',
+      );
+      await page.waitForFunction(
+        () =>
+          document.querySelector('[data-card="net_profit"] [data-value]')
+            ?.textContent !== "--",
+      );
+      assert.equal(
+        numberIn(await net.textContent()),
+        Number(m.net_profit.toFixed(2)),
+      );
+      assert.equal(
+        numberIn(
+          await page.textContent('[data-card="trade_count"] [data-value]'),
+        ),
+        m.trade_count,
+      );
+      assert.equal(
+        numberIn(await page.textContent('[data-card="win_rate"] [data-value]')),
+        Number(m.win_rate.toFixed(2)),
+      );
+      await shot("03-dashboard");
+
+      await page.goto(new URL("/#/analysis/overview/performance", url).href);
+      const hero = await page.waitForSelector('[data-testid="hero-net"]', {
+        timeout: 60_000,
+      });
+      assert.equal(
+        numberIn(await hero.textContent()),
+        Number(m.net_profit.toFixed(2)),
+      );
+      assert.equal(
+        numberIn(
+          await page.textContent('[data-figure="trade_count"] .font-mono'),
+        ),
+        m.trade_count,
+      );
+      await shot("04-performance");
+
+      // Languages switch by the stored choice and a reload.
+      for (const [lang, check] of [
+        ["en", async () => assert.ok(await page.isVisible("text=Dashboard"))],
+        [
+          "zh-TW",
+          async () =>
+            assert.equal(
+              await page.evaluate(() => document.documentElement.lang),
+              "zh-TW",
+            ),
+        ],
+      ]) {
+        await page.evaluate((l) => localStorage.setItem("kovra.lang", l), lang);
+        await page.reload();
+        await ready();
+        await page.waitForTimeout(1500);
+        await check();
+        await shot(`05-performance-${lang}`);
+      }
+      await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));
+
+      // A reload shows the stored snapshot at once.
+      await page.goto(new URL("/#/", url).href);
+      await page.waitForFunction(
+        () =>
+          document.querySelector('[data-card="net_profit"] [data-value]')
+            ?.textContent !== "--",
+      );
+      const stored = await page.evaluate(() =>
+        Object.keys(localStorage).some((k) =>
+          k.startsWith("kovra.dashboardSnapshot.data.v1:"),
+        ),
+      );
+      assert.ok(stored, "a dashboard snapshot is stored");
+      await page.reload({ waitUntil: "domcontentloaded" });
+      const early = await page.waitForSelector(
+        '[data-card="net_profit"] [data-value]',
+        { timeout: 5_000 },
+      );
+      assert.equal(
+        numberIn(await early.textContent()),
+        Number(m.net_profit.toFixed(2)),
+      );
+      await shot("06-reloaded-dashboard");
+
+      const violations = await page.evaluate(() => window.__cspViolations);
+      assert.deepEqual(violations, [], "no content security policy violation");
+      assert.deepEqual(consoleErrors, [], "no console error");
+    } finally {
+      await browser.close();
+      child.kill("SIGTERM");
+      rmSync(workspace, { recursive: true, force: true });
+    }
+  },
+);
