@@ -121,3 +121,31 @@ describe("stored language", () => {
     ["ZH", "zh"],
   ])("%j → %s", (stored, lang) => expect(resolveLanguage(stored)).toBe(lang));
 });
+
+import catalogue from "./keyCatalogue.json";
+
+describe("key catalogue", () => {
+  const names = new Set<string>(catalogue as string[]);
+  it("holds 4,600 keys, and both tables use only its keys", () => {
+    expect(names.size).toBe(4600);
+    expect(Object.keys(zh).filter((k) => !names.has(k))).toEqual([]);
+    expect(Object.keys(en).filter((k) => !(k in zh))).toEqual([]);
+  });
+
+  it.each([
+    "app",
+    "nav",
+    "common",
+    "command_palette",
+    "errors",
+    "analysis_basis",
+    "equity_curve",
+    "analysis_nav",
+    "suites",
+    "diagnosis",
+  ])("has every key of the %s group in Simplified Chinese", (group) => {
+    const missing = [...names].filter((k) => k.startsWith(`${group}.`) && !(k in zh));
+    // The sections without a sidebar entry of their own have no menu key.
+    expect(missing.filter((k) => k !== "analysis_nav.menu_professional")).toEqual([]);
+  });
+});

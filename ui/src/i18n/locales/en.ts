@@ -555,22 +555,39 @@ const en: Record<string, string> = {
   "diagnosis.double_good_detail":
     "The chance of reaching the target balance is about {{v}}, but keep an eye on ruin probability and how much drawdown you can bear.",
   "diagnosis.double_good_title": "Doubling is more likely",
+  "diagnosis.few_samples_detail":
+    "Only {{n}} trades so far; the statistics swing widely, so gather more trades before concluding.",
+  "diagnosis.few_samples_title": "Few trades",
   "diagnosis.formula_diff_detail":
     "The formula looks only at win rate and payoff; historical resampling keeps the tails of the trade distribution. Judge mainly by resampling and the heatmap.",
   "diagnosis.formula_diff_title": "Formula and resampling disagree",
+  "diagnosis.healthy_detail":
+    "Win rate, profit factor and drawdown are in sensible ranges; still confirm stability with Monte Carlo and stress tests.",
+  "diagnosis.healthy_title": "Core figures look healthy",
+  "diagnosis.high_dd_detail":
+    "The maximum drawdown is about {{v}}, beyond what most traders can bear for long; consider smaller positions.",
+  "diagnosis.high_dd_title": "Deep maximum drawdown",
   "diagnosis.high_tail_detail":
     "Simulated against the current ruin line, the chance of hitting it is about {{v}}; lower the risk per trade or review where the extreme losses come from first.",
   "diagnosis.high_tail_title": "High left-tail risk",
   "diagnosis.loss_paths_detail":
     "About {{v}} of the simulated paths end in a loss; the strategy relies more on execution discipline and position control.",
   "diagnosis.loss_paths_title": "Many losing paths",
+  "diagnosis.loss_streak_detail":
+    "The longest losing streak is {{n}} trades; set a pause rule after losing streaks to avoid emotional sizing.",
+  "diagnosis.loss_streak_title": "Long losing streaks",
   "diagnosis.low_confidence_title": "Low sample confidence",
+  "diagnosis.low_expectancy_detail":
+    "The average result per trade is near or below zero; a small change in costs or slippage could turn it into a loss.",
+  "diagnosis.low_expectancy_title": "Low expectancy per trade",
   "diagnosis.mc_fallback":
     "The Monte Carlo result shows no clear anomaly; cross-check with What-If and the degradation alert.",
   "diagnosis.min_equity_detail":
     "The lowest equity of the worst 5% of paths comes close to the ruin line; even with a low final ruin probability, running it may feel very bad.",
   "diagnosis.min_equity_title": "Path low points near the red line",
   "diagnosis.no_strong_signal": "No strong anomaly signal",
+  "diagnosis.overview_fallback":
+    "The current figures show no clear anomaly; keep watching the next trades.",
   "diagnosis.ror_fallback":
     "The ruin tail is low with the current parameters; still stress-test with a higher risk per trade and a longer horizon.",
   "diagnosis.ror_high_detail":
@@ -585,6 +602,12 @@ const en: Record<string, string> = {
   "diagnosis.visible_ruin_detail":
     "The chance of hitting the ruin line is about {{v}}; before going on, check with What-If and the degradation alert whether losses are concentrated.",
   "diagnosis.visible_ruin_title": "A visible ruin tail",
+  "diagnosis.watch_dd_detail":
+    "The maximum drawdown is about {{v}}, in a range worth watching; confirm your tolerance with a stress test.",
+  "diagnosis.watch_dd_title": "Drawdown worth watching",
+  "diagnosis.weak_recovery_detail":
+    "The recovery factor is about {{v}}; net profit is small next to the maximum drawdown, so recovery is slow.",
+  "diagnosis.weak_recovery_title": "Weak recovery from drawdowns",
   "diagnosis.wi_bad_detail":
     "The assumption does not improve the core figures; compare presets such as session filters, extreme-loss filters or pausing after losing streaks.",
   "diagnosis.wi_bad_title": "The rule change does not help",
@@ -957,6 +980,8 @@ const en: Record<string, string> = {
   "suites.backup_label": "Data backup",
   "suites.calc_hint": "Entry + stop → suggested lots",
   "suites.calc_label": "Position calculator",
+  "suites.clustering_hint": "K-Means / DBSCAN groups",
+  "suites.clustering_label": "Trade clustering",
   "suites.cohort_hint": "Grouped by entry month · performance change",
   "suites.cohort_label": "Entry cohorts",
   "suites.compounding_hint": "Monte Carlo bands · doubling/ruin rates",
@@ -965,6 +990,8 @@ const en: Record<string, string> = {
   "suites.cooling_label": "Cooling period",
   "suites.cost_hint": "Commission / spread / swap share",
   "suites.cost_label": "Cost breakdown",
+  "suites.custom_hint": "Chosen components · branding · export",
+  "suites.custom_label": "Custom report",
   "suites.degradation_hint": "Baseline comparison · recent weakening",
   "suites.degradation_label": "Degradation alert",
   "suites.entry_hint": "Win rate by 5 bands of the day's range",
@@ -1009,6 +1036,8 @@ const en: Record<string, string> = {
   "suites.sectors_label": "Account groups",
   "suites.sizing_hint": "Fixed / Kelly / Optimal-f",
   "suites.sizing_label": "Sizing simulation",
+  "suites.standard_hint": "HTML / PDF / CSV template export",
+  "suites.standard_label": "Standard report",
   "suites.streak_hint": "Trade-by-trade bars + extremes",
   "suites.streak_label": "Streaks",
   "suites.summary_hint": "Today / this week / this month in one line",

@@ -533,20 +533,34 @@ const zh: Record<string, string> = {
   "diagnosis.double_good_detail":
     "当前目标资金触达概率约 {{v}}，但要同步关注破产概率和最大回撤承受能力。",
   "diagnosis.double_good_title": "翻倍概率占优",
+  "diagnosis.few_samples_detail":
+    "当前只有 {{n}} 笔交易，统计结论波动较大，建议积累更多交易后再下结论。",
+  "diagnosis.few_samples_title": "样本偏少",
   "diagnosis.formula_diff_detail":
     "解析公式只看胜率和赔率，历史重抽样会保留交易分布尾部；正式判断以重抽样和热力图为主。",
   "diagnosis.formula_diff_title": "公式与重抽样存在差异",
+  "diagnosis.healthy_detail":
+    "胜率、盈亏因子和回撤处在合理区间，仍建议用蒙特卡洛和压力测试确认稳定性。",
+  "diagnosis.healthy_title": "核心指标健康",
+  "diagnosis.high_dd_detail": "最大回撤约 {{v}}，已超过多数交易者能长期承受的范围，建议降低仓位。",
+  "diagnosis.high_dd_title": "最大回撤偏深",
   "diagnosis.high_tail_detail":
     "按当前破产线仿真，触达破产线概率约 {{v}}，建议优先降低单笔风险或复核极端亏损来源。",
   "diagnosis.high_tail_title": "左尾风险偏高",
   "diagnosis.loss_paths_detail": "模拟路径中约 {{v}} 最终亏损，策略更依赖执行纪律和仓位控制。",
   "diagnosis.loss_paths_title": "亏损路径比例偏高",
+  "diagnosis.loss_streak_detail": "最长连续亏损 {{n}} 笔，建议设置连亏暂停规则，避免情绪化加仓。",
+  "diagnosis.loss_streak_title": "连续亏损偏长",
   "diagnosis.low_confidence_title": "样本置信度偏低",
+  "diagnosis.low_expectancy_detail":
+    "每笔交易的平均收益接近或低于零，成本或滑点稍有变化就可能转为亏损。",
+  "diagnosis.low_expectancy_title": "单笔期望偏低",
   "diagnosis.mc_fallback": "蒙特卡洛结果暂未暴露明显异常，建议继续用 What If 和退化预警交叉验证。",
   "diagnosis.min_equity_detail":
     "最差 5% 模拟路径的最低权益已经接近破产线，虽然最终破产概率可能显示很低，实际运行体验仍可能很差。",
   "diagnosis.min_equity_title": "路径最低权益接近红线",
   "diagnosis.no_strong_signal": "暂无强异常信号",
+  "diagnosis.overview_fallback": "当前指标没有出现明显异常，建议继续观察后续交易。",
   "diagnosis.ror_fallback": "当前参数下破产尾部较低，仍建议通过提高每笔风险和拉长周期做压力测试。",
   "diagnosis.ror_high_detail":
     "蒙特卡洛破产概率约 {{v}}，当前风险比例不适合直接放大资金或延长运行周期。",
@@ -560,6 +574,12 @@ const zh: Record<string, string> = {
   "diagnosis.visible_ruin_detail":
     "触达破产线概率约 {{v}}，继续运行前应结合 What If 和退化预警确认亏损是否集中。",
   "diagnosis.visible_ruin_title": "存在可见破产尾部",
+  "diagnosis.watch_dd_detail":
+    "最大回撤约 {{v}}，处在需要关注的区间，建议结合压力测试确认承受能力。",
+  "diagnosis.watch_dd_title": "回撤需要留意",
+  "diagnosis.weak_recovery_detail":
+    "恢复因子约 {{v}}，净利润相对最大回撤偏少，策略从回撤中恢复较慢。",
+  "diagnosis.weak_recovery_title": "回撤修复能力偏弱",
   "diagnosis.wi_bad_detail":
     "当前假设没有改善核心指标，建议换用时段过滤、极端亏损过滤或连亏暂停等预设继续对比。",
   "diagnosis.wi_bad_title": "规则改造效果不佳",
@@ -903,6 +923,8 @@ const zh: Record<string, string> = {
   "suites.backup_label": "数据备份",
   "suites.calc_hint": "入场 + 止损 → 推荐手数",
   "suites.calc_label": "仓位计算器",
+  "suites.clustering_hint": "K-Means / DBSCAN 分组",
+  "suites.clustering_label": "交易聚类",
   "suites.cohort_hint": "入市月份分组 · 表现变化",
   "suites.cohort_label": "入市批次",
   "suites.compounding_hint": "蒙特卡洛分位带 · 翻倍/破产率",
@@ -911,6 +933,8 @@ const zh: Record<string, string> = {
   "suites.cooling_label": "冷静期",
   "suites.cost_hint": "佣金 / 点差 / Swap 占比",
   "suites.cost_label": "成本透视",
+  "suites.custom_hint": "自选组件 · 品牌 · 导出",
+  "suites.custom_label": "自定义报告",
   "suites.degradation_hint": "基准对比 · 近期走弱信号",
   "suites.degradation_label": "退化预警",
   "suites.entry_hint": "当日高/低 5 档分位胜率",
@@ -955,6 +979,8 @@ const zh: Record<string, string> = {
   "suites.sectors_label": "账户分组",
   "suites.sizing_hint": "Fixed / Kelly / Optimal-f",
   "suites.sizing_label": "仓位仿真",
+  "suites.standard_hint": "HTML / PDF / CSV 模板导出",
+  "suites.standard_label": "标准报告",
   "suites.streak_hint": "逐笔时序条形图 + 极值",
   "suites.streak_label": "连胜连败",
   "suites.summary_hint": "今日 / 本周 / 本月一句话总结",
