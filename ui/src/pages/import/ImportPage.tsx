@@ -245,6 +245,8 @@ export function ImportPage() {
   const summary = (result?.result_summary ?? {}) as Rec;
   const quality = (result?.quality ?? summary.quality) as Rec | undefined;
   const dup = (summary.duplicate_trade_report ?? {}) as Rec;
+  // The figures sit under `stats`; older answers carried them on the record itself.
+  const qualityStats = ((quality?.stats as Rec | undefined) ?? quality ?? {}) as Rec;
 
   return (
     <div className="mx-auto max-w-5xl space-y-4" data-testid="import-page">
@@ -532,28 +534,28 @@ export function ImportPage() {
                   <p className="text-text-muted">{t("import.dq_desc")}</p>
                   <div className="mt-2 grid grid-cols-2 gap-1">
                     <span>
-                      {t("import.dq_trades")}：{whole(quality.trade_count)}
+                      {t("import.dq_trades")}：{whole(qualityStats.trade_count)}
                     </span>
                     <span>
-                      {t("import.dq_trading_days")}：{whole(quality.trading_days)}
+                      {t("import.dq_trading_days")}：{whole(qualityStats.trading_days)}
                     </span>
                     <span>
-                      {t("import.dq_symbols")}：{whole(quality.symbol_count)}
+                      {t("import.dq_symbols")}：{whole(qualityStats.symbol_count)}
                     </span>
                     <span>
-                      {t("import.dq_magics")}：{whole(quality.magic_count)}
+                      {t("import.dq_magics")}：{whole(qualityStats.magic_count)}
                     </span>
                     <span>
-                      {t("import.dq_missing_sl")}：{pct(quality.missing_sl_rate)}
+                      {t("import.dq_missing_sl")}：{pct(qualityStats.missing_sl_rate)}
                     </span>
                     <span>
-                      {t("import.dq_missing_tp")}：{pct(quality.missing_tp_rate)}
+                      {t("import.dq_missing_tp")}：{pct(qualityStats.missing_tp_rate)}
                     </span>
                     <span>
-                      {t("import.dq_missing_magic")}：{pct(quality.missing_magic_rate)}
+                      {t("import.dq_missing_magic")}：{pct(qualityStats.missing_magic_rate)}
                     </span>
                     <span>
-                      {t("import.dq_zero_cost")}：{pct(quality.zero_cost_rate)}
+                      {t("import.dq_zero_cost")}：{pct(qualityStats.zero_cost_rate)}
                     </span>
                   </div>
                   {Array.isArray(quality.issues) && quality.issues.length > 0 ? (

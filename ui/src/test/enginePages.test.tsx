@@ -1,0 +1,102 @@
+// The dashboard, performance and import pages rendered with answers the engine gave for a real
+// MT4 statement: the figures on screen are the engine's own.
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { MemoryRouter } from "react-router-dom";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import answers from "./fynturaEngineAnswers.json";
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+const invoke = vi.fn(async (cmd: string): Promise<unknown> => {
+  if (cmd === "kovra_get_core_pack") return structuredClone(answers.corePack);
+  if (cmd === "kovra_list_trades") return structuredClone(answers.trades);
+  if (cmd === "kovra_list_accounts_local")
+    return [{ id: ACCOUNT, name: "Fyntura", currency: "USD" }];
+  return null;
+});
+vi.mock("../shell/ipc", () => ({ invoke: (cmd: string) => invoke(cmd) }));
+vi.mock("../components/charts", () => ({
+  EquityCurveChart: ({ data }: { data: unknown[] }) => (
+    <div data-testid="equity-chart">{data.length}</div>
+  ),
+  MonthlyHeatmap: () => <div data-testid="heatmap" />,
+  HistogramChart: () => null,
+  MultiLineChart: () => null,
+}));
+
+const ACCOUNT = answers.importResult.account_id;
+const m = answers.corePack.metrics;
+
+let root: Root | null = null;
+let container: HTMLElement;
+
+async function mount(node: React.ReactNode) {
+  container = document.createElement("div");
+  document.body.appendChild(container);
+  root = createRoot(container);
+  await act(async () => root!.render(<MemoryRouter>{node}</MemoryRouter>));
+  for (let i = 0; i < 20; i++) await act(async () => new Promise((r) => setTimeout(r, 5)));
+}
+
+const text = (sel: string) => container.querySelector(sel)?.textContent ?? "";
+
+beforeAll(async () => {
+  const { initTranslations } = await import("../i18n");
+  initTranslations();
+  const { wireSharedComponents } = await import("../startup/wiring");
+  wireSharedComponents();
+  const { useAppStore } = await import("../stores/appStore");
+  const { useAccountsStore } = await import("../stores/accountsStore");
+  useAccountsStore
+    .getState()
+    .setAccounts([
+      {
+        id: ACCOUNT,
+        name: "Fyntura",
+        currency: "USD",
+        analysis_basis: answers.importResult.analysis_basis,
+      },
+    ]);
+  useAppStore.setState({ sidecarStatus: "ready", activeAccountId: ACCOUNT, activeProject: null });
+});
+
+afterEach(async () => {
+  await act(async () => root?.unmount());
+  container.remove();
+});
+
+describe("pages over real engine answers", () => {
+  it("dashboard shows the core pack's figures and the latest trades", async () => {
+    const { DashboardPage } = await import("../pages/dashboard/DashboardPage");
+    await mount(<DashboardPage />);
+    expect(text('[data-card="net_profit"] [data-value]')).toBe("$1,635.24");
+    expect(text('[data-card="trade_count"] [data-value]')).toBe(String(m.trade_count));
+    expect(text('[data-card="win_rate"] [data-value]')).toBe(`${m.win_rate.toFixed(2)}%`);
+    expect(text('[data-card="profit_factor"] [data-value]')).toBe(m.profit_factor.toFixed(2));
+    expect(text('[data-card="std_drawdown"] [data-value]')).toBe(
+      `${m.max_drawdown_pct.toFixed(2)}%`,
+    );
+    expect(container.querySelector('[data-testid="equity-chart"]')).not.toBeNull();
+    expect(container.textContent).toContain("01-22T18:15");
+    const stored = Object.keys(localStorage).filter((k) =>
+      k.startsWith("kovra.dashboardSnapshot.data.v1:"),
+    );
+    expect(stored).toEqual([
+      `kovra.dashboardSnapshot.data.v1:${encodeURIComponent(`account:${ACCOUNT}`)}`,
+    ]);
+    expect(invoke.mock.calls.some((c) => c[0] === "kovra_write_last_dashboard_snapshot")).toBe(
+      true,
+    );
+  });
+
+  it("performance page shows the net profit, key figures and period groups", async () => {
+    const { PerformancePage } = await import("../pages/performance/PerformancePage");
+    await mount(<PerformancePage />);
+    expect(text('[data-testid="hero-net"]')).toBe("$1,635.24");
+    expect(text('[data-figure="trade_count"]')).toContain(String(m.trade_count));
+    expect(text('[data-figure="profit_factor"]')).toContain(m.profit_factor.toFixed(2));
+    expect(container.textContent).toContain("按交易时段");
+    expect(container.querySelectorAll("[data-figure]").length).toBe(10);
+  });
+});
