@@ -86,7 +86,9 @@ function startKovra(bin, port, workspace) {
 
 const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
 
-const kovra = findKovra();
+// KOVRA_E2E_URL points the test at an instance that is already running (its start address).
+const runningUrl = process.env.KOVRA_E2E_URL ?? null;
+const kovra = runningUrl ? "running" : findKovra();
 const playwright = await loadPlaywright();
 const skip = !kovra
   ? "kovra is not built"
@@ -102,8 +104,9 @@ test(
   async () => {
     mkdirSync(artifacts, { recursive: true });
     const workspace = mkdtempSync(join(tmpdir(), "kovra-e2e-"));
-    const port = await freePort();
-    const { child, address } = startKovra(kovra, port, workspace);
+    const { child, address } = runningUrl
+      ? { child: null, address: Promise.resolve(runningUrl) }
+      : startKovra(kovra, await freePort(), workspace);
     const browser = await playwright.chromium.launch({
       executablePath: chromiumPath,
       args: ["--no-sandbox"],
@@ -122,13 +125,19 @@ test(
         );
       });
       const page = await context.newPage();
-      page.on(
-        "console",
-        (m) =>
-          m.type() === "error" &&
-          !/favicon/.test(m.text()) &&
-          consoleErrors.push(m.text()),
-      );
+      // The browser reports every 4xx answer on its console. A rejected native dialog (no window
+      // in headless mode) is such an answer by design, and the entry page may have no icon.
+      const expectedFailure = (m) => {
+        const url = m.location()?.url ?? "";
+        return (
+          /favicon\.ico$/.test(url) ||
+          url.endsWith("/ipc/plugin%3Adialog%7Copen")
+        );
+      };
+      page.on("console", (m) => {
+        if (m.type() === "error" && !expectedFailure(m))
+          consoleErrors.push(`${m.text()} ${m.location()?.url ?? ""}`);
+      });
       page.on("pageerror", (e) => consoleErrors.push(String(e)));
       const shot = (name) =>
         page.screenshot({ path: join(artifacts, `${name}.png`) });
@@ -284,7 +293,7 @@ test(
       assert.deepEqual(consoleErrors, [], "no console error");
     } finally {
       await browser.close();
-      child.kill("SIGTERM");
+      child?.kill("SIGTERM");
       rmSync(workspace, { recursive: true, force: true });
     }
   },
