@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace kovra {
+
+enum class ErrorKind {
+  Storage,
+  SidecarDown,
+  RpcTimeout,
+  InvalidParams,
+  SidecarError,
+  TaskCancelled,
+  AuthRequired,
+  Io,
+  Json,
+  Internal
+};
+
+// The one error value at the command boundary. Plain data: each kind uses the members its
+// constructor fills and leaves the others empty.
+struct AppError {
+  ErrorKind kind = ErrorKind::Internal;
+  std::string text;                      // payload text; the message of an engine error
+  std::string code;                      // engine error code (SidecarError only)
+  std::optional<nlohmann::json> detail;  // engine error data (SidecarError only)
+  std::uint64_t millis = 0;              // RpcTimeout only
+  std::error_code io;                    // the underlying I/O error (Io only)
+
+  static AppError storage(std::string text);
+  static AppError sidecar_down();
+  static AppError rpc_timeout(std::uint64_t millis);
+  static AppError invalid_params(std::string text);
+  static AppError sidecar_error(std::string code, std::string message,
+                                std::optional<nlohmann::json> detail);
+  static AppError task_cancelled(std::string task_id);
+  static AppError auth_required(std::string text);
+  // The text defaults to the operating system's description of the error.
+  static AppError io_error(std::error_code ec);
+  static AppError io_error(std::error_code ec, std::string text);
+  static AppError json(std::string text);
+  static AppError internal(std::string text);
+};
+
+inline constexpr std::string_view kAuthSuggestion = "请登录网站账号后重试";
+
+// The error's code as the page sees it ("RPC.TIMEOUT", or an engine error's own code).
+std::string app_error_code(const AppError& e);
+// "[RPC.TIMEOUT] 请求超时: 30000ms" and its siblings.
+std::string app_error_display(const AppError& e);
+bool app_error_recoverable(const AppError& e);
+// The command error object {code, detail?, message, recoverable, suggestion?}.
+nlohmann::json app_error_to_json(const AppError& e);
+
+}  // namespace kovra

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace kovra {
+
+// What the application state reaches of the shell: its event stream and its main window.
+class AppHandle {
+ public:
+  virtual ~AppHandle() = default;
+
+  // Publishes an event to every page listening for it.
+  virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+  // Brings the main window forward (focus, leave the minimised state); no-op without a window.
+  virtual void focus_main_window() = 0;
+};
+
+}  // namespace kovra

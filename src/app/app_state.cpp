@@ -1,0 +1,48 @@
+#include "app/app_state.hpp"
+
+#include <system_error>
+#include <utility>
+
+#include "platform/known_folders.hpp"
+
+namespace kovra {
+namespace fs = std::filesystem;
+
+AppState::AppState(std::shared_ptr<AppHandle> app, std::shared_ptr<DataDir> data_dir,
+                   fs::path workspace_dir)
+    : app_(std::move(app)),
+      data_dir_(std::move(data_dir)),
+      workspace_dir_(std::move(workspace_dir)) {}
+
+void AppState::emit(std::string_view event, const nlohmann::json& payload) const {
+  if (app_) app_->emit(event, payload);
+}
+
+namespace {
+
+Result<void> create_folder(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return AppError::io_error(ec);
+  return {};
+}
+
+}  // namespace
+
+Result<std::shared_ptr<AppState>> build_app_state(std::shared_ptr<AppHandle> app,
+                                                  const WorkspaceChoice& where) {
+  fs::path workspace;
+  if (where.explicit_dir) {
+    workspace = *where.explicit_dir;
+  } else {
+    auto base = platform::kovra_data_dir();
+    if (!base) return AppError::internal("无法定位 LocalAppData 目录");
+    workspace = *base / "workspace";
+  }
+  if (auto r = create_folder(workspace); !r) return std::move(r).error();
+  auto data_dir = std::make_shared<DataDir>(DataDir{workspace});
+  if (auto r = create_folder(data_dir->path); !r) return std::move(r).error();
+  return std::make_shared<AppState>(std::move(app), std::move(data_dir), std::move(workspace));
+}
+
+}  // namespace kovra

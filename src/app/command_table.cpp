@@ -1,0 +1,60 @@
+#include "app/command_table.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+// Each command group lives in src/commands/<group>.cpp and offers its rows through
+// `std::span<const CommandSpec> <group>_commands()`. Adding a group is one line here.
+#define KOVRA_COMMAND_GROUPS(X) X(system)
+
+namespace kovra::commands {
+#define KOVRA_DECLARE_GROUP(group) std::span<const CommandSpec> group##_commands();
+KOVRA_COMMAND_GROUPS(KOVRA_DECLARE_GROUP)
+#undef KOVRA_DECLARE_GROUP
+}  // namespace kovra::commands
+
+namespace kovra {
+namespace {
+
+bool before(const CommandSpec* a, const CommandSpec* b) {
+  if (a->name.size() != b->name.size()) return a->name.size() < b->name.size();
+  return a->name < b->name;
+}
+
+}  // namespace
+
+CommandTable::CommandTable(std::vector<std::span<const CommandSpec>> groups) {
+  for (const auto& g : groups)
+    for (const auto& row : g) rows_.push_back(&row);
+  std::sort(rows_.begin(), rows_.end(), before);
+  for (std::size_t i = 1; i < rows_.size(); ++i) {
+    if (rows_[i - 1]->name == rows_[i]->name) {
+      // A duplicated name is a build fault of the table itself.
+      std::fprintf(stderr, "duplicate command %.*s\n", static_cast<int>(rows_[i]->name.size()),
+                   rows_[i]->name.data());
+      std::abort();
+    }
+  }
+}
+
+const CommandTable& CommandTable::builtin() {
+#define KOVRA_LIST_GROUP(group) commands::group##_commands(),
+  static const CommandTable table({KOVRA_COMMAND_GROUPS(KOVRA_LIST_GROUP)});
+#undef KOVRA_LIST_GROUP
+  return table;
+}
+
+const CommandSpec* CommandTable::find(std::string_view name) const {
+  // Ordered by length first, so names of another length are passed over without comparing
+  // their bytes.
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), name,
+                             [](const CommandSpec* r, std::string_view n) {
+                               if (r->name.size() != n.size()) return r->name.size() < n.size();
+                               return r->name < n;
+                             });
+  if (it != rows_.end() && (*it)->name == name) return *it;
+  return nullptr;
+}
+
+}  // namespace kovra

@@ -1,0 +1,61 @@
+#include "app/dispatcher.hpp"
+
+#include <asio/post.hpp>
+#include <thread>
+#include <variant>
+
+namespace kovra {
+namespace {
+
+std::size_t pool_size(std::size_t wanted) {
+  if (wanted != 0) return wanted;
+  const std::size_t hw = std::max(1u, std::thread::hardware_concurrency());
+  return std::max<std::size_t>(4, hw * 2);
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(const CommandTable& table, std::size_t threads)
+    : table_(table), pool_(pool_size(threads)) {}
+
+Dispatcher::~Dispatcher() { pool_.join(); }
+
+void Dispatcher::manage(std::shared_ptr<AppState> state) {
+  std::lock_guard lock(state_mu_);
+  state_ = std::move(state);
+}
+
+std::shared_ptr<const AppState> Dispatcher::state() const {
+  std::lock_guard lock(state_mu_);
+  return state_;
+}
+
+bool Dispatcher::invoke(std::string_view name, CallBody body, Reply reply) {
+  const CommandSpec* spec = table_.find(name);
+  if (spec == nullptr) return false;
+  asio::post(pool_, [this, spec, body = std::move(body), reply = std::move(reply)]() mutable {
+    reply(run(*spec, body));
+  });
+  return true;
+}
+
+CommandOutcome Dispatcher::run(const CommandSpec& spec, const CallBody& body) const {
+  CommandContext ctx;
+  if (spec.takes_state) {
+    ctx.state = state();
+    if (!ctx.state) {
+      return {CommandOutcome::Kind::ArgumentFailure,
+              "state not managed for field `state` on command `" + std::string(spec.name) +
+                  "`: the application state is not registered yet"};
+    }
+  }
+  auto args = decode_args(spec, body);
+  if (auto* err = std::get_if<std::string>(&args))
+    return {CommandOutcome::Kind::ArgumentFailure, nlohmann::json(*err)};
+  ctx.args = std::move(std::get<CommandArgs>(args));
+  auto result = spec.body(ctx);
+  if (!result) return {CommandOutcome::Kind::CommandFailure, app_error_to_json(result.error())};
+  return {CommandOutcome::Kind::Success, std::move(result).value()};
+}
+
+}  // namespace kovra

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/app_state.hpp"
+#include "app/dispatcher.hpp"
+#include "app/result.hpp"
+
+namespace kovra::shell {
+class ShellApp;
+}
+
+namespace kovra {
+
+// The set-up hook: builds the application state once and registers it for the commands.
+Result<void> setup_app(shell::ShellApp& app, Dispatcher& dispatcher, const WorkspaceChoice& where);
+
+}  // namespace kovra

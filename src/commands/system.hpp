@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/command_spec.hpp"
+
+namespace kovra::commands {
+
+// The system group: the front end's log line into the back end's logs.
+std::span<const CommandSpec> system_commands();
+
+// The text unchanged when it has at most `limit` Unicode scalar values, else its first `limit`
+// of them followed by "...(truncated)".
+std::string truncate_chars(std::string_view text, std::size_t limit);
+
+// The line `kovra_log` writes: "{msg} ctx={compact ctx}", both cut.
+std::string front_end_log_line(std::string_view msg, const nlohmann::json& ctx);
+
+}  // namespace kovra::commands

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/asset_table.hpp"
+
+namespace kovra::shell {
+
+// A response of the asset protocol.
+struct ServedAsset {
+  std::string key;
+  std::string body;
+  std::string content_type;
+  std::optional<std::string> policy;  // pages only
+};
+
+// Serves the embedded front end: exact-key lookup, Brotli decompression, page policies.
+class AssetStore {
+ public:
+  AssetStore(const EmbeddedAssets& table, std::string configured_policy);
+
+  // The entry's bytes after decompression; nothing for an absent key.
+  std::optional<std::string> get(std::string_view key) const;
+  bool contains(std::string_view key) const { return index_.count(std::string(key)) != 0; }
+
+  // The global script hashes in table order followed by the page's own.
+  std::vector<std::string> hashes_for(std::string_view page) const;
+
+  // Serves a request path (query and fragment already removed, percent-escapes decoded).
+  std::optional<ServedAsset> serve(std::string_view path,
+                                   const std::function<std::string()>& nonce) const;
+
+ private:
+  const EmbeddedAssets& table_;
+  std::string policy_;
+  std::unordered_map<std::string, const EmbeddedAsset*> index_;
+};
+
+// The content type of a key, from its extension.
+std::string content_type_for(std::string_view key);
+
+// The keys to try for a request path, in lookup order.
+std::vector<std::string> lookup_keys(std::string_view path);
+
+}  // namespace kovra::shell

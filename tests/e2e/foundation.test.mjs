@@ -1,0 +1,131 @@
+// The real kovra in headless chromium: the page loads under its policy, commands pass the bridge,
+// events stream back, and requests without the secret or from another origin are refused.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { launchBrowser, runKovra, startKovra } from "./support/kovra.mjs";
+
+describe("kovra in a browser", () => {
+  let app;
+  let browser;
+  let page;
+  const problems = [];
+
+  before(async () => {
+    app = await startKovra();
+    browser = await launchBrowser();
+    page = await browser.newPage();
+    page.on("console", (msg) => {
+      if (msg.type() === "error" || msg.type() === "warning") problems.push(`${msg.type()}: ${msg.text()}`);
+    });
+    page.on("pageerror", (err) => problems.push(`pageerror: ${err.message}`));
+    await page.addInitScript(() => {
+      document.addEventListener("securitypolicyviolation", (e) => {
+        console.error(`csp violation: ${e.violatedDirective} ${e.blockedURI}`);
+      });
+    });
+    const response = await page.goto(app.url, { waitUntil: "load" });
+    assert.equal(response.status(), 200);
+  });
+
+  after(async () => {
+    await browser?.close();
+    await app?.stop();
+  });
+
+  test("the page loads under its policy without errors", async () => {
+    assert.equal(page.url(), `${app.origin}/`);
+    await page.waitForFunction(() => document.documentElement.classList.contains("light"));
+    await page.waitForTimeout(300);
+    assert.deepEqual(problems, []);
+    const response = await page.request.get(`${app.origin}/`);
+    const policy = response.headers()["content-security-policy"];
+    assert.match(policy, /script-src 'self'( 'sha256-[A-Za-z0-9+/=]+')+/);
+    assert.match(policy, /style-src 'self' 'unsafe-inline' 'nonce-\d+'/);
+    assert.match(policy, /connect-src 'self'/);
+  });
+
+  test("kovra_log answers through the bridge and reaches the start-up log", async () => {
+    const answer = await page.evaluate(async () => {
+      const r = await fetch("/ipc/kovra_log", {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({ payload: { level: "warn", msg: "[KOVRA startup] e2e 你好", ctx: { from: "e2e" } } }),
+      });
+      return { status: r.status, body: await r.text() };
+    });
+    assert.deepEqual(answer, { status: 200, body: "null" });
+    const log = join(app.home, "data", "Kovra", "logs", "startup.log");
+    let text = "";
+    for (let i = 0; i < 50 && !text.includes("e2e"); i++) {
+      await new Promise((r) => setTimeout(r, 50));
+      try {
+        text = readFileSync(log, "utf8");
+      } catch {}
+    }
+    assert.match(text, /\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d \[KOVRA startup\] e2e 你好 ctx=\{"from":"e2e"\}\n/);
+  });
+
+  test("an unknown command is refused as not found, bad arguments with a plain string", async () => {
+    const answers = await page.evaluate(async () => {
+      const call = async (name, body) => {
+        const r = await fetch(`/ipc/${encodeURIComponent(name)}`, { method: "POST", body: JSON.stringify(body) });
+        return { status: r.status, body: await r.json() };
+      };
+      return [await call("kovra_no_such_command", {}), await call("kovra_log", { payload: "x" }), await call("plugin:fs|read_file", {})];
+    });
+    assert.deepEqual(answers[0], { status: 400, body: "Command kovra_no_such_command not found" });
+    assert.equal(answers[1].status, 400);
+    assert.match(answers[1].body, /struct LogPayload/);
+    assert.deepEqual(answers[2], { status: 400, body: "Command plugin:fs|read_file not allowed by ACL" });
+  });
+
+  test("events emitted to a listened name arrive on the page's stream", async () => {
+    const got = await page.evaluate(async () => {
+      const source = new EventSource("/events?stream=e2e-stream");
+      await new Promise((resolve) => source.addEventListener("kovra-stream-open", resolve, { once: true }));
+      const arrived = new Promise((resolve) => source.addEventListener("kovra-e2e-ping", (e) => resolve(JSON.parse(e.data)), { once: true }));
+      const post = (name, body) => fetch(`/ipc/${encodeURIComponent(name)}`, { method: "POST", body: JSON.stringify(body) }).then((r) => r.json());
+      const id = await post("plugin:event|listen", { event: "kovra-e2e-ping", stream: "e2e-stream" });
+      await post("plugin:event|emit", { event: "kovra-e2e-ping", payload: { n: 42 } });
+      const payload = await arrived;
+      await post("plugin:event|unlisten", { event: "kovra-e2e-ping", eventId: id });
+      source.close();
+      return { id, payload };
+    });
+    assert.equal(typeof got.id, "number");
+    assert.deepEqual(got.payload, { n: 42 });
+  });
+
+  test("requests without the secret or from another origin are refused", async () => {
+    const body = JSON.stringify({ payload: ["info", "x"] });
+    const noSecret = await fetch(`${app.origin}/ipc/kovra_log`, { method: "POST", body });
+    assert.equal(noSecret.status, 403);
+    const noSecretPage = await fetch(`${app.origin}/`);
+    assert.equal(noSecretPage.status, 403);
+
+    const [cookie] = await page.context().cookies(app.origin);
+    assert.equal(cookie.name, "kovra_session");
+    assert.equal(cookie.httpOnly, true);
+    assert.equal(cookie.sameSite, "Strict");
+    const headers = { Cookie: `kovra_session=${cookie.value}` };
+    const own = await fetch(`${app.origin}/ipc/kovra_log`, { method: "POST", body, headers });
+    assert.equal(own.status, 200);
+    const foreign = await fetch(`${app.origin}/ipc/kovra_log`, { method: "POST", body, headers: { ...headers, Origin: "http://evil.example" } });
+    assert.equal(foreign.status, 403);
+    const reused = await fetch(app.url, { redirect: "manual" });
+    assert.equal(reused.status, 403, "the one-time code works once");
+  });
+
+  test("a second launch hands over and exits 0; a taken port is a clear error", async () => {
+    const second = runKovra(["--headless", "--port", String(app.port), "--workspace", app.workspace, "extra-arg"], app.home, { waitForReady: false });
+    assert.equal(await second.exited, 0);
+    for (let i = 0; i < 50 && !app.output.stdout.includes("another instance launched"); i++) await new Promise((r) => setTimeout(r, 50));
+    assert.match(app.output.stdout, /\[KOVRA\] another instance launched: argv=\[".*kovra", "--headless", .*"extra-arg"\] cwd=/);
+
+    const other = runKovra(["--headless", "--port", String(app.port), "--workspace", join(app.home, "other")], app.home, { waitForReady: false });
+    assert.equal(await other.exited, 1);
+    assert.match(other.output.stdout, /fatal error: cannot listen on 127\.0\.0\.1:\d+/);
+  });
+});
