@@ -6,6 +6,7 @@ import en from "./locales/en";
 import { resolveLanguage } from "./index";
 import { analysisSections } from "../routing/sections";
 import { suites } from "../suites/suiteDefinitions";
+import { SOURCE_TYPES } from "../lib/sourceTypes";
 
 function sources(dir: string): string[] {
   return readdirSync(dir).flatMap((name) => {
@@ -44,18 +45,7 @@ const built = [
     `dashboard.caliber_dialog.${k}_desc`,
   ]),
   ...["cashflow", "report", "standardized"].map((k) => `performance.hero_return_${k}`),
-  ...[
-    "mt4_html",
-    "mt5_html",
-    "mt5_strategy_tester_html",
-    "mt5_strategy_tester_xlsx",
-    "mt5_tester_graph_csv",
-    "mt5_xlsx",
-    "fxblue_csv",
-    "manual_csv",
-    "sample",
-    "ea_library",
-  ].flatMap((s) => [`import.source.${s}`, `accounts.src.${s}`]),
+  ...SOURCE_TYPES.flatMap((s) => [`import.source.${s}`, `accounts.src.${s}`]),
   ...[
     "ticket",
     "symbol",

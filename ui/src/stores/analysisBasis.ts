@@ -301,6 +301,25 @@ export function resolveBasis(input: {
   };
 }
 
+// Sends a manual basis to the account row; the returned row replaces the stored one.
+function uploadManualBasis(
+  accountId: string,
+  scopeKey: string,
+  payload: Record<string, unknown>,
+  onFailure: () => void,
+): void {
+  commandApi
+    .updateAccount(accountId, { analysis_basis: payload })
+    .then((row: AccountRow) => {
+      if (row && typeof row === "object") {
+        replaceAccountRow(row);
+        const b = normalizeBasis(row.analysis_basis);
+        if (basisHasValues(b)) writeBasisEntry(scopeKey, { ...b, source: b.source ?? "manual" });
+      }
+    })
+    .catch(onFailure);
+}
+
 function replaceAccountRow(row: AccountRow): void {
   const { accounts, setAccounts } = useAccountsStore.getState();
   const idx = accounts.findIndex((a) => a.id === row.id);
@@ -354,17 +373,7 @@ export function useAnalysisBasis(): AnalysisBasis {
     const payload = accountPayload(stored);
     if (Object.keys(payload).length === 0) return;
     uploading.current.add(scopeKey);
-    const key = scopeKey;
-    commandApi
-      .updateAccount(account.id, { analysis_basis: payload })
-      .then((row: AccountRow) => {
-        if (row && typeof row === "object") {
-          replaceAccountRow(row);
-          const b = normalizeBasis(row.analysis_basis);
-          if (basisHasValues(b)) writeBasisEntry(key, { ...b, source: b.source ?? "manual" });
-        }
-      })
-      .catch(() => uploading.current.delete(key));
+    uploadManualBasis(account.id, scopeKey, payload, () => uploading.current.delete(scopeKey));
   }, [engineReady, scopeKey, scopeKind, account, pendingManual, stored]);
 
   const setBasis = useCallback(
@@ -379,16 +388,7 @@ export function useAnalysisBasis(): AnalysisBasis {
         return;
       }
       const key = scopeKey;
-      commandApi
-        .updateAccount(scope.accountId, { analysis_basis: payload })
-        .then((row: AccountRow) => {
-          if (row && typeof row === "object") {
-            replaceAccountRow(row);
-            const b = normalizeBasis(row.analysis_basis);
-            if (basisHasValues(b)) writeBasisEntry(key, { ...b, source: b.source ?? "manual" });
-          }
-        })
-        .catch(() => uploading.current.delete(key));
+      uploadManualBasis(scope.accountId, key, payload, () => uploading.current.delete(key));
     },
     [scopeKey, scopeKind, scope.accountId],
   );

@@ -48,16 +48,14 @@ beforeAll(async () => {
   wireSharedComponents();
   const { useAppStore } = await import("../stores/appStore");
   const { useAccountsStore } = await import("../stores/accountsStore");
-  useAccountsStore
-    .getState()
-    .setAccounts([
-      {
-        id: ACCOUNT,
-        name: "Fyntura",
-        currency: "USD",
-        analysis_basis: answers.importResult.analysis_basis,
-      },
-    ]);
+  useAccountsStore.getState().setAccounts([
+    {
+      id: ACCOUNT,
+      name: "Fyntura",
+      currency: "USD",
+      analysis_basis: answers.importResult.analysis_basis,
+    },
+  ]);
   useAppStore.setState({ sidecarStatus: "ready", activeAccountId: ACCOUNT, activeProject: null });
 });
 

@@ -56,6 +56,24 @@ const TABS: { id: Tab; label: string; desc: string }[] = [
   { id: "imports", label: "accounts.tab_imports", desc: "accounts.tab_imports_desc" },
 ];
 
+function MenuItem(props: {
+  icon?: React.ReactNode;
+  label: string;
+  danger?: boolean;
+  onClick: () => void;
+}) {
+  return (
+    <button
+      type="button"
+      className={`flex w-full items-center gap-1 rounded px-2 py-1.5 text-left hover:bg-bg-hover ${props.danger ? "text-danger" : ""}`}
+      onClick={props.onClick}
+    >
+      {props.icon}
+      {props.label}
+    </button>
+  );
+}
+
 function Figures({ fig, currency }: { fig: Figure | undefined; currency: string }) {
   const d = fig?.data;
   if (!d) {
@@ -291,6 +309,10 @@ export function AccountsPage() {
   };
 
   const leaveArchivedOrReload = () => (archived ? setArchived(false) : reload());
+  const runMenu = (marker: string | null, failKey: string, work: () => Promise<void>) => {
+    setMenu(null);
+    void act(marker, work, failKey);
+  };
 
   const create = () =>
     form &&
@@ -536,63 +558,42 @@ export function AccountsPage() {
                 className="absolute right-0 z-10 w-36 rounded-lg border border-border-subtle bg-bg-elevated p-1 text-xs shadow-lg"
                 onMouseLeave={() => setMenu(null)}
               >
-                <button
-                  type="button"
-                  className="w-full rounded px-2 py-1.5 text-left hover:bg-bg-hover"
+                <MenuItem
+                  label={t("accounts.menu_rename")}
                   onClick={() => (setMenu(null), setEditing({ id: a.id, text: a.name }))}
-                >
-                  {t("accounts.menu_rename")}
-                </button>
+                />
                 {a.archived ? (
-                  <button
-                    type="button"
-                    className="flex w-full items-center gap-1 rounded px-2 py-1.5 text-left hover:bg-bg-hover"
-                    onClick={() => {
-                      setMenu(null);
-                      void act(
-                        `restore:${a.id}`,
-                        async () => {
-                          await commandApi.updateAccount(a.id, { archived: false });
-                          toast.success(t("accounts.restored"));
-                          leaveArchivedOrReload();
-                        },
-                        "accounts.restore_failed",
-                      );
-                    }}
-                  >
-                    <RotateCcw className="h-3 w-3" />
-                    {t("accounts.menu_restore")}
-                  </button>
+                  <MenuItem
+                    icon={<RotateCcw className="h-3 w-3" />}
+                    label={t("accounts.menu_restore")}
+                    onClick={() =>
+                      runMenu(`restore:${a.id}`, "accounts.restore_failed", async () => {
+                        await commandApi.updateAccount(a.id, { archived: false });
+                        toast.success(t("accounts.restored"));
+                        leaveArchivedOrReload();
+                      })
+                    }
+                  />
                 ) : (
-                  <button
-                    type="button"
-                    className="flex w-full items-center gap-1 rounded px-2 py-1.5 text-left hover:bg-bg-hover"
-                    onClick={() => {
-                      setMenu(null);
-                      void act(
-                        null,
-                        async () => {
-                          await commandApi.archiveAccount(a.id);
-                          clearSelectionIf(a.id);
-                          toast.success(t("accounts.archived_ok"));
-                          reload();
-                        },
-                        "accounts.archive_failed",
-                      );
-                    }}
-                  >
-                    <Archive className="h-3 w-3" />
-                    {t("accounts.menu_archive")}
-                  </button>
+                  <MenuItem
+                    icon={<Archive className="h-3 w-3" />}
+                    label={t("accounts.menu_archive")}
+                    onClick={() =>
+                      runMenu(null, "accounts.archive_failed", async () => {
+                        await commandApi.archiveAccount(a.id);
+                        clearSelectionIf(a.id);
+                        toast.success(t("accounts.archived_ok"));
+                        reload();
+                      })
+                    }
+                  />
                 )}
-                <button
-                  type="button"
-                  className="flex w-full items-center gap-1 rounded px-2 py-1.5 text-left text-danger hover:bg-bg-hover"
+                <MenuItem
+                  danger
+                  icon={<Trash2 className="h-3 w-3" />}
+                  label={t("accounts.menu_delete")}
                   onClick={() => (setMenu(null), void removeAccount(a))}
-                >
-                  <Trash2 className="h-3 w-3" />
-                  {t("accounts.menu_delete")}
-                </button>
+                />
               </div>
             )}
           </div>

@@ -1,21 +1,10 @@
+import { isSourceType } from "../../lib/sourceTypes";
 import { t } from "../../i18n";
 import type { AccountRow } from "../../stores/types";
 
 type Rec = Record<string, unknown>;
 
 export const PAGE_SIZE = 12;
-const SOURCES = [
-  "mt4_html",
-  "mt5_html",
-  "mt5_strategy_tester_html",
-  "mt5_strategy_tester_xlsx",
-  "mt5_tester_graph_csv",
-  "mt5_xlsx",
-  "fxblue_csv",
-  "manual_csv",
-  "sample",
-  "ea_library",
-];
 
 export const isLibraryAccount = (a: AccountRow) =>
   a.source_type === "ea_library" || String(a.id).startsWith("ea-library-");
@@ -44,7 +33,7 @@ export function classify(accounts: AccountRow[], imports: Rec[]) {
 
 export function sourceLabel(source: unknown): string {
   const s = typeof source === "string" ? source : "";
-  if (SOURCES.includes(s)) return t(`accounts.src.${s}`);
+  if (isSourceType(s)) return t(`accounts.src.${s}`);
   return s === "" ? t("accounts.src.unknown") : s;
 }
 

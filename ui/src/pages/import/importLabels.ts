@@ -1,18 +1,7 @@
+import { isSourceType } from "../../lib/sourceTypes";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 
-const SOURCES = [
-  "mt4_html",
-  "mt5_html",
-  "mt5_strategy_tester_html",
-  "mt5_strategy_tester_xlsx",
-  "mt5_tester_graph_csv",
-  "mt5_xlsx",
-  "fxblue_csv",
-  "manual_csv",
-  "sample",
-  "ea_library",
-];
 export const REQUIRED_FIELDS_FALLBACK = [
   "symbol",
   "side",
@@ -42,7 +31,7 @@ const FIELDS = [
 
 export function formatLabel(sourceType: unknown): string {
   const s = typeof sourceType === "string" ? sourceType : "";
-  if (SOURCES.includes(s)) return t(`import.source.${s}`);
+  if (isSourceType(s)) return t(`import.source.${s}`);
   return s === "" ? t("import.source_unknown") : s;
 }
 
