@@ -47,7 +47,7 @@ std::string format_startup_line(std::chrono::system_clock::time_point when,
   localtime_r(&t, &tm);
   const long off = tm.tm_gmtoff;
   const long abs_off = off < 0 ? -off : off;
-  char stamp[48];
+  char stamp[96];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d%c%02ld:%02ld",
                 tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
                 static_cast<int>(millis), off < 0 ? '-' : '+', abs_off / 3600,

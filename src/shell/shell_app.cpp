@@ -6,6 +6,7 @@ namespace kovra::shell {
 
 ShellApp::ShellApp(int port, const AssetStore& assets, Dispatcher& dispatcher)
     : port_(port),
+      assets_(assets),
       access_(AccessGuard::random(port)),
       plugins_(
           events_, [this] { return window_.load(); }, [this](int code) { request_exit(code); }) {

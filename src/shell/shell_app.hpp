@@ -35,6 +35,9 @@ class ShellApp final : public AppHandle {
   void request_exit(int code);
   int exit_code() const { return exit_code_.load(); }
 
+  // The application icon's bytes (an .ico file), for the window.
+  std::string window_icon() const { return assets_.get("/favicon.ico").value_or(std::string()); }
+
   // http://127.0.0.1:<port>/?kovra_code=<one-time code>
   std::string entry_url() const;
   int port() const { return port_; }
@@ -46,6 +49,7 @@ class ShellApp final : public AppHandle {
 
  private:
   int port_;
+  const AssetStore& assets_;
   AccessGuard access_;
   EventHub events_;
   PluginHost plugins_;
