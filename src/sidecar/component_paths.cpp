@@ -1,7 +1,6 @@
 #include "sidecar/component_paths.hpp"
 
-#include <cstdlib>
-
+#include "platform/known_folders.hpp"
 #include "sidecar/text_util.hpp"
 #include "sidecar/uuid.hpp"
 
@@ -9,12 +8,7 @@ namespace kovra::sidecar {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> local_data_dir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x == '/') return fs::path(x);
-  if (const char* h = std::getenv("HOME"); h != nullptr && *h == '/')
-    return fs::path(h) / ".local" / "share";
-  return std::nullopt;
-}
+std::optional<fs::path> local_data_dir() { return platform::local_app_data(); }
 
 Result<fs::path> component_exe_path() {
   auto base = local_data_dir();

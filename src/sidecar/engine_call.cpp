@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/app_state.hpp"
 #include "kovra/compute_core.hpp"
 #include "sidecar/log.hpp"
 #include "sidecar/rpc_protocol.hpp"
@@ -103,11 +104,27 @@ bool inproc_switch_on() {
   return t == "1" || t == "on" || t == "yes" || t == "true";
 }
 
+namespace {
+
+// The compute core's answer, when it takes the call.
+std::optional<Result<json>> offer_to_core(std::string_view method, const json& params) {
+  auto core = compute::dispatch_method(method, params);
+  if (!core) return std::nullopt;
+  if (*core) return Result<json>(std::move(core->value()));
+  return Result<json>(engine_error(core->error().code, core->error().message, std::nullopt));
+}
+
+}  // namespace
+
+Result<json> call_engine(const AppState& state, std::string_view method, json params) {
+  if (state.sidecar) return call_engine(*state.sidecar, method, std::move(params));
+  // Before the set-up hook has made the manager only the core can answer.
+  if (auto core = offer_to_core(method, params)) return std::move(*core);
+  return sidecar_down();
+}
+
 Result<json> call_engine(SidecarManager& m, std::string_view method, json params) {
-  if (auto core = compute::dispatch_method(method, params)) {
-    if (*core) return std::move(core->value());
-    return engine_error(core->error().code, core->error().message, std::nullopt);
-  }
+  if (auto core = offer_to_core(method, params)) return std::move(*core);
   const std::string name(method);
   if (inproc_switch_on() && !is_forced_sidecar(method) &&
       (in_core_table(method) || is_inproc_candidate(method))) {

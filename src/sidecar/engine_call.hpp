@@ -6,7 +6,15 @@
 #include "sidecar/errors.hpp"
 #include "sidecar/sidecar_manager.hpp"
 
+namespace kovra {
+class AppState;
+}
+
 namespace kovra::sidecar {
+
+// The call every forwarding command makes: the application's engine manager behind it.
+Result<nlohmann::json> call_engine(const AppState& state, std::string_view method,
+                                   nlohmann::json params);
 
 // The single road from a command to the engine: the in-process compute core first, then (with
 // KOVRA_RUST_ENGINE on and an eligible method) the core on parameters the engine prepares, else

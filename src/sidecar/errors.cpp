@@ -7,32 +7,6 @@ std::string quoted(const std::string& s) { return nlohmann::json(s).dump(); }
 
 }  // namespace
 
-std::string display_text(const AppError& e) {
-  switch (e.kind) {
-    case ErrorKind::Storage:
-      return "[STORAGE] " + e.text;
-    case ErrorKind::SidecarDown:
-      return "[RPC.SIDECAR_DOWN] sidecar 未就绪";
-    case ErrorKind::RpcTimeout:
-      return "[RPC.TIMEOUT] 请求超时: " + std::to_string(e.millis) + "ms";
-    case ErrorKind::InvalidParams:
-      return "[RPC.INVALID_PARAMS] " + e.text;
-    case ErrorKind::SidecarError:
-      return "[RPC.SIDECAR_ERROR] " + e.code + ": " + e.text;
-    case ErrorKind::TaskCancelled:
-      return "[TASK.CANCELLED] task " + e.text + " cancelled";
-    case ErrorKind::AuthRequired:
-      return "[AUTH.REQUIRED] " + e.text;
-    case ErrorKind::Io:
-      return "[IO] " + e.text;
-    case ErrorKind::Json:
-      return "[JSON] " + e.text;
-    case ErrorKind::Internal:
-      return "[INTERNAL] " + e.text;
-  }
-  return "[INTERNAL] " + e.text;
-}
-
 std::string debug_text(const AppError& e) {
   switch (e.kind) {
     case ErrorKind::Storage:
@@ -59,15 +33,6 @@ std::string debug_text(const AppError& e) {
       return "Internal(" + quoted(e.text) + ")";
   }
   return "Internal(" + quoted(e.text) + ")";
-}
-
-nlohmann::json error_object(const AppError& e) {
-  nlohmann::json o = nlohmann::json::object();
-  o["code"] = e.kind == ErrorKind::SidecarError ? e.code : std::string("INTERNAL");
-  o["message"] = e.kind == ErrorKind::SidecarError ? e.text : display_text(e);
-  if (e.kind == ErrorKind::SidecarError && e.detail) o["detail"] = *e.detail;
-  o["recoverable"] = e.kind == ErrorKind::SidecarDown || e.kind == ErrorKind::RpcTimeout;
-  return o;
 }
 
 }  // namespace kovra::sidecar

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/logging.hpp"
+#include "app/startup_log.hpp"
+
 namespace kovra::sidecar {
 
 inline constexpr std::string_view kLogSidecar = "kovra_shell_lib::sidecar";
@@ -14,11 +17,8 @@ inline constexpr std::string_view kLogStderr = "sidecar.stderr";
 inline constexpr std::string_view kLogComponent = "kovra_shell_lib::sidecar_component";
 inline constexpr std::string_view kLogReleaseManifest = "kovra_shell_lib::release_manifest";
 
-// The logger of a log target, created on first use with the default logger's sinks.
-std::shared_ptr<spdlog::logger> log_target(std::string_view name);
-
-// Start-up log lines: a structured log event plus a line in startup.log.
-void startup_info(const std::string& message);
-void startup_warn(const std::string& message);
+using kovra::log_target;
+using kovra::startup_info;
+using kovra::startup_warn;
 
 }  // namespace kovra::sidecar

@@ -137,11 +137,10 @@ TEST_F(EngineManagerTest, EngineErrorsNotificationsAndStandardError) {
 
   ASSERT_TRUE(call("test.stderr"));
   for (int i = 0;
-       i < 100 && LogCapture::instance().count("sidecar.stderr warning engine warning two") == 0;
-       ++i)
+       i < 100 && LogCapture::instance().count("sidecar.stderr: engine warning two") == 0; ++i)
     std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(LogCapture::instance().count("sidecar.stderr warning engine warning one"), 1u);
-  EXPECT_EQ(LogCapture::instance().count("sidecar.stderr warning engine warning two"), 1u);
+  EXPECT_EQ(LogCapture::instance().count("sidecar.stderr: engine warning one"), 1u);
+  EXPECT_EQ(LogCapture::instance().count("sidecar.stderr: engine warning two"), 1u);
 }
 
 TEST_F(EngineManagerTest, RepliesOutOfOrderReachTheirRequests) {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/logging.hpp"
 #include "crypto/sha256.hpp"
 #include "fake_https_server.hpp"
 #include "sidecar/engine_settings.hpp"
@@ -22,7 +21,7 @@
 
 namespace kovra::testing {
 
-// Collects every log line of every target.
+// Collects every log line of every target, through the application's own log sink.
 class LogCapture {
  public:
   static LogCapture& instance() {
@@ -30,8 +29,8 @@ class LogCapture {
     return c;
   }
   std::vector<std::string> lines() {
-    spdlog::apply_all([this](const std::shared_ptr<spdlog::logger>& l) { attach(l); });
-    return sink_->last_formatted();
+    std::lock_guard lock(mu_);
+    return lines_;
   }
   std::size_t count(const std::string& needle) {
     std::size_t n = 0;
@@ -39,19 +38,16 @@ class LogCapture {
       if (l.find(needle) != std::string::npos) ++n;
     return n;
   }
-  void attach(const std::shared_ptr<spdlog::logger>& l) {
-    for (const auto& s : l->sinks())
-      if (s == sink_) return;
-    l->sinks().push_back(sink_);
-    l->set_level(spdlog::level::debug);
-  }
 
  private:
-  LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(4096)) {
-    sink_->set_pattern("%n %l %v");
-    attach(spdlog::default_logger());
+  LogCapture() {
+    install_logging(*LogFilter::parse("debug"), false, [this](std::string_view line) {
+      std::lock_guard lock(mu_);
+      lines_.emplace_back(line);
+    });
   }
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+  std::mutex mu_;
+  std::vector<std::string> lines_;
 };
 
 struct Event {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <span>
+
+#include "app/command_spec.hpp"
+
+namespace kovra::commands {
+
+// The engine commands: readiness, restart, component installation and the offline status.
+std::span<const CommandSpec> sidecar_component_commands();
+
+}  // namespace kovra::commands

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "sidecar/events.hpp"
+#include "sidecar/sidecar_manager.hpp"
+
+namespace kovra {
+class AppState;
+}
+
+namespace kovra::sidecar {
+
+// Creates the engine manager of this run (status NotStarted, a fresh request token) and hands
+// the engine the application's workspace folder. Starts nothing.
+std::shared_ptr<SidecarManager> make_sidecar_manager(const AppState& state);
+
+// The application's event stream as the engine code publishes to it.
+EventEmitter state_events(const AppState& state);
+
+}  // namespace kovra::sidecar
