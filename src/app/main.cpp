@@ -79,14 +79,14 @@ std::string current_dir() {
 }
 
 // SIGINT and SIGTERM end the serving like the page's exit request.
-void watch_signals(shell::ShellApp& app) {
+void watch_signals(const std::shared_ptr<shell::ShellApp>& app) {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
-  std::thread([set, &app] {
+  std::thread([set, app] {
     int sig = 0;
-    if (sigwait(&set, &sig) == 0) app.request_exit(0);
+    if (sigwait(&set, &sig) == 0) app->request_exit(0);
   }).detach();
 }
 
@@ -128,8 +128,9 @@ int run(int argc, char** argv) {
   if (role == platform::SingleInstance::Role::HandedOver) return 0;
 
   Dispatcher dispatcher(CommandTable::builtin());
-  shell::ShellApp app(cl.port, *assets, dispatcher);
-  if (!app.bind()) {
+  // The application state holds the shell too, so work still running at exit finds it alive.
+  auto app = std::make_shared<shell::ShellApp>(cl.port, *assets, dispatcher);
+  if (!app->bind()) {
     log->error(
         "[KOVRA] fatal error: cannot listen on 127.0.0.1:{} (the port is in use or not "
         "allowed); choose another with --port",
@@ -138,12 +139,12 @@ int run(int argc, char** argv) {
   }
   if (instance) {
     instance->serve(
-        [&app](const platform::HandOver& h) { handle_second_instance(&app, h.argv, h.cwd); });
+        [app](const platform::HandOver& h) { handle_second_instance(app.get(), h.argv, h.cwd); });
   }
   watch_signals(app);
 
   const bool window = !cl.headless && shell::window_mode_available();
-  return shell::run_shell(app, window, [&]() -> Result<void> {
+  return shell::run_shell(*app, window, [&]() -> Result<void> {
     return setup_app(app, dispatcher, WorkspaceChoice{cl.workspace});
   });
 }

@@ -11,6 +11,7 @@ class ShellApp;
 namespace kovra {
 
 // The set-up hook: builds the application state once and registers it for the commands.
-Result<void> setup_app(shell::ShellApp& app, Dispatcher& dispatcher, const WorkspaceChoice& where);
+Result<void> setup_app(const std::shared_ptr<shell::ShellApp>& app, Dispatcher& dispatcher,
+                       const WorkspaceChoice& where);
 
 }  // namespace kovra

@@ -189,12 +189,23 @@ class GtkNativeWindow final : public NativeWindow {
 
 // A page link meant for a new window opens with the system handler when its target is one the
 // open command accepts; the view itself never opens a second window.
+// The view stays on the application's own origin: a file dropped onto the window or a link to
+// elsewhere does not replace the page.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
+                          WebKitPolicyDecisionType type, gpointer user_data) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+    return FALSE;
   auto* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    const std::string& origin = *static_cast<const std::string*>(user_data);
+    const std::string_view target = uri != nullptr ? uri : "";
+    if (target == origin || target.substr(0, origin.size() + 1) == origin + "/") return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
   // A failed start leaves nothing to report to: the page asked for no answer.
   if (uri != nullptr && is_openable_target(uri))
     static_cast<void>(platform::launch_detached("xdg-open", {uri}));
@@ -241,7 +252,8 @@ int run_window(ShellApp& app, const std::function<Result<void>()>& setup) {
   GdkRGBA background{kWindowBackgroundRgba[0] / 255.0, kWindowBackgroundRgba[1] / 255.0,
                      kWindowBackgroundRgba[2] / 255.0, 1.0};
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &background);
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  std::string origin = "http://127.0.0.1:" + std::to_string(app.port());
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &origin);
   gtk_container_add(GTK_CONTAINER(window), view);
 
   GtkNativeWindow native(GTK_WINDOW(window));

@@ -15,7 +15,7 @@ describe("kovra in a browser", () => {
   before(async () => {
     app = await startKovra();
     browser = await launchBrowser();
-    page = await browser.newPage();
+    page = await (await browser.newContext()).newPage();
     page.on("console", (msg) => {
       if (msg.type() !== "error" && msg.type() !== "warning") return;
       // A refused command answers 400, which the browser reports as a failed load; commands the
@@ -48,6 +48,32 @@ describe("kovra in a browser", () => {
     assert.match(policy, /script-src 'self'( 'sha256-[A-Za-z0-9+/=]+')+/);
     assert.match(policy, /style-src 'self' 'unsafe-inline' 'nonce-\d+'/);
     assert.match(policy, /connect-src 'self'/);
+  });
+
+  test("the theme script paints the stored theme before the interface runs", async () => {
+    const cases = [
+      { stored: null, scheme: "light", first: "light" },
+      { stored: "dark", scheme: "light", first: "dark" },
+      { stored: "blue", scheme: "dark", first: "light" },
+      { stored: "system", scheme: "dark", first: "dark" },
+      { stored: "system", scheme: "light", first: "light" },
+    ];
+    for (const c of cases) {
+      const p = await page.context().newPage();
+      await p.emulateMedia({ colorScheme: c.scheme });
+      await p.addInitScript((stored) => {
+        if (stored === null) localStorage.removeItem("kovra-theme");
+        else localStorage.setItem("kovra-theme", stored);
+        new MutationObserver((records, observer) => {
+          if (!records.some((r) => r.target === document.documentElement)) return;
+          window.__firstTheme = document.documentElement.className;
+          observer.disconnect();
+        }).observe(document, { attributes: true, subtree: true, attributeFilter: ["class"] });
+      }, c.stored);
+      await p.goto(`${app.origin}/`, { waitUntil: "load" });
+      assert.equal(await p.evaluate(() => window.__firstTheme), c.first, JSON.stringify(c));
+      await p.close();
+    }
   });
 
   test("kovra_log answers through the bridge and reaches the start-up log", async () => {
