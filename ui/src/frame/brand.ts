@@ -1,4 +1,5 @@
 import { removeStorage } from "../lib/storage";
+import { DEFAULT_POSTER_BRAND } from "../components/share-poster/posterSettings";
 
 export interface BrandRecord {
   siteName: string;
@@ -9,14 +10,14 @@ export interface BrandRecord {
 }
 
 // The maker's own record; the public website address is a build-time setting.
-export const WEBSITE_URL = "https://kovra.app/";
+export const WEBSITE_URL = DEFAULT_POSTER_BRAND.websiteUrl;
 
 const builtin: BrandRecord = {
   siteName: "Vesko量化分析",
-  siteUrl: "kovra.app",
+  siteUrl: new URL(WEBSITE_URL).host,
   qrCodeUrl: "",
   qrLabel: "扫码添加微信",
-  slogan: "MT4/MT5 交易记录分析 · 打开即用",
+  slogan: DEFAULT_POSTER_BRAND.slogan,
 };
 
 export function builtinBrand(): BrandRecord {
