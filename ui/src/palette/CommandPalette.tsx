@@ -42,7 +42,7 @@ export function CommandPalette() {
   const flat = useMemo(() => groups.flatMap((g) => g.entries), [groups]);
   useEffect(() => setActive(0), [query]);
   useEffect(() => {
-    list.current?.querySelector(`[data-index="${active}"]`)?.scrollIntoView({ block: "nearest" });
+    list.current?.querySelector(`[data-index="${active}"]`)?.scrollIntoView?.({ block: "nearest" });
   }, [active]);
 
   const run = async (e: PaletteEntry) => {

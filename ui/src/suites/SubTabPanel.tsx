@@ -39,7 +39,7 @@ export function SubTabPanel({ suite, tabs }: { suite: Suite; tabs: PanelTab[] })
     if (remember) writeStorage(suite.storageKey, requested);
     strip.current
       ?.querySelector(`[data-tab="${requested}"]`)
-      ?.scrollIntoView({ block: "nearest", inline: "center", behavior: "auto" });
+      ?.scrollIntoView?.({ block: "nearest", inline: "center", behavior: "auto" });
     if (requested === shown) return;
     const ticket = ++wait.current;
     const tab = tabs.find((x) => x.id === requested);

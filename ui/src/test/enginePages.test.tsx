@@ -11,8 +11,10 @@ import answers from "./fynturaEngineAnswers.json";
 const invoke = vi.fn(async (cmd: string): Promise<unknown> => {
   if (cmd === "kovra_get_core_pack") return structuredClone(answers.corePack);
   if (cmd === "kovra_list_trades") return structuredClone(answers.trades);
-  if (cmd === "kovra_list_accounts_local")
-    return [{ id: ACCOUNT, name: "Fyntura", currency: "USD" }];
+  if (cmd === "kovra_list_accounts_local") return structuredClone(answers.accounts);
+  if (cmd === "kovra_list_imports") return structuredClone(answers.imports);
+  if (cmd === "kovra_get_metrics") return structuredClone(answers.metrics);
+  if (cmd === "kovra_ea_library_cached_runs") return { runs: [] };
   return null;
 });
 vi.mock("../shell/ipc", () => ({ invoke: (cmd: string) => invoke(cmd) }));
@@ -65,6 +67,23 @@ afterEach(async () => {
 });
 
 describe("pages over real engine answers", () => {
+  it("accounts page lists the account with the engine's key figures and its import record", async () => {
+    const { ConfirmProvider } = await import("../frame/ConfirmProvider");
+    const { AccountsPage } = await import("../pages/accounts/AccountsPage");
+    await mount(
+      <ConfirmProvider>
+        <AccountsPage />
+      </ConfirmProvider>,
+    );
+    const card = container.querySelector('[data-testid="account-card"]');
+    expect(card?.textContent).toContain(answers.accounts[0].name);
+    const figures = text('[data-testid="account-figures"]');
+    expect(figures).toContain("297 笔");
+    expect(figures).toContain("$1,635.24");
+    expect(figures).toContain(`${answers.metrics.win_rate.toFixed(1)}%`);
+    expect(container.textContent).toContain("导入记录 1");
+  });
+
   it("dashboard shows the core pack's figures and the latest trades", async () => {
     const { DashboardPage } = await import("../pages/dashboard/DashboardPage");
     await mount(<DashboardPage />);
