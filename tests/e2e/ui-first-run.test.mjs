@@ -82,14 +82,34 @@ test(
         );
 
       await page.goto(url);
-      const probe = await page.evaluate(async () => {
-        const r = await fetch("/ipc/kovra_ensure_sidecar_ready", {
-          method: "POST",
-        });
-        return { status: r.status, body: await r.text() };
-      });
-      if (probe.status === 400 && /not found/.test(probe.body)) {
-        t.skip("this build's back end has no engine commands yet");
+      // Commands the flow needs; those with required arguments are probed without them, so a
+      // present command answers an argument error and nothing runs.
+      const missing = await page.evaluate(
+        async (names) => {
+          const absent = [];
+          for (const name of names) {
+            const r = await fetch(`/ipc/${name}`, {
+              method: "POST",
+              headers: { "Content-Type": "application/json" },
+              body: "{}",
+            });
+            if (r.status === 400 && /not found/.test(await r.text()))
+              absent.push(name);
+          }
+          return absent;
+        },
+        [
+          "kovra_ensure_sidecar_ready",
+          "kovra_list_accounts_local",
+          "kovra_create_account",
+          "kovra_detect_format",
+          "kovra_import_file",
+          "kovra_get_core_pack",
+          "kovra_list_trades",
+        ],
+      );
+      if (missing.length > 0) {
+        t.skip(`this build's back end lacks ${missing.join(", ")}`);
         return;
       }
       await ready();
