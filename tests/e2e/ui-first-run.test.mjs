@@ -84,30 +84,24 @@ test(
       await page.goto(url);
       // Commands the flow needs; those with required arguments are probed without them, so a
       // present command answers an argument error and nothing runs.
-      const missing = await page.evaluate(
-        async (names) => {
-          const absent = [];
-          for (const name of names) {
-            const r = await fetch(`/ipc/${name}`, {
-              method: "POST",
-              headers: { "Content-Type": "application/json" },
-              body: "{}",
-            });
-            if (r.status === 400 && /not found/.test(await r.text()))
-              absent.push(name);
-          }
-          return absent;
-        },
-        [
-          "kovra_ensure_sidecar_ready",
-          "kovra_list_accounts_local",
-          "kovra_create_account",
-          "kovra_detect_format",
-          "kovra_import_file",
-          "kovra_get_core_pack",
-          "kovra_list_trades",
-        ],
-      );
+      const missing = [];
+      for (const name of [
+        "kovra_ensure_sidecar_ready",
+        "kovra_list_accounts_local",
+        "kovra_create_account",
+        "kovra_detect_format",
+        "kovra_import_file",
+        "kovra_get_core_pack",
+        "kovra_list_trades",
+      ]) {
+        // Outside the page, so that probe answers are no console noise of the page.
+        const r = await page.request.post(
+          new URL(`/ipc/${name}`, page.url()).href,
+          { data: {} },
+        );
+        if (r.status() === 400 && /not found/.test(await r.text()))
+          missing.push(name);
+      }
       if (missing.length > 0) {
         t.skip(`this build's back end lacks ${missing.join(", ")}`);
         return;
