@@ -107,6 +107,8 @@ class GtkNativeWindow final : public NativeWindow {
   }
   void focus_and_restore() override {
     on_main([this] {
+      // A hidden window stays hidden; presenting it would show it.
+      if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return;
       gtk_window_deiconify(window_);
       gtk_window_present(window_);
     });

@@ -95,6 +95,8 @@ LoopbackServer::LoopbackServer(ServerParts parts)
   server_->new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
   server_->set_payload_max_length(kMaxBody);
   server_->set_keep_alive_max_count(1000);
+  // Small answers leave at once instead of waiting for the peer's acknowledgement.
+  server_->set_tcp_nodelay(true);
   // Address reuse lets a restart take the port at once; port sharing (the library's default)
   // would let a second process listen on our port beside us.
   server_->set_socket_options([](socket_t sock) {

@@ -1,10 +1,26 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 
 #include "app/dispatcher.hpp"
+#include "app/logging.hpp"
 #include "commands/system.hpp"
 
 namespace kovra {
 namespace {
+
+// The start-up log of these tests goes to a folder of their own, never the user's.
+void isolate_data_home() {
+  static const std::string dir = [] {
+    auto d =
+        std::filesystem::temp_directory_path() / ("kovra-system-" + std::to_string(::getpid()));
+    return d.string();
+  }();
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+}
 
 std::string repeat(std::string_view s, std::size_t n) {
   std::string out;
@@ -31,6 +47,7 @@ TEST(FrontEndLog, LineCutsMessageAndContext) {
 }
 
 TEST(FrontEndLog, PayloadFormsThroughTheDispatcher) {
+  isolate_data_home();
   Dispatcher d(CommandTable::builtin(), 1);
   const CommandSpec* spec = CommandTable::builtin().find("kovra_log");
   ASSERT_NE(spec, nullptr);
@@ -51,6 +68,60 @@ TEST(FrontEndLog, PayloadFormsThroughTheDispatcher) {
       EXPECT_TRUE(out.value.is_null());
     else
       EXPECT_TRUE(out.value.is_string());
+  }
+}
+
+}  // namespace
+}  // namespace kovra
+
+namespace kovra {
+namespace {
+
+// Every line the process log receives while this test binary runs.
+std::vector<std::string>& captured() {
+  static std::vector<std::string> lines;
+  static std::mutex mu;
+  static const bool installed = [] {
+    install_logging(LogFilter::defaults(), false, [](std::string_view l) {
+      std::lock_guard lock(mu);
+      lines.emplace_back(l);
+    });
+    return true;
+  }();
+  (void)installed;
+  return lines;
+}
+
+bool has_line(const std::string& level, const std::string& target, const std::string& text) {
+  for (const auto& l : captured())
+    if (l.find(" " + level + " " + target + ": " + text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(FrontEndLog, LevelsOfTheEventAndOfTheStartupLine) {
+  isolate_data_home();
+  captured().clear();
+  Dispatcher d(CommandTable::builtin(), 1);
+  const CommandSpec* spec = CommandTable::builtin().find("kovra_log");
+  auto send = [&](const char* level, const char* msg) {
+    nlohmann::json body = {{"payload", {{"level", level}, {"msg", msg}}}};
+    ASSERT_EQ(d.run(*spec, CallBody{body}).kind, CommandOutcome::Kind::Success);
+  };
+  send("warn", "[KOVRA startup] a");
+  send("debug", "[KOVRA startup] b");
+  send("ERROR", "[KOVRA invoke] c");
+  send("info", "[KOVRA startup d");
+  send("info", "x [KOVRA startup] e");
+  EXPECT_TRUE(has_line(" WARN", "kovra_shell_lib::startup_log", "[KOVRA startup] a ctx=null"));
+  EXPECT_TRUE(has_line(" WARN", "ui", "[KOVRA startup] a ctx=null"));
+  EXPECT_TRUE(has_line(" INFO", "kovra_shell_lib::startup_log", "[KOVRA startup] b ctx=null"));
+  EXPECT_FALSE(has_line("DEBUG", "ui", "[KOVRA startup] b"))
+      << "debug of other targets is filtered";
+  EXPECT_TRUE(has_line(" INFO", "kovra_shell_lib::startup_log", "[KOVRA invoke] c ctx=null"))
+      << "only the exact texts error and warn are warnings";
+  for (const char* text : {"[KOVRA startup d", "x [KOVRA startup] e"}) {
+    EXPECT_FALSE(has_line(" INFO", "kovra_shell_lib::startup_log", text)) << text;
+    EXPECT_TRUE(has_line(" INFO", "ui", text)) << text;
   }
 }
 
