@@ -90,7 +90,9 @@ TEST_F(EngineCallTest, RoutingWithTheSwitch) {
       EXPECT_EQ((*r)["method"], c.method);
       EXPECT_EQ((*r)["params"]["account_id"], "a");  // the caller's parameters, unchanged
     }
-    if (c.log) EXPECT_GE(LogCapture::instance().count(c.log), 1u) << c.log;
+    if (c.log) {
+      EXPECT_GE(LogCapture::instance().count(c.log), 1u) << c.log;
+    }
   }
 }
 

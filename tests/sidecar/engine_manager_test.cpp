@@ -200,8 +200,11 @@ TEST_F(EngineManagerTest, LossFailsWaitingRequestsAndRestarts) {
   EXPECT_EQ(events.statuses(), (std::vector<std::string>{"starting", "ready", "crashed",
                                                          "restarting", "starting", "ready"}));
   auto restarting = events.all();
-  for (const auto& e : restarting)
-    if (e.payload.value("status", "") == "restarting") EXPECT_EQ(e.payload["attempt"], 1);
+  for (const auto& e : restarting) {
+    if (e.payload.value("status", "") == "restarting") {
+      EXPECT_EQ(e.payload["attempt"], 1);
+    }
+  }
   EXPECT_TRUE(call("metrics.basic"));
 }
 
