@@ -6,7 +6,9 @@
 
 // Each command group lives in src/commands/<group>.cpp and offers its rows through
 // `std::span<const CommandSpec> <group>_commands()`. Adding a group is one line here.
-#define KOVRA_COMMAND_GROUPS(X) X(system)
+#define KOVRA_COMMAND_GROUPS(X) \
+  X(system)                     \
+  X(sidecar_component)
 
 namespace kovra::commands {
 #define KOVRA_DECLARE_GROUP(group) std::span<const CommandSpec> group##_commands();
