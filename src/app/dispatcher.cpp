@@ -1,17 +1,16 @@
 #include "app/dispatcher.hpp"
 
 #include <asio/post.hpp>
-#include <thread>
 #include <variant>
 
 namespace kovra {
 namespace {
 
-std::size_t pool_size(std::size_t wanted) {
-  if (wanted != 0) return wanted;
-  const std::size_t hw = std::max(1u, std::thread::hardware_concurrency());
-  return std::max<std::size_t>(4, hw * 2);
-}
+// Bodies mostly wait on the engine, so the pool is sized for waiting calls, not for cores: as
+// many as the loopback server can have in flight.
+constexpr std::size_t kDefaultWorkers = 64;
+
+std::size_t pool_size(std::size_t wanted) { return wanted != 0 ? wanted : kDefaultWorkers; }
 
 }  // namespace
 

@@ -1,19 +1,24 @@
 #include "shell/app_config.hpp"
 
+#include <algorithm>
+
 #include "net/service_settings.hpp"
 
 namespace kovra::shell {
-namespace {
-
-// "https://host[:port]" of a URL, or nothing when it is not an https URL.
 std::string https_origin(const std::string& url) {
   constexpr std::string_view scheme = "https://";
   if (url.compare(0, scheme.size(), scheme) != 0) return {};
-  const auto end = url.find_first_of("/?#", scheme.size());
+  const auto end = std::min(url.find_first_of("/?#", scheme.size()), url.size());
+  if (end == scheme.size()) return {};
+  // Only host and port characters: the text goes into the page's policy as one source.
+  for (std::size_t i = scheme.size(); i < end; ++i) {
+    const char c = url[i];
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+    if (!ok) return {};
+  }
   return url.substr(0, end);
 }
-
-}  // namespace
 
 std::string configured_csp() {
   std::string csp =

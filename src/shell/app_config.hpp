@@ -24,4 +24,7 @@ inline constexpr std::string_view kStyleNoncePlaceholder = "__KOVRA_STYLE_NONCE_
 // IPC sources are 'self'; the maker's web origin follows.
 std::string configured_csp();
 
+// "https://host[:port]" of an https URL; empty for anything else.
+std::string https_origin(const std::string& url);
+
 }  // namespace kovra::shell

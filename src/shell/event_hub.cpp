@@ -90,6 +90,8 @@ bool EventHub::unlisten(std::uint64_t listener_id) {
 }
 
 void EventHub::emit(std::string_view event, const nlohmann::json& payload) {
+  // A name with other characters could break the stream's framing; no page can listen for it.
+  if (!is_valid_event_name(event)) return;
   std::vector<std::shared_ptr<EventStream>> targets;
   {
     std::lock_guard lock(mu_);

@@ -192,7 +192,12 @@ void LoopbackServer::routes() {
 
   server_->Post("/upload", [this, guarded](const httplib::Request& req, httplib::Response& res) {
     if (!guarded(req, res)) return;
-    auto stored = store_upload(parts_.upload_dir(), req.get_param_value("name"), req.body);
+    const fs::path dir = parts_.upload_dir();
+    if (dir.empty()) {
+      answer(res, false, "the workspace is not ready yet");
+      return;
+    }
+    auto stored = store_upload(dir, req.get_param_value("name"), req.body);
     if (!stored) {
       answer(res, false, app_error_to_json(stored.error()));
       return;

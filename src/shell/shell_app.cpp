@@ -13,7 +13,8 @@ ShellApp::ShellApp(int port, const AssetStore& assets, Dispatcher& dispatcher)
   server_ = std::make_unique<LoopbackServer>(
       ServerParts{access_, assets, dispatcher, plugins_, events_, [this] {
                     std::lock_guard lock(mu_);
-                    return workspace_ / "uploads";
+                    // Before the set-up hook there is no workspace to store into.
+                    return workspace_.empty() ? std::filesystem::path() : workspace_ / "uploads";
                   }});
 }
 

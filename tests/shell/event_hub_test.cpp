@@ -48,6 +48,15 @@ TEST(EventHub, ListenersSurviveAReconnectOfTheStream) {
   EXPECT_EQ(second->next(10ms), "event: e\ndata: 1\n\n");
 }
 
+TEST(EventHub, NamesThatCouldBreakTheFramingAreNotDelivered) {
+  EventHub hub;
+  auto s = hub.open_stream("s");
+  ASSERT_TRUE(hub.listen("a", "s", 1s));
+  hub.emit("a\ndata: forged", 1);
+  hub.emit("a", 2);
+  EXPECT_EQ(s->next(10ms), "event: a\ndata: 2\n\n");
+}
+
 TEST(EventHub, ShutdownEndsStreams) {
   EventHub hub;
   auto s = hub.open_stream("s");

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "shell/app_config.hpp"
 #include "shell/plugins.hpp"
 
 namespace kovra::shell {
@@ -63,6 +64,19 @@ TEST(OpenTargets, PatternOfTheOpenCommand) {
       {"", false},
   };
   for (const auto& [target, ok] : cases) EXPECT_EQ(is_openable_target(target), ok) << target;
+}
+
+TEST(Policy, MakerOriginOnlyFromAPlainHttpsUrl) {
+  EXPECT_EQ(https_origin("https://api.vesko.example/wp-json/x"), "https://api.vesko.example");
+  EXPECT_EQ(https_origin("https://127.0.0.1:8443"), "https://127.0.0.1:8443");
+  EXPECT_EQ(https_origin("http://api.vesko.example/x"), "");
+  EXPECT_EQ(https_origin("https://a; script-src *"), "");
+  EXPECT_EQ(https_origin("https:///x"), "");
+  EXPECT_EQ(configured_csp().rfind(
+                "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src "
+                "'self' data: blob: https:; font-src 'self' data:; connect-src 'self'",
+                0),
+            0u);
 }
 
 }  // namespace
