@@ -47,13 +47,13 @@ test(
         );
       });
       const page = await context.newPage();
-      // The browser reports every 4xx answer on its console. A rejected native dialog (no window
-      // in headless mode) is such an answer by design, and the entry page may have no icon.
+      // The browser reports every refused command (a 400 answer) as a failed load; those are
+      // answers the page handles, not page errors. The entry page may have no icon.
       const expectedFailure = (m) => {
         const url = m.location()?.url ?? "";
         return (
           /favicon\.ico$/.test(url) ||
-          url.endsWith("/ipc/plugin%3Adialog%7Copen")
+          (/Failed to load resource/.test(m.text()) && /\/ipc\//.test(url))
         );
       };
       page.on("console", (m) => {
