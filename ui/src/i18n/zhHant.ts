@@ -4,8 +4,10 @@ const IDEOGRAPH = /[\u3400-\u9fff\uf900-\ufaff]/;
 const SKIP = new Set(["SCRIPT", "STYLE", "NOSCRIPT", "TEXTAREA"]);
 const ATTRS = ["placeholder", "title", "aria-label", "alt"];
 
+type Convert = (s: string) => string;
+
 let started = false;
-let convert: ((s: string) => string) | null = null;
+let convert: Convert | null = null;
 
 function skipped(node: Node | null): boolean {
   for (
@@ -13,42 +15,48 @@ function skipped(node: Node | null): boolean {
     n;
     n = n.parentElement
   ) {
-    if (SKIP.has(n.tagName) || (n as HTMLElement).isContentEditable) return true;
+    if (
+      SKIP.has(n.tagName) ||
+      (n as HTMLElement).isContentEditable ||
+      n.getAttribute("contenteditable") === "true"
+    )
+      return true;
   }
   return false;
 }
 
-function convertText(node: Text): void {
-  if (!convert || !IDEOGRAPH.test(node.data) || skipped(node)) return;
-  const next = convert(node.data);
+function convertText(node: Text, conv: Convert): void {
+  if (!IDEOGRAPH.test(node.data) || skipped(node)) return;
+  const next = conv(node.data);
   if (next !== node.data) node.data = next;
 }
 
-function convertAttrs(el: Element): void {
-  if (!convert) return;
+function convertAttrs(el: Element, conv: Convert): void {
   for (const a of ATTRS) {
     const v = el.getAttribute(a);
     if (v && IDEOGRAPH.test(v)) {
-      const next = convert(v);
+      const next = conv(v);
       if (next !== v) el.setAttribute(a, next);
     }
   }
 }
 
-export function convertNode(node: Node): void {
-  if (node.nodeType === Node.TEXT_NODE) return convertText(node as Text);
+// Rewrites the texts and the four attributes under a node, leaving scripts, styles, text areas
+// and editable regions alone; writes only what changes, so its own writes start no new pass.
+export function convertNode(node: Node, conv: Convert): void {
+  if (node.nodeType === Node.TEXT_NODE) return convertText(node as Text, conv);
   if (!(node instanceof Element) || skipped(node)) return;
   const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
-  for (let n = walker.nextNode(); n; n = walker.nextNode()) convertText(n as Text);
-  convertAttrs(node);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) convertText(n as Text, conv);
+  convertAttrs(node, conv);
   node
     .querySelectorAll(ATTRS.map((a) => `[${a}]`).join(","))
-    .forEach((el) => !skipped(el) && convertAttrs(el));
+    .forEach((el) => !skipped(el) && convertAttrs(el, conv));
 }
 
 export async function startTraditionalConversion(): Promise<void> {
   if (started) {
-    if (convert) convertNode(document.body);
+    if (convert) convertNode(document.body, convert);
     return;
   }
   started = true;
@@ -69,14 +77,15 @@ export async function startTraditionalConversion(): Promise<void> {
   } catch {
     return;
   }
+  const conv = convert;
   document.documentElement.lang = "zh-TW";
-  convertNode(document.body);
+  convertNode(document.body, conv);
   new MutationObserver((records) => {
     for (const r of records) {
-      if (r.type === "childList") r.addedNodes.forEach(convertNode);
-      else if (r.type === "characterData") convertText(r.target as Text);
+      if (r.type === "childList") r.addedNodes.forEach((n) => convertNode(n, conv));
+      else if (r.type === "characterData") convertText(r.target as Text, conv);
       else if (r.type === "attributes" && r.target instanceof Element && !skipped(r.target))
-        convertAttrs(r.target);
+        convertAttrs(r.target, conv);
     }
   }).observe(document.body, {
     subtree: true,
