@@ -22,7 +22,11 @@ export async function invoke<T = unknown>(command: string, args?: unknown): Prom
   try {
     response = await fetch(`/ipc/${encodeURIComponent(command)}`, init);
   } catch (err) {
-    throw new BridgeError(err instanceof Error ? err.message : String(err), 0);
+    // Tagged so that the error display shows its network text rather than the browser's words.
+    throw new BridgeError(
+      `[IO] connection to the back end failed: ${err instanceof Error ? err.message : String(err)}`,
+      0,
+    );
   }
   const text = await response.text();
   if (response.ok) return (text === "" ? null : JSON.parse(text)) as T;
@@ -35,5 +39,8 @@ export async function invoke<T = unknown>(command: string, args?: unknown): Prom
     }
     throw value;
   }
-  throw new BridgeError(text || `HTTP ${response.status}`, response.status);
+  throw new BridgeError(
+    `[IO] the back end answered ${response.status}${text ? `: ${text}` : ""}`,
+    response.status,
+  );
 }
