@@ -40,17 +40,24 @@ struct FieldReader {
     return nullptr;
   }
 
+  bool text_of(const nlohmann::json& v, const char* key, std::string& out) {
+    if (!v.is_string()) {
+      error = std::string("invalid type: ") + json_type_name(v) + ", expected a string for `" +
+              key + "`";
+      return false;
+    }
+    out = v.get<std::string>();
+    return true;
+  }
+
   bool opt_string(const char* key, const char* alt, std::optional<std::string>& out) {
     bool failed = false;
     const auto* v = find(key, alt, failed);
     if (failed) return false;
     if (v == nullptr || v->is_null()) return true;
-    if (!v->is_string()) {
-      error = std::string("invalid type: ") + json_type_name(*v) + ", expected a string for `" +
-              key + "`";
-      return false;
-    }
-    out = v->get<std::string>();
+    std::string text;
+    if (!text_of(*v, key, text)) return false;
+    out = std::move(text);
     return true;
   }
 
@@ -59,17 +66,10 @@ struct FieldReader {
     const auto* v = find(key, nullptr, failed);
     if (failed) return false;
     if (v == nullptr) {
-      if (!required) return true;
-      error = std::string("missing field `") + key + "`";
-      return false;
+      if (required) error = std::string("missing field `") + key + "`";
+      return !required;
     }
-    if (!v->is_string()) {
-      error = std::string("invalid type: ") + json_type_name(*v) + ", expected a string for `" +
-              key + "`";
-      return false;
-    }
-    out = v->get<std::string>();
-    return true;
+    return text_of(*v, key, out);
   }
 
   bool opt_u64(const char* key, const char* alt, std::optional<std::uint64_t>& out) {
