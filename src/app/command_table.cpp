@@ -8,7 +8,12 @@
 // `std::span<const CommandSpec> <group>_commands()`. Adding a group is one line here.
 #define KOVRA_COMMAND_GROUPS(X) \
   X(system)                     \
-  X(sidecar_component)
+  X(sidecar_component)          \
+  X(accounts)                   \
+  X(imports)                    \
+  X(metrics)                    \
+  X(projects)                   \
+  X(trades)
 
 namespace kovra::commands {
 #define KOVRA_DECLARE_GROUP(group) std::span<const CommandSpec> group##_commands();

@@ -1,0 +1,260 @@
+#include "commands/local_accounts.hpp"
+
+#include <sqlite3.h>
+#include <unicode/utf8.h>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace kovra::commands {
+
+using nlohmann::json;
+
+namespace {
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+enum class Rule { RequiredText, Text, OptionalText, Integer, Archived, Tags, Object };
+
+struct Column {
+  std::string_view name;
+  std::string_view missing_literal;  // used when the table lacks the column
+  Rule rule;
+  std::string_view fallback;  // the value of NULL for text and integer rules
+  std::string_view key;       // key in the account row
+};
+
+// The 17 columns in their fixed order; the row keys come in the same order.
+constexpr std::array<Column, 17> kColumns{{
+    {"id", "", Rule::RequiredText, "", "id"},
+    {"name", "'未命名账户'", Rule::RequiredText, "", "name"},
+    {"broker", "''", Rule::Text, "", "broker"},
+    {"account_no", "''", Rule::Text, "", "account_no"},
+    {"currency", "'USD'", Rule::Text, "USD", "currency"},
+    {"leverage", "100", Rule::Integer, "100", "leverage"},
+    {"source_type", "NULL", Rule::OptionalText, "", "source_type"},
+    {"timezone", "'UTC'", Rule::Text, "UTC", "timezone"},
+    {"tags", "'[]'", Rule::Tags, "", "tags"},
+    {"base_currency", "NULL", Rule::OptionalText, "", "base_currency"},
+    {"archived", "0", Rule::Archived, "", "archived"},
+    {"created_at", "''", Rule::Text, "", "created_at"},
+    {"last_imported_at", "NULL", Rule::OptionalText, "", "last_imported_at"},
+    {"note", "''", Rule::Text, "", "note"},
+    {"analysis_basis_json", "'{}'", Rule::Object, "", "analysis_basis"},
+    {"imported_analysis_basis_json", "'{}'", Rule::Object, "", "imported_analysis_basis"},
+    {"record_kind", "'unknown'", Rule::Text, "unknown", "record_kind"},
+}};
+
+std::string quote_identifier(std::string_view name) {
+  std::string q = "\"";
+  for (char c : name) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+AppError storage(std::string_view what, sqlite3* db) {
+  return AppError::storage(std::string(what) + ": " +
+                           (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+AppError storage_text(std::string_view what, std::string_view why) {
+  return AppError::storage(std::string(what) + ": " + std::string(why));
+}
+
+bool valid_utf8(const unsigned char* p, int n) {
+  std::int32_t i = 0;
+  while (i < n) {
+    UChar32 c;
+    U8_NEXT(p, i, n, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::string column_text(sqlite3_stmt* s, int i) {
+  const auto* p = sqlite3_column_text(s, i);
+  return std::string(reinterpret_cast<const char*>(p),
+                     static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+}
+
+// Maps one result row; the first column that breaks its rule fails the whole read.
+Result<json> map_account_row(sqlite3_stmt* s) {
+  json row = json::object();
+  for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
+    const Column& c = kColumns[static_cast<std::size_t>(i)];
+    const int type = sqlite3_column_type(s, i);
+    const std::string key(c.key);
+    auto wrong_type = [&] {
+      return storage_text("解析本地账户失败", "invalid column type for " + std::string(c.name) +
+                                                  " at index " + std::to_string(i));
+    };
+    switch (c.rule) {
+      case Rule::RequiredText:
+      case Rule::Text:
+      case Rule::OptionalText:
+      case Rule::Tags:
+      case Rule::Object: {
+        if (type == SQLITE_NULL) {
+          if (c.rule == Rule::RequiredText) return wrong_type();
+          if (c.rule == Rule::OptionalText) row[key] = nullptr;
+          if (c.rule == Rule::Text) row[key] = std::string(c.fallback);
+          if (c.rule == Rule::Tags) row[key] = json::array();
+          if (c.rule == Rule::Object) row[key] = json::object();
+          break;
+        }
+        if (type != SQLITE_TEXT) return wrong_type();
+        const auto* p = sqlite3_column_text(s, i);
+        const int n = sqlite3_column_bytes(s, i);
+        if (!valid_utf8(p, n)) return wrong_type();
+        std::string text = column_text(s, i);
+        if (c.rule == Rule::Tags) {
+          json tags = json::parse(text, nullptr, false);
+          bool ok = tags.is_array();
+          if (ok) {
+            for (const auto& t : tags) ok = ok && t.is_string();
+          }
+          row[key] = ok ? tags : json::array();
+        } else if (c.rule == Rule::Object) {
+          json obj = json::parse(text, nullptr, false);
+          row[key] = obj.is_object() ? obj : json::object();
+        } else {
+          row[key] = std::move(text);
+        }
+        break;
+      }
+      case Rule::Integer:
+        if (type == SQLITE_NULL) {
+          row[key] = std::stoll(std::string(c.fallback));
+        } else if (type == SQLITE_INTEGER) {
+          row[key] = static_cast<std::int64_t>(sqlite3_column_int64(s, i));
+        } else {
+          return wrong_type();
+        }
+        break;
+      case Rule::Archived:
+        if (type == SQLITE_NULL) {
+          row[key] = false;
+        } else if (type == SQLITE_INTEGER) {
+          row[key] = sqlite3_column_int64(s, i) != 0;
+        } else {
+          return wrong_type();
+        }
+        break;
+    }
+  }
+  return row;
+}
+
+}  // namespace
+
+Result<json> read_local_accounts(const std::filesystem::path& db_path, bool archived,
+                                 bool include_library) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(db_path, ec);
+  if (ec || !std::filesystem::exists(status)) return json::array();
+
+  sqlite3* raw = nullptr;
+  const std::string path = db_path.string();
+  const int rc = path.find('\0') != std::string::npos
+                     ? SQLITE_CANTOPEN
+                     : sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return storage("打开本地账户库失败", db.get());
+  if (sqlite3_busy_timeout(db.get(), 500) != SQLITE_OK) {
+    return storage("设置本地账户库读取超时失败", db.get());
+  }
+
+  auto prepare = [&](const std::string& sql) -> Stmt {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) !=
+        SQLITE_OK) {
+      return Stmt();
+    }
+    return Stmt(s);
+  };
+
+  {
+    Stmt check = prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    if (!check || sqlite3_bind_text(check.get(), 1, "accounts", -1, SQLITE_STATIC) != SQLITE_OK ||
+        sqlite3_step(check.get()) != SQLITE_ROW) {
+      return storage("检查本地账户表失败", db.get());
+    }
+    if (sqlite3_column_int64(check.get(), 0) < 1) return json::array();
+  }
+
+  std::set<std::string> columns;
+  {
+    Stmt info = prepare("PRAGMA table_info(" + quote_identifier("accounts") + ")");
+    if (!info) return storage("读取本地账户表结构失败", db.get());
+    for (;;) {
+      const int step = sqlite3_step(info.get());
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) return storage("读取本地账户表列失败", db.get());
+      if (sqlite3_column_type(info.get(), 1) != SQLITE_TEXT) {
+        return storage_text("解析本地账户表列失败", "column name is not text");
+      }
+      columns.insert(column_text(info.get(), 1));
+    }
+  }
+  if (!columns.count("id")) return json::array();
+  const bool has_archived = columns.count("archived") > 0;
+  if (archived && !has_archived) return json::array();
+
+  std::vector<std::string> conditions;
+  if (has_archived) conditions.emplace_back("COALESCE(archived, 0) = ?1");
+  if (!include_library && columns.count("source_type")) {
+    conditions.emplace_back("COALESCE(source_type, '') <> 'ea_library'");
+  }
+  std::string filter;
+  for (std::size_t i = 0; i < conditions.size(); ++i) {
+    filter += (i == 0 ? "WHERE " : " AND ") + conditions[i];
+  }
+  const std::string order =
+      columns.count("created_at") ? "created_at DESC" : "name COLLATE NOCASE ASC";
+  std::array<std::string, 17> exprs;
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    const Column& c = kColumns[i];
+    exprs[i] = columns.count(std::string(c.name))
+                   ? quote_identifier(c.name)
+                   : std::string(c.missing_literal) + " AS " + quote_identifier(c.name);
+  }
+  auto join = [&](std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t i = from; i < to; ++i) s += (i == from ? "" : ", ") + exprs[i];
+    return s;
+  };
+  const std::string pad8(8, ' '), pad15(15, ' ');
+  const std::string sql = "\n" + pad8 + "SELECT " + join(0, 7) + ",\n" + pad15 + join(7, 14) +
+                          ",\n" + pad15 + join(14, 17) + "\n" + pad8 + "FROM accounts\n" + pad8 +
+                          filter + "\n" + pad8 + "ORDER BY " + order + "\n" + pad8;
+  Stmt query = prepare(sql);
+  if (!query) return storage("准备本地账户查询失败", db.get());
+  if (has_archived && sqlite3_bind_int64(query.get(), 1, archived ? 1 : 0) != SQLITE_OK) {
+    return storage("读取本地账户失败", db.get());
+  }
+  json rows = json::array();
+  for (;;) {
+    const int step = sqlite3_step(query.get());
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) return storage("解析本地账户失败", db.get());
+    auto row = map_account_row(query.get());
+    if (!row) return std::move(row).error();
+    rows.push_back(std::move(*row));
+  }
+  return rows;
+}
+
+}  // namespace kovra::commands

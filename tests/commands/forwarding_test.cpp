@@ -1,0 +1,151 @@
+// What the engine receives for each forwarding command, as the pages call them.
+#include <gtest/gtest.h>
+
+#include "command_fixture.hpp"
+
+namespace kovra {
+namespace {
+
+using nlohmann::json;
+
+class Forwarding : public testing::CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    ASSERT_TRUE(start());
+  }
+};
+
+TEST_F(Forwarding, RowsFillTheirDefaults) {
+  struct Case {
+    const char* command;
+    json args;
+    const char* method;
+    json params;
+  };
+  const json sel_null = {{"account_id", nullptr}, {"filter", nullptr}, {"project_id", nullptr}};
+  auto with = [](json base, const json& extra) {
+    for (const auto& [k, v] : extra.items()) base[k] = v;
+    return base;
+  };
+  const std::vector<Case> cases = {
+      {"kovra_get_metrics",
+       {{"accountId", "a1"}},
+       "metrics.basic",
+       with(sel_null, {{"account_id", "a1"}, {"initial_balance", 10000.0}})},
+      {"kovra_get_core_pack",
+       {{"initialBalance", 2500}, {"filter", {{"sides", {"buy"}}}}},
+       "packs.core",
+       with(sel_null, {{"initial_balance", 2500.0}, {"filter", {{"sides", {"buy"}}}}})},
+      {"kovra_get_sessions", {{"initialBalance", 5}}, "metrics.sessions", sel_null},
+      {"kovra_get_distribution", json::object(), "metrics.distribution",
+       with(sel_null, {{"bins", 50}, {"by", "profit"}})},
+      {"kovra_get_distribution",
+       {{"bins", 20}, {"by", "pips"}},
+       "metrics.distribution",
+       with(sel_null, {{"bins", 20}, {"by", "pips"}})},
+      {"kovra_get_portfolio_pack",
+       {{"accountIds", {"a", "b"}}},
+       "packs.portfolio",
+       {{"account_ids", {"a", "b"}},
+        {"filter", nullptr},
+        {"initial_balance", 10000.0},
+        {"initial_balances", nullptr}}},
+      {"kovra_list_trades",
+       {{"accountId", "a1"}},
+       "trades.list",
+       with(sel_null, {{"account_id", "a1"}, {"page", 1}, {"page_size", 100}, {"sort", nullptr}})},
+      {"kovra_list_trades",
+       {{"page", 3},
+        {"pageSize", 0},
+        {"sort", {{"direction", "asc"}, {"column", "close_time_utc"}}}},
+       "trades.list",
+       with(sel_null, {{"page", 3},
+                       {"page_size", 0},
+                       {"sort", {{"column", "close_time_utc"}, {"direction", "asc"}}}})},
+      {"kovra_get_trade", {{"tradeId", -5}}, "trades.get", {{"trade_id", -5}}},
+      {"kovra_update_trade_tag",
+       {{"tradeId", 42}, {"isOutlier", false}},
+       "trades.update_tag",
+       {{"is_outlier", false}, {"note_md", nullptr}, {"tag", nullptr}, {"trade_id", 42}}},
+      {"kovra_delete_account", {{"id", "x"}}, "accounts.delete", {{"hard", false}, {"id", "x"}}},
+      {"kovra_update_account",
+       {{"id", "x"}, {"patch", nullptr}},
+       "accounts.update",
+       {{"id", "x"}, {"patch", nullptr}}},
+      {"kovra_create_account",
+       {{"payload", {{"name", "Main"}}}},
+       "accounts.create",
+       {{"name", "Main"}}},
+      {"kovra_create_account", {{"payload", nullptr}}, "accounts.create", json::object()},
+      {"kovra_list_accounts", json::object(), "accounts.list", {{"archived", false}}},
+      {"kovra_list_accounts",
+       {{"includeLibrary", true}},
+       "accounts.list",
+       {{"archived", false}, {"include_library", true}}},
+      {"kovra_list_imports", json::object(), "imports.list", {{"account_id", nullptr}}},
+      {"kovra_undo_import", {{"importId", "i1"}}, "imports.undo", {{"import_id", "i1"}}},
+      {"kovra_create_sample_data", json::object(), "imports.create_sample_data", json::object()},
+      {"kovra_list_projects", json::object(), "projects.list", json::object()},
+      {"kovra_create_project",
+       {{"payload", {{"name", "P"}, {"account_ids", {"a"}}}}},
+       "projects.create",
+       {{"account_ids", {"a"}}, {"name", "P"}}},
+      {"kovra_update_project",
+       {{"id", "p"}, {"patch", nullptr}},
+       "projects.update",
+       {{"id", "p"}, {"patch", nullptr}}},
+      {"kovra_delete_project", {{"id", "p"}}, "projects.delete", {{"id", "p"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
+    const json got = sent(c.command, c.args);
+    EXPECT_EQ(got["method"], c.method);
+    EXPECT_EQ(got["params"].dump(), c.params.dump());
+  }
+}
+
+TEST_F(Forwarding, RequestLineKeepsKeyOrderAndFloatForm) {
+  const json got = sent("kovra_get_metrics", {{"accountId", "a1"}});
+  const std::string raw = got["raw"];
+  const auto at = [&](const char* k) { return raw.find(k); };
+  EXPECT_LT(at("\"__kovra_rpc_token\""), at("\"account_id\""));
+  EXPECT_LT(at("\"account_id\""), at("\"filter\""));
+  EXPECT_LT(at("\"filter\""), at("\"initial_balance\""));
+  EXPECT_LT(at("\"initial_balance\""), at("\"project_id\""));
+  EXPECT_NE(raw.find("\"initial_balance\":10000.0"), std::string::npos) << raw;
+}
+
+TEST_F(Forwarding, UnreadableArgumentsNeverReachTheEngine) {
+  const auto before = manager->next_id.load();
+  const std::vector<std::pair<const char*, json>> bad = {
+      {"kovra_get_portfolio_pack", json::object()},
+      {"kovra_get_portfolio_pack", {{"accountIds", {1, 2}}}},
+      {"kovra_get_distribution", {{"bins", -1}}},
+      {"kovra_get_distribution", {{"bins", 2.5}}},
+      {"kovra_get_trade", {{"tradeId", "42"}}},
+      {"kovra_get_trade", json::object()},
+      {"kovra_update_account", {{"id", "x"}}},
+      {"kovra_delete_project", {{"id", 5}}},
+      {"kovra_list_trades", {{"page", -1}}},
+  };
+  for (const auto& [command, args] : bad) {
+    EXPECT_EQ(run(command, args).kind, CommandOutcome::Kind::ArgumentFailure)
+        << command << args.dump();
+  }
+  // A payload that is not an object is refused by the engine call itself.
+  const auto refused = run("kovra_create_account", {{"payload", {1, 2}}});
+  EXPECT_EQ(refused.kind, CommandOutcome::Kind::CommandFailure);
+  EXPECT_EQ(refused.value["code"], "INTERNAL");
+  EXPECT_EQ(manager->next_id.load(), before + 1);  // only the refused payload took an id
+}
+
+TEST_F(Forwarding, EngineErrorsComeBackAsTheCommandErrorObject) {
+  sidecar::stop_sidecar(*manager);
+  const auto down = run("kovra_get_core_pack", {{"accountId", "a"}});
+  EXPECT_EQ(down.kind, CommandOutcome::Kind::CommandFailure);
+  EXPECT_EQ(down.value["code"], "RPC.SIDECAR_DOWN");
+}
+
+}  // namespace
+}  // namespace kovra
