@@ -1,5 +1,6 @@
 #include "methods/accounts_methods.hpp"
 
+#include "common/text.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/accounts.hpp"
@@ -7,12 +8,6 @@
 namespace kovra::engine::methods {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
-}
 
 Result<Json> create(MethodContext& ctx, const Json& p) {
   auto name = required_text(p, "name");

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/ids.hpp"
+#include "common/text.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::store {
@@ -74,13 +75,6 @@ constexpr std::array<PatchField, 11> kPatchFields = {{
     {"note", "note", PatchField::Text},
     {"analysis_basis", "analysis_basis_json", PatchField::Object},
 }};
-
-std::string trimmed(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
-}
 
 Status bind_patch_value(Statement& stmt, int index, const PatchField& f, const Json& v) {
   const std::string key(f.key);
@@ -181,12 +175,8 @@ Result<Json> list_accounts(Database& db, bool archived, bool include_library) {
   if (!stmt) return stmt.take_failure();
   stmt->bind(1, archived);
   Json out = Json::array();
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
-    out.push_back(read_row(*stmt));
-  }
+  auto each = for_each_row(*stmt, [&] { out.push_back(read_row(*stmt)); });
+  if (!each) return each.take_failure();
   return out;
 }
 

@@ -109,10 +109,7 @@ Result<Json> list_imports(Database& db, const std::optional<std::string>& accoun
   if (!stmt) return stmt.take_failure();
   if (account_id) stmt->bind(1, *account_id);
   Json out = Json::array();
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
+  auto each = for_each_row(*stmt, [&] {
     auto text_or_null = [&](int c) {
       auto t = stmt->optional_text(c);
       return t ? Json(*t) : Json(nullptr);
@@ -129,7 +126,8 @@ Result<Json> list_imports(Database& db, const std::optional<std::string>& accoun
                        {"warnings", parse_or(stmt->text(9), Json::array())},
                        {"result_summary", parse_or(stmt->text(10), Json::object())},
                        {"quality", parse_or(stmt->text(11), Json::object())}});
-  }
+  });
+  if (!each) return each.take_failure();
   return out;
 }
 
@@ -162,12 +160,10 @@ Result<std::vector<TicketOwner>> account_tickets(Database& db, const std::string
   if (!stmt) return stmt.take_failure();
   stmt->bind(1, account_id);
   std::vector<TicketOwner> out;
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
+  auto each = for_each_row(*stmt, [&] {
     out.push_back({stmt->text(0), stmt->int64(1), stmt->text(2)});
-  }
+  });
+  if (!each) return each.take_failure();
   return out;
 }
 
@@ -181,12 +177,10 @@ Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,
   for (std::size_t i = 0; i < accounts.size(); ++i)
     stmt->bind(static_cast<int>(i + 1), accounts[i]);
   std::vector<CashFlowRecord> out;
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
+  auto each = for_each_row(*stmt, [&] {
     out.push_back({stmt->int64(0), stmt->real(1), stmt->text(2), stmt->text(3)});
-  }
+  });
+  if (!each) return each.take_failure();
   return out;
 }
 
@@ -199,12 +193,8 @@ Result<std::vector<std::string>> account_record_kinds(Database& db,
     stmt->bind(static_cast<int>(i + 1), accounts[i]);
   }
   std::vector<std::string> out;
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
-    out.push_back(stmt->text(0));
-  }
+  auto each = for_each_row(*stmt, [&] { out.push_back(stmt->text(0)); });
+  if (!each) return each.take_failure();
   return out;
 }
 
@@ -220,10 +210,7 @@ Result<std::vector<ReportFigures>> load_report_figures(Database& db,
   for (std::size_t i = 0; i < accounts.size(); ++i)
     stmt->bind(static_cast<int>(i + 1), accounts[i]);
   std::vector<ReportFigures> out;
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
+  auto each = for_each_row(*stmt, [&] {
     ReportFigures r;
     r.report_type = stmt->optional_text(0).value_or("");
     r.report_label = stmt->optional_text(1).value_or("");
@@ -240,7 +227,8 @@ Result<std::vector<ReportFigures>> load_report_figures(Database& db,
     r.symbol = stmt->optional_text(12).value_or("");
     r.period = stmt->optional_text(13).value_or("");
     out.push_back(std::move(r));
-  }
+  });
+  if (!each) return each.take_failure();
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "store/projects.hpp"
 
 #include "common/ids.hpp"
+#include "common/text.hpp"
 #include "common/time_text.hpp"
 #include "store/selection.hpp"
 
@@ -31,12 +32,6 @@ Json read_row(const Statement& s) {
               {"notes_md", s.text(7)},
               {"updated_at", s.text(8)},
               {"created_at", s.text(9)}};
-}
-
-std::string trimmed(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
 }
 
 struct ProjectFields {
@@ -104,12 +99,8 @@ Result<Json> list_projects(Database& db) {
   auto stmt = db.prepare(std::string(kSelect) + " ORDER BY updated_at DESC, rowid DESC");
   if (!stmt) return stmt.take_failure();
   Json out = Json::array();
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
-    out.push_back(read_row(*stmt));
-  }
+  auto each = for_each_row(*stmt, [&] { out.push_back(read_row(*stmt)); });
+  if (!each) return each.take_failure();
   return out;
 }
 

@@ -141,12 +141,8 @@ Result<Selection> resolve_selection(Database& db, const Json& params) {
         "SELECT id FROM accounts WHERE archived = 0 AND COALESCE(source_type, '') <> "
         "'ea_library' ORDER BY created_at");
     if (!stmt) return stmt.take_failure();
-    for (;;) {
-      auto row = stmt->step();
-      if (!row) return row.take_failure();
-      if (!*row) break;
-      sel.account_ids.push_back(stmt->text(0));
-    }
+    auto each = for_each_row(*stmt, [&] { sel.account_ids.push_back(stmt->text(0)); });
+    if (!each) return each.take_failure();
   }
   auto filter =
       read_filter(params.contains("filter") ? params["filter"] : Json(nullptr), std::move(base));

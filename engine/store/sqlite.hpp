@@ -69,6 +69,17 @@ class Statement {
   int bind_error_ = SQLITE_OK;
 };
 
+// Steps through every row of `stmt`, calling `on_row()` while the statement stands on it.
+template <typename OnRow>
+Status for_each_row(Statement& stmt, OnRow&& on_row) {
+  for (;;) {
+    auto row = stmt.step();
+    if (!row) return row.take_failure();
+    if (!*row) return ok_status();
+    on_row();
+  }
+}
+
 class Database {
  public:
   static Result<Database> open(const std::filesystem::path& path, bool read_only = false);

@@ -143,12 +143,8 @@ Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& sele
   bind_args(*stmt, cond.args);
   std::vector<TradeRecord> out;
   out.reserve(4096);
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
-    out.push_back(read_trade(*stmt));
-  }
+  auto each = for_each_row(*stmt, [&] { out.push_back(read_trade(*stmt)); });
+  if (!each) return each.take_failure();
   std::sort(out.begin(), out.end(), [](const TradeRecord& a, const TradeRecord& b) {
     return a.close_time != b.close_time ? a.close_time < b.close_time : a.id < b.id;
   });
@@ -184,12 +180,8 @@ Result<TradePage> list_trades(Database& db, const Selection& selection, std::int
   stmt->bind(static_cast<int>(n + 1), page_size)
       .bind(static_cast<int>(n + 2), (page - 1) * page_size);
   result.rows = Json::array();
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_failure();
-    if (!*row) break;
-    result.rows.push_back(trade_json(read_trade(*stmt)));
-  }
+  auto each = for_each_row(*stmt, [&] { result.rows.push_back(trade_json(read_trade(*stmt))); });
+  if (!each) return each.take_failure();
   return result;
 }
 
