@@ -131,9 +131,16 @@ CREATE INDEX trades_by_account_lots ON trades(account_id, lots);
 CREATE INDEX trades_by_account_pips ON trades(account_id, pips);
 )sql";
 
+// Tickets are texts, but nearly always numbers: they sort by their number first.
+constexpr std::string_view kTicketOrderIndex = R"sql(
+DROP INDEX trades_by_account_ticket;
+CREATE INDEX trades_by_account_ticket_number ON trades(account_id, CAST(ticket AS INTEGER), ticket);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, kInitialSchema},
     {2, kTradeListIndexes},
+    {3, kTicketOrderIndex},
 };
 
 Result<int> current_version(Database& db) {

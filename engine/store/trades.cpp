@@ -57,9 +57,9 @@ Json opt(const std::optional<T>& v) {
   return v ? Json(*v) : Json(nullptr);
 }
 
-// Sortable columns of the trade list and the SQL that orders by each.
+// Sortable columns of the trade list and the SQL terms ("|" between terms) that order by each.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kSortColumns = {{
-    {"ticket", "ticket"},
+    {"ticket", "CAST(ticket AS INTEGER)|ticket"},
     {"symbol", "symbol"},
     {"lots", "lots"},
     {"open_time_utc", "open_time"},
@@ -171,10 +171,16 @@ Result<TradePage> list_trades(Database& db, const Selection& selection, std::int
     result.total = count->int64(0);
   }
   const std::string dir = descending ? " DESC" : " ASC";
+  std::string order_by;
+  for (std::size_t from = 0; from <= order.size();) {
+    const std::size_t bar = std::min(order.find('|', from), order.size());
+    order_by += std::string(order.substr(from, bar - from)) + dir + ", ";
+    from = bar + 1;
+  }
   const std::size_t n = cond.args.size();
   auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE " + cond.sql +
-                         " ORDER BY " + std::string(order) + dir + ", id" + dir + " LIMIT ?" +
-                         std::to_string(n + 1) + " OFFSET ?" + std::to_string(n + 2));
+                         " ORDER BY " + order_by + "id" + dir + " LIMIT ?" + std::to_string(n + 1) +
+                         " OFFSET ?" + std::to_string(n + 2));
   if (!stmt) return stmt.take_failure();
   bind_args(*stmt, cond.args);
   stmt->bind(static_cast<int>(n + 1), page_size)

@@ -137,6 +137,26 @@ TEST_F(SelectionTest, BadSelectionsAndSortsAreRefused) {
   EXPECT_EQ(count("trades"), 5);
 }
 
+TEST_F(SelectionTest, TicketsSortByTheirNumber) {
+  importers::ImportedReport r;
+  r.source_type = "mt4_html";
+  r.trades = {trade("9", "EURUSD", "buy", kJan1, kJan1 + 60, 1),
+              trade("10", "EURUSD", "buy", kJan1, kJan1 + 60, 1),
+              trade("100", "EURUSD", "buy", kJan1, kJan1 + 60, 1),
+              trade("A7", "EURUSD", "buy", kJan1, kJan1 + 60, 1)};
+  auto s = store(r, "tickets");
+  ASSERT_TRUE(s.ok());
+  auto order = [&](const char* dir) {
+    std::vector<std::string> t;
+    const json page = ok("trades.list", {{"account_id", (*s)["account_id"]},
+                                         {"sort", {{"column", "ticket"}, {"direction", dir}}}});
+    for (const auto& row : page["rows"]) t.push_back(row["ticket"]);
+    return t;
+  };
+  EXPECT_EQ(order("asc"), (std::vector<std::string>{"A7", "9", "10", "100"}));
+  EXPECT_EQ(order("desc"), (std::vector<std::string>{"100", "10", "9", "A7"}));
+}
+
 TEST_F(SelectionTest, PagesFollowTheSortOrder) {
   auto p1 = ok("trades.list", {{"account_id", account_a_},
                                {"page", 1},
