@@ -208,6 +208,20 @@ TEST_F(EngineManagerTest, LossFailsWaitingRequestsAndRestarts) {
   EXPECT_TRUE(call("metrics.basic"));
 }
 
+TEST_F(EngineManagerTest, UserRestartDuringTheRecoveryDelayEndsTheRecoveryQuietly) {
+  EngineTimings slow = manager->timings();
+  slow.restart_unit = 600ms;
+  manager = std::make_shared<SidecarManager>(slow);
+  ASSERT_TRUE(start());
+  (void)call("test.exit", json::object(), 1000ms);
+  ASSERT_TRUE(events.wait_for_status_count("restarting", 1));
+  ASSERT_TRUE(restart_sidecar_locked(manager, app));
+  std::this_thread::sleep_for(900ms);  // past the recovery's delay
+  EXPECT_EQ(events.statuses(), (std::vector<std::string>{"starting", "ready", "crashed",
+                                                         "restarting", "starting", "ready"}));
+  EXPECT_TRUE(call("metrics.basic"));
+}
+
 TEST_F(EngineManagerTest, EngineThatExitsAtOnceExhaustsTheRestarts) {
   set_mode("exit");
   auto r = start();
