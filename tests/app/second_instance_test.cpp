@@ -20,11 +20,20 @@ TEST(SecondInstance, ArgumentVectorInListForm) {
   EXPECT_EQ(format_argv({}), "[]");
 }
 
+// A runtime folder of the test's own for the lock and the socket.
+struct RuntimeDir {
+  fs::path path;
+  explicit RuntimeDir(const std::string& tag)
+      : path(fs::temp_directory_path() / ("kovra-" + tag + "-" + std::to_string(::getpid()))) {
+    fs::create_directories(path);
+    ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+  }
+  ~RuntimeDir() { fs::remove_all(path); }
+};
+
 TEST(SecondInstance, SecondLaunchHandsOverArgumentsAndDirectory) {
-  const fs::path run = fs::temp_directory_path() / ("kovra-si-" + std::to_string(::getpid()));
-  fs::create_directories(run);
-  ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-  const fs::path ws = run / "workspace";
+  const RuntimeDir run("si");
+  const fs::path ws = run.path / "workspace";
 
   platform::SingleInstance::Role role;
   auto first = platform::SingleInstance::acquire("com.vesko.kovra", ws, {}, role);
@@ -34,7 +43,7 @@ TEST(SecondInstance, SecondLaunchHandsOverArgumentsAndDirectory) {
   first->serve([&](const platform::HandOver& h) { got.set_value(h); });
 
   // Another workspace is another instance.
-  auto other = platform::SingleInstance::acquire("com.vesko.kovra", run / "other", {}, role);
+  auto other = platform::SingleInstance::acquire("com.vesko.kovra", run.path / "other", {}, role);
   EXPECT_EQ(role, platform::SingleInstance::Role::First);
   other.reset();
 
@@ -52,7 +61,21 @@ TEST(SecondInstance, SecondLaunchHandsOverArgumentsAndDirectory) {
   EXPECT_NE(again, nullptr);
   EXPECT_EQ(role, platform::SingleInstance::Role::First);
   again.reset();
-  fs::remove_all(run);
+}
+
+TEST(SecondInstance, LockTakenButNobodyAnswersStartsAnOrdinaryInstance) {
+  const RuntimeDir run("si2");
+  const fs::path ws = run.path / "workspace";
+  platform::SingleInstance::Role role;
+  auto first = platform::SingleInstance::acquire("com.vesko.kovra", ws, {}, role);
+  ASSERT_NE(first, nullptr);
+  // The holder of the lock never serves its socket, as a hung instance would not.
+  fs::remove(first->socket_path());
+  auto second = platform::SingleInstance::acquire("com.vesko.kovra", ws, {{"kovra"}, "/"}, role);
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(role, platform::SingleInstance::Role::First);
+  second.reset();
+  first.reset();
 }
 
 TEST(CommandLine, OptionsAndErrors) {
