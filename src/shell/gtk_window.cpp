@@ -232,7 +232,9 @@ int run_window(ShellApp& app, const std::function<Result<void>()>& setup) {
   hints.min_height = kWindowMinHeight;
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
-  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+  // No system title bar (the page draws its own), but client-side borders: the drop shadow and
+  // the resize edges stay.
+  gtk_window_set_titlebar(GTK_WINDOW(window), gtk_fixed_new());
   if (const auto& icon = app.window_icon(); !icon.empty()) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(icon.data()), icon.size(),

@@ -153,6 +153,7 @@ void LoopbackServer::routes() {
         return;
       }
       const auto out = parts_.plugins.call(name, body);
+      if (!out.ok) log_target(kLogShell)->debug("[KOVRA] {} refused: {}", name, out.value.dump());
       answer(res, out.ok, out.value);
       return;
     }
