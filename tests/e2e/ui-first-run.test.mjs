@@ -191,20 +191,21 @@ test(
 
       // Languages switch by the stored choice and a reload.
       for (const [lang, check] of [
-        ["en", async () => assert.ok(await page.isVisible("text=Dashboard"))],
+        ["en", async () => assert.ok(await page.waitForSelector("text=Dashboard", { timeout: 60000 }))],
         [
           "zh-TW",
+          // The converter's dictionaries load lazily; wait for them rather than for a fixed time.
           async () =>
-            assert.equal(
-              await page.evaluate(() => document.documentElement.lang),
-              "zh-TW",
+            assert.ok(
+              await page.waitForFunction(() => document.documentElement.lang === "zh-TW", null, {
+                timeout: 60000,
+              }),
             ),
         ],
       ]) {
         await page.evaluate((l) => localStorage.setItem("kovra.lang", l), lang);
         await page.reload();
         await ready();
-        await page.waitForTimeout(1500);
         await check();
         await shot(`05-performance-${lang}`);
       }
