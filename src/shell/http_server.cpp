@@ -20,9 +20,21 @@ namespace {
 constexpr std::size_t kHttpThreads = 64;
 constexpr std::size_t kMaxBody = std::size_t{1} << 30;
 
+// Sends the body as it is. A body of known length passes the library by, which would otherwise
+// compress text and JSON on the fly at its highest quality: seconds for a megabyte-sized chunk.
+void send_body(httplib::Response& res, std::string body, const std::string& content_type) {
+  auto data = std::make_shared<const std::string>(std::move(body));
+  res.set_content_provider(
+      data->size(), content_type,
+      [data](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(data->data() + offset, std::min(length, data->size() - offset));
+      },
+      [data](bool) {});
+}
+
 void refuse(httplib::Response& res, int status, const std::string& text) {
   res.status = status;
-  res.set_content(text, "text/plain; charset=utf-8");
+  send_body(res, text, "text/plain; charset=utf-8");
 }
 
 // The JSON text of an answer; a value the writer cannot write becomes the writer's error
@@ -38,7 +50,7 @@ std::string answer_text(const nlohmann::json& v) {
 
 void answer(httplib::Response& res, bool success, const nlohmann::json& v) {
   res.status = success ? 200 : 400;
-  res.set_content(answer_text(v), "application/json");
+  send_body(res, answer_text(v), "application/json");
 }
 
 std::optional<std::string> header(const httplib::Request& req, const char* name) {
@@ -231,7 +243,7 @@ void LoopbackServer::routes() {
     res.set_header("Access-Control-Allow-Origin",
                    "http://127.0.0.1:" + std::to_string(access.port()));
     if (served->policy) res.set_header("Content-Security-Policy", *served->policy);
-    res.set_content(std::move(served->body), served->content_type);
+    send_body(res, std::move(served->body), served->content_type);
   });
 }
 

@@ -90,6 +90,12 @@ TEST_F(LoopbackServerTest, PageNeedsTheExchangedCode) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("'nonce-"), std::string::npos);
+  // Bodies go out as they are, never compressed again on the way.
+  httplib::Headers accepting = session();
+  accepting.emplace("Accept-Encoding", "br, gzip, deflate");
+  auto script = client_->Get("/assets/index-AbCd1234.js", accepting);
+  EXPECT_FALSE(script->has_header("Content-Encoding"));
+  EXPECT_EQ(script->body, "console.log(1)");
   auto version = client_->Get("/kovra-version.json", session());
   EXPECT_EQ(version->body, "{\"version\":\"1.0.131\"}\n");
   EXPECT_FALSE(version->has_header("Content-Security-Policy"));
