@@ -20,7 +20,8 @@ describe("kovra in a browser", () => {
       if (msg.type() !== "error" && msg.type() !== "warning") return;
       // A refused command answers 400, which the browser reports as a failed load; commands the
       // page calls before their subsystem is built are refused that way.
-      if (/Failed to load resource/.test(msg.text()) && /\/ipc\//.test(msg.location().url ?? "")) return;
+      if (/Failed to load resource/.test(msg.text()) && /\/ipc\//.test(msg.location().url ?? ""))
+        return;
       problems.push(`${msg.type()}: ${msg.text()} (${msg.location().url ?? ""})`);
     });
     page.on("pageerror", (err) => problems.push(`pageerror: ${err.message}`));
@@ -81,7 +82,9 @@ describe("kovra in a browser", () => {
       const r = await fetch("/ipc/kovra_log", {
         method: "POST",
         headers: { "Content-Type": "application/json" },
-        body: JSON.stringify({ payload: { level: "warn", msg: "[KOVRA startup] e2e 你好", ctx: { from: "e2e" } } }),
+        body: JSON.stringify({
+          payload: { level: "warn", msg: "[KOVRA startup] e2e 你好", ctx: { from: "e2e" } },
+        }),
       });
       return { status: r.status, body: await r.text() };
     });
@@ -94,30 +97,56 @@ describe("kovra in a browser", () => {
         text = readFileSync(log, "utf8");
       } catch {}
     }
-    assert.match(text, /\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d \[KOVRA startup\] e2e 你好 ctx=\{"from":"e2e"\}\n/);
+    assert.match(
+      text,
+      /\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d \[KOVRA startup\] e2e 你好 ctx=\{"from":"e2e"\}\n/,
+    );
   });
 
   test("an unknown command is refused as not found, bad arguments with a plain string", async () => {
     const answers = await page.evaluate(async () => {
       const call = async (name, body) => {
-        const r = await fetch(`/ipc/${encodeURIComponent(name)}`, { method: "POST", body: JSON.stringify(body) });
+        const r = await fetch(`/ipc/${encodeURIComponent(name)}`, {
+          method: "POST",
+          body: JSON.stringify(body),
+        });
         return { status: r.status, body: await r.json() };
       };
-      return [await call("kovra_no_such_command", {}), await call("kovra_log", { payload: "x" }), await call("plugin:fs|read_file", {})];
+      return [
+        await call("kovra_no_such_command", {}),
+        await call("kovra_log", { payload: "x" }),
+        await call("plugin:fs|read_file", {}),
+      ];
     });
     assert.deepEqual(answers[0], { status: 400, body: "Command kovra_no_such_command not found" });
     assert.equal(answers[1].status, 400);
     assert.match(answers[1].body, /struct LogPayload/);
-    assert.deepEqual(answers[2], { status: 400, body: "Command plugin:fs|read_file not allowed by ACL" });
+    assert.deepEqual(answers[2], {
+      status: 400,
+      body: "Command plugin:fs|read_file not allowed by ACL",
+    });
   });
 
   test("events emitted to a listened name arrive on the page's stream", async () => {
     const got = await page.evaluate(async () => {
       const source = new EventSource("/events?stream=e2e-stream");
-      await new Promise((resolve) => source.addEventListener("kovra-stream-open", resolve, { once: true }));
-      const arrived = new Promise((resolve) => source.addEventListener("kovra-e2e-ping", (e) => resolve(JSON.parse(e.data)), { once: true }));
-      const post = (name, body) => fetch(`/ipc/${encodeURIComponent(name)}`, { method: "POST", body: JSON.stringify(body) }).then((r) => r.json());
-      const id = await post("plugin:event|listen", { event: "kovra-e2e-ping", stream: "e2e-stream" });
+      await new Promise((resolve) =>
+        source.addEventListener("kovra-stream-open", resolve, { once: true }),
+      );
+      const arrived = new Promise((resolve) =>
+        source.addEventListener("kovra-e2e-ping", (e) => resolve(JSON.parse(e.data)), {
+          once: true,
+        }),
+      );
+      const post = (name, body) =>
+        fetch(`/ipc/${encodeURIComponent(name)}`, {
+          method: "POST",
+          body: JSON.stringify(body),
+        }).then((r) => r.json());
+      const id = await post("plugin:event|listen", {
+        event: "kovra-e2e-ping",
+        stream: "e2e-stream",
+      });
       await post("plugin:event|emit", { event: "kovra-e2e-ping", payload: { n: 42 } });
       const payload = await arrived;
       await post("plugin:event|unlisten", { event: "kovra-e2e-ping", eventId: id });
@@ -142,19 +171,35 @@ describe("kovra in a browser", () => {
     const headers = { Cookie: `kovra_session=${cookie.value}` };
     const own = await fetch(`${app.origin}/ipc/kovra_log`, { method: "POST", body, headers });
     assert.equal(own.status, 200);
-    const foreign = await fetch(`${app.origin}/ipc/kovra_log`, { method: "POST", body, headers: { ...headers, Origin: "http://evil.example" } });
+    const foreign = await fetch(`${app.origin}/ipc/kovra_log`, {
+      method: "POST",
+      body,
+      headers: { ...headers, Origin: "http://evil.example" },
+    });
     assert.equal(foreign.status, 403);
     const reused = await fetch(app.url, { redirect: "manual" });
     assert.equal(reused.status, 403, "the one-time code works once");
   });
 
   test("a second launch hands over and exits 0; a taken port is a clear error", async () => {
-    const second = runKovra(["--headless", "--port", String(app.port), "--workspace", app.workspace, "extra-arg"], app.home, { waitForReady: false });
+    const second = runKovra(
+      ["--headless", "--port", String(app.port), "--workspace", app.workspace, "extra-arg"],
+      app.home,
+      { waitForReady: false },
+    );
     assert.equal(await second.exited, 0);
-    for (let i = 0; i < 50 && !app.output.stdout.includes("another instance launched"); i++) await new Promise((r) => setTimeout(r, 50));
-    assert.match(app.output.stdout, /\[KOVRA\] another instance launched: argv=\[".*kovra", "--headless", .*"extra-arg"\] cwd=/);
+    for (let i = 0; i < 50 && !app.output.stdout.includes("another instance launched"); i++)
+      await new Promise((r) => setTimeout(r, 50));
+    assert.match(
+      app.output.stdout,
+      /\[KOVRA\] another instance launched: argv=\[".*kovra", "--headless", .*"extra-arg"\] cwd=/,
+    );
 
-    const other = runKovra(["--headless", "--port", String(app.port), "--workspace", join(app.home, "other")], app.home, { waitForReady: false });
+    const other = runKovra(
+      ["--headless", "--port", String(app.port), "--workspace", join(app.home, "other")],
+      app.home,
+      { waitForReady: false },
+    );
     assert.equal(await other.exited, 1);
     assert.match(other.output.stdout, /fatal error: cannot listen on 127\.0\.0\.1:\d+/);
   });

@@ -40,7 +40,10 @@ export function runKovra(args, home, { waitForReady = true } = {}) {
   const ready = !waitForReady
     ? Promise.resolve(null)
     : new Promise((resolve, reject) => {
-        const timer = setTimeout(() => reject(new Error(`kovra did not start:\n${output.stdout}${output.stderr}`)), 20000);
+        const timer = setTimeout(
+          () => reject(new Error(`kovra did not start:\n${output.stdout}${output.stderr}`)),
+          20000,
+        );
         const check = () => {
           const m = output.stdout.match(/Kovra is ready at (http:\/\/\S+)/);
           if (m) {
