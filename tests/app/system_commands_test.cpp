@@ -12,14 +12,19 @@
 namespace kovra {
 namespace {
 
-// The start-up log of these tests goes to a folder of their own, never the user's.
+// The start-up log of these tests goes to a folder of their own, never the user's; it is
+// removed when the test process ends.
 void isolate_data_home() {
-  static const std::string dir = [] {
-    auto d =
+  struct Folder {
+    std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("kovra-system-" + std::to_string(::getpid()));
-    return d.string();
-  }();
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  ::setenv("XDG_DATA_HOME", folder.path.c_str(), 1);
 }
 
 std::string repeat(std::string_view s, std::size_t n) {
