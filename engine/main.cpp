@@ -56,7 +56,7 @@ int main() {
     context.store = store->get();
   } else {
     // Stay up so the back end can still ping and read the error from every data method.
-    std::cerr << "[kovra-analyzer] workspace database unavailable: " << store.failure().message
+    std::cerr << "[kovra-analyzer] workspace database unavailable: " << store.error().message
               << "\n";
   }
 

@@ -47,7 +47,7 @@ void run_method(benchmark::State& state, const char* method, const char* key) {
   const json params = trade_params(static_cast<std::size_t>(state.range(0)), key);
   for (auto _ : state) {
     auto out = dispatch_method(method, params);
-    if (!out || !out->ok()) state.SkipWithError("method failed");
+    if (!out || !out->has_value()) state.SkipWithError("method failed");
     benchmark::DoNotOptimize(out);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

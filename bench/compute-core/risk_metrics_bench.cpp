@@ -76,7 +76,7 @@ void run(benchmark::State& state, const char* method) {
   const json& params = cached_history(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     auto out = dispatch_method(method, params);
-    if (!out || !out->ok()) {
+    if (!out || !out->has_value()) {
       state.SkipWithError(out ? out->error().message.c_str() : "declined");
       break;
     }

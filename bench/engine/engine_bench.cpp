@@ -96,8 +96,8 @@ void run_method(benchmark::State& state, const char* method, json params, bool c
       state.ResumeTiming();
     }
     auto r = entry->handler(w.ctx, params);
-    if (!r.ok()) {
-      state.SkipWithError((r.failure().code + " " + r.failure().message).c_str());
+    if (!r.has_value()) {
+      state.SkipWithError((r.error().code + " " + r.error().message).c_str());
       break;
     }
     benchmark::DoNotOptimize(r);
@@ -155,7 +155,7 @@ void BM_StoreBatch(benchmark::State& state) {
     imports::BatchSource src{"/bench", "h" + std::to_string(round++), std::nullopt, "bench", ""};
     state.ResumeTiming();
     auto r = imports::store_report(conn->db(), report, src);
-    if (!r.ok()) state.SkipWithError(r.failure().message.c_str());
+    if (!r.has_value()) state.SkipWithError(r.error().message.c_str());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

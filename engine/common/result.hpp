@@ -4,7 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-#include <variant>
+
+#include "kovra/expected.hpp"
 
 namespace kovra::engine {
 
@@ -24,26 +25,7 @@ inline Failure storage_failure(std::string message) {
 }
 
 template <typename T>
-class [[nodiscard]] Result {
- public:
-  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
-  Result(Failure failure) : v_(std::in_place_index<1>, std::move(failure)) {}
-
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  const Failure& failure() const { return std::get<1>(v_); }
-  Failure&& take_failure() { return std::get<1>(std::move(v_)); }
-
- private:
-  std::variant<T, Failure> v_;
-};
+using Result = kovra::Expected<T, Failure>;
 
 struct Unit {};
 using Status = Result<Unit>;

@@ -9,33 +9,14 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 #include <vector>
+
+#include "kovra/expected.hpp"
 
 namespace kovra::engine::importers {
 
 // Either a value or an error; the importers never throw past their entry points.
-template <typename T, typename E>
-class Expected {
- public:
-  Expected(T value) : v_(std::in_place_index<0>, std::move(value)) {}
-  Expected(E error) : v_(std::in_place_index<1>, std::move(error)) {}
-
-  bool has_value() const { return v_.index() == 0; }
-  explicit operator bool() const { return has_value(); }
-  T& value() { return std::get<0>(v_); }
-  const T& value() const { return std::get<0>(v_); }
-  T& operator*() { return value(); }
-  const T& operator*() const { return value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  E& error() { return std::get<1>(v_); }
-  const E& error() const { return std::get<1>(v_); }
-
- private:
-  std::variant<T, E> v_;
-};
+using kovra::Expected;
 
 struct ImportError {
   // Codes the page translates: "PARSER.UNSUPPORTED_FORMAT", "PARSER.MALFORMED_HTML",

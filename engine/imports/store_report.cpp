@@ -125,7 +125,7 @@ Result<std::string> target_account(store::Database& db, const importers::Importe
                                    const BatchSource& src, const Json& basis) {
   if (src.account_id) {
     auto existing = store::get_account(db, *src.account_id);
-    if (!existing) return existing.take_failure();
+    if (!existing) return existing.take_error();
     return *src.account_id;
   }
   store::NewAccount a;
@@ -151,10 +151,10 @@ Result<std::string> target_account(store::Database& db, const importers::Importe
 Result<Json> store_report(store::Database& db, const importers::ImportedReport& report,
                           const BatchSource& src) {
   auto tx = store::Transaction::begin(db);
-  if (!tx) return tx.take_failure();
+  if (!tx) return tx.take_error();
 
   auto known = store::find_import_by_hash(db, src.file_hash);
-  if (!known) return known.take_failure();
+  if (!known) return known.take_error();
   if (*known) {
     return Failure{"IMPORT.DUPLICATE_FILE", "该文件已经导入过（IMPORT.DUPLICATE_FILE）",
                    Json{{"account_id", (*known)->account_id}, {"import_id", (*known)->import_id}}};
@@ -162,13 +162,13 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
 
   const Json basis = analysis_basis(report);
   auto account_id = target_account(db, report, src, basis);
-  if (!account_id) return account_id.take_failure();
+  if (!account_id) return account_id.take_error();
 
   const std::string import_id = new_id();
   std::vector<store::TradeRecord> records = to_records(report, *account_id, import_id);
 
   auto existing = store::account_tickets(db, *account_id);
-  if (!existing) return existing.take_failure();
+  if (!existing) return existing.take_error();
   const Json duplicates = duplicate_trade_report(records, *existing);
   const Json quality = quality_report(records);
 
@@ -198,19 +198,19 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   flows.reserve(report.cash_flows.size());
   for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
 
-  if (auto s = store::insert_import(db, batch); !s) return s.take_failure();
-  if (auto s = store::insert_trades(db, records); !s) return s.take_failure();
+  if (auto s = store::insert_import(db, batch); !s) return s.take_error();
+  if (auto s = store::insert_trades(db, records); !s) return s.take_error();
   if (auto s = store::insert_cash_flows(db, *account_id, import_id, flows); !s) {
-    return s.take_failure();
+    return s.take_error();
   }
   if (auto s = store::insert_report_figures(db, *account_id, import_id, figures_of(report.summary));
       !s) {
-    return s.take_failure();
+    return s.take_error();
   }
   if (auto s = store::touch_last_import(db, *account_id, batch.imported_at, basis); !s) {
-    return s.take_failure();
+    return s.take_error();
   }
-  if (auto s = tx->commit(); !s) return s.take_failure();
+  if (auto s = tx->commit(); !s) return s.take_error();
 
   return Json{{"import_id", import_id},
               {"account_id", *account_id},

@@ -34,13 +34,13 @@ Result<Json> snapshot(MethodContext& ctx, const std::string& method, const Json&
   const Json caller = params.is_object() ? params : Json::object();
   if (carries_series(*entry, caller)) return Json{{"method", core}, {"params", caller}};
   auto data = analysis::load_analysis_data(ctx, caller);
-  if (!data) return data.take_failure();
+  if (!data) return data.take_error();
   return Json{{"method", core}, {"params", analysis::prepare_core_params(core, *data, caller)}};
 }
 
 Result<Json> snapshot_params(MethodContext& ctx, const Json& p) {
   auto method = required_text(p, "method");
-  if (!method) return method.take_failure();
+  if (!method) return method.take_error();
   return snapshot(ctx, *method, p.value("params", Json::object()));
 }
 
@@ -52,7 +52,7 @@ void add_compute_methods(MethodTable& table) {
     const std::string name(e.name);
     table.add(name, [name](MethodContext& ctx, const Json& p) -> Result<Json> {
       auto prepared = snapshot(ctx, name, p);
-      if (!prepared) return prepared.take_failure();
+      if (!prepared) return prepared.take_error();
       return run_core(name, (*prepared)["params"]);
     });
   }

@@ -14,7 +14,8 @@ Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::js
         "compute core cannot answer " + std::string(core_method) + " with these parameters",
         nullptr};
   }
-  if (!outcome->ok()) return Failure{outcome->error().code, outcome->error().message, nullptr};
+  if (!outcome->has_value())
+    return Failure{outcome->error().code, outcome->error().message, nullptr};
   return std::move(*outcome).value();
 }
 

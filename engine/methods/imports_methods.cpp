@@ -24,7 +24,7 @@ Failure import_failure(const importers::ImportError& e) {
 
 Result<fs::path> file_param(const Json& p) {
   auto path = required_text(p, "file_path");
-  if (!path) return path.take_failure();
+  if (!path) return path.take_error();
   return fs::path(*path);
 }
 
@@ -60,15 +60,15 @@ Result<Json> store_imported(MethodContext& ctx, const importers::ImportedReport&
   src.account_id = account_id;
   src.fallback_account_name = path.stem().string();
   auto conn = connect(ctx);
-  if (!conn) return conn.take_failure();
+  if (!conn) return conn.take_error();
   return imports::store_report(conn->db(), report, src);
 }
 
 Result<Json> detect(MethodContext&, const Json& p) {
   auto path = file_param(p);
-  if (!path) return path.take_failure();
+  if (!path) return path.take_error();
   auto bytes = imports::read_import_file(*path);
-  if (!bytes) return bytes.take_failure();
+  if (!bytes) return bytes.take_error();
   const importers::Detection d = importers::detect(*bytes, path->filename().string());
   return Json{{"source_type", d.source_type.empty() ? Json(nullptr) : Json(d.source_type)},
               {"confidence", d.confidence},
@@ -78,13 +78,13 @@ Result<Json> detect(MethodContext&, const Json& p) {
 
 Result<Json> run(MethodContext& ctx, const Json& p) {
   auto path = file_param(p);
-  if (!path) return path.take_failure();
+  if (!path) return path.take_error();
   auto account_id = optional_text(p, "account_id");
-  if (!account_id) return account_id.take_failure();
+  if (!account_id) return account_id.take_error();
   auto source_type = optional_text(p, "source_type");
-  if (!source_type) return source_type.take_failure();
+  if (!source_type) return source_type.take_error();
   auto bytes = imports::read_import_file(*path);
-  if (!bytes) return bytes.take_failure();
+  if (!bytes) return bytes.take_error();
   importers::ImportOptions options;
   options.server_utc_offset_seconds = utc_offset_of(p.value("account_hint", Json(nullptr)));
   auto report = importers::import_report(*bytes, source_type->value_or(""), options);
@@ -94,9 +94,9 @@ Result<Json> run(MethodContext& ctx, const Json& p) {
 
 Result<Json> repair_preview(MethodContext&, const Json& p) {
   auto path = file_param(p);
-  if (!path) return path.take_failure();
+  if (!path) return path.take_error();
   auto bytes = imports::read_import_file(*path);
-  if (!bytes) return bytes.take_failure();
+  if (!bytes) return bytes.take_error();
   auto preview = importers::csv_repair_preview(*bytes);
   if (!preview) return import_failure(preview.error());
   return Json{{"headers", preview->headers},
@@ -110,9 +110,9 @@ Result<Json> repair_preview(MethodContext&, const Json& p) {
 
 Result<Json> run_repaired_csv(MethodContext& ctx, const Json& p) {
   auto path = file_param(p);
-  if (!path) return path.take_failure();
+  if (!path) return path.take_error();
   auto account_id = optional_text(p, "account_id");
-  if (!account_id) return account_id.take_failure();
+  if (!account_id) return account_id.take_error();
   const Json mapping = p.value("mapping", Json(nullptr));
   if (!mapping.is_object()) return invalid_params("mapping must be an object");
   importers::CsvMapping map;
@@ -126,7 +126,7 @@ Result<Json> run_repaired_csv(MethodContext& ctx, const Json& p) {
     }
   }
   auto bytes = imports::read_import_file(*path);
-  if (!bytes) return bytes.take_failure();
+  if (!bytes) return bytes.take_error();
   importers::ImportOptions options;
   options.server_utc_offset_seconds = utc_offset_of(p.value("account_hint", Json(nullptr)));
   auto report = importers::import_mapped_csv(*bytes, map, options);
@@ -143,25 +143,25 @@ Result<Json> create_sample(MethodContext& ctx, const Json&) {
   src.fallback_account_name = "示例账户";
   src.account_source_type = "sample";
   auto conn = connect(ctx);
-  if (!conn) return conn.take_failure();
+  if (!conn) return conn.take_error();
   return imports::store_report(conn->db(), report, src);
 }
 
 Result<Json> list(MethodContext& ctx, const Json& p) {
   auto account_id = optional_text(p, "account_id");
-  if (!account_id) return account_id.take_failure();
+  if (!account_id) return account_id.take_error();
   auto library = optional_bool(p, "include_library", false);
-  if (!library) return library.take_failure();
+  if (!library) return library.take_error();
   auto conn = connect(ctx);
-  if (!conn) return conn.take_failure();
+  if (!conn) return conn.take_error();
   return store::list_imports(conn->db(), *account_id, *library);
 }
 
 Result<Json> undo(MethodContext& ctx, const Json& p) {
   auto import_id = required_text(p, "import_id");
-  if (!import_id) return import_id.take_failure();
+  if (!import_id) return import_id.take_error();
   auto conn = connect(ctx);
-  if (!conn) return conn.take_failure();
+  if (!conn) return conn.take_error();
   return in_transaction(conn->db(),
                         [&](store::Database& db) { return store::undo_import(db, *import_id); });
 }

@@ -11,7 +11,7 @@ template <typename Body>
 Handler over_selection(Body body) {
   return [body](MethodContext& ctx, const Json& p) -> Result<Json> {
     auto data = analysis::load_analysis_data(ctx, p);
-    if (!data) return data.take_failure();
+    if (!data) return data.take_error();
     return body(*data, p);
   };
 }
@@ -31,7 +31,7 @@ void add_metrics_methods(MethodTable& table) {
   table.add("metrics.distribution",
             over_selection([](const analysis::AnalysisData& d, const Json& p) -> Result<Json> {
               auto bins = integer(p, "bins", 50, 1, 1000);
-              if (!bins) return bins.take_failure();
+              if (!bins) return bins.take_error();
               auto by = p.value("by", Json("profit"));
               if (!by.is_string() ||
                   (by != "profit" && by != "pips" && by != "r_multiple" && by != "duration_h")) {

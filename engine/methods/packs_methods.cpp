@@ -20,7 +20,7 @@ namespace {
 
 Result<Json> core_pack(MethodContext& ctx, const Json& p) {
   auto data = analysis::load_analysis_data(ctx, p);
-  if (!data) return data.take_failure();
+  if (!data) return data.take_error();
   // The members are independent computations over one read-only trade list.
   const analysis::AnalysisData& d = *data;
   auto sessions = std::async(std::launch::async, [&d] { return sessions_of(d); });
@@ -43,7 +43,7 @@ Result<Json> core_pack(MethodContext& ctx, const Json& p) {
 
 Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
   auto data = analysis::load_analysis_data(ctx, p);
-  if (!data) return data.take_failure();
+  if (!data) return data.take_error();
   const analysis::AnalysisData& d = *data;
   auto mfe_mae = std::async(std::launch::async, [&d] { return mfe_mae_of(d); });
   auto advanced = risk_of(d);
@@ -57,13 +57,13 @@ Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
 
 Result<Json> daily(MethodContext& ctx, const Json& p) {
   auto data = analysis::load_analysis_data(ctx, p);
-  if (!data) return data.take_failure();
+  if (!data) return data.take_error();
   return analysis::daily_pack(*data);
 }
 
 Result<Json> strategy(MethodContext& ctx, const Json& p) {
   auto data = analysis::load_analysis_data(ctx, p);
-  if (!data) return data.take_failure();
+  if (!data) return data.take_error();
   return analysis::strategy_pack(*data);
 }
 
@@ -93,7 +93,7 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
     return invalid_params("account_ids must be a non-empty list of account ids");
   }
   auto default_balance = number(p, "initial_balance", 10000.0, 1.0, 1e15);
-  if (!default_balance) return default_balance.take_failure();
+  if (!default_balance) return default_balance.take_error();
   const Json balances = p.value("initial_balances", Json(nullptr));
   if (!balances.is_null() && !balances.is_object()) {
     return invalid_params("initial_balances must be an object or null");
@@ -117,7 +117,7 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
     Json one = {
         {"account_id", id}, {"filter", combined_params["filter"]}, {"initial_balance", balance}};
     auto data = analysis::load_analysis_data(ctx, one);
-    if (!data) return data.take_failure();
+    if (!data) return data.take_error();
     auto metrics = basic_metrics(*data);
     if (!metrics) return metrics;
     accounts.push_back({{"account_id", id},

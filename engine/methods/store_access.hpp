@@ -15,10 +15,10 @@ inline Result<store::Connection> connect(MethodContext& ctx) {
 template <typename Body>
 auto in_transaction(store::Database& db, Body&& body) -> decltype(body(db)) {
   auto tx = store::Transaction::begin(db);
-  if (!tx) return tx.take_failure();
+  if (!tx) return tx.take_error();
   auto result = body(db);
   if (!result) return result;
-  if (auto s = tx->commit(); !s) return s.take_failure();
+  if (auto s = tx->commit(); !s) return s.take_error();
   return result;
 }
 

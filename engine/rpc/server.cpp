@@ -182,10 +182,10 @@ void Server::answer(const json& id, Result<json> outcome) {
   json reply = json::object();
   reply["jsonrpc"] = "2.0";
   reply["id"] = id;
-  if (outcome.ok()) {
+  if (outcome.has_value()) {
     reply["result"] = std::move(outcome).value();
   } else {
-    Failure f = outcome.take_failure();
+    Failure f = outcome.take_error();
     json error = {{"code", std::move(f.code)}, {"message", std::move(f.message)}};
     if (!f.data.is_null()) error["data"] = std::move(f.data);
     reply["error"] = std::move(error);

@@ -21,10 +21,10 @@ std::string in_list(std::size_t count) {
 
 Result<std::optional<KnownFile>> find_import_by_hash(Database& db, const std::string& hash) {
   auto stmt = db.prepare("SELECT id, account_id FROM imports WHERE file_hash = ?1 LIMIT 1");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   stmt->bind(1, hash);
   auto row = stmt->step();
-  if (!row) return row.take_failure();
+  if (!row) return row.take_error();
   if (!*row) return std::optional<KnownFile>();
   return std::optional<KnownFile>(KnownFile{stmt->text(0), stmt->text(1)});
 }
@@ -34,7 +34,7 @@ Status insert_import(Database& db, const ImportBatch& b) {
       "INSERT INTO imports (id, account_id, file_path, file_hash, source_type, trade_count, "
       "date_from, date_to, imported_at, warnings_json, result_summary_json, quality_json) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   stmt->bind(1, b.id)
       .bind(2, b.account_id)
       .bind(3, b.file_path)
@@ -55,7 +55,7 @@ Status insert_cash_flows(Database& db, const std::string& account_id, const std:
   auto stmt = db.prepare(
       "INSERT INTO cash_flows (account_id, import_id, time, amount, kind, comment) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   for (const auto& f : flows) {
     stmt->reset();
     stmt->bind(1, account_id)
@@ -76,7 +76,7 @@ Status insert_report_figures(Database& db, const std::string& account_id,
       "leverage, initial_deposit, net_profit, gross_profit, gross_loss, total_trades, "
       "max_drawdown, max_drawdown_pct, sharpe_ratio, symbol, period) VALUES (?1, ?2, ?3, ?4, ?5, "
       "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   stmt->bind(1, import_id)
       .bind(2, account_id)
       .bind(3, r.report_type)
@@ -106,7 +106,7 @@ Result<Json> list_imports(Database& db, const std::optional<std::string>& accoun
   if (!include_library) sql += " AND COALESCE(a.source_type, '') <> 'ea_library'";
   sql += " ORDER BY i.imported_at DESC, i.rowid DESC";
   auto stmt = db.prepare(sql);
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   if (account_id) stmt->bind(1, *account_id);
   Json out = Json::array();
   auto each = for_each_row(*stmt, [&] {
@@ -127,16 +127,16 @@ Result<Json> list_imports(Database& db, const std::optional<std::string>& accoun
                        {"result_summary", parse_or(stmt->text(10), Json::object())},
                        {"quality", parse_or(stmt->text(11), Json::object())}});
   });
-  if (!each) return each.take_failure();
+  if (!each) return each.take_error();
   return out;
 }
 
 Result<Json> undo_import(Database& db, const std::string& import_id) {
   auto find = db.prepare("SELECT account_id FROM imports WHERE id = ?1");
-  if (!find) return find.take_failure();
+  if (!find) return find.take_error();
   find->bind(1, import_id);
   auto row = find->step();
-  if (!row) return row.take_failure();
+  if (!row) return row.take_error();
   if (!*row) return not_found("import not found: " + import_id);
   const std::string account_id = find->text(0);
 
@@ -145,9 +145,9 @@ Result<Json> undo_import(Database& db, const std::string& import_id) {
        {"DELETE FROM trades WHERE import_id = ?1", "DELETE FROM cash_flows WHERE import_id = ?1",
         "DELETE FROM report_summaries WHERE import_id = ?1", "DELETE FROM imports WHERE id = ?1"}) {
     auto stmt = db.prepare(sql);
-    if (!stmt) return stmt.take_failure();
+    if (!stmt) return stmt.take_error();
     stmt->bind(1, import_id);
-    if (auto s = stmt->run(); !s) return s.take_failure();
+    if (auto s = stmt->run(); !s) return s.take_error();
     if (removed == 0) removed = db.changes();
   }
   return Json{{"import_id", import_id}, {"account_id", account_id}, {"removed_trades", removed}};
@@ -157,13 +157,13 @@ Result<std::vector<TicketOwner>> account_tickets(Database& db, const std::string
   auto stmt = db.prepare(
       "SELECT ticket, close_time, COALESCE(import_id, '') FROM trades "
       "WHERE account_id = ?1 AND ticket <> ''");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   stmt->bind(1, account_id);
   std::vector<TicketOwner> out;
   auto each = for_each_row(*stmt, [&] {
     out.push_back({stmt->text(0), stmt->int64(1), stmt->text(2)});
   });
-  if (!each) return each.take_failure();
+  if (!each) return each.take_error();
   return out;
 }
 
@@ -173,14 +173,14 @@ Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,
       "SELECT time, amount, kind, COALESCE(comment, '') FROM cash_flows "
       "WHERE account_id IN " +
       in_list(accounts.size()) + " ORDER BY time, id");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   for (std::size_t i = 0; i < accounts.size(); ++i)
     stmt->bind(static_cast<int>(i + 1), accounts[i]);
   std::vector<CashFlowRecord> out;
   auto each = for_each_row(*stmt, [&] {
     out.push_back({stmt->int64(0), stmt->real(1), stmt->text(2), stmt->text(3)});
   });
-  if (!each) return each.take_failure();
+  if (!each) return each.take_error();
   return out;
 }
 
@@ -188,13 +188,13 @@ Result<std::vector<std::string>> account_record_kinds(Database& db,
                                                       const std::vector<std::string>& accounts) {
   auto stmt = db.prepare("SELECT COALESCE(record_kind, 'unknown') FROM accounts WHERE id IN " +
                          in_list(accounts.size()));
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     stmt->bind(static_cast<int>(i + 1), accounts[i]);
   }
   std::vector<std::string> out;
   auto each = for_each_row(*stmt, [&] { out.push_back(stmt->text(0)); });
-  if (!each) return each.take_failure();
+  if (!each) return each.take_error();
   return out;
 }
 
@@ -206,7 +206,7 @@ Result<std::vector<ReportFigures>> load_report_figures(Database& db,
       "r.max_drawdown_pct, r.sharpe_ratio, r.symbol, r.period FROM report_summaries r "
       "JOIN imports i ON i.id = r.import_id WHERE r.account_id IN " +
       in_list(accounts.size()) + " ORDER BY i.imported_at, i.rowid");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   for (std::size_t i = 0; i < accounts.size(); ++i)
     stmt->bind(static_cast<int>(i + 1), accounts[i]);
   std::vector<ReportFigures> out;
@@ -228,7 +228,7 @@ Result<std::vector<ReportFigures>> load_report_figures(Database& db,
     r.period = stmt->optional_text(13).value_or("");
     out.push_back(std::move(r));
   });
-  if (!each) return each.take_failure();
+  if (!each) return each.take_error();
   return out;
 }
 

@@ -145,9 +145,9 @@ constexpr Migration kMigrations[] = {
 
 Result<int> current_version(Database& db) {
   auto stmt = db.prepare("PRAGMA user_version");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   auto row = stmt->step();
-  if (!row) return row.take_failure();
+  if (!row) return row.take_error();
   return *row ? static_cast<int>(stmt->int64(0)) : 0;
 }
 
@@ -159,7 +159,7 @@ int schema_version() { return kMigrations[std::size(kMigrations) - 1].version; }
 
 Status migrate(Database& db) {
   auto version = current_version(db);
-  if (!version) return version.take_failure();
+  if (!version) return version.take_error();
   if (*version > schema_version()) {
     return Failure{"STORAGE.SCHEMA_TOO_NEW",
                    "workspace database was written by a newer engine (schema " +
@@ -169,7 +169,7 @@ Status migrate(Database& db) {
   for (const Migration& m : kMigrations) {
     if (m.version <= *version) continue;
     auto tx = Transaction::begin(db);
-    if (!tx) return tx.take_failure();
+    if (!tx) return tx.take_error();
     if (auto s = db.exec(m.sql); !s) return s;
     if (auto s = db.exec("PRAGMA user_version = " + std::to_string(m.version)); !s) return s;
     if (auto s = tx->commit(); !s) return s;

@@ -55,12 +55,12 @@ Result<TradeFilter> read_filter(const Json& value, TradeFilter f) {
   if (!value.is_object()) return invalid_params("filter must be an object or null");
   if (auto it = value.find("symbols"); it != value.end() && !it->is_null()) {
     auto s = read_texts(*it, "symbols", true);
-    if (!s) return s.take_failure();
+    if (!s) return s.take_error();
     f.symbols = std::move(*s);
   }
   if (auto it = value.find("sides"); it != value.end() && !it->is_null()) {
     auto s = read_texts(*it, "sides", false);
-    if (!s) return s.take_failure();
+    if (!s) return s.take_error();
     for (auto& side : *s) {
       std::transform(side.begin(), side.end(), side.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -85,12 +85,12 @@ Result<TradeFilter> read_filter(const Json& value, TradeFilter f) {
   }
   if (auto it = value.find("date_from"); it != value.end()) {
     auto d = read_date(*it, "filter.date_from");
-    if (!d) return d.take_failure();
+    if (!d) return d.take_error();
     if (*d || it->is_null()) f.close_from = *d;
   }
   if (auto it = value.find("date_to"); it != value.end()) {
     auto d = read_date(*it, "filter.date_to");
-    if (!d) return d.take_failure();
+    if (!d) return d.take_error();
     // The end date is inclusive: every trade closed on that day counts.
     f.close_to_exclusive = *d ? std::optional<std::int64_t>(**d + 86400) : std::nullopt;
   }
@@ -107,18 +107,18 @@ Result<Selection> resolve_selection(Database& db, const Json& params) {
     return std::optional<std::string>(it->get<std::string>());
   };
   auto account_id = text_param("account_id");
-  if (!account_id) return account_id.take_failure();
+  if (!account_id) return account_id.take_error();
   auto project_id = text_param("project_id");
-  if (!project_id) return project_id.take_failure();
+  if (!project_id) return project_id.take_error();
 
   TradeFilter base;
   if (*project_id) {
     auto stmt = db.prepare(
         "SELECT account_ids_json, date_from, date_to, filter_json FROM projects WHERE id = ?1");
-    if (!stmt) return stmt.take_failure();
+    if (!stmt) return stmt.take_error();
     stmt->bind(1, **project_id);
     auto row = stmt->step();
-    if (!row) return row.take_failure();
+    if (!row) return row.take_error();
     if (!*row) return not_found("project not found: " + **project_id);
     Json ids = Json::parse(stmt->text(0), nullptr, false);
     if (ids.is_array()) {
@@ -131,7 +131,7 @@ Result<Selection> resolve_selection(Database& db, const Json& params) {
     if (auto from = stmt->optional_text(1)) pf["date_from"] = *from;
     if (auto to = stmt->optional_text(2)) pf["date_to"] = *to;
     auto f = read_filter(pf);
-    if (!f) return f.take_failure();
+    if (!f) return f.take_error();
     base = std::move(*f);
   }
   if (*account_id) {
@@ -140,13 +140,13 @@ Result<Selection> resolve_selection(Database& db, const Json& params) {
     auto stmt = db.prepare(
         "SELECT id FROM accounts WHERE archived = 0 AND COALESCE(source_type, '') <> "
         "'ea_library' ORDER BY created_at");
-    if (!stmt) return stmt.take_failure();
+    if (!stmt) return stmt.take_error();
     auto each = for_each_row(*stmt, [&] { sel.account_ids.push_back(stmt->text(0)); });
-    if (!each) return each.take_failure();
+    if (!each) return each.take_error();
   }
   auto filter =
       read_filter(params.contains("filter") ? params["filter"] : Json(nullptr), std::move(base));
-  if (!filter) return filter.take_failure();
+  if (!filter) return filter.take_error();
   sel.filter = std::move(*filter);
   return sel;
 }

@@ -67,7 +67,7 @@ Result<bool> Statement::step() {
 
 Status Statement::run() {
   auto r = step();
-  if (!r) return r.take_failure();
+  if (!r) return r.take_error();
   return ok_status();
 }
 
@@ -117,7 +117,7 @@ Result<Statement> Database::prepare(std::string_view sql) {
 
 Result<Transaction> Transaction::begin(Database& db) {
   auto s = db.exec("BEGIN IMMEDIATE");
-  if (!s) return s.take_failure();
+  if (!s) return s.take_error();
   return Transaction(db);
 }
 

@@ -74,7 +74,7 @@ template <typename OnRow>
 Status for_each_row(Statement& stmt, OnRow&& on_row) {
   for (;;) {
     auto row = stmt.step();
-    if (!row) return row.take_failure();
+    if (!row) return row.take_error();
     if (!*row) return ok_status();
     on_row();
   }

@@ -15,7 +15,7 @@ Result<Database> Store::open_connection() const {
           "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
           "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;");
       !s) {
-    return s.take_failure();
+    return s.take_error();
   }
   return db;
 }
@@ -23,8 +23,8 @@ Result<Database> Store::open_connection() const {
 Result<std::unique_ptr<Store>> Store::open(const std::filesystem::path& workspace) {
   std::unique_ptr<Store> store(new Store(workspace / kFileName));
   auto db = store->open_connection();
-  if (!db) return db.take_failure();
-  if (auto s = migrate(*db); !s) return s.take_failure();
+  if (!db) return db.take_error();
+  if (auto s = migrate(*db); !s) return s.take_error();
   store->give_back(std::move(db).value());
   return store;
 }
@@ -39,7 +39,7 @@ Result<Connection> Store::connect() {
     }
   }
   auto db = open_connection();
-  if (!db) return db.take_failure();
+  if (!db) return db.take_error();
   return Connection(*this, std::move(db).value());
 }
 

@@ -105,7 +105,7 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
       "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, "
       "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
       "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, NULL, NULL, 0)");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   for (const TradeRecord& t : trades) {
     stmt->reset();
     stmt->bind(1, t.account_id)
@@ -139,12 +139,12 @@ Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& sele
   // Read in storage order and sort here: far cheaper than walking the index row by row.
   auto stmt =
       db.prepare("SELECT " + std::string(kAnalysisColumns) + " FROM trades WHERE " + cond.sql);
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   bind_args(*stmt, cond.args);
   std::vector<TradeRecord> out;
   out.reserve(4096);
   auto each = for_each_row(*stmt, [&] { out.push_back(read_trade(*stmt)); });
-  if (!each) return each.take_failure();
+  if (!each) return each.take_error();
   std::sort(out.begin(), out.end(), [](const TradeRecord& a, const TradeRecord& b) {
     return a.close_time != b.close_time ? a.close_time < b.close_time : a.id < b.id;
   });
@@ -164,10 +164,10 @@ Result<TradePage> list_trades(Database& db, const Selection& selection, std::int
   TradePage result;
   {
     auto count = db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql);
-    if (!count) return count.take_failure();
+    if (!count) return count.take_error();
     bind_args(*count, cond.args);
     auto row = count->step();
-    if (!row) return row.take_failure();
+    if (!row) return row.take_error();
     result.total = count->int64(0);
   }
   const std::string dir = descending ? " DESC" : " ASC";
@@ -181,22 +181,22 @@ Result<TradePage> list_trades(Database& db, const Selection& selection, std::int
   auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE " + cond.sql +
                          " ORDER BY " + order_by + "id" + dir + " LIMIT ?" + std::to_string(n + 1) +
                          " OFFSET ?" + std::to_string(n + 2));
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   bind_args(*stmt, cond.args);
   stmt->bind(static_cast<int>(n + 1), page_size)
       .bind(static_cast<int>(n + 2), (page - 1) * page_size);
   result.rows = Json::array();
   auto each = for_each_row(*stmt, [&] { result.rows.push_back(trade_json(read_trade(*stmt))); });
-  if (!each) return each.take_failure();
+  if (!each) return each.take_error();
   return result;
 }
 
 Result<Json> get_trade(Database& db, std::int64_t id) {
   auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE id = ?1");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   stmt->bind(1, id);
   auto row = stmt->step();
-  if (!row) return row.take_failure();
+  if (!row) return row.take_error();
   if (!*row) return not_found("trade not found: " + std::to_string(id));
   return trade_json(read_trade(*stmt));
 }
@@ -206,7 +206,7 @@ Result<Json> update_trade_tag(Database& db, std::int64_t id, const TagUpdate& u)
       "UPDATE trades SET tag = CASE WHEN ?1 THEN ?2 ELSE tag END, "
       "note_md = CASE WHEN ?3 THEN ?4 ELSE note_md END, "
       "is_outlier = CASE WHEN ?5 THEN ?6 ELSE is_outlier END WHERE id = ?7");
-  if (!stmt) return stmt.take_failure();
+  if (!stmt) return stmt.take_error();
   stmt->bind(1, u.tag.has_value())
       .bind(2, u.tag)
       .bind(3, u.note_md.has_value())
@@ -214,7 +214,7 @@ Result<Json> update_trade_tag(Database& db, std::int64_t id, const TagUpdate& u)
       .bind(5, u.is_outlier.has_value())
       .bind(6, u.is_outlier.value_or(false))
       .bind(7, id);
-  if (auto s = stmt->run(); !s) return s.take_failure();
+  if (auto s = stmt->run(); !s) return s.take_error();
   if (db.changes() == 0) return not_found("trade not found: " + std::to_string(id));
   return get_trade(db, id);
 }

@@ -24,7 +24,7 @@ class LocalAccounts : public testing::CommandFixture {
     sqlite3_close(h);
   }
   // The table exactly as the engine creates it.
-  bool engine_store_schema() { return engine::store::Store::open(workspace()).ok(); }
+  bool engine_store_schema() { return engine::store::Store::open(workspace()).has_value(); }
   json list(bool archived = false, bool library = false) {
     auto r = commands::read_local_accounts(db(), archived, library);
     EXPECT_TRUE(r) << (r ? "" : r.error().text);

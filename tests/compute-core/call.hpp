@@ -17,7 +17,7 @@ inline nlohmann::json call_ok(std::string_view method, const nlohmann::json& par
     ADD_FAILURE() << method << " declined";
     return nullptr;
   }
-  if (!out->ok()) {
+  if (!out->has_value()) {
     ADD_FAILURE() << method << " failed: " << out->error().message;
     return nullptr;
   }
@@ -27,7 +27,7 @@ inline nlohmann::json call_ok(std::string_view method, const nlohmann::json& par
 // The error message; empty when the call did not fail.
 inline std::string call_error(std::string_view method, const nlohmann::json& params) {
   auto out = dispatch_method(method, params);
-  if (!out || out->ok()) return "";
+  if (!out || out->has_value()) return "";
   EXPECT_EQ(out->error().code, "COMPUTE.INVALID_PARAMS");
   return out->error().message;
 }

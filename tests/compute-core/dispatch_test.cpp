@@ -24,7 +24,7 @@ TEST(MethodTable, HoldsTheFiftyFiveMethodsInOrder) {
 TEST(Ping, SameAnswerWhateverTheParameters) {
   for (const json& params : {json(nullptr), json::array({1}), json::object()}) {
     auto out = dispatch_method("computecore.ping", params);
-    ASSERT_TRUE(out && out->ok());
+    ASSERT_TRUE(out && out->has_value());
     const json& r = out->value();
     EXPECT_EQ(r.size(), 5U);
     EXPECT_EQ(r["ok"], true);
@@ -47,7 +47,7 @@ TEST(Echo, DropsOnlyTheTopLevelToken) {
   };
   for (const auto& c : cases) {
     auto out = dispatch_method("computecore.echo", c.params);
-    ASSERT_TRUE(out && out->ok());
+    ASSERT_TRUE(out && out->has_value());
     EXPECT_EQ(out->value()["echo"].dump(), c.echo.dump());
     EXPECT_EQ(out->value()["engine"], out->value()["engine"].get<std::string>());
   }

@@ -25,7 +25,7 @@ class AnalysisMethods : public testing::EngineFixture {
                 trade("3", "XAUUSD", "buy", kMon + kDay + 20 * 3600, kMon + 2 * kDay, 60),
                 trade("4", "GBPUSD", "buy", kMon + 35 * kDay + 3600, kMon + 35 * kDay + 7200, -20)};
     auto s = store(r, "file");
-    ASSERT_TRUE(s.ok());
+    ASSERT_TRUE(s.has_value());
     account_ = (*s)["account_id"];
   }
   bool core_has(std::string_view method) {
@@ -61,7 +61,7 @@ TEST_F(AnalysisMethods, SnapshotCarriesAlignedSeries) {
 
   auto refused =
       call("computecore.snapshot_params", {{"method", "trades.list"}, {"params", sel()}});
-  EXPECT_EQ(refused.failure().code, "COMPUTE.NOT_ELIGIBLE");
+  EXPECT_EQ(refused.error().code, "COMPUTE.NOT_ELIGIBLE");
 }
 
 TEST_F(AnalysisMethods, EngineRoadEqualsTheCoreOnPreparedParameters) {
@@ -70,7 +70,7 @@ TEST_F(AnalysisMethods, EngineRoadEqualsTheCoreOnPreparedParameters) {
     auto snap = ok("computecore.snapshot_params", {{"method", method}, {"params", sel()}});
     auto core = kovra::compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
     if (!core) continue;  // that core module is not built
-    ASSERT_TRUE(core->ok()) << core->error().message;
+    ASSERT_TRUE(core->has_value()) << core->error().message;
     json engine = ok(method, sel());
     engine.erase("stats");  // the page's name for the core's summary
     EXPECT_EQ(engine.dump(), core->value().dump()) << method;
@@ -91,7 +91,7 @@ TEST_F(AnalysisMethods, SessionsAndDistributionFiguresByHand) {
   EXPECT_EQ(d["counts"].size(), 4u);
   auto hours = ok("metrics.distribution", {{"account_id", account_}, {"by", "duration_h"}});
   EXPECT_DOUBLE_EQ(hours["stats"]["max"].get<double>(), 4.0);
-  EXPECT_EQ(call("metrics.distribution", {{"by", "lots"}}).failure().code, "RPC.INVALID_PARAMS");
+  EXPECT_EQ(call("metrics.distribution", {{"by", "lots"}}).error().code, "RPC.INVALID_PARAMS");
 }
 
 TEST_F(AnalysisMethods, CorePackWhenTheCoreHasItsMethods) {
@@ -124,7 +124,7 @@ TEST_F(AnalysisMethods, DailyAndStrategyPacks) {
   EXPECT_EQ(strategy["by_symbol"].back()["key"], "GBPUSD");
   EXPECT_EQ(strategy["by_symbol"].size(), 3u);
   EXPECT_EQ(strategy["by_side"].size(), 2u);
-  EXPECT_EQ(call("packs.portfolio", {{"account_ids", json::array()}}).failure().code,
+  EXPECT_EQ(call("packs.portfolio", {{"account_ids", json::array()}}).error().code,
             "RPC.INVALID_PARAMS");
 }
 
@@ -163,7 +163,7 @@ TEST_F(ReturnViews, AccountWithCashFlows) {
   r.cash_flows = {{t0, "", 1000.0, "deposit", ""}, {t0 + 5 * 86400, "", 1000.0, "deposit", ""}};
   r.trades = {trade("1", "EURUSD", "buy", t0 + 3600, t0 + 10 * 86400, 100.0)};
   auto stored = store(r, "flows");
-  ASSERT_TRUE(stored.ok());
+  ASSERT_TRUE(stored.has_value());
   auto m =
       ok("metrics.basic", {{"account_id", (*stored)["account_id"]}, {"initial_balance", 2000.0}});
   const json& v = m["return_views"];
@@ -191,7 +191,7 @@ TEST_F(MonthlyReturns, MatrixOnTheRunningBalance) {
               trade("2", "EURUSD", "buy", 1709300000, 1709400000, -200.0),  // 2024-03
               trade("3", "EURUSD", "buy", 1736000000, 1736100000, 100.0)};  // 2025-01
   auto stored = store(r, "monthly");
-  ASSERT_TRUE(stored.ok());
+  ASSERT_TRUE(stored.has_value());
   auto m = ok("metrics.monthly_returns",
               {{"account_id", (*stored)["account_id"]}, {"initial_balance", 10000.0}});
   ASSERT_EQ(m["matrix"].size(), 2u);
@@ -253,7 +253,7 @@ TEST_F(PortfolioPack, AccountsTogetherAndTheirCorrelation) {
               trade("3", "GBPUSD", "buy", t0 + 2 * d, t0 + 2 * d + 60, 40)};
   auto sa = store(a, "a");
   auto sb = store(b, "b");
-  ASSERT_TRUE(sa.ok() && sb.ok());
+  ASSERT_TRUE(sa.has_value() && sb.has_value());
   auto pack = ok("packs.portfolio",
                  {{"account_ids", {(*sa)["account_id"], (*sb)["account_id"]}},
                   {"filter", nullptr},
@@ -267,11 +267,11 @@ TEST_F(PortfolioPack, AccountsTogetherAndTheirCorrelation) {
   EXPECT_DOUBLE_EQ(pack["correlation"]["matrix"][0][1].get<double>(), 1.0);  // b is twice a
   auto bad = call("packs.portfolio",
                   {{"account_ids", {(*sa)["account_id"]}}, {"initial_balances", {{"x", "big"}}}});
-  EXPECT_TRUE(bad.ok());  // balances of other accounts are not read
+  EXPECT_TRUE(bad.has_value());  // balances of other accounts are not read
   EXPECT_EQ(
       call("packs.portfolio", {{"account_ids", {(*sa)["account_id"]}},
                                {"initial_balances", {{(*sa)["account_id"].get<std::string>(), 0}}}})
-          .failure()
+          .error()
           .code,
       "RPC.INVALID_PARAMS");
 }

@@ -23,7 +23,7 @@ class EngineFixture : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("kovra-engine-test-" + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
     auto s = store::Store::open(dir_);
-    ASSERT_TRUE(s.ok()) << s.failure().message;
+    ASSERT_TRUE(s.has_value()) << s.error().message;
     store_ = std::move(s).value();
     ctx_.workspace = dir_;
     ctx_.store = store_.get();
@@ -41,9 +41,9 @@ class EngineFixture : public ::testing::Test {
   }
   json ok(const std::string& method, const json& params = json::object()) {
     auto r = call(method, params);
-    EXPECT_TRUE(r.ok()) << method << ": "
-                        << (r.ok() ? "" : r.failure().code + " " + r.failure().message);
-    return r.ok() ? *r : json();
+    EXPECT_TRUE(r.has_value()) << method << ": "
+                               << (r.has_value() ? "" : r.error().code + " " + r.error().message);
+    return r.has_value() ? *r : json();
   }
 
   static importers::ImportedTrade trade(std::string ticket, std::string symbol, std::string side,
@@ -65,7 +65,7 @@ class EngineFixture : public ::testing::Test {
   Result<json> store(const importers::ImportedReport& report, const std::string& hash,
                      std::optional<std::string> account = std::nullopt) {
     auto conn = store_->connect();
-    if (!conn) return conn.take_failure();
+    if (!conn) return conn.take_error();
     imports::BatchSource src;
     src.file_path = "/reports/" + hash + ".htm";
     src.file_hash = hash;

@@ -38,11 +38,11 @@ TEST_P(RealImport, StoredTradesMatchTheReport) {
   auto result =
       call("imports.run", {{"file_path", path}, {"account_id", nullptr}, {"source_type", nullptr}});
   if (e.value("import_refused", false)) {
-    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.has_value());
     EXPECT_EQ(count("trades"), 0);
     return;
   }
-  ASSERT_TRUE(result.ok()) << result.failure().code << " " << result.failure().message;
+  ASSERT_TRUE(result.has_value()) << result.error().code << " " << result.error().message;
   if (e.contains("closed_trades") && e["closed_trades"].is_number()) {
     EXPECT_EQ((*result)["trade_count"], e["closed_trades"]);
     EXPECT_EQ(count("trades"), e["closed_trades"].get<std::int64_t>());
@@ -57,9 +57,9 @@ TEST_P(RealImport, StoredTradesMatchTheReport) {
   EXPECT_EQ(date_from.size(), 20u);
 
   auto again = call("imports.run", {{"file_path", path}});
-  ASSERT_FALSE(again.ok());
-  EXPECT_EQ(again.failure().code, "IMPORT.DUPLICATE_FILE");
-  EXPECT_EQ(again.failure().data["account_id"], (*result)["account_id"]);
+  ASSERT_FALSE(again.has_value());
+  EXPECT_EQ(again.error().code, "IMPORT.DUPLICATE_FILE");
+  EXPECT_EQ(again.error().data["account_id"], (*result)["account_id"]);
   EXPECT_EQ(count("imports"), 1);
 }
 
@@ -80,7 +80,7 @@ TEST_F(RealImport, BrokenFilesLeaveTheDatabaseUnchanged) {
     const auto path = dir_ / c.name;
     std::ofstream(path, std::ios::binary) << c.bytes;
     auto r = call("imports.run", {{"file_path", path.string()}});
-    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_FALSE(r.has_value()) << c.name;
     EXPECT_EQ(count("trades"), before) << c.name;
     EXPECT_EQ(count("imports"), 1) << c.name;
     EXPECT_EQ(count("accounts"), 1) << c.name;

@@ -27,13 +27,13 @@ class SelectionTest : public testing::EngineFixture {
     auto t4 = trade("4", "GBPUSD", "sell", kJan1 + 9 * kDay, kJan1 + 9 * kDay + 60, -20);
     a.trades = {t1, t2, t3, t4};
     auto sa = store(a, "file-a");
-    ASSERT_TRUE(sa.ok());
+    ASSERT_TRUE(sa.has_value());
     account_a_ = (*sa)["account_id"];
     importers::ImportedReport b;
     b.source_type = "mt5_html";
     b.trades = {trade("9", "EURUSD", "buy", kJan1, kJan1 + 7200, 1)};
     auto sb = store(b, "file-b");
-    ASSERT_TRUE(sb.ok());
+    ASSERT_TRUE(sb.has_value());
     account_b_ = (*sb)["account_id"];
   }
   std::int64_t total(json params) { return ok("trades.list", params)["total"]; }
@@ -112,7 +112,7 @@ TEST_F(SelectionTest, ProjectsCombineAccountsWithTheirOwnFilter) {
   ok("projects.delete", {{"id", id}});
   EXPECT_TRUE(ok("projects.list").empty());
   EXPECT_EQ(count("trades"), 5);
-  EXPECT_EQ(call("trades.list", {{"project_id", id}}).failure().code, "NOT_FOUND");
+  EXPECT_EQ(call("trades.list", {{"project_id", id}}).error().code, "NOT_FOUND");
 }
 
 TEST_F(SelectionTest, BadSelectionsAndSortsAreRefused) {
@@ -131,8 +131,8 @@ TEST_F(SelectionTest, BadSelectionsAndSortsAreRefused) {
   };
   for (const auto& p : bad) {
     auto r = call("trades.list", p);
-    ASSERT_FALSE(r.ok()) << p.dump();
-    EXPECT_EQ(r.failure().code, "RPC.INVALID_PARAMS") << p.dump();
+    ASSERT_FALSE(r.has_value()) << p.dump();
+    EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS") << p.dump();
   }
   EXPECT_EQ(count("trades"), 5);
 }
@@ -145,7 +145,7 @@ TEST_F(SelectionTest, TicketsSortByTheirNumber) {
               trade("100", "EURUSD", "buy", kJan1, kJan1 + 60, 1),
               trade("A7", "EURUSD", "buy", kJan1, kJan1 + 60, 1)};
   auto s = store(r, "tickets");
-  ASSERT_TRUE(s.ok());
+  ASSERT_TRUE(s.has_value());
   auto order = [&](const char* dir) {
     std::vector<std::string> t;
     const json page = ok("trades.list", {{"account_id", (*s)["account_id"]},

@@ -16,7 +16,7 @@ TEST_F(EngineFixture, SchemaIsMigratedOnceAndAccountsHaveTheReadColumns) {
   EXPECT_EQ(store::schema_version(), 3);
   // Reopening an up-to-date workspace changes nothing.
   auto again = store::Store::open(dir_);
-  ASSERT_TRUE(again.ok());
+  ASSERT_TRUE(again.has_value());
   auto conn = store_->connect();
   auto version = conn->db().prepare("PRAGMA user_version");
   ASSERT_TRUE(version->step().value());
@@ -49,12 +49,12 @@ TEST_F(EngineFixture, SchemaIsMigratedOnceAndAccountsHaveTheReadColumns) {
 TEST_F(EngineFixture, NewerSchemaIsRefused) {
   {
     auto conn = store_->connect();
-    ASSERT_TRUE(conn->db().exec("PRAGMA user_version = 99").ok());
+    ASSERT_TRUE(conn->db().exec("PRAGMA user_version = 99").has_value());
   }
   store_.reset();
   auto reopened = store::Store::open(dir_);
-  ASSERT_FALSE(reopened.ok());
-  EXPECT_EQ(reopened.failure().code, "STORAGE.SCHEMA_TOO_NEW");
+  ASSERT_FALSE(reopened.has_value());
+  EXPECT_EQ(reopened.error().code, "STORAGE.SCHEMA_TOO_NEW");
 }
 
 TEST_F(EngineFixture, StoredAccountValuesHaveTheStorageClassesTheListReads) {
@@ -101,8 +101,8 @@ TEST_F(EngineFixture, AccountPatchesAndErrors) {
   };
   for (const auto& c : bad) {
     auto r = call("accounts.update", c.params);
-    ASSERT_FALSE(r.ok()) << c.params.dump();
-    EXPECT_EQ(r.failure().code, c.code) << c.params.dump();
+    ASSERT_FALSE(r.has_value()) << c.params.dump();
+    EXPECT_EQ(r.error().code, c.code) << c.params.dump();
   }
   // A refused patch changed nothing.
   EXPECT_EQ(ok("accounts.list")[0]["name"], "B");
@@ -119,7 +119,7 @@ TEST_F(EngineFixture, FailedImportLeavesNothingBehind) {
   r.trades.push_back(trade("2", "EURUSD", "long", k2024, k2024 + 60, 10));  // refused by the table
   r.cash_flows.push_back({k2024, "", 1000.0, "deposit", ""});
   auto result = store(r, "hash-a");
-  ASSERT_FALSE(result.ok());
+  ASSERT_FALSE(result.has_value());
   for (const char* t : {"accounts", "imports", "trades", "cash_flows", "report_summaries"}) {
     EXPECT_EQ(count(t), 0) << t;
   }
@@ -132,23 +132,23 @@ TEST_F(EngineFixture, DuplicateFileAndUndoRemoveExactlyTheBatch) {
   r.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));
   r.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));  // same trade twice
   auto first = store(r, "hash-a");
-  ASSERT_TRUE(first.ok()) << first.failure().message;
+  ASSERT_TRUE(first.has_value()) << first.error().message;
   const std::string account = (*first)["account_id"];
   EXPECT_EQ((*first)["analysis_basis"]["initialBalance"], 5000.0);
   EXPECT_EQ(
       (*first)["result_summary"]["duplicate_trade_report"]["internal"]["duplicate_trade_count"], 1);
 
   auto again = store(r, "hash-a");
-  ASSERT_FALSE(again.ok());
-  EXPECT_EQ(again.failure().code, "IMPORT.DUPLICATE_FILE");
-  EXPECT_EQ(again.failure().data["account_id"], account);
+  ASSERT_FALSE(again.has_value());
+  EXPECT_EQ(again.error().code, "IMPORT.DUPLICATE_FILE");
+  EXPECT_EQ(again.error().data["account_id"], account);
 
   importers::ImportedReport second;
   second.source_type = "mt4_html";
   second.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));
   second.trades.push_back(trade("7", "GBPUSD", "sell", k2024, k2024 + kDay, -4));
   auto next = store(second, "hash-b", account);
-  ASSERT_TRUE(next.ok());
+  ASSERT_TRUE(next.has_value());
   const auto& cross = (*next)["result_summary"]["duplicate_trade_report"]["cross_import"];
   EXPECT_EQ(cross["duplicate_trade_count"], 1);
   EXPECT_EQ(cross["matching_import_ids"], json::array({(*first)["import_id"]}));
@@ -161,7 +161,7 @@ TEST_F(EngineFixture, DuplicateFileAndUndoRemoveExactlyTheBatch) {
   auto left = ok("imports.list", {{"account_id", account}});
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0]["id"], (*next)["import_id"]);
-  EXPECT_EQ(call("imports.undo", {{"import_id", "nope"}}).failure().code, "NOT_FOUND");
+  EXPECT_EQ(call("imports.undo", {{"import_id", "nope"}}).error().code, "NOT_FOUND");
 }
 
 TEST_F(EngineFixture, HardDeleteRemovesTheAccountWithItsTrades) {
@@ -169,7 +169,7 @@ TEST_F(EngineFixture, HardDeleteRemovesTheAccountWithItsTrades) {
   r.source_type = "mt4_html";
   r.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));
   auto stored = store(r, "hash-a");
-  ASSERT_TRUE(stored.ok());
+  ASSERT_TRUE(stored.has_value());
   ok("accounts.delete", {{"id", (*stored)["account_id"]}, {"hard", true}});
   for (const char* t : {"accounts", "imports", "trades", "report_summaries"})
     EXPECT_EQ(count(t), 0) << t;

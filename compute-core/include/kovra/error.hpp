@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
+
+#include "kovra/expected.hpp"
 
 namespace kovra::compute {
 
@@ -21,26 +21,7 @@ struct ComputeError {
 
 // A value or the error that stopped its computation.
 template <class T>
-class Result {
- public:
-  Result(T value) : v_(std::move(value)) {}             // NOLINT(google-explicit-constructor)
-  Result(ComputeError error) : v_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
-
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  const ComputeError& error() const { return std::get<1>(v_); }
-  ComputeError&& take_error() { return std::get<1>(std::move(v_)); }
-
- private:
-  std::variant<T, ComputeError> v_;
-};
+using Result = kovra::Expected<T, ComputeError>;
 
 using JsonResult = Result<nlohmann::json>;
 
