@@ -207,6 +207,8 @@ test(
         await page.reload();
         await ready();
         await check();
+        // The page shows its figures in every language, not only its header.
+        await page.waitForSelector('[data-figure="trade_count"] .font-mono', { timeout: 60000 });
         await shot(`05-performance-${lang}`);
       }
       await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));

@@ -30,7 +30,9 @@ export function openGroupFor(path: string): string | null {
   return null;
 }
 
-const menuLabel = (s: Section) => t(`analysis_nav.menu_${s.id}`, s.menu ?? "专业分析");
+// A section without a menu text of its own is listed under its section title.
+const menuLabel = (s: Section) =>
+  s.menu === null ? t(`analysis_nav.sec_${s.id}`, s.label) : t(`analysis_nav.menu_${s.id}`, s.menu);
 
 interface Entry {
   route: string;
