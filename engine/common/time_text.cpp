@@ -29,15 +29,45 @@ CivilDate civil_from_days(std::int64_t z) {
 
 std::int64_t epoch_day(std::int64_t s) { return (s >= 0 ? s : s - 86399) / 86400; }
 
+namespace {
+
+void put_digits(char* out, unsigned v, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+
+}  // namespace
+
 std::string format_utc(std::int64_t s) {
   const std::int64_t day = epoch_day(s);
   const std::int64_t rem = s - day * 86400;
   const CivilDate c = civil_from_days(day);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", c.year, c.month, c.day,
-                static_cast<int>(rem / 3600), static_cast<int>(rem / 60 % 60),
-                static_cast<int>(rem % 60));
-  return buf;
+  const auto h = static_cast<unsigned>(rem / 3600), mi = static_cast<unsigned>(rem / 60 % 60),
+             se = static_cast<unsigned>(rem % 60);
+  if (c.year < 0 || c.year > 9999) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02u:%02u:%02uZ", c.year, c.month, c.day, h, mi,
+                  se);
+    return buf;
+  }
+  // Written digit by digit: this runs for every trade of every analysis, and printf dominated it.
+  std::string out(20, '\0');
+  char* b = out.data();
+  put_digits(b, static_cast<unsigned>(c.year), 4);
+  b[4] = '-';
+  put_digits(b + 5, c.month, 2);
+  b[7] = '-';
+  put_digits(b + 8, c.day, 2);
+  b[10] = 'T';
+  put_digits(b + 11, h, 2);
+  b[13] = ':';
+  put_digits(b + 14, mi, 2);
+  b[16] = ':';
+  put_digits(b + 17, se, 2);
+  b[19] = 'Z';
+  return out;
 }
 
 std::int64_t now_unix_seconds() {
