@@ -46,6 +46,18 @@ std::optional<std::int64_t> latest_or_earliest(std::span<const std::string> text
   return best;
 }
 
+// Every timestamp of every series is parsed, often more than once: the fields have fixed
+// widths of at most four digits, so no overflow check is needed.
+std::optional<std::uint64_t> fixed_digits(std::string_view t, std::size_t from, std::size_t n) {
+  std::uint64_t v = 0;
+  for (std::size_t i = from; i < from + n; ++i) {
+    const char c = t[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return v;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> parse_decimal_digits(std::string_view bytes) {
@@ -68,12 +80,12 @@ std::optional<CivilTime> parse_timestamp(std::string_view t) {
   if (t.size() > 19 && t[19] != '+' && t[19] != '-' && t[19] != '.' && t[19] != 'Z') {
     return std::nullopt;
   }
-  auto year = parse_decimal_digits(t.substr(0, 4));
-  auto month = parse_decimal_digits(t.substr(5, 2));
-  auto day = parse_decimal_digits(t.substr(8, 2));
-  auto hour = parse_decimal_digits(t.substr(11, 2));
-  auto minute = parse_decimal_digits(t.substr(14, 2));
-  auto second = parse_decimal_digits(t.substr(17, 2));
+  auto year = fixed_digits(t, 0, 4);
+  auto month = fixed_digits(t, 5, 2);
+  auto day = fixed_digits(t, 8, 2);
+  auto hour = fixed_digits(t, 11, 2);
+  auto minute = fixed_digits(t, 14, 2);
+  auto second = fixed_digits(t, 17, 2);
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
   if (*month > 12) return std::nullopt;
   const unsigned dim = days_in_month(*year, *month);

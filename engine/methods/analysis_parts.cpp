@@ -81,7 +81,10 @@ Result<Json> basic_metrics(const analysis::AnalysisData& data) {
 }
 
 Json drawdown_of(const analysis::AnalysisData& data, const Json& metrics) {
-  Json dd = analysis::drawdown_analysis(data.trades(), data.initial_balance);
+  return drawdown_of(analysis::drawdown_analysis(data.trades(), data.initial_balance), metrics);
+}
+
+Json drawdown_of(Json dd, const Json& metrics) {
   // The headline figures and the three bases come from the same computation as the metrics.
   for (const char* key : {"max_drawdown_abs", "max_drawdown_pct"}) {
     if (metrics.contains(key)) dd[key] = metrics[key];

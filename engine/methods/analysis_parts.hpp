@@ -11,6 +11,8 @@ namespace kovra::engine::methods {
 
 Result<nlohmann::json> basic_metrics(const analysis::AnalysisData& data);
 nlohmann::json drawdown_of(const analysis::AnalysisData& data, const nlohmann::json& metrics);
+// The same, from a drawdown analysis computed beforehand (so it can run beside the metrics).
+nlohmann::json drawdown_of(nlohmann::json analysis, const nlohmann::json& metrics);
 Result<nlohmann::json> distribution_of(const analysis::AnalysisData& data, const nlohmann::json& p);
 Result<nlohmann::json> sessions_of(const analysis::AnalysisData& data);
 Result<nlohmann::json> monthly_of(const analysis::AnalysisData& data);

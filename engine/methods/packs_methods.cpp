@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/daily_pack.hpp"
+#include "analysis/drawdown.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
@@ -28,13 +29,17 @@ Result<Json> core_pack(MethodContext& ctx, const Json& p) {
   auto distribution = std::async(std::launch::async, [&d] {
     return distribution_of(d, Json{{"by", "profit"}, {"bins", 50}});
   });
+  auto underwater = std::async(std::launch::async, [&d] {
+    return analysis::drawdown_analysis(d.trades(), d.initial_balance);
+  });
   auto metrics = basic_metrics(d);
   Result<Json> members[] = {sessions.get(), monthly.get(), distribution.get()};
+  Json drawdown_analysis = underwater.get();
   if (!metrics) return metrics;
   for (auto& m : members) {
     if (!m) return m;
   }
-  Json drawdown = drawdown_of(d, *metrics);
+  Json drawdown = drawdown_of(std::move(drawdown_analysis), *metrics);
   return Json{{"metrics", std::move(*metrics)},      {"sessions", std::move(*members[0])},
               {"monthly", std::move(*members[1])},   {"distribution", std::move(*members[2])},
               {"drawdown", std::move(drawdown)},     {"trade_count", d.trades().size()},
