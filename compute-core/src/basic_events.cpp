@@ -163,7 +163,10 @@ Result<std::optional<std::vector<MetricsEvent>>> read_metric_events(const Json& 
     if (!ev) return ev.take_error();
     out.push_back(std::move(*ev));
   }
-  std::stable_sort(out.begin(), out.end(), event_less);
+  // Callers usually send the events in order already; checking is far cheaper than sorting.
+  if (!std::is_sorted(out.begin(), out.end(), event_less)) {
+    std::stable_sort(out.begin(), out.end(), event_less);
+  }
   return std::optional<std::vector<MetricsEvent>>(std::move(out));
 }
 
