@@ -99,14 +99,22 @@ std::vector<MetricsEvent> merge_event_timelines(const std::vector<MetricsEvent>&
                                                 const std::vector<MetricsEvent>& cash_flows) {
   std::vector<MetricsEvent> all(trades);
   all.insert(all.end(), cash_flows.begin(), cash_flows.end());
-  std::stable_sort(all.begin(), all.end(), event_less);
+  if (!std::is_sorted(all.begin(), all.end(), event_less)) {
+    std::stable_sort(all.begin(), all.end(), event_less);
+  }
   return all;
 }
 
-Json event_equity_points(std::vector<MetricsEvent> events, double start_balance,
+Json event_equity_points(const std::vector<MetricsEvent>& given, double start_balance,
                          bool with_start_point) {
-  if (events.empty()) return Json::array();
-  std::stable_sort(events.begin(), events.end(), event_less);
+  if (given.empty()) return Json::array();
+  // The lists come in order nearly always; only an unordered one is copied and sorted.
+  std::vector<MetricsEvent> sorted;
+  if (!std::is_sorted(given.begin(), given.end(), event_less)) {
+    sorted = given;
+    std::stable_sort(sorted.begin(), sorted.end(), event_less);
+  }
+  const std::vector<MetricsEvent>& events = sorted.empty() ? given : sorted;
   std::vector<CurvePoint> points;
   points.reserve(events.size() + 1);
   std::string start_time;

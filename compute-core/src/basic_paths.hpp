@@ -32,7 +32,7 @@ std::vector<std::size_t> downsample_indexes(const std::vector<CurvePoint>& point
 Json downsample_points(const std::vector<CurvePoint>& points);
 std::vector<MetricsEvent> merge_event_timelines(const std::vector<MetricsEvent>& trades,
                                                 const std::vector<MetricsEvent>& cash_flows);
-Json event_equity_points(std::vector<MetricsEvent> events, double start_balance,
+Json event_equity_points(const std::vector<MetricsEvent>& events, double start_balance,
                          bool with_start_point);
 BalancePathStats balance_path_drawdown(const std::vector<MetricsEvent>& events,
                                        double start_balance, bool trades_only);
