@@ -96,20 +96,25 @@ void add_basic_series(Json& p, const AnalysisData& d) {
         per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); }),
         per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); })};
   });
-  Json close_times = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
-  if (d.trades().size() + d.cash_flows.size() <= kMaxEvents) {
-    Json::array_t events;
-    events.reserve(d.trades().size());
-    for (std::size_t i = 0; i < d.trades().size(); ++i) {
-      const auto& t = d.trades()[i];
+  // The events write their own close times so that they need not wait for the list below.
+  const bool with_events = d.trades().size() + d.cash_flows.size() <= kMaxEvents;
+  auto events = std::async(policy, [&d, with_events] {
+    Json::array_t out;
+    if (!with_events) return out;
+    out.reserve(d.trades().size());
+    for (const auto& t : d.trades()) {
       Json::object_t e;
       e.emplace("account_id", t.account_id);
       e.emplace("amount", t.profit_net);
       e.emplace("ticket", t.ticket);
-      e.emplace("time", close_times[i]);
-      events.emplace_back(std::move(e));
+      e.emplace("time", format_utc(t.close_time));
+      out.emplace_back(std::move(e));
     }
-    p["trade_events"] = Json(std::move(events));
+    return out;
+  });
+  Json close_times = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
+  if (with_events) {
+    p["trade_events"] = Json(events.get());
     if (!d.cash_flows.empty()) {
       Json flows = Json::array();
       for (const auto& c : d.cash_flows) {
