@@ -1,5 +1,6 @@
 // Parameters of "basic.compute_metrics": per-trade series, balance, timestamps and limits.
 #include <cmath>
+#include <future>
 
 #include "basic_inputs.hpp"
 #include "kovra/format.hpp"
@@ -95,6 +96,13 @@ Check check_close_times_span(const std::optional<std::vector<std::string>>& clos
 
 Result<Request> read_request(const Json& params) {
   if (!params.is_object()) return invalid_params("params must be object");
+  // The event list is the costliest member to read; on a large request it is read beside the
+  // series, and its result is looked at in the usual order so the same error is reported first.
+  const Json* event_list = find_member(params, "trade_events");
+  const bool large = event_list != nullptr && event_list->is_array() && event_list->size() > 20000;
+  auto trade_events = std::async(large ? std::launch::async : std::launch::deferred, [&params] {
+    return read_metric_events(params, "trade_events", "trade");
+  });
   Request r;
   if (const Json* p = find_member(params, "profits")) {
     auto read = read_metric_series("profits", *p, false);
@@ -124,7 +132,7 @@ Result<Request> read_request(const Json& params) {
   if (auto e = check_len_matches_profits("duration_secs", length_of(r.duration_secs), n)) return *e;
   if (auto e = check_len_matches_profits("r_multiples", length_of(r.r_multiples), n)) return *e;
 
-  auto trades = read_metric_events(params, "trade_events", "trade");
+  auto trades = trade_events.get();
   if (!trades) return trades.take_error();
   r.trade_events = std::move(*trades);
   if (r.trade_events && r.trade_events->size() != n) {
