@@ -106,10 +106,10 @@ void run_method(benchmark::State& state, const char* method, json params, bool c
 }
 
 void BM_PacksCore(benchmark::State& s) {
-  run_method(s, "packs.core", {{"initial_balance", 100000.0}});
+  run_method(s, "packs.core", {{"initial_balance", 100000.0}}, s.range(1) != 0);
 }
 void BM_MetricsBasic(benchmark::State& s) {
-  run_method(s, "metrics.basic", {{"initial_balance", 100000.0}});
+  run_method(s, "metrics.basic", {{"initial_balance", 100000.0}}, s.range(1) != 0);
 }
 void BM_TradesListPage(benchmark::State& s) {
   run_method(s, "trades.list",
