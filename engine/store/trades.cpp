@@ -145,9 +145,12 @@ Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& sele
   out.reserve(4096);
   auto each = for_each_row(*stmt, [&] { out.push_back(read_trade(*stmt)); });
   if (!each) return each.take_error();
-  std::sort(out.begin(), out.end(), [](const TradeRecord& a, const TradeRecord& b) {
+  const auto by_close = [](const TradeRecord& a, const TradeRecord& b) {
     return a.close_time != b.close_time ? a.close_time < b.close_time : a.id < b.id;
-  });
+  };
+  // A selection already read in close order (the usual case for one import) needs no sort.
+  if (!std::is_sorted(out.begin(), out.end(), by_close))
+    std::sort(out.begin(), out.end(), by_close);
   return out;
 }
 
