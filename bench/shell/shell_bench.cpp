@@ -79,10 +79,10 @@ void BM_CommandLookup(benchmark::State& state) {
 BENCHMARK(BM_CommandLookup);
 
 void BM_DecodeLogPayload(benchmark::State& state) {
-  const CommandSpec* spec = CommandTable::builtin().find("kovra_log");
+  const CommandRow* row = CommandTable::builtin().find("kovra_log");
   const CallBody body = CallBody::from_http(
       R"({"payload":{"level":"error","msg":"[KOVRA invoke] kovra_get_metrics failed","ctx":{"code":"RPC.TIMEOUT","recoverable":true}}})");
-  for (auto _ : state) benchmark::DoNotOptimize(decode_args(*spec, body));
+  for (auto _ : state) benchmark::DoNotOptimize(decode_args(*row, body));
 }
 BENCHMARK(BM_DecodeLogPayload);
 

@@ -190,11 +190,11 @@ Decoded decode_value(const nlohmann::json& v, ArgType type, const RecordSpec* re
   return invalid_type(v, type, record);
 }
 
-std::variant<CommandArgs, std::string> decode_args(const CommandSpec& spec, const CallBody& body) {
+std::variant<CommandArgs, std::string> decode_args(const CommandRow& row, const CallBody& body) {
   std::vector<nlohmann::json> values;
-  values.reserve(spec.params.size());
-  const std::string command(spec.name);
-  for (const auto& p : spec.params) {
+  values.reserve(row.params.size());
+  const std::string command(row.name);
+  for (const auto& p : row.params) {
     const std::string key(p.key);
     auto invalid = [&](const std::string& why) {
       return "invalid args `" + key + "` for command `" + command + "`: " + why;

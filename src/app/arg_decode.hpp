@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "app/command_spec.hpp"
+#include "app/command_row.hpp"
 
 namespace kovra {
 
@@ -25,6 +25,6 @@ std::variant<nlohmann::json, std::string> decode_value(const nlohmann::json& v, 
 
 // Takes every argument of the command in order; the first failure gives the shell's
 // invalid-arguments text naming the key and the command.
-std::variant<CommandArgs, std::string> decode_args(const CommandSpec& spec, const CallBody& body);
+std::variant<CommandArgs, std::string> decode_args(const CommandRow& row, const CallBody& body);
 
 }  // namespace kovra

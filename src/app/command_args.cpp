@@ -1,4 +1,4 @@
-#include "app/command_spec.hpp"
+#include "app/command_row.hpp"
 
 namespace kovra {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 // Each command group lives in src/commands/<group>.cpp and offers its rows through
-// `std::span<const CommandSpec> <group>_commands()`. Adding a group is one line here.
+// `std::span<const CommandRow> <group>_commands()`. Adding a group is one line here.
 #define KOVRA_COMMAND_GROUPS(X) \
   X(system)                     \
   X(sidecar_component)          \
@@ -16,7 +16,7 @@
   X(trades)
 
 namespace kovra::commands {
-#define KOVRA_DECLARE_GROUP(group) std::span<const CommandSpec> group##_commands();
+#define KOVRA_DECLARE_GROUP(group) std::span<const CommandRow> group##_commands();
 KOVRA_COMMAND_GROUPS(KOVRA_DECLARE_GROUP)
 #undef KOVRA_DECLARE_GROUP
 }  // namespace kovra::commands
@@ -24,14 +24,14 @@ KOVRA_COMMAND_GROUPS(KOVRA_DECLARE_GROUP)
 namespace kovra {
 namespace {
 
-bool before(const CommandSpec* a, const CommandSpec* b) {
+bool before(const CommandRow* a, const CommandRow* b) {
   if (a->name.size() != b->name.size()) return a->name.size() < b->name.size();
   return a->name < b->name;
 }
 
 }  // namespace
 
-CommandTable::CommandTable(std::vector<std::span<const CommandSpec>> groups) {
+CommandTable::CommandTable(std::vector<std::span<const CommandRow>> groups) {
   for (const auto& g : groups)
     for (const auto& row : g) rows_.push_back(&row);
   std::sort(rows_.begin(), rows_.end(), before);
@@ -52,11 +52,11 @@ const CommandTable& CommandTable::builtin() {
   return table;
 }
 
-const CommandSpec* CommandTable::find(std::string_view name) const {
+const CommandRow* CommandTable::find(std::string_view name) const {
   // Ordered by length first, so names of another length are passed over without comparing
   // their bytes.
   auto it = std::lower_bound(rows_.begin(), rows_.end(), name,
-                             [](const CommandSpec* r, std::string_view n) {
+                             [](const CommandRow* r, std::string_view n) {
                                if (r->name.size() != n.size()) return r->name.size() < n.size();
                                return r->name < n;
                              });

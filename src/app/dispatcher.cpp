@@ -30,29 +30,29 @@ std::shared_ptr<const AppState> Dispatcher::state() const {
 }
 
 bool Dispatcher::invoke(std::string_view name, CallBody body, Reply reply) {
-  const CommandSpec* spec = table_.find(name);
-  if (spec == nullptr) return false;
-  asio::post(pool_, [this, spec, body = std::move(body), reply = std::move(reply)]() mutable {
-    reply(run(*spec, body));
+  const CommandRow* row = table_.find(name);
+  if (row == nullptr) return false;
+  asio::post(pool_, [this, row, body = std::move(body), reply = std::move(reply)]() mutable {
+    reply(run(*row, body));
   });
   return true;
 }
 
-CommandOutcome Dispatcher::run(const CommandSpec& spec, const CallBody& body) const {
+CommandOutcome Dispatcher::run(const CommandRow& row, const CallBody& body) const {
   CommandContext ctx;
-  if (spec.takes_state) {
+  if (row.takes_state) {
     ctx.state = state();
     if (!ctx.state) {
       return {CommandOutcome::Kind::ArgumentFailure,
-              "state not managed for field `state` on command `" + std::string(spec.name) +
+              "state not managed for field `state` on command `" + std::string(row.name) +
                   "`: the application state is not registered yet"};
     }
   }
-  auto args = decode_args(spec, body);
+  auto args = decode_args(row, body);
   if (auto* err = std::get_if<std::string>(&args))
     return {CommandOutcome::Kind::ArgumentFailure, nlohmann::json(*err)};
   ctx.args = std::move(std::get<CommandArgs>(args));
-  auto result = spec.body(ctx);
+  auto result = row.body(ctx);
   if (!result) return {CommandOutcome::Kind::CommandFailure, app_error_to_json(result.error())};
   return {CommandOutcome::Kind::Success, std::move(result).value()};
 }

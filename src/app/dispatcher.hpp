@@ -40,7 +40,7 @@ class Dispatcher {
   bool invoke(std::string_view name, CallBody body, Reply reply);
 
   // Runs one call on the current thread: decoding, body, outcome.
-  CommandOutcome run(const CommandSpec& spec, const CallBody& body) const;
+  CommandOutcome run(const CommandRow& row, const CallBody& body) const;
 
  private:
   std::shared_ptr<const AppState> state() const;

@@ -42,7 +42,7 @@ Result<nlohmann::json> list_accounts_local(const CommandContext& ctx) {
                              ctx.args.opt_boolean(1).value_or(false));
 }
 
-constexpr std::array<CommandSpec, 6> kAccountsCommands{{
+constexpr std::array<CommandRow, 6> kAccountsCommands{{
     {"kovra_delete_account", true, kDeleteArgs, &forward_body<kDelete>},
     {"kovra_archive_account", true, kIdArgs, &forward_body<kArchive>},
     {"kovra_update_account", true, kUpdateArgs, &forward_body<kUpdate>},
@@ -53,6 +53,6 @@ constexpr std::array<CommandSpec, 6> kAccountsCommands{{
 
 }  // namespace
 
-std::span<const CommandSpec> accounts_commands() { return kAccountsCommands; }
+std::span<const CommandRow> accounts_commands() { return kAccountsCommands; }
 
 }  // namespace kovra::commands

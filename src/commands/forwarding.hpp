@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/command_spec.hpp"
+#include "app/command_row.hpp"
 
 namespace kovra::commands {
 

@@ -53,7 +53,7 @@ constexpr std::array<ParamSpec, 1> kUndoArgs{
 constexpr std::array<ForwardParam, 1> kUndoParams{ForwardParam{"import_id", 0}};
 constexpr ForwardRow kUndo{"imports.undo", kUndoParams};
 
-constexpr std::array<CommandSpec, 7> kImportsCommands{{
+constexpr std::array<CommandRow, 7> kImportsCommands{{
     {"kovra_detect_format", true, kFileArgs, &forward_body<kDetect>},
     {"kovra_import_file", true, kImportArgs, &forward_body<kImport>},
     {"kovra_repair_import_preview", true, kFileArgs, &forward_body<kPreview>},
@@ -65,6 +65,6 @@ constexpr std::array<CommandSpec, 7> kImportsCommands{{
 
 }  // namespace
 
-std::span<const CommandSpec> imports_commands() { return kImportsCommands; }
+std::span<const CommandRow> imports_commands() { return kImportsCommands; }
 
 }  // namespace kovra::commands

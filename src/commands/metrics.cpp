@@ -34,7 +34,7 @@ constexpr std::array<ForwardParam, 4> kPortfolioParams{
     ForwardParam{"initial_balance", 2, Fill::Float, 10000.0}, ForwardParam{"initial_balances", 3}};
 constexpr ForwardRow kPacksPortfolio{"packs.portfolio", kPortfolioParams};
 
-constexpr std::array<CommandSpec, 10> kMetricsCommands{{
+constexpr std::array<CommandRow, 10> kMetricsCommands{{
     {"kovra_get_metrics", true, kSelectionBalanceArgs, &forward_body<kMetricsBasic>},
     {"kovra_get_drawdown", true, kSelectionBalanceArgs, &forward_body<kMetricsDrawdown>},
     {"kovra_get_distribution", true, kDistributionArgs, &forward_body<kMetricsDistribution>},
@@ -49,6 +49,6 @@ constexpr std::array<CommandSpec, 10> kMetricsCommands{{
 
 }  // namespace
 
-std::span<const CommandSpec> metrics_commands() { return kMetricsCommands; }
+std::span<const CommandRow> metrics_commands() { return kMetricsCommands; }
 
 }  // namespace kovra::commands

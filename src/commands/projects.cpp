@@ -21,7 +21,7 @@ constexpr ForwardRow kCreate{"projects.create", {}, ParamsShape::Argument};
 constexpr ForwardRow kUpdate{"projects.update", kUpdateParams};
 constexpr ForwardRow kDelete{"projects.delete", kIdParams};
 
-constexpr std::array<CommandSpec, 4> kProjectsCommands{{
+constexpr std::array<CommandRow, 4> kProjectsCommands{{
     {"kovra_list_projects", true, {}, &forward_body<kList>},
     {"kovra_create_project", true, kPayloadArgs, &forward_body<kCreate>},
     {"kovra_update_project", true, kUpdateArgs, &forward_body<kUpdate>},
@@ -30,6 +30,6 @@ constexpr std::array<CommandSpec, 4> kProjectsCommands{{
 
 }  // namespace
 
-std::span<const CommandSpec> projects_commands() { return kProjectsCommands; }
+std::span<const CommandRow> projects_commands() { return kProjectsCommands; }
 
 }  // namespace kovra::commands

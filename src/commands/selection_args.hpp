@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/command_spec.hpp"
+#include "app/command_row.hpp"
 #include "commands/forwarding.hpp"
 
 namespace kovra::commands {

@@ -25,7 +25,7 @@ Result<nlohmann::json> kovra_sidecar_component_status(const CommandContext&) {
   return sidecar::component_status();
 }
 
-constexpr std::array<CommandSpec, 4> kSidecarCommands{{
+constexpr std::array<CommandRow, 4> kSidecarCommands{{
     {"kovra_sidecar_component_status", false, {}, &kovra_sidecar_component_status},
     {"kovra_ensure_sidecar_component", true, {}, &kovra_ensure_sidecar_component},
     {"kovra_ensure_sidecar_ready", true, {}, &kovra_ensure_sidecar_ready},
@@ -34,6 +34,6 @@ constexpr std::array<CommandSpec, 4> kSidecarCommands{{
 
 }  // namespace
 
-std::span<const CommandSpec> sidecar_component_commands() { return kSidecarCommands; }
+std::span<const CommandRow> sidecar_component_commands() { return kSidecarCommands; }
 
 }  // namespace kovra::commands

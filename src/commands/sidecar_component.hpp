@@ -2,11 +2,11 @@
 
 #include <span>
 
-#include "app/command_spec.hpp"
+#include "app/command_row.hpp"
 
 namespace kovra::commands {
 
 // The engine commands: readiness, restart, component installation and the offline status.
-std::span<const CommandSpec> sidecar_component_commands();
+std::span<const CommandRow> sidecar_component_commands();
 
 }  // namespace kovra::commands

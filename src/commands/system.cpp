@@ -51,13 +51,13 @@ Result<nlohmann::json> kovra_log(const CommandContext& ctx) {
   return nlohmann::json();
 }
 
-constexpr std::array<CommandSpec, 1> kSystemCommands{{
+constexpr std::array<CommandRow, 1> kSystemCommands{{
     {"kovra_log", false, kLogParams, &kovra_log},
 }};
 
 }  // namespace
 
-std::span<const CommandSpec> system_commands() { return kSystemCommands; }
+std::span<const CommandRow> system_commands() { return kSystemCommands; }
 
 std::string truncate_chars(std::string_view text, std::size_t limit) {
   std::size_t count = 0;

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_spec.hpp"
+#include "app/command_row.hpp"
 
 namespace kovra::commands {
 
 // The system group: the front end's log line into the back end's logs.
-std::span<const CommandSpec> system_commands();
+std::span<const CommandRow> system_commands();
 
 // The text unchanged when it has at most `limit` Unicode scalar values, else its first `limit`
 // of them followed by "...(truncated)".

@@ -39,7 +39,7 @@ constexpr std::array<ForwardParam, 4> kTagParams{ForwardParam{"trade_id", 0},
                                                  ForwardParam{"is_outlier", 3}};
 constexpr ForwardRow kTag{"trades.update_tag", kTagParams};
 
-constexpr std::array<CommandSpec, 3> kTradesCommands{{
+constexpr std::array<CommandRow, 3> kTradesCommands{{
     {"kovra_list_trades", true, kListArgs, &forward_body<kList>},
     {"kovra_get_trade", true, kGetArgs, &forward_body<kGet>},
     {"kovra_update_trade_tag", true, kTagArgs, &forward_body<kTag>},
@@ -47,6 +47,6 @@ constexpr std::array<CommandSpec, 3> kTradesCommands{{
 
 }  // namespace
 
-std::span<const CommandSpec> trades_commands() { return kTradesCommands; }
+std::span<const CommandRow> trades_commands() { return kTradesCommands; }
 
 }  // namespace kovra::commands

@@ -57,7 +57,7 @@ Result<nlohmann::json> slow(const CommandContext&) {
   return nlohmann::json(true);
 }
 
-constexpr std::array<CommandSpec, 6> kRows{{
+constexpr std::array<CommandRow, 6> kRows{{
     {"kovra_echo", false, kEchoParams, &echo},
     {"kovra_record", false, kRecordParams, &echo_first},
     {"kovra_attest", false, kObjectOnlyParams, &echo_first},
@@ -67,7 +67,7 @@ constexpr std::array<CommandSpec, 6> kRows{{
 }};
 
 const CommandTable& table() {
-  static const CommandTable t({std::span<const CommandSpec>(kRows)});
+  static const CommandTable t({std::span<const CommandRow>(kRows)});
   return t;
 }
 
@@ -136,9 +136,9 @@ TEST(CommandDispatch, ArgumentDecodingEdgeCases) {
   Dispatcher d(table(), 2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const CommandSpec* spec = table().find(c.command);
-    ASSERT_NE(spec, nullptr);
-    const CommandOutcome out = d.run(*spec, json_body(c.body));
+    const CommandRow* row = table().find(c.command);
+    ASSERT_NE(row, nullptr);
+    const CommandOutcome out = d.run(*row, json_body(c.body));
     EXPECT_EQ(out.kind, c.kind);
     EXPECT_EQ(out.value.dump(), c.value);
   }
@@ -163,8 +163,8 @@ TEST(CommandDispatch, UnknownNameIsNotHandledAndRunsNothing) {
 
 TEST(CommandDispatch, StateCommandsWaitForTheRegisteredState) {
   Dispatcher d(table(), 2);
-  const CommandSpec* spec = table().find("kovra_workspace");
-  auto before = d.run(*spec, CallBody{});
+  const CommandRow* row = table().find("kovra_workspace");
+  auto before = d.run(*row, CallBody{});
   EXPECT_EQ(before.kind, Kind::ArgumentFailure);
   EXPECT_NE(before.value.get<std::string>().find("`state`"), std::string::npos);
   EXPECT_NE(before.value.get<std::string>().find("kovra_workspace"), std::string::npos);
@@ -172,7 +172,7 @@ TEST(CommandDispatch, StateCommandsWaitForTheRegisteredState) {
 
   d.manage(std::make_shared<AppState>(nullptr, std::make_shared<DataDir>(DataDir{"/tmp/ws"}),
                                       "/tmp/ws"));
-  auto after = d.run(*spec, CallBody{});
+  auto after = d.run(*row, CallBody{});
   EXPECT_EQ(after.kind, Kind::Success);
   EXPECT_EQ(after.value, "/tmp/ws");
 }

@@ -54,8 +54,8 @@ TEST(FrontEndLog, LineCutsMessageAndContext) {
 TEST(FrontEndLog, PayloadFormsThroughTheDispatcher) {
   isolate_data_home();
   Dispatcher d(CommandTable::builtin(), 1);
-  const CommandSpec* spec = CommandTable::builtin().find("kovra_log");
-  ASSERT_NE(spec, nullptr);
+  const CommandRow* row = CommandTable::builtin().find("kovra_log");
+  ASSERT_NE(row, nullptr);
   const std::pair<const char*, bool> cases[] = {
       {R"({"payload":{"level":"info","msg":"hello"}})", true},
       {R"({"payload":["warn","[KOVRA invoke] x"]})", true},
@@ -67,7 +67,7 @@ TEST(FrontEndLog, PayloadFormsThroughTheDispatcher) {
   };
   for (const auto& [body, ok] : cases) {
     SCOPED_TRACE(body);
-    const auto out = d.run(*spec, CallBody::from_http(body));
+    const auto out = d.run(*row, CallBody::from_http(body));
     EXPECT_EQ(out.kind == CommandOutcome::Kind::Success, ok) << out.value.dump();
     if (ok)
       EXPECT_TRUE(out.value.is_null());
@@ -107,10 +107,10 @@ TEST(FrontEndLog, LevelsOfTheEventAndOfTheStartupLine) {
   isolate_data_home();
   captured().clear();
   Dispatcher d(CommandTable::builtin(), 1);
-  const CommandSpec* spec = CommandTable::builtin().find("kovra_log");
+  const CommandRow* row = CommandTable::builtin().find("kovra_log");
   auto send = [&](const char* level, const char* msg) {
     nlohmann::json body = {{"payload", {{"level", level}, {"msg", msg}}}};
-    ASSERT_EQ(d.run(*spec, CallBody{body}).kind, CommandOutcome::Kind::Success);
+    ASSERT_EQ(d.run(*row, CallBody{body}).kind, CommandOutcome::Kind::Success);
   };
   send("warn", "[KOVRA startup] a");
   send("debug", "[KOVRA startup] b");

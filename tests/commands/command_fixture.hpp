@@ -24,10 +24,10 @@ class CommandFixture : public EngineFixture {
   }
 
   CommandOutcome run(std::string_view command, const nlohmann::json& args) {
-    const CommandSpec* spec = CommandTable::builtin().find(command);
-    EXPECT_NE(spec, nullptr) << command;
-    if (spec == nullptr) return {CommandOutcome::Kind::ArgumentFailure, "no such command"};
-    return dispatcher_.run(*spec, CallBody::from_http(args.dump()));
+    const CommandRow* row = CommandTable::builtin().find(command);
+    EXPECT_NE(row, nullptr) << command;
+    if (row == nullptr) return {CommandOutcome::Kind::ArgumentFailure, "no such command"};
+    return dispatcher_.run(*row, CallBody::from_http(args.dump()));
   }
 
   // What the engine received for the call: {method, params (without the token), raw line}.

@@ -84,7 +84,7 @@ struct CommandContext {
 using CommandBody = Result<nlohmann::json> (*)(const CommandContext& ctx);
 
 // One row of the command table.
-struct CommandSpec {
+struct CommandRow {
   std::string_view name;
   bool takes_state;
   std::span<const ParamSpec> params;
