@@ -7,6 +7,7 @@ import { resolveLanguage } from "./index";
 import { analysisSections } from "../routing/sections";
 import { suites } from "../suites/suiteDefinitions";
 import { SOURCE_TYPES } from "../lib/sourceTypes";
+import { IMPORT_FIELDS } from "../pages/import/importLabels";
 
 function sources(dir: string): string[] {
   return readdirSync(dir).flatMap((name) => {
@@ -46,24 +47,7 @@ const built = [
   ]),
   ...["cashflow", "report", "standardized"].map((k) => `performance.hero_return_${k}`),
   ...SOURCE_TYPES.flatMap((s) => [`import.source.${s}`, `accounts.src.${s}`]),
-  ...[
-    "ticket",
-    "symbol",
-    "side",
-    "open_time",
-    "close_time",
-    "lots",
-    "open_price",
-    "close_price",
-    "sl",
-    "tp",
-    "commission",
-    "swap",
-    "profit",
-    "profit_net",
-    "magic",
-    "comment",
-  ].map((f) => `import.field.${f}`),
+  ...IMPORT_FIELDS.map((f) => `import.field.${f}`),
   ...[
     "auth_required",
     "rpc_sidecar_down",

@@ -10,7 +10,8 @@ export const REQUIRED_FIELDS_FALLBACK = [
   "lots",
   "profit",
 ];
-const FIELDS = [
+// The trade fields a CSV column can be mapped to, each with its label key.
+export const IMPORT_FIELDS = [
   "ticket",
   "symbol",
   "side",
@@ -35,7 +36,7 @@ export function formatLabel(sourceType: unknown): string {
   return s === "" ? t("import.source_unknown") : s;
 }
 
-export const fieldLabel = (f: string) => (FIELDS.includes(f) ? t(`import.field.${f}`) : f);
+export const fieldLabel = (f: string) => (IMPORT_FIELDS.includes(f) ? t(`import.field.${f}`) : f);
 
 export function isDuplicateError(err: unknown): boolean {
   if (err && typeof err === "object") {
