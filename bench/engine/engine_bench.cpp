@@ -12,7 +12,10 @@
 #include "analysis/core_params.hpp"
 #include "imports/store_report.hpp"
 #include "methods/all_methods.hpp"
+#include "store/selection.hpp"
 #include "store/store.hpp"
+#include "store/trade_loader.hpp"
+#include "store/trades.hpp"
 
 namespace {
 
@@ -142,6 +145,19 @@ void BM_BasicStages(benchmark::State& state) {
   state.counters["compute_ms"] = compute / n;
 }
 
+// Reading a selection's trades from the database, as the first analysis after a write does.
+void BM_LoadTrades(benchmark::State& state) {
+  Workspace& w = workspace(static_cast<std::size_t>(state.range(0)));
+  auto conn = w.store->connect();
+  auto sel = store::resolve_selection(conn->db(), json{{"account_id", w.account}});
+  for (auto _ : state) {
+    auto trades = state.range(1) ? store::load_selection_trades(*w.store, conn->db(), *sel)
+                                 : store::load_trades(conn->db(), *sel);
+    benchmark::DoNotOptimize(trades);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_StoreBatch(benchmark::State& state) {
   const auto report = generated(static_cast<std::size_t>(state.range(0)));
   int round = 0;
@@ -173,6 +189,10 @@ BENCHMARK(BM_MetricsBasic)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradesListPage)->Arg(250000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasicStages)->Arg(250000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTrades)
+    ->ArgsProduct({{250000}, {0, 1}})
+    ->ArgNames({"trades", "parts"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreBatch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/store.hpp"
-#include "store/trades.hpp"
+#include "store/trade_loader.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -24,7 +24,7 @@ Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohm
   if (auto cached = ctx.store->trade_cache().find(key, generation)) {
     data.trade_list = std::move(cached);
   } else {
-    auto trades = store::load_trades(conn->db(), data.selection);
+    auto trades = store::load_selection_trades(*ctx.store, conn->db(), data.selection);
     if (!trades) return trades.take_error();
     data.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(*trades));
     ctx.store->trade_cache().put(key, generation, data.trade_list);

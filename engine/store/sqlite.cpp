@@ -7,6 +7,7 @@ namespace kovra::engine::store {
 namespace {
 
 std::atomic<std::uint64_t> g_commits{0};
+std::atomic<int> g_committing{0};
 
 Failure db_failure(sqlite3* db, std::string_view what) {
   std::string message(what);
@@ -126,14 +127,27 @@ Transaction::~Transaction() {
 }
 
 Status Transaction::commit() {
+  // Counted as under way from before COMMIT until the count below has moved, so a reader that
+  // spans several statements can tell whether a commit fell between them.
+  g_committing.fetch_add(1);
   auto s = db_->exec("COMMIT");
   if (s) {
     open_ = false;
     g_commits.fetch_add(1);
   }
+  g_committing.fetch_sub(1);
   return s;
 }
 
 std::uint64_t commit_generation() { return g_commits.load(); }
+
+WriteEpoch write_epoch() {
+  const bool quiet = g_committing.load() == 0;
+  return {g_commits.load(), quiet};
+}
+
+bool unchanged_since(const WriteEpoch& epoch) {
+  return epoch.quiet && g_committing.load() == 0 && g_commits.load() == epoch.commits;
+}
 
 }  // namespace kovra::engine::store

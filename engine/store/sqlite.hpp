@@ -102,6 +102,15 @@ class Database {
 // a Transaction, so an unchanged count means unchanged data.
 std::uint64_t commit_generation();
 
+// For a read made of several statements on several connections: it saw one state of the data
+// when no commit was under way at its start and none has begun or ended since.
+struct WriteEpoch {
+  std::uint64_t commits = 0;
+  bool quiet = false;
+};
+WriteEpoch write_epoch();
+bool unchanged_since(const WriteEpoch& epoch);
+
 // BEGIN IMMEDIATE on construction; rolls back unless commit() succeeded.
 class Transaction {
  public:

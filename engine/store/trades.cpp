@@ -22,8 +22,7 @@ constexpr std::string_view kAnalysisColumns =
     "close_price, sl, tp, commission, swap, profit, profit_net, pips, magic, '', mfe, mae, '', '', "
     "is_outlier";
 
-TradeRecord read_trade(const Statement& s) {
-  TradeRecord t;
+void read_trade_into(const Statement& s, TradeRecord& t) {
   t.id = s.int64(0);
   t.account_id = s.text(1);
   t.import_id = s.text(2);
@@ -49,6 +48,11 @@ TradeRecord read_trade(const Statement& s) {
   t.tag = s.text(22);
   t.note_md = s.text(23);
   t.is_outlier = s.int64(24) != 0;
+}
+
+TradeRecord read_trade(const Statement& s) {
+  TradeRecord t;
+  read_trade_into(s, t);
   return t;
 }
 
@@ -134,24 +138,87 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
   return ok_status();
 }
 
-Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
+Result<TradeSpan> trade_span(Database& db, const Selection& selection) {
   const SqlCondition cond = selection_condition(selection);
-  // Read in storage order and sort here: far cheaper than walking the index row by row.
-  auto stmt =
-      db.prepare("SELECT " + std::string(kAnalysisColumns) + " FROM trades WHERE " + cond.sql);
+  auto stmt = db.prepare(
+      "SELECT COUNT(*), COALESCE(MIN(id), 0), COALESCE(MAX(id), 0) FROM trades "
+      "WHERE " +
+      cond.sql);
   if (!stmt) return stmt.take_error();
   bind_args(*stmt, cond.args);
+  auto row = stmt->step();
+  if (!row) return row.take_error();
+  return TradeSpan{stmt->int64(0), stmt->int64(1), stmt->int64(2)};
+}
+
+// The analysis columns of the selected trades with first_id <= id <= last_id, in id order.
+Result<Statement> range_query(Database& db, const Selection& selection, std::string_view columns,
+                              std::int64_t first_id, std::int64_t last_id) {
+  const SqlCondition cond = selection_condition(selection);
+  const std::size_t n = cond.args.size();
+  // Read in storage order: far cheaper than walking an index row by row.
+  auto stmt = db.prepare("SELECT " + std::string(columns) +
+                         " FROM trades NOT INDEXED WHERE id >= ?" + std::to_string(n + 1) +
+                         " AND id <= ?" + std::to_string(n + 2) + " AND " + cond.sql);
+  if (!stmt) return stmt;
+  bind_args(*stmt, cond.args);
+  stmt->bind(static_cast<int>(n + 1), first_id).bind(static_cast<int>(n + 2), last_id);
+  return stmt;
+}
+
+Result<std::vector<TradeRecord>> load_trade_rows(Database& db, const Selection& selection,
+                                                 std::int64_t first_id, std::int64_t last_id,
+                                                 std::size_t expected) {
+  auto stmt = range_query(db, selection, kAnalysisColumns, first_id, last_id);
+  if (!stmt) return stmt.take_error();
   std::vector<TradeRecord> out;
-  out.reserve(4096);
+  // Sized up front: growing a vector of records this large copies them over and over.
+  out.reserve(expected);
   auto each = for_each_row(*stmt, [&] { out.push_back(read_trade(*stmt)); });
   if (!each) return each.take_error();
+  return out;
+}
+
+Result<std::int64_t> count_trade_rows(Database& db, const Selection& selection,
+                                      std::int64_t first_id, std::int64_t last_id) {
+  auto stmt = range_query(db, selection, "COUNT(*)", first_id, last_id);
+  if (!stmt) return stmt.take_error();
+  auto row = stmt->step();
+  if (!row) return row.take_error();
+  return stmt->int64(0);
+}
+
+Result<std::size_t> read_trade_rows(Database& db, const Selection& selection, std::int64_t first_id,
+                                    std::int64_t last_id, std::span<TradeRecord> slots) {
+  auto stmt = range_query(db, selection, kAnalysisColumns, first_id, last_id);
+  if (!stmt) return stmt.take_error();
+  std::size_t rows = 0;
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) return row.take_error();
+    if (!*row) return rows;
+    if (rows == slots.size()) return rows + 1;  // more rows than counted: the caller reads again
+    read_trade_into(*stmt, slots[rows++]);
+  }
+}
+
+void sort_by_close(std::vector<TradeRecord>& trades) {
   const auto by_close = [](const TradeRecord& a, const TradeRecord& b) {
     return a.close_time != b.close_time ? a.close_time < b.close_time : a.id < b.id;
   };
-  // A selection already read in close order (the usual case for one import) needs no sort.
-  if (!std::is_sorted(out.begin(), out.end(), by_close))
-    std::sort(out.begin(), out.end(), by_close);
-  return out;
+  // Trades are stored in close order at import, so one batch is usually read sorted already.
+  if (!std::is_sorted(trades.begin(), trades.end(), by_close))
+    std::sort(trades.begin(), trades.end(), by_close);
+}
+
+Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
+  auto span = trade_span(db, selection);
+  if (!span) return span.take_error();
+  auto rows = load_trade_rows(db, selection, span->first_id, span->last_id,
+                              static_cast<std::size_t>(span->count));
+  if (!rows) return rows;
+  sort_by_close(*rows);
+  return rows;
 }
 
 Result<TradePage> list_trades(Database& db, const Selection& selection, std::int64_t page,

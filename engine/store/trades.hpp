@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <span>
 #include <vector>
 
 #include "store/selection.hpp"
@@ -15,6 +16,25 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades);
 // Every selected trade, oldest close first (ties by id), without the free texts (comment, tag,
 // note) and the batch id that no analysis reads.
 Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection);
+
+// The pieces of that read, for readers that split it by id.
+struct TradeSpan {
+  std::int64_t count = 0;
+  std::int64_t first_id = 0;
+  std::int64_t last_id = 0;
+};
+Result<TradeSpan> trade_span(Database& db, const Selection& selection);
+// The selected trades with first_id <= id <= last_id in id order; `expected` sizes the list.
+Result<std::vector<TradeRecord>> load_trade_rows(Database& db, const Selection& selection,
+                                                 std::int64_t first_id, std::int64_t last_id,
+                                                 std::size_t expected);
+// The same rows counted, and read into `slots`; the row count read, slots.size() + 1 when the
+// range holds more rows than there are slots.
+Result<std::int64_t> count_trade_rows(Database& db, const Selection& selection,
+                                      std::int64_t first_id, std::int64_t last_id);
+Result<std::size_t> read_trade_rows(Database& db, const Selection& selection, std::int64_t first_id,
+                                    std::int64_t last_id, std::span<TradeRecord> slots);
+void sort_by_close(std::vector<TradeRecord>& trades);
 
 struct TradePage {
   nlohmann::json rows;
