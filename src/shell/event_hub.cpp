@@ -47,8 +47,9 @@ bool EventStream::closed() const {
   return closed_;
 }
 
-std::shared_ptr<EventStream> EventHub::open_stream(const std::string& id) {
+std::shared_ptr<EventStream> EventHub::open_stream(const std::string& id, std::string first_block) {
   auto stream = std::make_shared<EventStream>(id);
+  if (!first_block.empty()) stream->push(std::move(first_block));
   std::shared_ptr<EventStream> replaced;
   {
     std::lock_guard lock(mu_);

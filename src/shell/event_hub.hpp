@@ -38,7 +38,8 @@ class EventStream {
 class EventHub {
  public:
   // Registers (or replaces) the stream of that id; its listeners are kept across reconnects.
-  std::shared_ptr<EventStream> open_stream(const std::string& id);
+  // `first_block` is queued before any event can reach the stream.
+  std::shared_ptr<EventStream> open_stream(const std::string& id, std::string first_block = {});
   void close_stream(const std::shared_ptr<EventStream>& stream);
 
   // A listener id once the stream is registered (waiting up to `wait` for it), else nothing.

@@ -188,8 +188,9 @@ void LoopbackServer::routes() {
       refuse(res, 400, "Bad Request: stream must be 1 to 64 of [A-Za-z0-9_-]");
       return;
     }
-    auto stream = parts_.events.open_stream(id);
-    stream->push(sse_block("kovra-stream-open", nlohmann::json::object()));
+    // The opening block goes first: a listener may be waiting for this stream already.
+    auto stream =
+        parts_.events.open_stream(id, sse_block("kovra-stream-open", nlohmann::json::object()));
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
         "text/event-stream",
