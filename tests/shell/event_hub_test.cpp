@@ -21,6 +21,19 @@ TEST(EventHub, ListenResolvesOnceTheStreamIsRegistered) {
   ASSERT_TRUE(id);
 }
 
+TEST(EventHub, TheOpeningBlockComesBeforeAnEventOfAWaitingListener) {
+  EventHub hub;
+  std::thread page([&] {
+    // Emits the moment its listen resolves, as a fast page can.
+    if (hub.listen("kovra-x", "s1", 2s)) hub.emit("kovra-x", {{"n", 1}});
+  });
+  std::this_thread::sleep_for(20ms);
+  auto s = hub.open_stream("s1", "event: kovra-stream-open\ndata: {}\n\n");
+  page.join();
+  EXPECT_EQ(s->next(10ms), "event: kovra-stream-open\ndata: {}\n\n");
+  EXPECT_EQ(s->next(10ms), "event: kovra-x\ndata: {\"n\":1}\n\n");
+}
+
 TEST(EventHub, EachListeningStreamGetsTheEventOnce) {
   EventHub hub;
   auto a = hub.open_stream("a");
