@@ -136,7 +136,7 @@ Json empty_metrics_result() {
   return r;
 }
 
-Json metrics_result(const Request& req, const TradeMetrics& m) {
+Json metrics_result(const CheckedRequest& req, const TradeMetrics& m) {
   Json points = build_equity_curve_points(req.close_times, req.open_times, m.equity);
   Json views = build_drawdown_views(req, m);
   Json curves = build_equity_curves(req, m, views, points);
@@ -193,11 +193,23 @@ Json metrics_result(const Request& req, const TradeMetrics& m) {
 }  // namespace
 }  // namespace basic
 
+JsonResult basic::compute_metrics(Request request) {
+  if (auto e = check_request(request)) return *e;
+  const CheckedRequest req = checked_request(std::move(request));
+  if (req.profits.empty()) return empty_metrics_result();
+  return metrics_result(req, compute_trade_metrics(req));
+}
+
 JsonResult handle_basic_compute_metrics(const Json& params) {
-  auto req = basic::read_request(params);
-  if (!req) return req.take_error();
-  if (req->profits.empty()) return basic::empty_metrics_result();
-  return basic::metrics_result(*req, basic::compute_trade_metrics(*req));
+  auto decoded = basic::decode_request(params);
+  if (!decoded) return decoded.take_error();
+  if (const auto& fault = decoded->fault) {
+    // A value that failed its check before the fault is the first failure.
+    if (auto e = basic::check_request(decoded->request, fault->stage, fault->event_steps))
+      return *e;
+    return fault->error;
+  }
+  return basic::compute_metrics(std::move(decoded->request));
 }
 
 }  // namespace kovra::compute

@@ -30,24 +30,30 @@ bool is_event_key(std::string_view k) {
   return k == "time" || k == "kind" || k == "amount" || k == "ticket" || k == "account_id";
 }
 
-Result<std::string> read_event_text_field(const Json& event, std::string_view key,
-                                          std::string_view name, std::size_t index) {
+// A text member of an event: absent reads as empty.
+Check decode_event_text(const Json& event, std::string_view key, std::string_view name,
+                        std::size_t index, std::string& out) {
   const Json* v = find_member(event, key);
-  if (v == nullptr) return std::string();
+  if (v == nullptr) return std::nullopt;
   if (!v->is_string()) {
     return invalid_params_owned(
         fill_template("{}[{}].{} 必须是字符串", {name, uint_text(index), key}));
   }
-  const auto& s = v->get_ref<const std::string&>();
-  if (s.size() > kMaxEventText) {
-    return invalid_params_owned(fill_template(
-        "{}[{}].{} 最多允许 {} 字节", {name, uint_text(index), key, uint_text(kMaxEventText)}));
-  }
-  return s;
+  out = v->get_ref<const std::string&>();
+  return std::nullopt;
 }
 
-Result<MetricsEvent> read_event(const Json& e, std::string_view name, std::string_view kind,
-                                std::size_t i) {
+Check check_event_text(const std::string& s, std::string_view key, std::string_view name,
+                       std::size_t index) {
+  if (s.size() <= kMaxEventText) return std::nullopt;
+  return invalid_params_owned(fill_template(
+      "{}[{}].{} 最多允许 {} 字节", {name, uint_text(index), key, uint_text(kMaxEventText)}));
+}
+
+// Reads event `i` into `ev`; `steps` counts the checks its members read so far allow.
+Check decode_event(const Json& e, std::string_view name, std::string_view kind, std::size_t i,
+                   MetricsEvent& ev, std::size_t& steps) {
+  steps = 0;
   if (!e.is_object()) return event_error("{}[{}] 必须是对象", name, i);
   if (e.size() > kMaxEventMembers) return event_error("{}[{}] 最多允许 5 个字段", name, i);
   for (const auto& [key, value] : e.items()) {  // ascending byte order of the keys
@@ -56,37 +62,50 @@ Result<MetricsEvent> read_event(const Json& e, std::string_view name, std::strin
           fill_template("{}[{}] 包含不支持的字段 {}", {name, uint_text(i), key}));
     }
   }
-  MetricsEvent ev;
   const Json* time = find_member(e, "time");
   if (time == nullptr || !time->is_string()) {
     return event_error("{}[{}].time 必须是时间字符串", name, i);
   }
-  ev.time = time->get<std::string>();
-  if (ev.time.size() > kMaxTimestampBytes || !parse_timestamp(ev.time)) {
-    return *validate_timestamp_text(fill_template("{}[{}].time", {name, uint_text(i)}), ev.time);
-  }
+  ev.time = time->get_ref<const std::string&>();
+  steps = 1;
   const Json* amount = find_member(e, "amount");
   std::optional<double> a = amount == nullptr ? std::nullopt : value_as_f64(*amount);
   if (!a) return event_error("{}[{}].amount 必须是数字", name, i);
-  if (!std::isfinite(*a) || std::fabs(*a) > kMaxMagnitude) {
-    return event_error("{}[{}].amount 必须是有限数字", name, i);
-  }
   ev.amount = *a;
+  steps = 2;
   if (const Json* k = find_member(e, "kind")) {
     if (!k->is_string()) return event_error("{}[{}].kind 必须是字符串", name, i);
-    if (k->get_ref<const std::string&>() != kind) {
-      return invalid_params_owned(
-          fill_template("{}[{}].kind 必须是 {}", {name, uint_text(i), kind}));
-    }
+    ev.kind = k->get_ref<const std::string&>();
+  } else {
+    ev.kind = std::string(kind);
   }
-  ev.kind = std::string(kind);
-  auto ticket = read_event_text_field(e, "ticket", name, i);
-  if (!ticket) return ticket.take_error();
-  ev.ticket = std::move(*ticket);
-  auto account = read_event_text_field(e, "account_id", name, i);
-  if (!account) return account.take_error();
-  ev.account_id = std::move(*account);
-  return ev;
+  steps = 3;
+  if (auto err = decode_event_text(e, "ticket", name, i, ev.ticket)) return err;
+  steps = 4;
+  if (auto err = decode_event_text(e, "account_id", name, i, ev.account_id)) return err;
+  steps = kEventSteps;
+  return std::nullopt;
+}
+
+// The first `steps` checks of event `i`.
+Check check_event(const MetricsEvent& ev, std::string_view name, std::string_view kind,
+                  std::size_t i, std::size_t steps) {
+  if (steps >= 1 && (ev.time.size() > kMaxTimestampBytes || !parse_timestamp(ev.time))) {
+    return *validate_timestamp_text(fill_template("{}[{}].time", {name, uint_text(i)}), ev.time);
+  }
+  if (steps >= 2 && (!std::isfinite(ev.amount) || std::fabs(ev.amount) > kMaxMagnitude)) {
+    return event_error("{}[{}].amount 必须是有限数字", name, i);
+  }
+  if (steps >= 3 && ev.kind != kind) {
+    return invalid_params_owned(fill_template("{}[{}].kind 必须是 {}", {name, uint_text(i), kind}));
+  }
+  if (steps >= 4) {
+    if (auto err = check_event_text(ev.ticket, "ticket", name, i)) return err;
+  }
+  if (steps >= 5) {
+    if (auto err = check_event_text(ev.account_id, "account_id", name, i)) return err;
+  }
+  return std::nullopt;
 }
 
 ComputeError summary_error(std::string_view tmpl, std::size_t limit) {
@@ -149,25 +168,38 @@ bool event_less(const MetricsEvent& a, const MetricsEvent& b) {
   return a.kind < b.kind;
 }
 
-Result<std::optional<std::vector<MetricsEvent>>> read_metric_events(const Json& params,
-                                                                    std::string_view name,
-                                                                    std::string_view kind) {
+Check decode_metric_events(const Json& params, std::string_view name, std::string_view kind,
+                           std::optional<std::vector<MetricsEvent>>& out,
+                           std::size_t& event_steps) {
+  event_steps = kEventSteps;
   const Json* v = find_member(params, name);
-  if (v == nullptr) return std::optional<std::vector<MetricsEvent>>{};
+  if (v == nullptr) return std::nullopt;
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
-  if (auto e = check_max_items(name, v->size())) return *e;
-  std::vector<MetricsEvent> out;
-  out.reserve(v->size());
+  if (auto e = check_max_items(name, v->size())) return e;
+  out.emplace().reserve(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
-    auto ev = read_event((*v)[i], name, kind, i);
-    if (!ev) return ev.take_error();
-    out.push_back(std::move(*ev));
+    MetricsEvent ev;
+    std::size_t steps = 0;
+    auto fault = decode_event((*v)[i], name, kind, i, ev, steps);
+    if (fault) {
+      event_steps = steps;
+      out->push_back(std::move(ev));
+      return fault;
+    }
+    out->push_back(std::move(ev));
   }
-  // Callers usually send the events in order already; checking is far cheaper than sorting.
-  if (!std::is_sorted(out.begin(), out.end(), event_less)) {
-    std::stable_sort(out.begin(), out.end(), event_less);
+  return std::nullopt;
+}
+
+Check check_metric_events(const std::optional<std::vector<MetricsEvent>>& events,
+                          std::string_view name, std::string_view kind, std::size_t last_steps) {
+  if (!events) return std::nullopt;
+  if (auto e = check_max_items(name, events->size())) return e;
+  for (std::size_t i = 0; i < events->size(); ++i) {
+    const std::size_t steps = i + 1 == events->size() ? last_steps : kEventSteps;
+    if (auto e = check_event((*events)[i], name, kind, i, steps)) return e;
   }
-  return std::optional<std::vector<MetricsEvent>>(std::move(out));
+  return std::nullopt;
 }
 
 std::optional<double> finite_number_of(const Json* value) {
@@ -177,30 +209,37 @@ std::optional<double> finite_number_of(const Json* value) {
   return x;
 }
 
-Result<std::optional<Json>> read_report_view(const Json& params) {
-  const Json* v = find_member(params, kSummaries);
-  if (v == nullptr) return std::optional<Json>{};
-  if (!v->is_array()) return invalid_params("report_summaries 必须是数组");
-  if (v->size() > kMaxSummaries) {
+Check check_report_summaries(const std::optional<Json>& summaries) {
+  if (!summaries) return std::nullopt;
+  const Json& v = *summaries;
+  if (!v.is_array()) return invalid_params("report_summaries 必须是数组");
+  if (v.size() > kMaxSummaries) {
     return invalid_params_owned(
         fill_template("report_summaries 最多允许 {} 项", {uint_text(kMaxSummaries)}));
   }
   std::size_t counter = 0;
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    if (!(*v)[i].is_object()) {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_object()) {
       return invalid_params_owned(fill_template("report_summaries[{}] 必须是对象", {uint_text(i)}));
     }
-    if (auto e = validate_report_json((*v)[i], 0, counter)) return *e;
+    if (auto e = validate_report_json(v[i], 0, counter)) return e;
   }
-  if (v->size() != 1) return std::optional<Json>{};
-  const Json& s = (*v)[0];
+  return std::nullopt;
+}
+
+namespace {
+
+// The report's own drawdown, when a single summary carries one.
+std::optional<Json> report_view_of(const std::optional<Json>& summaries) {
+  if (!summaries || summaries->size() != 1) return std::nullopt;
+  const Json& s = (*summaries)[0];
   const Json* d = find_member(s, "report_drawdown");
-  if (d == nullptr || !d->is_object()) return std::optional<Json>{};
+  if (d == nullptr || !d->is_object()) return std::nullopt;
   auto abs = finite_number_of(find_member(*d, "max_drawdown_abs"));
   if (!abs) abs = finite_number_of(find_member(*d, "relative_drawdown_abs"));
   auto pct = finite_number_of(find_member(*d, "max_drawdown_pct"));
   if (!pct) pct = finite_number_of(find_member(*d, "relative_drawdown_pct"));
-  if (!abs && !pct) return std::optional<Json>{};
+  if (!abs && !pct) return std::nullopt;
 
   std::string label = "MT4报告原文口径";
   if (const Json* l = text_member(s, "report_label")) {
@@ -223,16 +262,13 @@ Result<std::optional<Json>> read_report_view(const Json& params) {
   if (const Json* m = find_member(s, "report_metrics"); m != nullptr && m->is_object()) {
     if (auto fb = finite_number_of(find_member(*m, "balance"))) view["final_balance"] = *fb;
   }
-  return std::optional<Json>(std::move(view));
+  return view;
 }
 
-Result<Mt5Sharpe> read_mt5_report_sharpe(const Json& params) {
-  const Json* v = find_member(params, kSummaries);
-  if (v == nullptr) return Mt5Sharpe{};
-  if (!v->is_array()) return invalid_params("report_summaries 必须是数组");
-  if (v->size() != 1) return Mt5Sharpe{};
-  const Json& s = (*v)[0];
-  if (!s.is_object()) return invalid_params("report_summaries[0] 必须是对象");
+// The Sharpe ratio of a single MT5 report summary.
+Mt5Sharpe mt5_sharpe_of(const std::optional<Json>& summaries) {
+  if (!summaries || summaries->size() != 1) return Mt5Sharpe{};
+  const Json& s = (*summaries)[0];
   const Json* type = text_member(s, "report_type");
   const std::string lowered =
       type != nullptr ? ascii_lower(trim_unicode_whitespace(type->get_ref<const std::string&>()))
@@ -244,6 +280,25 @@ Result<Mt5Sharpe> read_mt5_report_sharpe(const Json& params) {
     }
   }
   return Mt5Sharpe{Mt5Sharpe::State::kMissing, 0.0};
+}
+
+// Callers usually send the events in order already; checking is far cheaper than sorting.
+void order_events(std::optional<std::vector<MetricsEvent>>& events) {
+  if (events && !std::is_sorted(events->begin(), events->end(), event_less)) {
+    std::stable_sort(events->begin(), events->end(), event_less);
+  }
+}
+
+}  // namespace
+
+CheckedRequest checked_request(Request r) {
+  CheckedRequest out;
+  static_cast<Request&>(out) = std::move(r);
+  order_events(out.trade_events);
+  order_events(out.cash_flow_events);
+  out.report_view = report_view_of(out.report_summaries);
+  out.mt5_sharpe = mt5_sharpe_of(out.report_summaries);
+  return out;
 }
 
 }  // namespace kovra::compute::basic

@@ -1,4 +1,5 @@
-// Parameters of "basic.compute_metrics": per-trade series, balance, timestamps and limits.
+// Parameters of "basic.compute_metrics": decoding and checking the per-trade series, balance,
+// timestamps and limits.
 #include <cmath>
 #include <future>
 
@@ -16,51 +17,70 @@ ComputeError indexed(std::string_view tmpl, std::string_view name, std::size_t i
   return invalid_params_owned(fill_template(tmpl, {name, uint_text(i)}));
 }
 
-Result<std::vector<double>> read_metric_series(std::string_view name, const Json& value,
-                                               bool allow_nan) {
-  if (!value.is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
-  if (auto e = check_max_items(name, value.size())) return *e;
-  std::vector<double> out;
-  out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    auto x = value_as_f64(value[i]);
+// A number list; absent stays empty.
+Check decode_numbers(const Json& params, std::string_view name, std::vector<double>& out) {
+  const Json* v = find_member(params, name);
+  if (v == nullptr) return std::nullopt;
+  if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
+  if (auto e = check_max_items(name, v->size())) return e;
+  out.reserve(v->size());
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    auto x = value_as_f64((*v)[i]);
     if (!x) return indexed("{}[{}] 必须是数字", name, i);
-    if (!(allow_nan && std::isnan(*x)) && (!std::isfinite(*x) || std::fabs(*x) > kMaxMagnitude)) {
-      return indexed("{}[{}] 必须是有限数字", name, i);
-    }
     out.push_back(*x);
   }
-  return out;
+  return std::nullopt;
 }
 
-Result<std::optional<std::vector<double>>> read_optional_metric_series(const Json& params,
-                                                                       std::string_view name) {
-  const Json* v = find_member(params, name);
-  if (v == nullptr) return std::optional<std::vector<double>>{};
-  auto read = read_metric_series(name, *v, true);
-  if (!read) return read.take_error();
-  return std::optional<std::vector<double>>(std::move(*read));
+Check decode_numbers(const Json& params, std::string_view name,
+                     std::optional<std::vector<double>>& out) {
+  if (find_member(params, name) == nullptr) return std::nullopt;
+  return decode_numbers(params, name, out.emplace());
 }
 
-Result<std::optional<std::vector<std::string>>> read_timestamp_texts(const Json& params,
-                                                                     std::string_view name) {
+Check check_numbers(std::string_view name, const std::vector<double>& values, bool allow_nan) {
+  if (auto e = check_max_items(name, values.size())) return e;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double x = values[i];
+    if (!(allow_nan && std::isnan(x)) && (!std::isfinite(x) || std::fabs(x) > kMaxMagnitude)) {
+      return indexed("{}[{}] 必须是有限数字", name, i);
+    }
+  }
+  return std::nullopt;
+}
+
+Check check_numbers(std::string_view name, const std::optional<std::vector<double>>& values) {
+  return values ? check_numbers(name, *values, true) : std::nullopt;
+}
+
+Check decode_timestamp_texts(const Json& params, std::string_view name,
+                             std::optional<std::vector<std::string>>& out) {
   const Json* v = find_member(params, name);
-  if (v == nullptr) return std::optional<std::vector<std::string>>{};
+  if (v == nullptr) return std::nullopt;
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
-  if (auto e = check_max_items(name, v->size())) return *e;
-  std::vector<std::string> out;
-  out.reserve(v->size());
+  if (auto e = check_max_items(name, v->size())) return e;
+  std::vector<std::string>& list = out.emplace();
+  list.reserve(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
     const Json& e = (*v)[i];
     if (!e.is_string()) return indexed("{}[{}] 必须是时间字符串", name, i);
-    const auto& text = e.get_ref<const std::string&>();
+    list.push_back(e.get_ref<const std::string&>());
+  }
+  return std::nullopt;
+}
+
+Check check_timestamp_texts(std::string_view name,
+                            const std::optional<std::vector<std::string>>& texts) {
+  if (!texts) return std::nullopt;
+  if (auto e = check_max_items(name, texts->size())) return e;
+  for (std::size_t i = 0; i < texts->size(); ++i) {
+    const std::string& text = (*texts)[i];
     // The label is only built for a failure: this runs for every trade.
     if (text.size() > kMaxTimestampBytes || !parse_timestamp(text)) {
       return *validate_timestamp_text(fill_template("{}[{}]", {name, uint_text(i)}), text);
     }
-    out.push_back(text);
   }
-  return std::optional<std::vector<std::string>>(std::move(out));
+  return std::nullopt;
 }
 
 Check check_len_matches_profits(std::string_view name, std::optional<std::size_t> len,
@@ -94,68 +114,99 @@ Check check_close_times_span(const std::optional<std::vector<std::string>>& clos
 
 }  // namespace
 
-Result<Request> read_request(const Json& params) {
+Result<DecodedRequest> decode_request(const Json& params) {
   if (!params.is_object()) return invalid_params("params must be object");
   // The event list is the costliest member to read; on a large request it is read beside the
-  // series, and its result is looked at in the usual order so the same error is reported first.
+  // series, and its fault is looked at in the usual order.
+  struct Events {
+    std::optional<std::vector<MetricsEvent>> list;
+    std::size_t steps = kEventSteps;
+    Check fault;
+  };
   const Json* event_list = find_member(params, "trade_events");
   const bool large = event_list != nullptr && event_list->is_array() && event_list->size() > 20000;
   auto trade_events = std::async(large ? std::launch::async : std::launch::deferred, [&params] {
-    return read_metric_events(params, "trade_events", "trade");
+    Events e;
+    e.fault = decode_metric_events(params, "trade_events", "trade", e.list, e.steps);
+    return e;
   });
-  Request r;
-  if (const Json* p = find_member(params, "profits")) {
-    auto read = read_metric_series("profits", *p, false);
-    if (!read) return read.take_error();
-    r.profits = std::move(*read);
+  DecodedRequest d;
+  Request& r = d.request;
+  const auto fail = [&d](Stage stage, ComputeError error, std::size_t steps = kEventSteps) {
+    d.fault = DecodeFault{stage, steps, std::move(error)};
+    return std::move(d);
+  };
+  if (auto e = decode_numbers(params, "profits", r.profits)) return fail(Stage::kProfits, *e);
+  if (const Json* b = find_member(params, "initial_balance")) {
+    auto x = value_as_f64(*b);
+    if (!x) return fail(Stage::kBalance, invalid_params("initial_balance 必须是数字"));
+    r.initial_balance = *x;
   }
-  auto balance = param_f64_between(params, "initial_balance", 10000.0, 1.0, 1e15);
-  if (!balance) return balance.take_error();
-  r.initial_balance = *balance;
+  if (auto e = decode_timestamp_texts(params, "close_times", r.close_times)) {
+    return fail(Stage::kCloseTimes, *e);
+  }
+  if (auto e = decode_timestamp_texts(params, "open_times", r.open_times)) {
+    return fail(Stage::kOpenTimes, *e);
+  }
+  if (auto e = decode_numbers(params, "duration_secs", r.duration_secs)) {
+    return fail(Stage::kDurations, *e);
+  }
+  if (auto e = decode_numbers(params, "r_multiples", r.r_multiples)) {
+    return fail(Stage::kRMultiples, *e);
+  }
+  Events trades = trade_events.get();
+  r.trade_events = std::move(trades.list);
+  if (trades.fault) return fail(Stage::kTradeEvents, *trades.fault, trades.steps);
+  std::size_t flow_steps = kEventSteps;
+  if (auto e = decode_metric_events(params, "cash_flow_events", "cash_flow", r.cash_flow_events,
+                                    flow_steps)) {
+    return fail(Stage::kCashFlows, *e, flow_steps);
+  }
+  if (const Json* s = find_member(params, "report_summaries")) r.report_summaries = *s;
+  return d;
+}
 
-  auto close = read_timestamp_texts(params, "close_times");
-  if (!close) return close.take_error();
-  r.close_times = std::move(*close);
-  auto open = read_timestamp_texts(params, "open_times");
-  if (!open) return open.take_error();
-  r.open_times = std::move(*open);
-  auto durations = read_optional_metric_series(params, "duration_secs");
-  if (!durations) return durations.take_error();
-  r.duration_secs = std::move(*durations);
-  auto rmult = read_optional_metric_series(params, "r_multiples");
-  if (!rmult) return rmult.take_error();
-  r.r_multiples = std::move(*rmult);
+Check check_request(const Request& r, Stage stop, std::size_t event_steps) {
+  if (auto e = check_numbers("profits", r.profits, false)) return e;
+  if (stop == Stage::kProfits || stop == Stage::kBalance) return std::nullopt;
+  if (auto e = check_f64_between("initial_balance", r.initial_balance, 1.0, 1e15)) return e;
+  if (auto e = check_timestamp_texts("close_times", r.close_times)) return e;
+  if (stop == Stage::kCloseTimes) return std::nullopt;
+  if (auto e = check_timestamp_texts("open_times", r.open_times)) return e;
+  if (stop == Stage::kOpenTimes) return std::nullopt;
+  if (auto e = check_numbers("duration_secs", r.duration_secs)) return e;
+  if (stop == Stage::kDurations) return std::nullopt;
+  if (auto e = check_numbers("r_multiples", r.r_multiples)) return e;
+  if (stop == Stage::kRMultiples) return std::nullopt;
 
   const std::size_t n = r.profits.size();
-  if (auto e = check_len_matches_profits("close_times", length_of(r.close_times), n)) return *e;
-  if (auto e = check_len_matches_profits("open_times", length_of(r.open_times), n)) return *e;
-  if (auto e = check_len_matches_profits("duration_secs", length_of(r.duration_secs), n)) return *e;
-  if (auto e = check_len_matches_profits("r_multiples", length_of(r.r_multiples), n)) return *e;
+  if (auto e = check_len_matches_profits("close_times", length_of(r.close_times), n)) return e;
+  if (auto e = check_len_matches_profits("open_times", length_of(r.open_times), n)) return e;
+  if (auto e = check_len_matches_profits("duration_secs", length_of(r.duration_secs), n)) return e;
+  if (auto e = check_len_matches_profits("r_multiples", length_of(r.r_multiples), n)) return e;
 
-  auto trades = trade_events.get();
-  if (!trades) return trades.take_error();
-  r.trade_events = std::move(*trades);
+  const auto steps_at = [&](Stage s) { return stop == s ? event_steps : kEventSteps; };
+  if (auto e = check_metric_events(r.trade_events, "trade_events", "trade",
+                                   steps_at(Stage::kTradeEvents))) {
+    return e;
+  }
+  if (stop == Stage::kTradeEvents) return std::nullopt;
   if (r.trade_events && r.trade_events->size() != n) {
     return invalid_params("trade_events 长度必须与 profits 一致");
   }
-  auto flows = read_metric_events(params, "cash_flow_events", "cash_flow");
-  if (!flows) return flows.take_error();
-  r.cash_flow_events = std::move(*flows);
+  if (auto e = check_metric_events(r.cash_flow_events, "cash_flow_events", "cash_flow",
+                                   steps_at(Stage::kCashFlows))) {
+    return e;
+  }
+  if (stop == Stage::kCashFlows) return std::nullopt;
   const std::size_t events =
       length_of(r.trade_events).value_or(0) + length_of(r.cash_flow_events).value_or(0);
   if (events > kMaxItems) {
     return invalid_params_owned(fill_template("trade_events 与 cash_flow_events 合计最多允许 {} 项",
                                               {uint_text(kMaxItems)}));
   }
-
-  auto view = read_report_view(params);
-  if (!view) return view.take_error();
-  r.report_view = std::move(*view);
-  auto sharpe = read_mt5_report_sharpe(params);
-  if (!sharpe) return sharpe.take_error();
-  r.mt5_sharpe = *sharpe;
-  if (auto e = check_close_times_span(r.close_times)) return *e;
-  return r;
+  if (auto e = check_report_summaries(r.report_summaries)) return e;
+  return check_close_times_span(r.close_times);
 }
 
 }  // namespace kovra::compute::basic

@@ -112,7 +112,7 @@ Json account_curve(const Request& r, const Json& ap) {
 
 }  // namespace
 
-Json build_drawdown_views(const Request& r, const TradeMetrics& m) {
+Json build_drawdown_views(const CheckedRequest& r, const TradeMetrics& m) {
   const auto& trades = or_empty(r.trade_events);
   const auto& flows = or_empty(r.cash_flow_events);
   Json views;

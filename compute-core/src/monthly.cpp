@@ -180,6 +180,11 @@ Json compute_frequency_trend(const MonthlyParams& p) {
 
 }  // namespace
 
+JsonResult monthly::compute_returns(const Request& request) {
+  if (auto e = check_monthly_params(request)) return *e;
+  return compute_monthly_returns(request);
+}
+
 JsonResult handle_monthly_returns_compute(const Json& params) {
   auto p = read_monthly_params(params);
   if (!p) return p.take_error();

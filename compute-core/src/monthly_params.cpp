@@ -12,53 +12,60 @@ ComputeError indexed(std::string_view tmpl, std::string_view key, std::size_t i)
   return invalid_params_owned(fill_template(tmpl, {key, uint_text(i)}));
 }
 
-Result<std::vector<std::int64_t>> read_int_array(const Json& params, std::string_view key,
-                                                 std::int64_t upper) {
+Check decode_int_array(const Json& params, std::string_view key, std::vector<std::int64_t>& out) {
   const Json* v = find_member(params, key);
-  if (v == nullptr) return std::vector<std::int64_t>{};
+  if (v == nullptr) return std::nullopt;
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组", {key}));
-  if (auto e = check_max_items(key, v->size())) return *e;
-  std::vector<std::int64_t> out;
+  if (auto e = check_max_items(key, v->size())) return e;
   out.reserve(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
     auto x = value_as_i64_strict((*v)[i]);
     if (!x) return indexed("{}[{}] 必须是整数", key, i);
-    if (*x < 1 || *x > upper) {
+    out.push_back(*x);
+  }
+  return std::nullopt;
+}
+
+Check check_int_array(std::string_view key, const std::vector<std::int64_t>& values,
+                      std::int64_t upper) {
+  if (auto e = check_max_items(key, values.size())) return e;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i] < 1 || values[i] > upper) {
       return invalid_params_owned(
           fill_template("{}[{}] 必须在 {} 到 {} 之间", {key, uint_text(i), "1", int_text(upper)}));
     }
-    out.push_back(*x);
   }
-  return out;
+  return std::nullopt;
 }
 
-Result<std::vector<std::string>> read_string_array(const Json& params, std::string_view key) {
+Check decode_string_array(const Json& params, std::string_view key, std::vector<std::string>& out) {
   const Json* v = find_member(params, key);
-  if (v == nullptr) return std::vector<std::string>{};
+  if (v == nullptr) return std::nullopt;
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组", {key}));
-  if (auto e = check_max_items(key, v->size())) return *e;
-  std::vector<std::string> out;
+  if (auto e = check_max_items(key, v->size())) return e;
   out.reserve(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
     const Json& e = (*v)[i];
     if (!e.is_string()) return indexed("{}[{}] 必须是字符串", key, i);
-    const auto& s = e.get_ref<const std::string&>();
-    if (s.empty() || s.size() > kMaxPeriodBytes) {
+    out.push_back(e.get_ref<const std::string&>());
+  }
+  return std::nullopt;
+}
+
+Check check_string_array(std::string_view key, const std::vector<std::string>& values) {
+  if (auto e = check_max_items(key, values.size())) return e;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i].empty() || values[i].size() > kMaxPeriodBytes) {
       return invalid_params_owned(fill_template("{}[{}] 必须是 1 到 {} 字节的周期字符串",
                                                 {key, uint_text(i), uint_text(kMaxPeriodBytes)}));
     }
-    out.push_back(s);
   }
-  return out;
+  return std::nullopt;
 }
 
-Result<std::int64_t> read_max_lag(const Json& params) {
-  const Json* v = find_member(params, "max_lag");
-  if (v == nullptr) return std::int64_t{3};
-  auto lag = value_as_i64_strict(*v);
-  if (!lag) return invalid_params("max_lag 必须是整数");
-  if (*lag < 1 || *lag > 120) return invalid_params("max_lag 必须在 1 到 120 之间");
-  return *lag;
+Check check_max_lag(std::int64_t lag) {
+  if (lag < 1 || lag > 120) return invalid_params("max_lag 必须在 1 到 120 之间");
+  return std::nullopt;
 }
 
 bool digits(std::string_view s) {
@@ -119,31 +126,78 @@ bool is_valid_ymd(std::string_view s) {
   return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
+namespace {
+
+// The members in the order they are read and checked.
+enum class Stage {
+  kProfitNet,
+  kYear,
+  kMonth,
+  kMonthPeriod,
+  kWeekPeriod,
+  kBalance,
+  kMaxLag,
+  kComplete
+};
+
+// Every check in reading order; `stop` limits them to what was decoded before a fault there.
+Check check_until(const MonthlyParams& p, Stage stop) {
+  if (auto e = check_finite_array("profit_net", p.profit_net, FiniteArrayRule{})) return e;
+  if (stop == Stage::kProfitNet) return std::nullopt;
+  if (auto e = check_int_array("year", p.year, 9999)) return e;
+  if (stop == Stage::kYear) return std::nullopt;
+  if (auto e = check_int_array("month", p.month, 12)) return e;
+  if (stop == Stage::kMonth) return std::nullopt;
+  if (auto e = check_string_array("month_period", p.month_period)) return e;
+  if (stop == Stage::kMonthPeriod) return std::nullopt;
+  if (auto e = check_string_array("week_period", p.week_period)) return e;
+  if (stop == Stage::kWeekPeriod || stop == Stage::kBalance) return std::nullopt;
+  if (auto e = check_f64_between("initial_balance", p.initial_balance, 1, 1e15)) return e;
+  if (stop == Stage::kMaxLag) return std::nullopt;
+  if (auto e = check_max_lag(p.max_lag)) return e;
+  return check_period_consistency(p);
+}
+
+}  // namespace
+
+Check check_monthly_params(const MonthlyParams& p) { return check_until(p, Stage::kComplete); }
+
 Result<MonthlyParams> read_monthly_params(const Json& params) {
   if (!params.is_object()) return invalid_params("params 必须为对象");
   MonthlyParams out;
-  auto profits = read_finite_series(params, "profit_net");
-  if (!profits) return profits.take_error();
-  out.profit_net = std::move(*profits);
-  auto year = read_int_array(params, "year", 9999);
-  if (!year) return year.take_error();
-  out.year = std::move(*year);
-  auto month = read_int_array(params, "month", 12);
-  if (!month) return month.take_error();
-  out.month = std::move(*month);
-  auto month_period = read_string_array(params, "month_period");
-  if (!month_period) return month_period.take_error();
-  out.month_period = std::move(*month_period);
-  auto week_period = read_string_array(params, "week_period");
-  if (!week_period) return week_period.take_error();
-  out.week_period = std::move(*week_period);
-  auto initial = param_f64_between(params, "initial_balance", 10000, 1, 1e15);
-  if (!initial) return initial.take_error();
-  out.initial_balance = *initial;
-  auto lag = read_max_lag(params);
-  if (!lag) return lag.take_error();
-  out.max_lag = *lag;
-  if (auto e = check_period_consistency(out)) return *e;
+  Stage stop = Stage::kComplete;
+  Check fault = decode_finite_array(params, "profit_net", FiniteArrayRule{}, out.profit_net);
+  if (fault) {
+    stop = Stage::kProfitNet;
+  } else if ((fault = decode_int_array(params, "year", out.year))) {
+    stop = Stage::kYear;
+  } else if ((fault = decode_int_array(params, "month", out.month))) {
+    stop = Stage::kMonth;
+  } else if ((fault = decode_string_array(params, "month_period", out.month_period))) {
+    stop = Stage::kMonthPeriod;
+  } else if ((fault = decode_string_array(params, "week_period", out.week_period))) {
+    stop = Stage::kWeekPeriod;
+  } else if (const Json* b = find_member(params, "initial_balance"); b != nullptr) {
+    if (auto x = value_as_f64(*b)) {
+      out.initial_balance = *x;
+    } else {
+      fault = invalid_params("initial_balance 必须是数字");
+      stop = Stage::kBalance;
+    }
+  }
+  if (!fault) {
+    if (const Json* v = find_member(params, "max_lag")) {
+      if (auto lag = value_as_i64_strict(*v)) {
+        out.max_lag = *lag;
+      } else {
+        fault = invalid_params("max_lag 必须是整数");
+        stop = Stage::kMaxLag;
+      }
+    }
+  }
+  // A value that failed its check before the fault is the first failure.
+  if (auto e = check_until(out, stop)) return *e;
+  if (fault) return *fault;
   return out;
 }
 

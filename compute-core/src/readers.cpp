@@ -185,16 +185,22 @@ std::vector<double> collect_numbers(const Json& elements) {
 
 namespace {
 
+Check check_bounded(std::string_view key, double x, double min, double max,
+                    std::string_view range_template) {
+  if (!std::isfinite(x)) return invalid_params_owned(fill_template("{} 必须是有限数字", {key}));
+  if (x < min || x > max) {
+    return invalid_params_owned(fill_template(range_template, {key, num_text(min), num_text(max)}));
+  }
+  return std::nullopt;
+}
+
 Result<double> read_bounded(const Json& params, std::string_view key, double def, double min,
                             double max, std::string_view range_template) {
   const Json* v = find_member(params, key);
   if (v == nullptr) return def;
   auto x = value_as_f64(*v);
   if (!x) return invalid_params_owned(fill_template("{} 必须是数字", {key}));
-  if (!std::isfinite(*x)) return invalid_params_owned(fill_template("{} 必须是有限数字", {key}));
-  if (*x < min || *x > max) {
-    return invalid_params_owned(fill_template(range_template, {key, num_text(min), num_text(max)}));
-  }
+  if (auto e = check_bounded(key, *x, min, max, range_template)) return *e;
   return *x;
 }
 
@@ -208,6 +214,10 @@ Result<double> param_f64_bounded(const Json& params, std::string_view key, doubl
 Result<double> param_f64_between(const Json& params, std::string_view key, double def, double min,
                                  double max) {
   return read_bounded(params, key, def, min, max, "{} 必须在 {} 到 {} 之间");
+}
+
+Check check_f64_between(std::string_view key, double x, double min, double max) {
+  return check_bounded(key, x, min, max, "{} 必须在 {} 到 {} 之间");
 }
 
 Result<double> param_f64_nullable(const Json& params, std::string_view key, double def, double min,

@@ -39,4 +39,27 @@ Result<std::optional<std::vector<std::string>>> read_text_series(const Json& par
                                                                  std::string_view key,
                                                                  std::size_t max_bytes);
 
+// Each reader above is a decoder, which fails only on what JSON can get wrong and leaves in
+// `out` the elements read before its fault, followed by a check of the values read. A reader's
+// fault counts only when the check passes the elements before it.
+Check decode_finite_array(const Json& params, std::string_view key, const FiniteArrayRule& rule,
+                          std::vector<double>& out);
+Check check_finite_array(std::string_view key, const std::vector<double>& values,
+                         const FiniteArrayRule& rule);
+Check decode_int_series(const Json& params, std::string_view key, std::vector<std::int64_t>& out);
+Check check_int_series(std::string_view key, const std::vector<std::int64_t>& values,
+                       std::int64_t max);
+Check decode_text_series(const Json& params, std::string_view key,
+                         std::optional<std::vector<std::string>>& out);
+Check check_text_series(std::string_view key, const std::optional<std::vector<std::string>>& values,
+                        std::size_t max_bytes);
+
+// A decoder's outcome followed by its check: the check's failure first, then the fault.
+template <class T>
+Result<T> checked_read(T value, Check fault, Check check) {
+  if (check) return *check;
+  if (fault) return *fault;
+  return value;
+}
+
 }  // namespace kovra::compute

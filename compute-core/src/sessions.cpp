@@ -6,6 +6,7 @@
 #include "kovra/format.hpp"
 #include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "kovra/sessions_request.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -59,35 +60,46 @@ std::string hour_label(std::int64_t h) {
   return s + ":00";
 }
 
-}  // namespace
+// The members in the order they are read and checked.
+enum class Stage { kProfitNet, kWeekday, kHour, kEntrySession, kComplete };
 
-JsonResult handle_sessions_compute(const Json& params) {
-  auto profits = read_finite_series(params, "profit_net");
-  if (!profits) return profits.take_error();
-  auto weekdays = read_int_series(params, "weekday", 6);
-  if (!weekdays) return weekdays.take_error();
-  auto hours = read_int_series(params, "hour", 23);
-  if (!hours) return hours.take_error();
-  auto labels = read_text_series(params, "entry_session", 64);
-  if (!labels) return labels.take_error();
-  const std::size_t n = profits->size();
-  if (auto e = check_len_matches_profit_net(n, weekdays->size(), "weekday")) return *e;
-  if (auto e = check_len_matches_profit_net(n, hours->size(), "hour")) return *e;
-  if (*labels) {
-    if (auto e = check_len_matches_profit_net(n, (*labels)->size(), "entry_session")) return *e;
+constexpr std::size_t kMaxSessionBytes = 64;
+
+// Every check in reading order; `stop` limits them to what was decoded before a fault there.
+Check check_request(const sessions::Request& r, Stage stop = Stage::kComplete) {
+  if (auto e = check_finite_array("profit_net", r.profit_net, FiniteArrayRule{})) return e;
+  if (stop == Stage::kProfitNet) return std::nullopt;
+  if (auto e = check_int_series("weekday", r.weekday, 6)) return e;
+  if (stop == Stage::kWeekday) return std::nullopt;
+  if (auto e = check_int_series("hour", r.hour, 23)) return e;
+  if (stop == Stage::kHour) return std::nullopt;
+  if (auto e = check_text_series("entry_session", r.entry_session, kMaxSessionBytes)) return e;
+  if (stop == Stage::kEntrySession) return std::nullopt;
+  const std::size_t n = r.profit_net.size();
+  if (auto e = check_len_matches_profit_net(n, r.weekday.size(), "weekday")) return e;
+  if (auto e = check_len_matches_profit_net(n, r.hour.size(), "hour")) return e;
+  if (r.entry_session) {
+    if (auto e = check_len_matches_profit_net(n, r.entry_session->size(), "entry_session")) {
+      return e;
+    }
   }
+  return std::nullopt;
+}
+
+Json compute_sessions(const sessions::Request& r) {
+  const std::size_t n = r.profit_net.size();
   if (n == 0) {
     return Json{
         {"by_hour", Json::array()}, {"by_session", Json::array()}, {"by_weekday", Json::array()}};
   }
 
   Json by_session = Json::array();
-  if (*labels) {
-    const auto& lab = **labels;
+  if (r.entry_session) {
+    const auto& lab = *r.entry_session;
     for (const auto& [key, label] : kSessions) {
       std::vector<double> bucket;
       for (std::size_t i = 0; i < n; ++i) {
-        if (lab[i] == key) bucket.push_back((*profits)[i]);
+        if (lab[i] == key) bucket.push_back(r.profit_net[i]);
       }
       by_session.push_back(bucket_stats(std::string(key), std::string(label), bucket));
     }
@@ -95,8 +107,8 @@ JsonResult handle_sessions_compute(const Json& params) {
   std::array<std::vector<double>, 7> by_day;
   std::array<std::vector<double>, 24> by_hr;
   for (std::size_t i = 0; i < n; ++i) {
-    by_day[static_cast<std::size_t>((*weekdays)[i])].push_back((*profits)[i]);
-    by_hr[static_cast<std::size_t>((*hours)[i])].push_back((*profits)[i]);
+    by_day[static_cast<std::size_t>(r.weekday[i])].push_back(r.profit_net[i]);
+    by_hr[static_cast<std::size_t>(r.hour[i])].push_back(r.profit_net[i]);
   }
   Json by_weekday = Json::array();
   for (std::size_t d = 0; d < 7; ++d) {
@@ -111,6 +123,32 @@ JsonResult handle_sessions_compute(const Json& params) {
               {"by_session", std::move(by_session)},
               {"by_weekday", std::move(by_weekday)},
               {"note", kNote}};
+}
+
+}  // namespace
+
+JsonResult sessions::compute(const Request& request) {
+  if (auto e = check_request(request)) return *e;
+  return compute_sessions(request);
+}
+
+JsonResult handle_sessions_compute(const Json& params) {
+  sessions::Request r;
+  Stage stop = Stage::kComplete;
+  Check fault = decode_finite_array(params, "profit_net", FiniteArrayRule{}, r.profit_net);
+  if (fault) {
+    stop = Stage::kProfitNet;
+  } else if ((fault = decode_int_series(params, "weekday", r.weekday))) {
+    stop = Stage::kWeekday;
+  } else if ((fault = decode_int_series(params, "hour", r.hour))) {
+    stop = Stage::kHour;
+  } else if ((fault = decode_text_series(params, "entry_session", r.entry_session))) {
+    stop = Stage::kEntrySession;
+  }
+  if (!fault) return sessions::compute(r);
+  // A value that failed its check before the fault is the first failure.
+  if (auto e = check_request(r, stop)) return *e;
+  return *fault;
 }
 
 }  // namespace kovra::compute

@@ -1,9 +1,9 @@
 #include "analysis/core_params.hpp"
 
 #include <array>
-#include <cstdio>
 #include <future>
 
+#include "analysis/core_series.hpp"
 #include "analysis/excursions.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/trade_series.hpp"
@@ -15,8 +15,6 @@ namespace kovra::engine::analysis {
 using Json = nlohmann::json;
 
 namespace {
-
-constexpr std::size_t kMaxEvents = 250000;
 
 // Engine methods whose computation the core holds, and the core method that does it.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kEngineToCore = {{
@@ -51,40 +49,6 @@ Json profit_series(const AnalysisData& d) {
   return per_trade(d, [](const store::TradeRecord& t) { return t.profit_net; });
 }
 
-std::string month_label(const CivilDate& c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u", c.year, c.month);
-  return buf;
-}
-
-std::string week_label(std::int64_t unix_seconds) {
-  const std::int64_t day = epoch_day(unix_seconds);
-  const std::int64_t monday = day - weekday_monday0(unix_seconds);
-  return format_utc(monday * 86400).substr(0, 10) + "/" +
-         format_utc((monday + 6) * 86400).substr(0, 10);
-}
-
-Json report_summaries(const AnalysisData& d) {
-  Json out = Json::array();
-  if (d.reports.empty() || d.reports.size() > 3) return out;
-  for (const auto& r : d.reports) {
-    Json s = {{"report_type", r.report_type}, {"report_label", r.report_label}};
-    Json drawdown = Json::object();
-    if (r.max_drawdown) drawdown["max_drawdown_abs"] = json_number(*r.max_drawdown);
-    if (r.max_drawdown_pct) drawdown["max_drawdown_pct"] = json_number(*r.max_drawdown_pct);
-    if (!drawdown.empty()) s["report_drawdown"] = drawdown;
-    if (r.initial_deposit) s["initial_balance"] = json_number(*r.initial_deposit);
-    Json metrics = Json::object();
-    if (r.sharpe_ratio) metrics["sharpe_ratio"] = json_number(*r.sharpe_ratio);
-    if (r.initial_deposit && r.net_profit) {
-      metrics["balance"] = json_number(*r.initial_deposit + *r.net_profit);
-    }
-    s["report_metrics"] = metrics;
-    out.push_back(std::move(s));
-  }
-  return out;
-}
-
 void add_basic_series(Json& p, const AnalysisData& d) {
   // The series are independent; on a large selection they are built side by side.
   const auto policy = d.trades().size() > 20000 ? std::launch::async : std::launch::deferred;
@@ -97,7 +61,7 @@ void add_basic_series(Json& p, const AnalysisData& d) {
         per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); })};
   });
   // The events write their own close times so that they need not wait for the list below.
-  const bool with_events = d.trades().size() + d.cash_flows.size() <= kMaxEvents;
+  const bool with_events = sends_events(d);
   auto events = std::async(policy, [&d, with_events] {
     Json::array_t out;
     if (!with_events) return out;
@@ -154,12 +118,13 @@ void add_session_series(Json& p, const AnalysisData& d) {
 void add_monthly_series(Json& p, const AnalysisData& d) {
   p["profit_net"] = profit_series(d);
   Json years = Json::array(), months = Json::array(), mp = Json::array(), wp = Json::array();
+  PeriodLabels labels;
   for (const auto& t : d.trades()) {
-    const CivilDate c = civil_from_days(epoch_day(t.close_time));
-    years.push_back(c.year);
-    months.push_back(c.month);
-    mp.push_back(month_label(c));
-    wp.push_back(week_label(t.close_time));
+    const auto& l = labels.of(t.close_time);
+    years.push_back(l.year);
+    months.push_back(l.month);
+    mp.push_back(l.month_period);
+    wp.push_back(l.week_period);
   }
   p["year"] = std::move(years);
   p["month"] = std::move(months);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "analysis/core_requests.hpp"
 #include "analysis/drawdown.hpp"
 #include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
@@ -51,10 +52,27 @@ Json return_view(std::optional<double> pct) {
   return Json{{"available", true}, {"return_pct", *pct}};
 }
 
+// Days with at least one close; the trades come in close order, so a change of day counts one.
+std::size_t trading_days(const std::vector<store::TradeRecord>& trades) {
+  std::size_t days = 0;
+  std::int64_t last = 0;
+  for (const auto& t : trades) {
+    const std::int64_t day = epoch_day(t.close_time);
+    if (days > 0 && day < last) {  // out of order after all: count them one by one
+      std::set<std::int64_t> all;
+      for (const auto& u : trades) all.insert(epoch_day(u.close_time));
+      return all.size();
+    }
+    if (days == 0 || day != last) ++days;
+    last = day;
+  }
+  return days;
+}
+
 }  // namespace
 
 Result<Json> basic_metrics(const analysis::AnalysisData& data) {
-  auto metrics = run_core_on("basic.compute_metrics", data, Json::object());
+  auto metrics = core_outcome(compute::basic::compute_metrics(analysis::basic_request(data)));
   if (!metrics) return metrics;
   const double profit = metrics->value("net_profit", 0.0);
   std::optional<double> report_initial;
@@ -74,9 +92,7 @@ Result<Json> basic_metrics(const analysis::AnalysisData& data) {
       {"standardized", return_view(profit / data.initial_balance * 100.0)},
       {"report_initial", return_view(report_initial)},
       {"cashflow_adjusted", return_view(cashflow)}};
-  std::set<std::int64_t> days;
-  for (const auto& t : data.trades()) days.insert(epoch_day(t.close_time));
-  (*metrics)["trading_day_count"] = days.size();
+  (*metrics)["trading_day_count"] = trading_days(data.trades());
   return metrics;
 }
 
@@ -103,11 +119,11 @@ Result<Json> distribution_of(const analysis::AnalysisData& data, const Json& p) 
 }
 
 Result<Json> sessions_of(const analysis::AnalysisData& data) {
-  return run_core_on("sessions.compute", data, Json::object());
+  return core_outcome(compute::sessions::compute(analysis::sessions_request(data)));
 }
 
 Result<Json> monthly_of(const analysis::AnalysisData& data) {
-  return run_core_on("monthly_returns.compute", data, Json::object());
+  return core_outcome(compute::monthly::compute_returns(analysis::monthly_request(data)));
 }
 
 Result<Json> risk_of(const analysis::AnalysisData& data) {

@@ -14,9 +14,12 @@ Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::js
         "compute core cannot answer " + std::string(core_method) + " with these parameters",
         nullptr};
   }
-  if (!outcome->has_value())
-    return Failure{outcome->error().code, outcome->error().message, nullptr};
-  return std::move(*outcome).value();
+  return core_outcome(std::move(*outcome));
+}
+
+Result<nlohmann::json> core_outcome(kovra::compute::JsonResult outcome) {
+  if (!outcome.has_value()) return Failure{outcome.error().code, outcome.error().message, nullptr};
+  return std::move(outcome).value();
 }
 
 Result<nlohmann::json> run_core_on(std::string_view core_method, const analysis::AnalysisData& data,

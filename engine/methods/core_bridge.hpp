@@ -1,6 +1,7 @@
 // The engine's road into the linked compute core.
 #pragma once
 
+#include <kovra/error.hpp>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -8,6 +9,9 @@
 #include "common/result.hpp"
 
 namespace kovra::engine::methods {
+
+// A core computation's outcome in the engine's error form.
+Result<nlohmann::json> core_outcome(kovra::compute::JsonResult outcome);
 
 // Runs a core method on parameters that already carry its data series.
 Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::json& params);

@@ -40,6 +40,8 @@ Result<double> param_f64_bounded(const Json& params, std::string_view key, doubl
                                  double max);
 Result<double> param_f64_between(const Json& params, std::string_view key, double def, double min,
                                  double max);
+// The checks param_f64_between makes of a number already read.
+Check check_f64_between(std::string_view key, double x, double min, double max);
 // Absent or null gives the default; the value (default included) must lie in [min, max].
 Result<double> param_f64_nullable(const Json& params, std::string_view key, double def, double min,
                                   double max);
