@@ -10,6 +10,7 @@
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/core_params.hpp"
+#include "analysis/core_requests.hpp"
 #include "imports/store_report.hpp"
 #include "methods/all_methods.hpp"
 #include "store/selection.hpp"
@@ -158,6 +159,63 @@ void BM_LoadTrades(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The typed road of one core method: filling its request from the loaded trades, then checking
+// and computing.
+struct TypedRoad {
+  const char* name;
+  kovra::compute::JsonResult (*run)(const analysis::AnalysisData& data, double& prepare_ms);
+};
+
+template <class Request, class Compute>
+kovra::compute::JsonResult timed(const analysis::AnalysisData& data, double& prepare_ms,
+                                 Request (*prepare)(const analysis::AnalysisData&),
+                                 Compute compute) {
+  const auto t0 = std::chrono::steady_clock::now();
+  Request request = prepare(data);
+  prepare_ms +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return compute(std::move(request));
+}
+
+const TypedRoad kTypedRoads[] = {
+    {"basic.compute_metrics",
+     [](const analysis::AnalysisData& d, double& ms) {
+       return timed(d, ms, &analysis::basic_request,
+                    [](auto r) { return kovra::compute::basic::compute_metrics(std::move(r)); });
+     }},
+    {"sessions.compute",
+     [](const analysis::AnalysisData& d, double& ms) {
+       return timed(d, ms, &analysis::sessions_request,
+                    [](const auto& r) { return kovra::compute::sessions::compute(r); });
+     }},
+    {"monthly_returns.compute",
+     [](const analysis::AnalysisData& d, double& ms) {
+       return timed(d, ms, &analysis::monthly_request,
+                    [](const auto& r) { return kovra::compute::monthly::compute_returns(r); });
+     }},
+};
+
+void BM_TypedStages(benchmark::State& state) {
+  Workspace& w = workspace(static_cast<std::size_t>(state.range(0)));
+  const TypedRoad& road = kTypedRoads[state.range(1)];
+  state.SetLabel(road.name);
+  const json params = {{"account_id", w.account}, {"initial_balance", 100000.0}};
+  auto data = analysis::load_analysis_data(w.ctx, params);
+  double prepare = 0, total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      auto r = road.run(*data, prepare);
+      benchmark::DoNotOptimize(r);
+    }
+    total +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["prepare_ms"] = prepare / n;
+  state.counters["compute_ms"] = (total - prepare) / n;
+}
+
 void BM_StoreBatch(benchmark::State& state) {
   const auto report = generated(static_cast<std::size_t>(state.range(0)));
   int round = 0;
@@ -192,6 +250,10 @@ BENCHMARK(BM_BasicStages)->Arg(250000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTrades)
     ->ArgsProduct({{250000}, {0, 1}})
     ->ArgNames({"trades", "parts"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedStages)
+    ->ArgsProduct({{250000}, {0, 1, 2}})
+    ->ArgNames({"trades", "method"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreBatch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

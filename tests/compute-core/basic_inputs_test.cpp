@@ -95,6 +95,41 @@ TEST(BasicParams, MessagesInReadingOrder) {
   }
 }
 
+// With several faults the first in reading order is reported, whether it is a value that fails
+// its check or a member JSON cannot give the right shape.
+TEST(BasicParams, FirstFaultInReadingOrderWins) {
+  const json bad_time_and_amount = json{{"time", "2024-01-01"}, {"amount", "x"}};
+  const json long_ticket_bad_account = json{{"time", "2024-01-01T00:00:00"},
+                                            {"amount", 1},
+                                            {"ticket", std::string(257, 't')},
+                                            {"account_id", 5}};
+  struct Case {
+    json params;
+    std::string message;
+  } cases[] = {
+      {{{"profits", {1, "inf"}}, {"close_times", 5}}, "profits[1] 必须是有限数字"},
+      {{{"profits", {nullptr, 1, "x"}}}, "profits[0] 必须是有限数字"},
+      {with(with(kThree, "initial_balance", 0.5), "close_times", 5),
+       "initial_balance 必须在 1 到 1000000000000000 之间"},
+      {with(with(kThree, "close_times", {"2024-01-05", 1, 2}), "open_times", 5),
+       "close_times[0] 必须是有效 ISO 日期时间"},
+      {with(with(kThree, "r_multiples", {1}), "trade_events", 5),
+       "r_multiples 长度必须与 profits 一致"},
+      {with(kThree, "trade_events", {bad_time_and_amount}),
+       "trade_events[0].time 必须是有效 ISO 日期时间"},
+      {with(kThree, "cash_flow_events", {long_ticket_bad_account}),
+       "cash_flow_events[0].ticket 最多允许 256 字节"},
+      {with(with(kThree, "trade_events", {event("2024-01-01T00:00:00", 1)}), "cash_flow_events", 5),
+       "trade_events 长度必须与 profits 一致"},
+      {with(with(kThree, "cash_flow_events", {event("2024-01-01T00:00:00", 1e101), 5}),
+            "report_summaries", 5),
+       "cash_flow_events[0].amount 必须是有限数字"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(call_error(kMethod, c.params), c.message) << c.params.dump().substr(0, 300);
+  }
+}
+
 TEST(BasicParams, NestingAndSizeLimits) {
   auto nested = [](int depth) {
     json v = 1;

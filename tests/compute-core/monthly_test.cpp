@@ -109,6 +109,23 @@ TEST(MonthlyParams, Errors) {
             "week_period[0] 必须是 YYYY-MM-DD/YYYY-MM-DD");
 }
 
+// A value that fails its check comes before a later member or element of the wrong shape.
+TEST(MonthlyParams, FirstFaultInReadingOrderWins) {
+  json p = monthly_params({{2024, 3, 1}, {2024, 4, 1}});
+  p["year"] = {10000, "x"};
+  EXPECT_EQ(call_error("monthly_returns.compute", p), "year[0] 必须在 1 到 9999 之间");
+  p = monthly_params({{2024, 3, 1}});
+  p["initial_balance"] = 0;
+  p["max_lag"] = "x";
+  EXPECT_EQ(call_error("monthly_returns.compute", p),
+            "initial_balance 必须在 1 到 1000000000000000 之间");
+  p = monthly_params({{2024, 3, 1}});
+  p["week_period"] = {""};
+  p["initial_balance"] = "x";
+  EXPECT_EQ(call_error("monthly_returns.compute", p),
+            "week_period[0] 必须是 1 到 64 字节的周期字符串");
+}
+
 TEST(MonthlyParams, Accepted) {
   json p = monthly_params({{987, 7, 1, "2000-02-29/2000-03-06"}});
   p["year"][0] = "+987";

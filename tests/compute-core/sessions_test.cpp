@@ -75,6 +75,22 @@ TEST(Sessions, ParameterErrorsInReadingOrder) {
             "profit_net 最多允许 250000 项");
 }
 
+// A value that fails its check comes before a later member or element of the wrong shape.
+TEST(Sessions, FirstFaultInReadingOrderWins) {
+  struct Case {
+    json params;
+    std::string message;
+  } cases[] = {
+      {{{"profit_net", {1, "inf"}}, {"weekday", "x"}}, "profit_net[1] 必须是有限数字"},
+      {{{"profit_net", {1, 2}}, {"weekday", {9, "x"}}}, "weekday[0] 必须在 0 到 6 之间"},
+      {{{"profit_net", {1, 2}}, {"weekday", {1e300, 0}}}, "weekday[0] 必须在 0 到 6 之间"},
+      {{{"profit_net", {1, 2}}, {"weekday", {0, 0}}, {"hour", {30, 1}}, {"entry_session", 5}},
+       "hour[0] 必须在 0 到 23 之间"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(call_error("sessions.compute", c.params), c.message) << c.params.dump();
+}
+
 TEST(Sessions, EmptyInput) {
   EXPECT_EQ(call_ok("sessions.compute", {{"profit_net", json::array()}}).dump(),
             R"({"by_hour":[],"by_session":[],"by_weekday":[]})");

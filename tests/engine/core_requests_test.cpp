@@ -1,0 +1,171 @@
+#include "analysis/core_requests.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <kovra/compute_core.hpp>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "analysis/core_params.hpp"
+
+namespace kovra::engine::analysis {
+namespace {
+
+using Json = nlohmann::json;
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kStart = 1704067200;  // 2024-01-01T00:00:00Z, a Monday
+
+store::TradeRecord trade(std::string account, std::string ticket, std::int64_t close_time,
+                         double profit, bool with_stop) {
+  store::TradeRecord t;
+  t.account_id = std::move(account);
+  t.ticket = std::move(ticket);
+  t.symbol = "EURUSD";
+  t.side = profit >= 0 ? "buy" : "sell";
+  t.lots = 0.1;
+  t.open_time = close_time - 3 * 3600 - 17;
+  t.close_time = close_time;
+  t.open_price = 1.1;
+  t.close_price = profit >= 0 ? 1.102 : 1.099;
+  if (with_stop) t.sl = t.side == "buy" ? 1.098 : 1.103;
+  t.profit_net = profit;
+  return t;
+}
+
+// Two accounts over five months: equal close times whose tickets are out of byte order, trades
+// without a stop (no R multiple), deposits and a withdrawal.
+AnalysisData rich_selection() {
+  std::vector<store::TradeRecord> trades;
+  for (int i = 0; i < 150; ++i) {
+    const std::int64_t close = kStart + (i / 3) * kDay + 9 * 3600 + (i % 3 == 2 ? 1200 : 600);
+    const double profit = (i % 7 == 3 ? -1.0 : 1.0) * (12.5 + (i * 37 % 91) * 0.73);
+    trades.push_back(trade(i % 2 == 0 ? "acc-a" : "acc-b", std::to_string(1000 - i * 7), close,
+                           i % 5 == 0 ? 0.0 : profit, i % 4 != 1));
+  }
+  AnalysisData d;
+  d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(trades));
+  d.cash_flows = {{kStart - kDay, 5000.0, "deposit", ""},
+                  {kStart + 20 * kDay + 9 * 3600, 1500.0, "deposit", ""},
+                  {kStart + 40 * kDay, -800.0, "withdrawal", ""}};
+  d.initial_balance = 5000.0;
+  d.record_kinds = {"account_history", "account_history"};
+  return d;
+}
+
+store::ReportFigures report(std::string type) {
+  store::ReportFigures r;
+  r.report_type = std::move(type);
+  r.report_label = " 报告 ";
+  r.initial_deposit = 5000.0;
+  r.net_profit = 912.4;
+  r.max_drawdown = 310.5;
+  r.max_drawdown_pct = 5.8;
+  r.sharpe_ratio = 1.37;
+  return r;
+}
+
+struct Selection {
+  std::string name;
+  std::function<AnalysisData()> make;
+};
+
+const std::vector<Selection>& selections() {
+  static const std::vector<Selection> all = {
+      {"cash flows and two accounts", rich_selection},
+      {"an MT4 report",
+       [] {
+         auto d = rich_selection();
+         d.reports = {report("mt4_report")};
+         return d;
+       }},
+      {"an MT5 report without trades' cash flows",
+       [] {
+         auto d = rich_selection();
+         d.cash_flows.clear();
+         d.reports = {report("mt5_report")};
+         return d;
+       }},
+      {"two reports",
+       [] {
+         auto d = rich_selection();
+         d.reports = {report("mt4_report"), report("mt5_report")};
+         return d;
+       }},
+      {"no trades", [] { return AnalysisData{}; }},
+      {"a profit that is not finite",
+       [] {
+         auto d = rich_selection();
+         auto trades = d.trades();
+         trades[7].profit_net = std::numeric_limits<double>::infinity();
+         d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(trades);
+         return d;
+       }},
+      {"a ticket too long for an event",
+       [] {
+         auto d = rich_selection();
+         auto trades = d.trades();
+         trades[3].ticket = std::string(300, '7');
+         d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(trades);
+         return d;
+       }},
+  };
+  return all;
+}
+
+struct TypedMethod {
+  std::string_view core_method;
+  std::function<compute::JsonResult(const AnalysisData&)> run;
+};
+
+const std::vector<TypedMethod> kTypedMethods = {
+    {"basic.compute_metrics",
+     [](const AnalysisData& d) { return compute::basic::compute_metrics(basic_request(d)); }},
+    {"sessions.compute",
+     [](const AnalysisData& d) { return compute::sessions::compute(sessions_request(d)); }},
+    {"monthly_returns.compute",
+     [](const AnalysisData& d) { return compute::monthly::compute_returns(monthly_request(d)); }},
+};
+
+std::string outcome_text(const compute::JsonResult& r) {
+  if (r.has_value()) return r.value().dump();
+  return "error " + r.error().code + ": " + r.error().message;
+}
+
+TEST(CoreRequests, TypedRoadGivesTheJsonRoadsOutcomeByteForByte) {
+  for (const auto& selection : selections()) {
+    const AnalysisData data = selection.make();
+    for (const auto& method : kTypedMethods) {
+      SCOPED_TRACE(selection.name + " / " + std::string(method.core_method));
+      const Json params = prepare_core_params(method.core_method, data, Json::object());
+      const auto by_json = compute::dispatch_method(method.core_method, params);
+      ASSERT_TRUE(by_json.has_value());
+      EXPECT_EQ(outcome_text(method.run(data)), outcome_text(*by_json));
+    }
+  }
+}
+
+// The selections above reach the parts of the result that depend on what they hold.
+TEST(CoreRequests, SelectionsReachTheirResultParts) {
+  const auto run = [](const AnalysisData& d) {
+    return compute::basic::compute_metrics(basic_request(d));
+  };
+  const auto rich = run(rich_selection());
+  ASSERT_TRUE(rich.has_value());
+  EXPECT_EQ(rich.value()["cashflow_summary"]["count"], 3);
+  EXPECT_EQ(rich.value()["drawdown_views"]["account_path"]["available"], true);
+  EXPECT_LT(rich.value()["r_multiple_coverage"].get<double>(), 1.0);
+  auto mt5 = rich_selection();
+  mt5.reports = {report("mt5_report")};
+  const auto with_report = run(mt5);
+  ASSERT_TRUE(with_report.has_value());
+  EXPECT_EQ(with_report.value()["sharpe_views"]["mt5_report"]["value"], 1.37);
+  EXPECT_EQ(with_report.value()["drawdown_views"]["report_original"]["label"], "报告");
+  const auto& failing = selections()[5];
+  EXPECT_FALSE(run(failing.make()).has_value());
+}
+
+}  // namespace
+}  // namespace kovra::engine::analysis
