@@ -1,5 +1,6 @@
 // "basic.compute_metrics": core trade statistics, drawdown views and equity curves of a selection.
 #include <cmath>
+#include <future>
 
 #include "basic_inputs.hpp"
 #include "basic_metrics.hpp"
@@ -193,11 +194,29 @@ Json metrics_result(const CheckedRequest& req, const TradeMetrics& m) {
 }  // namespace
 }  // namespace basic
 
+namespace basic {
+namespace {
+
+// The long lists were most likely built side by side; they are freed side by side as well.
+void release(CheckedRequest&& r) {
+  if (r.profits.size() <= 20000) return;
+  auto close =
+      std::async(std::launch::async, [l = std::move(r.close_times)]() mutable { l.reset(); });
+  auto open =
+      std::async(std::launch::async, [l = std::move(r.open_times)]() mutable { l.reset(); });
+  r.trade_events.reset();
+}
+
+}  // namespace
+}  // namespace basic
+
 JsonResult basic::compute_metrics(Request request) {
   if (auto e = check_request(request)) return *e;
-  const CheckedRequest req = checked_request(std::move(request));
+  CheckedRequest req = checked_request(std::move(request));
   if (req.profits.empty()) return empty_metrics_result();
-  return metrics_result(req, compute_trade_metrics(req));
+  Json result = metrics_result(req, compute_trade_metrics(req));
+  release(std::move(req));
+  return result;
 }
 
 JsonResult handle_basic_compute_metrics(const Json& params) {

@@ -4,6 +4,7 @@
 
 #include "basic_inputs.hpp"
 #include "kovra/format.hpp"
+#include "kovra/parallel.hpp"
 #include "kovra/text.hpp"
 #include "kovra/timestamps.hpp"
 
@@ -195,11 +196,10 @@ Check check_metric_events(const std::optional<std::vector<MetricsEvent>>& events
                           std::string_view name, std::string_view kind, std::size_t last_steps) {
   if (!events) return std::nullopt;
   if (auto e = check_max_items(name, events->size())) return e;
-  for (std::size_t i = 0; i < events->size(); ++i) {
+  return first_failure(events->size(), [&](std::size_t i) {
     const std::size_t steps = i + 1 == events->size() ? last_steps : kEventSteps;
-    if (auto e = check_event((*events)[i], name, kind, i, steps)) return e;
-  }
-  return std::nullopt;
+    return check_event((*events)[i], name, kind, i, steps);
+  });
 }
 
 std::optional<double> finite_number_of(const Json* value) {

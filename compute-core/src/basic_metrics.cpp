@@ -1,6 +1,7 @@
 #include "basic_metrics.hpp"
 
 #include <cmath>
+#include <future>
 #include <limits>
 #include <map>
 
@@ -51,11 +52,19 @@ double finite_mean_or_zero(const std::optional<std::vector<double>>& v) {
   return count == 0 ? 0.0 : sum / static_cast<double>(count);
 }
 
-void annualize(const Request& r, TradeMetrics& m) {
-  if (r.profits.size() == 1) return;
+struct TimeSpan {
+  std::optional<std::int64_t> first, last;
+};
+
+TimeSpan time_span(const Request& r) {
   static const std::vector<std::string> kNone;
-  auto first = earliest_timestamp(r.open_times ? *r.open_times : kNone);
-  auto last = latest_timestamp(r.close_times ? *r.close_times : kNone);
+  return {earliest_timestamp(r.open_times ? *r.open_times : kNone),
+          latest_timestamp(r.close_times ? *r.close_times : kNone)};
+}
+
+void annualize(const Request& r, const TimeSpan& times, TradeMetrics& m) {
+  if (r.profits.size() == 1) return;
+  const auto& [first, last] = times;
   if (!first || !last || *last <= *first) {
     m.annualization_reason = "invalid_time_span";
     m.analysis_span_days = 0.0;
@@ -166,6 +175,14 @@ double annualized_sortino(const std::vector<double>& r) {
 TradeMetrics compute_trade_metrics(const Request& r) {
   const std::vector<double>& p = r.profits;
   const std::size_t n = p.size();
+  // The daily returns and the time span read every timestamp; on a long list they are worked out
+  // beside the figures below.
+  static const std::vector<std::string> kNoTimes;
+  const auto policy = n > 20000 ? std::launch::async : std::launch::deferred;
+  auto daily = std::async(policy, [&r, &p] {
+    return daily_realized_returns(r.close_times ? *r.close_times : kNoTimes, p, r.initial_balance);
+  });
+  auto span = std::async(policy, [&r] { return time_span(r); });
   TradeMetrics m;
   m.trade_count = n;
   double win_sum = -0.0, loss_sum = -0.0, gross_loss = -0.0, net = -0.0;
@@ -211,9 +228,7 @@ TradeMetrics compute_trade_metrics(const Request& r) {
   std::tie(m.max_drawdown_abs, m.max_drawdown_pct) = max_drawdown_of(m.equity);
   m.recovery_factor = m.max_drawdown_abs > 0 ? m.net_profit / m.max_drawdown_abs : 0.0;
 
-  static const std::vector<std::string> kNoTimes;
-  const auto returns =
-      daily_realized_returns(r.close_times ? *r.close_times : kNoTimes, p, r.initial_balance);
+  const auto returns = daily.get();
   m.sharpe = annualized_sharpe(returns);
   m.sortino = annualized_sortino(returns);
 
@@ -238,7 +253,7 @@ TradeMetrics compute_trade_metrics(const Request& r) {
       m.r_multiple_coverage = static_cast<double>(count) / nd;
     }
   }
-  annualize(r, m);
+  annualize(r, span.get(), m);
   return m;
 }
 

@@ -5,6 +5,7 @@
 
 #include "basic_inputs.hpp"
 #include "kovra/format.hpp"
+#include "kovra/parallel.hpp"
 #include "kovra/timestamps.hpp"
 
 namespace kovra::compute::basic {
@@ -73,14 +74,12 @@ Check check_timestamp_texts(std::string_view name,
                             const std::optional<std::vector<std::string>>& texts) {
   if (!texts) return std::nullopt;
   if (auto e = check_max_items(name, texts->size())) return e;
-  for (std::size_t i = 0; i < texts->size(); ++i) {
+  return first_failure(texts->size(), [&](std::size_t i) -> Check {
     const std::string& text = (*texts)[i];
     // The label is only built for a failure: this runs for every trade.
-    if (text.size() > kMaxTimestampBytes || !parse_timestamp(text)) {
-      return *validate_timestamp_text(fill_template("{}[{}]", {name, uint_text(i)}), text);
-    }
-  }
-  return std::nullopt;
+    if (text.size() <= kMaxTimestampBytes && parse_timestamp(text)) return std::nullopt;
+    return *validate_timestamp_text(fill_template("{}[{}]", {name, uint_text(i)}), text);
+  });
 }
 
 Check check_len_matches_profits(std::string_view name, std::optional<std::size_t> len,

@@ -1,4 +1,4 @@
-// Pieces of the compute-core inputs that the JSON parameters and the typed requests share, so
+// What the compute-core inputs of the JSON parameters and of the typed requests share, so
 // that both roads carry the very same values.
 #pragma once
 

@@ -130,6 +130,23 @@ TEST(BasicParams, FirstFaultInReadingOrderWins) {
   }
 }
 
+// Long lists are checked in chunks side by side; the earliest failing element is still the one
+// reported.
+TEST(BasicParams, LongListsReportTheirEarliestFault) {
+  const std::size_t n = 60000;
+  std::vector<std::string> times(n, "2024-01-01T00:00:00Z");
+  times[51000] = "2024-02-30T00:00:00Z";
+  times[23456] = "2024-01-01T25:00:00Z";
+  json p{{"profits", std::vector<int>(n, 1)}, {"close_times", times}};
+  EXPECT_EQ(call_error(kMethod, p), "close_times[23456] 必须是有效 ISO 日期时间");
+  json events = json::array();
+  for (std::size_t i = 0; i < n; ++i) events.push_back(event("2024-01-01T00:00:00Z", 1));
+  events[40000]["amount"] = 1e101;
+  events[30001]["ticket"] = std::string(257, 't');
+  p = {{"profits", std::vector<int>(n, 1)}, {"trade_events", events}};
+  EXPECT_EQ(call_error(kMethod, p), "trade_events[30001].ticket 最多允许 256 字节");
+}
+
 TEST(BasicParams, NestingAndSizeLimits) {
   auto nested = [](int depth) {
     json v = 1;

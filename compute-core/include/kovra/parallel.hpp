@@ -5,9 +5,12 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
+
+#include "kovra/error.hpp"
 
 namespace kovra::compute {
 
@@ -26,6 +29,27 @@ auto parallel_map(std::size_t n, Fn&& fn) -> std::vector<std::invoke_result_t<Fn
                       });
   });
   return out;
+}
+
+// The first failure of check(i) for i in [0, n), in index order: the very failure a loop from 0
+// reports. A long list is checked on the pool in chunks, each stopping at its own first failure.
+template <class Fn>
+Check first_failure(std::size_t n, Fn&& check) {
+  constexpr std::size_t kSequentialUpTo = 20000, kChunks = 16;
+  const auto scan = [&check](std::size_t begin, std::size_t end) -> Check {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (Check e = check(i)) return e;
+    }
+    return std::nullopt;
+  };
+  if (n <= kSequentialUpTo) return scan(0, n);
+  const std::size_t step = (n + kChunks - 1) / kChunks;
+  for (Check& e : parallel_map(kChunks, [&](std::size_t c) {
+         return scan(std::min(n, c * step), std::min(n, (c + 1) * step));
+       })) {
+    if (e) return std::move(e);
+  }
+  return std::nullopt;
 }
 
 }  // namespace kovra::compute
