@@ -37,9 +37,9 @@ store::TradeRecord trade(std::string account, std::string ticket, std::int64_t c
 
 // Two accounts over five months: equal close times whose tickets are out of byte order, trades
 // without a stop (no R multiple), deposits and a withdrawal.
-AnalysisData rich_selection() {
+AnalysisData rich_selection(int count = 150) {
   std::vector<store::TradeRecord> trades;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < count; ++i) {
     const std::int64_t close = kStart + (i / 3) * kDay + 9 * 3600 + (i % 3 == 2 ? 1200 : 600);
     const double profit = (i % 7 == 3 ? -1.0 : 1.0) * (12.5 + (i * 37 % 91) * 0.73);
     trades.push_back(trade(i % 2 == 0 ? "acc-a" : "acc-b", std::to_string(1000 - i * 7), close,
@@ -74,7 +74,9 @@ struct Selection {
 
 const std::vector<Selection>& selections() {
   static const std::vector<Selection> all = {
-      {"cash flows and two accounts", rich_selection},
+      {"cash flows and two accounts", [] { return rich_selection(); }},
+      // Long enough for the lists to be built and checked in slices side by side.
+      {"a large selection", [] { return rich_selection(40000); }},
       {"an MT4 report",
        [] {
          auto d = rich_selection();
@@ -163,8 +165,9 @@ TEST(CoreRequests, SelectionsReachTheirResultParts) {
   ASSERT_TRUE(with_report.has_value());
   EXPECT_EQ(with_report.value()["sharpe_views"]["mt5_report"]["value"], 1.37);
   EXPECT_EQ(with_report.value()["drawdown_views"]["report_original"]["label"], "报告");
-  const auto& failing = selections()[5];
-  EXPECT_FALSE(run(failing.make()).has_value());
+  for (const auto& s : selections()) {
+    if (s.name == "a profit that is not finite") EXPECT_FALSE(run(s.make()).has_value());
+  }
 }
 
 }  // namespace
