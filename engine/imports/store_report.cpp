@@ -199,9 +199,6 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
 
   if (auto s = store::insert_import(db, batch); !s) return s.take_error();
-  // Stored in close order, the order every analysis reads them in, so loads need no sort.
-  std::stable_sort(records.begin(), records.end(),
-                   [](const auto& a, const auto& b) { return a.close_time < b.close_time; });
   if (auto s = store::insert_trades(db, records); !s) return s.take_error();
   if (auto s = store::insert_cash_flows(db, *account_id, import_id, flows); !s) {
     return s.take_error();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "common/time_text.hpp"
 
@@ -110,7 +111,15 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
       "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
       "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, NULL, NULL, 0)");
   if (!stmt) return stmt.take_error();
-  for (const TradeRecord& t : trades) {
+  // Written in close order, the order every analysis reads them in, so a load of one batch needs
+  // no sort. The records stay where they are: only their positions are sorted.
+  std::vector<std::size_t> order(trades.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return trades[a].close_time < trades[b].close_time;
+  });
+  for (const std::size_t i : order) {
+    const TradeRecord& t = trades[i];
     stmt->reset();
     stmt->bind(1, t.account_id)
         .bind(2, t.import_id.empty() ? std::optional<std::string>() : t.import_id)

@@ -10,7 +10,7 @@
 
 namespace kovra::engine::store {
 
-// Inserts within the caller's transaction; ids are assigned by the database.
+// Inserts within the caller's transaction, oldest close first; ids are assigned by the database.
 Status insert_trades(Database& db, const std::vector<TradeRecord>& trades);
 
 // Every selected trade, oldest close first (ties by id), without the free texts (comment, tag,
