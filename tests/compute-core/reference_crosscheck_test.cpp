@@ -76,7 +76,7 @@ TEST(ReferenceCrosscheck, MonthlyAutocorrelationIsPearson) {
            {"week_period", json::array()}, {"max_lag", c["max_lag"]}};
     for (std::size_t i = 0; i < c["monthly"].size(); ++i) {
       const int year = 2000 + static_cast<int>(i / 12), month = 1 + static_cast<int>(i % 12);
-      char label[8];
+      char label[16];
       std::snprintf(label, sizeof label, "%04d-%02d", year, month);
       p["profit_net"].push_back(c["monthly"][i]);
       p["year"].push_back(year);

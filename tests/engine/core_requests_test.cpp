@@ -166,7 +166,9 @@ TEST(CoreRequests, SelectionsReachTheirResultParts) {
   EXPECT_EQ(with_report.value()["sharpe_views"]["mt5_report"]["value"], 1.37);
   EXPECT_EQ(with_report.value()["drawdown_views"]["report_original"]["label"], "报告");
   for (const auto& s : selections()) {
-    if (s.name == "a profit that is not finite") EXPECT_FALSE(run(s.make()).has_value());
+    if (s.name == "a profit that is not finite") {
+      EXPECT_FALSE(run(s.make()).has_value());
+    }
   }
 }
 

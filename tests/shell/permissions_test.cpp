@@ -29,7 +29,9 @@ TEST(Permissions, MainWindowGrant) {
   for (const auto& [name, allowed] : cases) {
     const auto refusal = check_plugin_permission(name, main);
     EXPECT_EQ(!refusal.has_value(), allowed) << name;
-    if (refusal) EXPECT_EQ(*refusal, std::string("Command ") + name + " not allowed by ACL");
+    if (refusal) {
+      EXPECT_EQ(*refusal, std::string("Command ") + name + " not allowed by ACL");
+    }
   }
 }
 
