@@ -175,19 +175,6 @@ Result<Statement> range_query(Database& db, const Selection& selection, std::str
   return stmt;
 }
 
-Result<std::vector<TradeRecord>> load_trade_rows(Database& db, const Selection& selection,
-                                                 std::int64_t first_id, std::int64_t last_id,
-                                                 std::size_t expected) {
-  auto stmt = range_query(db, selection, kAnalysisColumns, first_id, last_id);
-  if (!stmt) return stmt.take_error();
-  std::vector<TradeRecord> out;
-  // Sized up front: growing a vector of records this large copies them over and over.
-  out.reserve(expected);
-  auto each = for_each_row(*stmt, [&] { out.push_back(read_trade(*stmt)); });
-  if (!each) return each.take_error();
-  return out;
-}
-
 Result<std::int64_t> count_trade_rows(Database& db, const Selection& selection,
                                       std::int64_t first_id, std::int64_t last_id) {
   auto stmt = range_query(db, selection, "COUNT(*)", first_id, last_id);
@@ -223,11 +210,19 @@ void sort_by_close(std::vector<TradeRecord>& trades) {
 Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
   auto span = trade_span(db, selection);
   if (!span) return span.take_error();
-  auto rows = load_trade_rows(db, selection, span->first_id, span->last_id,
-                              static_cast<std::size_t>(span->count));
-  if (!rows) return rows;
-  sort_by_close(*rows);
-  return rows;
+  // One statement, so one state of the data even while others write; the count only sizes the
+  // list (growing a vector of records this large copies them over and over).
+  const SqlCondition cond = selection_condition(selection);
+  auto stmt =
+      db.prepare("SELECT " + std::string(kAnalysisColumns) + " FROM trades WHERE " + cond.sql);
+  if (!stmt) return stmt.take_error();
+  bind_args(*stmt, cond.args);
+  std::vector<TradeRecord> out;
+  out.reserve(static_cast<std::size_t>(span->count));
+  auto each = for_each_row(*stmt, [&] { out.push_back(read_trade(*stmt)); });
+  if (!each) return each.take_error();
+  sort_by_close(out);
+  return out;
 }
 
 Result<TradePage> list_trades(Database& db, const Selection& selection, std::int64_t page,

@@ -24,12 +24,8 @@ struct TradeSpan {
   std::int64_t last_id = 0;
 };
 Result<TradeSpan> trade_span(Database& db, const Selection& selection);
-// The selected trades with first_id <= id <= last_id in id order; `expected` sizes the list.
-Result<std::vector<TradeRecord>> load_trade_rows(Database& db, const Selection& selection,
-                                                 std::int64_t first_id, std::int64_t last_id,
-                                                 std::size_t expected);
-// The same rows counted, and read into `slots`; the row count read, slots.size() + 1 when the
-// range holds more rows than there are slots.
+// The selected trades with first_id <= id <= last_id counted, and read in id order into `slots`;
+// the row count read, slots.size() + 1 when the range holds more rows than there are slots.
 Result<std::int64_t> count_trade_rows(Database& db, const Selection& selection,
                                       std::int64_t first_id, std::int64_t last_id);
 Result<std::size_t> read_trade_rows(Database& db, const Selection& selection, std::int64_t first_id,
