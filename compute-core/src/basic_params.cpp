@@ -20,17 +20,13 @@ ComputeError indexed(std::string_view tmpl, std::string_view name, std::size_t i
 
 // A number list; absent stays empty.
 Check decode_numbers(const Json& params, std::string_view name, std::vector<double>& out) {
-  const Json* v = find_member(params, name);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
-  if (auto e = check_max_items(name, v->size())) return e;
-  out.reserve(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    auto x = value_as_f64((*v)[i]);
-    if (!x) return indexed("{}[{}] 必须是数字", name, i);
-    out.push_back(*x);
-  }
-  return std::nullopt;
+  return decode_list(params, name, "{} 必须是数组", kMaxItems, out,
+                     [&](const Json& e, std::size_t i) -> Check {
+                       auto x = value_as_f64(e);
+                       if (!x) return indexed("{}[{}] 必须是数字", name, i);
+                       out.push_back(*x);
+                       return std::nullopt;
+                     });
 }
 
 Check decode_numbers(const Json& params, std::string_view name,
@@ -59,15 +55,13 @@ Check decode_timestamp_texts(const Json& params, std::string_view name,
   const Json* v = find_member(params, name);
   if (v == nullptr) return std::nullopt;
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
-  if (auto e = check_max_items(name, v->size())) return e;
   std::vector<std::string>& list = out.emplace();
-  list.reserve(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    const Json& e = (*v)[i];
-    if (!e.is_string()) return indexed("{}[{}] 必须是时间字符串", name, i);
-    list.push_back(e.get_ref<const std::string&>());
-  }
-  return std::nullopt;
+  return decode_list(params, name, "{} 必须是数组", kMaxItems, list,
+                     [&](const Json& e, std::size_t i) -> Check {
+                       if (!e.is_string()) return indexed("{}[{}] 必须是时间字符串", name, i);
+                       list.push_back(e.get_ref<const std::string&>());
+                       return std::nullopt;
+                     });
 }
 
 Check check_timestamp_texts(std::string_view name,

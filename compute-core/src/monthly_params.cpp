@@ -13,17 +13,13 @@ ComputeError indexed(std::string_view tmpl, std::string_view key, std::size_t i)
 }
 
 Check decode_int_array(const Json& params, std::string_view key, std::vector<std::int64_t>& out) {
-  const Json* v = find_member(params, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组", {key}));
-  if (auto e = check_max_items(key, v->size())) return e;
-  out.reserve(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    auto x = value_as_i64_strict((*v)[i]);
-    if (!x) return indexed("{}[{}] 必须是整数", key, i);
-    out.push_back(*x);
-  }
-  return std::nullopt;
+  return decode_list(params, key, "{} 必须为数组", kMaxItems, out,
+                     [&](const Json& e, std::size_t i) -> Check {
+                       auto x = value_as_i64_strict(e);
+                       if (!x) return indexed("{}[{}] 必须是整数", key, i);
+                       out.push_back(*x);
+                       return std::nullopt;
+                     });
 }
 
 Check check_int_array(std::string_view key, const std::vector<std::int64_t>& values,
@@ -39,17 +35,12 @@ Check check_int_array(std::string_view key, const std::vector<std::int64_t>& val
 }
 
 Check decode_string_array(const Json& params, std::string_view key, std::vector<std::string>& out) {
-  const Json* v = find_member(params, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组", {key}));
-  if (auto e = check_max_items(key, v->size())) return e;
-  out.reserve(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    const Json& e = (*v)[i];
-    if (!e.is_string()) return indexed("{}[{}] 必须是字符串", key, i);
-    out.push_back(e.get_ref<const std::string&>());
-  }
-  return std::nullopt;
+  return decode_list(params, key, "{} 必须为数组", kMaxItems, out,
+                     [&](const Json& e, std::size_t i) -> Check {
+                       if (!e.is_string()) return indexed("{}[{}] 必须是字符串", key, i);
+                       out.push_back(e.get_ref<const std::string&>());
+                       return std::nullopt;
+                     });
 }
 
 Check check_string_array(std::string_view key, const std::vector<std::string>& values) {

@@ -279,8 +279,12 @@ std::optional<std::int64_t> value_as_i64_strict(const Json& value) {
 }
 
 Check check_max_items(std::string_view name, std::size_t count) {
-  if (count <= kMaxItems) return std::nullopt;
-  return invalid_params_owned(fill_template("{} 最多允许 {} 项", {name, uint_text(kMaxItems)}));
+  return check_max_items(name, count, kMaxItems);
+}
+
+Check check_max_items(std::string_view name, std::size_t count, std::size_t max_items) {
+  if (count <= max_items) return std::nullopt;
+  return invalid_params_owned(fill_template("{} 最多允许 {} 项", {name, uint_text(max_items)}));
 }
 
 Check check_len_matches_profit_net(std::size_t profit_net_len,

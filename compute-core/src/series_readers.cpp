@@ -19,20 +19,13 @@ Result<std::vector<double>> read_finite_series(const Json& params, std::string_v
 
 Check decode_finite_array(const Json& params, std::string_view key, const FiniteArrayRule& rule,
                           std::vector<double>& out) {
-  const Json* v = find_member(params, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_array()) return invalid_params_owned(fill_template(rule.not_array, {key}));
-  if (v->size() > rule.max_items) {
-    return invalid_params_owned(
-        fill_template("{} 最多允许 {} 项", {key, uint_text(rule.max_items)}));
-  }
-  out.reserve(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    auto x = value_as_f64((*v)[i]);
-    if (!x) return element_error("{}[{}] 必须是数字", key, i);
-    out.push_back(*x);
-  }
-  return std::nullopt;
+  return decode_list(params, key, rule.not_array, rule.max_items, out,
+                     [&](const Json& e, std::size_t i) -> Check {
+                       auto x = value_as_f64(e);
+                       if (!x) return element_error("{}[{}] 必须是数字", key, i);
+                       out.push_back(*x);
+                       return std::nullopt;
+                     });
 }
 
 Check check_finite_array(std::string_view key, const std::vector<double>& values,
@@ -60,21 +53,17 @@ Result<std::vector<double>> read_finite_array(const Json& params, std::string_vi
 }
 
 Check decode_int_series(const Json& params, std::string_view key, std::vector<std::int64_t>& out) {
-  const Json* v = find_member(params, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组", {key}));
-  if (auto e = check_max_items(key, v->size())) return e;
-  out.reserve(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    auto x = value_as_f64((*v)[i]);
-    if (!x || !std::isfinite(*x) || std::trunc(*x) != *x) {
-      return element_error("{}[{}] 必须是整数", key, i);
-    }
-    // A whole number beyond the integer range is kept at the nearest bound, which fails the
-    // range check as the number itself would.
-    out.push_back(saturating_i64(*x));
-  }
-  return std::nullopt;
+  return decode_list(params, key, "{} 必须为数组", kMaxItems, out,
+                     [&](const Json& e, std::size_t i) -> Check {
+                       auto x = value_as_f64(e);
+                       if (!x || !std::isfinite(*x) || std::trunc(*x) != *x) {
+                         return element_error("{}[{}] 必须是整数", key, i);
+                       }
+                       // A whole number beyond the integer range is kept at the nearest bound,
+                       // which fails the range check as the number itself would.
+                       out.push_back(saturating_i64(*x));
+                       return std::nullopt;
+                     });
 }
 
 Check check_int_series(std::string_view key, const std::vector<std::int64_t>& values,
@@ -102,15 +91,13 @@ Check decode_text_series(const Json& params, std::string_view key,
   const Json* v = find_member(params, key);
   if (v == nullptr || v->is_null()) return std::nullopt;
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组或 null", {key}));
-  if (auto e = check_max_items(key, v->size())) return e;
   std::vector<std::string>& list = out.emplace();
-  list.reserve(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    const Json& e = (*v)[i];
-    if (!e.is_string()) return element_error("{}[{}] 必须是字符串", key, i);
-    list.push_back(e.get_ref<const std::string&>());
-  }
-  return std::nullopt;
+  return decode_list(params, key, "{} 必须为数组或 null", kMaxItems, list,
+                     [&](const Json& e, std::size_t i) -> Check {
+                       if (!e.is_string()) return element_error("{}[{}] 必须是字符串", key, i);
+                       list.push_back(e.get_ref<const std::string&>());
+                       return std::nullopt;
+                     });
 }
 
 Check check_text_series(std::string_view key, const std::optional<std::vector<std::string>>& values,

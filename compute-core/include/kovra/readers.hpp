@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kovra/error.hpp"
+#include "kovra/format.hpp"
 
 namespace kovra::compute {
 
@@ -54,6 +55,24 @@ std::optional<std::int64_t> parse_i64_text(std::string_view text);
 std::optional<std::int64_t> value_as_i64_strict(const Json& value);
 
 Check check_max_items(std::string_view name, std::size_t count);
+Check check_max_items(std::string_view name, std::size_t count, std::size_t max_items);
+
+// What every list decoder shares: an absent member leaves `out` empty; a present one must be an
+// array (else `not_array`, whose "{}" takes the name) of at most `max_items` elements, and
+// `element(value, i)` appends each element to `out` or gives the element's own fault.
+template <class T, class Element>
+Check decode_list(const Json& params, std::string_view name, std::string_view not_array,
+                  std::size_t max_items, std::vector<T>& out, Element&& element) {
+  const Json* v = find_member(params, name);
+  if (v == nullptr) return std::nullopt;
+  if (!v->is_array()) return invalid_params_owned(fill_template(not_array, {name}));
+  if (auto e = check_max_items(name, v->size(), max_items)) return e;
+  out.reserve(v->size());
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    if (auto e = element((*v)[i], i)) return e;
+  }
+  return std::nullopt;
+}
 Check check_len_matches_profit_net(std::size_t profit_net_len,
                                    std::optional<std::size_t> series_len, std::string_view name);
 Check check_symbol_len_matches_profit_net(std::size_t profit_net_len,
