@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine_fixture.hpp"
 #include "store/trades.hpp"
 
@@ -87,6 +90,38 @@ TEST_F(TradeLoaderTest, OneImportIsStoredInCloseOrder) {
   ASSERT_EQ(b->size(), 150u);
   // The file lists the newest first; the rows are written oldest close first.
   for (std::size_t i = 1; i < b->size(); ++i) EXPECT_EQ((*b)[i].id, (*b)[i - 1].id + 1);
+}
+
+TEST_F(TradeLoaderTest, ReadsBesideUndoSeeWholeBatchesOnly) {
+  std::vector<std::string> batches;
+  for (int b = 0; b < 12; ++b) {
+    importers::ImportedReport r;
+    r.source_type = "manual_csv";
+    for (int i = 0; i < 40; ++i) {
+      r.trades.push_back(trade("u" + std::to_string(b) + "-" + std::to_string(i), "EURUSD", "buy",
+                               k2024 + i * 60, k2024 + i * 60 + 30, 1.0));
+    }
+    auto stored = store(r, "undo-" + std::to_string(b), account_b_);
+    ASSERT_TRUE(stored.has_value());
+    batches.push_back((*stored)["import_id"]);
+  }
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (const auto& id : batches) (void)call("imports.undo", {{"import_id", id}});
+    done = true;
+  });
+  auto conn = store_->connect();
+  const store::Selection b{{account_b_}, {}};
+  int reads = 0;
+  while (!done || reads == 0) {
+    auto trades = store::load_selection_trades(*store_, conn->db(), b, 5);
+    ASSERT_TRUE(trades.has_value());
+    // 150 trades of the first file, then whole batches of 40: an undo is never half seen.
+    EXPECT_EQ((trades->size() - 150) % 40, 0u) << trades->size();
+    ++reads;
+  }
+  writer.join();
+  EXPECT_EQ(store::load_trades(conn->db(), b)->size(), 150u);
 }
 
 TEST_F(TradeLoaderTest, AWriteBetweenStatementsIsSeen) {
