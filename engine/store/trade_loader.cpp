@@ -56,7 +56,8 @@ Result<std::vector<TradeRecord>> load_selection_trades(Store& store, Database& d
   const auto threads = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
   const std::int64_t parts =
       std::min({kMaxParts, span->count / std::max<std::int64_t>(1, rows_per_part), threads});
-  if (parts < 2 || !epoch.quiet) return load_trades(db, selection);
+  if (parts < 2 || !epoch.quiet)
+    return load_trades(db, selection, static_cast<std::size_t>(span->count));
 
   // Each part is counted first, so that all of them can decode straight into their own slice of
   // one list instead of being moved together afterwards.

@@ -207,22 +207,31 @@ void sort_by_close(std::vector<TradeRecord>& trades) {
     std::sort(trades.begin(), trades.end(), by_close);
 }
 
-Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
-  auto span = trade_span(db, selection);
-  if (!span) return span.take_error();
-  // One statement, so one state of the data even while others write; the count only sizes the
-  // list (growing a vector of records this large copies them over and over).
+Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection,
+                                             std::size_t expected) {
+  // One statement, so one state of the data even while others write.
   const SqlCondition cond = selection_condition(selection);
   auto stmt =
       db.prepare("SELECT " + std::string(kAnalysisColumns) + " FROM trades WHERE " + cond.sql);
   if (!stmt) return stmt.take_error();
   bind_args(*stmt, cond.args);
   std::vector<TradeRecord> out;
-  out.reserve(static_cast<std::size_t>(span->count));
+  // Sized up front: growing a vector of records this large copies them over and over.
+  out.reserve(expected);
   auto each = for_each_row(*stmt, [&] { out.push_back(read_trade(*stmt)); });
   if (!each) return each.take_error();
   sort_by_close(out);
   return out;
+}
+
+Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
+  const SqlCondition cond = selection_condition(selection);
+  auto count = db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql);
+  if (!count) return count.take_error();
+  bind_args(*count, cond.args);
+  auto row = count->step();
+  if (!row) return row.take_error();
+  return load_trades(db, selection, static_cast<std::size_t>(count->int64(0)));
 }
 
 Result<TradePage> list_trades(Database& db, const Selection& selection, std::int64_t page,

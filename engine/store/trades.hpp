@@ -16,6 +16,9 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades);
 // Every selected trade, oldest close first (ties by id), without the free texts (comment, tag,
 // note) and the batch id that no analysis reads.
 Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection);
+// The same, when the caller already knows about how many rows to expect.
+Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection,
+                                             std::size_t expected);
 
 // The pieces of that read, for readers that split it by id.
 struct TradeSpan {
