@@ -53,3 +53,20 @@ class [[nodiscard]] Expected<void, E> {
 };
 
 }  // namespace kovra
+
+// Error propagation: `KOVRA_TRY(auto x, make())` declares `x` from the value of `make()` or
+// returns its error from the enclosing function; `KOVRA_TRY_VOID(check())` only passes the
+// error on. The enclosing function's result type takes the same error type.
+#define KOVRA_TRY_CAT_(a, b) a##b
+#define KOVRA_TRY_NAME_(n) KOVRA_TRY_CAT_(kovra_try_, n)
+#define KOVRA_TRY_IMPL_(tmp, decl, expr)        \
+  auto tmp = (expr);                            \
+  if (!tmp) return std::move(tmp).take_error(); \
+  decl = std::move(*tmp)
+#define KOVRA_TRY(decl, expr) KOVRA_TRY_IMPL_(KOVRA_TRY_NAME_(__COUNTER__), decl, expr)
+#define KOVRA_TRY_VOID_IMPL_(tmp, expr)           \
+  do {                                            \
+    auto tmp = (expr);                            \
+    if (!tmp) return std::move(tmp).take_error(); \
+  } while (false)
+#define KOVRA_TRY_VOID(expr) KOVRA_TRY_VOID_IMPL_(KOVRA_TRY_NAME_(__COUNTER__), expr)
