@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "kovra/format.hpp"
-#include "kovra/handlers.hpp"
+#include "method_rows.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -67,8 +67,6 @@ Json availability(const List& mfe, const List& mae) {
               {"has_mfe", !mfe.empty()},
               {"message", "数据可用"}};
 }
-
-}  // namespace
 
 JsonResult handle_mfe_mae_full(const Json& params) {
   auto lists = read_lists<4>(params, {"mfe_pips", "mae_pips", "pips", "sl_pips"});
@@ -131,6 +129,21 @@ JsonResult handle_mfe_mae_sl_simulation(const Json& params) {
   const auto& [mae, pips] = *lists;
   if (auto e = check_same_lengths({{"mae_pips", &mae}, {"pips", &pips}})) return *e;
   return stop_loss_replay(mae, pips, params);
+}
+
+}  // namespace
+
+std::span<const MethodEntry> mfe_mae_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"mfe_mae.full", "mfe_pips", &handle_mfe_mae_full},
+      {"mfe_mae.mfe_histogram", "mfe_pips", &handle_mfe_mae_mfe_histogram},
+      {"mfe_mae.mae_histogram", "mfe_pips", &handle_mfe_mae_mae_histogram},
+      {"mfe_mae.stop_loss_diag", "mfe_pips", &handle_mfe_mae_stop_loss_diag},
+      {"mfe_mae.take_profit_diag", "mfe_pips", &handle_mfe_mae_take_profit_diag},
+      {"mfe_mae.scatter", "mfe_pips", &handle_mfe_mae_scatter},
+      {"mfe_mae.sl_simulation", "mfe_pips", &handle_mfe_mae_sl_simulation},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

@@ -6,8 +6,8 @@
 #include "basic_metrics.hpp"
 #include "basic_paths.hpp"
 #include "basic_views.hpp"
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "method_rows.hpp"
 
 namespace kovra::compute {
 namespace basic {
@@ -219,6 +219,8 @@ JsonResult basic::compute_metrics(Request request) {
   return result;
 }
 
+namespace {
+
 JsonResult handle_basic_compute_metrics(const Json& params) {
   auto decoded = basic::decode_request(params);
   if (!decoded) return decoded.take_error();
@@ -229,6 +231,15 @@ JsonResult handle_basic_compute_metrics(const Json& params) {
     return fault->error;
   }
   return basic::compute_metrics(std::move(decoded->request));
+}
+
+}  // namespace
+
+std::span<const MethodEntry> basic_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"basic.compute_metrics", "profits", &handle_basic_compute_metrics},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

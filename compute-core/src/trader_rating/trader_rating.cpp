@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "kovra/format.hpp"
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "method_rows.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -103,8 +103,6 @@ double mean_or(std::span<const double> v, bool positive, double fallback) {
 
 Json r(double x, int digits) { return json_f64(round_away(x, digits)); }
 
-}  // namespace
-
 JsonResult handle_trader_rating_rating(const Json& params) {
   if (!params.is_object()) return invalid_params("params 必须是对象");
   auto trades = read_finite_array(params, "profit_net", kTradeList);
@@ -196,6 +194,15 @@ JsonResult handle_trader_rating_rating(const Json& params) {
               {"risk_control", risk_control},
               {"strategy_quality", quality},
               {"weights", weights()}};
+}
+
+}  // namespace
+
+std::span<const MethodEntry> trader_rating_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"trader_rating.rating", "profit_net", &handle_trader_rating_rating},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

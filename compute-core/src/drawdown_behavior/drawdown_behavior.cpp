@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "kovra/format.hpp"
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
+#include "method_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -53,8 +53,6 @@ double stat_or_zero(const Json& group, const char* key) {
   const Json& v = group.at(key);
   return v.is_number() ? v.get<double>() : 0.0;
 }
-
-}  // namespace
 
 JsonResult handle_drawdown_behavior_compute(const Json& params) {
   auto profits = param_f64_list(params, "profit_net");
@@ -108,6 +106,15 @@ JsonResult handle_drawdown_behavior_compute(const Json& params) {
   return Json{{"comparison", std::move(comparison)}, {"dd_trade_count", in_idx.size()},
               {"in_drawdown", std::move(in_group)},  {"n", n},
               {"ok_trade_count", out_idx.size()},    {"outside_drawdown", std::move(out_group)}};
+}
+
+}  // namespace
+
+std::span<const MethodEntry> drawdown_behavior_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"drawdown_behavior.compute", "profit_net", &handle_drawdown_behavior_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kovra/handlers.hpp"
 #include "kovra/histogram.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
+#include "method_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -52,8 +52,6 @@ Json rounded_array(std::span<const double> values) {
   for (double x : values) out.push_back(json_f64(round4_away(x)));
   return out;
 }
-
-}  // namespace
 
 JsonResult handle_distribution_compute(const Json& params) {
   std::string by = param_string(params, "by", "profit");
@@ -113,6 +111,15 @@ JsonResult handle_distribution_compute(const Json& params) {
               {"counts", h.counts},
               {"edges", rounded_array(h.edges)},
               {"stat", std::move(stat)}};
+}
+
+}  // namespace
+
+std::span<const MethodEntry> distribution_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"distribution.compute", "values", &handle_distribution_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "kovra/format.hpp"
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "method_rows.hpp"
 #include "risk_groups.hpp"
 #include "series_readers.hpp"
 
@@ -70,8 +70,6 @@ Json empty_result() {
   };
 }
 
-}  // namespace
-
 JsonResult handle_risk_metrics_compute(const Json& params) {
   auto initial = param_f64_between(params, "initial_balance", 10000, 1, 1e15);
   if (!initial) return initial.take_error();
@@ -125,6 +123,15 @@ JsonResult handle_risk_metrics_compute(const Json& params) {
       {"sterling_burke_ir", risk_sterling_burke_ir(balance, *daily, *years, *risk_free)},
       {"downside_capture", downside_capture(balance.size())},
   };
+}
+
+}  // namespace
+
+std::span<const MethodEntry> risk_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"risk_metrics.compute", "profit_net", &handle_risk_metrics_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "method_rows.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -58,8 +58,6 @@ std::size_t thinning_step(std::size_t len) {
 Json win_rate_point(std::size_t index, const std::string& time, double rate) {
   return Json{{"time", time}, {"trade_index", index}, {"win_rate", json_f64(round_to(rate, 1))}};
 }
-
-}  // namespace
 
 JsonResult handle_rolling_compute(const Json& params) {
   auto window = read_window(params);
@@ -134,6 +132,15 @@ JsonResult handle_rolling_compute(const Json& params) {
               {"rolling", std::move(rolling)},
               {"rolling_pf", std::move(rolling_pf)},
               {"window", W}};
+}
+
+}  // namespace
+
+std::span<const MethodEntry> rolling_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"rolling.compute", "profit_net", &handle_rolling_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute
