@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "kovra/text.hpp"
+
 namespace kovra {
 
 AppError AppError::storage(std::string text) {
@@ -94,15 +96,6 @@ bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-bool equals_ascii_ci(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool transient_io(const std::error_code& ec) {
   return ec == std::errc::connection_refused || ec == std::errc::connection_reset ||
          ec == std::errc::connection_aborted || ec == std::errc::operation_would_block ||
@@ -123,7 +116,7 @@ bool app_error_recoverable(const AppError& e) {
       return transient_io(e.io);
     case ErrorKind::SidecarError:
       return starts_with(e.code, "RPC.") || starts_with(e.code, "TASK.") ||
-             equals_ascii_ci(e.code, "AUTH.REQUIRED");
+             compute::equals_ignore_ascii_case(e.code, "AUTH.REQUIRED");
     default:
       return false;
   }

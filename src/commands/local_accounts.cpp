@@ -1,13 +1,14 @@
 #include "commands/local_accounts.hpp"
 
 #include <sqlite3.h>
-#include <unicode/utf8.h>
 
 #include <array>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "kovra/text.hpp"
 
 namespace kovra::commands {
 
@@ -73,16 +74,6 @@ AppError storage_text(std::string_view what, std::string_view why) {
   return AppError::storage(std::string(what) + ": " + std::string(why));
 }
 
-bool valid_utf8(const unsigned char* p, int n) {
-  std::int32_t i = 0;
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(p, i, n, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
 std::string column_text(sqlite3_stmt* s, int i) {
   const auto* p = sqlite3_column_text(s, i);
   return std::string(reinterpret_cast<const char*>(p),
@@ -115,10 +106,8 @@ Result<json> map_account_row(sqlite3_stmt* s) {
           break;
         }
         if (type != SQLITE_TEXT) return wrong_type();
-        const auto* p = sqlite3_column_text(s, i);
-        const int n = sqlite3_column_bytes(s, i);
-        if (!valid_utf8(p, n)) return wrong_type();
         std::string text = column_text(s, i);
+        if (!compute::is_valid_utf8(text)) return wrong_type();
         if (c.rule == Rule::Tags) {
           json tags = json::parse(text, nullptr, false);
           bool ok = tags.is_array();
