@@ -32,7 +32,7 @@ std::string_view cell(const std::vector<std::string>& row, std::optional<std::si
 enum class RowKind { Trade, Pending, Cash, Skip };
 
 RowKind classify(std::string_view side_text, std::string& side, std::string& cash_kind) {
-  const std::string s = lower_ascii(trim(side_text));
+  const std::string s = ascii_lower(trim(side_text));
   cash_kind.clear();
   if (s.find("balance") != std::string::npos || s.find("deposit") != std::string::npos ||
       s.find("withdraw") != std::string::npos) {
@@ -77,7 +77,7 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
     // Exports with both a record-type column and a buy/sell column (FX Blue: "Closed
     // position", "Open position", "Deposit", "Cancelled order") say the row kind in the former.
     if (cols.record_type) {
-      const std::string rt = lower_ascii(cell(row, cols.record_type));
+      const std::string rt = ascii_lower(cell(row, cols.record_type));
       std::string unused;
       if (rt.find("open") != std::string::npos) {
         ++report.open_positions;
@@ -191,7 +191,7 @@ Expected<ImportedReport, ImportError> import_csv_by_headers(std::span<const std:
   }
   Columns cols = columns_from(*table, mapping);
   for (std::size_t i = 0; i < table->headers.size(); ++i) {
-    if (lower_ascii(trim(table->headers[i])) == "type" && cols.of("side") != i)
+    if (ascii_lower(trim(table->headers[i])) == "type" && cols.of("side") != i)
       cols.record_type = i;
   }
   return import_table(*table, cols, std::move(source_type), options);

@@ -4,17 +4,14 @@
 
 #include "csv_table.hpp"
 #include "imported_report.hpp"
+#include "kovra/text.hpp"
 #include "text_decoding.hpp"
 #include "xlsx_reader.hpp"
 
 namespace kovra::engine::importers {
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+using compute::ascii_lower;
 
 bool contains(std::string_view hay, std::string_view needle) {
   return hay.find(needle) != std::string_view::npos;
@@ -23,7 +20,7 @@ bool contains(std::string_view hay, std::string_view needle) {
 std::string extension_of(std::string_view file_name) {
   const std::size_t dot = file_name.rfind('.');
   if (dot == std::string_view::npos) return {};
-  return lower(file_name.substr(dot + 1));
+  return ascii_lower(file_name.substr(dot + 1));
 }
 
 Detection detect_xlsx(std::span<const std::byte> bytes) {
@@ -32,11 +29,12 @@ Detection detect_xlsx(std::span<const std::byte> bytes) {
   const XlsxLimits limits{64ull << 20, 128ull << 20};
   std::string head;
   if (auto strings = read_xlsx_shared_strings(bytes, limits); strings && !strings->empty()) {
-    for (std::size_t i = 0; i < strings->size() && i < 40; ++i) head += lower((*strings)[i]) + "\n";
+    for (std::size_t i = 0; i < strings->size() && i < 40; ++i)
+      head += ascii_lower((*strings)[i]) + "\n";
   } else if (auto sheets = read_xlsx(bytes, limits)) {
     for (const auto& sheet : *sheets)
       for (std::size_t r = 0; r < sheet.rows.size() && r < 12; ++r)
-        for (const auto& cell : sheet.rows[r]) head += lower(cell) + "\n";
+        for (const auto& cell : sheet.rows[r]) head += ascii_lower(cell) + "\n";
   } else {
     return {};
   }
@@ -71,7 +69,7 @@ Detection detect_csv(std::string_view text, bool csv_named) {
   const CsvTable table = parse_csv_head(text, 2);
   if (table.headers.empty()) return {};
   std::string joined;
-  for (const auto& h : table.headers) joined += lower(h) + "|";
+  for (const auto& h : table.headers) joined += ascii_lower(h) + "|";
   if (contains(joined, "<date>") && contains(joined, "<balance>") && contains(joined, "<equity>"))
     return {"mt5_tester_graph_csv", 0.95};
   if (contains(joined, "buy/sell") && contains(joined, "open date") &&
@@ -96,7 +94,7 @@ Detection detect(std::span<const std::byte> bytes, std::string_view file_name) {
   const std::size_t probe = std::min<std::size_t>(bytes.size(), 256 * 1024);
   const DecodedText head =
       decode_to_utf8(bytes.first(probe & ~std::size_t{1}), sniff_encoding(bytes));
-  const std::string low = lower(head.utf8);
+  const std::string low = ascii_lower(head.utf8);
   if (contains(low.substr(0, 4096), "<!doctype html") || contains(low.substr(0, 4096), "<html") ||
       ext == "htm" || ext == "html") {
     Detection d = detect_html(low);

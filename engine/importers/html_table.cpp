@@ -33,7 +33,7 @@ std::size_t rough_nesting(std::string_view html) {
     std::size_t k = j;
     while (k < html.size() && std::isalnum(static_cast<unsigned char>(html[k]))) ++k;
     if (k == j) continue;
-    const std::string name = lower_ascii(html.substr(j, k - j));
+    const std::string name = ascii_lower(html.substr(j, k - j));
     if (std::find(std::begin(kSkip), std::end(kSkip), name) != std::end(kSkip)) continue;
     if (closing) {
       if (depth > 0) --depth;

@@ -59,7 +59,7 @@ void split_title(std::string_view title, std::optional<std::int64_t>& magic, std
 
 std::string cash_kind(std::string_view type, std::string_view comment, double amount) {
   if (type == "credit") return "credit";
-  const std::string c = lower_ascii(comment);
+  const std::string c = ascii_lower(comment);
   if (c.find("financ") != std::string::npos) return "financing";
   if (c.find("transfer") != std::string::npos || starts_with(c, "it ") ||
       c.find("autotrf") != std::string::npos)
@@ -81,7 +81,7 @@ StatementColumns columns_from_header(const HtmlRow& row) {
   bool first_price = true;
   c.taxes.reset();
   for (std::size_t i = 0; i < row.cells.size(); ++i) {
-    const std::string h = lower_ascii(row.cells[i].text);
+    const std::string h = ascii_lower(row.cells[i].text);
     if (h == "ticket")
       c.ticket = i;
     else if (h == "open time")
@@ -180,7 +180,7 @@ Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
     }
     if (section == Section::Summary || section == Section::Details) {
       for (std::size_t i = 0; i + 1 < row.cells.size(); ++i) {
-        const std::string label = lower_ascii(row.cells[i].text);
+        const std::string label = ascii_lower(row.cells[i].text);
         const std::string_view value = row.cells[i + 1].text;
         if (label == "closed trade p/l:")
           closed_pl_summary = parse_number(value);
@@ -210,7 +210,7 @@ Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
       continue;
     }
     if (row.cells.size() < 4 || !is_integer_text(first)) continue;
-    const std::string type = lower_ascii(cell_text(row, cols.type));
+    const std::string type = ascii_lower(cell_text(row, cols.type));
 
     if (section == Section::Open) {
       if (type == "buy" || type == "sell") ++r.open_positions;
@@ -332,7 +332,7 @@ Expected<ImportedReport, ImportError> read_tester(const HtmlDocument& doc,
   for (std::size_t i = header + 1; i < doc.rows.size(); ++i) {
     const HtmlRow& row = doc.rows[i];
     if (row.cells.size() < 8 || !is_integer_text(row.cells[0].text)) continue;
-    const std::string type = lower_ascii(row.cells[2].text);
+    const std::string type = ascii_lower(row.cells[2].text);
     const std::string order = std::string(trim(row.cells[3].text));
     const std::string time = row.cells[1].text;
     const double lots = parse_number(row.cells[4].text).value_or(0.0);

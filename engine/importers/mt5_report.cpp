@@ -122,7 +122,7 @@ void read_account(std::string_view v, ReportSummary& s) {
 }
 
 std::string lower_label(std::string_view s) {
-  std::string l = lower_ascii(trim(s));
+  std::string l = ascii_lower(trim(s));
   if (!l.empty() && l.back() == ':') l.pop_back();
   return l;
 }
@@ -274,7 +274,7 @@ void read_summary(const Grid& grid, bool tester, ReportSummary& s) {
 }
 
 std::string cash_kind(std::string_view type, std::string_view comment, double amount) {
-  const std::string t = lower_ascii(type), c = lower_ascii(comment);
+  const std::string t = ascii_lower(type), c = ascii_lower(comment);
   if (t == "credit") return "credit";
   if (t != "balance") return t;  // charge, correction, bonus, commission, ...
   if (c.find("autotrf") != std::string::npos || c.find("transfer") != std::string::npos)
@@ -303,7 +303,7 @@ double deal_commission(const Table& t, const GridRow& r) {
 void read_cash_flows(const Table& deals, const ImportOptions& options, ImportedReport& out) {
   const DealCols d{deals.cols.size()};
   for (const GridRow* r : deals.rows) {
-    const std::string type = lower_ascii(deals.cell(*r, 3));
+    const std::string type = ascii_lower(deals.cell(*r, 3));
     if (is_side(type) || type.rfind("buy", 0) == 0 || type.rfind("sell", 0) == 0) continue;
     CashFlow cf;
     cf.time_text = deals.cell(*r, 0);
@@ -321,7 +321,7 @@ void read_closed_positions(const Table& t, const ImportOptions& options, Importe
     tr.open_time_text = t.cell(*r, 0);
     tr.ticket = t.cell(*r, 1);
     tr.symbol = t.cell(*r, 2);
-    tr.side = lower_ascii(t.cell(*r, 3));
+    tr.side = ascii_lower(t.cell(*r, 3));
     tr.lots = num(t.cell(*r, 4));
     tr.open_price = num(t.cell(*r, 5));
     tr.sl = price_level(t.cell(*r, 6));
@@ -378,8 +378,8 @@ void trades_from_deals(const Table& deals, const Table* orders, const ImportOpti
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [key, r] : ordered) {
-    const std::string type = lower_ascii(deals.cell(*r, 3));
-    const std::string dir = lower_ascii(deals.cell(*r, 4));
+    const std::string type = ascii_lower(deals.cell(*r, 3));
+    const std::string dir = ascii_lower(deals.cell(*r, 4));
     if (!is_side(type)) continue;
     const double lots = num(deals.cell(*r, 5));
     if (dir == "in") {
@@ -468,7 +468,7 @@ Expected<ImportedReport, ImportError> read_mt5(const Grid& grid, bool tester,
       case TableKind::Orders:
         if (!orders) orders = &t;
         for (const GridRow* row : t.rows) {
-          const std::string state = lower_ascii(t.cell(*row, 9));
+          const std::string state = ascii_lower(t.cell(*row, 9));
           if (state == "canceled" || state == "cancelled" || state == "expired")
             ++r.cancelled_orders;
         }

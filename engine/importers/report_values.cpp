@@ -63,12 +63,6 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::optional<double> parse_number(std::string_view text) {
   std::string_view s = trim(text);
   if (s.empty()) return std::nullopt;

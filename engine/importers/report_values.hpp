@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kovra/text.hpp"
+
 namespace kovra::engine::importers {
 
 // "1 234.56", "-2 067", "1,234.56", "1 234,56", "0.88683999999999996", "−5.00", "12.5%" (sign and
@@ -26,6 +28,6 @@ std::string format_utc(std::int64_t seconds);
 
 // Trims ASCII and Unicode spaces (incl. U+00A0, U+3000) from both ends.
 std::string_view trim(std::string_view text);
-std::string lower_ascii(std::string_view text);
+using compute::ascii_lower;
 
 }  // namespace kovra::engine::importers

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "kovra/text.hpp"
+
 namespace kovra::engine::importers {
 namespace {
 
@@ -15,15 +17,9 @@ std::string_view as_chars(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // `charset=xxx` in a meta tag or an XML declaration's `encoding="xxx"`.
 std::string declared_charset(std::string_view head) {
-  const std::string low = lower_ascii(head);
+  const std::string low = compute::ascii_lower(head);
   for (std::string_view key : {std::string_view("charset="), std::string_view("encoding=")}) {
     std::size_t pos = low.find(key);
     if (pos == std::string::npos) continue;
@@ -63,47 +59,10 @@ std::string uchardet_guess(std::span<const std::byte> bytes) {
     return {};
   uchardet_data_end(det.get());
   const char* name = uchardet_get_charset(det.get());
-  return name ? lower_ascii(name) : std::string();
+  return name ? compute::ascii_lower(name) : std::string();
 }
 
 }  // namespace
-
-bool is_valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
-}
 
 std::string sniff_encoding(std::span<const std::byte> bytes) {
   const std::string_view s = as_chars(bytes);
@@ -125,9 +84,9 @@ std::string sniff_encoding(std::span<const std::byte> bytes) {
   if (!declared.empty() && declared != "utf-16le" && declared != "utf-16be" &&
       iconv_knows(declared)) {
     // A UTF-8 label on bytes that are not UTF-8 is a lie some exporters tell; check it.
-    if (declared != "utf-8" || is_valid_utf8(s)) return declared;
+    if (declared != "utf-8" || compute::is_valid_utf8(s)) return declared;
   }
-  if (is_valid_utf8(s)) return "utf-8";
+  if (compute::is_valid_utf8(s)) return "utf-8";
 
   std::string guess = normalise_charset(uchardet_guess(bytes));
   if (!guess.empty() && guess != "ascii" && guess != "utf-8" && iconv_knows(guess)) return guess;
@@ -143,7 +102,7 @@ DecodedText decode_to_utf8(std::span<const std::byte> bytes, const std::string& 
   if (encoding == "utf-16le" && in.substr(0, 2) == "\xFF\xFE") in.remove_prefix(2);
   if (encoding == "utf-16be" && in.substr(0, 2) == "\xFE\xFF") in.remove_prefix(2);
 
-  if (encoding == "utf-8" && is_valid_utf8(in)) {
+  if (encoding == "utf-8" && compute::is_valid_utf8(in)) {
     out.utf8.assign(in);
     return out;
   }

@@ -21,6 +21,4 @@ std::string sniff_encoding(std::span<const std::byte> bytes);
 DecodedText decode_to_utf8(std::span<const std::byte> bytes);
 DecodedText decode_to_utf8(std::span<const std::byte> bytes, const std::string& encoding);
 
-bool is_valid_utf8(std::string_view text);
-
 }  // namespace kovra::engine::importers

@@ -156,8 +156,10 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   auto known = store::find_import_by_hash(db, src.file_hash);
   if (!known) return known.take_error();
   if (*known) {
-    return Failure{"IMPORT.DUPLICATE_FILE", "该文件已经导入过（IMPORT.DUPLICATE_FILE）",
-                   Json{{"account_id", (*known)->account_id}, {"import_id", (*known)->import_id}}};
+    const auto code = FailureCode::ImportDuplicateFile;
+    return make_failure(
+        code, "该文件已经导入过（" + std::string(failure_code_text(code)) + "）",
+        Json{{"account_id", (*known)->account_id}, {"import_id", (*known)->import_id}});
   }
 
   const Json basis = analysis_basis(report);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "analysis/cashflow_return.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/drawdown.hpp"
 #include "analysis/instrument.hpp"
@@ -26,25 +27,6 @@ std::string record_kind(const analysis::AnalysisData& data) {
     if (k != data.record_kinds.front()) return "mixed";
   }
   return data.record_kinds.front() == "sample" ? "account_history" : data.record_kinds.front();
-}
-
-// Modified Dietz return of the selection's profit over the deposits and withdrawals, each
-// weighted by the share of the period it was invested; the period runs from the first cash flow
-// to the last close.
-std::optional<double> cashflow_adjusted_return(const analysis::AnalysisData& data, double profit) {
-  if (data.cash_flows.empty()) return std::nullopt;
-  const std::int64_t start = data.cash_flows.front().time;
-  std::int64_t end = start;
-  if (!data.trades().empty()) end = std::max(end, data.trades().back().close_time);
-  for (const auto& f : data.cash_flows) end = std::max(end, f.time);
-  const double period = static_cast<double>(end - start);
-  double capital = 0.0;
-  for (const auto& f : data.cash_flows) {
-    const double weight = period > 0.0 ? static_cast<double>(end - f.time) / period : 1.0;
-    capital += weight * f.amount;
-  }
-  if (!(capital > 0.0)) return std::nullopt;
-  return profit / capital * 100.0;
 }
 
 Json return_view(std::optional<double> pct) {
@@ -81,7 +63,7 @@ Result<Json> basic_metrics(const analysis::AnalysisData& data) {
     report_initial = profit / *data.reports[0].initial_deposit * 100.0;
   }
   const std::string kind = record_kind(data);
-  const std::optional<double> cashflow = cashflow_adjusted_return(data, profit);
+  const std::optional<double> cashflow = analysis::cashflow_adjusted_return(data, profit);
   std::string preferred = "standardized";
   if (kind == "backtest" && report_initial) preferred = "report_initial";
   if (kind == "account_history" && cashflow) preferred = "cashflow_adjusted";

@@ -29,7 +29,8 @@ Result<Json> snapshot(MethodContext& ctx, const std::string& method, const Json&
   if (auto mapped = analysis::core_method_for(method)) core = *mapped;
   const kovra::compute::MethodEntry* entry = core_entry(core);
   if (entry == nullptr) {
-    return Failure{"COMPUTE.NOT_ELIGIBLE", "method has no compute-core form: " + method, nullptr};
+    return make_failure(FailureCode::ComputeNotEligible,
+                        "method has no compute-core form: " + method);
   }
   const Json caller = params.is_object() ? params : Json::object();
   if (carries_series(*entry, caller)) return Json{{"method", core}, {"params", caller}};

@@ -9,10 +9,9 @@ namespace kovra::engine::methods {
 Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::json& params) {
   auto outcome = kovra::compute::dispatch_method(core_method, params);
   if (!outcome) {
-    return Failure{
-        "COMPUTE.UNAVAILABLE",
-        "compute core cannot answer " + std::string(core_method) + " with these parameters",
-        nullptr};
+    return make_failure(
+        FailureCode::ComputeUnavailable,
+        "compute core cannot answer " + std::string(core_method) + " with these parameters");
   }
   return core_outcome(std::move(*outcome));
 }

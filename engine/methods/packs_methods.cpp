@@ -1,10 +1,9 @@
 #include <algorithm>
-#include <cmath>
 #include <future>
-#include <map>
 #include <memory>
 
 #include "analysis/analysis_data.hpp"
+#include "analysis/correlation.hpp"
 #include "analysis/daily_pack.hpp"
 #include "analysis/drawdown.hpp"
 #include "analysis/trade_series.hpp"
@@ -72,25 +71,6 @@ Result<Json> strategy(MethodContext& ctx, const Json& p) {
   return analysis::strategy_pack(*data);
 }
 
-double correlation(const std::vector<double>& a, const std::vector<double>& b) {
-  const auto n = static_cast<double>(a.size());
-  if (a.size() < 2) return std::numeric_limits<double>::quiet_NaN();
-  double ma = 0, mb = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    ma += a[i];
-    mb += b[i];
-  }
-  ma /= n;
-  mb /= n;
-  double sab = 0, saa = 0, sbb = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    sab += (a[i] - ma) * (b[i] - mb);
-    saa += (a[i] - ma) * (a[i] - ma);
-    sbb += (b[i] - mb) * (b[i] - mb);
-  }
-  return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : std::numeric_limits<double>::quiet_NaN();
-}
-
 // Each account on its own and all of them together, with the correlation of their day results.
 Result<Json> portfolio(MethodContext& ctx, const Json& p) {
   auto ids = p.find("account_ids");
@@ -105,7 +85,7 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
   }
   Json accounts = Json::array();
   std::vector<std::string> names;
-  std::vector<std::map<std::int64_t, double>> day_pnl;
+  std::vector<analysis::DailyResults> day_pnl;
   double combined_balance = 0.0;
   Json combined_params = {{"filter", p.value("filter", Json(nullptr))}};
   std::vector<store::TradeRecord> all;
@@ -134,7 +114,7 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
                         {"max_drawdown_pct", (*metrics)["max_drawdown_pct"]},
                         {"sharpe", (*metrics)["sharpe"]},
                         {"final_balance", (*metrics)["final_balance"]}});
-    std::map<std::int64_t, double> days;
+    analysis::DailyResults days;
     for (const auto& t : data->trades()) days[epoch_day(t.close_time)] += t.profit_net;
     day_pnl.push_back(std::move(days));
     names.push_back(id.get<std::string>());
@@ -150,23 +130,10 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
   auto combined_metrics = run_core_on("basic.compute_metrics", combined, Json::object());
   if (!combined_metrics) return combined_metrics;
 
-  std::map<std::int64_t, int> union_days;
-  for (const auto& m : day_pnl) {
-    for (const auto& [day, _] : m) union_days[day] = 0;
-  }
   Json matrix = Json::array();
-  for (std::size_t i = 0; i < day_pnl.size(); ++i) {
+  for (const auto& correlations : analysis::daily_correlation_matrix(day_pnl)) {
     Json row = Json::array();
-    for (std::size_t j = 0; j < day_pnl.size(); ++j) {
-      std::vector<double> a, b;
-      for (const auto& [day, _] : union_days) {
-        auto ai = day_pnl[i].find(day);
-        auto bj = day_pnl[j].find(day);
-        a.push_back(ai == day_pnl[i].end() ? 0.0 : ai->second);
-        b.push_back(bj == day_pnl[j].end() ? 0.0 : bj->second);
-      }
-      row.push_back(json_number(i == j ? 1.0 : correlation(a, b)));
-    }
+    for (double c : correlations) row.push_back(json_number(c));
     matrix.push_back(std::move(row));
   }
   return Json{

@@ -161,10 +161,9 @@ Status migrate(Database& db) {
   auto version = current_version(db);
   if (!version) return version.take_error();
   if (*version > schema_version()) {
-    return Failure{"STORAGE.SCHEMA_TOO_NEW",
-                   "workspace database was written by a newer engine (schema " +
-                       std::to_string(*version) + ")",
-                   nullptr};
+    return make_failure(FailureCode::SchemaTooNew,
+                        "workspace database was written by a newer engine (schema " +
+                            std::to_string(*version) + ")");
   }
   for (const Migration& m : kMigrations) {
     if (m.version <= *version) continue;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/time_text.hpp"
+#include "kovra/text.hpp"
 
 namespace kovra::engine::store {
 
@@ -62,8 +63,7 @@ Result<TradeFilter> read_filter(const Json& value, TradeFilter f) {
     auto s = read_texts(*it, "sides", false);
     if (!s) return s.take_error();
     for (auto& side : *s) {
-      std::transform(side.begin(), side.end(), side.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      side = compute::ascii_lower(side);
       if (side != "buy" && side != "sell") return invalid_params("filter.sides: buy or sell");
     }
     f.sides = std::move(*s);

@@ -18,40 +18,25 @@ Failure db_failure(sqlite3* db, std::string_view what) {
 
 }  // namespace
 
-Statement& Statement::operator=(Statement&& other) noexcept {
-  if (this != &other) {
-    if (stmt_ != nullptr) sqlite3_finalize(stmt_);
-    db_ = other.db_;
-    stmt_ = other.stmt_;
-    bind_error_ = other.bind_error_;
-    other.stmt_ = nullptr;
-  }
-  return *this;
-}
-
-Statement::~Statement() {
-  if (stmt_ != nullptr) sqlite3_finalize(stmt_);
-}
-
 void Statement::note_bind(int rc) {
   if (rc != SQLITE_OK && bind_error_ == SQLITE_OK) bind_error_ = rc;
 }
 
 Statement& Statement::bind(int index, std::nullptr_t) {
-  note_bind(sqlite3_bind_null(stmt_, index));
+  note_bind(sqlite3_bind_null(stmt_.get(), index));
   return *this;
 }
 Statement& Statement::bind(int index, std::int64_t value) {
-  note_bind(sqlite3_bind_int64(stmt_, index, value));
+  note_bind(sqlite3_bind_int64(stmt_.get(), index, value));
   return *this;
 }
 Statement& Statement::bind(int index, double value) {
-  note_bind(sqlite3_bind_double(stmt_, index, value));
+  note_bind(sqlite3_bind_double(stmt_.get(), index, value));
   return *this;
 }
 Statement& Statement::bind(int index, std::string_view value) {
-  note_bind(
-      sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  note_bind(sqlite3_bind_text64(stmt_.get(), index, value.data(), value.size(), SQLITE_TRANSIENT,
+                                SQLITE_UTF8));
   return *this;
 }
 
@@ -60,7 +45,7 @@ Result<bool> Statement::step() {
     return storage_failure(std::string("binding a parameter failed: ") +
                            sqlite3_errstr(bind_error_));
   }
-  const int rc = sqlite3_step(stmt_);
+  const int rc = sqlite3_step(stmt_.get());
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   return db_failure(db_, "query failed");
@@ -73,26 +58,18 @@ Status Statement::run() {
 }
 
 void Statement::reset() {
-  sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
+  sqlite3_reset(stmt_.get());
+  sqlite3_clear_bindings(stmt_.get());
   bind_error_ = SQLITE_OK;
 }
 
-std::string Statement::text(int col) const {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-  if (p == nullptr) return {};
-  return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
-}
-
 Result<Database> Database::open(const std::filesystem::path& path, bool read_only) {
-  sqlite3* raw = nullptr;
-  const int flags = read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  auto opened = sqlite::open_connection(path, read_only);
   Database db;
-  db.db_.reset(raw);
-  if (rc != SQLITE_OK) return db_failure(raw, "opening the database failed");
-  sqlite3_busy_timeout(raw, 5000);
-  sqlite3_extended_result_codes(raw, 1);
+  db.db_ = std::move(opened.db);
+  if (opened.rc != SQLITE_OK) return db_failure(db.db_.get(), "opening the database failed");
+  sqlite3_busy_timeout(db.db_.get(), 5000);
+  sqlite3_extended_result_codes(db.db_.get(), 1);
   return db;
 }
 
@@ -108,12 +85,9 @@ Status Database::exec(std::string_view sql) {
 }
 
 Result<Statement> Database::prepare(std::string_view sql) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-      SQLITE_OK) {
-    return db_failure(db_.get(), "preparing a query failed");
-  }
-  return Statement(db_.get(), stmt);
+  auto stmt = sqlite::prepare_statement(db_.get(), sql);
+  if (!stmt) return db_failure(db_.get(), "preparing a query failed");
+  return Statement(db_.get(), std::move(stmt));
 }
 
 Result<Transaction> Transaction::begin(Database& db) {

@@ -12,18 +12,14 @@
 #include <string_view>
 
 #include "common/result.hpp"
+#include "kovra/sqlite_handles.hpp"
 
 namespace kovra::engine::store {
 
 class Statement {
  public:
   Statement() = default;
-  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-  Statement(Statement&& other) noexcept { *this = std::move(other); }
-  Statement& operator=(Statement&& other) noexcept;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement();
+  Statement(sqlite3* db, sqlite::StatementHandle stmt) : db_(db), stmt_(std::move(stmt)) {}
 
   // Parameters are numbered from 1, as in the SQL text (?1, ?2, ...).
   Statement& bind(int index, std::nullptr_t);
@@ -47,10 +43,10 @@ class Statement {
   Status run();
   void reset();
 
-  bool is_null(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
-  std::int64_t int64(int col) const { return sqlite3_column_int64(stmt_, col); }
-  double real(int col) const { return sqlite3_column_double(stmt_, col); }
-  std::string text(int col) const;
+  bool is_null(int col) const { return sqlite3_column_type(stmt_.get(), col) == SQLITE_NULL; }
+  std::int64_t int64(int col) const { return sqlite3_column_int64(stmt_.get(), col); }
+  double real(int col) const { return sqlite3_column_double(stmt_.get(), col); }
+  std::string text(int col) const { return sqlite::column_text(stmt_.get(), col); }
   std::optional<double> optional_real(int col) const {
     return is_null(col) ? std::nullopt : std::optional<double>(real(col));
   }
@@ -65,7 +61,7 @@ class Statement {
   void note_bind(int rc);
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* stmt_ = nullptr;
+  sqlite::StatementHandle stmt_;
   int bind_error_ = SQLITE_OK;
 };
 
@@ -92,10 +88,7 @@ class Database {
   sqlite3* handle() const { return db_.get(); }
 
  private:
-  struct Closer {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-  };
-  std::unique_ptr<sqlite3, Closer> db_;
+  sqlite::Connection db_;
 };
 
 // Counts committed write transactions of this process. Every write of the engine goes through

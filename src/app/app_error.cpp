@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "kovra/text.hpp"
+
 namespace kovra {
 
 AppError AppError::storage(std::string text) {
@@ -36,71 +38,73 @@ AppError AppError::internal(std::string text) {
   return AppError{ErrorKind::Internal, std::move(text), {}, {}, 0, {}};
 }
 
-std::string app_error_code(const AppError& e) {
-  switch (e.kind) {
+namespace {
+
+// The code and the shorter tag in front of the display text, one row per kind.
+struct KindText {
+  std::string_view code;
+  std::string_view tag;
+};
+
+constexpr KindText kind_text(ErrorKind kind) {
+  switch (kind) {
     case ErrorKind::Storage:
-      return "STORAGE.UNKNOWN";
+      return {"STORAGE.UNKNOWN", "STORAGE"};
     case ErrorKind::SidecarDown:
-      return "RPC.SIDECAR_DOWN";
+      return {"RPC.SIDECAR_DOWN", "RPC.SIDECAR_DOWN"};
     case ErrorKind::RpcTimeout:
-      return "RPC.TIMEOUT";
+      return {"RPC.TIMEOUT", "RPC.TIMEOUT"};
     case ErrorKind::InvalidParams:
-      return "RPC.INVALID_PARAMS";
+      return {"RPC.INVALID_PARAMS", "RPC.INVALID_PARAMS"};
     case ErrorKind::SidecarError:
-      return e.code;
+      return {"RPC.SIDECAR_ERROR", "RPC.SIDECAR_ERROR"};
     case ErrorKind::TaskCancelled:
-      return "TASK.CANCELLED";
+      return {"TASK.CANCELLED", "TASK.CANCELLED"};
     case ErrorKind::AuthRequired:
-      return "AUTH.REQUIRED";
+      return {"AUTH.REQUIRED", "AUTH.REQUIRED"};
     case ErrorKind::Io:
-      return "IO.UNKNOWN";
+      return {"IO.UNKNOWN", "IO"};
     case ErrorKind::Json:
-      return "JSON.PARSE";
+      return {"JSON.PARSE", "JSON"};
     case ErrorKind::Internal:
-      return "INTERNAL";
+      break;
   }
-  return "INTERNAL";
+  return {"INTERNAL", "INTERNAL"};
+}
+
+// The display text after the tag.
+std::string display_body(const AppError& e) {
+  switch (e.kind) {
+    case ErrorKind::SidecarDown:
+      return "sidecar 未就绪";
+    case ErrorKind::RpcTimeout:
+      return "请求超时: " + std::to_string(e.millis) + "ms";
+    case ErrorKind::SidecarError:
+      return e.code + ": " + e.text;
+    case ErrorKind::TaskCancelled:
+      return "task " + e.text + " cancelled";
+    default:
+      return e.text;
+  }
+}
+
+}  // namespace
+
+std::string_view error_kind_code(ErrorKind kind) { return kind_text(kind).code; }
+
+std::string app_error_code(const AppError& e) {
+  if (e.kind == ErrorKind::SidecarError) return e.code;
+  return std::string(error_kind_code(e.kind));
 }
 
 std::string app_error_display(const AppError& e) {
-  switch (e.kind) {
-    case ErrorKind::Storage:
-      return "[STORAGE] " + e.text;
-    case ErrorKind::SidecarDown:
-      return "[RPC.SIDECAR_DOWN] sidecar 未就绪";
-    case ErrorKind::RpcTimeout:
-      return "[RPC.TIMEOUT] 请求超时: " + std::to_string(e.millis) + "ms";
-    case ErrorKind::InvalidParams:
-      return "[RPC.INVALID_PARAMS] " + e.text;
-    case ErrorKind::SidecarError:
-      return "[RPC.SIDECAR_ERROR] " + e.code + ": " + e.text;
-    case ErrorKind::TaskCancelled:
-      return "[TASK.CANCELLED] task " + e.text + " cancelled";
-    case ErrorKind::AuthRequired:
-      return "[AUTH.REQUIRED] " + e.text;
-    case ErrorKind::Io:
-      return "[IO] " + e.text;
-    case ErrorKind::Json:
-      return "[JSON] " + e.text;
-    case ErrorKind::Internal:
-      return "[INTERNAL] " + e.text;
-  }
-  return "[INTERNAL] " + e.text;
+  return "[" + std::string(kind_text(e.kind).tag) + "] " + display_body(e);
 }
 
 namespace {
 
 bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
-}
-
-bool equals_ascii_ci(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 bool transient_io(const std::error_code& ec) {
@@ -123,7 +127,7 @@ bool app_error_recoverable(const AppError& e) {
       return transient_io(e.io);
     case ErrorKind::SidecarError:
       return starts_with(e.code, "RPC.") || starts_with(e.code, "TASK.") ||
-             equals_ascii_ci(e.code, "AUTH.REQUIRED");
+             compute::equals_ignore_ascii_case(e.code, error_kind_code(ErrorKind::AuthRequired));
     default:
       return false;
   }

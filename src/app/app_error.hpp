@@ -49,6 +49,9 @@ struct AppError {
 
 inline constexpr std::string_view kAuthSuggestion = "请登录网站账号后重试";
 
+// The wire code of each kind ("RPC.TIMEOUT"); an engine error goes out under its own code instead,
+// and this one ("RPC.SIDECAR_ERROR") only tags its display text.
+std::string_view error_kind_code(ErrorKind kind);
 // The error's code as the page sees it ("RPC.TIMEOUT", or an engine error's own code).
 std::string app_error_code(const AppError& e);
 // "[RPC.TIMEOUT] 请求超时: 30000ms" and its siblings.

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <utility>
+
+#include "kovra/text.hpp"
 
 namespace kovra {
 namespace {
@@ -89,7 +90,7 @@ LogFilter LogFilter::defaults() {
 LogFilter LogFilter::from_env_value(const char* value) {
   if (value == nullptr) return defaults();
   const std::string_view text(value);
-  if (!is_valid_utf8(text)) return defaults();
+  if (!compute::is_valid_utf8(text)) return defaults();
   auto parsed = parse(text);
   return parsed ? std::move(*parsed) : defaults();
 }
@@ -113,41 +114,6 @@ LogLevel LogFilter::most_verbose() const {
   LogLevel out = LogLevel::Off;
   for (const auto& d : directives_) out = std::min(out, d.level);
   return out;
-}
-
-bool is_valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      n = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    for (std::size_t k = 1; k <= n; ++k) {
-      if (i + k >= s.size()) return false;
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    const bool overlong =
-        (n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n + 1;
-  }
-  return true;
 }
 
 }  // namespace kovra

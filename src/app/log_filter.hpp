@@ -45,6 +45,4 @@ class LogFilter {
   std::vector<LogDirective> directives_;
 };
 
-bool is_valid_utf8(std::string_view text);
-
 }  // namespace kovra

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "kovra/text.hpp"
+
 namespace kovra {
 namespace {
 
@@ -171,7 +173,8 @@ void install_logging(LogFilter filter, bool colour, LineWriter writer) {
 
 void init_logging() {
   const char* no_color = std::getenv("NO_COLOR");
-  const bool colour = !(no_color != nullptr && *no_color != '\0' && is_valid_utf8(no_color));
+  const bool colour =
+      !(no_color != nullptr && *no_color != '\0' && compute::is_valid_utf8(no_color));
   install_logging(LogFilter::from_env_value(std::getenv("SPDLOG_LEVEL")), colour, write_stdout);
 }
 

@@ -1,13 +1,14 @@
 #include "commands/local_accounts.hpp"
 
 #include <sqlite3.h>
-#include <unicode/utf8.h>
 
 #include <array>
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "kovra/sqlite_handles.hpp"
+#include "kovra/text.hpp"
 
 namespace kovra::commands {
 
@@ -15,14 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+using sqlite::column_text;
 
 enum class Rule { RequiredText, Text, OptionalText, Integer, Archived, Tags, Object };
 
@@ -73,22 +67,6 @@ AppError storage_text(std::string_view what, std::string_view why) {
   return AppError::storage(std::string(what) + ": " + std::string(why));
 }
 
-bool valid_utf8(const unsigned char* p, int n) {
-  std::int32_t i = 0;
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(p, i, n, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
-std::string column_text(sqlite3_stmt* s, int i) {
-  const auto* p = sqlite3_column_text(s, i);
-  return std::string(reinterpret_cast<const char*>(p),
-                     static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
-}
-
 // Maps one result row; the first column that breaks its rule fails the whole read.
 Result<json> map_account_row(sqlite3_stmt* s) {
   json row = json::object();
@@ -115,10 +93,8 @@ Result<json> map_account_row(sqlite3_stmt* s) {
           break;
         }
         if (type != SQLITE_TEXT) return wrong_type();
-        const auto* p = sqlite3_column_text(s, i);
-        const int n = sqlite3_column_bytes(s, i);
-        if (!valid_utf8(p, n)) return wrong_type();
         std::string text = column_text(s, i);
+        if (!compute::is_valid_utf8(text)) return wrong_type();
         if (c.rule == Rule::Tags) {
           json tags = json::parse(text, nullptr, false);
           bool ok = tags.is_array();
@@ -165,29 +141,16 @@ Result<json> read_local_accounts(const std::filesystem::path& db_path, bool arch
   const auto status = std::filesystem::status(db_path, ec);
   if (ec || !std::filesystem::exists(status)) return json::array();
 
-  sqlite3* raw = nullptr;
-  const std::string path = db_path.string();
-  const int rc = path.find('\0') != std::string::npos
-                     ? SQLITE_CANTOPEN
-                     : sqlite3_open_v2(path.c_str(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  Db db(raw);
+  auto [db, rc] = sqlite::open_connection(db_path, /*read_only=*/true);
   if (rc != SQLITE_OK) return storage("打开本地账户库失败", db.get());
   if (sqlite3_busy_timeout(db.get(), 500) != SQLITE_OK) {
     return storage("设置本地账户库读取超时失败", db.get());
   }
 
-  auto prepare = [&](const std::string& sql) -> Stmt {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db.get(), sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) !=
-        SQLITE_OK) {
-      return Stmt();
-    }
-    return Stmt(s);
-  };
+  auto prepare = [&](const std::string& sql) { return sqlite::prepare_statement(db.get(), sql); };
 
   {
-    Stmt check = prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    auto check = prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     if (!check || sqlite3_bind_text(check.get(), 1, "accounts", -1, SQLITE_STATIC) != SQLITE_OK ||
         sqlite3_step(check.get()) != SQLITE_ROW) {
       return storage("检查本地账户表失败", db.get());
@@ -197,7 +160,7 @@ Result<json> read_local_accounts(const std::filesystem::path& db_path, bool arch
 
   std::set<std::string> columns;
   {
-    Stmt info = prepare("PRAGMA table_info(" + quote_identifier("accounts") + ")");
+    auto info = prepare("PRAGMA table_info(" + quote_identifier("accounts") + ")");
     if (!info) return storage("读取本地账户表结构失败", db.get());
     for (;;) {
       const int step = sqlite3_step(info.get());
@@ -240,7 +203,7 @@ Result<json> read_local_accounts(const std::filesystem::path& db_path, bool arch
   const std::string sql = "\n" + pad8 + "SELECT " + join(0, 7) + ",\n" + pad15 + join(7, 14) +
                           ",\n" + pad15 + join(14, 17) + "\n" + pad8 + "FROM accounts\n" + pad8 +
                           filter + "\n" + pad8 + "ORDER BY " + order + "\n" + pad8;
-  Stmt query = prepare(sql);
+  auto query = prepare(sql);
   if (!query) return storage("准备本地账户查询失败", db.get());
   if (has_archived && sqlite3_bind_int64(query.get(), 1, archived ? 1 : 0) != SQLITE_OK) {
     return storage("读取本地账户失败", db.get());

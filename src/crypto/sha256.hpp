@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "kovra/text.hpp"
+
 namespace kovra::crypto {
 
 using Sha256Digest = std::array<std::uint8_t, crypto_hash_sha256_BYTES>;
@@ -35,7 +37,7 @@ std::string sha256_hex(std::string_view data);
 // True when `text` is exactly 64 hexadecimal digits (either case).
 bool is_sha256_hex(std::string_view text);
 
-// Equality ignoring ASCII letter case.
-bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
+// Digests are compared ignoring ASCII letter case.
+using compute::equals_ignore_ascii_case;
 
 }  // namespace kovra::crypto
