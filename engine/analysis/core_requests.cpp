@@ -1,7 +1,6 @@
 #include "analysis/core_requests.hpp"
 
 #include <cmath>
-#include <future>
 #include <kovra/parallel.hpp>
 #include <limits>
 #include <type_traits>
@@ -45,48 +44,27 @@ double figure_or_nan(double v) {
 
 }  // namespace
 
-compute::basic::Request basic_request(const AnalysisData& d) {
-  using compute::basic::MetricsEvent;
-  // The series are built side by side, each list on its own so that its texts lie together for
-  // the passes the core makes over them.
-  const auto policy = d.trades().size() > 20000 ? std::launch::async : std::launch::deferred;
-  auto open_times = std::async(
-      policy, [&d] { return per_trade(d, [](const auto& t) { return format_utc(t.open_time); }); });
-  auto close_times = std::async(policy, [&d] {
-    return per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
-  });
-  // The events are the costliest list: its two halves are filled side by side.
-  const bool with_events = sends_events(d);
-  std::vector<MetricsEvent> trade_events(with_events ? d.trades().size() : 0);
-  const auto fill_events = [&d, &trade_events](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const store::TradeRecord& t = d.trades()[i];
-      trade_events[i] =
-          MetricsEvent{format_utc(t.close_time), "trade", t.ticket, t.account_id, t.profit_net};
-    }
-  };
-  const std::size_t half = trade_events.size() / 2;
-  auto first_events = std::async(policy, [&] { fill_events(0, half); });
-  auto last_events = std::async(policy, [&] { fill_events(half, trade_events.size()); });
-  compute::basic::Request r;
+compute::basic::Columns basic_request(const AnalysisData& d) {
+  compute::basic::Columns r;
   r.initial_balance = d.initial_balance;
   r.profits = per_trade(d, [](const auto& t) { return t.profit_net; });
+  r.close_times = per_trade(d, [](const auto& t) { return t.close_time; });
+  r.open_times = per_trade(d, [](const auto& t) { return t.open_time; });
   r.duration_secs =
       per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
   r.r_multiples = per_trade(d, [](const auto& t) { return figure_or_nan(r_multiple(t)); });
-  r.close_times = close_times.get();
-  r.open_times = open_times.get();
-  first_events.get();
-  last_events.get();
-  if (with_events) {
-    r.trade_events = std::move(trade_events);
+  if (sends_events(d)) {
+    compute::basic::EventLists& trades = r.trade_events.emplace();
+    trades.time = *r.close_times;
+    trades.amount = r.profits;
+    trades.ticket = per_trade(d, [](const auto& t) { return t.ticket; });
+    trades.account_id = per_trade(d, [](const auto& t) { return t.account_id; });
     if (!d.cash_flows.empty()) {
-      std::vector<MetricsEvent> flows;
-      flows.reserve(d.cash_flows.size());
+      compute::basic::EventLists& flows = r.cash_flow_events.emplace();
       for (const auto& c : d.cash_flows) {
-        flows.push_back(MetricsEvent{format_utc(c.time), "cash_flow", "", "", c.amount});
+        flows.time.push_back(c.time);
+        flows.amount.push_back(c.amount);
       }
-      r.cash_flow_events = std::move(flows);
     }
   }
   if (nlohmann::json reports = report_summaries(d); !reports.empty()) {

@@ -10,7 +10,7 @@
 
 namespace kovra::engine::analysis {
 
-compute::basic::Request basic_request(const AnalysisData& data);
+compute::basic::Columns basic_request(const AnalysisData& data);
 compute::sessions::Request sessions_request(const AnalysisData& data);
 compute::monthly::Request monthly_request(const AnalysisData& data);
 

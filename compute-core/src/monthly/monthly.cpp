@@ -188,29 +188,25 @@ JsonResult monthly::compute_returns(const Request& request) {
 namespace {
 
 JsonResult handle_monthly_returns_compute(const Json& params) {
-  auto p = read_monthly_params(params);
-  if (!p) return p.take_error();
-  return compute_monthly_returns(*p);
+  KOVRA_TRY(auto p, read_monthly_params(params));
+  return compute_monthly_returns(p);
 }
 
 JsonResult handle_monthly_autocorr_compute(const Json& params) {
-  auto p = read_monthly_params(params);
-  if (!p) return p.take_error();
-  return compute_monthly_autocorr(*p);
+  KOVRA_TRY(auto p, read_monthly_params(params));
+  return compute_monthly_autocorr(p);
 }
 
 JsonResult handle_frequency_trend_compute(const Json& params) {
-  auto p = read_monthly_params(params);
-  if (!p) return p.take_error();
-  return compute_frequency_trend(*p);
+  KOVRA_TRY(auto p, read_monthly_params(params));
+  return compute_frequency_trend(p);
 }
 
 JsonResult handle_monthly_full_compute(const Json& params) {
-  auto p = read_monthly_params(params);
-  if (!p) return p.take_error();
-  Json out = compute_monthly_returns(*p);
-  out["autocorrelation"] = compute_monthly_autocorr(*p);
-  out["frequency_trend"] = compute_frequency_trend(*p);
+  KOVRA_TRY(auto p, read_monthly_params(params));
+  Json out = compute_monthly_returns(p);
+  out["autocorrelation"] = compute_monthly_autocorr(p);
+  out["frequency_trend"] = compute_frequency_trend(p);
   return out;
 }
 
