@@ -3,20 +3,33 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "app/command_row.hpp"
 
 namespace kovra {
 
+// The deepest nesting of arrays and objects a call body may have. The engine refuses values
+// deeper than 256 levels and the back end wraps arguments in a few levels of its own; values are
+// also copied and written recursively, so an unchecked depth could exhaust the stack.
+inline constexpr std::size_t kMaxBodyDepth = 128;
+
 // The argument body of a call: a JSON value (absent for an empty body) or raw bytes.
 struct CallBody {
   std::optional<nlohmann::json> json;
   bool raw = false;
 
-  // An empty body is no argument object; a body that is not JSON text is raw bytes.
+  // An empty body is no argument object; a body that is not JSON text, or nests deeper than
+  // kMaxBodyDepth, is raw bytes.
   static CallBody from_http(const std::string& body);
+  // The body of a page's call, or why it is refused (not JSON text, too deep).
+  static std::variant<CallBody, std::string> parse(std::string_view body);
 };
+
+// True when arrays and objects in the JSON text nest deeper than `limit` (brackets inside
+// strings do not count). Runs before parsing, in constant stack space.
+bool json_nesting_exceeds(std::string_view text, std::size_t limit);
 
 // Decodes one value to a type; the failure text in the JSON mapping's wording
 // ("invalid type: string \"x\", expected struct LogPayload").

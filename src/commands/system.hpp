@@ -16,7 +16,7 @@ std::span<const CommandRow> system_commands();
 // of them followed by "...(truncated)".
 std::string truncate_chars(std::string_view text, std::size_t limit);
 
-// The line `kovra_log` writes: "{msg} ctx={compact ctx}", both cut.
+// The line `kovra_log` writes: "{msg} ctx={compact ctx}", both cut, control characters escaped.
 std::string front_end_log_line(std::string_view msg, const nlohmann::json& ctx);
 
 }  // namespace kovra::commands

@@ -15,14 +15,36 @@ bool word_char(char c) {
 }  // namespace
 
 void EventStream::push(std::string block) {
+  std::function<void()> wake;
   {
     std::lock_guard lock(mu_);
     if (closed_) return;
     // A page that stopped reading must not grow the queue without bound.
     if (queue_.size() >= kMaxQueued) queue_.pop_front();
     queue_.push_back(std::move(block));
+    wake = wake_;
   }
   cv_.notify_one();
+  if (wake) wake();
+}
+
+std::string EventStream::take_all() {
+  std::lock_guard lock(mu_);
+  std::string out;
+  if (closed_) return out;
+  for (auto& b : queue_) out += b;
+  queue_.clear();
+  return out;
+}
+
+void EventStream::on_ready(std::function<void()> wake) {
+  bool ready = false;
+  {
+    std::lock_guard lock(mu_);
+    wake_ = wake;
+    ready = closed_ || !queue_.empty();
+  }
+  if (ready && wake) wake();
 }
 
 std::optional<std::string> EventStream::next(std::chrono::milliseconds wait) {
@@ -35,11 +57,16 @@ std::optional<std::string> EventStream::next(std::chrono::milliseconds wait) {
 }
 
 void EventStream::close() {
+  std::function<void()> wake;
   {
     std::lock_guard lock(mu_);
+    if (closed_) return;
     closed_ = true;
+    wake = std::move(wake_);
+    wake_ = nullptr;
   }
   cv_.notify_all();
+  if (wake) wake();
 }
 
 bool EventStream::closed() const {

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,8 +24,14 @@ class EventStream {
   void push(std::string block);
   // The next block, or nothing after `wait` (time for a keep-alive) or once closed.
   std::optional<std::string> next(std::chrono::milliseconds wait);
+  // Every queued block at once, without waiting (empty when none or once closed).
+  std::string take_all();
   void close();
   bool closed() const;
+  // Called (from the pushing or closing thread) whenever a block arrives or the stream closes,
+  // so a connection can send without a thread waiting on the queue. Called once at once when
+  // blocks are already queued.
+  void on_ready(std::function<void()> wake);
 
  private:
   std::string id_;
@@ -32,6 +39,7 @@ class EventStream {
   std::condition_variable cv_;
   std::deque<std::string> queue_;
   bool closed_ = false;
+  std::function<void()> wake_;
 };
 
 // Back-end events to the pages: streams by id and the event names each one listens for.

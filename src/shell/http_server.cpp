@@ -1,250 +1,297 @@
 #include "shell/http_server.hpp"
 
-#include <fcntl.h>
-#include <httplib.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <future>
+#include <asio/post.hpp>
 
 #include "app/logging.hpp"
 #include "shell/csp.hpp"
 #include "shell/permissions.hpp"
+#include "shell/upload_store.hpp"
 
 namespace kovra::shell {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kHttpThreads = 64;
-constexpr std::size_t kMaxBody = std::size_t{1} << 30;
+// Add-on commands may wait (a listener for a stream still connecting, a native dialog); they
+// get threads of their own so the I/O thread never waits.
+constexpr std::size_t kWorkThreads = 16;
 
-// Sends the body as it is. A body of known length passes the library by, which would otherwise
-// compress text and JSON on the fly at its highest quality: seconds for a megabyte-sized chunk.
-void send_body(httplib::Response& res, std::string body, const std::string& content_type) {
-  auto data = std::make_shared<const std::string>(std::move(body));
-  res.set_content_provider(
-      data->size(), content_type,
-      [data](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        return sink.write(data->data() + offset, std::min(length, data->size() - offset));
-      },
-      [data](bool) {});
+HttpResponse plain(int status, std::string text) {
+  return HttpResponse{status, "text/plain; charset=utf-8", std::move(text), {}};
 }
 
-void refuse(httplib::Response& res, int status, const std::string& text) {
-  res.status = status;
-  send_body(res, text, "text/plain; charset=utf-8");
-}
-
-// The JSON text of an answer; a value the writer cannot write becomes the writer's error
-// text as a JSON string.
+// The JSON text of an answer. Text that is not UTF-8 is written with replacement characters:
+// an answer must never turn into the writer's error text.
 std::string answer_text(const nlohmann::json& v) {
+  return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+HttpResponse answer(bool success, const nlohmann::json& v) {
+  return HttpResponse{success ? 200 : 400, "application/json", answer_text(v), {}};
+}
+
+HttpResponse too_large(std::uint64_t limit) {
+  return plain(413, "Payload Too Large: at most " + std::to_string(limit) + " bytes here");
+}
+
+PluginOutcome call_plugin(PluginHost& plugins, const std::string& name, const CallBody& body) {
   try {
-    return v.dump();
-  } catch (const nlohmann::json::exception& e) {
-    return nlohmann::json(std::string(e.what()))
-        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return plugins.call(name, body);
+  } catch (const std::exception& e) {
+    return {false, nlohmann::json("invalid args for command " + name + ": " + e.what())};
   }
-}
-
-void answer(httplib::Response& res, bool success, const nlohmann::json& v) {
-  res.status = success ? 200 : 400;
-  send_body(res, answer_text(v), "application/json");
-}
-
-std::optional<std::string> header(const httplib::Request& req, const char* name) {
-  if (!req.has_header(name)) return std::nullopt;
-  return req.get_header_value(name);
-}
-
-std::string sanitized_name(std::string_view name) {
-  const auto slash = name.find_last_of("/\\");
-  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  std::string out;
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u == 0x7f || c == ':') ? '_' : c;
-  }
-  while (!out.empty() && out.front() == '.') out.erase(out.begin());
-  if (out.size() > 120) out.erase(0, out.size() - 120);
-  return out.empty() ? "upload" : out;
 }
 
 }  // namespace
 
-Result<fs::path> store_upload(const fs::path& dir, std::string_view name, std::string_view bytes) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return AppError::io_error(ec);
-  ::chmod(dir.c_str(), 0700);
-  const fs::path target = fs::absolute(dir / (random_hex(8) + "-" + sanitized_name(name)), ec);
-  if (ec) return AppError::io_error(ec);
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return AppError::io_error(std::error_code(errno, std::system_category()));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(target.c_str());
-      return AppError::io_error(std::error_code(err, std::system_category()));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(target.c_str());
-    return AppError::io_error(std::error_code(err, std::system_category()));
-  }
-  return target;
-}
-
 LoopbackServer::LoopbackServer(ServerParts parts)
-    : parts_(std::move(parts)), server_(std::make_unique<httplib::Server>()) {
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
-  server_->set_payload_max_length(kMaxBody);
-  server_->set_keep_alive_max_count(1000);
-  // Small answers leave at once instead of waiting for the peer's acknowledgement.
-  server_->set_tcp_nodelay(true);
-  // Address reuse lets a restart take the port at once; port sharing (the library's default)
-  // would let a second process listen on our port beside us.
-  server_->set_socket_options([](socket_t sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  routes();
+    : parts_(std::move(parts)),
+      gate_(std::make_shared<IoGate>(io_)),
+      work_(kWorkThreads),
+      acceptor_(io_),
+      accept_retry_(io_) {}
+
+LoopbackServer::~LoopbackServer() {
+  stop();
+  work_.join();
+  gate_->close();
+  auto live = std::move(live_);
+  live_.clear();
+  for (auto& [raw, conn] : live) conn->close();
+  std::error_code ignored;
+  acceptor_.close(ignored);
 }
 
-LoopbackServer::~LoopbackServer() { stop(); }
+bool LoopbackServer::bind(int port) {
+  std::error_code ec;
+  const asio::ip::tcp::endpoint at(asio::ip::make_address_v4("127.0.0.1"),
+                                   static_cast<unsigned short>(port));
+  acceptor_.open(at.protocol(), ec);
+  if (ec) return false;
+  // Address reuse lets a restart take the port at once (no port sharing with others).
+  acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
+  acceptor_.bind(at, ec);
+  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    acceptor_.close(ec);
+    return false;
+  }
+  return true;
+}
 
-bool LoopbackServer::bind(int port) { return server_->bind_to_port("127.0.0.1", port); }
-
-void LoopbackServer::run() { server_->listen_after_bind(); }
+void LoopbackServer::run() {
+  asio::post(io_, [this] { accept(); });
+  io_.run();
+}
 
 void LoopbackServer::stop() {
   parts_.events.shutdown();
-  if (server_) server_->stop();
+  io_.stop();
 }
 
-void LoopbackServer::routes() {
-  auto& access = parts_.access;
-
-  // Every request must be addressed to our own host (no DNS rebinding).
-  server_->set_pre_routing_handler([&access](const httplib::Request& req, httplib::Response& res) {
-    if (!access.host_ok(req.get_header_value("Host"))) {
-      refuse(res, 403, "Forbidden: unexpected Host");
-      return httplib::Server::HandlerResponse::Handled;
+void LoopbackServer::accept() {
+  acceptor_.async_accept([this](std::error_code ec, asio::ip::tcp::socket socket) {
+    if (!acceptor_.is_open() || ec == asio::error::operation_aborted) return;
+    if (ec) {
+      // Out of descriptors, for instance: try again shortly instead of spinning.
+      accept_retry_.expires_after(std::chrono::milliseconds(50));
+      accept_retry_.async_wait([this](std::error_code e) {
+        if (!e) accept();
+      });
+      return;
     }
-    return httplib::Server::HandlerResponse::Unhandled;
+    RequestHandler& handler = *this;
+    auto conn = std::make_shared<HttpConnection>(std::move(socket), handler, gate_, parts_.limits);
+    live_.emplace(conn.get(), conn);
+    conn->start();
+    accept();
   });
+}
 
-  // Requests that act on the back end: our origin and the session cookie.
-  auto guarded = [&access](const httplib::Request& req, httplib::Response& res) {
-    if (!access.origin_ok(header(req, "Origin"))) {
-      refuse(res, 403, "Forbidden: foreign Origin");
-      return false;
-    }
-    if (!access.cookie_ok(req.get_header_value("Cookie"))) {
-      refuse(res, 403, "Forbidden: this address needs the access code printed when Kovra started");
-      return false;
-    }
-    return true;
-  };
+void LoopbackServer::on_closed(HttpConnection* conn) { live_.erase(conn); }
 
-  server_->Post(R"(/ipc/(.+))", [this, guarded](const httplib::Request& req,
-                                                httplib::Response& res) {
-    if (!guarded(req, res)) return;
-    const std::string name = req.matches[1];
-    CallBody body = CallBody::from_http(req.body);
-    if (name.rfind("plugin:", 0) == 0) {
-      if (auto refusal = check_plugin_permission(name, CallOrigin{"main", true})) {
-        answer(res, false, *refusal);
-        return;
-      }
-      const auto out = parts_.plugins.call(name, body);
-      if (!out.ok) log_target(kLogShell)->debug("[KOVRA] {} refused: {}", name, out.value.dump());
-      answer(res, out.ok, out.value);
+bool LoopbackServer::guarded(HttpConnection& conn, const HttpRequest& req) {
+  if (!parts_.access.origin_ok(req.header("origin"))) {
+    conn.refuse(plain(403, "Forbidden: foreign Origin"));
+    return false;
+  }
+  if (!parts_.access.cookie_ok(req.header("cookie").value_or(""))) {
+    conn.refuse(
+        plain(403, "Forbidden: this address needs the access code printed when Kovra started"));
+    return false;
+  }
+  conn.trust();
+  return true;
+}
+
+void LoopbackServer::on_request(const std::shared_ptr<HttpConnection>& conn, HttpRequest req) {
+  // Every request must be addressed to our own host (no DNS rebinding). All access checks
+  // use the head alone: no body is read before they pass.
+  if (!parts_.access.host_ok(req.header("host").value_or(""))) {
+    conn->refuse(plain(403, "Forbidden: unexpected Host"));
+    return;
+  }
+  const std::uint64_t length = content_length(req).value_or(0);
+  constexpr std::string_view kIpc = "/ipc/";
+  if (req.method == "POST" && req.path.rfind(kIpc, 0) == 0) {
+    if (!guarded(*conn, req)) return;
+    if (length > parts_.limits.command_body_bytes) {
+      conn->refuse(too_large(parts_.limits.command_body_bytes));
       return;
     }
-    auto promise = std::make_shared<std::promise<CommandOutcome>>();
-    auto future = promise->get_future();
-    const bool handled = parts_.dispatcher.invoke(
-        name, std::move(body), [promise](CommandOutcome o) { promise->set_value(std::move(o)); });
-    if (!handled) {
-      answer(res, false, "Command " + name + " not found");
-      return;
-    }
-    const CommandOutcome out = future.get();
-    answer(res, out.kind == CommandOutcome::Kind::Success, out.value);
-  });
-
-  server_->Get("/events", [this, guarded](const httplib::Request& req, httplib::Response& res) {
-    if (!guarded(req, res)) return;
-    const std::string id = req.get_param_value("stream");
-    if (!is_valid_stream_id(id)) {
-      refuse(res, 400, "Bad Request: stream must be 1 to 64 of [A-Za-z0-9_-]");
-      return;
-    }
-    // The opening block goes first: a listener may be waiting for this stream already.
-    auto stream =
-        parts_.events.open_stream(id, sse_block("kovra-stream-open", nlohmann::json::object()));
-    res.set_header("Cache-Control", "no-cache");
-    res.set_chunked_content_provider(
-        "text/event-stream",
-        [stream](std::size_t, httplib::DataSink& sink) {
-          using namespace std::chrono_literals;
-          auto block = stream->next(15s);
-          if (stream->closed()) return false;
-          const std::string text = block ? *block : std::string(": keep-alive\n\n");
-          return sink.write(text.data(), text.size());
+    auto body = std::make_shared<std::string>();
+    body->reserve(static_cast<std::size_t>(length));
+    conn->read_body(
+        length,
+        [body](std::string_view piece) {
+          body->append(piece);
+          return true;
         },
-        [this, stream](bool) { parts_.events.close_stream(stream); });
-  });
+        [this, weak = std::weak_ptr(conn), name = req.path.substr(kIpc.size()), body](bool ok) {
+          auto c = weak.lock();
+          if (ok && c) command(c, name, std::move(*body));
+        });
+    return;
+  }
+  if (req.method == "POST" && req.path == "/upload") {
+    upload(conn, req);
+    return;
+  }
+  if (req.method != "GET") {
+    conn->refuse(plain(404, "Not Found"));
+    return;
+  }
+  if (length > 0) {
+    conn->refuse(plain(400, "Bad Request: a GET request carries no body"));
+    return;
+  }
+  if (req.path == "/events")
+    events(conn, req);
+  else
+    page(conn, req);
+}
 
-  server_->Post("/upload", [this, guarded](const httplib::Request& req, httplib::Response& res) {
-    if (!guarded(req, res)) return;
-    const fs::path dir = parts_.upload_dir();
-    if (dir.empty()) {
-      answer(res, false, "the workspace is not ready yet");
+void LoopbackServer::command(const std::shared_ptr<HttpConnection>& conn, const std::string& name,
+                             std::string text) {
+  auto parsed = CallBody::parse(text);
+  text = std::string();
+  if (auto* why = std::get_if<std::string>(&parsed)) {
+    conn->respond(answer(false, "invalid args for command `" + name + "`: " + *why));
+    return;
+  }
+  CallBody body = std::move(std::get<CallBody>(parsed));
+  if (name.rfind("plugin:", 0) == 0) {
+    if (auto refusal = check_plugin_permission(name, CallOrigin{"main", true})) {
+      conn->respond(answer(false, *refusal));
       return;
     }
-    auto stored = store_upload(dir, req.get_param_value("name"), req.body);
-    if (!stored) {
-      answer(res, false, app_error_to_json(stored.error()));
-      return;
-    }
-    answer(res, true, nlohmann::json{{"path", stored->string()}});
-  });
+    asio::post(work_, [this, name, body = std::move(body), reply = conn->replier()] {
+      const auto out = call_plugin(parts_.plugins, name, body);
+      if (!out.ok)
+        log_target(kLogShell)->debug("[KOVRA] {} refused: {}", name, answer_text(out.value));
+      reply(answer(out.ok, out.value));
+    });
+    return;
+  }
+  const bool handled = parts_.dispatcher.invoke(
+      name, std::move(body), [reply = conn->replier()](CommandOutcome out) {
+        reply(answer(out.kind == CommandOutcome::Kind::Success, out.value));
+      });
+  if (!handled) conn->respond(answer(false, "Command " + name + " not found"));
+}
 
-  server_->Get(R"(/.*)", [this, &access](const httplib::Request& req, httplib::Response& res) {
-    if (req.has_param(std::string(kCodeParameter).c_str()) &&
-        (req.path == "/" || req.path.empty())) {
-      if (!access.exchange_code(req.get_param_value(std::string(kCodeParameter).c_str()))) {
-        refuse(res, 403, "Forbidden: this access code is not valid (it works once)");
-        return;
-      }
-      res.set_header("Set-Cookie", access.session_cookie());
-      res.set_redirect("/");
+void LoopbackServer::events(const std::shared_ptr<HttpConnection>& conn, const HttpRequest& req) {
+  if (!guarded(*conn, req)) return;
+  const std::string id = req.param("stream");
+  if (!is_valid_stream_id(id)) {
+    conn->respond(plain(400, "Bad Request: stream must be 1 to 64 of [A-Za-z0-9_-]"));
+    return;
+  }
+  // The opening block goes first: a listener may be waiting for this stream already.
+  auto stream =
+      parts_.events.open_stream(id, sse_block("kovra-stream-open", nlohmann::json::object()));
+  HttpResponse head{200, "text/event-stream", {}, {{"Cache-Control", "no-cache"}}};
+  conn->open_event_stream(std::move(head), stream,
+                          [this, stream] { parts_.events.close_stream(stream); });
+}
+
+void LoopbackServer::upload(const std::shared_ptr<HttpConnection>& conn, const HttpRequest& req) {
+  if (!guarded(*conn, req)) return;
+  const std::uint64_t length = content_length(req).value_or(0);
+  if (length > parts_.limits.upload_body_bytes) {
+    conn->refuse(too_large(parts_.limits.upload_body_bytes));
+    return;
+  }
+  const fs::path dir = parts_.upload_dir();
+  if (dir.empty()) {
+    conn->refuse(answer(false, "the workspace is not ready yet"));
+    return;
+  }
+  auto created = UploadFile::create(dir, req.param("name"));
+  if (!created) {
+    conn->refuse(answer(false, app_error_to_json(created.error())));
+    return;
+  }
+  // The body goes to the file as it arrives; any failure removes the file and its folder.
+  auto file = std::make_shared<std::optional<UploadFile>>(std::move(*created));
+  auto failure = std::make_shared<std::optional<AppError>>();
+  conn->read_body(
+      length,
+      [file, failure](std::string_view piece) {
+        auto written = (**file).write(piece);
+        if (!written) *failure = written.error();
+        return written.has_value();
+      },
+      [weak = std::weak_ptr(conn), file, failure](bool ok) {
+        auto c = weak.lock();
+        if (!ok || !c) {
+          file->reset();
+          if (c && *failure) c->refuse(answer(false, app_error_to_json(**failure)));
+          return;
+        }
+        auto stored = (**file).commit();
+        file->reset();
+        if (!stored)
+          c->respond(answer(false, app_error_to_json(stored.error())));
+        else
+          c->respond(answer(true, nlohmann::json{{"path", stored->string()}}));
+      });
+}
+
+void LoopbackServer::page(const std::shared_ptr<HttpConnection>& conn, const HttpRequest& req) {
+  auto& access = parts_.access;
+  const std::string code_key(kCodeParameter);
+  if (req.has_param(code_key) && (req.path == "/" || req.path.empty())) {
+    if (!access.exchange_code(req.param(code_key))) {
+      conn->respond(plain(403, "Forbidden: this access code is not valid (it works once)"));
       return;
     }
-    if (!access.origin_ok(header(req, "Origin")) ||
-        !access.cookie_ok(req.get_header_value("Cookie"))) {
-      refuse(res, 403,
-             "Forbidden: open the address with the access code that Kovra printed at start");
-      return;
-    }
-    auto served = parts_.assets.serve(req.path, fresh_nonce);
+    conn->trust();
+    conn->respond(HttpResponse{302,
+                               "text/plain; charset=utf-8",
+                               {},
+                               {{"Location", "/"}, {"Set-Cookie", access.session_cookie()}}});
+    return;
+  }
+  if (!access.origin_ok(req.header("origin")) ||
+      !access.cookie_ok(req.header("cookie").value_or(""))) {
+    conn->respond(
+        plain(403, "Forbidden: open the address with the access code that Kovra printed at start"));
+    return;
+  }
+  conn->trust();
+  // Pages are decompressed and given a nonce: off the I/O thread.
+  asio::post(work_, [this, path = req.path, reply = conn->replier()] {
+    auto served = parts_.assets.serve(path, fresh_nonce);
     if (!served) {
-      refuse(res, 404, "Not Found");
+      reply(plain(404, "Not Found"));
       return;
     }
-    res.set_header("Access-Control-Allow-Origin",
-                   "http://127.0.0.1:" + std::to_string(access.port()));
-    if (served->policy) res.set_header("Content-Security-Policy", *served->policy);
-    send_body(res, std::move(served->body), served->content_type);
+    HttpResponse res{200, std::move(served->content_type), std::move(served->body), {}};
+    res.headers.emplace_back("Access-Control-Allow-Origin",
+                             "http://127.0.0.1:" + std::to_string(parts_.access.port()));
+    if (served->policy) res.headers.emplace_back("Content-Security-Policy", *served->policy);
+    reply(std::move(res));
   });
 }
 

@@ -41,14 +41,26 @@ PluginOutcome PluginHost::call(std::string_view name, const CallBody& body) {
   if (module == "dialog") return dialog(cmd, args);
   if (module == "window") return window(cmd);
   if (module == "shell" && cmd == "open") return shell_open(args);
-  if (module == "process" && cmd == "exit") {
-    const auto code = args.value("code", 0);
-    exit_(code);
-    return ok();
-  }
+  if (module == "process" && cmd == "exit") return process_exit(args);
   if (module == "app") return app_info(cmd);
   if (module == "os") return os_info(cmd);
   return reject("Command " + std::string(name) + " is not available in this shell");
+}
+
+PluginOutcome PluginHost::process_exit(const nlohmann::json& args) {
+  int code = 0;
+  if (auto it = args.find("code"); it != args.end() && !it->is_null()) {
+    auto decoded = decode_value(*it, ArgType::Int32, nullptr);
+    if (auto* why = std::get_if<std::string>(&decoded))
+      return reject("invalid args `code` for command `exit`: " + *why);
+    code = std::get<nlohmann::json>(decoded).get<int>();
+  }
+  // The page's close button asks for this. Without a native window the back end serves a
+  // browser tab, which would stay open showing an engine that is gone: stop it where it was
+  // started instead.
+  if (window_() == nullptr) return reject("window unavailable: stop Kovra where it was started");
+  exit_(code);
+  return ok();
 }
 
 PluginOutcome PluginHost::event(std::string_view cmd, const nlohmann::json& args) {

@@ -29,6 +29,7 @@ class PluginHost {
   PluginOutcome event(std::string_view cmd, const nlohmann::json& args);
   PluginOutcome dialog(std::string_view cmd, const nlohmann::json& args);
   PluginOutcome window(std::string_view cmd);
+  PluginOutcome process_exit(const nlohmann::json& args);
   PluginOutcome shell_open(const nlohmann::json& args);
   PluginOutcome app_info(std::string_view cmd);
   PluginOutcome os_info(std::string_view cmd);

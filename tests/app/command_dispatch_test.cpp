@@ -81,6 +81,32 @@ struct DecodeCase {
   const char* value;  // dumped JSON of the answer
 };
 
+TEST(CommandDispatch, CallBodiesAreCheckedBeforeParsing) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::pair<std::string, const char*> cases[] = {
+      {"", nullptr},
+      {R"({"a":[[1]]})", nullptr},
+      {R"({"a":"[[[[{{{{"})", nullptr},
+      {R"({"a":"\"[[["})", nullptr},
+      {std::string(128, '[') + std::string(128, ']'), nullptr},
+      {std::string(129, '[') + std::string(129, ']'),
+       "the argument body nests deeper than 128 levels"},
+      {deep, "the argument body nests deeper than 128 levels"},
+      {"not json", "the argument body is not JSON text"},
+      {"{} trailing", "the argument body is not JSON text"},
+  };
+  for (const auto& [text, why] : cases) {
+    auto parsed = CallBody::parse(text);
+    if (why == nullptr) {
+      EXPECT_TRUE(std::holds_alternative<CallBody>(parsed)) << text;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text.substr(0, 40);
+      EXPECT_EQ(std::get<std::string>(parsed), why);
+    }
+  }
+  EXPECT_TRUE(CallBody::from_http(deep).raw);
+}
+
 TEST(CommandDispatch, ArgumentDecodingEdgeCases) {
   const DecodeCase cases[] = {
       {"all optional absent with empty object", "kovra_echo", R"({"name":"a"})", Kind::Success,

@@ -51,6 +51,20 @@ TEST(FrontEndLog, LineCutsMessageAndContext) {
   EXPECT_EQ(line, "m ctx=" + big.dump().substr(0, 4000) + "...(truncated)");
 }
 
+TEST(FrontEndLog, ControlCharactersCannotForgeLines) {
+  using commands::front_end_log_line;
+  const std::pair<std::string, std::string> cases[] = {
+      {"[KOVRA startup] ok\n2026-01-01 INFO forged", "[KOVRA startup] ok\\n2026-01-01 INFO forged"},
+      {"a\r\nb\tc", "a\\r\\nb\\tc"},
+      {std::string("nul\0\x1b[31m\x7f", 10), "nul\\x00\\x1b[31m\\x7f"},
+      {"next\u0085line\u2028sep\u2029", "next\\u0085line\\u2028sep\\u2029"},
+      {"中文 \\n stays", "中文 \\n stays"},
+  };
+  for (const auto& [msg, logged] : cases)
+    EXPECT_EQ(front_end_log_line(msg, nullptr), logged + " ctx=null") << logged;
+  EXPECT_EQ(front_end_log_line("m", {{"k", "a\u2028b"}}), "m ctx={\"k\":\"a\\u2028b\"}");
+}
+
 TEST(FrontEndLog, PayloadFormsThroughTheDispatcher) {
   isolate_data_home();
   Dispatcher d(CommandTable::builtin(), 1);

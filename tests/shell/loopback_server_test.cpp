@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "asset_fixture.hpp"
+#include "raw_socket.hpp"
 #include "shell/http_server.hpp"
 
 namespace kovra::shell {
@@ -29,6 +30,27 @@ int free_port() {
   return ntohs(a.sin_port);
 }
 
+// A window whose controls do nothing: the shell as it runs with a native window.
+struct QuietWindow final : NativeWindow {
+  void minimize() override {}
+  void toggle_maximize() override {}
+  void maximize() override {}
+  void unmaximize() override {}
+  void close() override {}
+  void start_dragging() override {}
+  void focus_and_restore() override {}
+  bool is_maximized() override { return false; }
+  nlohmann::json open_dialog(const nlohmann::json&) override { return nullptr; }
+  nlohmann::json save_dialog(const nlohmann::json&) override { return nullptr; }
+  nlohmann::json message_dialog(const nlohmann::json&) override { return "Ok"; }
+};
+
+ServerLimits test_limits() {
+  ServerLimits l;
+  l.header_time = std::chrono::milliseconds(1000);
+  return l;
+}
+
 class LoopbackServerTest : public ::testing::Test {
  protected:
   LoopbackServerTest()
@@ -37,15 +59,17 @@ class LoopbackServerTest : public ::testing::Test {
         assets_(fixture_.table, kPolicy),
         dispatcher_(CommandTable::builtin(), 2),
         plugins_(
-            events_, [] { return nullptr; }, [this](int code) { exit_code_ = code; }),
+            events_, [this] { return window_.load(); }, [this](int code) { exit_code_ = code; }),
         uploads_(fs::temp_directory_path() / ("kovra-uploads-" + std::to_string(::getpid()))),
         server_(ServerParts{access_, assets_, dispatcher_, plugins_, events_,
-                            [this] { return uploads_; }}) {}
+                            [this] { return uploads_; }, test_limits()}) {}
 
   void SetUp() override {
     ASSERT_TRUE(server_.bind(port_));
     thread_ = std::thread([this] { server_.run(); });
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    // Only a guard against a hanging server: answers are expected at once.
+    client_->set_read_timeout(std::chrono::seconds(10));
     for (int i = 0; i < 100 && !client_->Get("/"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -60,6 +84,13 @@ class LoopbackServerTest : public ::testing::Test {
     if (h.empty()) h = session();
     return client_->Post(("/ipc/" + name).c_str(), h, body, "application/json");
   }
+  std::string host_line() const { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
+  // The answer head and body of one hand-written request.
+  std::string raw(const std::string& request) {
+    RawSocket s(port_);
+    s.send(request);
+    return s.read_until("\r\n\r\n", std::chrono::seconds(10));
+  }
 
   int port_;
   AssetFixture fixture_;
@@ -68,6 +99,7 @@ class LoopbackServerTest : public ::testing::Test {
   Dispatcher dispatcher_;
   EventHub events_;
   std::atomic<int> exit_code_{-1};
+  std::atomic<NativeWindow*> window_{nullptr};
   PluginHost plugins_;
   fs::path uploads_;
   LoopbackServer server_;
@@ -162,24 +194,207 @@ TEST_F(LoopbackServerTest, EventsReachTheListeningStream) {
             400);
 }
 
-TEST_F(LoopbackServerTest, UploadsAreStoredPrivatelyUnderFreshNames) {
+TEST_F(LoopbackServerTest, UploadsAreStoredPrivatelyUnderTheirOwnNames) {
   auto r = client_->Post("/upload?name=..%2F..%2Freport.htm", session(), "<html>x</html>",
                          "application/octet-stream");
   ASSERT_EQ(r->status, 200) << r->body;
   const fs::path stored = nlohmann::json::parse(r->body)["path"].get<std::string>();
-  EXPECT_EQ(stored.parent_path(), uploads_);
-  EXPECT_NE(stored.filename().string().find("report.htm"), std::string::npos);
+  // A fresh private folder per upload keeps the user's own file name.
+  EXPECT_EQ(stored.parent_path().parent_path(), uploads_);
+  EXPECT_EQ(stored.filename(), "report.htm");
   struct stat st {};
   ASSERT_EQ(::stat(stored.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(stored.parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
   std::ifstream in(stored);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<html>x</html>");
   EXPECT_EQ(client_->Post("/upload?name=a", "x", "application/octet-stream")->status, 403);
 }
 
-TEST_F(LoopbackServerTest, ProcessExitReachesTheShell) {
+std::string repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST_F(LoopbackServerTest, UploadNamesBecomeSafeFileNames) {
+  const std::string han = "报";
+  struct Case {
+    std::string query;  // percent-encoded as the page sends it
+    std::string stored;
+  };
+  const std::vector<Case> cases{
+      {repeat("%E6%8A%A5", 41) + ".htm", repeat(han, 38) + ".htm"},  // cut on characters
+      {repeat("%E6%8A%A5", 41), repeat(han, 40)},
+      {"r%FFe%C3port.htm", "r_e_port.htm"},  // not UTF-8
+      {"..%2F..%2Fevil%5Cname.csv", "name.csv"},
+      {"a%3Ab%01c%C2%85.csv", "a_b_c_.csv"},
+      {"..", "upload"},
+      {".hidden.csv", "hidden.csv"},
+      {"", "upload"},
+      {"%E4%BA%A4%E6%98%93%20report.xlsx", "交易 report.xlsx"},
+  };
+  for (const auto& c : cases) {
+    auto r = client_->Post(("/upload?name=" + c.query).c_str(), session(), "data",
+                           "application/octet-stream");
+    ASSERT_TRUE(r) << c.query;
+    ASSERT_EQ(r->status, 200) << c.query << ": " << r->body;
+    const fs::path stored = nlohmann::json::parse(r->body).at("path").get<std::string>();
+    EXPECT_EQ(stored.filename().string(), c.stored) << c.query;
+    EXPECT_LE(stored.filename().string().size(), 120u);
+    EXPECT_EQ(stored.parent_path().parent_path(), uploads_);
+    EXPECT_TRUE(fs::is_regular_file(stored));
+  }
+}
+
+TEST_F(LoopbackServerTest, RefusedOrBrokenUploadsLeaveNoFile) {
+  const std::string head =
+      "POST /upload?name=big.csv HTTP/1.1\r\n" + host_line() + "Cookie: kovra_session=secret\r\n";
+  EXPECT_EQ(raw(head + "Content-Length: 268435456\r\n\r\n").rfind("HTTP/1.1 413", 0), 0u);
+  auto left_behind = [&] {
+    std::size_t n = 0;
+    if (fs::exists(uploads_))
+      for (const auto& e : fs::recursive_directory_iterator(uploads_))
+        n += !e.is_directory() || fs::is_empty(e.path());
+    return n;
+  };
+  // The peer goes away halfway through its body, which is written to disk as it arrives.
+  auto partial = std::make_unique<RawSocket>(port_);
+  partial->send(head + "Content-Length: 1000\r\n\r\nonly a part");
+  for (int i = 0; i < 500 && left_behind() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_NE(left_behind(), 0u);
+  partial.reset();
+  for (int i = 0; i < 500 && left_behind() != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(left_behind(), 0u) << "neither the file nor its folder stays";
+  EXPECT_EQ(ipc("plugin%3Aos%7Cplatform", "{}")->status, 200);
+}
+
+TEST_F(LoopbackServerTest, ProcessExitReachesTheShellOnlyWithAWindow) {
+  // In a browser tab the title bar's close button must not end the back end.
+  auto headless = ipc("plugin%3Aprocess%7Cexit", R"({"code":3})");
+  EXPECT_EQ(headless->status, 400);
+  EXPECT_EQ(exit_code_.load(), -1);
+  QuietWindow window;
+  window_ = &window;
+  auto bad = ipc("plugin%3Aprocess%7Cexit", R"({"code":"x"})");
+  EXPECT_EQ(bad->status, 400);
+  EXPECT_EQ(
+      bad->body,
+      R"("invalid args `code` for command `exit`: invalid type: string \"x\", expected i32")");
+  EXPECT_EQ(exit_code_.load(), -1);
   EXPECT_EQ(ipc("plugin%3Aprocess%7Cexit", R"({"code":3})")->status, 200);
   EXPECT_EQ(exit_code_.load(), 3);
+  window_ = nullptr;
+}
+
+std::string nested(int levels, const std::string& core = "0") {
+  return repeat("[", levels) + core + repeat("]", levels);
+}
+
+TEST_F(LoopbackServerTest, DeeplyNestedBodiesAreRefusedAndTheServerStaysUp) {
+  const std::string deep = nested(100000);
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"kovra_log", R"({"payload":{"level":"info","msg":"m","ctx":)" + deep + "}}"},
+      {"kovra_create_account", R"({"account":)" + deep + "}"},
+      {"kovra_list_trades", R"({"filter":)" + deep + "}"},
+      {"plugin%3Aapp%7Cversion", R"({"extra":)" + deep + "}"},
+      {"plugin%3Aevent%7Cemit", R"({"event":"e","payload":)" + deep + "}"},
+  };
+  for (const auto& [name, body] : cases) {
+    auto r = ipc(name, body);
+    ASSERT_TRUE(r) << name;
+    EXPECT_EQ(r->status, 400) << name;
+    EXPECT_NE(r->body.find("nests deeper than 128 levels"), std::string::npos) << r->body;
+    EXPECT_EQ(ipc("plugin%3Aos%7Cplatform", "{}")->body, R"("linux")");
+  }
+  // The limit counts the argument object itself; brackets inside strings do not count.
+  dispatcher_.manage(std::make_shared<AppState>(nullptr, std::make_shared<DataDir>(), "/tmp"));
+  auto at_limit =
+      ipc("kovra_log", R"({"payload":{"level":"info","msg":"m","ctx":)" + nested(126) + "}}");
+  EXPECT_EQ(at_limit->status, 200) << at_limit->body;
+  EXPECT_EQ(ipc("kovra_log", R"({"payload":{"level":"info","msg":"m","ctx":)" + nested(127) + "}}")
+                ->status,
+            400);
+  auto in_text = ipc("kovra_log", R"({"payload":{"level":"info","msg":")" + repeat("[", 1000) +
+                                      R"(","ctx":null}})");
+  EXPECT_EQ(in_text->status, 200) << in_text->body;
+}
+
+TEST_F(LoopbackServerTest, BodiesAreCheckedOnTheHeadBeforeBeingRead) {
+  // Nothing of these bodies is ever sent: the answer comes on the head alone.
+  const std::string huge = "Content-Length: 268435456\r\n\r\n";
+  EXPECT_EQ(raw("POST /ipc/kovra_log HTTP/1.1\r\n" + host_line() + huge).rfind("HTTP/1.1 403", 0),
+            0u);
+  EXPECT_EQ(raw("POST /upload?name=a HTTP/1.1\r\n" + host_line() + huge).rfind("HTTP/1.1 403", 0),
+            0u);
+  EXPECT_EQ(
+      raw("POST /ipc/kovra_log HTTP/1.1\r\nHost: evil.example\r\n" + huge).rfind("HTTP/1.1 403", 0),
+      0u);
+  EXPECT_EQ(raw("POST /ipc/kovra_log HTTP/1.1\r\n" + host_line() +
+                "Cookie: kovra_session=secret\r\n" + huge)
+                .rfind("HTTP/1.1 413", 0),
+            0u);
+  const std::string long_head =
+      "GET / HTTP/1.1\r\n" + host_line() + "X-Pad: " + std::string(32 * 1024, 'a') + "\r\n\r\n";
+  EXPECT_EQ(raw(long_head).rfind("HTTP/1.1 431", 0), 0u);
+  EXPECT_EQ(ipc("plugin%3Aos%7Cplatform", "{}")->status, 200);
+}
+
+TEST_F(LoopbackServerTest, StreamsAndSlowPeersLeaveCommandsAnswering) {
+  std::vector<std::unique_ptr<RawSocket>> streams;
+  for (int i = 0; i < 200; ++i) {
+    auto s = std::make_unique<RawSocket>(port_);
+    ASSERT_TRUE(s->connected());
+    s->send("GET /events?stream=s" + std::to_string(i) + " HTTP/1.1\r\n" + host_line() +
+            "Cookie: kovra_session=secret\r\n\r\n");
+    streams.push_back(std::move(s));
+  }
+  for (auto& s : streams)
+    EXPECT_NE(
+        s->read_until("kovra-stream-open", std::chrono::seconds(10)).find("kovra-stream-open"),
+        std::string::npos);
+
+  // Peers without access that send their head one line at a time.
+  std::vector<std::unique_ptr<RawSocket>> slow;
+  for (int i = 0; i < 70; ++i) {
+    slow.push_back(std::make_unique<RawSocket>(port_));
+    slow.back()->send("GET / HTTP/1.1\r\n");
+  }
+  for (int i = 0; i < 20; ++i) {
+    auto r = ipc("plugin%3Aos%7Cplatform", "{}");
+    ASSERT_TRUE(r) << "command " << i << " got no answer";
+    EXPECT_EQ(r->body, R"("linux")");
+    EXPECT_EQ(client_->Get("/", session())->status, 200);
+    for (auto& s : slow) s->send("X-Slow: " + std::to_string(i) + "\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  // The header time-out ends them although each keeps sending.
+  for (auto& s : slow) EXPECT_TRUE(s->closed_within(std::chrono::seconds(5)));
+
+  // Events still reach an open stream.
+  ASSERT_EQ(ipc("plugin%3Aevent%7Clisten", R"({"event":"kovra-test","stream":"s7"})")->status, 200);
+  events_.emit("kovra-test", {{"n", 7}});
+  EXPECT_NE(streams[7]->read_until("{\"n\":7}", std::chrono::seconds(10)).find("{\"n\":7}"),
+            std::string::npos);
+}
+
+TEST_F(LoopbackServerTest, MalformedCallsGetTheBridgeRejection) {
+  auto empty = ipc("", "{}");
+  EXPECT_EQ(empty->status, 400);
+  EXPECT_EQ(empty->body, R"("Command  not found")");
+  auto not_json = ipc("kovra_list_projects", "not json");
+  EXPECT_EQ(not_json->status, 400);
+  EXPECT_EQ(
+      not_json->body,
+      R"("invalid args for command `kovra_list_projects`: the argument body is not JSON text")");
+  // An empty Origin header is not an absent one.
+  const std::string answer = raw("POST /ipc/plugin%3Aos%7Cplatform HTTP/1.1\r\n" + host_line() +
+                                 "Origin:\r\nCookie: kovra_session=secret\r\n"
+                                 "Content-Length: 2\r\n\r\n{}");
+  EXPECT_EQ(answer.rfind("HTTP/1.1 403", 0), 0u) << answer;
 }
 
 }  // namespace
