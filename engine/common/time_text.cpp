@@ -89,7 +89,11 @@ std::optional<std::int64_t> parse_date_start(std::string_view t) {
     return v;
   };
   auto y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-  if (!y || !m || !d || *m < 1 || *m > 12 || *d < 1 || *d > 31) return std::nullopt;
+  if (!y || !m || !d || *m < 1 || *m > 12 || *d < 1) return std::nullopt;
+  // The day must exist in its month: 2024-02-30 is no date, not 2024-03-01.
+  const auto month = static_cast<unsigned>(*m);
+  const auto next = month == 12 ? days_from_civil(*y + 1, 1, 1) : days_from_civil(*y, month + 1, 1);
+  if (days_from_civil(*y, month, 1) + *d - 1 >= next) return std::nullopt;
   return days_from_civil(*y, static_cast<unsigned>(*m), static_cast<unsigned>(*d)) * 86400;
 }
 

@@ -1,12 +1,14 @@
 // CSV trade histories: our own mapping-driven reader, used for hand-made files, the signal-history
 // export (found by header wording) and the FX Blue account-history export.
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
 #include "csv_repair.hpp"
 #include "csv_table.hpp"
 #include "import_errors.hpp"
+#include "report_checks.hpp"
 #include "report_values.hpp"
 #include "server_time.hpp"
 #include "text_decoding.hpp"
@@ -24,7 +26,7 @@ struct Columns {
   }
 };
 
-std::string_view cell(const std::vector<std::string>& row, std::optional<std::size_t> col) {
+std::string_view cell(std::span<const std::string_view> row, std::optional<std::size_t> col) {
   if (!col || *col >= row.size()) return {};
   return trim(row[*col]);
 }
@@ -62,16 +64,18 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
   report.source_type = std::move(source_type);
   report.summary.report_type = report.source_type;
   report.summary.report_label = "CSV";
-  std::size_t unreadable = 0;
+  std::size_t skipped = 0;
   const auto c_ticket = cols.of("ticket"), c_symbol = cols.of("symbol"), c_side = cols.of("side"),
              c_open = cols.of("open_time"), c_close = cols.of("close_time"),
              c_lots = cols.of("lots"), c_op = cols.of("open_price"), c_cp = cols.of("close_price"),
              c_sl = cols.of("sl"), c_tp = cols.of("tp"), c_comm = cols.of("commission"),
              c_swap = cols.of("swap"), c_profit = cols.of("profit"), c_net = cols.of("profit_net"),
              c_magic = cols.of("magic"), c_comment = cols.of("comment");
-  report.trades.reserve(table.rows.size());
+  report.trades.reserve(table.row_count());
 
-  for (const auto& row : table.rows) {
+  for (std::size_t index = 0; index < table.row_count(); ++index) {
+    const auto row = table.row(index);
+    const std::size_t line = table.line(index);
     std::string side, cash_kind;
     RowKind kind = classify(cell(row, c_side), side, cash_kind);
     // Exports with both a record-type column and a buy/sell column (FX Blue: "Closed
@@ -94,7 +98,13 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
     const auto net = parse_number(cell(row, c_net));
     if (kind == RowKind::Cash) {
       CashFlow cf;
-      cf.amount = profit ? *profit : (net ? *net : 0.0);
+      cf.row = line;
+      // Unreadable amounts stay NaN, so the checks refuse the row.
+      cf.amount = profit ? *profit
+                  : net  ? *net
+                         : (cell(row, c_profit).empty() && cell(row, c_net).empty()
+                                ? 0.0
+                                : std::numeric_limits<double>::quiet_NaN());
       std::string_view when = cell(row, c_open);
       if (when.empty()) when = cell(row, c_close);
       cf.time_text = std::string(when);
@@ -108,8 +118,8 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
       ++report.cancelled_orders;
       continue;
     }
-    if (kind == RowKind::Skip) {
-      ++unreadable;
+    if (kind == RowKind::Skip) {  // no trade at all: a note, a total, a heading
+      ++skipped;
       continue;
     }
     const auto open_t = parse_report_time(cell(row, c_open));
@@ -119,28 +129,25 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
       continue;
     }
     const auto close_t = parse_report_time(close_text);
-    const auto lots = parse_number(cell(row, c_lots));
-    if (!open_t || !close_t || !lots || (!profit && !net)) {
-      ++unreadable;
-      continue;
-    }
     ImportedTrade t;
+    t.row = line;
     t.ticket = std::string(cell(row, c_ticket));
+    if (!open_t || !close_t) return invalid_value_error(line, t.ticket, "开仓或平仓时间无法识别");
     t.symbol = std::string(cell(row, c_symbol));
     t.side = side;
-    t.lots = *lots;
+    t.lots = required_number(cell(row, c_lots));
     t.open_time = server_to_utc(*open_t, options);
     t.close_time = server_to_utc(*close_t, options);
     t.open_time_text = std::string(cell(row, c_open));
     t.close_time_text = std::string(close_text);
-    t.open_price = parse_number(cell(row, c_op)).value_or(0.0);
-    t.close_price = parse_number(cell(row, c_cp)).value_or(0.0);
-    if (auto v = parse_number(cell(row, c_sl)); v && *v != 0.0) t.sl = v;
-    if (auto v = parse_number(cell(row, c_tp)); v && *v != 0.0) t.tp = v;
-    t.commission = parse_number(cell(row, c_comm)).value_or(0.0);
-    t.swap = parse_number(cell(row, c_swap)).value_or(0.0);
-    if (profit) {
-      t.profit = *profit;
+    t.open_price = amount_or_zero(cell(row, c_op));
+    t.close_price = amount_or_zero(cell(row, c_cp));
+    t.sl = price_level(cell(row, c_sl));
+    t.tp = price_level(cell(row, c_tp));
+    t.commission = amount_or_zero(cell(row, c_comm));
+    t.swap = amount_or_zero(cell(row, c_swap));
+    if (profit || !net) {
+      t.profit = required_number(cell(row, c_profit));
       t.profit_net = t.profit + t.commission + t.swap;
     } else {
       t.profit_net = *net;
@@ -150,15 +157,13 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
     t.comment = std::string(cell(row, c_comment));
     report.trades.push_back(std::move(t));
   }
-  if (unreadable > 0)
-    report.warnings.push_back(std::to_string(unreadable) + " 行无法识别，已跳过。");
+  if (skipped > 0) report.warnings.push_back(std::to_string(skipped) + " 行无法识别，已跳过。");
   if (report.trades.empty()) return empty_trades_error();
   return report;
 }
 
 Expected<CsvTable, ImportError> read_table(std::span<const std::byte> bytes) {
-  const DecodedText text = decode_to_utf8(bytes);
-  CsvTable table = parse_csv(text.utf8);
+  CsvTable table = parse_csv(decode_to_utf8(bytes).utf8);
   if (table.cell_too_large) return too_large_error("CSV");
   if (table.headers.empty()) return unsupported_format_error("CSV");
   return table;
@@ -204,8 +209,11 @@ Expected<CsvPreview, ImportError> csv_repair_preview(std::span<const std::byte> 
   if (table.headers.empty()) return unsupported_format_error("CSV");
   CsvPreview p;
   p.headers = table.headers;
-  p.sample_rows = std::move(table.rows);
-  for (auto& r : p.sample_rows) r.resize(p.headers.size());
+  for (std::size_t i = 0; i < table.row_count(); ++i) {
+    const auto row = table.row(i);
+    auto& out = p.sample_rows.emplace_back(row.begin(), row.end());
+    out.resize(p.headers.size());
+  }
   for (std::string_view f : kCsvRequiredFields) p.required_fields.emplace_back(f);
   for (std::string_view f : kCsvOptionalFields) p.optional_fields.emplace_back(f);
   p.suggested_mapping = suggest_csv_mapping(p.headers);
@@ -238,7 +246,10 @@ Expected<ImportedReport, ImportError> import_mapped_csv(std::span<const std::byt
     if (!by_header.count(std::string(f)) && !(f == "profit" && by_header.count("profit_net")))
       return csv_mapping_error(std::string("缺少必填字段: ") + std::string(f));
   }
-  return import_table(*table, columns_from(*table, by_header), "manual_csv", options);
+  KOVRA_TRY(ImportedReport report,
+            import_table(*table, columns_from(*table, by_header), "manual_csv", options));
+  if (auto fault = check_report(report)) return *fault;
+  return report;
 }
 
 }  // namespace kovra::engine::importers

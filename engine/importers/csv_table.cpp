@@ -1,5 +1,6 @@
 #include "csv_table.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -66,66 +67,146 @@ constexpr Alias kAliases[] = {
 
 }  // namespace
 
-CsvTable parse_csv_head(std::string_view text, std::size_t max_rows) {
-  CsvTable table;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  const std::size_t eol = text.find_first_of("\r\n");
-  table.delimiter = pick_delimiter(text.substr(0, eol));
+namespace {
 
-  std::vector<std::string> row;
-  std::string cell;
-  bool quoted = false;
-  bool header_done = false;
-  auto end_row = [&]() -> bool {
-    row.push_back(std::move(cell));
-    cell.clear();
-    bool blank = true;
-    for (const auto& c : row)
-      if (!trim(c).empty()) blank = false;
-    if (!blank) {
-      if (!header_done) {
-        for (auto& h : row) h = std::string(trim(h));
-        table.headers = std::move(row);
-        header_done = true;
-      } else {
-        table.rows.push_back(std::move(row));
-      }
-    }
-    row.clear();
-    return table.rows.size() < max_rows;
-  };
+// Line breaks inside a quoted cell, so rows keep the line they start on.
+std::size_t line_breaks(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n' || (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'))) ++n;
+  }
+  return n;
+}
 
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < n && text[i + 1] == '"') {
-          cell += '"';
-          ++i;
-        } else {
-          quoted = false;
+class CsvParser {
+ public:
+  CsvParser(std::string_view text, std::size_t max_rows, CsvTable& table)
+      : text_(text), max_rows_(max_rows), t_(table) {}
+
+  void run() {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+    t_.delimiter = pick_delimiter(text_.substr(0, text_.find_first_of("\r\n")));
+    while (i_ < text_.size()) {
+      const std::size_t row_line = line_;
+      const std::size_t first_cell = t_.cells.size();
+      for (;;) {
+        if (!read_cell()) return;
+        if (i_ < text_.size() && text_[i_] == t_.delimiter) {
+          ++i_;
+          continue;
         }
-      } else {
-        cell += c;
+        break;
       }
-    } else if (c == '"' && cell.empty()) {
-      quoted = true;
-    } else if (c == table.delimiter) {
-      row.push_back(std::move(cell));
-      cell.clear();
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-      if (!end_row()) return table;
-    } else {
-      cell += c;
-    }
-    if (cell.size() > kMaxCsvCellBytes) {
-      table.cell_too_large = true;
-      return table;
+      if (i_ < text_.size()) {  // a line break ends the row
+        if (text_[i_] == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n') ++i_;
+        ++i_;
+        ++line_;
+      }
+      if (!end_row(first_cell, row_line)) return;
     }
   }
-  if (!cell.empty() || !row.empty()) end_row();
+
+ private:
+  bool stops(char c) const { return c == t_.delimiter || c == '\n' || c == '\r'; }
+
+  // One cell from i_; false when it is too large to be a real one.
+  bool read_cell() {
+    const std::size_t n = text_.size();
+    std::string_view cell;
+    if (i_ < n && text_[i_] == '"') {
+      cell = read_quoted();
+    } else {
+      std::size_t j = i_;
+      while (j < n && !stops(text_[j])) ++j;
+      cell = text_.substr(i_, j - i_);
+      i_ = j;
+    }
+    if (cell.size() > kMaxCsvCellBytes) {
+      t_.cell_too_large = true;
+      return false;
+    }
+    t_.cells.push_back(cell);
+    return true;
+  }
+
+  // A quoted cell: a plain view when it holds no doubled quote and ends at its closing quote,
+  // else rewritten once. Text after the closing quote belongs to the cell, as Excel reads it.
+  std::string_view read_quoted() {
+    const std::size_t n = text_.size();
+    const std::size_t open = i_ + 1;
+    std::size_t close = text_.find('"', open);
+    if (close == std::string_view::npos) close = n;
+    const bool doubled = close + 1 < n && text_[close + 1] == '"';
+    if (!doubled && (close + 1 >= n || stops(text_[close + 1]))) {
+      const std::string_view cell = text_.substr(open, close - open);
+      line_ += line_breaks(cell);
+      i_ = std::min(close + 1, n);
+      return cell;
+    }
+    std::string& out = t_.rewritten->emplace_back();
+    std::size_t j = open;
+    for (;;) {
+      const std::size_t quote = std::min(text_.find('"', j), n);
+      out.append(text_.substr(j, quote - j));
+      if (quote + 1 < n && text_[quote + 1] == '"') {
+        out += '"';
+        j = quote + 2;
+        continue;
+      }
+      j = std::min(quote + 1, n);
+      break;
+    }
+    std::size_t k = j;
+    while (k < n && !stops(text_[k])) ++k;
+    out.append(text_.substr(j, k - j));
+    line_ += line_breaks(text_.substr(open, j - open));
+    i_ = k;
+    return out;
+  }
+
+  // Drops a blank row, takes the first other one as the header; false once enough rows are read.
+  bool end_row(std::size_t first_cell, std::size_t row_line) {
+    bool blank = true;
+    for (std::size_t c = first_cell; c < t_.cells.size() && blank; ++c)
+      blank = trim(t_.cells[c]).empty();
+    if (blank) {
+      t_.cells.resize(first_cell);
+      return true;
+    }
+    if (!header_done_) {
+      for (std::size_t c = first_cell; c < t_.cells.size(); ++c)
+        t_.headers.emplace_back(trim(t_.cells[c]));
+      t_.cells.resize(first_cell);
+      header_done_ = true;
+      return true;
+    }
+    t_.row_ends.push_back(t_.cells.size());
+    t_.lines.push_back(row_line);
+    return t_.row_count() < max_rows_;
+  }
+
+  std::string_view text_;
+  std::size_t max_rows_;
+  CsvTable& t_;
+  std::size_t i_ = 0;
+  std::size_t line_ = 1;
+  bool header_done_ = false;
+};
+
+}  // namespace
+
+CsvTable parse_csv_head(std::string_view text, std::size_t max_rows) {
+  CsvTable table;
+  // About one cell per ten bytes in trade exports: reserving saves regrowing a large vector.
+  if (max_rows == std::string_view::npos) table.cells.reserve(text.size() / 10 + 16);
+  CsvParser(text, max_rows, table).run();
+  return table;
+}
+
+CsvTable parse_csv(std::string text) {
+  auto owned = std::make_unique<const std::string>(std::move(text));
+  CsvTable table = parse_csv_head(*owned, std::string_view::npos);
+  table.owned_text = std::move(owned);
   return table;
 }
 

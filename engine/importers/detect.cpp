@@ -80,7 +80,7 @@ Detection detect_csv(std::string_view text, bool csv_named) {
     if (cover > 0.0) return {"manual_csv", std::min(0.9, 0.4 + cover / 2)};
   }
   // Delimited text of unknown layout: a CSV whose columns the user can map by hand.
-  if (csv_named && table.headers.size() >= 2 && !table.rows.empty()) return {"manual_csv", 0.2};
+  if (csv_named && table.headers.size() >= 2 && table.row_count() > 0) return {"manual_csv", 0.2};
   return {};
 }
 

@@ -48,4 +48,11 @@ ImportError csv_mapping_error(std::string_view detail) {
   return make("IMPORT.CSV_MAPPING", "CSV 列对应关系不完整，请检查字段映射后重试。", detail);
 }
 
+ImportError invalid_value_error(std::size_t row, std::string_view ticket, std::string_view what) {
+  std::string where = row > 0 ? "第 " + std::to_string(row) + " 行" : std::string("一行");
+  if (!ticket.empty()) where += "（订单 " + std::string(ticket) + "）";
+  return {"PARSER.INVALID_VALUE",
+          "报告" + where + "的" + std::string(what) + "，无法导入；请检查或重新导出报告后再导入。"};
+}
+
 }  // namespace kovra::engine::importers

@@ -1,14 +1,16 @@
 // Entry point: size limits, refusals that apply to every format, and dispatch by source type.
 #include "format_importers.hpp"
 #include "import_errors.hpp"
+#include "report_checks.hpp"
 #include "server_time.hpp"
 #include "xlsx_reader.hpp"
 
 namespace kovra::engine::importers {
+namespace {
 
-Expected<ImportedReport, ImportError> import_report(std::span<const std::byte> bytes,
-                                                    std::string_view source_type,
-                                                    const ImportOptions& options) {
+Expected<ImportedReport, ImportError> dispatch(std::span<const std::byte> bytes,
+                                               std::string_view source_type,
+                                               const ImportOptions& options) {
   if (bytes.size() > options.max_file_bytes) return too_large_error("文件");
   if (bytes.empty()) return empty_trades_error();
   if (looks_like_legacy_xls(bytes)) return legacy_xls_error();
@@ -30,6 +32,16 @@ Expected<ImportedReport, ImportError> import_report(std::span<const std::byte> b
   if (type == "mt5_xlsx") return import_mt5_xlsx(bytes, false, options);
   if (type == "mt5_strategy_tester_xlsx") return import_mt5_xlsx(bytes, true, options);
   return unsupported_format_error(type);
+}
+
+}  // namespace
+
+Expected<ImportedReport, ImportError> import_report(std::span<const std::byte> bytes,
+                                                    std::string_view source_type,
+                                                    const ImportOptions& options) {
+  KOVRA_TRY(ImportedReport report, dispatch(bytes, source_type, options));
+  if (auto fault = check_report(report)) return *fault;
+  return report;
 }
 
 }  // namespace kovra::engine::importers

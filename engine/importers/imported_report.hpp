@@ -21,7 +21,8 @@ using kovra::Expected;
 struct ImportError {
   // Codes the page translates: "PARSER.UNSUPPORTED_FORMAT", "PARSER.MALFORMED_HTML",
   // "PARSER.EMPTY_TRADES"; ours besides: "IMPORT.TOO_LARGE", "IMPORT.TESTER_GRAPH_ONLY",
-  // "IMPORT.LEGACY_XLS", "IMPORT.CSV_MAPPING", "IMPORT.BAD_TIME_ZONE". The message is the
+  // "IMPORT.LEGACY_XLS", "IMPORT.CSV_MAPPING", "IMPORT.BAD_TIME_ZONE", and
+  // "PARSER.INVALID_VALUE" for a row holding a value no analysis could use. The message is the
   // user-facing text.
   std::string code;
   std::string message;
@@ -49,14 +50,17 @@ struct ImportedTrade {
   std::string comment;
   std::optional<double> mfe;  // only when the report carries them
   std::optional<double> mae;
+  std::size_t row = 0;  // the report's own row number (sheet row, table row or line); 0 unknown
 };
 
 struct CashFlow {
   std::int64_t time = 0;  // Unix seconds UTC
   std::string time_text;
   double amount = 0.0;  // signed: withdrawals negative
-  std::string kind;     // "deposit", "withdrawal", "balance", "credit", "financing", "transfer"
+  std::string kind;     // "deposit", "withdrawal", "balance", "credit", "financing", "transfer",
+                        // "opening_balance"
   std::string comment;
+  std::size_t row = 0;  // as for trades
 };
 
 struct ReportSummary {
@@ -86,6 +90,10 @@ struct ImportedReport {
   std::size_t open_positions = 0;
   std::size_t cancelled_orders = 0;
   std::vector<CashFlow> cash_flows;
+  // The balance before the report's first deal, which no row of the report lists (MT5 history
+  // reports print it only in the first deal's balance column). Kept apart from the cash flows
+  // the report lists, so their total stays the report's own.
+  std::optional<CashFlow> opening_balance;
   ReportSummary summary;
   std::vector<std::string> warnings;
 };

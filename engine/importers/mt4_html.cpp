@@ -158,7 +158,9 @@ Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
   std::optional<double> closed_pl_summary, total_net;
   ImportedTrade* last_trade = nullptr;
 
-  for (const HtmlRow& row : doc.rows) {
+  for (std::size_t index = 0; index < doc.rows.size(); ++index) {
+    const HtmlRow& row = doc.rows[index];
+    const std::size_t row_number = index + 1;
     if (row.cells.empty()) continue;
     const std::string_view first = row.cells[0].text;
     if (row.cells.size() == 1 || (row.cells.size() <= 2 && first.ends_with(":"))) {
@@ -221,9 +223,10 @@ Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
 
     if (type == "balance" || type == "credit") {
       CashFlow cf;
+      cf.row = row_number;
       cf.time_text = std::string(cell_text(row, cols.open_time));
       cf.time = to_utc(parse_report_time(cf.time_text), options);
-      cf.amount = parse_number(row.cells.back().text).value_or(0.0);
+      cf.amount = amount_or_zero(row.cells.back().text);
       cf.comment = row.cells.size() > 3 ? row.cells[3].text : row.cells[0].title;
       cf.kind = cash_kind(type, cf.comment, cf.amount);
       r.cash_flows.push_back(std::move(cf));
@@ -236,29 +239,28 @@ Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
     }
     if (row.cells.size() < 13) return malformed_report_error("Closed Transactions");
     ImportedTrade t;
+    t.row = row_number;
     t.ticket = std::string(first);
     t.side = type;
     t.symbol = std::string(cell_text(row, cols.item));
-    t.lots = parse_number(cell_text(row, cols.size)).value_or(0.0);
+    t.lots = required_number(cell_text(row, cols.size));
     t.open_time_text = std::string(cell_text(row, cols.open_time));
     t.close_time_text = std::string(cell_text(row, cols.close_time));
     const auto ot = parse_report_time(t.open_time_text);
     const auto ct = parse_report_time(t.close_time_text);
-    if (!ot || !ct) return malformed_report_error("时间: " + t.open_time_text);
+    if (!ot || !ct) return invalid_value_error(t.row, t.ticket, "开仓或平仓时间无法识别");
     t.open_time = to_utc(ot, options);
     t.close_time = to_utc(ct, options);
-    t.open_price = parse_number(cell_text(row, cols.open_price)).value_or(0.0);
-    t.close_price = parse_number(cell_text(row, cols.close_price)).value_or(0.0);
-    if (auto v = parse_number(cell_text(row, cols.sl)); v && *v != 0.0) t.sl = v;
-    if (auto v = parse_number(cell_text(row, cols.tp)); v && *v != 0.0) t.tp = v;
-    t.commission = parse_number(cell_text(row, cols.commission)).value_or(0.0);
+    t.open_price = amount_or_zero(cell_text(row, cols.open_price));
+    t.close_price = amount_or_zero(cell_text(row, cols.close_price));
+    t.sl = price_level(cell_text(row, cols.sl));
+    t.tp = price_level(cell_text(row, cols.tp));
+    t.commission = amount_or_zero(cell_text(row, cols.commission));
     // Taxes are charged like commission; keeping them there keeps profit_net equal to the
     // statement's "Commission + Swap + Profit + Taxes".
-    if (cols.taxes) t.commission += parse_number(cell_text(row, *cols.taxes)).value_or(0.0);
-    t.swap = parse_number(cell_text(row, cols.swap)).value_or(0.0);
-    const auto profit = parse_number(cell_text(row, cols.profit));
-    if (!profit) return malformed_report_error("Profit: " + t.ticket);
-    t.profit = *profit;
+    if (cols.taxes) t.commission += amount_or_zero(cell_text(row, *cols.taxes));
+    t.swap = amount_or_zero(cell_text(row, cols.swap));
+    t.profit = required_number(cell_text(row, cols.profit));
     t.profit_net = t.profit + t.commission + t.swap;
     split_title(row.cells[0].title, t.magic, t.comment);
     r.trades.push_back(std::move(t));
@@ -335,8 +337,8 @@ Expected<ImportedReport, ImportError> read_tester(const HtmlDocument& doc,
     const std::string type = ascii_lower(row.cells[2].text);
     const std::string order = std::string(trim(row.cells[3].text));
     const std::string time = row.cells[1].text;
-    const double lots = parse_number(row.cells[4].text).value_or(0.0);
-    const double price = parse_number(row.cells[5].text).value_or(0.0);
+    const double lots = required_number(row.cells[4].text);
+    const double price = amount_or_zero(row.cells[5].text);
     const bool closes = row.cells.size() >= 10 && parse_number(row.cells[8].text).has_value();
     if (type == "buy" || type == "sell") {
       legs[order] = {type, time, price, lots};
@@ -353,6 +355,7 @@ Expected<ImportedReport, ImportError> read_tester(const HtmlDocument& doc,
     auto leg = legs.find(order);
     if (leg == legs.end()) return malformed_report_error("order " + order);
     ImportedTrade t;
+    t.row = i + 1;
     t.ticket = order;
     t.side = leg->second.side.empty() ? "buy" : leg->second.side;
     t.symbol = r.summary.symbol;
@@ -361,13 +364,13 @@ Expected<ImportedReport, ImportError> read_tester(const HtmlDocument& doc,
     t.close_time_text = time;
     const auto ot = parse_report_time(t.open_time_text);
     const auto ct = parse_report_time(time);
-    if (!ot || !ct) return malformed_report_error("时间: " + time);
+    if (!ot || !ct) return invalid_value_error(t.row, t.ticket, "开仓或平仓时间无法识别");
     t.open_time = to_utc(ot, options);
     t.close_time = to_utc(ct, options);
     t.open_price = leg->second.price;
     t.close_price = price;
-    if (auto v = parse_number(row.cells[6].text); v && *v != 0.0) t.sl = v;
-    if (auto v = parse_number(row.cells[7].text); v && *v != 0.0) t.tp = v;
+    t.sl = price_level(row.cells[6].text);
+    t.tp = price_level(row.cells[7].text);
     t.profit = *parse_number(row.cells[8].text);
     t.profit_net = t.profit;
     t.comment = type;  // how it closed: s/l, t/p, close, close at stop, swap close

@@ -40,13 +40,8 @@ std::int64_t to_utc(std::string_view text, const ImportOptions& o) {
   return server_to_utc(parse_report_time(text).value_or(0), o);
 }
 
-double num(std::string_view s) { return parse_number(s).value_or(0.0); }
-
-std::optional<double> price_level(std::string_view s) {
-  auto v = parse_number(s);
-  if (v && *v == 0.0) return std::nullopt;
-  return v;
-}
+// Money and price cells: 0 when empty, NaN (refused by the checks) when unreadable.
+double num(std::string_view s) { return amount_or_zero(s); }
 
 enum class TableKind { Unknown, ClosedPositions, Deals, Orders, OpenPositions };
 
@@ -306,6 +301,7 @@ void read_cash_flows(const Table& deals, const ImportOptions& options, ImportedR
     const std::string type = ascii_lower(deals.cell(*r, 3));
     if (is_side(type) || type.rfind("buy", 0) == 0 || type.rfind("sell", 0) == 0) continue;
     CashFlow cf;
+    cf.row = r->number;
     cf.time_text = deals.cell(*r, 0);
     cf.time = to_utc(cf.time_text, options);
     cf.amount = num(deals.cell(*r, d.profit()));
@@ -318,11 +314,12 @@ void read_cash_flows(const Table& deals, const ImportOptions& options, ImportedR
 void read_closed_positions(const Table& t, const ImportOptions& options, ImportedReport& out) {
   for (const GridRow* r : t.rows) {
     ImportedTrade tr;
+    tr.row = r->number;
     tr.open_time_text = t.cell(*r, 0);
     tr.ticket = t.cell(*r, 1);
     tr.symbol = t.cell(*r, 2);
     tr.side = ascii_lower(t.cell(*r, 3));
-    tr.lots = num(t.cell(*r, 4));
+    tr.lots = required_number(t.cell(*r, 4));
     tr.open_price = num(t.cell(*r, 5));
     tr.sl = price_level(t.cell(*r, 6));
     tr.tp = price_level(t.cell(*r, 7));
@@ -342,8 +339,8 @@ void read_closed_positions(const Table& t, const ImportOptions& options, Importe
 
 // Tester reports list deals only: each out deal closes one trade; the entry it closes is found
 // by the stop or target level named in its comment ("sl 2073.36"), else first in, first out.
-void trades_from_deals(const Table& deals, const Table* orders, const ImportOptions& options,
-                       ImportedReport& out) {
+std::optional<ImportError> trades_from_deals(const Table& deals, const Table* orders,
+                                             const ImportOptions& options, ImportedReport& out) {
   struct Leg {
     std::string side, time_text, order, comment;
     double price = 0.0, lots = 0.0, commission = 0.0, lots_at_open = 0.0;
@@ -373,16 +370,20 @@ void trades_from_deals(const Table& deals, const Table* orders, const ImportOpti
   std::vector<std::pair<std::pair<std::int64_t, double>, const GridRow*>> ordered;
   ordered.reserve(deals.rows.size());
   for (const GridRow* r : deals.rows)
-    ordered.push_back(
-        {{parse_report_time(deals.cell(*r, 0)).value_or(0), num(deals.cell(*r, 1))}, r});
+    ordered.push_back({{parse_report_time(deals.cell(*r, 0)).value_or(0),
+                        parse_number(deals.cell(*r, 1)).value_or(0.0)},
+                       r});
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [key, r] : ordered) {
     const std::string type = ascii_lower(deals.cell(*r, 3));
     const std::string dir = ascii_lower(deals.cell(*r, 4));
     if (!is_side(type)) continue;
-    const double lots = num(deals.cell(*r, 5));
+    const double lots = required_number(deals.cell(*r, 5));
     if (dir == "in") {
+      // An entry without a size would close nothing and vanish from the trades.
+      if (!(std::isfinite(lots) && lots > 0))
+        return invalid_value_error(r->number, deals.cell(*r, 7), "成交量不是正数");
       open_leg(*r, type, lots);
       continue;
     }
@@ -401,6 +402,7 @@ void trades_from_deals(const Table& deals, const Table* orders, const ImportOpti
       if (it != legs.end() && it != legs.begin()) std::rotate(legs.begin(), it, it + 1);
     }
     ImportedTrade t;
+    t.row = r->number;
     t.side = side;
     t.symbol = deals.cell(*r, 2);
     t.lots = lots;
@@ -444,6 +446,34 @@ void trades_from_deals(const Table& deals, const Table* orders, const ImportOpti
     if (reversal && remaining > 1e-9) open_leg(*r, type, remaining);
   }
   for (const auto& [symbol_side, legs] : open) out.open_positions += legs.size();
+  return std::nullopt;
+}
+
+// History reports list no row for the money on the account before their first deal; only that
+// deal's balance column shows it, after the deal's own amounts.
+void read_opening_balance(const Table& deals, const ImportOptions& options, ImportedReport& out) {
+  if (deals.rows.empty()) return;
+  auto when = [&](const GridRow* r) { return parse_report_time(deals.cell(*r, 0)).value_or(0); };
+  const GridRow* earliest = deals.rows.front();
+  for (const GridRow* r : deals.rows)
+    if (when(r) < when(earliest)) earliest = r;
+  const GridRow& first = *earliest;
+  const DealCols d{deals.cols.size()};
+  const auto balance = parse_number(deals.cell(first, d.profit() + 1));
+  if (!balance) return;
+  const double moved = num(deals.cell(first, d.profit())) + num(deals.cell(first, d.swap())) +
+                       deal_commission(deals, first);
+  const double opening = std::round((*balance - moved) * 100.0) / 100.0;
+  if (!std::isfinite(opening) || opening == 0.0) return;
+  CashFlow cf;
+  cf.row = first.number;
+  cf.time_text = deals.cell(first, 0);
+  // A second before the first deal, so the balance path starts from it.
+  cf.time = to_utc(cf.time_text, options) - 1;
+  cf.amount = opening;
+  cf.kind = "opening_balance";
+  cf.comment = "报告首笔成交前的余额";
+  out.opening_balance = std::move(cf);
 }
 
 Expected<ImportedReport, ImportError> read_mt5(const Grid& grid, bool tester,
@@ -482,10 +512,11 @@ Expected<ImportedReport, ImportError> read_mt5(const Grid& grid, bool tester,
   }
   if (!closed && !deals) return unsupported_format_error("MT5");
   if (deals) read_cash_flows(*deals, options, r);
+  if (deals && !tester) read_opening_balance(*deals, options, r);
   if (closed) {
     read_closed_positions(*closed, options, r);
-  } else {
-    trades_from_deals(*deals, orders, options, r);
+  } else if (auto fault = trades_from_deals(*deals, orders, options, r)) {
+    return *fault;
   }
   if (tester && !r.summary.initial_deposit && !r.cash_flows.empty())
     r.summary.initial_deposit = r.cash_flows.front().amount;

@@ -20,6 +20,7 @@ Grid grid_from_html(const HtmlDocument& doc) {
   grid.rows.reserve(doc.rows.size());
   for (const HtmlRow& row : doc.rows) {
     GridRow out;
+    out.number = grid.rows.size() + 1;
     std::size_t col = 0;
     for (const HtmlCell& cell : row.cells) {
       if (cell.cls.find("hidden") != std::string::npos) {
@@ -40,8 +41,10 @@ Grid grid_from_html(const HtmlDocument& doc) {
 Grid grid_from_xlsx(const std::vector<XlsxSheet>& sheets) {
   Grid grid;
   for (const XlsxSheet& sheet : sheets) {
-    for (const auto& row : sheet.rows) {
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+      const auto& row = sheet.rows[r];
       GridRow out;
+      out.number = r + 1;
       out.cells.reserve(row.size());
       for (const auto& c : row) out.cells.emplace_back(trim(c));
       grid.rows.push_back(std::move(out));

@@ -11,6 +11,7 @@
 namespace kovra::engine::importers {
 
 struct GridRow {
+  std::size_t number = 0;          // the report's own row number: sheet row or table row
   std::vector<std::string> cells;  // by absolute column; "" where empty
   std::string hidden;              // text of cells the page hides (MT5 keeps comments there)
 

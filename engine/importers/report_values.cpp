@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace kovra::engine::importers {
 namespace {
@@ -41,6 +42,12 @@ std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
   const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+unsigned month_length(unsigned year, unsigned month) {
+  static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 bool read_uint(std::string_view s, std::size_t& i, std::size_t max_digits, unsigned& out) {
@@ -155,6 +162,21 @@ std::optional<double> parse_number(std::string_view text) {
   return negative ? -value : value;
 }
 
+double amount_or_zero(std::string_view text) {
+  if (trim(text).empty()) return 0.0;
+  return parse_number(text).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+double required_number(std::string_view text) {
+  return parse_number(text).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+std::optional<double> price_level(std::string_view text) {
+  const double v = amount_or_zero(text);
+  if (v == 0.0) return std::nullopt;
+  return v;
+}
+
 std::optional<std::int64_t> as_int64(std::optional<double> v) {
   if (!v || !std::isfinite(*v) || *v != std::floor(*v) || std::fabs(*v) >= 9.0e18)
     return std::nullopt;
@@ -181,8 +203,8 @@ std::optional<std::int64_t> parse_report_time(std::string_view text) {
   } else {
     return std::nullopt;
   }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1970 || year > 2200)
-    return std::nullopt;
+  if (month < 1 || month > 12 || year < 1970 || year > 2200) return std::nullopt;
+  if (day < 1 || day > month_length(year, month)) return std::nullopt;
   unsigned hh = 0, mm = 0, ss = 0;
   if (i < s.size() && (s[i] == ' ' || s[i] == 'T')) {
     while (i < s.size() && (s[i] == ' ' || s[i] == 'T')) ++i;

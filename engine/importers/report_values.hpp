@@ -15,6 +15,14 @@ namespace kovra::engine::importers {
 // Empty or non-numeric text gives nullopt.
 std::optional<double> parse_number(std::string_view text);
 
+// A money or price cell: 0 when empty, NaN when it holds text that is no number, so the checks
+// of check_report refuse the row instead of storing a made-up 0.
+double amount_or_zero(std::string_view text);
+// A cell that must hold a number (lots, profit): NaN when empty or unreadable.
+double required_number(std::string_view text);
+// A stop or target level: absent when empty or 0, NaN when unreadable.
+std::optional<double> price_level(std::string_view text);
+
 // A whole number that fits in 64 bits (counts, magic numbers); nullopt for fractions, NaN or
 // values out of range, whose conversion would be undefined.
 std::optional<std::int64_t> as_int64(std::optional<double> value);

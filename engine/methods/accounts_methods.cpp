@@ -10,27 +10,30 @@ namespace kovra::engine::methods {
 namespace {
 
 Result<Json> create(MethodContext& ctx, const Json& p) {
-  auto name = required_text(p, "name");
-  if (!name) return name.take_error();
+  KOVRA_TRY(const std::string name, required_text(p, "name"));
   store::NewAccount a;
-  a.name = trimmed(*name);
+  a.name = trimmed(name);
   if (a.name.empty()) return invalid_params("name must be a non-empty string");
   for (auto [key, target] :
        {std::pair{"broker", &a.broker}, std::pair{"currency", &a.currency},
         std::pair{"account_no", &a.account_no}, std::pair{"timezone", &a.timezone}}) {
-    auto v = optional_text(p, key);
-    if (!v) return v.take_error();
-    if (*v && !trimmed(**v).empty()) *target = trimmed(**v);
+    KOVRA_TRY(const auto v, optional_text(p, key));
+    if (v && !trimmed(*v).empty()) *target = trimmed(*v);
   }
-  auto leverage = integer(p, "leverage", 100, 1, 100000);
-  if (!leverage) return leverage.take_error();
-  a.leverage = *leverage;
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(), [&](store::Database& db) -> Result<Json> {
-    auto id = store::insert_account(db, a);
-    if (!id) return id.take_error();
-    return store::get_account(db, *id);
+  for (auto [key, text] :
+       {std::pair{"name", &a.name}, std::pair{"broker", &a.broker},
+        std::pair{"currency", &a.currency}, std::pair{"account_no", &a.account_no},
+        std::pair{"timezone", &a.timezone}}) {
+    if (text->size() > kMaxNameBytes) {
+      return invalid_params(std::string(key) + " must be at most " + std::to_string(kMaxNameBytes) +
+                            " bytes");
+    }
+  }
+  KOVRA_TRY(a.leverage, integer(p, "leverage", 100, 1, 100000));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+    KOVRA_TRY(const std::string id, store::insert_account(db, a));
+    return store::get_account(db, id);
   });
 }
 

@@ -77,6 +77,17 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
   if (ids == p.end() || !ids->is_array() || ids->empty()) {
     return invalid_params("account_ids must be a non-empty list of account ids");
   }
+  // Each account is read and analysed on its own, and the correlation is pairwise: bound the work.
+  constexpr std::size_t kMaxPortfolioAccounts = 100;
+  if (ids->size() > kMaxPortfolioAccounts) {
+    return invalid_params("account_ids must hold at most " + std::to_string(kMaxPortfolioAccounts) +
+                          " accounts");
+  }
+  for (std::size_t i = 0; i < ids->size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if ((*ids)[i] == (*ids)[j]) return invalid_params("account_ids must not repeat an account");
+    }
+  }
   auto default_balance = number(p, "initial_balance", 10000.0, 1.0, 1e15);
   if (!default_balance) return default_balance.take_error();
   const Json balances = p.value("initial_balances", Json(nullptr));

@@ -1,5 +1,6 @@
 #include "methods/trades_methods.hpp"
 
+#include "common/text.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/selection.hpp"
@@ -65,9 +66,14 @@ Result<Json> update_tag(MethodContext& ctx, const Json& p) {
     if (!it->is_boolean()) return invalid_params("is_outlier must be a boolean or null");
     u.is_outlier = it->get<bool>();
   }
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(),
+  if (u.tag && u.tag->size() > kMaxTagBytes) {
+    return invalid_params("tag must be at most " + std::to_string(kMaxTagBytes) + " bytes");
+  }
+  if (u.note_md && u.note_md->size() > kMaxNoteBytes) {
+    return invalid_params("note_md must be at most " + std::to_string(kMaxNoteBytes) + " bytes");
+  }
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(),
                         [&](store::Database& db) { return store::update_trade_tag(db, *id, u); });
 }
 

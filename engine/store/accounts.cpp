@@ -76,8 +76,14 @@ constexpr std::array<PatchField, 11> kPatchFields = {{
     {"analysis_basis", "analysis_basis_json", PatchField::Object},
 }};
 
+Status too_long(const std::string& key, std::size_t limit) {
+  return invalid_params(key + " must be at most " + std::to_string(limit) + " bytes");
+}
+
 Status bind_patch_value(Statement& stmt, int index, const PatchField& f, const Json& v) {
   const std::string key(f.key);
+  // A note may be long; every other text is a name.
+  const std::size_t limit = f.key == "note" ? kMaxNoteBytes : kMaxNameBytes;
   switch (f.kind) {
     case PatchField::Text:
     case PatchField::NonEmptyText: {
@@ -86,17 +92,21 @@ Status bind_patch_value(Statement& stmt, int index, const PatchField& f, const J
       if (f.kind == PatchField::NonEmptyText && t.empty()) {
         return invalid_params(key + " must not be empty");
       }
+      if (t.size() > limit) return too_long(key, limit);
       stmt.bind(index, t);
       return ok_status();
     }
-    case PatchField::OptionalText:
+    case PatchField::OptionalText: {
       if (v.is_null()) {
         stmt.bind(index, nullptr);
         return ok_status();
       }
       if (!v.is_string()) return invalid_params(key + " must be a string or null");
-      stmt.bind(index, trimmed(v.get<std::string>()));
+      std::string t = trimmed(v.get<std::string>());
+      if (t.size() > limit) return too_long(key, limit);
+      stmt.bind(index, t);
       return ok_status();
+    }
     case PatchField::Integer:
       if (!v.is_number_integer() || v.get<std::int64_t>() <= 0) {
         return invalid_params(key + " must be a positive integer");
@@ -109,8 +119,13 @@ Status bind_patch_value(Statement& stmt, int index, const PatchField& f, const J
       return ok_status();
     case PatchField::TagList:
       if (!v.is_array()) return invalid_params(key + " must be a list of strings");
+      if (v.size() > kMaxTagCount) {
+        return invalid_params(key + " must hold at most " + std::to_string(kMaxTagCount) + " tags");
+      }
       for (const auto& e : v) {
         if (!e.is_string()) return invalid_params(key + " must be a list of strings");
+        if (e.get_ref<const std::string&>().size() > kMaxTagBytes)
+          return too_long(key + " entries", kMaxTagBytes);
       }
       stmt.bind(index, v.dump());
       return ok_status();

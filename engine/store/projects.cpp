@@ -64,6 +64,9 @@ Result<ProjectFields> read_fields(const Json& r) {
     return invalid_params("name must be a non-empty string");
   }
   f.name = trimmed(name->get<std::string>());
+  if (f.name.size() > kMaxNameBytes) {
+    return invalid_params("name must be at most " + std::to_string(kMaxNameBytes) + " bytes");
+  }
   if (auto it = r.find("account_ids"); it != r.end() && !it->is_null()) {
     if (!it->is_array()) return invalid_params("account_ids must be a list of strings");
     for (const auto& e : *it) {
@@ -89,6 +92,9 @@ Result<ProjectFields> read_fields(const Json& r) {
   if (auto it = r.find("notes_md"); it != r.end() && !it->is_null()) {
     if (!it->is_string()) return invalid_params("notes_md must be a string");
     f.notes_md = trimmed(it->get<std::string>());
+    if (f.notes_md.size() > kMaxNoteBytes) {
+      return invalid_params("notes_md must be at most " + std::to_string(kMaxNoteBytes) + " bytes");
+    }
   }
   return f;
 }

@@ -87,6 +87,54 @@ TEST_F(RealImport, BrokenFilesLeaveTheDatabaseUnchanged) {
   }
 }
 
+// The balance before the first deal appears in no row of this workbook, only in the first
+// deal's balance column (50.61). With it, the account's path is the report's own balance column.
+TEST_F(RealImport, StopOutWorkbookStartsFromItsOpeningBalance) {
+  const std::string path = (kFixtures / "mt5_xlsx/hfm-demo-stopout-deposit.xlsx").string();
+  const json imported = ok("imports.run", {{"file_path", path}});
+  EXPECT_EQ(imported["analysis_basis"]["initialBalance"], 50.61);
+  EXPECT_EQ(imported["analysis_basis"]["confidence"], "high");
+  EXPECT_EQ(imported["result_summary"]["report_opening_balance"], 50.61);
+
+  const json m =
+      ok("metrics.basic", {{"account_id", imported["account_id"]}, {"initial_balance", 50.61}});
+  // By hand from the deals: peak 292.12 after the EURJPY close of 2025-05-01 22:43, trough 0.94
+  // after the stop-out; the deposit of 50.00 comes afterwards and is no recovery.
+  const double pct = (292.12 - 0.94) / 292.12 * 100.0;
+  EXPECT_NEAR(m["max_drawdown_pct"].get<double>(), pct, 1e-9);
+  const json& path_view = m["drawdown_views"]["account_path"];
+  EXPECT_EQ(path_view["available"], true);
+  EXPECT_NEAR(path_view["max_drawdown_abs"].get<double>(), 291.18, 1e-9);
+  EXPECT_NEAR(path_view["max_drawdown_pct"].get<double>(), pct, 1e-9);
+
+  // The curve is the report's Balance column, deal by deal.
+  const double balances[] = {50.61,  62.52,  247.12, 246.69, 246.39, 262.05,
+                             292.12, 282.57, 18.50,  0.94,   50.94};
+  const json& points = m["equity_curves"]["account_path"]["points"];
+  ASSERT_EQ(points.size(), std::size(balances));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(points[i]["equity"].get<double>(), balances[i], 1e-9) << i;
+  }
+  EXPECT_EQ(points.front()["time"], "2025-04-16T11:41:07Z");
+  EXPECT_EQ(count("cash_flows"), 2);
+}
+
+// A value no analysis could use is the importers' own refusal, and nothing is stored.
+TEST_F(RealImport, UnusableValuesAreParseErrorsAndStoreNothing) {
+  std::ifstream in(kFixtures / "mt4_html/rawtrading-gbk-small-pending.html", std::ios::binary);
+  std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Commission and taxes that each read, but overflow together.
+  const std::string row = "<td class=mspt>0.00</td><td class=mspt>0.00</td>";
+  html.replace(html.find(row), row.size(), "<td class=mspt>1e308</td><td class=mspt>1e308</td>");
+  const auto file = dir_ / "overflow.htm";
+  std::ofstream(file, std::ios::binary) << html;
+  auto r = call("imports.run", {{"file_path", file.string()}});
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code, "PARSER.INVALID_VALUE");
+  EXPECT_EQ(count("trades"), 0);
+  EXPECT_EQ(count("accounts"), 0);
+}
+
 std::string name_of(const ::testing::TestParamInfo<json>& info) {
   std::string n = info.param["file"];
   for (char& c : n) {

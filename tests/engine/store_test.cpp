@@ -177,3 +177,60 @@ TEST_F(EngineFixture, HardDeleteRemovesTheAccountWithItsTrades) {
 
 }  // namespace
 }  // namespace kovra::engine
+
+namespace kovra::engine::testing {
+
+// Texts and lists from outside are trimmed of Unicode blanks and bounded; dates must exist.
+TEST_F(EngineFixture, OutsideTextsListsAndDatesAreBounded) {
+  const json sample = ok("imports.create_sample_data");
+  const std::string account = sample["account_id"];
+  const json trade = ok("trades.list", {{"account_id", account}, {"page_size", 1}})["rows"][0];
+  const std::string ideographic_blanks = "\u3000\u3000";
+  const std::string huge(8u << 20, 't');
+  const std::vector<json> tags(101, "tag");
+  json three_thousand = json::array();
+  for (int i = 0; i < 3000; ++i) three_thousand.push_back(account);
+
+  struct Case {
+    const char* method;
+    json params;
+  };
+  const std::vector<Case> refused = {
+      {"accounts.create", {{"name", ideographic_blanks}}},
+      {"accounts.create", {{"name", std::string(513, 'n')}}},
+      {"accounts.create", {{"name", "A"}, {"broker", std::string(600, 'b')}}},
+      {"accounts.update", {{"id", account}, {"patch", {{"name", ideographic_blanks}}}}},
+      {"accounts.update", {{"id", account}, {"patch", {{"tags", {huge}}}}}},
+      {"accounts.update", {{"id", account}, {"patch", {{"tags", tags}}}}},
+      {"accounts.update", {{"id", account}, {"patch", {{"note", huge}}}}},
+      {"trades.update_tag", {{"trade_id", trade["id"]}, {"tag", huge}}},
+      {"trades.update_tag", {{"trade_id", trade["id"]}, {"note_md", huge}}},
+      {"projects.create", {{"name", ideographic_blanks}}},
+      {"projects.create", {{"name", std::string(513, 'p')}}},
+      {"trades.list", {{"account_id", account}, {"filter", {{"date_from", "2024-02-30"}}}}},
+      {"trades.list", {{"account_id", account}, {"filter", {{"date_to", "2023-02-29"}}}}},
+      {"projects.create", {{"name", "P"}, {"date_from", "2024-04-31"}}},
+      {"packs.portfolio", {{"account_ids", three_thousand}}},
+      {"packs.portfolio", {{"account_ids", {account, account}}}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.params.dump().substr(0, 120));
+    auto r = call(c.method, c.params);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS");
+  }
+  // Nothing refused was stored.
+  const json stored = ok("accounts.list")[0];
+  EXPECT_EQ(stored["name"], "示例账户");
+  EXPECT_EQ(stored["tags"], json::array());
+  EXPECT_EQ(ok("trades.get", {{"trade_id", trade["id"]}})["tag"], nullptr);
+
+  // The same texts within bounds, and a leap day, pass.
+  EXPECT_EQ(ok("accounts.create", {{"name", "\u3000Main\u3000"}})["name"], "Main");
+  ok("accounts.update", {{"id", account}, {"patch", {{"tags", {std::string(256, 't')}}}}});
+  ok("trades.update_tag", {{"trade_id", trade["id"]}, {"tag", std::string(256, 't')}});
+  ok("trades.list", {{"account_id", account}, {"filter", {{"date_from", "2024-02-29"}}}});
+  ok("packs.portfolio", {{"account_ids", {account}}});
+}
+
+}  // namespace kovra::engine::testing

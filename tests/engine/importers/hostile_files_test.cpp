@@ -8,6 +8,7 @@
 #include <random>
 
 #include "imported_report.hpp"
+#include "text_decoding.hpp"
 #include "xlsx_reader.hpp"
 
 namespace kovra::engine::importers {
@@ -109,6 +110,47 @@ TEST(HostileFiles, EndInClearErrors) {
     }
     EXPECT_FALSE(r.error().message.empty());
   }
+}
+
+// Every part of an archive, by name.
+std::vector<std::pair<std::string, std::string>> zip_parts(const std::vector<std::byte>& bytes) {
+  std::vector<std::pair<std::string, std::string>> parts;
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &err);
+  for (zip_int64_t i = 0; z && i < zip_get_num_entries(z, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+    std::string data(st.size, '\0');
+    zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+    zip_fread(f, data.data(), st.size);
+    zip_fclose(f);
+    parts.emplace_back(st.name, std::move(data));
+  }
+  if (z) zip_close(z);
+  zip_error_fini(&err);
+  return parts;
+}
+
+// Text that is not UTF-8 in a workbook is the report's fault, not a failure of the caller.
+TEST(HostileFiles, WorkbookTextThatIsNotUtf8IsAMalformedReport) {
+  auto parts = zip_parts(read_fixture("mt5_xlsx/hfm-demo-stopout-deposit.xlsx"));
+  bool changed = false;
+  for (auto& [name, data] : parts) {
+    if (name != "xl/sharedStrings.xml") continue;
+    // The part as UTF-8, with a stray byte in the account holder's name.
+    std::string xml = decode_to_utf8(bytes_of(data)).utf8;
+    const std::size_t at = xml.find("Aron Ngeno");
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, 4, "Ar\xFF\xFEn");
+    data = xml;
+    changed = true;
+  }
+  ASSERT_TRUE(changed);
+  auto r = import_report(make_zip(parts), "mt5_xlsx", ImportOptions{});
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code, "PARSER.MALFORMED_HTML");
 }
 
 TEST(HostileFiles, TruncatedHtmlNeverCrashes) {

@@ -90,5 +90,21 @@ TEST(Mt5TesterDeals, PairsPartialClosesReversalsAndNamedStops) {
   EXPECT_EQ(r->summary.initial_deposit, 1000.0);
 }
 
+// A placeholder date is no trade time, and an entry without a size closes nothing.
+TEST(Mt5TesterDeals, PlaceholderDatesAndSizelessEntriesAreRefused) {
+  const std::string at_epoch =
+      deal("1970.01.01 00:00:00", 2, "buy", "in", "1.00", "1.10000", 2, "0.00", "0.00", "") +
+      deal("2024.01.02 11:00:00", 3, "sell", "out", "1.00", "1.10100", 3, "0.00", "100.00", "");
+  const std::string sizeless =
+      deal("2024.01.02 10:00:00", 2, "buy", "in", "NaN", "1.10000", 2, "0.00", "0.00", "") +
+      deal("2024.01.02 11:00:00", 3, "sell", "out", "1.00", "1.10100", 3, "0.00", "100.00", "");
+  for (const std::string& deals : {at_epoch, sizeless}) {
+    auto r = import_report(bytes_of(tester_report(deals)), "", ImportOptions{});
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().code, "PARSER.INVALID_VALUE");
+    EXPECT_NE(r.error().message.find("行"), std::string::npos) << r.error().message;
+  }
+}
+
 }  // namespace
 }  // namespace kovra::engine::importers
