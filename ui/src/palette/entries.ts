@@ -2,6 +2,7 @@ import { analysisSections, sectionSummaries } from "../routing/sections";
 import { t } from "../i18n";
 import type { AccountRow } from "../stores/types";
 import { commandScore } from "./commandScore";
+import { accountName } from "../i18n/engineLabels";
 
 export type PaletteAction =
   | { kind: "navigate"; to: string }
@@ -126,7 +127,7 @@ export function buildEntries(query: string, accounts: AccountRow[]): PaletteEntr
   for (const a of accounts) {
     entries.push({
       id: `acc-${a.id}`,
-      label: `${a.name} (${a.broker ?? ""})`,
+      label: `${accountName(a.name)} (${a.broker ?? ""})`,
       icon: "users",
       group: accGroup,
       action: { kind: "account", id: a.id },

@@ -1,5 +1,5 @@
 import { Suspense, useEffect, useMemo } from "react";
-import { useLocation, useNavigate, useParams } from "react-router-dom";
+import { Navigate, useNavigate, useParams } from "react-router-dom";
 import {
   Activity,
   Brain,
@@ -65,20 +65,16 @@ export const subLabel = (id: string, fallback: string) => t(`analysis_nav.sub_${
 export function AnalysisPage() {
   const { section: sectionParam, sub: subParam } = useParams();
   const navigate = useNavigate();
-  const location = useLocation();
   const redirect = useMemo(
     () => resolveAnalysisRedirect(sectionParam, subParam),
     [sectionParam, subParam],
   );
-  useEffect(() => {
-    if (redirect) navigate(redirect, { replace: true });
-  }, [redirect, navigate, location.key]);
   const section = findSection(sectionParam);
   const sub = findSub(section, subParam);
   useEffect(() => {
     if (!redirect) preloadSection(section.id);
   }, [redirect, section.id]);
-  if (redirect) return null;
+  if (redirect) return <Navigate to={redirect} replace />;
   const index = section.subs.findIndex((s) => s.id === sub.id);
   const prev = section.subs[index - 1];
   const next = section.subs[index + 1];
