@@ -37,9 +37,9 @@ function redirectRows() {
   const sections = [];
   const sectionsSrc = block("analysisSections");
   for (const m of sectionsSrc.matchAll(
-    /\bid: "([\w-]+)",\s*\n\s*menu:[\s\S]*?subs: \[([\s\S]*?)\],\n/g,
+    /\bid: "([\w-]+)",\s*\n\s*menuKey:[\s\S]*?subs: \[([\s\S]*?)\],\n/g,
   )) {
-    const subs = [...m[2].matchAll(/sub\("([\w-]+)"/g)].map((x) => x[1]);
+    const subs = [...m[2].matchAll(/sub\(\s*"([\w-]+)"/g)].map((x) => x[1]);
     sections.push({ id: m[1], subs });
     for (const s of subs) if (!sectionOfSub.has(s)) sectionOfSub.set(s, m[1]);
   }

@@ -35,12 +35,6 @@ const built = [
   ...suites.flatMap((suite) => suite.tabs.flatMap((tab) => [tab.labelKey, tab.hintKey])),
   ...["light", "dark", "system"].map((x) => `settings.themes.${x}`),
   ...["zh", "zh-TW", "en"].map((x) => `settings.languages.${x}`),
-  ...analysisSections.flatMap((s) => [
-    `analysis_nav.sec_${s.id}`,
-    `analysis_nav.sec_${s.id}_desc`,
-    ...(s.menu ? [`analysis_nav.menu_${s.id}`] : []),
-    ...s.subs.flatMap((x) => [`analysis_nav.sub_${x.id}`, `analysis_nav.sub_${x.id}_hint`]),
-  ]),
   ...["standardized", "report", "account"].flatMap((k) => [
     `dashboard.caliber_dialog.${k}_title`,
     `dashboard.caliber_dialog.${k}_desc`,
@@ -63,6 +57,17 @@ const built = [
 const singular = (k: string) => k.endsWith("_one") && k.slice(0, -4) in zh;
 
 describe("translation tables", () => {
+  it("see every key of the analysis sections as a literal of the code", () => {
+    const keys = analysisSections.flatMap((s) => [
+      s.labelKey,
+      s.descKey,
+      ...(s.menuKey ? [s.menuKey] : []),
+      ...s.subs.flatMap((x) => [x.labelKey, x.hintKey]),
+    ]);
+    expect(keys).toHaveLength(10 * 2 + 9 + 45 * 2);
+    expect(keys.filter((k) => !literal.has(k))).toEqual([]);
+  });
+
   it("hold every key the code uses, in both languages", () => {
     const keys = [...literal, ...built];
     expect(keys.length).toBeGreaterThan(400);
