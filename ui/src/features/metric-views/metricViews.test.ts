@@ -253,7 +253,9 @@ describe("equity curves", () => {
     expect(equityCurveLabel({ key: "account_path", label: "x" }, t)).toBe(
       "t:equity_curve.account_path",
     );
-    expect(equityCurveLabel({ key: "report_original", label: "Report X" }, t)).toBe("Report X");
+    expect(equityCurveLabel({ key: "report_original", label: "原始报告" }, t)).toBe(
+      "t:equity_curve.report_original",
+    );
     expect(equityCurveLabel({ key: "report_original" }, t)).toBe("t:equity_curve.report_original");
     const options = equityCurveOptions(
       {
