@@ -5,6 +5,7 @@ import { Sidebar } from "./Sidebar";
 import { StatusBar } from "./StatusBar";
 import { EaContextBar } from "./EaContextBar";
 import { ErrorBoundary } from "./ErrorBoundary";
+import { BackendLostNotice } from "./BackendLostNotice";
 import { RouteKeepAlive } from "../routing/RouteKeepAlive";
 import { startupWarmup } from "../routing/preload";
 import { useAppStore } from "../stores/appStore";
@@ -19,6 +20,7 @@ export function AppLayout() {
       <div className="flex min-h-0 flex-1">
         <Sidebar />
         <div className="flex min-w-0 flex-1 flex-col">
+          <BackendLostNotice />
           {hasEa && pathname.startsWith("/analysis") && <EaContextBar />}
           <main className="min-h-0 flex-1 overflow-auto p-4">
             <ErrorBoundary>

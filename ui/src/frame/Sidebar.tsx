@@ -12,7 +12,7 @@ import {
   Users,
 } from "lucide-react";
 import { useAppStore } from "../stores/appStore";
-import { analysisSections, type Section } from "../routing/sections";
+import { analysisSections, menuKeyOf, type Section } from "../routing/sections";
 import { preloadSection, warmRoute } from "../routing/preload";
 import { preloadSubPage } from "../routing/pages";
 import { warmSubPage } from "../warmup/packs";
@@ -31,8 +31,7 @@ export function openGroupFor(path: string): string | null {
 }
 
 // A section without a menu text of its own is listed under its section title.
-const menuLabel = (s: Section) =>
-  s.menu === null ? t(`analysis_nav.sec_${s.id}`, s.label) : t(`analysis_nav.menu_${s.id}`, s.menu);
+const menuLabel = (s: Section) => t(menuKeyOf(s));
 
 interface Entry {
   route: string;
@@ -167,10 +166,10 @@ export function Sidebar() {
       `analysis:${s.id}`,
       <BarChart3 className="h-3.5 w-3.5 shrink-0" />,
       menuLabel(s),
-      t(`analysis_nav.sec_${s.id}_desc`, s.desc),
+      t(s.descKey),
       s.subs.map((sub) => ({
         route: `/analysis/${s.id}/${sub.id}`,
-        label: t(`analysis_nav.sub_${sub.id}`, sub.label),
+        label: t(sub.labelKey),
         hover: () => {
           void preloadSubPage(s.id, sub.id);
           warmSubPage(sub.id, "normal");

@@ -1,6 +1,7 @@
 import { LoaderCircle } from "lucide-react";
 import { useAppStore } from "../stores/appStore";
 import { useTaskStore } from "../stores/taskStore";
+import { useConnectionStore } from "../stores/connectionStore";
 import { t } from "../i18n";
 import { UpdateBadge } from "../update/UpdateBadge";
 import type { SidecarStatus } from "../stores/types";
@@ -12,13 +13,18 @@ const presentation: Record<SidecarStatus, { dot: string; key: string }> = {
   stopped: { dot: "bg-text-muted", key: "components.status_bar.status_stopped" },
 };
 
+const lostPresentation = { dot: "bg-danger", key: "components.status_bar.status_lost" };
+
 export function StatusBar() {
-  const status = useAppStore((s) => s.sidecarStatus);
+  const sidecar = useAppStore((s) => s.sidecarStatus);
+  const lost = useConnectionStore((s) => s.backendLost);
   const tasks = useTaskStore((s) => s.tasks);
   const running = [...tasks.values()].filter((e) => e.status === "running");
   const first = running[0];
   const pct = first && first.total > 0 ? Math.round((first.done / first.total) * 100) : null;
-  const p = presentation[status];
+  // A lost back end outranks whatever the engine said last: nothing answers any more.
+  const status = lost ? "lost" : sidecar;
+  const p = lost ? lostPresentation : presentation[sidecar];
   return (
     <footer
       className="flex h-6 shrink-0 items-center gap-3 border-t border-border-subtle bg-bg-surface px-3 text-[11px] text-text-muted"

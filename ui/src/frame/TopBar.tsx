@@ -4,6 +4,7 @@ import { ChevronDown, Folder, LoaderCircle, Moon, Search, Settings, Sun, X } fro
 import { useAppStore } from "../stores/appStore";
 import { useAccountsStore } from "../stores/accountsStore";
 import { t } from "../i18n";
+import { accountName } from "../i18n/engineLabels";
 
 export const SWITCHER_PAGE_SIZE = 8;
 
@@ -52,7 +53,7 @@ function AccountSwitcher() {
         aria-expanded={open}
         data-testid="account-switcher"
       >
-        <span className="truncate font-medium">{active ? active.name : allLabel}</span>
+        <span className="truncate font-medium">{active ? accountName(active.name) : allLabel}</span>
         {active?.currency && <span className="text-text-muted">{active.currency}</span>}
         <ChevronDown className={`h-3.5 w-3.5 transition-transform ${open ? "rotate-180" : ""}`} />
       </button>
@@ -78,8 +79,8 @@ function AccountSwitcher() {
               className={`flex w-full items-center gap-2 rounded px-2 py-1.5 text-left text-xs hover:bg-bg-hover ${a.id === activeId ? "bg-accent/10 text-accent" : ""}`}
               onClick={() => choose(a.id)}
             >
-              <span className="min-w-0 flex-1 truncate font-medium" title={a.name}>
-                {a.name}
+              <span className="min-w-0 flex-1 truncate font-medium" title={accountName(a.name)}>
+                {accountName(a.name)}
               </span>
               <span className="max-w-[100px] truncate text-text-muted" title={a.broker ?? ""}>
                 {a.broker}
@@ -187,12 +188,8 @@ export function TopBar() {
         title="Ctrl+K"
         aria-label="Ctrl+K"
         className="flex h-7 w-7 items-center justify-center rounded-md hover:bg-bg-hover"
-        onClick={() => {
-          window.dispatchEvent(new Event("kovra:preload-command-palette"));
-          document.dispatchEvent(
-            new KeyboardEvent("keydown", { key: "k", ctrlKey: true, bubbles: true }),
-          );
-        }}
+        data-testid="open-command-palette"
+        onClick={() => window.dispatchEvent(new Event("kovra:preload-command-palette"))}
       >
         <Search className="h-4 w-4" />
       </button>

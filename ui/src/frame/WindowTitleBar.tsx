@@ -1,7 +1,8 @@
-import type { MouseEvent } from "react";
+import { useEffect, type MouseEvent } from "react";
 import { Minus, Square, X } from "lucide-react";
-import { appWindow, exitProcess } from "../shell/window";
+import { appWindow, exitProcess, probeNativeWindow } from "../shell/window";
 import { useAppStore } from "../stores/appStore";
+import { useConnectionStore } from "../stores/connectionStore";
 import { TopBar } from "./TopBar";
 import { t } from "../i18n";
 
@@ -16,8 +17,16 @@ function run(name: "minimize" | "toggleMaximize" | "close") {
 
 export function WindowTitleBar() {
   const expanded = useAppStore((s) => s.sidebarExpanded);
+  const native = useConnectionStore((s) => s.nativeWindow);
+  useEffect(() => {
+    let live = true;
+    void probeNativeWindow().then((v) => live && useConnectionStore.getState().setNativeWindow(v));
+    return () => {
+      live = false;
+    };
+  }, []);
   const onMouseDown = (e: MouseEvent<HTMLDivElement>) => {
-    if (e.button !== 0 || e.buttons !== 1) return;
+    if (native !== true || e.button !== 0 || e.buttons !== 1) return;
     if ((e.target as HTMLElement).closest(NO_DRAG)) return;
     e.preventDefault();
     if (e.detail === 2) run("toggleMaximize");
@@ -42,35 +51,39 @@ export function WindowTitleBar() {
         )}
       </div>
       <TopBar />
-      <div className="flex" data-no-drag>
-        <button
-          type="button"
-          className="flex w-11 items-center justify-center hover:bg-bg-hover"
-          title={t("components.window_title_bar.minimize")}
-          aria-label={t("components.window_title_bar.minimize")}
-          onClick={() => run("minimize")}
-        >
-          <Minus className="h-4 w-4" />
-        </button>
-        <button
-          type="button"
-          className="flex w-11 items-center justify-center hover:bg-bg-hover"
-          title={t("components.window_title_bar.maximize")}
-          aria-label={t("components.window_title_bar.maximize")}
-          onClick={() => run("toggleMaximize")}
-        >
-          <Square className="h-3.5 w-3.5" />
-        </button>
-        <button
-          type="button"
-          className="flex w-11 items-center justify-center hover:bg-danger hover:text-white"
-          title={t("components.window_title_bar.close")}
-          aria-label={t("components.window_title_bar.close")}
-          onClick={() => run("close")}
-        >
-          <X className="h-4 w-4" />
-        </button>
-      </div>
+      {/* In a plain browser there is no window to minimise or close, and closing must never end
+          the back end behind the page, so the controls appear only in the native window. */}
+      {native === true && (
+        <div className="flex" data-no-drag data-testid="window-controls">
+          <button
+            type="button"
+            className="flex w-11 items-center justify-center hover:bg-bg-hover"
+            title={t("components.window_title_bar.minimize")}
+            aria-label={t("components.window_title_bar.minimize")}
+            onClick={() => run("minimize")}
+          >
+            <Minus className="h-4 w-4" />
+          </button>
+          <button
+            type="button"
+            className="flex w-11 items-center justify-center hover:bg-bg-hover"
+            title={t("components.window_title_bar.maximize")}
+            aria-label={t("components.window_title_bar.maximize")}
+            onClick={() => run("toggleMaximize")}
+          >
+            <Square className="h-3.5 w-3.5" />
+          </button>
+          <button
+            type="button"
+            className="flex w-11 items-center justify-center hover:bg-danger hover:text-white"
+            title={t("components.window_title_bar.close")}
+            aria-label={t("components.window_title_bar.close")}
+            onClick={() => run("close")}
+          >
+            <X className="h-4 w-4" />
+          </button>
+        </div>
+      )}
     </div>
   );
 }

@@ -35,9 +35,13 @@ export function resolveLanguage(stored: string | null): Language {
 
 let initialised = false;
 
+// The document's language, for assistive technology, hyphenation and the browser's own texts.
+export const documentLanguage = (lang: Language): string => (lang === "zh" ? "zh-CN" : lang);
+
 export function initTranslations(): Language {
   const lang = resolveLanguage(readStorage(LANG_KEY));
   writeStorage(LANG_KEY, lang);
+  if (typeof document !== "undefined") document.documentElement.lang = documentLanguage(lang);
   if (!initialised) {
     initialised = true;
     void i18next.use(initReactI18next).init({
@@ -68,9 +72,13 @@ export async function switchLanguage(code: Language): Promise<void> {
   window.location.reload();
 }
 
+// A number given as `n` also picks the plural form ("1 account", "2 accounts"): i18next chooses
+// by `count` alone.
 export function t(key: string, options?: Record<string, unknown> | string): string {
   if (!initialised) initTranslations();
-  const opts = typeof options === "string" ? { defaultValue: options } : options;
+  let opts = typeof options === "string" ? { defaultValue: options } : options;
+  if (opts && typeof opts.n === "number" && opts.count === undefined)
+    opts = { ...opts, count: opts.n };
   return i18next.t(key, opts as never) as unknown as string;
 }
 

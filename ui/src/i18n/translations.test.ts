@@ -35,12 +35,6 @@ const built = [
   ...suites.flatMap((suite) => suite.tabs.flatMap((tab) => [tab.labelKey, tab.hintKey])),
   ...["light", "dark", "system"].map((x) => `settings.themes.${x}`),
   ...["zh", "zh-TW", "en"].map((x) => `settings.languages.${x}`),
-  ...analysisSections.flatMap((s) => [
-    `analysis_nav.sec_${s.id}`,
-    `analysis_nav.sec_${s.id}_desc`,
-    ...(s.menu ? [`analysis_nav.menu_${s.id}`] : []),
-    ...s.subs.flatMap((x) => [`analysis_nav.sub_${x.id}`, `analysis_nav.sub_${x.id}_hint`]),
-  ]),
   ...["standardized", "report", "account"].flatMap((k) => [
     `dashboard.caliber_dialog.${k}_title`,
     `dashboard.caliber_dialog.${k}_desc`,
@@ -59,30 +53,56 @@ const built = [
     "task_cancelled",
   ].map((c) => `errors.code.${c}`),
 ];
-const ONLY_SIMPLIFIED = new Set([
-  "dashboard.dd.account_path_short",
-  "dashboard.dd.report_original_short",
-  "dashboard.dd.summary_prefix",
-]);
+// English singular forms of counted texts ("1 import"); i18next picks them by the count.
+const singular = (k: string) => k.endsWith("_one") && k.slice(0, -4) in zh;
 
 describe("translation tables", () => {
+  it("see every key of the analysis sections as a literal of the code", () => {
+    const keys = analysisSections.flatMap((s) => [
+      s.labelKey,
+      s.descKey,
+      ...(s.menuKey ? [s.menuKey] : []),
+      ...s.subs.flatMap((x) => [x.labelKey, x.hintKey]),
+    ]);
+    expect(keys).toHaveLength(10 * 2 + 9 + 45 * 2);
+    expect(keys.filter((k) => !literal.has(k))).toEqual([]);
+  });
+
   it("hold every key the code uses, in both languages", () => {
     const keys = [...literal, ...built];
     expect(keys.length).toBeGreaterThan(400);
     expect(keys.filter((k) => !(k in zh))).toEqual([]);
-    expect(keys.filter((k) => !(k in en) && !ONLY_SIMPLIFIED.has(k))).toEqual([]);
+    expect(keys.filter((k) => !(k in en))).toEqual([]);
   });
 
   it("give each English text exactly the placeholders of its Simplified twin", () => {
     const names = (s: string) => [...s.matchAll(/\{\{(\w+)\}\}/g)].map((m) => m[1]).sort();
-    const mismatched = Object.keys(en).filter(
-      (k) => JSON.stringify(names(en[k])) !== JSON.stringify(names(zh[k] ?? "")),
-    );
+    const mismatched = Object.keys(en)
+      .filter((k) => !singular(k))
+      .filter((k) => JSON.stringify(names(en[k])) !== JSON.stringify(names(zh[k] ?? "")));
     expect(mismatched).toEqual([]);
   });
 
-  it("leave the Simplified-only keys out of English", () => {
-    for (const k of ONLY_SIMPLIFIED) expect(en[k]).toBeUndefined();
+  it("give English every text the page shows, so no Chinese is left in English", () => {
+    // The drawdown strip's short labels were once Simplified only.
+    for (const k of [
+      "dashboard.dd.account_path_short",
+      "dashboard.dd.report_original_short",
+      "dashboard.dd.summary_prefix",
+    ])
+      expect(en[k]).toMatch(/^[\x20-\x7e]+$/);
+    // Language names stand in their own script; palette keywords also match Chinese searches.
+    const native = (k: string) =>
+      k.startsWith("settings.languages.") || k.startsWith("components.command_palette.kw_");
+    const chinese = Object.entries(en).filter(([k, v]) => !native(k) && /[\u4e00-\u9fff]/.test(v));
+    expect(chinese.map(([k]) => k)).toEqual([]);
+  });
+
+  it("give each English singular form the placeholders of its plural", () => {
+    const names = (s: string) => [...s.matchAll(/\{\{(\w+)\}\}/g)].map((m) => m[1]).sort();
+    const ones = Object.keys(en).filter(singular);
+    expect(ones.length).toBeGreaterThan(10);
+    for (const k of ones) expect(names(en[k])).toEqual(names(en[k.slice(0, -4)]));
   });
 });
 
@@ -98,12 +118,32 @@ describe("stored language", () => {
 
 import catalogue from "./keyCatalogue.json";
 
+// Texts beyond the catalogue: the not-found page, the lost back end, the reasons of figures the
+// engine cannot give, and the engine's own labels (session names, default account names).
+const ADDITIONS = [
+  "components.state_display.not_found_title",
+  "components.state_display.not_found_desc",
+  "components.status_bar.status_lost",
+  "components.status_bar.lost_notice",
+  "performance.reason_one_day",
+  "performance.reason_no_stop_loss",
+  "performance.session_asia",
+  "performance.session_london",
+  "performance.session_overlap_lon_ny",
+  "performance.session_ny",
+  "performance.session_off_hours",
+  "accounts.name_sample",
+  "accounts.name_imported",
+  "accounts.name_backtest",
+];
+
 describe("key catalogue", () => {
-  const names = new Set<string>(catalogue as string[]);
-  it("holds 4,600 keys, and both tables use only its keys", () => {
-    expect(names.size).toBe(4600);
+  const names = new Set<string>([...(catalogue as string[]), ...ADDITIONS]);
+  it("holds 4,600 keys and the additions, and both tables use only these keys", () => {
+    expect((catalogue as string[]).length).toBe(4600);
+    expect(ADDITIONS.filter((k) => (catalogue as string[]).includes(k))).toEqual([]);
     expect(Object.keys(zh).filter((k) => !names.has(k))).toEqual([]);
-    expect(Object.keys(en).filter((k) => !(k in zh))).toEqual([]);
+    expect(Object.keys(en).filter((k) => !(k in zh) && !singular(k))).toEqual([]);
   });
 
   it.each([

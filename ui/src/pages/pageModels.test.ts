@@ -66,6 +66,7 @@ describe("accounts page model", () => {
     ["kovra://ea-library/run-1", "EA 测评样本 run-1"],
     ["kovra://sample/x.htm", "内置示例数据"],
     ["C:\\reports\\a.htm", "a.htm"],
+    ["/home/u/.local/share/kovra/ws/uploads/7f3a91/Statement 2024.htm", "Statement 2024.htm"],
   ])("file name %j", (p, name) => expect(recordFileName(p)).toBe(name));
 
   it("labels sources", () => {

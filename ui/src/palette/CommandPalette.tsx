@@ -11,11 +11,13 @@ import { useAccountsStore } from "../stores/accountsStore";
 import { useAppStore } from "../stores/appStore";
 import { switchLanguage, t } from "../i18n";
 import { buildEntries, rankEntries, type PaletteEntry } from "./entries";
+import { usePaletteOpen } from "./paletteOpen";
 
 export function CommandPalette() {
   const navigate = useNavigate();
   const accounts = useAccountsStore((s) => s.accounts);
-  const [open, setOpen] = useState(false);
+  const open = usePaletteOpen((s) => s.open);
+  const setOpen = usePaletteOpen((s) => s.setOpen);
   const [query, setQuery] = useState("");
   const [active, setActive] = useState(0);
   const input = useRef<HTMLInputElement>(null);
@@ -25,7 +27,7 @@ export function CommandPalette() {
     const onKey = (e: KeyboardEvent) => {
       if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === "k") {
         e.preventDefault();
-        setOpen((o) => !o);
+        usePaletteOpen.getState().toggle();
       } else if (e.key === "Escape") setOpen(false);
     };
     document.addEventListener("keydown", onKey);
@@ -89,6 +91,7 @@ export function CommandPalette() {
   let index = -1;
   return (
     <div
+      data-testid="command-palette"
       className="fixed inset-0 z-[400] bg-black/50"
       onMouseDown={() => {
         setOpen(false);

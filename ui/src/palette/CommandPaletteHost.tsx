@@ -1,9 +1,11 @@
 import { lazy, Suspense, useEffect, useState } from "react";
+import { usePaletteOpen } from "./paletteOpen";
 
 const loadPalette = () => import("./CommandPalette").then((m) => ({ default: m.CommandPalette }));
 const CommandPalette = lazy(loadPalette);
 
-// Loads the palette in the background after start, or at once when the search button asks for it.
+// Loads the palette in the background after start, or at once when the search button asks for it
+// to open.
 export function CommandPaletteHost() {
   const [loaded, setLoaded] = useState(false);
   const [pendingOpen, setPendingOpen] = useState(false);
@@ -29,15 +31,12 @@ export function CommandPaletteHost() {
       window.removeEventListener("kovra:preload-command-palette", onPreload);
     };
   }, []);
+  // Opening (never toggling) once loaded: a click on the search button always leaves the
+  // palette open, whether or not its script had arrived before.
   useEffect(() => {
     if (!loaded || !pendingOpen) return;
-    const id = window.setTimeout(() => {
-      document.dispatchEvent(
-        new KeyboardEvent("keydown", { key: "k", ctrlKey: true, bubbles: true }),
-      );
-      setPendingOpen(false);
-    }, 0);
-    return () => window.clearTimeout(id);
+    usePaletteOpen.getState().setOpen(true);
+    setPendingOpen(false);
   }, [loaded, pendingOpen]);
   if (!loaded) return null;
   return (

@@ -1,7 +1,8 @@
-import { analysisSections, sectionSummaries } from "../routing/sections";
+import { sectionSummaries } from "../routing/sections";
 import { t } from "../i18n";
 import type { AccountRow } from "../stores/types";
 import { commandScore } from "./commandScore";
+import { accountName } from "../i18n/engineLabels";
 
 export type PaletteAction =
   | { kind: "navigate"; to: string }
@@ -82,16 +83,15 @@ export function buildEntries(query: string, accounts: AccountRow[]): PaletteEntr
     );
   }
   for (const s of sectionSummaries()) {
-    const section = analysisSections.find((x) => x.id === s.id)!;
     const group = s.id === "reports" ? t("components.command_palette.tools") : t("nav.analysis");
     for (const sub of s.subs) {
       entries.push({
         id: `nav-${s.id}-${sub.id}`,
-        label: `${t(`analysis_nav.sec_${s.id}`, s.short)} › ${t(`analysis_nav.sub_${sub.id}`, sub.label)}`,
+        label: `${s.short} › ${sub.label}`,
         icon: sub.icon,
         group,
         action: { kind: "navigate", to: `/analysis/${s.id}/${sub.id}` },
-        keywords: [section.label, s.id, sub.id, ...sub.legacyIds, sub.hint].filter((k) => k !== ""),
+        keywords: [s.label, s.id, sub.id, ...sub.legacyIds, sub.hint].filter((k) => k !== ""),
       });
     }
   }
@@ -126,7 +126,7 @@ export function buildEntries(query: string, accounts: AccountRow[]): PaletteEntr
   for (const a of accounts) {
     entries.push({
       id: `acc-${a.id}`,
-      label: `${a.name} (${a.broker ?? ""})`,
+      label: `${accountName(a.name)} (${a.broker ?? ""})`,
       icon: "users",
       group: accGroup,
       action: { kind: "account", id: a.id },

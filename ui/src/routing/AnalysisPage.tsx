@@ -1,5 +1,5 @@
 import { Suspense, useEffect, useMemo } from "react";
-import { useLocation, useNavigate, useParams } from "react-router-dom";
+import { Navigate, useNavigate, useParams } from "react-router-dom";
 import {
   Activity,
   Brain,
@@ -59,33 +59,26 @@ const sectionIcons: Record<string, LucideIcon> = {
   daily: CalendarCheck,
 };
 
-export const sectionLabel = (id: string, fallback: string) => t(`analysis_nav.sec_${id}`, fallback);
-export const subLabel = (id: string, fallback: string) => t(`analysis_nav.sub_${id}`, fallback);
-
 export function AnalysisPage() {
   const { section: sectionParam, sub: subParam } = useParams();
   const navigate = useNavigate();
-  const location = useLocation();
   const redirect = useMemo(
     () => resolveAnalysisRedirect(sectionParam, subParam),
     [sectionParam, subParam],
   );
-  useEffect(() => {
-    if (redirect) navigate(redirect, { replace: true });
-  }, [redirect, navigate, location.key]);
   const section = findSection(sectionParam);
   const sub = findSub(section, subParam);
   useEffect(() => {
     if (!redirect) preloadSection(section.id);
   }, [redirect, section.id]);
-  if (redirect) return null;
+  if (redirect) return <Navigate to={redirect} replace />;
   const index = section.subs.findIndex((s) => s.id === sub.id);
   const prev = section.subs[index - 1];
   const next = section.subs[index + 1];
   const loaderKey = subPageLoaders[sub.id];
   const View = loaderKey ? lazyPage(loaderKey) : null;
   const suite = suiteBySub(sub.id);
-  const label = subLabel(sub.id, sub.label);
+  const label = t(sub.labelKey);
   const SectionIcon = sectionIcons[section.id] ?? LayoutDashboard;
   return (
     <div className="space-y-4">
@@ -100,17 +93,13 @@ export function AnalysisPage() {
         <div className="min-w-0 flex-1">
           <div className="flex flex-wrap items-baseline gap-2">
             <span className={`text-xs tracking-widest uppercase ${toneText[section.tone]}`}>
-              {sectionLabel(section.id, section.label)}
+              {t(section.labelKey)}
             </span>
             <span className="text-text-muted">·</span>
             <h1 className="text-lg font-semibold">{label}</h1>
-            <span className="text-xs text-text-muted">
-              — {t(`analysis_nav.sub_${sub.id}_hint`, sub.hint)}
-            </span>
+            <span className="text-xs text-text-muted">— {t(sub.hintKey)}</span>
           </div>
-          <p className="mt-0.5 text-xs text-text-muted">
-            {t(`analysis_nav.sec_${section.id}_desc`, section.desc)}
-          </p>
+          <p className="mt-0.5 text-xs text-text-muted">{t(section.descKey)}</p>
         </div>
         {section.subs.length > 1 && (
           <div className="flex items-center gap-1">
@@ -121,7 +110,7 @@ export function AnalysisPage() {
               aria-label={t("analysis_nav.prev")}
               title={
                 prev
-                  ? t("analysis_nav.prev_to", { label: subLabel(prev.id, prev.label) })
+                  ? t("analysis_nav.prev_to", { label: t(prev.labelKey) })
                   : t("analysis_nav.first_page")
               }
               onClick={() => prev && navigate(`/analysis/${section.id}/${prev.id}`)}
@@ -140,7 +129,7 @@ export function AnalysisPage() {
               aria-label={t("analysis_nav.next")}
               title={
                 next
-                  ? t("analysis_nav.next_to", { label: subLabel(next.id, next.label) })
+                  ? t("analysis_nav.next_to", { label: t(next.labelKey) })
                   : t("analysis_nav.last_page")
               }
               onClick={() => next && navigate(`/analysis/${section.id}/${next.id}`)}

@@ -1,11 +1,20 @@
 import { Suspense, useRef, type ReactElement } from "react";
 import { useLocation, useOutlet } from "react-router-dom";
+import { resolveAnalysisRedirect } from "./sections";
 
 const KEPT_EXACT = new Set(["/", "/import", "/accounts", "/trades", "/projects", "/settings"]);
 export const KEEP_LIMIT = 7;
 
+// A path that only redirects has no key: a kept redirect would stay mounted and fire again on
+// every later navigation.
 export function keepAliveKey(pathname: string): string | null {
-  if (pathname.startsWith("/analysis")) return pathname;
+  if (pathname === "/analysis" || pathname.startsWith("/analysis/")) {
+    const parts = pathname.split("/").slice(2);
+    if (parts.length > 2) return null;
+    return resolveAnalysisRedirect(parts[0] || undefined, parts[1] || undefined) === null
+      ? pathname
+      : null;
+  }
   if (KEPT_EXACT.has(pathname)) return pathname;
   if (pathname === "/ea-library") return "/ea-library";
   if (pathname.startsWith("/ea-library/")) return pathname;

@@ -5,6 +5,7 @@ import { AnalysisPage, RouteEmpty } from "./AnalysisPage";
 import { legacyRouteRedirects } from "./sections";
 import { lazyPage } from "./pages";
 import { CommandPaletteHost } from "../palette/CommandPaletteHost";
+import { NotFoundPage } from "./NotFoundPage";
 
 function Lazy({ page }: { page: Parameters<typeof lazyPage>[0] }) {
   const View = lazyPage(page);
@@ -39,6 +40,7 @@ export const routes: RouteObject[] = [
       { path: "settings", element: <RouteEmpty labelKey="nav.settings" /> },
       { path: "glossary", element: <RouteEmpty labelKey="nav.glossary" /> },
       { path: "public-profile", element: <RouteEmpty labelKey="nav.public_profile" /> },
+      { path: "*", element: <NotFoundPage /> },
     ],
   },
 ];

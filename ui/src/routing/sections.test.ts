@@ -1,5 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { analysisSections, legacyRouteRedirects, resolveAnalysisRedirect } from "./sections";
+import {
+  analysisSections,
+  legacyRouteRedirects,
+  legacySubIds,
+  resolveAnalysisRedirect,
+} from "./sections";
 import { keepAliveKey, touchEntries, type KeptEntry } from "./RouteKeepAlive";
 
 describe("analysis path resolution", () => {
@@ -40,6 +45,49 @@ describe("analysis path resolution", () => {
   });
 });
 
+// Where a path's redirect leads, or null when it stands.
+function redirectOf(path: string): string | null {
+  const [pathname] = path.split("#");
+  const parts = pathname.split("/").slice(1);
+  if (parts[0] === "analysis") return resolveAnalysisRedirect(parts[1], parts[2]);
+  if (parts.length === 1 && legacyRouteRedirects[parts[0]]) return legacyRouteRedirects[parts[0]];
+  return null;
+}
+
+describe("every redirect lands, in one step, on a path that stays", () => {
+  const rows: [string, string][] = [
+    ...Object.entries(legacyRouteRedirects).map(([p, to]): [string, string] => [`/${p}`, to]),
+    ...Object.keys(legacySubIds).map((id): [string, string] => [
+      `/analysis/overview/${id}`,
+      resolveAnalysisRedirect("overview", id)!,
+    ]),
+    ["/analysis", "/analysis/overview/performance"],
+    ["/analysis/risk", "/analysis/risk/advanced-risk"],
+    ["/analysis/reports/periodic", "/analysis/reports/export#periodic"],
+    ["/analysis/review/glossary", "/glossary"],
+    ["/analysis/risk/behavior", "/analysis/daily/behavior"],
+    ["/analysis/strategy/cohort", "/analysis/strategy/market-cohort#cohort"],
+    ...analysisSections.map((s): [string, string] => [
+      `/analysis/${s.id}`,
+      `/analysis/${s.id}/${s.subs[0].id}`,
+    ]),
+  ];
+  it.each(rows)("%s → %s", (from, to) => {
+    expect(redirectOf(from)).toBe(to);
+    // The target stands, and the redirect itself is never kept mounted.
+    expect(redirectOf(to)).toBeNull();
+    expect(keepAliveKey(from.split("#")[0])).toBeNull();
+  });
+
+  it("leaves every sub-page path standing and kept", () => {
+    for (const s of analysisSections)
+      for (const x of s.subs) {
+        expect(redirectOf(`/analysis/${s.id}/${x.id}`)).toBeNull();
+        expect(keepAliveKey(`/analysis/${s.id}/${x.id}`)).toBe(`/analysis/${s.id}/${x.id}`);
+      }
+  });
+});
+
 describe("keep-alive", () => {
   it.each<[string, string | null]>([
     ["/", "/"],
@@ -49,6 +97,11 @@ describe("keep-alive", () => {
     ["/ea-library/a1", "/ea-library/a1"],
     ["/glossary", null],
     ["/public-profile", null],
+    ["/analysis", null],
+    ["/analysis/risk", null],
+    ["/analysis/review/glossary", null],
+    ["/analysis/overview/performance/extra", null],
+    ["/no-such-page", null],
   ])("%s", (path, key) => expect(keepAliveKey(path)).toBe(key));
 
   it("keeps seven views and drops the least recently used, never the current one", () => {

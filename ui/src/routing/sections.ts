@@ -1,168 +1,188 @@
 // The analysis area: ten sections and their sub-pages, in navigation order.
+import { t } from "../i18n";
 
 export type Tone =
   "blue" | "rose" | "violet" | "cyan" | "amber" | "indigo" | "emerald" | "teal" | "slate";
 
+// Every text is named by a literal translation key, so the key check of the tables sees them all.
 export interface SubPage {
   id: string;
-  label: string;
-  hint: string;
+  labelKey: string;
+  hintKey: string;
 }
 
 export interface Section {
   id: string;
-  menu: string | null;
-  label: string;
-  short: string;
-  desc: string;
+  /** The sidebar's text; null where the section is listed under its header label. */
+  menuKey: string | null;
+  labelKey: string;
+  descKey: string;
   tone: Tone;
   subs: SubPage[];
 }
 
-const sub = (id: string, label: string, hint: string): SubPage => ({ id, label, hint });
+const sub = (id: string, labelKey: string, hintKey: string): SubPage => ({ id, labelKey, hintKey });
 
 export const analysisSections: Section[] = [
   {
     id: "overview",
-    menu: "核心概览",
-    label: "概览",
-    short: "概览",
-    desc: "绩效 · 回撤 · 分布 · 日历 — 进入分析的第一站",
+    menuKey: "analysis_nav.menu_overview",
+    labelKey: "analysis_nav.sec_overview",
+    descKey: "analysis_nav.sec_overview_desc",
     tone: "blue",
     subs: [
-      sub("performance", "绩效", "核心指标 · 资金曲线 · 月度热图"),
-      sub("drawdown", "回撤", "回撤深度 · 持续时间 · 恢复"),
-      sub("distribution", "分布", "单笔盈亏分布 · 偏度 · 尾部"),
-      sub("calendar", "交易日历", "按日盈亏 · 经济事件"),
+      sub("performance", "analysis_nav.sub_performance", "analysis_nav.sub_performance_hint"),
+      sub("drawdown", "analysis_nav.sub_drawdown", "analysis_nav.sub_drawdown_hint"),
+      sub("distribution", "analysis_nav.sub_distribution", "analysis_nav.sub_distribution_hint"),
+      sub("calendar", "analysis_nav.sub_calendar", "analysis_nav.sub_calendar_hint"),
     ],
   },
   {
     id: "risk",
-    menu: "风险防控",
-    label: "风险",
-    short: "风险",
-    desc: "风险指标、破产概率与压力测试，先看清最坏情况",
+    menuKey: "analysis_nav.menu_risk",
+    labelKey: "analysis_nav.sec_risk",
+    descKey: "analysis_nav.sec_risk_desc",
     tone: "rose",
     subs: [
-      sub("advanced-risk", "风险指标", "SQN · Z 分数 · 溃疡指数"),
-      sub("mfe-mae", "浮盈 / 浮亏", "持仓过程的最大浮盈与浮亏"),
-      sub("risk-of-ruin", "破产概率", "解析公式与历史重抽样"),
-      sub("daily-risk", "每日风险预算", "日亏损上限与超限天数"),
-      sub("stress-suite", "压力测试", "历史情景与参数冲击"),
-      sub("equity-control", "资金风控", "权益止损与暂停规则"),
-      sub("currency-exposure", "货币暴露", "各币种净敞口"),
+      sub("advanced-risk", "analysis_nav.sub_advanced-risk", "analysis_nav.sub_advanced-risk_hint"),
+      sub("mfe-mae", "analysis_nav.sub_mfe-mae", "analysis_nav.sub_mfe-mae_hint"),
+      sub("risk-of-ruin", "analysis_nav.sub_risk-of-ruin", "analysis_nav.sub_risk-of-ruin_hint"),
+      sub("daily-risk", "analysis_nav.sub_daily-risk", "analysis_nav.sub_daily-risk_hint"),
+      sub("stress-suite", "analysis_nav.sub_stress-suite", "analysis_nav.sub_stress-suite_hint"),
+      sub(
+        "equity-control",
+        "analysis_nav.sub_equity-control",
+        "analysis_nav.sub_equity-control_hint",
+      ),
+      sub(
+        "currency-exposure",
+        "analysis_nav.sub_currency-exposure",
+        "analysis_nav.sub_currency-exposure_hint",
+      ),
     ],
   },
   {
     id: "strategy",
-    menu: "策略分析",
-    label: "策略",
-    short: "策略",
-    desc: "按策略编号拆分，检查策略健康度与收益来源",
+    menuKey: "analysis_nav.menu_strategy",
+    labelKey: "analysis_nav.sec_strategy",
+    descKey: "analysis_nav.sec_strategy_desc",
     tone: "violet",
     subs: [
-      sub("magic", "策略拆分", "按 EA 编号（Magic）分组对比"),
-      sub("meta-suite", "策略健康检查", "特征 · 样本外 · 生命周期 · 退化"),
-      sub("attribution", "性能归因", "品种、方向与时段的贡献"),
-      sub("market-cohort", "市场状态与分组", "市场状态识别与分组比较"),
+      sub("magic", "analysis_nav.sub_magic", "analysis_nav.sub_magic_hint"),
+      sub("meta-suite", "analysis_nav.sub_meta-suite", "analysis_nav.sub_meta-suite_hint"),
+      sub("attribution", "analysis_nav.sub_attribution", "analysis_nav.sub_attribution_hint"),
+      sub("market-cohort", "analysis_nav.sub_market-cohort", "analysis_nav.sub_market-cohort_hint"),
     ],
   },
   {
     id: "behavior",
-    menu: "行为诊断",
-    label: "行为",
-    short: "行为",
-    desc: "从交易行为找出影响结果的习惯与偏差",
+    menuKey: "analysis_nav.menu_behavior",
+    labelKey: "analysis_nav.sec_behavior",
+    descKey: "analysis_nav.sec_behavior_desc",
     tone: "cyan",
     subs: [
-      sub("psychology", "心理诊断", "报复交易 · 过度自信 · 损失厌恶"),
-      sub("coach", "智能教练", "止损止盈与持仓时间建议"),
-      sub("discipline", "纪律评分卡", "风险纪律逐项评分"),
-      sub("trading-style", "交易风格", "持仓时长与交易频率画像"),
-      sub("anomaly-cost", "异常与成本", "异常交易与交易成本"),
-      sub("pareto", "收益集中度", "少数交易贡献了多少利润"),
+      sub("psychology", "analysis_nav.sub_psychology", "analysis_nav.sub_psychology_hint"),
+      sub("coach", "analysis_nav.sub_coach", "analysis_nav.sub_coach_hint"),
+      sub("discipline", "analysis_nav.sub_discipline", "analysis_nav.sub_discipline_hint"),
+      sub("trading-style", "analysis_nav.sub_trading-style", "analysis_nav.sub_trading-style_hint"),
+      sub("anomaly-cost", "analysis_nav.sub_anomaly-cost", "analysis_nav.sub_anomaly-cost_hint"),
+      sub("pareto", "analysis_nav.sub_pareto", "analysis_nav.sub_pareto_hint"),
     ],
   },
   {
     id: "simulate",
-    menu: "情景检验",
-    label: "模拟",
-    short: "模拟",
-    desc: "用模拟与假设检验结果是否经得起变化",
+    menuKey: "analysis_nav.menu_simulate",
+    labelKey: "analysis_nav.sec_simulate",
+    descKey: "analysis_nav.sec_simulate_desc",
     tone: "amber",
     subs: [
-      sub("montecarlo", "蒙特卡洛", "交易顺序重抽样的资金路径"),
-      sub("walkforward", "前后验证", "分段样本内外表现对比"),
-      sub("whatif", "假设分析", "调整规则后的结果对比"),
-      sub("robustness", "稳健性测试", "滑点、点差与跳单冲击"),
-      sub("optimization", "参数优化", "优化结果散点与平台区"),
-      sub("position-suite", "仓位 & 复利", "仓位模型 · 计算器 · 复利"),
+      sub("montecarlo", "analysis_nav.sub_montecarlo", "analysis_nav.sub_montecarlo_hint"),
+      sub("walkforward", "analysis_nav.sub_walkforward", "analysis_nav.sub_walkforward_hint"),
+      sub("whatif", "analysis_nav.sub_whatif", "analysis_nav.sub_whatif_hint"),
+      sub("robustness", "analysis_nav.sub_robustness", "analysis_nav.sub_robustness_hint"),
+      sub("optimization", "analysis_nav.sub_optimization", "analysis_nav.sub_optimization_hint"),
+      sub(
+        "position-suite",
+        "analysis_nav.sub_position-suite",
+        "analysis_nav.sub_position-suite_hint",
+      ),
     ],
   },
   {
     id: "professional",
-    menu: null,
-    label: "专业分析",
-    short: "专业",
-    desc: "统计证据、因果仓位与风险预算的专业检验",
+    menuKey: null,
+    labelKey: "analysis_nav.sec_professional",
+    descKey: "analysis_nav.sec_professional_desc",
     tone: "indigo",
     subs: [
-      sub("statistical-evidence", "统计证据", "置信区间与显著性"),
-      sub("causal-positioning", "因果仓位", "只用历史信息的仓位回放"),
-      sub("risk-budget", "风险预算", "每笔风险的可承受区间"),
-      sub("parameter-lab", "参数实验室", "参数敏感性实验"),
+      sub(
+        "statistical-evidence",
+        "analysis_nav.sub_statistical-evidence",
+        "analysis_nav.sub_statistical-evidence_hint",
+      ),
+      sub(
+        "causal-positioning",
+        "analysis_nav.sub_causal-positioning",
+        "analysis_nav.sub_causal-positioning_hint",
+      ),
+      sub("risk-budget", "analysis_nav.sub_risk-budget", "analysis_nav.sub_risk-budget_hint"),
+      sub("parameter-lab", "analysis_nav.sub_parameter-lab", "analysis_nav.sub_parameter-lab_hint"),
     ],
   },
   {
     id: "portfolio",
-    menu: "组合分析",
-    label: "组合",
-    short: "组合",
-    desc: "多账户组合、基准对比与单品种深挖",
+    menuKey: "analysis_nav.menu_portfolio",
+    labelKey: "analysis_nav.sec_portfolio",
+    descKey: "analysis_nav.sec_portfolio_desc",
     tone: "emerald",
     subs: [
-      sub("optimization-suite", "组合优化", "相关性 · 组合搜索 · 板块"),
-      sub("compare", "多账户对比", "关键指标与归一化曲线"),
-      sub("benchmark", "基准对比", "与基准收益的对比"),
-      sub("symbol-deep-dive", "单品种深度", "单个品种的完整画像"),
-      sub("ml-predictor", "胜率倾向", "哪些条件下胜率更高"),
+      sub(
+        "optimization-suite",
+        "analysis_nav.sub_optimization-suite",
+        "analysis_nav.sub_optimization-suite_hint",
+      ),
+      sub("compare", "analysis_nav.sub_compare", "analysis_nav.sub_compare_hint"),
+      sub("benchmark", "analysis_nav.sub_benchmark", "analysis_nav.sub_benchmark_hint"),
+      sub(
+        "symbol-deep-dive",
+        "analysis_nav.sub_symbol-deep-dive",
+        "analysis_nav.sub_symbol-deep-dive_hint",
+      ),
+      sub("ml-predictor", "analysis_nav.sub_ml-predictor", "analysis_nav.sub_ml-predictor_hint"),
     ],
   },
   {
     id: "review",
-    menu: "交易复盘",
-    label: "复盘",
-    short: "复盘",
-    desc: "回放历史、记录笔记与 AI 复盘",
+    menuKey: "analysis_nav.menu_review",
+    labelKey: "analysis_nav.sec_review",
+    descKey: "analysis_nav.sec_review_desc",
     tone: "teal",
     subs: [
-      sub("time-machine", "时间机器", "按时间回放资金与交易"),
-      sub("notes", "复盘笔记", "记录交易思路与结论"),
-      sub("ai-suite", "AI 复盘", "AI 深度复盘与规则诊断"),
-      sub("milestones", "资金里程碑", "资金目标与达成进度"),
+      sub("time-machine", "analysis_nav.sub_time-machine", "analysis_nav.sub_time-machine_hint"),
+      sub("notes", "analysis_nav.sub_notes", "analysis_nav.sub_notes_hint"),
+      sub("ai-suite", "analysis_nav.sub_ai-suite", "analysis_nav.sub_ai-suite_hint"),
+      sub("milestones", "analysis_nav.sub_milestones", "analysis_nav.sub_milestones_hint"),
     ],
   },
   {
     id: "reports",
-    menu: "报告导出",
-    label: "报告",
-    short: "报告",
-    desc: "导出报告、周期快照与数据备份",
+    menuKey: "analysis_nav.menu_reports",
+    labelKey: "analysis_nav.sec_reports",
+    descKey: "analysis_nav.sec_reports_desc",
     tone: "slate",
-    subs: [sub("export", "报告导出", "报告 · 周期快照 · 备份")],
+    subs: [sub("export", "analysis_nav.sub_export", "analysis_nav.sub_export_hint")],
   },
   {
     id: "daily",
-    menu: "日常诊断",
-    label: "日常",
-    short: "日常",
-    desc: "每天打开就能看的战报、习惯与风险暴露",
+    menuKey: "analysis_nav.menu_daily",
+    labelKey: "analysis_nav.sec_daily",
+    descKey: "analysis_nav.sec_daily_desc",
     tone: "indigo",
     subs: [
-      sub("report", "战报中心", "日报 · 趋势 · 最佳最差 · 目标"),
-      sub("execution", "执行习惯", "持仓 · 离场 · 入场 · 手数"),
-      sub("behavior", "行为模式", "冷静期 · 双向亏损 · 连胜连亏 · 回放"),
-      sub("exposure", "风险暴露", "隔夜周末 · 假日 · 保证金 · 事件"),
+      sub("report", "analysis_nav.sub_report", "analysis_nav.sub_report_hint"),
+      sub("execution", "analysis_nav.sub_execution", "analysis_nav.sub_execution_hint"),
+      sub("behavior", "analysis_nav.sub_behavior", "analysis_nav.sub_behavior_hint"),
+      sub("exposure", "analysis_nav.sub_exposure", "analysis_nav.sub_exposure_hint"),
     ],
   },
 ];
@@ -280,19 +300,22 @@ export function resolveAnalysisRedirect(
   return null;
 }
 
+/** The text a section is listed under in the sidebar. */
+export const menuKeyOf = (s: Section): string => s.menuKey ?? s.labelKey;
+
 export function sectionSummaries() {
   return analysisSections.map((s) => ({
     id: s.id,
-    label: s.label,
-    short: s.short,
-    desc: s.desc,
+    label: t(s.labelKey),
+    short: t(s.labelKey),
+    desc: t(s.descKey),
     icon: s.id,
     tone: s.tone,
     firstSub: s.subs[0].id,
     subs: s.subs.map((x) => ({
       id: x.id,
-      label: x.label,
-      hint: x.hint,
+      label: t(x.labelKey),
+      hint: t(x.hintKey),
       icon: x.id,
       legacyIds: Object.entries(legacySubIds)
         .filter(([, v]) => v.sub === x.id)

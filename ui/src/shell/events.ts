@@ -3,10 +3,20 @@ import { invoke } from "./ipc";
 // One Server-Sent-Events stream per page; names are registered with plugin:event|listen.
 
 type Handler = (payload: unknown) => void;
+type StreamWatcher = (open: boolean) => void;
 
 const streamId = `page-${Math.random().toString(36).slice(2, 12)}`;
 let source: EventSource | null = null;
 let opened: Promise<void> | null = null;
+const watchers = new Set<StreamWatcher>();
+
+// Told false when the stream drops after it had opened (the back end has gone) and true when
+// it opens again.
+export function watchStream(watcher: StreamWatcher): () => void {
+  watchers.add(watcher);
+  return () => watchers.delete(watcher);
+}
+const tell = (open: boolean) => watchers.forEach((w) => w(open));
 
 function openStream(): Promise<void> {
   if (opened) return opened;
@@ -14,12 +24,22 @@ function openStream(): Promise<void> {
     const es = new EventSource(`/events?stream=${streamId}`);
     source = es;
     let settled = false;
+    let lost = false;
     es.addEventListener("kovra-stream-open", () => {
+      if (lost) {
+        lost = false;
+        tell(true);
+      }
       settled = true;
       resolve();
     });
     es.onerror = () => {
-      if (!settled) {
+      if (settled) {
+        if (!lost) {
+          lost = true;
+          tell(false);
+        }
+      } else {
         settled = true;
         opened = null;
         source = null;

@@ -4,6 +4,7 @@ import { useAccountsStore } from "./accountsStore";
 import { setDefaultCurrency } from "../lib/format";
 import { t } from "../i18n";
 import type { AccountRow, ActiveProject } from "./types";
+import { accountName } from "../i18n/engineLabels";
 
 export interface AnalysisScope {
   projectId?: string;
@@ -52,7 +53,7 @@ export function buildScope(
   return {
     accountId: accountId ?? undefined,
     accountIds: accountId ? [accountId] : [],
-    label: row?.name || t("common.current_account"),
+    label: accountName(row?.name) || t("common.current_account"),
     currency: (row?.currency as string) || (row?.base_currency as string) || "USD",
     accountCount: accountId ? 1 : 0,
     isProject: false,

@@ -143,26 +143,29 @@ describe("colour references", () => {
 });
 
 describe("monthly heatmap cells", () => {
-  it("shows a dash for a month without a cell and signs the returns", () => {
+  it("leaves months without results blank and signs the returns", () => {
     const { months, ytd } = heatRow({
       year: 2024,
       cells: [
         { month: 1, pnl: 120.5, return_pct: 1.234 },
         { month: 2, pnl: -50, return_pct: -0.56 },
         { month: 4, pnl: 0, return_pct: 0 },
+        { month: 5, pnl: 0, return_pct: 0.4 },
       ],
       year_pnl: 70.5,
       year_return_pct: 0.7,
     });
-    expect(months.map((c) => c.text).slice(0, 4)).toEqual(["+1.2%", "-0.6%", "—", "+0.0%"]);
-    expect(months.map((c) => c.tone).slice(0, 4)).toEqual([
+    // March has no cell and April only the engine's zero filler: both blank.
+    expect(months.map((c) => c.text).slice(0, 5)).toEqual(["+1.2%", "-0.6%", "", "", "+0.4%"]);
+    expect(months.map((c) => c.tone).slice(0, 5)).toEqual([
       "positive",
       "negative",
+      "missing",
       "missing",
       "zero",
     ]);
     expect(months[0].title).toBe("$120.50 (1.2%)");
-    expect(months[11].text).toBe("—");
+    expect(months[11].text).toBe("");
     expect(ytd).toMatchObject({ text: "+0.7%", tone: "positive" });
     expect(heatCell(5, null)).toEqual({ text: "—", tone: "missing" });
   });

@@ -24,6 +24,17 @@ export interface HeatCell {
 const finite = (v: unknown): number | null =>
   typeof v === "number" && Number.isFinite(v) ? v : null;
 
+const BLANK: HeatCell = { text: "", tone: "missing" };
+
+/** A month without results: the engine fills months before the first and after the last trade
+ *  (and quiet ones) with zeros, which are no result of the user's. */
+export function isEmptyMonth(cell: MonthlyCell | null | undefined): boolean {
+  if (!cell) return true;
+  const p = finite(cell.pnl);
+  const pct = finite(cell.return_pct);
+  return (p === null || p === 0) && (pct === null || pct === 0);
+}
+
 export function heatCell(pnl: unknown, returnPct: unknown): HeatCell {
   const pct = finite(returnPct);
   if (pct === null) return { text: "—", tone: "missing" };
@@ -36,12 +47,12 @@ export function heatCell(pnl: unknown, returnPct: unknown): HeatCell {
   };
 }
 
-/** Twelve month cells (a month without a cell is missing) and the year-to-date cell. */
+/** Twelve month cells (a month without results is blank) and the year-to-date cell. */
 export function heatRow(row: MonthlyRow): { months: HeatCell[]; ytd: HeatCell } {
   const cells = Array.isArray(row.cells) ? row.cells : [];
   const months = Array.from({ length: 12 }, (_, i) => {
     const cell = cells.find((c) => c?.month === i + 1);
-    return cell ? heatCell(cell.pnl, cell.return_pct) : { text: "—", tone: "missing" as const };
+    return isEmptyMonth(cell) ? BLANK : heatCell(cell!.pnl, cell!.return_pct);
   });
   return { months, ytd: heatCell(row.year_pnl, row.year_return_pct) };
 }

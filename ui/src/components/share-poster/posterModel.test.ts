@@ -102,7 +102,8 @@ describe("tiles and texts", () => {
     );
     expect(large[1]).toMatchObject({ value: "12.50%", tone: "bad" });
     expect(large[1].detail).toBe('components.share_poster.recovery_factor{"value":"-0.50"}');
-    expect(small.map((s) => s.value)).toEqual(["41.67%", "N/A", "12", "$5.00", "0.00", "N/A"]);
+    // Sharpe and Sortino the record does not give are a dash, never a measured-looking 0.00.
+    expect(small.map((s) => s.value)).toEqual(["41.67%", "N/A", "12", "$5.00", "—", "—"]);
     expect(small[3].color).toBe("#088653");
   });
 

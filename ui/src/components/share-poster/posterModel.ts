@@ -1,6 +1,7 @@
 // The figures of the report-card poster, derived from the metric record alone.
 import { formatCurrency, formatNumber, formatPercent } from "../../lib/format";
 import {
+  dailyRatioGap,
   primaryDrawdown,
   selectEquityCurve,
   standardizedSharpe,
@@ -142,6 +143,8 @@ export function posterTiles(
   const expectancy = num(metrics.expectancy);
   const pf = num(metrics.profit_factor);
   const trades = num(metrics.trade_count);
+  const dailyGap = dailyRatioGap(metrics);
+  const dash = (v: unknown) => (num(v) === null ? "—" : formatNumber(v));
   return {
     large: [
       {
@@ -179,9 +182,12 @@ export function posterTiles(
       },
       {
         labelKey: "components.share_poster.standardized_sharpe",
-        value: formatNumber(standardizedSharpe(metrics) ?? 0),
+        value: dailyGap ? "—" : dash(standardizedSharpe(metrics)),
       },
-      { labelKey: "components.share_poster.sortino", value: formatNumber(metrics.sortino) },
+      {
+        labelKey: "components.share_poster.sortino",
+        value: dailyGap ? "—" : dash(metrics.sortino),
+      },
     ],
   };
 }

@@ -74,8 +74,8 @@ export function equityCurveLabel(
 ): string {
   if (!curve) return t("equity_curve.fallback");
   if (curve.key === "account_path") return t("equity_curve.account_path");
-  if (curve.key === "report_original")
-    return text(curve.label) ?? t("equity_curve.report_original");
+  // The engine words its labels in Simplified Chinese; the page names each basis by its key.
+  if (curve.key === "report_original") return t("equity_curve.report_original");
   return t("equity_curve.standardized");
 }
 

@@ -1,6 +1,7 @@
 export * from "./annualization";
 export * from "./drawdown";
 export * from "./equityCurves";
+export * from "./figureGaps";
 export * from "./performanceSummary";
 export * from "./returns";
 export * from "./sharpe";

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import {
   annualization,
   countTradingDays,
+  dailyRatioGap,
   equityCurveLabel,
   equityCurveOptions,
   performanceSummary,
@@ -9,6 +10,7 @@ import {
   reportSharpe,
   reportSharpeApplies,
   returnView,
+  rMultipleGap,
   selectEquityCurve,
   standardizedSharpe,
 } from "./index";
@@ -251,7 +253,9 @@ describe("equity curves", () => {
     expect(equityCurveLabel({ key: "account_path", label: "x" }, t)).toBe(
       "t:equity_curve.account_path",
     );
-    expect(equityCurveLabel({ key: "report_original", label: "Report X" }, t)).toBe("Report X");
+    expect(equityCurveLabel({ key: "report_original", label: "原始报告" }, t)).toBe(
+      "t:equity_curve.report_original",
+    );
     expect(equityCurveLabel({ key: "report_original" }, t)).toBe("t:equity_curve.report_original");
     const options = equityCurveOptions(
       {
@@ -378,4 +382,36 @@ describe("performanceSummary", () => {
       fallbackSqn({ trade_count: 3, wins: 3, losses: 0, avg_win: 5, expectancy: 5 }),
     ).toBeNull();
   });
+});
+
+describe("figures the engine cannot give", () => {
+  const curve = (...times: string[]) => times.map((time, i) => ({ time, equity: 1000 + i }));
+  it.each<[string, Record<string, unknown>, string | null]>([
+    [
+      "results on one day",
+      {
+        trade_count: 3,
+        equity_curve: curve("2024-03-01T00:00:00Z", "2024-03-04T09:00:00Z", "2024-03-04T17:00:00Z"),
+      },
+      "one_day_sample",
+    ],
+    [
+      "results on two days",
+      {
+        trade_count: 2,
+        equity_curve: curve("2024-03-04T09:00:00Z", "2024-03-04T23:00:00Z", "2024-03-05T01:00:00Z"),
+      },
+      null,
+    ],
+    ["no curve, a span under a day", { trade_count: 1, analysis_span_days: 0.2 }, "one_day_sample"],
+    ["no curve, a long span", { trade_count: 40, analysis_span_days: 120 }, null],
+    ["no trades", { trade_count: 0, analysis_span_days: 0 }, null],
+  ])("Sharpe and Sortino with %s", (_, m, gap) => expect(dailyRatioGap(m)).toBe(gap));
+
+  it.each<[Record<string, unknown>, string | null]>([
+    [{ avg_r_multiple: 0, r_multiple_coverage: 0 }, "no_stop_loss"],
+    [{ avg_r_multiple: 0.4, r_multiple_coverage: 0.5 }, null],
+    [{ avg_r_multiple: null }, "no_stop_loss"],
+    [{ avg_r_multiple: 1.2 }, null],
+  ])("R expectancy of %j", (m, gap) => expect(rMultipleGap(m)).toBe(gap));
 });

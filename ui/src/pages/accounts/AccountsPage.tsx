@@ -30,6 +30,7 @@ import {
   sourceLabel,
 } from "./accountModel";
 import { t } from "../../i18n";
+import { accountName } from "../../i18n/engineLabels";
 import type { AccountRow } from "../../stores/types";
 
 type Rec = Record<string, unknown>;
@@ -293,7 +294,7 @@ export function AccountsPage() {
           }
         : null,
     );
-    toast.success(t("accounts.loaded", { name: account.name }));
+    toast.success(t("accounts.loaded", { name: accountName(account.name) }));
     if (route) navigate(route);
   };
 
@@ -355,7 +356,7 @@ export function AccountsPage() {
         try {
           path = firstPath(
             await openFileDialog({
-              title: t("accounts.import_dialog_title", { name: account.name }),
+              title: t("accounts.import_dialog_title", { name: accountName(account.name) }),
               filters: [
                 { name: t("import.dialog_reports"), extensions: ["html", "htm", "xlsx", "csv"] },
                 { name: t("import.dialog_all"), extensions: ["*"] },
@@ -376,14 +377,16 @@ export function AccountsPage() {
         app.setEaContext(null);
         storeImportedBasis(res.account_id, res.analysis_basis);
         leaveArchivedOrReload();
-        toast.success(t("accounts.imported_to", { name: account.name, count: res.trade_count }));
+        toast.success(
+          t("accounts.imported_to", { name: accountName(account.name), count: res.trade_count }),
+        );
       },
       "accounts.import_failed",
     );
 
   const removeAccount = async (a: AccountRow) => {
     const ok = await confirm({
-      title: t("accounts.delete_title", { name: a.name }),
+      title: t("accounts.delete_title", { name: accountName(a.name) }),
       description: t("accounts.delete_desc"),
       confirmText: t("accounts.delete_btn"),
       variant: "danger",
@@ -483,7 +486,7 @@ export function AccountsPage() {
       async () => {
         await commandApi.undoImport(String(record.id));
         clearSelectionIf(String(record.account_id));
-        const name = lists?.all.find((a) => a.id === record.account_id)?.name;
+        const name = accountName(lists?.all.find((a) => a.id === record.account_id)?.name);
         toast.success(name ? t("accounts.undo_done_named", { name }) : t("accounts.undo_done"));
         reload();
       },
@@ -517,7 +520,7 @@ export function AccountsPage() {
             />
           ) : (
             <span className="text-sm font-semibold" data-testid="account-name">
-              {a.name}
+              {accountName(a.name)}
             </span>
           )}
           {editing?.id === a.id && (
@@ -783,7 +786,9 @@ export function AccountsPage() {
           )}
         </div>
         <div className="mt-1 flex flex-wrap gap-x-3 text-[11px] text-text-muted">
-          <span>{account?.name ?? String(r.account_id ?? "").slice(0, 10)}</span>
+          <span>
+            {account ? accountName(account.name) : String(r.account_id ?? "").slice(0, 10)}
+          </span>
           <span>{sourceLabel(r.source_type)}</span>
           <span>{t("accounts.trades_n", { count: r.trade_count ?? 0 })}</span>
           <span>

@@ -1,5 +1,6 @@
 import { isSourceType } from "../../lib/sourceTypes";
 import { t } from "../../i18n";
+export { recordFileName } from "../../lib/fileName";
 import type { AccountRow } from "../../stores/types";
 
 type Rec = Record<string, unknown>;
@@ -35,16 +36,6 @@ export function sourceLabel(source: unknown): string {
   const s = typeof source === "string" ? source : "";
   if (isSourceType(s)) return t(`accounts.src.${s}`);
   return s === "" ? t("accounts.src.unknown") : s;
-}
-
-export function recordFileName(path: unknown): string {
-  const p = typeof path === "string" ? path : "";
-  if (p === "") return t("accounts.file_unknown");
-  if (p.startsWith("kovra://ea-library/"))
-    return `${t("accounts.file_ea_prefix")}${p.slice("kovra://ea-library/".length)}`;
-  if (p.startsWith("kovra://sample/")) return t("accounts.file_sample");
-  const parts = p.replace(/\\/g, "/").split("/");
-  return parts[parts.length - 1] || p;
 }
 
 const cleanNumber = (v: unknown): number | null => {

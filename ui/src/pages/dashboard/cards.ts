@@ -1,6 +1,8 @@
 import { formatCurrency, formatFixed, formatPercent } from "../../lib/format";
 import {
   annualization,
+  dailyRatioGap,
+  figureGapKey,
   primaryDrawdown,
   reportSharpe,
   reportSharpeApplies,
@@ -17,8 +19,7 @@ export interface DashboardCard {
   tone?: "positive" | "negative";
 }
 
-const fixed2 = (v: unknown) =>
-  typeof v === "number" && Number.isFinite(v) ? v.toFixed(2) : "0.00";
+const fixed2 = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v.toFixed(2) : "—");
 const signTone = (v: unknown): "positive" | "negative" =>
   Number(v) >= 0 ? "positive" : "negative";
 
@@ -48,6 +49,8 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
   const ann = annualization(metrics);
   const source = drawdownSourceLabel(dd.key);
   const pf = Number(metrics.profit_factor);
+  const dailyGap = dailyRatioGap(metrics);
+  const gapText = dailyGap ? t(figureGapKey(dailyGap)) : undefined;
   const cards: DashboardCard[] = [
     {
       key: "net_profit",
@@ -68,8 +71,8 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
     {
       key: "standardized_sharpe",
       labelKey: "dashboard.cards.standardized_sharpe",
-      value: fixed2(standardizedSharpe(metrics) ?? 0),
-      sub: t("dashboard.cards.standardized_sharpe_basis"),
+      value: dailyGap ? "—" : fixed2(standardizedSharpe(metrics)),
+      sub: gapText ?? t("dashboard.cards.standardized_sharpe_basis"),
     },
   ];
   if (reportSharpeApplies(metrics)) {
@@ -106,7 +109,12 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
       value: formatCurrency(metrics.expectancy),
       tone: signTone(metrics.expectancy),
     },
-    { key: "sortino", labelKey: "dashboard.cards.sortino", value: fixed2(metrics.sortino) },
+    {
+      key: "sortino",
+      labelKey: "dashboard.cards.sortino",
+      value: dailyGap ? "—" : fixed2(metrics.sortino),
+      sub: gapText,
+    },
     {
       key: "annual_return",
       labelKey: "dashboard.cards.annual_return",

@@ -12,6 +12,7 @@ import { AnalysisNotice, AnalysisWarningList, PageHeader } from "../../component
 import { Button } from "../../components/analysis";
 import { formatBalanceLabel } from "../../lib/format";
 import { t } from "../../i18n";
+import { recordFileName } from "../../lib/fileName";
 import {
   duplicateAccountId,
   fieldLabel,
@@ -22,6 +23,7 @@ import {
   REQUIRED_FIELDS_FALLBACK,
 } from "./importLabels";
 import type { AccountRow } from "../../stores/types";
+import { accountName } from "../../i18n/engineLabels";
 
 type Step = "idle" | "detecting" | "detected" | "importing" | "done" | "duplicate" | "error";
 type Rec = Record<string, unknown>;
@@ -281,7 +283,9 @@ export function ImportPage() {
         >
           <div>
             <span className="text-text-muted">{t("import.file")}：</span>
-            <span className="font-mono break-all">{path}</span>
+            <span className="font-mono break-all" data-testid="detected-file">
+              {recordFileName(path)}
+            </span>
           </div>
           <div>
             <span className="text-text-muted">{t("import.format")}：</span>
@@ -306,7 +310,7 @@ export function ImportPage() {
               <option value="">{t("import.create_new_account")}</option>
               {accounts.map((a) => (
                 <option key={a.id} value={a.id}>
-                  {a.name} ({a.broker ?? ""})
+                  {accountName(a.name)} ({a.broker ?? ""})
                 </option>
               ))}
             </select>
@@ -648,7 +652,9 @@ export function ImportPage() {
                 <tbody>
                   {history.map((h, i) => (
                     <tr key={String(h.id ?? i)} className="border-t border-border-subtle">
-                      <td className="px-3 py-1 font-mono break-all">{String(h.file_path ?? "")}</td>
+                      <td className="px-3 py-1 font-mono break-all">
+                        {recordFileName(h.file_path)}
+                      </td>
                       <td className="px-3 py-1">{formatLabel(h.source_type)}</td>
                       <td className="px-3 py-1 text-right font-mono">
                         {String(h.trade_count ?? "")}

@@ -5,6 +5,7 @@ import { useInstantResource, writeInstantResource } from "../../lib/instant-reso
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { EquityCurveChart } from "../../components/charts";
+import { isEmptyMonth, type MonthlyCell } from "../../components/charts/heatmap";
 import { ErrorState, NoAccountState } from "../../components/analysis";
 import { InstantRefreshIndicator } from "../../components/analysis";
 import { Button } from "../../components/analysis";
@@ -34,6 +35,7 @@ import {
   type Tone,
 } from "./performanceFigures";
 import { t } from "../../i18n";
+import { sessionLabel, weekdayLabel } from "../../i18n/engineLabels";
 
 const PerformancePoster = lazy(() =>
   import("./PerformancePoster").then((m) => ({ default: m.PerformancePoster })),
@@ -71,7 +73,15 @@ function StatTable({ title, rows }: { title: string; rows: [string, string, Tone
   );
 }
 
-function GroupTable({ title, rows }: { title: string; rows: Rec[] }) {
+function GroupTable({
+  title,
+  rows,
+  label,
+}: {
+  title: string;
+  rows: Rec[];
+  label: (key: unknown, fallback: unknown) => string;
+}) {
   return (
     <div className="overflow-x-auto">
       <div className="mb-1 text-xs font-semibold text-text-secondary">{title}</div>
@@ -88,7 +98,7 @@ function GroupTable({ title, rows }: { title: string; rows: Rec[] }) {
         <tbody>
           {rows.slice(0, 8).map((r, i) => (
             <tr key={String(r.key ?? i)} className="border-t border-border-subtle">
-              <td className="py-1">{String(r.label ?? r.key ?? "")}</td>
+              <td className="py-1">{label(r.key, r.label)}</td>
               <td className="py-1 text-right font-mono">{String(r.count ?? "")}</td>
               <td className="py-1 text-right font-mono">{formatPercent(r.win_rate, 1)}</td>
               <td className="py-1 text-right font-mono">{ratio(r.profit_factor)}</td>
@@ -425,10 +435,12 @@ export function PerformancePage() {
             <GroupTable
               title={t("performance.by_session")}
               rows={(sessions.by_session as Rec[]) ?? []}
+              label={sessionLabel}
             />
             <GroupTable
               title={t("performance.by_weekday")}
               rows={(sessions.by_weekday as Rec[]) ?? []}
+              label={weekdayLabel}
             />
           </div>
         ) : (
@@ -491,22 +503,17 @@ export function PerformancePage() {
                   <tr key={String(row.year)} className="border-t border-border-subtle">
                     <td className="py-1 font-mono">{String(row.year)}</td>
                     {Array.from({ length: 12 }, (_, i) => {
-                      const cell = ((row.cells as Rec[]) ?? []).find(
+                      const cell = ((row.cells as MonthlyCell[]) ?? []).find(
                         (c) => Number(c.month) === i + 1,
                       );
-                      if (!cell)
-                        return (
-                          <td key={i} className="py-1 text-right text-text-muted">
-                            —
-                          </td>
-                        );
+                      if (isEmptyMonth(cell)) return <td key={i} className="py-1" />;
                       return (
                         <td
                           key={i}
-                          className={`py-1 text-right font-mono ${toneClass(signTone(cell.pnl))}`}
-                          title={`${formatCurrency(cell.pnl)} ${formatPercent(cell.return_pct, 1)}`}
+                          className={`py-1 text-right font-mono ${toneClass(signTone(cell!.pnl))}`}
+                          title={`${formatCurrency(cell!.pnl)} ${formatPercent(cell!.return_pct, 1)}`}
                         >
-                          {compactMoney(cell.pnl)}
+                          {compactMoney(cell!.pnl)}
                         </td>
                       );
                     })}

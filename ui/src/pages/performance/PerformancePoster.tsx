@@ -9,6 +9,7 @@ import { dataUrlToBlob } from "../../components/analysis";
 import { builtinBrand, WEBSITE_URL } from "../../frame/brand";
 import {
   equityCurveLabel,
+  dailyRatioGap,
   standardizedSharpe,
   type EquityCurve,
   type performanceSummary,
@@ -21,6 +22,7 @@ import {
   type KeyFigure,
 } from "./performanceFigures";
 import { t } from "../../i18n";
+import { sessionLabel, weekdayLabel } from "../../i18n/engineLabels";
 
 type Rec = Record<string, unknown>;
 
@@ -108,7 +110,7 @@ export function PerformancePoster(props: {
   };
   const values = (curve?.points ?? []).map((p) => Number(p.equity)).filter(Number.isFinite);
   const up = values.length >= 2 && values[values.length - 1] >= values[0];
-  const sharpe = standardizedSharpe(m);
+  const sharpe = dailyRatioGap(m) ? null : standardizedSharpe(m);
   const pf = Number(m.profit_factor);
   const cards: [string, string, string][] = [
     [
@@ -322,7 +324,9 @@ export function PerformancePoster(props: {
                   <div style={{ fontWeight: 700 }}>{t(`performance.${k}`)}</div>
                   {((sessions[k] as Rec[]) ?? []).slice(0, 5).map((r, i) => (
                     <div key={i} style={{ display: "flex", justifyContent: "space-between" }}>
-                      <span>{String(r.label ?? r.key ?? "")}</span>
+                      <span>
+                        {(k === "by_session" ? sessionLabel : weekdayLabel)(r.key, r.label)}
+                      </span>
                       <span>{formatCurrency(r.net_profit)}</span>
                     </div>
                   ))}

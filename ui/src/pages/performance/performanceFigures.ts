@@ -1,5 +1,8 @@
 import { formatCurrency, formatPercent } from "../../lib/format";
 import {
+  dailyRatioGap,
+  figureGapKey,
+  rMultipleGap,
   performanceSummary,
   reportSharpe,
   reportSharpeApplies,
@@ -46,9 +49,19 @@ export function annualizationNote(s: ReturnType<typeof performanceSummary>): str
   return t("performance.annualization_unavailable_hint");
 }
 
+// A figure the engine cannot give: a dash, with the reason as its hint.
+const gapped = (
+  gap: ReturnType<typeof dailyRatioGap>,
+  value: string,
+  hint?: string,
+): { value: string; hint?: string } =>
+  gap ? { value: "—", hint: t(figureGapKey(gap)) } : { value, hint };
+
 export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): KeyFigure[] {
   const source = drawdownSourceText(s.primaryDrawdownKey);
-  const sharpe = standardizedSharpe(m);
+  const dailyGap = dailyRatioGap(m);
+  const rGap = rMultipleGap(m);
+  const sharpe = dailyGap ? null : standardizedSharpe(m);
   const figures: KeyFigure[] = [
     {
       key: "trade_count",
@@ -59,9 +72,8 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
     {
       key: "standardized_sharpe",
       label: t("performance.m_standardized_sharpe"),
-      value: ratio(sharpe),
       tone: signTone(sharpe),
-      hint: t("performance.standardized_sharpe_hint"),
+      ...gapped(dailyGap, ratio(sharpe), t("performance.standardized_sharpe_hint")),
     },
   ];
   if (reportSharpeApplies(m)) {
@@ -156,15 +168,15 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
     {
       key: "r_exp",
       label: t("performance.m_r_exp"),
-      value: isNum(m.avg_r_multiple) ? `${m.avg_r_multiple.toFixed(2)} R` : "—",
-      tone: signTone(m.avg_r_multiple),
+      tone: rGap ? "neutral" : signTone(m.avg_r_multiple),
+      ...gapped(rGap, isNum(m.avg_r_multiple) ? `${m.avg_r_multiple.toFixed(2)} R` : "—"),
     },
     { key: "sqn", label: t("performance.m_sqn_score"), value: ratio(s.sqn), tone: signTone(s.sqn) },
     {
       key: "sortino",
       label: t("performance.m_sortino"),
-      value: ratio(m.sortino),
-      tone: signTone(m.sortino),
+      tone: dailyGap ? "neutral" : signTone(m.sortino),
+      ...gapped(dailyGap, ratio(m.sortino)),
     },
     {
       key: "recovery",

@@ -1,0 +1,419 @@
+// The front end as a new user meets it, in headless chromium against the real `kovra --headless`:
+// every retired or section path redirects once and stops; an unknown path keeps the frame; the
+// search button opens the palette; a lost back end is said plainly; a browser upload shows the
+// user's file name; and English and Traditional Chinese leave no Simplified text behind.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { kovraPath, launchBrowser, startKovra } from "./support/kovra.mjs";
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
+const artifacts = join(repo, "tests", "e2e", "artifacts");
+const reportName = "fyntura-open-trades-withdrawals.htm";
+const report = join(
+  repo,
+  "..",
+  "shared",
+  "fixtures",
+  "real",
+  "mt4_html",
+  reportName,
+);
+const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
+
+// The redirect tables, read from the front end's own source so that every row is tried.
+function redirectRows() {
+  const src = readFileSync(
+    join(repo, "ui", "src", "routing", "sections.ts"),
+    "utf8",
+  );
+  const block = (name) => {
+    const start = src.indexOf(`export const ${name}`);
+    return src.slice(start, src.indexOf("\n};", start));
+  };
+  const sectionOfSub = new Map();
+  const sections = [];
+  const sectionsSrc = block("analysisSections");
+  for (const m of sectionsSrc.matchAll(
+    /\bid: "([\w-]+)",\s*\n\s*menuKey:[\s\S]*?subs: \[([\s\S]*?)\],\n/g,
+  )) {
+    const subs = [...m[2].matchAll(/sub\(\s*"([\w-]+)"/g)].map((x) => x[1]);
+    sections.push({ id: m[1], subs });
+    for (const s of subs) if (!sectionOfSub.has(s)) sectionOfSub.set(s, m[1]);
+  }
+  const key = (k) => k.replace(/"/g, "");
+  const routes = [
+    ...block("legacyRouteRedirects").matchAll(
+      /^\s+("?[\w-]+"?): "([^"]+)",$/gm,
+    ),
+  ].map((m) => [`/${key(m[1])}`, m[2]]);
+  const subs = [
+    ...block("legacySubIds").matchAll(
+      /^\s+("?[\w-]+"?): \{ sub: "([\w-]+)", tab: "([\w-]+)" \},$/gm,
+    ),
+  ].map((m) => [
+    `/analysis/overview/${key(m[1])}`,
+    `/analysis/${sectionOfSub.get(m[2])}/${m[2]}#${m[3]}`,
+  ]);
+  return { sections, routes, subs };
+}
+
+function watchPage(page) {
+  const errors = [];
+  const expected = (m) => {
+    const url = m.location()?.url ?? "";
+    return (
+      /favicon\.ico$/.test(url) ||
+      (/Failed to load resource/.test(m.text()) && /\/ipc\//.test(url))
+    );
+  };
+  page.on("console", (m) => {
+    if (m.type() === "error" && !expected(m))
+      errors.push(`${m.text()} ${m.location()?.url ?? ""}`);
+  });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  return errors;
+}
+
+async function openApp(browser, url) {
+  const context = await browser.newContext({
+    viewport: { width: 1400, height: 900 },
+  });
+  // Counts every history entry the page writes, so a redirect loop cannot hide.
+  await context.addInitScript(() => {
+    window.__navs = 0;
+    for (const name of ["pushState", "replaceState"]) {
+      const original = history[name].bind(history);
+      history[name] = (...args) => {
+        window.__navs += 1;
+        return original(...args);
+      };
+    }
+  });
+  const page = await context.newPage();
+  const errors = watchPage(page);
+  await page.goto(url);
+  await page.waitForSelector(
+    '[data-testid="status-bar"] [data-status="ready"]',
+    { timeout: 180_000 },
+  );
+  return { page, errors };
+}
+
+const shot = (page, name) => {
+  mkdirSync(artifacts, { recursive: true });
+  return page.screenshot({ path: join(artifacts, `${name}.png`) });
+};
+
+test(
+  "routes: each redirect happens once, unknown paths keep the frame, the search button opens the palette",
+  { skip, timeout: 300_000 },
+  async (t) => {
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    try {
+      const { page, errors } = await openApp(browser, app.url);
+      const { sections, routes, subs } = redirectRows();
+      assert.equal(routes.length, 41, "all retired top-level paths were read");
+      assert.equal(subs.length, 22, "all legacy sub-page ids were read");
+      assert.equal(sections.length, 10, "all sections were read");
+      const rows = [
+        ...routes,
+        ["/backup", "/analysis/reports/export#backup"],
+        ...subs,
+        ["/analysis", "/analysis/overview/performance"],
+        ["/analysis/risk", "/analysis/risk/advanced-risk"],
+        ["/analysis/reports/periodic", "/analysis/reports/export#periodic"],
+        ["/analysis/review/glossary", "/glossary"],
+        ["/analysis/risk/behavior", "/analysis/daily/behavior"],
+        [
+          "/analysis/strategy/cohort",
+          "/analysis/strategy/market-cohort#cohort",
+        ],
+        ["/analysis/nowhere/mfe-mae", "/analysis/risk/mfe-mae"],
+        ...sections.map((s) => [
+          `/analysis/${s.id}`,
+          `/analysis/${s.id}/${s.subs[0]}`,
+        ]),
+      ];
+      const failures = [];
+      for (const [from, to] of rows) {
+        // Start from a page that stays, as a user following an old link would.
+        await page.evaluate(() => (location.hash = "#/"));
+        await page.waitForFunction(() => location.hash === "#/");
+        await page.evaluate((p) => {
+          window.__navs = 0;
+          location.hash = `#${p}`;
+        }, from);
+        await page
+          .waitForFunction((target) => location.hash === `#${target}`, to, {
+            timeout: 10_000,
+          })
+          .catch(() => undefined);
+        // Long enough for a loop to show itself: it ran at well over a hundred entries a second.
+        await page.waitForTimeout(250);
+        const [navs, hash] = await page.evaluate(() => [
+          window.__navs,
+          location.hash,
+        ]);
+        if (navs !== 1 || hash !== `#${to}`)
+          failures.push(
+            `${from}: ${navs} navigations, ended at ${hash}, expected #${to}`,
+          );
+      }
+      assert.deepEqual(
+        failures,
+        [],
+        "every redirect replaces the entry once and lands on its target",
+      );
+      // A kept redirect view must not fire again when the user moves on.
+      await page.evaluate(() => (location.hash = "#/analysis"));
+      await page.waitForFunction(
+        () => location.hash === "#/analysis/overview/performance",
+      );
+      await page.evaluate(() => {
+        window.__navs = 0;
+        location.hash = "#/accounts";
+      });
+      await page.waitForTimeout(500);
+      assert.equal(
+        await page.evaluate(() => window.__navs),
+        0,
+        "moving on after a redirect writes no entry",
+      );
+
+      await page.evaluate(() => (location.hash = "#/no-such-page"));
+      await page.waitForSelector('[data-testid="not-found"]');
+      assert.ok(
+        await page.isVisible('[data-testid="status-bar"]'),
+        "the frame stays around the not-found state",
+      );
+      assert.ok(await page.isVisible("nav, aside"), "the sidebar stays");
+      const body = await page.textContent("body");
+      assert.doesNotMatch(body, /Unexpected Application Error|Hey developer/);
+      assert.match(body, /页面不存在/);
+      assert.match(body, /\/no-such-page/);
+      await shot(page, "mends-01-not-found");
+
+      // The magnifier opens the palette and it stays open; Ctrl+K from the keyboard toggles it.
+      await page.evaluate(() => (location.hash = "#/"));
+      await page.click('[data-testid="open-command-palette"]');
+      await page.waitForSelector('[data-testid="command-palette"]');
+      await page.waitForTimeout(400);
+      assert.ok(
+        await page.isVisible('[data-testid="command-palette"]'),
+        "the palette stays open after a click",
+      );
+      await shot(page, "mends-02-palette");
+      await page.keyboard.press("Escape");
+      await page.waitForSelector('[data-testid="command-palette"]', {
+        state: "detached",
+      });
+      await page.click('[data-testid="open-command-palette"]');
+      await page.waitForSelector('[data-testid="command-palette"]');
+      await page.keyboard.press("Control+k");
+      await page.waitForSelector('[data-testid="command-palette"]', {
+        state: "detached",
+      });
+      await page.keyboard.press("Control+k");
+      await page.waitForSelector('[data-testid="command-palette"]');
+
+      // A click before the palette's script has loaded opens it too.
+      const fresh = await browser.newPage();
+      const freshErrors = watchPage(fresh);
+      await fresh.goto(app.url);
+      await fresh.click('[data-testid="open-command-palette"]');
+      await fresh.waitForSelector('[data-testid="command-palette"]');
+      await fresh.waitForTimeout(400);
+      assert.ok(await fresh.isVisible('[data-testid="command-palette"]'));
+      await fresh.close();
+
+      assert.deepEqual([...errors, ...freshErrors], [], "no console error");
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);
+
+test(
+  "a browser has no window controls, and a lost back end is said plainly",
+  { skip, timeout: 300_000 },
+  async () => {
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    try {
+      const { page } = await openApp(browser, app.url);
+      await page.waitForTimeout(500);
+      assert.equal(
+        await page.locator('[data-testid="window-controls"]').count(),
+        0,
+        "no window controls without a window",
+      );
+      assert.equal(await page.locator('button[aria-label="关闭"]').count(), 0);
+      assert.equal(app.child.exitCode, null, "the back end still runs");
+
+      app.child.kill("SIGTERM");
+      await app.exited;
+      const started = Date.now();
+      await page.waitForSelector('[data-testid="backend-lost"]', {
+        timeout: 10_000,
+      });
+      assert.ok(Date.now() - started < 10_000);
+      assert.match(
+        await page.textContent('[data-testid="backend-lost"]'),
+        /后台/,
+      );
+      await page.waitForSelector(
+        '[data-testid="status-bar"] [data-status="lost"]',
+      );
+      assert.doesNotMatch(
+        await page.textContent('[data-testid="status-bar"]'),
+        /分析功能可用/,
+      );
+      await shot(page, "mends-03-backend-lost");
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);
+
+const CJK = /[\u3400-\u9fff]/;
+
+test(
+  "an imported report reads without leftover Chinese in English and with the right document language",
+  { skip, timeout: 400_000 },
+  async () => {
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    try {
+      const { page, errors } = await openApp(browser, app.url);
+      const url = app.url;
+      await page.goto(new URL("/#/accounts", url).href);
+      await page.click('[data-testid="new-account"]');
+      await page.fill(
+        '[data-testid="account-form"] input[name="account-name"]',
+        "E2E Mends",
+      );
+      await page.click('[data-testid="create-account"]');
+      await page.waitForSelector(
+        '[data-testid="account-name"]:has-text("E2E Mends")',
+      );
+
+      // A file chosen in the browser is uploaded; the panel names the user's file, not where the
+      // back end keeps it.
+      await page.goto(new URL("/#/import", url).href);
+      const chooser = page.waitForEvent("filechooser");
+      await page.click('[data-testid="browse"]');
+      await (await chooser).setFiles(report);
+      await page.waitForSelector('[data-testid="detection"]');
+      assert.equal(
+        (await page.textContent('[data-testid="detected-file"]')).trim(),
+        reportName,
+      );
+      await shot(page, "mends-04-detected-file");
+      const options = await page.$$eval(
+        '[data-testid="detection"] select option',
+        (os) => os.map((o) => [o.value, o.textContent]),
+      );
+      const target = options.find(([, label]) => label.includes("E2E Mends"));
+      await page.selectOption('[data-testid="detection"] select', target[0]);
+      await page.click('[data-testid="confirm-import"]');
+      await page.waitForSelector('[data-testid="result-trade-count"]', {
+        timeout: 120_000,
+      });
+
+      const readPage = async (hash, ready) => {
+        await page.goto(new URL(`/#${hash}`, url).href);
+        await page.waitForSelector(ready, { timeout: 60_000 });
+        await page.waitForFunction(
+          () =>
+            document.querySelector('[data-card="net_profit"] [data-value]')
+              ?.textContent !== "--",
+        );
+        await page.waitForTimeout(800);
+      };
+      const leftovers = () =>
+        page.evaluate((re) => {
+          const pattern = new RegExp(re);
+          const main = document.body.innerText.split("\n");
+          return main.filter((line) => pattern.test(line));
+        }, CJK.source);
+
+      await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
+      await page.reload();
+      await page.waitForSelector(
+        '[data-testid="status-bar"] [data-status="ready"]',
+        { timeout: 180_000 },
+      );
+      assert.equal(
+        await page.evaluate(() => document.documentElement.lang),
+        "en",
+      );
+      await readPage("/", '[data-card="net_profit"] [data-value]');
+      await shot(page, "mends-05-dashboard-en");
+      assert.deepEqual(
+        await leftovers(),
+        [],
+        "the dashboard in English shows no Chinese",
+      );
+      await readPage(
+        "/analysis/overview/performance",
+        '[data-figure="trade_count"] .font-mono',
+      );
+      await page.waitForSelector('[data-testid="hero-net"]');
+      await shot(page, "mends-06-performance-en");
+      assert.deepEqual(
+        await leftovers(),
+        [],
+        "the performance page in English shows no Chinese",
+      );
+      await page.goto(new URL("/#/accounts", url).href);
+      await page.waitForSelector('[data-testid="account-name"]');
+      await page.waitForTimeout(800);
+      const accountsText = await page.textContent("body");
+      assert.match(
+        accountsText,
+        /\b1 import\b/,
+        "one import is counted in the singular",
+      );
+      assert.doesNotMatch(accountsText, /\b1 imports\b/);
+
+      await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));
+      await page.reload();
+      await page.waitForSelector(
+        '[data-testid="status-bar"] [data-status="ready"]',
+        { timeout: 180_000 },
+      );
+      assert.equal(
+        await page.evaluate(() => document.documentElement.lang),
+        "zh-CN",
+      );
+
+      await page.evaluate(() => localStorage.setItem("kovra.lang", "zh-TW"));
+      await page.reload();
+      await page.waitForFunction(
+        () => document.documentElement.lang === "zh-TW",
+        null,
+        { timeout: 60_000 },
+      );
+      await readPage(
+        "/analysis/overview/performance",
+        '[data-figure="trade_count"] .font-mono',
+      );
+      await shot(page, "mends-07-performance-zh-TW");
+      // The converter rewrites what is shown; the engine's own session and weekday labels pass
+      // through the tables first, so they are converted like every other text.
+      const tw = await page.textContent("body");
+      assert.doesNotMatch(tw, /伦敦|纽约|亚洲|回撤口径/);
+      await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));
+      assert.deepEqual(errors, [], "no console error");
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);

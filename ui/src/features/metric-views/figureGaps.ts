@@ -1,0 +1,38 @@
+import { num, type Metrics } from "./readers";
+import { asPoints, timeMs } from "./time";
+
+// Figures the engine cannot give for a record, with the reason shown in their place. The engine
+// still writes a number for them (0 by its empty-result convention), so the page must not show
+// that number as if it were measured.
+export type FigureGap = "one_day_sample" | "no_stop_loss";
+
+/** Sharpe and Sortino rest on daily returns: a record whose results all fall on one UTC day has
+ *  a single return and no dispersion to divide by. */
+export function dailyRatioGap(metrics: Metrics | null | undefined): FigureGap | null {
+  if (!metrics) return null;
+  const trades = num(metrics.trade_count);
+  if (trades === null || trades <= 0) return null;
+  const points = asPoints(metrics.equity_curve);
+  // The opening point carries the starting balance, not a result.
+  const results = points.length > 1 ? points.slice(1) : points;
+  const dates = new Set<string>();
+  for (const p of results) {
+    const ms = timeMs(p.time);
+    if (ms !== null) dates.add(new Date(ms).toISOString().slice(0, 10));
+  }
+  if (dates.size > 0) return dates.size === 1 ? "one_day_sample" : null;
+  const span = num(metrics.analysis_span_days);
+  return span !== null && span < 1 ? "one_day_sample" : null;
+}
+
+/** The R expectancy needs trades with a stop-loss: without one no trade has an R multiple. */
+export function rMultipleGap(metrics: Metrics | null | undefined): FigureGap | null {
+  if (!metrics) return null;
+  const coverage = num(metrics.r_multiple_coverage);
+  if (coverage !== null) return coverage > 0 ? null : "no_stop_loss";
+  return num(metrics.avg_r_multiple) === null ? "no_stop_loss" : null;
+}
+
+/** The translation key of a gap's reason. */
+export const figureGapKey = (gap: FigureGap): string =>
+  gap === "one_day_sample" ? "performance.reason_one_day" : "performance.reason_no_stop_loss";

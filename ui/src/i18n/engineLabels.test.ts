@@ -1,0 +1,48 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import i18next from "i18next";
+import { documentLanguage, initTranslations, t, type Language } from "./index";
+import { accountName, sessionLabel, weekdayLabel } from "./engineLabels";
+
+describe("engine labels and counted texts in English", () => {
+  beforeAll(async () => {
+    initTranslations();
+    await i18next.changeLanguage("en");
+  });
+  afterAll(async () => {
+    await i18next.changeLanguage("zh");
+  });
+
+  it.each<[unknown, string]>([
+    ["示例账户", "Sample account"],
+    ["导入账户", "Imported account"],
+    ["回测 EURUSD · 示例账户", "Backtest EURUSD · Sample account"],
+    ["回测 XAUUSD · 12345678", "Backtest XAUUSD · 12345678"],
+    ["My live account", "My live account"],
+    [undefined, ""],
+  ])("account name %j", (name, shown) => expect(accountName(name)).toBe(shown));
+
+  it("names sessions and weekdays by the engine's key, keeping an unknown row's own label", () => {
+    expect(
+      ["asia", "london", "overlap_lon_ny", "ny", "off_hours"].map((k) => sessionLabel(k, "x")),
+    ).toEqual(["Asia", "London", "London–New York overlap", "New York", "Off hours"]);
+    expect(["0", "4", "6"].map((k) => weekdayLabel(k, "x"))).toEqual(["Mon", "Fri", "Sun"]);
+    expect(sessionLabel("sydney", "悉尼")).toBe("悉尼");
+    expect(weekdayLabel("7", "?")).toBe("?");
+  });
+
+  it.each<[string, Record<string, unknown>, string]>([
+    ["accounts.imports_count", { count: 1 }, "1 import"],
+    ["accounts.imports_count", { count: 3 }, "3 imports"],
+    ["components.top_bar.account_count", { n: 1 }, "1 account"],
+    ["components.top_bar.account_count", { n: 0 }, "0 accounts"],
+    ["performance.trades_n", { n: 1 }, "1 trade"],
+  ])("%s %j", (key, opts, text) => expect(t(key, opts)).toBe(text));
+
+  it.each<[Language, string]>([
+    ["zh", "zh-CN"],
+    ["zh-TW", "zh-TW"],
+    ["en", "en"],
+  ])("the document's language for %s is %s", (lang, html) =>
+    expect(documentLanguage(lang)).toBe(html),
+  );
+});

@@ -1,0 +1,17 @@
+import { create } from "zustand";
+
+// What the page knows about its back end: whether the event stream was lost after it had
+// opened, and whether a native window hosts the page (null until the shell has answered).
+export interface ConnectionState {
+  backendLost: boolean;
+  nativeWindow: boolean | null;
+  setBackendLost: (lost: boolean) => void;
+  setNativeWindow: (native: boolean) => void;
+}
+
+export const useConnectionStore = create<ConnectionState>((set) => ({
+  backendLost: false,
+  nativeWindow: null,
+  setBackendLost: (backendLost) => set({ backendLost }),
+  setNativeWindow: (nativeWindow) => set({ nativeWindow }),
+}));
