@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "import_errors.hpp"
+#include "kovra/text.hpp"
 #include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
@@ -186,7 +187,8 @@ Expected<std::vector<XlsxSheet>, ImportError> read_workbook(std::span<const std:
         if (local_name(si) != "si") continue;
         shared.push_back(string_item_text(si));
         // Every text goes on into stored names and replies, which must be UTF-8.
-        if (!is_valid_utf8(shared.back())) return malformed_report_error("xlsx: 文本编码无效");
+        if (!compute::is_valid_utf8(shared.back()))
+          return malformed_report_error("xlsx: 文本编码无效");
       }
     }
   }
@@ -243,7 +245,7 @@ Expected<std::vector<XlsxSheet>, ImportError> read_workbook(std::span<const std:
           }
         }
         if (text.empty()) continue;
-        if (type != "s" && !is_valid_utf8(text))
+        if (type != "s" && !compute::is_valid_utf8(text))
           return malformed_report_error("xlsx: 文本编码无效");
         if (++cells > limits.max_cells) return too_large_error("xlsx");
         if (static_cast<std::size_t>(col) >= cells_out.size()) cells_out.resize(col + 1);

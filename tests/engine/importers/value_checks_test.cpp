@@ -8,6 +8,7 @@
 #include <string>
 
 #include "imported_report.hpp"
+#include "kovra/text.hpp"
 #include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
@@ -132,7 +133,7 @@ TEST(ImportedValueChecks, OverLongTextsAreBounded) {
   const ImportedTrade& t = trade_of(*r);
   EXPECT_LE(t.comment.size(), 1024u);
   EXPECT_GE(t.comment.size(), 1021u);
-  EXPECT_TRUE(is_valid_utf8(t.comment));  // whole characters only
+  EXPECT_TRUE(compute::is_valid_utf8(t.comment));  // whole characters only
   EXPECT_NE(r->warnings.back().find("备注"), std::string::npos);
 }
 
