@@ -30,6 +30,10 @@ std::filesystem::path workspace_dir() {
 
 int main() {
   std::ios::sync_with_stdio(false);
+  // Replies are flushed by the server alone, under its write lock: neither reading requests
+  // nor writing diagnostics may flush standard output behind its back.
+  std::cin.tie(nullptr);
+  std::cerr.tie(nullptr);
   // A closed reply pipe means the back end is gone; the write error ends the loop instead.
   std::signal(SIGPIPE, SIG_IGN);
   using namespace kovra::engine;

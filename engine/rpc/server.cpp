@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "rpc/token_check.hpp"
+#include "rpc/wire_codes.hpp"
 
 namespace kovra::engine::rpc {
 
@@ -16,8 +17,8 @@ namespace {
 
 constexpr std::string_view kTokenKey = "__kovra_rpc_token";
 
-Failure failure(std::string code, std::string message) {
-  return Failure{std::move(code), std::move(message), nullptr};
+Failure failure(WireCode code, std::string message) {
+  return Failure{std::string(wire_code_text(code)), std::move(message), nullptr};
 }
 
 // Deeply nested values would exhaust the stack when copied or destroyed; no request of ours
@@ -50,6 +51,21 @@ bool valid_id(const json& id) {
   return id.is_number_integer() || id.is_number_unsigned() || id.is_string();
 }
 
+// The top-level id of a line refused for its nesting, so the caller can still match the refusal.
+// Every nested container is skipped while parsing, which keeps the kept value flat.
+json shallow_id(std::string_view line) {
+  const json flat = json::parse(
+      line,
+      [](int depth, json::parse_event_t event, json&) {
+        return depth == 0 || (event != json::parse_event_t::object_start &&
+                              event != json::parse_event_t::array_start);
+      },
+      /*allow_exceptions=*/false);
+  if (!flat.is_object()) return nullptr;
+  auto it = flat.find("id");
+  return it != flat.end() && valid_id(*it) ? *it : json(nullptr);
+}
+
 }  // namespace
 
 Server::Server(const methods::MethodTable& table, methods::MethodContext context, std::ostream& out,
@@ -61,6 +77,8 @@ Server::Server(const methods::MethodTable& table, methods::MethodContext context
       options_(std::move(options)),
       pool_(std::make_unique<asio::thread_pool>(
           options_.worker_threads == 0 ? 1 : options_.worker_threads)) {
+  // A diagnostic stream tied to the reply stream would flush it outside the write lock.
+  if (diag_.tie() == &out_) diag_.tie(nullptr);
   if (!context_.notify) {
     context_.notify = [this](const std::string& method, json params) {
       notify(method, std::move(params));
@@ -74,10 +92,12 @@ Server::~Server() {
 }
 
 void Server::run(std::istream& in) {
+  // Reading must never flush the reply stream: only write_line does, under its lock.
+  in.tie(nullptr);
   std::string line;
   while (std::getline(in, line)) {
     if (line.size() > options_.max_line_bytes) {
-      answer(nullptr, failure("RPC.INVALID_REQUEST", "request line too long"));
+      answer(nullptr, failure(WireCode::InvalidRequest, "request line too long"));
       continue;
     }
     handle_line(line);
@@ -90,34 +110,37 @@ void Server::handle_line(std::string_view line) {
   if (line.find_first_not_of(" \t") == std::string_view::npos) return;
 
   if (nesting_exceeds(line, kMaxNesting)) {
-    answer(nullptr, failure("RPC.INVALID_REQUEST", "request nests too deeply"));
+    answer(shallow_id(line), failure(WireCode::InvalidRequest, "request nests too deeply"));
     return;
   }
   json request = json::parse(line, nullptr, /*allow_exceptions=*/false);
   if (request.is_discarded()) {
-    diag_ << "[kovra-analyzer] unreadable request line (" << line.size() << " bytes)\n";
-    answer(nullptr, failure("RPC.PARSE_ERROR", "request is not valid JSON"));
+    log("unreadable request line (" + std::to_string(line.size()) + " bytes)");
+    answer(nullptr, failure(WireCode::ParseError, "request is not valid JSON"));
     return;
   }
   if (!request.is_object()) {
-    answer(nullptr, failure("RPC.INVALID_REQUEST", "request must be a JSON object"));
+    answer(nullptr, failure(WireCode::InvalidRequest, "request must be a JSON object"));
     return;
   }
-  json id = request.contains("id") ? request["id"] : json(nullptr);
+  auto id_it = request.find("id");
+  json id = id_it != request.end() ? std::move(*id_it) : json(nullptr);
   if (!valid_id(id)) {
-    answer(nullptr, failure("RPC.INVALID_REQUEST", "request id must be a number or a string"));
+    answer(nullptr, failure(WireCode::InvalidRequest, "request id must be a number or a string"));
     return;
   }
   auto method_it = request.find("method");
   if (method_it == request.end() || !method_it->is_string()) {
-    answer(id, failure("RPC.INVALID_REQUEST", "request method must be a string"));
+    answer(id, failure(WireCode::InvalidRequest, "request method must be a string"));
     return;
   }
-  std::string method = method_it->get<std::string>();
-  json params = request.contains("params") ? request["params"] : json::object();
+  std::string method = std::move(method_it->get_ref<std::string&>());
+  // The parameters are moved out of the request, never copied: they can be many megabytes.
+  auto params_it = request.find("params");
+  json params = params_it != request.end() ? std::move(*params_it) : json::object();
   if (params.is_null()) params = json::object();
   if (!params.is_object()) {
-    answer(id, failure("RPC.INVALID_PARAMS", "params must be an object"));
+    answer(id, failure(WireCode::InvalidParams, "params must be an object"));
     return;
   }
 
@@ -126,8 +149,8 @@ void Server::handle_line(std::string_view line) {
     const bool token_ok = token_it != params.end() && token_it->is_string() &&
                           tokens_equal(options_.token, token_it->get_ref<const std::string&>());
     if (!token_ok) {
-      diag_ << "[kovra-analyzer] request refused: missing or wrong request token\n";
-      answer(id, failure("RPC.UNAUTHORIZED", "request token missing or wrong"));
+      log("request refused: missing or wrong request token");
+      answer(id, failure(WireCode::Unauthorized, "request token missing or wrong"));
       return;
     }
   }
@@ -135,7 +158,7 @@ void Server::handle_line(std::string_view line) {
 
   const methods::MethodEntry* entry = table_.find(method);
   if (entry == nullptr) {
-    answer(id, failure("RPC.METHOD_NOT_FOUND", "unknown method: " + method));
+    answer(id, failure(WireCode::MethodNotFound, "unknown method: " + method));
     return;
   }
   dispatch(std::move(id), *entry, std::move(params), std::move(method));
@@ -144,16 +167,16 @@ void Server::handle_line(std::string_view line) {
 void Server::dispatch(json id, const methods::MethodEntry& entry, json params, std::string method) {
   auto run_one = [this, &entry, id = std::move(id), params = std::move(params),
                   method = std::move(method)]() mutable {
-    Result<json> outcome = failure("INTERNAL", "method did not complete");
+    Result<json> outcome = failure(WireCode::Internal, "method did not complete");
     try {
       methods::MethodContext ctx = context_;
       outcome = entry.handler(ctx, params);
     } catch (const json::exception& e) {
-      diag_ << "[kovra-analyzer] " << method << ": bad parameter: " << e.what() << "\n";
-      outcome = failure("RPC.INVALID_PARAMS", std::string("invalid parameters: ") + e.what());
+      log(method + ": bad parameter: " + e.what());
+      outcome = failure(WireCode::InvalidParams, std::string("invalid parameters: ") + e.what());
     } catch (const std::exception& e) {
-      diag_ << "[kovra-analyzer] " << method << " failed: " << e.what() << "\n";
-      outcome = failure("INTERNAL", std::string("internal error: ") + e.what());
+      log(method + " failed: " + e.what());
+      outcome = failure(WireCode::Internal, std::string("internal error: ") + e.what());
     }
     answer(id, std::move(outcome));
   };
@@ -201,9 +224,17 @@ void Server::write_line(const json& message) {
   // Texts from report files may hold invalid UTF-8; replace it rather than fail the reply.
   std::string text = message.dump(-1, ' ', false, json::error_handler_t::replace);
   text.push_back('\n');
+  // The whole line goes out in one write and one flush under the lock, so replies written by
+  // different threads never share a line or a buffer.
   std::lock_guard lock(write_mutex_);
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
   out_.flush();
+}
+
+void Server::log(std::string_view text) {
+  std::lock_guard lock(diag_mutex_);
+  diag_ << "[kovra-analyzer] " << text << '\n';
+  diag_.flush();
 }
 
 }  // namespace kovra::engine::rpc

@@ -35,6 +35,7 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   // Reads requests until the input ends, then waits for every running request to answer.
+  // Unties `in`, so reading never flushes the reply stream.
   void run(std::istream& in);
 
   // Handles one line; used by run() and by tests.
@@ -49,6 +50,7 @@ class Server {
                 std::string method);
   void answer(const nlohmann::json& id, Result<nlohmann::json> outcome);
   void write_line(const nlohmann::json& message);
+  void log(std::string_view text);
 
   const methods::MethodTable& table_;
   methods::MethodContext context_;
@@ -56,6 +58,7 @@ class Server {
   std::ostream& diag_;
   ServerOptions options_;
   std::mutex write_mutex_;
+  std::mutex diag_mutex_;
   std::mutex inflight_mutex_;
   std::condition_variable inflight_cv_;
   std::size_t inflight_ = 0;

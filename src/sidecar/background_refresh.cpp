@@ -30,8 +30,8 @@ Result<void> refresh_once(const EventEmitter& app, const ComponentStatus& status
   if (!*reply.body) return reply.body->error();
   auto manifest = parse_manifest_reply(reply.body->value());
   if (!manifest) return manifest.error();
-  if (auto v = validate_component_manifest(*manifest, true); !v) return v.error();
-  if (auto d = check_downgrade(*manifest); !d) return d.error();
+  KOVRA_TRY_VOID(validate_component_manifest(*manifest, true));
+  KOVRA_TRY_VOID(check_downgrade(*manifest));
 
   const auto t = Clock::now();
   auto match = file_matches_manifest(fs::path(status.path), *manifest);
@@ -43,7 +43,7 @@ Result<void> refresh_once(const EventEmitter& app, const ComponentStatus& status
           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count()) +
       "ms");
   if (*match) {
-    if (auto r = record_trusted_component(status, *manifest); !r) return r.error();
+    KOVRA_TRY_VOID(record_trusted_component(status, *manifest));
     emit_sidecar_progress(&app, "ready", status.size_bytes, status.size_bytes, std::nullopt,
                           "分析引擎后台校验完成");
     return {};
@@ -61,7 +61,7 @@ Result<void> refresh_once(const EventEmitter& app, const ComponentStatus& status
   if (!n) return n.error();
   auto installed = install_downloaded_component(temp, *exe, *manifest, *n);
   if (installed) {
-    if (auto r = record_trusted_component(*installed, *manifest); !r) return r.error();
+    KOVRA_TRY_VOID(record_trusted_component(*installed, *manifest));
     startup_info("[KOVRA startup] sidecar background-updated path=" + exe->string());
     log_target(kLogComponent)->info("[KOVRA] background sidecar update installed");
     return {};
@@ -76,7 +76,7 @@ Result<void> refresh_once(const EventEmitter& app, const ComponentStatus& status
   if (!record) return record.error();
   auto record_path = pending_trust_record_path();
   if (!record_path) return record_path.error();
-  if (auto w = write_record_file(*record_path, *record); !w) return w.error();
+  KOVRA_TRY_VOID(write_record_file(*record_path, *record));
   startup_warn("[KOVRA startup] sidecar background update deferred; current_path=" + status.path +
                " pending_path=" + pending.string() + " reason=" + debug_text(installed.error()));
   log_target(kLogComponent)

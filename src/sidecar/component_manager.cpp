@@ -44,8 +44,8 @@ Result<void> apply_pending_update() {
   auto exe = component_exe_path();
   if (!exe) return exe.error();
   const SidecarManifest m = manifest_from_trust_record(r);
-  if (auto v = validate_component_manifest(m, true); !v) return v.error();
-  if (auto d = check_downgrade(m); !d) return d.error();
+  KOVRA_TRY_VOID(validate_component_manifest(m, true));
+  KOVRA_TRY_VOID(check_downgrade(m));
   const fs::path pending = fs::path(r.path);
   if (!same_path(pending, pending_component_path(*exe, r.version)) ||
       !same_path(pending.parent_path(), exe->parent_path())) {
@@ -63,9 +63,9 @@ Result<void> apply_pending_update() {
     (void)remove_pending_trust_record();
     return {};
   }
-  if (auto i = install_component(pending, *exe, r.sha256, r.size_bytes); !i) return i.error();
+  KOVRA_TRY_VOID(install_component(pending, *exe, r.sha256, r.size_bytes));
   ComponentStatus st{true, "external", exe->string(), r.size_bytes, "分析器组件已更新"};
-  if (auto t = record_trusted_component(st, m); !t) return t.error();
+  KOVRA_TRY_VOID(record_trusted_component(st, m));
   (void)remove_pending_trust_record();
   startup_info("[KOVRA startup] sidecar pending update applied path=" + exe->string());
   return {};
@@ -150,7 +150,7 @@ Result<void> record_trusted_component(const ComponentStatus& status, const Sidec
 
 Result<ComponentStatus> install_downloaded_component(const fs::path& temp, const fs::path& exe,
                                                      const SidecarManifest& m, std::uint64_t size) {
-  if (auto i = install_component(temp, exe, m.sha256, size); !i) return i.error();
+  KOVRA_TRY_VOID(install_component(temp, exe, m.sha256, size));
   const std::string version(trim_ws(m.version));
   return ComponentStatus{true, "external", exe.string(), size,
                          version.empty() ? "分析器组件已安装" : "分析器组件已安装: " + version};
@@ -207,8 +207,8 @@ Result<ComponentStatus> ensure_sidecar_installed(const EventEmitter& app,
     return internal_error("读取分析器组件清单失败: " + display_text(reply.body->error()));
   auto manifest = parse_manifest_reply(reply.body->value());
   if (!manifest) return manifest.error();
-  if (auto v = validate_component_manifest(*manifest, true); !v) return v.error();
-  if (auto dg = check_downgrade(*manifest); !dg) return dg.error();
+  KOVRA_TRY_VOID(validate_component_manifest(*manifest, true));
+  KOVRA_TRY_VOID(check_downgrade(*manifest));
 
   // G: the component on the machine may already be the published one.
   const auto t2 = Clock::now();
@@ -252,7 +252,7 @@ Result<ComponentStatus> ensure_sidecar_installed(const EventEmitter& app,
   emit_sidecar_progress(&app, "installing", *n, *n, std::nullopt, "正在安装分析引擎");
   auto installed = install_downloaded_component(temp, *exe, *manifest, *n);
   if (!installed) return installed.error();
-  if (auto t = record_trusted_component(*installed, *manifest); !t) return t.error();
+  KOVRA_TRY_VOID(record_trusted_component(*installed, *manifest));
   emit_sidecar_progress(&app, "ready", *n, *n, std::nullopt, "分析引擎已安装");
   startup_info("[KOVRA startup] ensure_installed downloaded " + ms_since(t0) + "ms");
   return installed;

@@ -353,7 +353,7 @@ Result<void> validate_component_manifest(const SidecarManifest& m, bool enforce_
   if (!size) return size.error();
   if (*size < 1 || *size > kMaxComponentBytes)
     return internal_error("分析器组件清单大小异常: " + std::to_string(*size) + " bytes");
-  if (auto u = validate_component_url(m.url); !u) return u.error();
+  KOVRA_TRY_VOID(validate_component_url(m.url));
   ManifestFields fields = {{"appId", std::string(kComponentAppId)},
                            {"platform", std::string(kComponentPlatform)},
                            {"version", m.version},

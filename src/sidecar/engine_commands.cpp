@@ -55,8 +55,7 @@ Result<json> ensure_sidecar_ready(const std::shared_ptr<SidecarManager>& m, cons
   }
   const AppError first = started.error();
   const auto t3 = Clock::now();
-  auto second = ensure_sidecar_installed(app, options);
-  if (!second) return second.error();
+  KOVRA_TRY_VOID(ensure_sidecar_installed(app, options));
   startup_warn("[KOVRA startup] ensure_sidecar_ready retry install-check " + ms_since(t3) +
                "ms after spawn error: " + debug_text(first));
   const auto t4 = Clock::now();
@@ -71,9 +70,9 @@ Result<json> ensure_sidecar_ready(const std::shared_ptr<SidecarManager>& m, cons
 Result<json> restart_sidecar(const std::shared_ptr<SidecarManager>& m, const EventEmitter& app,
                              const ComponentOptions& options) {
   stop_sidecar(*m);
-  if (auto installed = ensure_sidecar_installed(app, options); !installed) return installed.error();
+  KOVRA_TRY_VOID(ensure_sidecar_installed(app, options));
   reset_restart_budget(*m);
-  if (auto r = restart_sidecar_locked(m, app); !r) return r.error();
+  KOVRA_TRY_VOID(restart_sidecar_locked(m, app));
   return json(nullptr);
 }
 
@@ -86,13 +85,12 @@ Result<json> ensure_sidecar_component(const std::shared_ptr<SidecarManager>& m,
                  debug_text(installed.error()));
     return installed.error();
   }
-  return to_json(*installed);
+  return json(to_json(*installed));
 }
 
 Result<json> component_status() {
-  auto s = sidecar_component_status();
-  if (!s) return s.error();
-  return to_json(*s);
+  KOVRA_TRY(const ComponentStatus s, sidecar_component_status());
+  return json(to_json(s));
 }
 
 }  // namespace kovra::sidecar

@@ -52,13 +52,13 @@ void stderr_logger(UniqueFd fd) {
 
 }  // namespace
 
-nlohmann::json to_json(const ComponentStatus& s) {
-  nlohmann::json j;
+nlohmann::ordered_json to_json(const ComponentStatus& s) {
+  nlohmann::ordered_json j;
   j["installed"] = s.installed;
   j["source"] = s.source;
   j["path"] = s.path;
   j["sizeBytes"] = s.size_bytes;
-  j["message"] = s.message ? nlohmann::json(*s.message) : nlohmann::json(nullptr);
+  j["message"] = s.message ? nlohmann::ordered_json(*s.message) : nlohmann::ordered_json(nullptr);
   return j;
 }
 

@@ -26,7 +26,8 @@ struct ComponentStatus {
   std::uint64_t size_bytes = 0;
   std::optional<std::string> message;
 };
-nlohmann::json to_json(const ComponentStatus& s);
+// Members in the order installed, source, path, sizeBytes, message.
+nlohmann::ordered_json to_json(const ComponentStatus& s);
 
 Result<LaunchResult> launch_sidecar(const std::string& token);
 Result<LaunchResult> spawn_sidecar_process(const std::string& token);

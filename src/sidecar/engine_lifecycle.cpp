@@ -71,6 +71,8 @@ Result<void> start_sidecar(const std::shared_ptr<SidecarManager>& m, const Event
     startup_warn("[KOVRA startup] sidecar ping attempt " + std::to_string(attempt) +
                  " failed after " + ms_since(tk) + "ms: " + debug_text(pong.error()));
     last = pong.error();
+    // An engine whose output has ended cannot answer a later ping either.
+    if (m->output_ended.load() == generation) break;
     std::this_thread::sleep_for(m->timings().ping_gap);
   }
   set_sidecar_state(*m, SidecarStatus::Crashed);
@@ -99,7 +101,7 @@ void shutdown_sidecar(SidecarManager& m) {
     m.io.reset();
   }
   set_sidecar_state(m, SidecarStatus::Stopped);
-  fail_pending_requests(m, "RPC.SIDECAR_DOWN", "sidecar shutdown");
+  fail_pending_requests(m, RpcCode::SidecarDown, "sidecar shutdown");
 }
 
 void stop_sidecar(SidecarManager& m) {

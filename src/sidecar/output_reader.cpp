@@ -72,6 +72,12 @@ void sidecar_reader_task(EventEmitter app, std::shared_ptr<SidecarManager> m,
       log->error("[KOVRA] sidecar recv error: {}", debug_text(e));
       reason = "sidecar recv error: " + debug_text(e);
     }
+    // The requests waiting on this engine are failed at once, before the loss handling waits
+    // for the life-cycle lock: a start holding it may be waiting for a readiness reply.
+    if (!stale(*m, generation)) {
+      m->output_ended.store(generation);
+      fail_pending_requests(*m, RpcCode::SidecarDown, reason);
+    }
     if (auto next = handle_sidecar_lost(*m, app, reason, generation))
       start_recovery_thread(app, m, *next);
     return;

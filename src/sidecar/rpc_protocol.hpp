@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,6 +15,13 @@ namespace kovra::sidecar {
 inline constexpr std::string_view kTokenKey = "__kovra_rpc_token";
 inline constexpr std::string_view kNonObjectParams =
     "Sidecar RPC 参数必须是对象或 null，已拒绝非对象参数";
+// The engine refuses a request line whose objects and arrays nest deeper than this; the request
+// line itself is one level, so parameters may nest one level less.
+inline constexpr std::size_t kMaxRequestNesting = 256;
+
+// The error codes this layer gives requests it answers itself, spelt out in one place.
+enum class RpcCode { SidecarDown, Timeout };
+std::string_view rpc_code_text(RpcCode code);
 
 struct RpcError {
   std::string code;
@@ -35,8 +43,8 @@ struct RpcEvent {
 // Reply time-out of a method, in whole seconds.
 std::uint64_t rpc_timeout_secs(std::string_view method);
 
-// The parameters object of a request: null becomes {}, an object stays, anything else is refused;
-// the request token is set in it.
+// The parameters object of a request: null becomes {}, an object stays, anything else is refused,
+// as are parameters nested too deeply for the engine; the request token is set in it.
 Result<nlohmann::json> request_params(nlohmann::json params, std::string_view token);
 
 // One request line: {"jsonrpc","id","method","params"} in that order, compact, then "\n".

@@ -31,6 +31,12 @@ void remove_pending(SidecarManager& m, std::uint64_t id) {
   m.pending.erase(id);
 }
 
+std::string failed_line(const std::string& method, const std::string& detail,
+                        RpcCode code = RpcCode::SidecarDown) {
+  return "[KOVRA RPC] method=" + method + " failed code=" + std::string(rpc_code_text(code)) + " " +
+         detail;
+}
+
 std::uint64_t timeout_millis(std::chrono::milliseconds t) {
   return t.count() < 0 ? 0 : static_cast<std::uint64_t>(t.count());
 }
@@ -44,12 +50,11 @@ Result<json> send_rpc_request(SidecarManager& m, std::string_view method, json p
   if ((status == SidecarStatus::NotStarted || status == SidecarStatus::Crashed ||
        status == SidecarStatus::Stopped) &&
       method != "system.ping") {
-    startup_warn("[KOVRA RPC] method=" + name + " failed code=RPC.SIDECAR_DOWN stage=status");
+    startup_warn(failed_line(name, "stage=status"));
     return sidecar_down();
   }
   const std::uint64_t id = m.next_id.fetch_add(1);
-  auto p = request_params(std::move(params), m.token());
-  if (!p) return p.error();
+  KOVRA_TRY(const json p, request_params(std::move(params), m.token()));
   auto [sender, receiver] = ReplyChannel::make();
   {
     std::lock_guard lock(m.pending_mu);
@@ -59,10 +64,16 @@ Result<json> send_rpc_request(SidecarManager& m, std::string_view method, json p
     std::lock_guard writer_lock(m.writer_mu);
     if (!m.writer) {
       remove_pending(m, id);
-      startup_warn("[KOVRA RPC] method=" + name + " failed code=RPC.SIDECAR_DOWN stage=writer");
+      startup_warn(failed_line(name, "stage=writer"));
       return sidecar_down();
     }
-    auto line = request_line(id, method, *p);
+    // The engine's output has ended: no reply can come, so nothing is sent.
+    if (m.output_ended.load() == m.generation.load()) {
+      remove_pending(m, id);
+      startup_warn(failed_line(name, "stage=output"));
+      return sidecar_down();
+    }
+    auto line = request_line(id, method, p);
     Result<void> written = line ? m.writer->write_all(*line) : Result<void>(line.error());
     if (!written) {
       remove_pending(m, id);
@@ -76,12 +87,11 @@ Result<json> send_rpc_request(SidecarManager& m, std::string_view method, json p
     case ReplyChannel::Receiver::Outcome::TimedOut: {
       remove_pending(m, id);
       const auto ms = timeout_millis(timeout);
-      startup_warn("[KOVRA RPC] method=" + name +
-                   " failed code=RPC.TIMEOUT timeout_ms=" + std::to_string(ms));
+      startup_warn(failed_line(name, "timeout_ms=" + std::to_string(ms), RpcCode::Timeout));
       return rpc_timeout(ms);
     }
     case ReplyChannel::Receiver::Outcome::Closed:
-      startup_warn("[KOVRA RPC] method=" + name + " failed code=RPC.SIDECAR_DOWN stage=response");
+      startup_warn(failed_line(name, "stage=response"));
       return sidecar_down();
     case ReplyChannel::Receiver::Outcome::Value:
       break;
@@ -93,7 +103,7 @@ Result<json> send_rpc_request(SidecarManager& m, std::string_view method, json p
   return engine_error(err.code, err.message, err.data);
 }
 
-void fail_pending_requests(SidecarManager& m, const std::string& code, const std::string& message) {
+void fail_pending_requests(SidecarManager& m, RpcCode code, const std::string& message) {
   std::unordered_map<std::uint64_t, ReplyChannel::Sender> taken;
   {
     std::lock_guard lock(m.pending_mu);
@@ -105,7 +115,7 @@ void fail_pending_requests(SidecarManager& m, const std::string& code, const std
   for (auto& [id, sender] : taken) {
     RpcResponse r;
     r.id = id;
-    r.outcome = RpcError{code, message, std::nullopt};
+    r.outcome = RpcError{std::string(rpc_code_text(code)), message, std::nullopt};
     (void)sender.send(std::move(r));
   }
 }

@@ -16,6 +16,7 @@
 #include "sidecar/errors.hpp"
 #include "sidecar/events.hpp"
 #include "sidecar/reply_channel.hpp"
+#include "sidecar/rpc_protocol.hpp"
 
 namespace kovra::sidecar {
 
@@ -61,6 +62,12 @@ class SidecarManager {
   // an engine that dies on every start is given up after three attempts.
   std::atomic<std::uint32_t> restarts_used{0};
   std::atomic<bool> exhaustion_reported{false};
+  // The automatic recovery under way, if any, and the generation it looks after; both are read
+  // and changed under lifecycle_mu only, so at most one recovery runs at a time.
+  bool recovery_running = false;
+  std::uint64_t recovery_generation = 0;
+  // The generation whose engine output has ended; requests to it fail at once from then on.
+  std::atomic<std::uint64_t> output_ended{0};
 
  private:
   std::string token_;
@@ -75,7 +82,7 @@ Result<nlohmann::json> send_rpc_request(SidecarManager& m, std::string_view meth
                                         nlohmann::json params, std::chrono::milliseconds timeout);
 
 // Answers every waiting request with an error reply of `code` and `message`.
-void fail_pending_requests(SidecarManager& m, const std::string& code, const std::string& message);
+void fail_pending_requests(SidecarManager& m, RpcCode code, const std::string& message);
 
 // Start, readiness and shutdown. Callers of start_sidecar and shutdown_sidecar hold lifecycle_mu.
 Result<void> start_sidecar(const std::shared_ptr<SidecarManager>& m, const EventEmitter& app);
@@ -93,6 +100,8 @@ std::optional<std::uint64_t> handle_sidecar_lost(SidecarManager& m, const EventE
                                                  std::uint64_t generation);
 void restart_sidecar_with_backoff(const EventEmitter& app, const std::shared_ptr<SidecarManager>& m,
                                   std::uint64_t generation);
+// Starts the recovery of `generation` on a thread of its own, unless one is already running:
+// that one then looks after `generation` instead.
 void start_recovery_thread(const EventEmitter& app, std::shared_ptr<SidecarManager> m,
                            std::uint64_t generation);
 

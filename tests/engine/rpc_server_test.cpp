@@ -54,9 +54,16 @@ TEST(RpcServer, BadInputGetsErrorRepliesAndTheLoopGoesOn) {
       {R"({"jsonrpc":"2.0","id":7,"method":42})", 7, "RPC.INVALID_REQUEST"},
       {R"({"jsonrpc":"2.0","id":8,"method":"system.ping","params":[1]})", 8, "RPC.INVALID_PARAMS"},
       {request(9, "no.such_method"), 9, "RPC.METHOD_NOT_FOUND"},
+      // Refused for its nesting, yet answered under its own id so the caller is not left waiting.
       {R"({"id":13,"method":"system.ping","params":{"a":)" + std::string(100000, '[') +
            std::string(100000, ']') + "}}",
+       13, "RPC.INVALID_REQUEST"},
+      {R"({"method":"system.ping","params":{"a":)" + std::string(300, '[') + std::string(300, ']') +
+           R"(},"id":"late-id"})",
+       "late-id", "RPC.INVALID_REQUEST"},
+      {R"({"id":)" + std::string(300, '[') + std::string(300, ']') + R"(,"method":"system.ping"})",
        nullptr, "RPC.INVALID_REQUEST"},
+      {std::string(300, '[') + std::string(300, ']'), nullptr, "RPC.INVALID_REQUEST"},
       {"\xff\xfe\x00garbage", nullptr, "RPC.PARSE_ERROR"},
       {request(10, "system.ping", json::object(), false), 10, "RPC.UNAUTHORIZED"},
       {request(11, "system.ping", json{{"__kovra_rpc_token", "wrong"}}, false), 11,

@@ -71,12 +71,11 @@ TEST_F(ComponentManagerTest, InstallsThenFastStartsAndTheEngineRunsFromTheInstal
   auto r = ensure_sidecar_installed(app, options);
   ASSERT_TRUE(r) << display_text(r.error());
   EXPECT_EQ(query, "linux-x64/1.0.131");
-  EXPECT_EQ(to_json(*r).dump(), nlohmann::json({{"installed", true},
-                                                {"source", "external"},
-                                                {"path", exe().string()},
-                                                {"sizeBytes", engine_bytes.size()},
-                                                {"message", "分析器组件已安装: 1.0.140"}})
-                                    .dump());
+  // The members keep their fixed order, not the alphabetical one.
+  EXPECT_EQ(to_json(*r).dump(), R"({"installed":true,"source":"external","path":)" +
+                                    nlohmann::json(exe().string()).dump() + R"(,"sizeBytes":)" +
+                                    std::to_string(engine_bytes.size()) +
+                                    R"(,"message":"分析器组件已安装: 1.0.140"})");
   auto p = phases();
   ASSERT_GE(p.size(), 7u);
   EXPECT_EQ(

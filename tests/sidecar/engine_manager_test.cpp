@@ -299,5 +299,39 @@ TEST_F(EngineManagerTest, InvalidUtf8FromEngineIsALoss) {
   ASSERT_TRUE(events.wait_for_status_count("ready", 2));
 }
 
+TEST_F(EngineManagerTest, EngineLostDuringItsReadinessPingFailsTheStartAtOnce) {
+  EngineTimings patient = manager->timings();
+  patient.ping_timeout = 20000ms;  // far longer than the test may take
+  manager = std::make_shared<SidecarManager>(patient);
+  set_mode("exit-on-ping");
+  const auto pings_before = LogCapture::instance().count("sidecar ping attempt");
+  auto r = start();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, ErrorKind::SidecarError) << debug_text(r.error());
+  EXPECT_EQ(r.error().code, "RPC.SIDECAR_DOWN");
+  EXPECT_EQ(r.error().text, "sidecar EOF");
+  // No later ping is tried on an engine whose output has ended.
+  EXPECT_EQ(LogCapture::instance().count("sidecar ping attempt") - pings_before, 1u);
+  EXPECT_EQ(read_sidecar_state(*manager), SidecarStatus::Crashed);
+  stop_sidecar(*manager);
+}
+
+TEST_F(EngineManagerTest, EnginesLostDuringEachRestartAreRecoveredByOneChainAtATime) {
+  ASSERT_TRUE(start());
+  set_mode("exit-on-ping");
+  (void)call("test.exit", json::object(), 1000ms);
+  ASSERT_TRUE(events.wait_for_status_count("error", 1, 20000ms));
+  std::this_thread::sleep_for(300ms);  // a second chain would report by now
+  // Each announced attempt is followed by its start before the next is announced.
+  std::vector<std::string> steps;
+  for (const auto& e : events.all()) {
+    const std::string status = e.payload.value("status", "");
+    if (status == "restarting") steps.push_back("restarting " + e.payload["attempt"].dump());
+    if (status == "starting" || status == "error") steps.push_back(status);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"starting", "restarting 1", "starting", "restarting 2",
+                                             "starting", "restarting 3", "starting", "error"}));
+}
+
 }  // namespace
 }  // namespace kovra::sidecar

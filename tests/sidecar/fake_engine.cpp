@@ -4,6 +4,7 @@
 //   silent   reads requests and never answers
 //   exit     ends at once
 //   reverse  answers "system.ping" at once, other requests in pairs, the later one first
+//   exit-on-ping  ends, unanswered, when it reads a "system.ping"
 #include <unistd.h>
 
 #include <chrono>
@@ -116,6 +117,7 @@ int main() {
     if (mode == "silent") continue;
     json req = json::parse(line, nullptr, false);
     if (req.is_discarded()) continue;
+    if (mode == "exit-on-ping" && req.value("method", "") == "system.ping") return 0;
     if (mode == "reverse" && req.value("method", "") != "system.ping") {
       held.emplace_back(req, line);
       if (held.size() == 2) {

@@ -57,6 +57,30 @@ TEST(WireFormat, RequestLine) {
   EXPECT_EQ(request_line(1, "m", broken).error().kind, ErrorKind::Json);
 }
 
+// Parameters nested `levels` deep in all (the parameters object is the first level).
+json nested_params(std::size_t levels) {
+  json inner = 1;
+  for (std::size_t i = 1; i < levels; ++i) inner = json::array({std::move(inner)});
+  return json{{"deep", std::move(inner)}};
+}
+
+TEST(WireFormat, ParametersTooDeepForTheEngineAreRefusedBeforeSending) {
+  const std::size_t most = kMaxRequestNesting - 1;  // the request line adds one level
+  auto fits = request_params(nested_params(most), "tok");
+  ASSERT_TRUE(fits);
+  auto line = request_line(1, "system.ping", *fits);
+  ASSERT_TRUE(line);
+  std::size_t depth = 0, deepest = 0;
+  for (char c : *line) {
+    if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+    if (c == ']' || c == '}') --depth;
+  }
+  EXPECT_EQ(deepest, kMaxRequestNesting);
+  auto refused = request_params(nested_params(most + 1), "tok");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, ErrorKind::InvalidParams);
+}
+
 TEST(WireFormat, ReplyLines) {
   struct Case {
     const char* line;
