@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::chrono::seconds kLingerTime{2};
 
-HttpResponse plain(int status, std::string text) {
-  return HttpResponse{status, "text/plain; charset=utf-8", std::move(text), {}};
-}
-
 }  // namespace
 
 void IoGate::post(std::function<void()> f) {

@@ -1,9 +1,8 @@
-#pragma once
-
 // One client connection of the loopback server: reads request heads under a size cap and a
 // time-out, reads or streams bodies on demand, writes answers, and holds event streams as
 // plain sockets (no thread waits on them). Everything runs on the server's I/O thread except
 // Replier, which any thread may call.
+#pragma once
 
 #include <array>
 #include <asio/io_context.hpp>

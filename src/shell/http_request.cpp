@@ -185,6 +185,10 @@ std::string head_lines(const HttpResponse& res) {
 
 }  // namespace
 
+HttpResponse plain(int status, std::string text) {
+  return HttpResponse{status, "text/plain; charset=utf-8", std::move(text), {}};
+}
+
 std::string response_head(const HttpResponse& res, std::size_t body_size, bool keep_alive) {
   std::string out = head_lines(res);
   out += "Content-Length: " + std::to_string(body_size) + "\r\n";

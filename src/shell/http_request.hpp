@@ -1,6 +1,5 @@
-#pragma once
-
 // The HTTP/1.1 wire of the loopback server: request heads in, response heads out.
+#pragma once
 
 #include <cstdint>
 #include <map>
@@ -44,6 +43,9 @@ struct HttpResponse {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// A plain-text answer (the server's own refusals).
+HttpResponse plain(int status, std::string text);
 
 // The status line and headers of a response whose body has `body_size` bytes.
 std::string response_head(const HttpResponse& res, std::size_t body_size, bool keep_alive);

@@ -16,10 +16,6 @@ namespace {
 // get threads of their own so the I/O thread never waits.
 constexpr std::size_t kWorkThreads = 16;
 
-HttpResponse plain(int status, std::string text) {
-  return HttpResponse{status, "text/plain; charset=utf-8", std::move(text), {}};
-}
-
 // The JSON text of an answer. Text that is not UTF-8 is written with replacement characters:
 // an answer must never turn into the writer's error text.
 std::string answer_text(const nlohmann::json& v) {

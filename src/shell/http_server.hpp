@@ -1,6 +1,5 @@
-#pragma once
-
 // The loopback HTTP server: the page's assets, its IPC bridge, event streams and uploads.
+#pragma once
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>

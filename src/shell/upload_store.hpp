@@ -1,7 +1,6 @@
-#pragma once
-
 // Files a browser page sends without native dialogs: each one in a fresh private folder under
 // its own (sanitised) name, so what the user sees later is the name they chose.
+#pragma once
 
 #include <filesystem>
 #include <string>

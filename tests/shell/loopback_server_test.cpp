@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "asset_fixture.hpp"
+#include "commands/input_file.hpp"
 #include "raw_socket.hpp"
 #include "shell/http_server.hpp"
 
@@ -245,6 +246,10 @@ TEST_F(LoopbackServerTest, UploadNamesBecomeSafeFileNames) {
     EXPECT_LE(stored.filename().string().size(), 120u);
     EXPECT_EQ(stored.parent_path().parent_path(), uploads_);
     EXPECT_TRUE(fs::is_regular_file(stored));
+    // The import commands take the stored path as the user's own file.
+    const std::string_view kinds[] = {"htm", "csv", "xlsx"};
+    if (stored.has_extension())
+      EXPECT_TRUE(commands::validate_input_file(stored.string(), kinds, 1 << 20)) << stored;
   }
 }
 

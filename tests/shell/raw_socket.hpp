@@ -1,7 +1,6 @@
-#pragma once
-
 // A bare TCP client for the loopback server tests: sends exactly the bytes given and reads
 // with a bound on waiting, so tests can act as slow, partial or hostile peers.
+#pragma once
 
 #include <netinet/in.h>
 #include <poll.h>
