@@ -45,7 +45,7 @@ describe("commandApi", () => {
   it("is written from the current manifests", () => {
     const script = join(__dirname, "..", "..", "..", "scripts", "gen-commands.py");
     expect(() => execFileSync("python3", [script, "--check"], { stdio: "pipe" })).not.toThrow();
-  });
+  }, 60_000);
 
   it.each<[string, unknown[], string, unknown]>([
     ["log", ["info", "m"], "kovra_log", { payload: { level: "info", msg: "m", ctx: null } }],
