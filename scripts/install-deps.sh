@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libcurl4-openssl-dev libsodium-dev libbrotli-dev brotli libtbb-dev libzip-dev libgumbo-dev
   libpugixml-dev libhowardhinnant-date-dev libuchardet-dev libicu-dev libboost-math-dev
   libeigen3-dev uuid-dev libsecret-1-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3-numpy python3-scipy openssl ca-certificates chromium fonts-noto-cjk zip unzip tzdata
+  python3 python3-numpy python3-scipy openssl ca-certificates chromium fonts-noto-cjk zip unzip tzdata
 )
 # The desktop window is wanted only where the app is run for a person.
 if [[ "${KOVRA_WITH_WINDOW:-0}" == "1" ]]; then

@@ -1,6 +1,8 @@
 // The engine's method table: a name, the handler and where it runs.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,8 +28,15 @@ struct MethodEntry {
 
 class MethodTable {
  public:
+  // Each method module adds its own rows; a name added twice is a build fault of the table,
+  // so it stops the engine at start rather than letting one handler replace the other.
   void add(std::string name, Handler handler, Lane lane = Lane::Worker) {
-    entries_.insert_or_assign(std::move(name), MethodEntry{std::move(handler), lane});
+    const auto [it, inserted] =
+        entries_.try_emplace(std::move(name), MethodEntry{std::move(handler), lane});
+    if (!inserted) {
+      std::fprintf(stderr, "duplicate engine method %s\n", it->first.c_str());
+      std::abort();
+    }
   }
   const MethodEntry* find(std::string_view name) const {
     auto it = entries_.find(std::string(name));

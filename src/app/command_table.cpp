@@ -4,23 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Each command group lives in src/commands/<group>.cpp and offers its rows through
-// `std::span<const CommandRow> <group>_commands()`. Adding a group is one line here.
-#define KOVRA_COMMAND_GROUPS(X) \
-  X(system)                     \
-  X(sidecar_component)          \
-  X(accounts)                   \
-  X(imports)                    \
-  X(metrics)                    \
-  X(projects)                   \
-  X(trades)
-
-namespace kovra::commands {
-#define KOVRA_DECLARE_GROUP(group) std::span<const CommandRow> group##_commands();
-KOVRA_COMMAND_GROUPS(KOVRA_DECLARE_GROUP)
-#undef KOVRA_DECLARE_GROUP
-}  // namespace kovra::commands
-
 namespace kovra {
 namespace {
 
@@ -46,9 +29,7 @@ CommandTable::CommandTable(std::vector<std::span<const CommandRow>> groups) {
 }
 
 const CommandTable& CommandTable::builtin() {
-#define KOVRA_LIST_GROUP(group) commands::group##_commands(),
-  static const CommandTable table({KOVRA_COMMAND_GROUPS(KOVRA_LIST_GROUP)});
-#undef KOVRA_LIST_GROUP
+  static const CommandTable table(commands::builtin_command_groups());
   return table;
 }
 

@@ -1,3 +1,4 @@
+// The table of the program's own commands, built from every group's rows.
 #pragma once
 
 #include <span>
@@ -7,6 +8,11 @@
 #include "app/command_row.hpp"
 
 namespace kovra {
+
+namespace commands {
+// Every group's rows, written from the manifests src/commands/<group>.json at build time.
+std::vector<std::span<const CommandRow>> builtin_command_groups();
+}  // namespace commands
 
 // The table of the program's own commands: exact, byte-for-byte lookup by name.
 class CommandTable {

@@ -44,20 +44,19 @@ Result<json> forward_params(const ForwardRow& row, const CommandArgs& args) {
     params[std::string(p.key)] = std::move(value);
   }
   if (row.file_rule != nullptr) {
-    auto canonical = validate_input_file(args.text(row.file_rule->arg), row.file_rule->extensions,
-                                         row.file_rule->max_bytes);
-    if (!canonical) return std::move(canonical).error();
+    KOVRA_TRY(const auto canonical,
+              validate_input_file(args.text(row.file_rule->arg), row.file_rule->extensions,
+                                  row.file_rule->max_bytes));
     for (const ForwardParam& p : row.params) {
-      if (p.arg == row.file_rule->arg) params[std::string(p.key)] = canonical->string();
+      if (p.arg == row.file_rule->arg) params[std::string(p.key)] = canonical.string();
     }
   }
   return params;
 }
 
 Result<json> forward(const ForwardRow& row, const CommandContext& ctx) {
-  auto params = forward_params(row, ctx.args);
-  if (!params) return std::move(params).error();
-  return sidecar::call_engine(*ctx.state, row.method, std::move(*params));
+  KOVRA_TRY(auto params, forward_params(row, ctx.args));
+  return sidecar::call_engine(*ctx.state, row.method, std::move(params));
 }
 
 }  // namespace kovra::commands

@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_state.hpp"
+#include "commands/command_bodies.hpp"
 #include "kovra/sqlite_handles.hpp"
 #include "kovra/text.hpp"
 
 namespace kovra::commands {
 
 using nlohmann::json;
+using nlohmann::ordered_json;
 
 namespace {
 
@@ -67,9 +70,10 @@ AppError storage_text(std::string_view what, std::string_view why) {
   return AppError::storage(std::string(what) + ": " + std::string(why));
 }
 
-// Maps one result row; the first column that breaks its rule fails the whole read.
-Result<json> map_account_row(sqlite3_stmt* s) {
-  json row = json::object();
+// Maps one result row, its keys in column order; the first column that breaks its rule fails
+// the whole read.
+Result<ordered_json> map_account_row(sqlite3_stmt* s) {
+  ordered_json row = ordered_json::object();
   for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
     const Column& c = kColumns[static_cast<std::size_t>(i)];
     const int type = sqlite3_column_type(s, i);
@@ -88,23 +92,23 @@ Result<json> map_account_row(sqlite3_stmt* s) {
           if (c.rule == Rule::RequiredText) return wrong_type();
           if (c.rule == Rule::OptionalText) row[key] = nullptr;
           if (c.rule == Rule::Text) row[key] = std::string(c.fallback);
-          if (c.rule == Rule::Tags) row[key] = json::array();
-          if (c.rule == Rule::Object) row[key] = json::object();
+          if (c.rule == Rule::Tags) row[key] = ordered_json::array();
+          if (c.rule == Rule::Object) row[key] = ordered_json::object();
           break;
         }
         if (type != SQLITE_TEXT) return wrong_type();
         std::string text = column_text(s, i);
         if (!compute::is_valid_utf8(text)) return wrong_type();
         if (c.rule == Rule::Tags) {
-          json tags = json::parse(text, nullptr, false);
+          ordered_json tags = ordered_json::parse(text, nullptr, false);
           bool ok = tags.is_array();
           if (ok) {
             for (const auto& t : tags) ok = ok && t.is_string();
           }
-          row[key] = ok ? tags : json::array();
+          row[key] = ok ? tags : ordered_json::array();
         } else if (c.rule == Rule::Object) {
-          json obj = json::parse(text, nullptr, false);
-          row[key] = obj.is_object() ? obj : json::object();
+          ordered_json obj = ordered_json::parse(text, nullptr, false);
+          row[key] = obj.is_object() ? obj : ordered_json::object();
         } else {
           row[key] = std::move(text);
         }
@@ -135,11 +139,11 @@ Result<json> map_account_row(sqlite3_stmt* s) {
 
 }  // namespace
 
-Result<json> read_local_accounts(const std::filesystem::path& db_path, bool archived,
-                                 bool include_library) {
+Result<ordered_json> read_local_account_rows(const std::filesystem::path& db_path, bool archived,
+                                             bool include_library) {
   std::error_code ec;
   const auto status = std::filesystem::status(db_path, ec);
-  if (ec || !std::filesystem::exists(status)) return json::array();
+  if (ec || !std::filesystem::exists(status)) return ordered_json::array();
 
   auto [db, rc] = sqlite::open_connection(db_path, /*read_only=*/true);
   if (rc != SQLITE_OK) return storage("打开本地账户库失败", db.get());
@@ -155,7 +159,7 @@ Result<json> read_local_accounts(const std::filesystem::path& db_path, bool arch
         sqlite3_step(check.get()) != SQLITE_ROW) {
       return storage("检查本地账户表失败", db.get());
     }
-    if (sqlite3_column_int64(check.get(), 0) < 1) return json::array();
+    if (sqlite3_column_int64(check.get(), 0) < 1) return ordered_json::array();
   }
 
   std::set<std::string> columns;
@@ -172,9 +176,9 @@ Result<json> read_local_accounts(const std::filesystem::path& db_path, bool arch
       columns.insert(column_text(info.get(), 1));
     }
   }
-  if (!columns.count("id")) return json::array();
+  if (!columns.count("id")) return ordered_json::array();
   const bool has_archived = columns.count("archived") > 0;
-  if (archived && !has_archived) return json::array();
+  if (archived && !has_archived) return ordered_json::array();
 
   std::vector<std::string> conditions;
   if (has_archived) conditions.emplace_back("COALESCE(archived, 0) = ?1");
@@ -208,16 +212,27 @@ Result<json> read_local_accounts(const std::filesystem::path& db_path, bool arch
   if (has_archived && sqlite3_bind_int64(query.get(), 1, archived ? 1 : 0) != SQLITE_OK) {
     return storage("读取本地账户失败", db.get());
   }
-  json rows = json::array();
+  ordered_json rows = ordered_json::array();
   for (;;) {
     const int step = sqlite3_step(query.get());
     if (step == SQLITE_DONE) break;
     if (step != SQLITE_ROW) return storage("解析本地账户失败", db.get());
-    auto row = map_account_row(query.get());
-    if (!row) return std::move(row).error();
-    rows.push_back(std::move(*row));
+    KOVRA_TRY(auto row, map_account_row(query.get()));
+    rows.push_back(std::move(row));
   }
   return rows;
+}
+
+Result<json> read_local_accounts(const std::filesystem::path& db_path, bool archived,
+                                 bool include_library) {
+  KOVRA_TRY(auto rows, read_local_account_rows(db_path, archived, include_library));
+  return json(std::move(rows));
+}
+
+Result<json> list_accounts_local(const CommandContext& ctx) {
+  const auto db = ctx.state->data_dir()->path / "meta.sqlite";
+  return read_local_accounts(db, ctx.args.opt_boolean(0).value_or(false),
+                             ctx.args.opt_boolean(1).value_or(false));
 }
 
 }  // namespace kovra::commands

@@ -8,8 +8,13 @@
 
 namespace kovra::commands {
 
-// Rows of the table `accounts` in the account-row shape; a missing database, table or `id`
-// column gives an empty list. Opens the file read-only and waits at most 500 ms for a lock.
+// Rows of the table `accounts` in the account-row shape, each with its 17 keys in their fixed
+// order (id, name, broker, account_no, ...); a missing database, table or `id` column gives an
+// empty list. Opens the file read-only and waits at most 500 ms for a lock.
+Result<nlohmann::ordered_json> read_local_account_rows(const std::filesystem::path& db_path,
+                                                       bool archived, bool include_library);
+
+// The same rows as a plain JSON value, as the command answers them.
 Result<nlohmann::json> read_local_accounts(const std::filesystem::path& db_path, bool archived,
                                            bool include_library);
 

@@ -1,10 +1,10 @@
 #include "commands/system.hpp"
 
-#include <array>
 #include <cstdio>
 
 #include "app/logging.hpp"
 #include "app/startup_log.hpp"
+#include "commands/command_bodies.hpp"
 
 namespace kovra::commands {
 namespace {
@@ -13,16 +13,6 @@ constexpr std::size_t kMessageLimit = 2000;
 constexpr std::size_t kContextLimit = 4000;
 constexpr std::string_view kStartupPrefix = "[KOVRA startup]";
 constexpr std::string_view kInvokePrefix = "[KOVRA invoke]";
-
-constexpr std::array<FieldSpec, 3> kLogPayloadFields{{
-    {"level", ArgType::Text, true},
-    {"msg", ArgType::Text, true},
-    {"ctx", ArgType::Json, false},
-}};
-constexpr RecordSpec kLogPayload{"LogPayload", kLogPayloadFields, true};
-constexpr std::array<ParamSpec, 1> kLogParams{{
-    {"payload", ArgKind::Required, ArgType::Record, &kLogPayload},
-}};
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -68,6 +58,8 @@ spdlog::level::level_enum ui_level(std::string_view level) {
   return spdlog::level::trace;
 }
 
+}  // namespace
+
 Result<nlohmann::json> kovra_log(const CommandContext& ctx) {
   const nlohmann::json& payload = ctx.args.json(0);
   const std::string level = payload.value("level", std::string());
@@ -85,14 +77,6 @@ Result<nlohmann::json> kovra_log(const CommandContext& ctx) {
   log_target("ui")->log(ui_level(level), "{}", line);
   return nlohmann::json();
 }
-
-constexpr std::array<CommandRow, 1> kSystemCommands{{
-    {"kovra_log", false, kLogParams, &kovra_log},
-}};
-
-}  // namespace
-
-std::span<const CommandRow> system_commands() { return kSystemCommands; }
 
 std::string truncate_chars(std::string_view text, std::size_t limit) {
   std::size_t count = 0;

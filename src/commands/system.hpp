@@ -1,16 +1,12 @@
+// The front end's log line as the back end writes it (the body of `kovra_log`).
 #pragma once
 
 #include <cstddef>
-#include <span>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-#include "app/command_row.hpp"
-
 namespace kovra::commands {
-
-// The system group: the front end's log line into the back end's logs.
-std::span<const CommandRow> system_commands();
 
 // The text unchanged when it has at most `limit` Unicode scalar values, else its first `limit`
 // of them followed by "...(truncated)".

@@ -94,5 +94,35 @@ TEST_F(LocalAccounts, FiltersAndOrderOnTheEnginesTable) {
   EXPECT_EQ(failed.error().text.rfind("解析本地账户失败: ", 0), 0u);
 }
 
+TEST_F(LocalAccounts, RowKeysComeInTheirFixedOrder) {
+  ASSERT_TRUE(engine_store_schema());
+  exec("INSERT INTO accounts (id, name, created_at) VALUES ('a', 'A', '2025-01-01T00:00:00Z')");
+  auto rows = commands::read_local_account_rows(db(), false, false);
+  ASSERT_TRUE(rows) << rows.error().text;
+  ASSERT_EQ(rows->size(), 1u);
+  std::vector<std::string> keys;
+  for (const auto& item : (*rows)[0].items()) keys.push_back(item.key());
+  const std::vector<std::string> order = {"id",
+                                          "name",
+                                          "broker",
+                                          "account_no",
+                                          "currency",
+                                          "leverage",
+                                          "source_type",
+                                          "timezone",
+                                          "tags",
+                                          "base_currency",
+                                          "archived",
+                                          "created_at",
+                                          "last_imported_at",
+                                          "note",
+                                          "analysis_basis",
+                                          "imported_analysis_basis",
+                                          "record_kind"};
+  EXPECT_EQ(keys, order);
+  EXPECT_EQ((*rows)[0].dump().rfind(R"({"id":"a","name":"A","broker":)", 0), 0u);
+  EXPECT_EQ(json(*rows), list());  // the same values as the command answers
+}
+
 }  // namespace
 }  // namespace kovra

@@ -1,8 +1,24 @@
+import { execFileSync } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
 const invoke = vi.fn();
 vi.mock("../shell/ipc", () => ({ invoke: (...a: unknown[]) => invoke(...a) }));
-const { commandApi, clientCommands } = await import("./commandApi");
+const { commandApi, clientCommands, longLivedReads } = await import("./commandApi");
+
+interface ManifestCommand {
+  name: string;
+  client?: string;
+  aliases?: string[];
+  long_lived?: boolean;
+}
+// The manifests are the back end's, beside the UI.
+const manifestDir = join(__dirname, "..", "..", "..", "src", "commands");
+const manifestCommands: ManifestCommand[] = readdirSync(manifestDir)
+  .filter((f) => f.endsWith(".json"))
+  .flatMap((f) => JSON.parse(readFileSync(join(manifestDir, f), "utf8")).commands);
+const api = commandApi as unknown as Record<string, (...a: unknown[]) => Promise<unknown>>;
 
 beforeEach(() => {
   invoke.mockReset();
@@ -10,12 +26,26 @@ beforeEach(() => {
 });
 
 describe("commandApi", () => {
-  it("covers every command of the table but the two the page never sends", () => {
-    expect(clientCommands.size).toBe(229);
-    expect(clientCommands.has("kovra_list_accounts")).toBe(false);
-    expect(clientCommands.has("kovra_ea_library_sync_run")).toBe(false);
-    expect(Object.keys(commandApi)).toHaveLength(231);
+  it("has one method per manifest command with a client method, and no other", () => {
+    const sent = manifestCommands.filter((c) => c.client !== undefined);
+    expect([...clientCommands].sort()).toEqual(sent.map((c) => c.name).sort());
+    const methods = sent.flatMap((c) => [c.client as string, ...(c.aliases ?? [])]);
+    expect(Object.keys(commandApi).sort()).toEqual([...methods, "runRiskBudget"].sort());
+    for (const c of manifestCommands.filter((m) => m.client === undefined)) {
+      expect(clientCommands.has(c.name)).toBe(false);
+    }
+    expect([...longLivedReads].sort()).toEqual(
+      manifestCommands
+        .filter((c) => c.long_lived)
+        .map((c) => c.name)
+        .sort(),
+    );
   });
+
+  it("is written from the current manifests", () => {
+    const script = join(__dirname, "..", "..", "..", "scripts", "gen-commands.py");
+    expect(() => execFileSync("python3", [script, "--check"], { stdio: "pipe" })).not.toThrow();
+  }, 60_000);
 
   it.each<[string, unknown[], string, unknown]>([
     ["log", ["info", "m"], "kovra_log", { payload: { level: "info", msg: "m", ctx: null } }],
@@ -56,8 +86,30 @@ describe("commandApi", () => {
       { symbol: "X", entry: 1 },
     ],
     ["ensureSidecarReady", [], "kovra_ensure_sidecar_ready", {}],
+    [
+      "log",
+      ["warn", "m", { a: 1 }],
+      "kovra_log",
+      { payload: { level: "warn", msg: "m", ctx: { a: 1 } } },
+    ],
+    ["listImports", [undefined, null], "kovra_list_imports", { includeLibrary: false }],
+    ["getMetrics", ["a", null], "kovra_get_metrics", { accountId: "a", projectId: null }],
+    [
+      "professionalParameterLab",
+      [{ experiment: "sl", extra: 1 }],
+      "kovra_professional_parameter_lab",
+      { experiment: "sl", extra: 1 },
+    ],
+    ["professionalStatisticalEvidence", [], "kovra_professional_statistical_evidence", {}],
+    [
+      "eaLibraryList",
+      [{ query: "q", perPage: 5, other: 1 }],
+      "kovra_ea_library_list",
+      { query: "q", perPage: 5, preview: false },
+    ],
+    ["updateCheck", ["beta"], "kovra_update_check", { channel: "beta" }],
   ])("%s", async (method, args, command, body) => {
-    await commandApi[method](...args);
+    await api[method](...args);
     const call = invoke.mock.calls.find((c) => c[0] === command);
     expect(call?.[1]).toEqual(body);
   });

@@ -1,9 +1,18 @@
 import { cachedRead, invokeCommand, LONG_TTL_MS, writeCommand } from "./client";
-import { commandTable, longLivedReads, type CallForm } from "./commandTable";
+import {
+  commandTable,
+  type CallForm,
+  type CommandApi,
+  type CommandEntry,
+} from "./generated/commands";
 
 /* eslint-disable @typescript-eslint/no-explicit-any */
-export type ApiMethod = (...args: any[]) => Promise<any>;
 type Args = Record<string, unknown>;
+
+// The reads kept for ten minutes in place of the usual thirty seconds.
+export const longLivedReads: ReadonlySet<string> = new Set(
+  commandTable.filter((e) => e.longLived).map((e) => e.command),
+);
 
 // Keys whose value is undefined are left out of the call.
 function compact(args: Args): Args {
@@ -18,13 +27,6 @@ function send(command: string, form: CallForm, args: Args | undefined): Promise<
     return cachedRead(command, a, longLivedReads.has(command) ? LONG_TTL_MS : undefined);
   if (form === "write") return writeCommand(command, a);
   return invokeCommand(command, a);
-}
-
-function pick(source: unknown, keys: string[]): Args {
-  const o = (source ?? {}) as Args;
-  const out: Args = {};
-  for (const k of keys) out[k] = o[k];
-  return out;
 }
 
 const camelToSnake = (s: string) => s.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`);
@@ -46,155 +48,64 @@ const riskBudgetKeys = [
   "maxOosDrawdownPct",
   "minOosReturnPct",
   "oosRatio",
-];
+] as const;
 
-const eaListKeys = [
-  "query",
-  "category",
-  "riskLevel",
-  "symbol",
-  "timeframe",
-  "page",
-  "perPage",
-  "sort",
-];
-
-// Argument objects that are not "positional parameters under their own names".
 type Builder = (...a: any[]) => Args | undefined;
-const builders: Record<string, Builder> = {
-  log: (level, msg, ctx) => ({ payload: { level, msg, ctx: ctx ?? null } }),
-  updateCheck: (channel) => ({ channel: channel ?? "stable" }),
-  listAccountsLocal: (archived, includeLibrary) => ({
-    archived: archived ?? false,
-    includeLibrary: includeLibrary ?? false,
-  }),
-  deleteAccount: (id, hard) => ({ id, hard: hard ?? false }),
-  listImports: (accountId, includeLibrary) => ({
-    accountId,
-    includeLibrary: includeLibrary ?? false,
-  }),
-  listTrades: (q) => {
-    const o = (q ?? {}) as Args;
-    return {
-      accountId: o.accountId,
-      projectId: o.projectId,
-      filter: o.filter,
-      page: o.page ?? 1,
-      pageSize: o.pageSize ?? 100,
-      sort: o.sort,
-    };
-  },
-  professionalStatisticalEvidence: (options) => ({ ...((options ?? {}) as Args) }),
-  professionalCausalPositioning: (options) => ({ ...((options ?? {}) as Args) }),
-  professionalParameterLab: (options) => ({ ...((options ?? {}) as Args) }),
-  publicProfileSaveShare: (share) => share as Args,
-  psychologySummary: (o) =>
-    pick(o, [
-      "accountId",
-      "projectId",
-      "filter",
-      "revengeLossThresholdUsd",
-      "revengeCooldownMinutes",
-      "revengePositionJumpPct",
-      "overconfidenceStreakMin",
-      "overconfidencePositionJumpPct",
-    ]),
-  calculatorPosition: (o) =>
-    pick(o, [
-      "symbol",
-      "side",
-      "entry",
-      "stopLoss",
-      "accountBalance",
-      "riskPct",
-      "dailyLossLimitPct",
-      "contractSize",
-      "pipValueUsd",
-      "accountId",
-      "projectId",
-      "filter",
-    ]),
-  calculatorSimple: (o) =>
-    pick(o, ["symbol", "entry", "stopLoss", "accountBalance", "riskPct", "contractSize"]),
-  exportReport: (o) =>
-    pick(o, [
-      "projectId",
-      "accountId",
-      "format",
-      "filter",
-      "template",
-      "outputPath",
-      "preview",
-      "initialBalance",
-      "currency",
-      "leverage",
-    ]),
-  createAccount: (payload) => ({ payload }),
-  createProject: (payload) => ({ payload }),
-  writeLastDashboardSnapshot: (payload) => ({ payload }),
-  updateDownload: (payload) => ({ payload }),
-  updateInstall: (payload) => ({ payload }),
-  reportAttest: (payload) => ({ payload }),
-  authLogin: (username, password) => ({ payload: { username, password } }),
-  openPath: (path) => ({ payload: { path } }),
-  saveBrandConfig: (config) => ({ config }),
-  clearLastDashboardSnapshot: (scopeKey) => ({ scopeKey }),
-  eaLibraryList: (o) => ({
-    ...pick(o, eaListKeys),
-    preview: (o as Args | undefined)?.preview ?? false,
-  }),
-  eaLibraryCachedList: (o) => ({
-    ...pick(o, eaListKeys),
-    maxAgeMs: (o as Args | undefined)?.maxAgeMs,
-  }),
-  eaLibraryDetail: (eaId, preview) => ({ eaId, preview: preview ?? false }),
-  eaLibraryCachedDetail: (eaId, maxAgeMs) => ({ eaId, maxAgeMs }),
-  eaLibraryViewPackTickets: (runId, contentVersion, packages, preview) => ({
-    runId,
-    contentVersion,
-    packages,
-    preview: preview ?? false,
-  }),
-  eaLibraryOpenRemoteRun: (run, packages, preview) => ({
-    run,
-    packages,
-    preview: preview ?? false,
-  }),
-  eaLibraryRevocationCheck: (runId, preview) => ({ runId, preview: preview ?? false }),
-  eaLibraryAnalyze: (runId, metric, paramsHash, contentVersion, preview) => ({
-    runId,
-    metric,
-    paramsHash: paramsHash ?? "",
-    contentVersion,
-    preview: preview ?? false,
-  }),
-};
 
-function positional(params: string[]): Builder {
-  if (params.length === 0) return () => undefined;
-  return (...a) => {
+// A value the caller left out (undefined or null) takes the parameter's listed default; without
+// one it is sent as given.
+function valueOf(e: CommandEntry, key: string, given: unknown): unknown {
+  if (e.defaults !== undefined && key in e.defaults) return given ?? e.defaults[key];
+  return given;
+}
+
+// Builds the argument object of one command from its method's arguments.
+function builder(e: CommandEntry): Builder {
+  const named = (values: (k: string, i: number) => unknown): Args => {
     const out: Args = {};
-    params.forEach((p, i) => (out[p] = a[i]));
+    e.params.forEach((k, i) => (out[k] = valueOf(e, k, values(k, i))));
     return out;
   };
-}
-
-function buildApi(): Record<string, ApiMethod> {
-  const api: Record<string, ApiMethod> = {};
-  for (const [method, command, form, paramText] of commandTable) {
-    const build = builders[method] ?? positional(paramText === "" ? [] : paramText.split(","));
-    api[method] = (...a) => send(command, form, build(...a));
+  switch (e.shape) {
+    case "options":
+      return (o) => named((k) => ((o ?? {}) as Args)[k]);
+    case "spread":
+      return (o) => ({ ...((o ?? {}) as Args) });
+    case "fields":
+      return (...a) => ({ [e.wrap as string]: named((_, i) => a[i]) });
+    case "positional":
+      if (e.params.length === 0) return () => undefined;
+      return (...a) => named((_, i) => a[i]);
   }
-  api.listAccounts = api.listAccountsLocal;
-  api.runRiskBudget = (options?: Args) => {
-    const params: Args = {};
-    for (const k of riskBudgetKeys) params[camelToSnake(k)] = options?.[k];
-    return api.runTask("risk_budget", compact(params));
-  };
-  return api;
 }
 
-export const commandApi: Record<string, ApiMethod> = buildApi();
+export type RiskBudgetOptions = Partial<Record<(typeof riskBudgetKeys)[number], unknown>>;
+
+export type Api = CommandApi & {
+  // The risk-budget study, run as the background task "risk_budget".
+  runRiskBudget(options?: RiskBudgetOptions): Promise<any>;
+};
+
+function buildApi(): Api {
+  const api: Record<string, (...a: any[]) => Promise<any>> = {};
+  for (const e of commandTable) {
+    const build = builder(e);
+    const method = (...a: any[]) => send(e.command, e.form, build(...a));
+    api[e.method] = method;
+    for (const alias of e.aliases ?? []) api[alias] = method;
+  }
+  const typed = api as unknown as CommandApi;
+  return {
+    ...typed,
+    runRiskBudget: (options?: RiskBudgetOptions) => {
+      const params: Args = {};
+      for (const k of riskBudgetKeys) params[camelToSnake(k)] = options?.[k];
+      return typed.runTask("risk_budget", compact(params));
+    },
+  };
+}
+
+export const commandApi: Api = buildApi();
 
 // Names of every command the client can send, for tests and tooling.
-export const clientCommands: ReadonlySet<string> = new Set(commandTable.map((r) => r[1]));
+export const clientCommands: ReadonlySet<string> = new Set(commandTable.map((e) => e.command));

@@ -81,7 +81,8 @@ function packRequest(scope: WarmupScope, pack: PackName): () => Promise<unknown>
     case "portfolio":
       return () =>
         commandApi.getPortfolioPack(
-          scope.projectAccountIds ?? (accountId ? [accountId] : undefined),
+          // Without any account the engine answers its own "non-empty list" error.
+          scope.projectAccountIds ?? (accountId ? [accountId] : []),
           filter,
           initialBalance,
         );
