@@ -124,8 +124,7 @@ Json summary_json(const importers::ImportedReport& r, const Json& duplicates) {
 Result<std::string> target_account(store::Database& db, const importers::ImportedReport& r,
                                    const BatchSource& src, const Json& basis) {
   if (src.account_id) {
-    auto existing = store::get_account(db, *src.account_id);
-    if (!existing) return existing.take_error();
+    KOVRA_TRY_VOID(store::get_account(db, *src.account_id));
     return *src.account_id;
   }
   store::NewAccount a;
@@ -150,33 +149,28 @@ Result<std::string> target_account(store::Database& db, const importers::Importe
 
 Result<Json> store_report(store::Database& db, const importers::ImportedReport& report,
                           const BatchSource& src) {
-  auto tx = store::Transaction::begin(db);
-  if (!tx) return tx.take_error();
+  KOVRA_TRY(auto tx, store::Transaction::begin(db));
 
-  auto known = store::find_import_by_hash(db, src.file_hash);
-  if (!known) return known.take_error();
-  if (*known) {
+  KOVRA_TRY(auto known, store::find_import_by_hash(db, src.file_hash));
+  if (known) {
     const auto code = FailureCode::ImportDuplicateFile;
-    return make_failure(
-        code, "该文件已经导入过（" + std::string(failure_code_text(code)) + "）",
-        Json{{"account_id", (*known)->account_id}, {"import_id", (*known)->import_id}});
+    return make_failure(code, "该文件已经导入过（" + std::string(failure_code_text(code)) + "）",
+                        Json{{"account_id", known->account_id}, {"import_id", known->import_id}});
   }
 
   const Json basis = analysis_basis(report);
-  auto account_id = target_account(db, report, src, basis);
-  if (!account_id) return account_id.take_error();
+  KOVRA_TRY(auto account_id, target_account(db, report, src, basis));
 
   const std::string import_id = new_id();
-  std::vector<store::TradeRecord> records = to_records(report, *account_id, import_id);
+  std::vector<store::TradeRecord> records = to_records(report, account_id, import_id);
 
-  auto existing = store::account_tickets(db, *account_id);
-  if (!existing) return existing.take_error();
-  const Json duplicates = duplicate_trade_report(records, *existing);
+  KOVRA_TRY(auto existing, store::account_tickets(db, account_id));
+  const Json duplicates = duplicate_trade_report(records, existing);
   const Json quality = quality_report(records);
 
   store::ImportBatch batch;
   batch.id = import_id;
-  batch.account_id = *account_id;
+  batch.account_id = account_id;
   batch.file_path = src.file_path;
   batch.file_hash = src.file_hash;
   batch.source_type = report.source_type;
@@ -200,22 +194,16 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   flows.reserve(report.cash_flows.size());
   for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
 
-  if (auto s = store::insert_import(db, batch); !s) return s.take_error();
-  if (auto s = store::insert_trades(db, records); !s) return s.take_error();
-  if (auto s = store::insert_cash_flows(db, *account_id, import_id, flows); !s) {
-    return s.take_error();
-  }
-  if (auto s = store::insert_report_figures(db, *account_id, import_id, figures_of(report.summary));
-      !s) {
-    return s.take_error();
-  }
-  if (auto s = store::touch_last_import(db, *account_id, batch.imported_at, basis); !s) {
-    return s.take_error();
-  }
-  if (auto s = tx->commit(); !s) return s.take_error();
+  KOVRA_TRY_VOID(store::insert_import(db, batch));
+  KOVRA_TRY_VOID(store::insert_trades(db, records));
+  KOVRA_TRY_VOID(store::insert_cash_flows(db, account_id, import_id, flows));
+  KOVRA_TRY_VOID(
+      store::insert_report_figures(db, account_id, import_id, figures_of(report.summary)));
+  KOVRA_TRY_VOID(store::touch_last_import(db, account_id, batch.imported_at, basis));
+  KOVRA_TRY_VOID(tx.commit());
 
   return Json{{"import_id", import_id},
-              {"account_id", *account_id},
+              {"account_id", account_id},
               {"trade_count", batch.trade_count},
               {"date_from", batch.date_from ? Json(*batch.date_from) : Json(nullptr)},
               {"date_to", batch.date_to ? Json(*batch.date_to) : Json(nullptr)},

@@ -213,9 +213,8 @@ Result<json> read_local_accounts(const std::filesystem::path& db_path, bool arch
     const int step = sqlite3_step(query.get());
     if (step == SQLITE_DONE) break;
     if (step != SQLITE_ROW) return storage("解析本地账户失败", db.get());
-    auto row = map_account_row(query.get());
-    if (!row) return std::move(row).error();
-    rows.push_back(std::move(*row));
+    KOVRA_TRY(auto row, map_account_row(query.get()));
+    rows.push_back(std::move(row));
   }
   return rows;
 }
