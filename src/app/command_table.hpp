@@ -1,3 +1,4 @@
+// The lookup table of every command row the program is built with.
 #pragma once
 
 #include <span>

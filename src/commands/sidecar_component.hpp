@@ -1,3 +1,4 @@
+// The command group that starts, restarts and installs the analysis engine.
 #pragma once
 
 #include <span>
