@@ -38,49 +38,38 @@ Result<Json> create(MethodContext& ctx, const Json& p) {
 }
 
 Result<Json> update(MethodContext& ctx, const Json& p) {
-  auto id = required_text(p, "id");
-  if (!id) return id.take_error();
+  KOVRA_TRY(auto id, required_text(p, "id"));
   const Json patch = p.contains("patch") ? p["patch"] : Json(nullptr);
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(),
-                        [&](store::Database& db) { return store::update_account(db, *id, patch); });
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(),
+                        [&](store::Database& db) { return store::update_account(db, id, patch); });
 }
 
 Result<Json> archive(MethodContext& ctx, const Json& p) {
-  auto id = required_text(p, "id");
-  if (!id) return id.take_error();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(), [&](store::Database& db) -> Result<Json> {
-    if (auto s = store::set_archived(db, *id, true); !s) return s.take_error();
-    return Json{{"id", *id}, {"archived", true}};
+  KOVRA_TRY(auto id, required_text(p, "id"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+    KOVRA_TRY_VOID(store::set_archived(db, id, true));
+    return Json{{"id", id}, {"archived", true}};
   });
 }
 
 Result<Json> remove(MethodContext& ctx, const Json& p) {
-  auto id = required_text(p, "id");
-  if (!id) return id.take_error();
-  auto hard = optional_bool(p, "hard", false);
-  if (!hard) return hard.take_error();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(), [&](store::Database& db) -> Result<Json> {
+  KOVRA_TRY(auto id, required_text(p, "id"));
+  KOVRA_TRY(auto hard, optional_bool(p, "hard", false));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
     // Without `hard` the account is only archived, so no trade is lost by accident.
-    auto s = *hard ? store::delete_account(db, *id) : store::set_archived(db, *id, true);
-    if (!s) return s.take_error();
-    return Json{{"id", *id}, {"deleted", *hard}, {"archived", !*hard}};
+    KOVRA_TRY_VOID(hard ? store::delete_account(db, id) : store::set_archived(db, id, true));
+    return Json{{"id", id}, {"deleted", hard}, {"archived", !hard}};
   });
 }
 
 Result<Json> list(MethodContext& ctx, const Json& p) {
-  auto archived = optional_bool(p, "archived", false);
-  if (!archived) return archived.take_error();
-  auto library = optional_bool(p, "include_library", false);
-  if (!library) return library.take_error();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return store::list_accounts(conn->db(), *archived, *library);
+  KOVRA_TRY(auto archived, optional_bool(p, "archived", false));
+  KOVRA_TRY(auto library, optional_bool(p, "include_library", false));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return store::list_accounts(conn.db(), archived, library);
 }
 
 }  // namespace

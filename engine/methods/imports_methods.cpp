@@ -23,9 +23,8 @@ Failure import_failure(const importers::ImportError& e) {
 }
 
 Result<fs::path> file_param(const Json& p) {
-  auto path = required_text(p, "file_path");
-  if (!path) return path.take_error();
-  return fs::path(*path);
+  KOVRA_TRY(auto path, required_text(p, "file_path"));
+  return fs::path(path);
 }
 
 // "UTC+2", "GMT-05:30", "+03:00" -> seconds east of UTC; anything else -> 0.
@@ -59,45 +58,36 @@ Result<Json> store_imported(MethodContext& ctx, const importers::ImportedReport&
   src.file_hash = hash;
   src.account_id = account_id;
   src.fallback_account_name = path.stem().string();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return imports::store_report(conn->db(), report, src);
+  KOVRA_TRY(auto conn, connect(ctx));
+  return imports::store_report(conn.db(), report, src);
 }
 
 Result<Json> detect(MethodContext&, const Json& p) {
-  auto path = file_param(p);
-  if (!path) return path.take_error();
-  auto bytes = imports::read_import_file(*path);
-  if (!bytes) return bytes.take_error();
-  const importers::Detection d = importers::detect(*bytes, path->filename().string());
+  KOVRA_TRY(auto path, file_param(p));
+  KOVRA_TRY(auto bytes, imports::read_import_file(path));
+  const importers::Detection d = importers::detect(bytes, path.filename().string());
   return Json{{"source_type", d.source_type.empty() ? Json(nullptr) : Json(d.source_type)},
               {"confidence", d.confidence},
-              {"file_size", bytes->size()},
-              {"file_name", path->filename().string()}};
+              {"file_size", bytes.size()},
+              {"file_name", path.filename().string()}};
 }
 
 Result<Json> run(MethodContext& ctx, const Json& p) {
-  auto path = file_param(p);
-  if (!path) return path.take_error();
-  auto account_id = optional_text(p, "account_id");
-  if (!account_id) return account_id.take_error();
-  auto source_type = optional_text(p, "source_type");
-  if (!source_type) return source_type.take_error();
-  auto bytes = imports::read_import_file(*path);
-  if (!bytes) return bytes.take_error();
+  KOVRA_TRY(auto path, file_param(p));
+  KOVRA_TRY(auto account_id, optional_text(p, "account_id"));
+  KOVRA_TRY(auto source_type, optional_text(p, "source_type"));
+  KOVRA_TRY(auto bytes, imports::read_import_file(path));
   importers::ImportOptions options;
   options.server_utc_offset_seconds = utc_offset_of(p.value("account_hint", Json(nullptr)));
-  auto report = importers::import_report(*bytes, source_type->value_or(""), options);
+  auto report = importers::import_report(bytes, source_type.value_or(""), options);
   if (!report) return import_failure(report.error());
-  return store_imported(ctx, *report, *path, imports::sha256_hex(*bytes), *account_id);
+  return store_imported(ctx, *report, path, imports::sha256_hex(bytes), account_id);
 }
 
 Result<Json> repair_preview(MethodContext&, const Json& p) {
-  auto path = file_param(p);
-  if (!path) return path.take_error();
-  auto bytes = imports::read_import_file(*path);
-  if (!bytes) return bytes.take_error();
-  auto preview = importers::csv_repair_preview(*bytes);
+  KOVRA_TRY(auto path, file_param(p));
+  KOVRA_TRY(auto bytes, imports::read_import_file(path));
+  auto preview = importers::csv_repair_preview(bytes);
   if (!preview) return import_failure(preview.error());
   return Json{{"headers", preview->headers},
               {"sample_rows", preview->sample_rows},
@@ -109,10 +99,8 @@ Result<Json> repair_preview(MethodContext&, const Json& p) {
 }
 
 Result<Json> run_repaired_csv(MethodContext& ctx, const Json& p) {
-  auto path = file_param(p);
-  if (!path) return path.take_error();
-  auto account_id = optional_text(p, "account_id");
-  if (!account_id) return account_id.take_error();
+  KOVRA_TRY(auto path, file_param(p));
+  KOVRA_TRY(auto account_id, optional_text(p, "account_id"));
   const Json mapping = p.value("mapping", Json(nullptr));
   if (!mapping.is_object()) return invalid_params("mapping must be an object");
   importers::CsvMapping map;
@@ -125,13 +113,12 @@ Result<Json> run_repaired_csv(MethodContext& ctx, const Json& p) {
       return invalid_params("mapping." + field + " must be a header name or null");
     }
   }
-  auto bytes = imports::read_import_file(*path);
-  if (!bytes) return bytes.take_error();
+  KOVRA_TRY(auto bytes, imports::read_import_file(path));
   importers::ImportOptions options;
   options.server_utc_offset_seconds = utc_offset_of(p.value("account_hint", Json(nullptr)));
-  auto report = importers::import_mapped_csv(*bytes, map, options);
+  auto report = importers::import_mapped_csv(bytes, map, options);
   if (!report) return import_failure(report.error());
-  return store_imported(ctx, *report, *path, imports::sha256_hex(*bytes), *account_id);
+  return store_imported(ctx, *report, path, imports::sha256_hex(bytes), account_id);
 }
 
 Result<Json> create_sample(MethodContext& ctx, const Json&) {
@@ -142,28 +129,22 @@ Result<Json> create_sample(MethodContext& ctx, const Json&) {
   src.file_hash = "sample:" + id;  // every request makes a fresh demonstration account
   src.fallback_account_name = "示例账户";
   src.account_source_type = "sample";
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return imports::store_report(conn->db(), report, src);
+  KOVRA_TRY(auto conn, connect(ctx));
+  return imports::store_report(conn.db(), report, src);
 }
 
 Result<Json> list(MethodContext& ctx, const Json& p) {
-  auto account_id = optional_text(p, "account_id");
-  if (!account_id) return account_id.take_error();
-  auto library = optional_bool(p, "include_library", false);
-  if (!library) return library.take_error();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return store::list_imports(conn->db(), *account_id, *library);
+  KOVRA_TRY(auto account_id, optional_text(p, "account_id"));
+  KOVRA_TRY(auto library, optional_bool(p, "include_library", false));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return store::list_imports(conn.db(), account_id, library);
 }
 
 Result<Json> undo(MethodContext& ctx, const Json& p) {
-  auto import_id = required_text(p, "import_id");
-  if (!import_id) return import_id.take_error();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(),
-                        [&](store::Database& db) { return store::undo_import(db, *import_id); });
+  KOVRA_TRY(auto import_id, required_text(p, "import_id"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(),
+                        [&](store::Database& db) { return store::undo_import(db, import_id); });
 }
 
 }  // namespace

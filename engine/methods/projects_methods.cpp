@@ -9,44 +9,36 @@ namespace kovra::engine::methods {
 namespace {
 
 Result<Json> list(MethodContext& ctx, const Json&) {
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return store::list_projects(conn->db());
+  KOVRA_TRY(auto conn, connect(ctx));
+  return store::list_projects(conn.db());
 }
 
 Result<Json> get(MethodContext& ctx, const Json& p) {
-  auto id = required_text(p, "id");
-  if (!id) return id.take_error();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return store::get_project(conn->db(), *id);
+  KOVRA_TRY(auto id, required_text(p, "id"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return store::get_project(conn.db(), id);
 }
 
 Result<Json> create(MethodContext& ctx, const Json& p) {
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(),
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(),
                         [&](store::Database& db) { return store::create_project(db, p); });
 }
 
 Result<Json> update(MethodContext& ctx, const Json& p) {
-  auto id = required_text(p, "id");
-  if (!id) return id.take_error();
+  KOVRA_TRY(auto id, required_text(p, "id"));
   const Json patch = p.value("patch", Json(nullptr));
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(),
-                        [&](store::Database& db) { return store::update_project(db, *id, patch); });
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(),
+                        [&](store::Database& db) { return store::update_project(db, id, patch); });
 }
 
 Result<Json> remove(MethodContext& ctx, const Json& p) {
-  auto id = required_text(p, "id");
-  if (!id) return id.take_error();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return in_transaction(conn->db(), [&](store::Database& db) -> Result<Json> {
-    if (auto s = store::delete_project(db, *id); !s) return s.take_error();
-    return Json{{"id", *id}, {"deleted", true}};
+  KOVRA_TRY(auto id, required_text(p, "id"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+    KOVRA_TRY_VOID(store::delete_project(db, id));
+    return Json{{"id", id}, {"deleted", true}};
   });
 }
 

@@ -11,10 +11,8 @@ namespace kovra::engine::methods {
 namespace {
 
 Result<Json> list(MethodContext& ctx, const Json& p) {
-  auto page = integer(p, "page", 1, 1, 100000000);
-  if (!page) return page.take_error();
-  auto page_size = integer(p, "page_size", 100, 1, 50000);
-  if (!page_size) return page_size.take_error();
+  KOVRA_TRY(auto page, integer(p, "page", 1, 1, 100000000));
+  KOVRA_TRY(auto page_size, integer(p, "page_size", 100, 1, 50000));
   std::string column = "close_time_utc";
   bool descending = true;
   if (auto it = p.find("sort"); it != p.end() && !it->is_null()) {
@@ -30,36 +28,28 @@ Result<Json> list(MethodContext& ctx, const Json& p) {
       descending = *d == "desc";
     }
   }
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  auto sel = store::resolve_selection(conn->db(), p);
-  if (!sel) return sel.take_error();
-  auto result = store::list_trades(conn->db(), *sel, *page, *page_size, column, descending);
-  if (!result) return result.take_error();
-  return Json{{"rows", std::move(result->rows)},
-              {"total", result->total},
-              {"page", *page},
-              {"page_size", *page_size}};
+  KOVRA_TRY(auto conn, connect(ctx));
+  KOVRA_TRY(auto sel, store::resolve_selection(conn.db(), p));
+  KOVRA_TRY(auto result, store::list_trades(conn.db(), sel, page, page_size, column, descending));
+  return Json{{"rows", std::move(result.rows)},
+              {"total", result.total},
+              {"page", page},
+              {"page_size", page_size}};
 }
 
 Result<Json> get(MethodContext& ctx, const Json& p) {
-  auto id = required_integer(p, "trade_id");
-  if (!id) return id.take_error();
-  auto conn = connect(ctx);
-  if (!conn) return conn.take_error();
-  return store::get_trade(conn->db(), *id);
+  KOVRA_TRY(auto id, required_integer(p, "trade_id"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return store::get_trade(conn.db(), id);
 }
 
 Result<Json> update_tag(MethodContext& ctx, const Json& p) {
-  auto id = required_integer(p, "trade_id");
-  if (!id) return id.take_error();
+  KOVRA_TRY(auto id, required_integer(p, "trade_id"));
   // Null or absent leaves a field as it is, so a partial update never wipes a note.
   store::TagUpdate u;
-  auto tag = optional_text(p, "tag");
-  if (!tag) return tag.take_error();
+  KOVRA_TRY(auto tag, optional_text(p, "tag"));
   if (p.contains("tag") && p["tag"].is_string()) u.tag = p["tag"].get<std::string>();
-  auto note = optional_text(p, "note_md");
-  if (!note) return note.take_error();
+  KOVRA_TRY_VOID(optional_text(p, "note_md"));
   if (p.contains("note_md") && p["note_md"].is_string())
     u.note_md = p["note_md"].get<std::string>();
   if (auto it = p.find("is_outlier"); it != p.end() && !it->is_null()) {
@@ -74,7 +64,7 @@ Result<Json> update_tag(MethodContext& ctx, const Json& p) {
   }
   KOVRA_TRY(auto conn, connect(ctx));
   return in_transaction(conn.db(),
-                        [&](store::Database& db) { return store::update_trade_tag(db, *id, u); });
+                        [&](store::Database& db) { return store::update_trade_tag(db, id, u); });
 }
 
 }  // namespace

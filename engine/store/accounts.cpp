@@ -149,14 +149,15 @@ Status expect_one_change(Database& db, const std::string& id) {
 }  // namespace
 
 Result<std::string> insert_account(Database& db, const NewAccount& a) {
-  auto stmt = db.prepare(
-      "INSERT INTO accounts (id, name, broker, account_no, currency, leverage, source_type, "
-      "timezone, tags, base_currency, archived, created_at, last_imported_at, note, "
-      "analysis_basis_json, imported_analysis_basis_json, record_kind) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '[]', NULL, 0, ?9, NULL, '', NULL, ?10, ?11)");
-  if (!stmt) return stmt.take_error();
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare(
+          "INSERT INTO accounts (id, name, broker, account_no, currency, leverage, source_type, "
+          "timezone, tags, base_currency, archived, created_at, last_imported_at, note, "
+          "analysis_basis_json, imported_analysis_basis_json, record_kind) "
+          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '[]', NULL, 0, ?9, NULL, '', NULL, ?10, ?11)"));
   std::string id = new_id();
-  stmt->bind(1, id)
+  stmt.bind(1, id)
       .bind(2, a.name)
       .bind(3, a.broker)
       .bind(4, a.account_no)
@@ -167,18 +168,16 @@ Result<std::string> insert_account(Database& db, const NewAccount& a) {
       .bind(9, now_utc_text())
       .bind(10, a.imported_analysis_basis.dump())
       .bind(11, a.record_kind);
-  if (auto s = stmt->run(); !s) return s.take_error();
+  KOVRA_TRY_VOID(stmt.run());
   return id;
 }
 
 Result<Json> get_account(Database& db, const std::string& id) {
-  auto stmt = db.prepare(std::string(kSelect) + " WHERE id = ?1");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, id);
-  auto row = stmt->step();
-  if (!row) return row.take_error();
-  if (!*row) return not_found("account not found: " + id);
-  return read_row(*stmt);
+  KOVRA_TRY(auto stmt, db.prepare(std::string(kSelect) + " WHERE id = ?1"));
+  stmt.bind(1, id);
+  KOVRA_TRY(auto row, stmt.step());
+  if (!row) return not_found("account not found: " + id);
+  return read_row(stmt);
 }
 
 Result<Json> list_accounts(Database& db, bool archived, bool include_library) {
@@ -186,12 +185,10 @@ Result<Json> list_accounts(Database& db, bool archived, bool include_library) {
   sql += " WHERE archived = ?1";
   if (!include_library) sql += " AND COALESCE(source_type, '') <> 'ea_library'";
   sql += " ORDER BY created_at DESC";
-  auto stmt = db.prepare(sql);
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, archived);
+  KOVRA_TRY(auto stmt, db.prepare(sql));
+  stmt.bind(1, archived);
   Json out = Json::array();
-  auto each = for_each_row(*stmt, [&] { out.push_back(read_row(*stmt)); });
-  if (!each) return each.take_error();
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] { out.push_back(read_row(stmt)); }));
   return out;
 }
 
@@ -212,46 +209,40 @@ Result<Json> update_account(Database& db, const std::string& id, const Json& pat
   }
   if (fields.empty()) return get_account(db, id);
   sql += " WHERE id = ?" + std::to_string(fields.size() + 1);
-  auto stmt = db.prepare(sql);
-  if (!stmt) return stmt.take_error();
+  KOVRA_TRY(auto stmt, db.prepare(sql));
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (auto s =
-            bind_patch_value(*stmt, static_cast<int>(i + 1), *fields[i].first, *fields[i].second);
-        !s) {
-      return s.take_error();
-    }
+    KOVRA_TRY_VOID(
+        bind_patch_value(stmt, static_cast<int>(i + 1), *fields[i].first, *fields[i].second));
   }
-  stmt->bind(static_cast<int>(fields.size() + 1), id);
-  if (auto s = stmt->run(); !s) return s.take_error();
-  if (auto s = expect_one_change(db, id); !s) return s.take_error();
+  stmt.bind(static_cast<int>(fields.size() + 1), id);
+  KOVRA_TRY_VOID(stmt.run());
+  KOVRA_TRY_VOID(expect_one_change(db, id));
   return get_account(db, id);
 }
 
 Status set_archived(Database& db, const std::string& id, bool archived) {
-  auto stmt = db.prepare("UPDATE accounts SET archived = ?1 WHERE id = ?2");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, archived).bind(2, id);
-  if (auto s = stmt->run(); !s) return s;
+  KOVRA_TRY(auto stmt, db.prepare("UPDATE accounts SET archived = ?1 WHERE id = ?2"));
+  stmt.bind(1, archived).bind(2, id);
+  if (auto s = stmt.run(); !s) return s;
   return expect_one_change(db, id);
 }
 
 Status delete_account(Database& db, const std::string& id) {
   // Trades, cash flows and import batches go with the account (foreign-key cascade).
-  auto stmt = db.prepare("DELETE FROM accounts WHERE id = ?1");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, id);
-  if (auto s = stmt->run(); !s) return s;
+  KOVRA_TRY(auto stmt, db.prepare("DELETE FROM accounts WHERE id = ?1"));
+  stmt.bind(1, id);
+  if (auto s = stmt.run(); !s) return s;
   return expect_one_change(db, id);
 }
 
 Status touch_last_import(Database& db, const std::string& id, const std::string& when,
                          const Json& imported_basis) {
-  auto stmt = db.prepare(
-      "UPDATE accounts SET last_imported_at = ?1, imported_analysis_basis_json = ?2 "
-      "WHERE id = ?3");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, when).bind(2, imported_basis.dump()).bind(3, id);
-  return stmt->run();
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare("UPDATE accounts SET last_imported_at = ?1, imported_analysis_basis_json = ?2 "
+                 "WHERE id = ?3"));
+  stmt.bind(1, when).bind(2, imported_basis.dump()).bind(3, id);
+  return stmt.run();
 }
 
 }  // namespace kovra::engine::store

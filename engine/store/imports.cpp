@@ -20,22 +20,22 @@ std::string in_list(std::size_t count) {
 }  // namespace
 
 Result<std::optional<KnownFile>> find_import_by_hash(Database& db, const std::string& hash) {
-  auto stmt = db.prepare("SELECT id, account_id FROM imports WHERE file_hash = ?1 LIMIT 1");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, hash);
-  auto row = stmt->step();
-  if (!row) return row.take_error();
-  if (!*row) return std::optional<KnownFile>();
-  return std::optional<KnownFile>(KnownFile{stmt->text(0), stmt->text(1)});
+  KOVRA_TRY(auto stmt,
+            db.prepare("SELECT id, account_id FROM imports WHERE file_hash = ?1 LIMIT 1"));
+  stmt.bind(1, hash);
+  KOVRA_TRY(auto row, stmt.step());
+  if (!row) return std::optional<KnownFile>();
+  return std::optional<KnownFile>(KnownFile{stmt.text(0), stmt.text(1)});
 }
 
 Status insert_import(Database& db, const ImportBatch& b) {
-  auto stmt = db.prepare(
-      "INSERT INTO imports (id, account_id, file_path, file_hash, source_type, trade_count, "
-      "date_from, date_to, imported_at, warnings_json, result_summary_json, quality_json) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, b.id)
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare(
+          "INSERT INTO imports (id, account_id, file_path, file_hash, source_type, trade_count, "
+          "date_from, date_to, imported_at, warnings_json, result_summary_json, quality_json) "
+          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+  stmt.bind(1, b.id)
       .bind(2, b.account_id)
       .bind(3, b.file_path)
       .bind(4, b.file_hash)
@@ -47,37 +47,39 @@ Status insert_import(Database& db, const ImportBatch& b) {
       .bind(10, b.warnings.dump())
       .bind(11, b.result_summary.dump())
       .bind(12, b.quality.dump());
-  return stmt->run();
+  return stmt.run();
 }
 
 Status insert_cash_flows(Database& db, const std::string& account_id, const std::string& import_id,
                          const std::vector<CashFlowRecord>& flows) {
-  auto stmt = db.prepare(
-      "INSERT INTO cash_flows (account_id, import_id, time, amount, kind, comment) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  if (!stmt) return stmt.take_error();
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare("INSERT INTO cash_flows (account_id, import_id, time, amount, kind, comment) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
   for (const auto& f : flows) {
-    stmt->reset();
-    stmt->bind(1, account_id)
+    stmt.reset();
+    stmt.bind(1, account_id)
         .bind(2, import_id)
         .bind(3, f.time)
         .bind(4, f.amount)
         .bind(5, f.kind)
         .bind(6, f.comment);
-    if (auto s = stmt->run(); !s) return s;
+    if (auto s = stmt.run(); !s) return s;
   }
   return ok_status();
 }
 
 Status insert_report_figures(Database& db, const std::string& account_id,
                              const std::string& import_id, const ReportFigures& r) {
-  auto stmt = db.prepare(
-      "INSERT INTO report_summaries (import_id, account_id, report_type, report_label, currency, "
-      "leverage, initial_deposit, net_profit, gross_profit, gross_loss, total_trades, "
-      "max_drawdown, max_drawdown_pct, sharpe_ratio, symbol, period) VALUES (?1, ?2, ?3, ?4, ?5, "
-      "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, import_id)
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare("INSERT INTO report_summaries (import_id, account_id, report_type, report_label, "
+                 "currency, "
+                 "leverage, initial_deposit, net_profit, gross_profit, gross_loss, total_trades, "
+                 "max_drawdown, max_drawdown_pct, sharpe_ratio, symbol, period) VALUES (?1, ?2, "
+                 "?3, ?4, ?5, "
+                 "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)"));
+  stmt.bind(1, import_id)
       .bind(2, account_id)
       .bind(3, r.report_type)
       .bind(4, r.report_label)
@@ -93,7 +95,7 @@ Status insert_report_figures(Database& db, const std::string& account_id,
       .bind(14, r.sharpe_ratio)
       .bind(15, r.symbol)
       .bind(16, r.period);
-  return stmt->run();
+  return stmt.run();
 }
 
 Result<Json> list_imports(Database& db, const std::optional<std::string>& account_id,
@@ -105,130 +107,116 @@ Result<Json> list_imports(Database& db, const std::optional<std::string>& accoun
   if (account_id) sql += " AND i.account_id = ?1";
   if (!include_library) sql += " AND COALESCE(a.source_type, '') <> 'ea_library'";
   sql += " ORDER BY i.imported_at DESC, i.rowid DESC";
-  auto stmt = db.prepare(sql);
-  if (!stmt) return stmt.take_error();
-  if (account_id) stmt->bind(1, *account_id);
+  KOVRA_TRY(auto stmt, db.prepare(sql));
+  if (account_id) stmt.bind(1, *account_id);
   Json out = Json::array();
-  auto each = for_each_row(*stmt, [&] {
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] {
     auto text_or_null = [&](int c) {
-      auto t = stmt->optional_text(c);
+      auto t = stmt.optional_text(c);
       return t ? Json(*t) : Json(nullptr);
     };
-    out.push_back(Json{{"id", stmt->text(0)},
-                       {"account_id", stmt->text(1)},
-                       {"file_path", stmt->text(2)},
-                       {"source_type", stmt->text(3)},
-                       {"trade_count", stmt->int64(4)},
+    out.push_back(Json{{"id", stmt.text(0)},
+                       {"account_id", stmt.text(1)},
+                       {"file_path", stmt.text(2)},
+                       {"source_type", stmt.text(3)},
+                       {"trade_count", stmt.int64(4)},
                        {"date_from", text_or_null(5)},
                        {"date_to", text_or_null(6)},
-                       {"imported_at", stmt->text(7)},
-                       {"file_hash", stmt->text(8)},
-                       {"warnings", parse_or(stmt->text(9), Json::array())},
-                       {"result_summary", parse_or(stmt->text(10), Json::object())},
-                       {"quality", parse_or(stmt->text(11), Json::object())}});
-  });
-  if (!each) return each.take_error();
+                       {"imported_at", stmt.text(7)},
+                       {"file_hash", stmt.text(8)},
+                       {"warnings", parse_or(stmt.text(9), Json::array())},
+                       {"result_summary", parse_or(stmt.text(10), Json::object())},
+                       {"quality", parse_or(stmt.text(11), Json::object())}});
+  }));
   return out;
 }
 
 Result<Json> undo_import(Database& db, const std::string& import_id) {
-  auto find = db.prepare("SELECT account_id FROM imports WHERE id = ?1");
-  if (!find) return find.take_error();
-  find->bind(1, import_id);
-  auto row = find->step();
-  if (!row) return row.take_error();
-  if (!*row) return not_found("import not found: " + import_id);
-  const std::string account_id = find->text(0);
+  KOVRA_TRY(auto find, db.prepare("SELECT account_id FROM imports WHERE id = ?1"));
+  find.bind(1, import_id);
+  KOVRA_TRY(auto row, find.step());
+  if (!row) return not_found("import not found: " + import_id);
+  const std::string account_id = find.text(0);
 
   std::int64_t removed = 0;
   for (const char* sql :
        {"DELETE FROM trades WHERE import_id = ?1", "DELETE FROM cash_flows WHERE import_id = ?1",
         "DELETE FROM report_summaries WHERE import_id = ?1", "DELETE FROM imports WHERE id = ?1"}) {
-    auto stmt = db.prepare(sql);
-    if (!stmt) return stmt.take_error();
-    stmt->bind(1, import_id);
-    if (auto s = stmt->run(); !s) return s.take_error();
+    KOVRA_TRY(auto stmt, db.prepare(sql));
+    stmt.bind(1, import_id);
+    KOVRA_TRY_VOID(stmt.run());
     if (removed == 0) removed = db.changes();
   }
   return Json{{"import_id", import_id}, {"account_id", account_id}, {"removed_trades", removed}};
 }
 
 Result<std::vector<TicketOwner>> account_tickets(Database& db, const std::string& account_id) {
-  auto stmt = db.prepare(
-      "SELECT ticket, close_time, COALESCE(import_id, '') FROM trades "
-      "WHERE account_id = ?1 AND ticket <> ''");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, account_id);
+  KOVRA_TRY(auto stmt, db.prepare("SELECT ticket, close_time, COALESCE(import_id, '') FROM trades "
+                                  "WHERE account_id = ?1 AND ticket <> ''"));
+  stmt.bind(1, account_id);
   std::vector<TicketOwner> out;
-  auto each = for_each_row(*stmt, [&] {
-    out.push_back({stmt->text(0), stmt->int64(1), stmt->text(2)});
-  });
-  if (!each) return each.take_error();
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] {
+    out.push_back({stmt.text(0), stmt.int64(1), stmt.text(2)});
+  }));
   return out;
 }
 
 Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,
                                                     const std::vector<std::string>& accounts) {
-  auto stmt = db.prepare(
-      "SELECT time, amount, kind, COALESCE(comment, '') FROM cash_flows "
-      "WHERE account_id IN " +
-      in_list(accounts.size()) + " ORDER BY time, id");
-  if (!stmt) return stmt.take_error();
-  for (std::size_t i = 0; i < accounts.size(); ++i)
-    stmt->bind(static_cast<int>(i + 1), accounts[i]);
+  KOVRA_TRY(auto stmt,
+            db.prepare("SELECT time, amount, kind, COALESCE(comment, '') FROM cash_flows "
+                       "WHERE account_id IN " +
+                       in_list(accounts.size()) + " ORDER BY time, id"));
+  for (std::size_t i = 0; i < accounts.size(); ++i) stmt.bind(static_cast<int>(i + 1), accounts[i]);
   std::vector<CashFlowRecord> out;
-  auto each = for_each_row(*stmt, [&] {
-    out.push_back({stmt->int64(0), stmt->real(1), stmt->text(2), stmt->text(3)});
-  });
-  if (!each) return each.take_error();
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] {
+    out.push_back({stmt.int64(0), stmt.real(1), stmt.text(2), stmt.text(3)});
+  }));
   return out;
 }
 
 Result<std::vector<std::string>> account_record_kinds(Database& db,
                                                       const std::vector<std::string>& accounts) {
-  auto stmt = db.prepare("SELECT COALESCE(record_kind, 'unknown') FROM accounts WHERE id IN " +
-                         in_list(accounts.size()));
-  if (!stmt) return stmt.take_error();
+  KOVRA_TRY(auto stmt,
+            db.prepare("SELECT COALESCE(record_kind, 'unknown') FROM accounts WHERE id IN " +
+                       in_list(accounts.size())));
   for (std::size_t i = 0; i < accounts.size(); ++i) {
-    stmt->bind(static_cast<int>(i + 1), accounts[i]);
+    stmt.bind(static_cast<int>(i + 1), accounts[i]);
   }
   std::vector<std::string> out;
-  auto each = for_each_row(*stmt, [&] { out.push_back(stmt->text(0)); });
-  if (!each) return each.take_error();
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] { out.push_back(stmt.text(0)); }));
   return out;
 }
 
 Result<std::vector<ReportFigures>> load_report_figures(Database& db,
                                                        const std::vector<std::string>& accounts) {
-  auto stmt = db.prepare(
-      "SELECT r.report_type, r.report_label, r.currency, r.leverage, r.initial_deposit, "
-      "r.net_profit, r.gross_profit, r.gross_loss, r.total_trades, r.max_drawdown, "
-      "r.max_drawdown_pct, r.sharpe_ratio, r.symbol, r.period FROM report_summaries r "
-      "JOIN imports i ON i.id = r.import_id WHERE r.account_id IN " +
-      in_list(accounts.size()) + " ORDER BY i.imported_at, i.rowid");
-  if (!stmt) return stmt.take_error();
-  for (std::size_t i = 0; i < accounts.size(); ++i)
-    stmt->bind(static_cast<int>(i + 1), accounts[i]);
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare("SELECT r.report_type, r.report_label, r.currency, r.leverage, r.initial_deposit, "
+                 "r.net_profit, r.gross_profit, r.gross_loss, r.total_trades, r.max_drawdown, "
+                 "r.max_drawdown_pct, r.sharpe_ratio, r.symbol, r.period FROM report_summaries r "
+                 "JOIN imports i ON i.id = r.import_id WHERE r.account_id IN " +
+                 in_list(accounts.size()) + " ORDER BY i.imported_at, i.rowid"));
+  for (std::size_t i = 0; i < accounts.size(); ++i) stmt.bind(static_cast<int>(i + 1), accounts[i]);
   std::vector<ReportFigures> out;
-  auto each = for_each_row(*stmt, [&] {
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] {
     ReportFigures r;
-    r.report_type = stmt->optional_text(0).value_or("");
-    r.report_label = stmt->optional_text(1).value_or("");
-    r.currency = stmt->optional_text(2).value_or("");
-    r.leverage = stmt->optional_int64(3);
-    r.initial_deposit = stmt->optional_real(4);
-    r.net_profit = stmt->optional_real(5);
-    r.gross_profit = stmt->optional_real(6);
-    r.gross_loss = stmt->optional_real(7);
-    r.total_trades = stmt->optional_int64(8);
-    r.max_drawdown = stmt->optional_real(9);
-    r.max_drawdown_pct = stmt->optional_real(10);
-    r.sharpe_ratio = stmt->optional_real(11);
-    r.symbol = stmt->optional_text(12).value_or("");
-    r.period = stmt->optional_text(13).value_or("");
+    r.report_type = stmt.optional_text(0).value_or("");
+    r.report_label = stmt.optional_text(1).value_or("");
+    r.currency = stmt.optional_text(2).value_or("");
+    r.leverage = stmt.optional_int64(3);
+    r.initial_deposit = stmt.optional_real(4);
+    r.net_profit = stmt.optional_real(5);
+    r.gross_profit = stmt.optional_real(6);
+    r.gross_loss = stmt.optional_real(7);
+    r.total_trades = stmt.optional_int64(8);
+    r.max_drawdown = stmt.optional_real(9);
+    r.max_drawdown_pct = stmt.optional_real(10);
+    r.sharpe_ratio = stmt.optional_real(11);
+    r.symbol = stmt.optional_text(12).value_or("");
+    r.period = stmt.optional_text(13).value_or("");
     out.push_back(std::move(r));
-  });
-  if (!each) return each.take_error();
+  }));
   return out;
 }
 

@@ -74,19 +74,17 @@ Result<ProjectFields> read_fields(const Json& r) {
     }
     f.account_ids = *it;
   }
-  auto from = read_date(r, "date_from");
-  if (!from) return from.take_error();
-  f.date_from = *from;
-  auto to = read_date(r, "date_to");
-  if (!to) return to.take_error();
-  f.date_to = *to;
+  KOVRA_TRY(auto from, read_date(r, "date_from"));
+  f.date_from = from;
+  KOVRA_TRY(auto to, read_date(r, "date_to"));
+  f.date_to = to;
   if (auto it = r.find("base_currency");
       it != r.end() && it->is_string() && !it->get<std::string>().empty()) {
     f.base_currency = it->get<std::string>();
   }
   if (auto it = r.find("filter"); it != r.end() && !it->is_null()) {
     // Checked with the same reader the analyses use, so a saved filter always applies.
-    if (auto checked = read_filter(*it); !checked) return checked.take_error();
+    KOVRA_TRY_VOID(read_filter(*it));
     f.filter = *it;
   }
   if (auto it = r.find("notes_md"); it != r.end() && !it->is_null()) {
@@ -102,43 +100,39 @@ Result<ProjectFields> read_fields(const Json& r) {
 }  // namespace
 
 Result<Json> list_projects(Database& db) {
-  auto stmt = db.prepare(std::string(kSelect) + " ORDER BY updated_at DESC, rowid DESC");
-  if (!stmt) return stmt.take_error();
+  KOVRA_TRY(auto stmt, db.prepare(std::string(kSelect) + " ORDER BY updated_at DESC, rowid DESC"));
   Json out = Json::array();
-  auto each = for_each_row(*stmt, [&] { out.push_back(read_row(*stmt)); });
-  if (!each) return each.take_error();
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] { out.push_back(read_row(stmt)); }));
   return out;
 }
 
 Result<Json> get_project(Database& db, const std::string& id) {
-  auto stmt = db.prepare(std::string(kSelect) + " WHERE id = ?1");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, id);
-  auto row = stmt->step();
-  if (!row) return row.take_error();
-  if (!*row) return not_found("project not found: " + id);
-  return read_row(*stmt);
+  KOVRA_TRY(auto stmt, db.prepare(std::string(kSelect) + " WHERE id = ?1"));
+  stmt.bind(1, id);
+  KOVRA_TRY(auto row, stmt.step());
+  if (!row) return not_found("project not found: " + id);
+  return read_row(stmt);
 }
 
 Result<Json> create_project(Database& db, const Json& record) {
-  auto f = read_fields(record);
-  if (!f) return f.take_error();
-  auto stmt = db.prepare(
-      "INSERT INTO projects (id, name, account_ids_json, date_from, date_to, base_currency, "
-      "filter_json, notes_md, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
-      "?9, ?9)");
-  if (!stmt) return stmt.take_error();
+  KOVRA_TRY(auto f, read_fields(record));
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare(
+          "INSERT INTO projects (id, name, account_ids_json, date_from, date_to, base_currency, "
+          "filter_json, notes_md, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+          "?9, ?9)"));
   const std::string id = new_id();
-  stmt->bind(1, id)
-      .bind(2, f->name)
-      .bind(3, f->account_ids.dump())
-      .bind(4, f->date_from)
-      .bind(5, f->date_to)
-      .bind(6, f->base_currency)
-      .bind(7, f->filter.dump())
-      .bind(8, f->notes_md)
+  stmt.bind(1, id)
+      .bind(2, f.name)
+      .bind(3, f.account_ids.dump())
+      .bind(4, f.date_from)
+      .bind(5, f.date_to)
+      .bind(6, f.base_currency)
+      .bind(7, f.filter.dump())
+      .bind(8, f.notes_md)
       .bind(9, now_utc_text());
-  if (auto s = stmt->run(); !s) return s.take_error();
+  KOVRA_TRY_VOID(stmt.run());
   return get_project(db, id);
 }
 
@@ -151,30 +145,29 @@ Result<Json> update_project(Database& db, const std::string& id, const Json& pat
   for (const auto& [k, v] : patch.items()) {
     if (k != "id" && k != "updated_at" && k != "created_at") merged[k] = v;
   }
-  auto f = read_fields(merged);
-  if (!f) return f.take_error();
-  auto stmt = db.prepare(
-      "UPDATE projects SET name = ?1, account_ids_json = ?2, date_from = ?3, date_to = ?4, "
-      "base_currency = ?5, filter_json = ?6, notes_md = ?7, updated_at = ?8 WHERE id = ?9");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, f->name)
-      .bind(2, f->account_ids.dump())
-      .bind(3, f->date_from)
-      .bind(4, f->date_to)
-      .bind(5, f->base_currency)
-      .bind(6, f->filter.dump())
-      .bind(7, f->notes_md)
+  KOVRA_TRY(auto f, read_fields(merged));
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare(
+          "UPDATE projects SET name = ?1, account_ids_json = ?2, date_from = ?3, date_to = ?4, "
+          "base_currency = ?5, filter_json = ?6, notes_md = ?7, updated_at = ?8 WHERE id = ?9"));
+  stmt.bind(1, f.name)
+      .bind(2, f.account_ids.dump())
+      .bind(3, f.date_from)
+      .bind(4, f.date_to)
+      .bind(5, f.base_currency)
+      .bind(6, f.filter.dump())
+      .bind(7, f.notes_md)
       .bind(8, now_utc_text())
       .bind(9, id);
-  if (auto s = stmt->run(); !s) return s.take_error();
+  KOVRA_TRY_VOID(stmt.run());
   return get_project(db, id);
 }
 
 Status delete_project(Database& db, const std::string& id) {
-  auto stmt = db.prepare("DELETE FROM projects WHERE id = ?1");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, id);
-  if (auto s = stmt->run(); !s) return s;
+  KOVRA_TRY(auto stmt, db.prepare("DELETE FROM projects WHERE id = ?1"));
+  stmt.bind(1, id);
+  if (auto s = stmt.run(); !s) return s;
   if (db.changes() == 0) return not_found("project not found: " + id);
   return ok_status();
 }

@@ -144,11 +144,9 @@ constexpr Migration kMigrations[] = {
 };
 
 Result<int> current_version(Database& db) {
-  auto stmt = db.prepare("PRAGMA user_version");
-  if (!stmt) return stmt.take_error();
-  auto row = stmt->step();
-  if (!row) return row.take_error();
-  return *row ? static_cast<int>(stmt->int64(0)) : 0;
+  KOVRA_TRY(auto stmt, db.prepare("PRAGMA user_version"));
+  KOVRA_TRY(auto row, stmt.step());
+  return row ? static_cast<int>(stmt.int64(0)) : 0;
 }
 
 }  // namespace
@@ -158,20 +156,18 @@ std::span<const Migration> migrations() { return kMigrations; }
 int schema_version() { return kMigrations[std::size(kMigrations) - 1].version; }
 
 Status migrate(Database& db) {
-  auto version = current_version(db);
-  if (!version) return version.take_error();
-  if (*version > schema_version()) {
+  KOVRA_TRY(auto version, current_version(db));
+  if (version > schema_version()) {
     return make_failure(FailureCode::SchemaTooNew,
                         "workspace database was written by a newer engine (schema " +
-                            std::to_string(*version) + ")");
+                            std::to_string(version) + ")");
   }
   for (const Migration& m : kMigrations) {
-    if (m.version <= *version) continue;
-    auto tx = Transaction::begin(db);
-    if (!tx) return tx.take_error();
+    if (m.version <= version) continue;
+    KOVRA_TRY(auto tx, Transaction::begin(db));
     if (auto s = db.exec(m.sql); !s) return s;
     if (auto s = db.exec("PRAGMA user_version = " + std::to_string(m.version)); !s) return s;
-    if (auto s = tx->commit(); !s) return s;
+    if (auto s = tx.commit(); !s) return s;
   }
   return ok_status();
 }

@@ -55,18 +55,16 @@ Result<TradeFilter> read_filter(const Json& value, TradeFilter f) {
   if (value.is_null()) return f;
   if (!value.is_object()) return invalid_params("filter must be an object or null");
   if (auto it = value.find("symbols"); it != value.end() && !it->is_null()) {
-    auto s = read_texts(*it, "symbols", true);
-    if (!s) return s.take_error();
-    f.symbols = std::move(*s);
+    KOVRA_TRY(auto s, read_texts(*it, "symbols", true));
+    f.symbols = std::move(s);
   }
   if (auto it = value.find("sides"); it != value.end() && !it->is_null()) {
-    auto s = read_texts(*it, "sides", false);
-    if (!s) return s.take_error();
-    for (auto& side : *s) {
+    KOVRA_TRY(auto s, read_texts(*it, "sides", false));
+    for (auto& side : s) {
       side = compute::ascii_lower(side);
       if (side != "buy" && side != "sell") return invalid_params("filter.sides: buy or sell");
     }
-    f.sides = std::move(*s);
+    f.sides = std::move(s);
   }
   if (auto it = value.find("magics"); it != value.end() && !it->is_null()) {
     if (!it->is_array()) return invalid_params("filter.magics must be a list");
@@ -84,15 +82,13 @@ Result<TradeFilter> read_filter(const Json& value, TradeFilter f) {
     }
   }
   if (auto it = value.find("date_from"); it != value.end()) {
-    auto d = read_date(*it, "filter.date_from");
-    if (!d) return d.take_error();
-    if (*d || it->is_null()) f.close_from = *d;
+    KOVRA_TRY(auto d, read_date(*it, "filter.date_from"));
+    if (d || it->is_null()) f.close_from = d;
   }
   if (auto it = value.find("date_to"); it != value.end()) {
-    auto d = read_date(*it, "filter.date_to");
-    if (!d) return d.take_error();
+    KOVRA_TRY(auto d, read_date(*it, "filter.date_to"));
     // The end date is inclusive: every trade closed on that day counts.
-    f.close_to_exclusive = *d ? std::optional<std::int64_t>(**d + 86400) : std::nullopt;
+    f.close_to_exclusive = d ? std::optional<std::int64_t>(*d + 86400) : std::nullopt;
   }
   return f;
 }
@@ -106,48 +102,41 @@ Result<Selection> resolve_selection(Database& db, const Json& params) {
     if (it->get_ref<const std::string&>().empty()) return std::optional<std::string>();
     return std::optional<std::string>(it->get<std::string>());
   };
-  auto account_id = text_param("account_id");
-  if (!account_id) return account_id.take_error();
-  auto project_id = text_param("project_id");
-  if (!project_id) return project_id.take_error();
+  KOVRA_TRY(auto account_id, text_param("account_id"));
+  KOVRA_TRY(auto project_id, text_param("project_id"));
 
   TradeFilter base;
-  if (*project_id) {
-    auto stmt = db.prepare(
-        "SELECT account_ids_json, date_from, date_to, filter_json FROM projects WHERE id = ?1");
-    if (!stmt) return stmt.take_error();
-    stmt->bind(1, **project_id);
-    auto row = stmt->step();
-    if (!row) return row.take_error();
-    if (!*row) return not_found("project not found: " + **project_id);
-    Json ids = Json::parse(stmt->text(0), nullptr, false);
+  if (project_id) {
+    KOVRA_TRY(auto stmt, db.prepare("SELECT account_ids_json, date_from, date_to, filter_json FROM "
+                                    "projects WHERE id = ?1"));
+    stmt.bind(1, *project_id);
+    KOVRA_TRY(auto row, stmt.step());
+    if (!row) return not_found("project not found: " + *project_id);
+    Json ids = Json::parse(stmt.text(0), nullptr, false);
     if (ids.is_array()) {
       for (const auto& e : ids) {
         if (e.is_string()) sel.account_ids.push_back(e.get<std::string>());
       }
     }
-    Json pf = Json::parse(stmt->text(3), nullptr, false);
+    Json pf = Json::parse(stmt.text(3), nullptr, false);
     if (!pf.is_object()) pf = Json::object();
-    if (auto from = stmt->optional_text(1)) pf["date_from"] = *from;
-    if (auto to = stmt->optional_text(2)) pf["date_to"] = *to;
-    auto f = read_filter(pf);
-    if (!f) return f.take_error();
-    base = std::move(*f);
+    if (auto from = stmt.optional_text(1)) pf["date_from"] = *from;
+    if (auto to = stmt.optional_text(2)) pf["date_to"] = *to;
+    KOVRA_TRY(auto f, read_filter(pf));
+    base = std::move(f);
   }
-  if (*account_id) {
-    sel.account_ids = {**account_id};
-  } else if (!*project_id) {
-    auto stmt = db.prepare(
-        "SELECT id FROM accounts WHERE archived = 0 AND COALESCE(source_type, '') <> "
-        "'ea_library' ORDER BY created_at");
-    if (!stmt) return stmt.take_error();
-    auto each = for_each_row(*stmt, [&] { sel.account_ids.push_back(stmt->text(0)); });
-    if (!each) return each.take_error();
+  if (account_id) {
+    sel.account_ids = {*account_id};
+  } else if (!project_id) {
+    KOVRA_TRY(
+        auto stmt,
+        db.prepare("SELECT id FROM accounts WHERE archived = 0 AND COALESCE(source_type, '') <> "
+                   "'ea_library' ORDER BY created_at"));
+    KOVRA_TRY_VOID(for_each_row(stmt, [&] { sel.account_ids.push_back(stmt.text(0)); }));
   }
-  auto filter =
-      read_filter(params.contains("filter") ? params["filter"] : Json(nullptr), std::move(base));
-  if (!filter) return filter.take_error();
-  sel.filter = std::move(*filter);
+  KOVRA_TRY(auto filter, read_filter(params.contains("filter") ? params["filter"] : Json(nullptr),
+                                     std::move(base)));
+  sel.filter = std::move(filter);
   return sel;
 }
 

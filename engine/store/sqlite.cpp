@@ -52,8 +52,7 @@ Result<bool> Statement::step() {
 }
 
 Status Statement::run() {
-  auto r = step();
-  if (!r) return r.take_error();
+  KOVRA_TRY_VOID(step());
   return ok_status();
 }
 
@@ -91,8 +90,7 @@ Result<Statement> Database::prepare(std::string_view sql) {
 }
 
 Result<Transaction> Transaction::begin(Database& db) {
-  auto s = db.exec("BEGIN IMMEDIATE");
-  if (!s) return s.take_error();
+  KOVRA_TRY_VOID(db.exec("BEGIN IMMEDIATE"));
   return Transaction(db);
 }
 

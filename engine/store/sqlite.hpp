@@ -69,9 +69,8 @@ class Statement {
 template <typename OnRow>
 Status for_each_row(Statement& stmt, OnRow&& on_row) {
   for (;;) {
-    auto row = stmt.step();
-    if (!row) return row.take_error();
-    if (!*row) return ok_status();
+    KOVRA_TRY(auto row, stmt.step());
+    if (!row) return ok_status();
     on_row();
   }
 }

@@ -11,21 +11,17 @@ Connection::~Connection() {
 Result<Database> Store::open_connection() const {
   auto db = Database::open(path_);
   if (!db) return db;
-  if (auto s = db->exec(
-          "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
-          "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;");
-      !s) {
-    return s.take_error();
-  }
+  KOVRA_TRY_VOID(db->exec(
+      "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
+      "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;"));
   return db;
 }
 
 Result<std::unique_ptr<Store>> Store::open(const std::filesystem::path& workspace) {
   std::unique_ptr<Store> store(new Store(workspace / kFileName));
-  auto db = store->open_connection();
-  if (!db) return db.take_error();
-  if (auto s = migrate(*db); !s) return s.take_error();
-  store->give_back(std::move(db).value());
+  KOVRA_TRY(auto db, store->open_connection());
+  KOVRA_TRY_VOID(migrate(db));
+  store->give_back(std::move(db));
   return store;
 }
 
@@ -38,9 +34,8 @@ Result<Connection> Store::connect() {
       return Connection(*this, std::move(db));
     }
   }
-  auto db = open_connection();
-  if (!db) return db.take_error();
-  return Connection(*this, std::move(db).value());
+  KOVRA_TRY(auto db, open_connection());
+  return Connection(*this, std::move(db));
 }
 
 void Store::give_back(Database db) {

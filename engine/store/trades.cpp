@@ -105,12 +105,14 @@ Json trade_json(const TradeRecord& t) {
 }
 
 Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
-  auto stmt = db.prepare(
-      "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
-      "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, "
-      "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
-      "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, NULL, NULL, 0)");
-  if (!stmt) return stmt.take_error();
+  KOVRA_TRY(
+      auto stmt,
+      db.prepare(
+          "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
+          "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, "
+          "pips, "
+          "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+          "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, NULL, NULL, 0)"));
   // Written in close order, the order every analysis reads them in, so a load of one batch needs
   // no sort. The records stay where they are: only their positions are sorted.
   std::vector<std::size_t> order(trades.size());
@@ -120,8 +122,8 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
   });
   for (const std::size_t i : order) {
     const TradeRecord& t = trades[i];
-    stmt->reset();
-    stmt->bind(1, t.account_id)
+    stmt.reset();
+    stmt.bind(1, t.account_id)
         .bind(2, t.import_id.empty() ? std::optional<std::string>() : t.import_id)
         .bind(3, t.ticket)
         .bind(4, t.symbol)
@@ -142,22 +144,20 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
         .bind(19, t.comment)
         .bind(20, t.mfe)
         .bind(21, t.mae);
-    if (auto s = stmt->run(); !s) return s;
+    if (auto s = stmt.run(); !s) return s;
   }
   return ok_status();
 }
 
 Result<TradeSpan> trade_span(Database& db, const Selection& selection) {
   const SqlCondition cond = selection_condition(selection);
-  auto stmt = db.prepare(
-      "SELECT COUNT(*), COALESCE(MIN(id), 0), COALESCE(MAX(id), 0) FROM trades "
-      "WHERE " +
-      cond.sql);
-  if (!stmt) return stmt.take_error();
-  bind_args(*stmt, cond.args);
-  auto row = stmt->step();
-  if (!row) return row.take_error();
-  return TradeSpan{stmt->int64(0), stmt->int64(1), stmt->int64(2)};
+  KOVRA_TRY(auto stmt,
+            db.prepare("SELECT COUNT(*), COALESCE(MIN(id), 0), COALESCE(MAX(id), 0) FROM trades "
+                       "WHERE " +
+                       cond.sql));
+  bind_args(stmt, cond.args);
+  KOVRA_TRY_VOID(stmt.step());
+  return TradeSpan{stmt.int64(0), stmt.int64(1), stmt.int64(2)};
 }
 
 // The analysis columns of the selected trades with first_id <= id <= last_id, in id order.
@@ -177,24 +177,20 @@ Result<Statement> range_query(Database& db, const Selection& selection, std::str
 
 Result<std::int64_t> count_trade_rows(Database& db, const Selection& selection,
                                       std::int64_t first_id, std::int64_t last_id) {
-  auto stmt = range_query(db, selection, "COUNT(*)", first_id, last_id);
-  if (!stmt) return stmt.take_error();
-  auto row = stmt->step();
-  if (!row) return row.take_error();
-  return stmt->int64(0);
+  KOVRA_TRY(auto stmt, range_query(db, selection, "COUNT(*)", first_id, last_id));
+  KOVRA_TRY_VOID(stmt.step());
+  return stmt.int64(0);
 }
 
 Result<std::size_t> read_trade_rows(Database& db, const Selection& selection, std::int64_t first_id,
                                     std::int64_t last_id, std::span<TradeRecord> slots) {
-  auto stmt = range_query(db, selection, kAnalysisColumns, first_id, last_id);
-  if (!stmt) return stmt.take_error();
+  KOVRA_TRY(auto stmt, range_query(db, selection, kAnalysisColumns, first_id, last_id));
   std::size_t rows = 0;
   for (;;) {
-    auto row = stmt->step();
-    if (!row) return row.take_error();
-    if (!*row) return rows;
+    KOVRA_TRY(auto row, stmt.step());
+    if (!row) return rows;
     if (rows == slots.size()) return rows + 1;  // more rows than counted: the caller reads again
-    read_trade_into(*stmt, slots[rows++]);
+    read_trade_into(stmt, slots[rows++]);
   }
 }
 
@@ -211,27 +207,23 @@ Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& sele
                                              std::size_t expected) {
   // One statement, so one state of the data even while others write.
   const SqlCondition cond = selection_condition(selection);
-  auto stmt =
-      db.prepare("SELECT " + std::string(kAnalysisColumns) + " FROM trades WHERE " + cond.sql);
-  if (!stmt) return stmt.take_error();
-  bind_args(*stmt, cond.args);
+  KOVRA_TRY(auto stmt, db.prepare("SELECT " + std::string(kAnalysisColumns) +
+                                  " FROM trades WHERE " + cond.sql));
+  bind_args(stmt, cond.args);
   std::vector<TradeRecord> out;
   // Sized up front: growing a vector of records this large copies them over and over.
   out.reserve(expected);
-  auto each = for_each_row(*stmt, [&] { out.push_back(read_trade(*stmt)); });
-  if (!each) return each.take_error();
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] { out.push_back(read_trade(stmt)); }));
   sort_by_close(out);
   return out;
 }
 
 Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
   const SqlCondition cond = selection_condition(selection);
-  auto count = db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql);
-  if (!count) return count.take_error();
-  bind_args(*count, cond.args);
-  auto row = count->step();
-  if (!row) return row.take_error();
-  return load_trades(db, selection, static_cast<std::size_t>(count->int64(0)));
+  KOVRA_TRY(auto count, db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql));
+  bind_args(count, cond.args);
+  KOVRA_TRY_VOID(count.step());
+  return load_trades(db, selection, static_cast<std::size_t>(count.int64(0)));
 }
 
 Result<TradePage> list_trades(Database& db, const Selection& selection, std::int64_t page,
@@ -246,12 +238,10 @@ Result<TradePage> list_trades(Database& db, const Selection& selection, std::int
 
   TradePage result;
   {
-    auto count = db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql);
-    if (!count) return count.take_error();
-    bind_args(*count, cond.args);
-    auto row = count->step();
-    if (!row) return row.take_error();
-    result.total = count->int64(0);
+    KOVRA_TRY(auto count, db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql));
+    bind_args(count, cond.args);
+    KOVRA_TRY_VOID(count.step());
+    result.total = count.int64(0);
   }
   const std::string dir = descending ? " DESC" : " ASC";
   std::string order_by;
@@ -261,43 +251,39 @@ Result<TradePage> list_trades(Database& db, const Selection& selection, std::int
     from = bar + 1;
   }
   const std::size_t n = cond.args.size();
-  auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE " + cond.sql +
-                         " ORDER BY " + order_by + "id" + dir + " LIMIT ?" + std::to_string(n + 1) +
-                         " OFFSET ?" + std::to_string(n + 2));
-  if (!stmt) return stmt.take_error();
-  bind_args(*stmt, cond.args);
-  stmt->bind(static_cast<int>(n + 1), page_size)
+  KOVRA_TRY(auto stmt, db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE " +
+                                  cond.sql + " ORDER BY " + order_by + "id" + dir + " LIMIT ?" +
+                                  std::to_string(n + 1) + " OFFSET ?" + std::to_string(n + 2)));
+  bind_args(stmt, cond.args);
+  stmt.bind(static_cast<int>(n + 1), page_size)
       .bind(static_cast<int>(n + 2), (page - 1) * page_size);
   result.rows = Json::array();
-  auto each = for_each_row(*stmt, [&] { result.rows.push_back(trade_json(read_trade(*stmt))); });
-  if (!each) return each.take_error();
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] { result.rows.push_back(trade_json(read_trade(stmt))); }));
   return result;
 }
 
 Result<Json> get_trade(Database& db, std::int64_t id) {
-  auto stmt = db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE id = ?1");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, id);
-  auto row = stmt->step();
-  if (!row) return row.take_error();
-  if (!*row) return not_found("trade not found: " + std::to_string(id));
-  return trade_json(read_trade(*stmt));
+  KOVRA_TRY(auto stmt,
+            db.prepare("SELECT " + std::string(kColumns) + " FROM trades WHERE id = ?1"));
+  stmt.bind(1, id);
+  KOVRA_TRY(auto row, stmt.step());
+  if (!row) return not_found("trade not found: " + std::to_string(id));
+  return trade_json(read_trade(stmt));
 }
 
 Result<Json> update_trade_tag(Database& db, std::int64_t id, const TagUpdate& u) {
-  auto stmt = db.prepare(
-      "UPDATE trades SET tag = CASE WHEN ?1 THEN ?2 ELSE tag END, "
-      "note_md = CASE WHEN ?3 THEN ?4 ELSE note_md END, "
-      "is_outlier = CASE WHEN ?5 THEN ?6 ELSE is_outlier END WHERE id = ?7");
-  if (!stmt) return stmt.take_error();
-  stmt->bind(1, u.tag.has_value())
+  KOVRA_TRY(auto stmt,
+            db.prepare("UPDATE trades SET tag = CASE WHEN ?1 THEN ?2 ELSE tag END, "
+                       "note_md = CASE WHEN ?3 THEN ?4 ELSE note_md END, "
+                       "is_outlier = CASE WHEN ?5 THEN ?6 ELSE is_outlier END WHERE id = ?7"));
+  stmt.bind(1, u.tag.has_value())
       .bind(2, u.tag)
       .bind(3, u.note_md.has_value())
       .bind(4, u.note_md)
       .bind(5, u.is_outlier.has_value())
       .bind(6, u.is_outlier.value_or(false))
       .bind(7, id);
-  if (auto s = stmt->run(); !s) return s.take_error();
+  KOVRA_TRY_VOID(stmt.run());
   if (db.changes() == 0) return not_found("trade not found: " + std::to_string(id));
   return get_trade(db, id);
 }

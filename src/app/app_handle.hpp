@@ -1,3 +1,5 @@
+// The little of the shell that the application state needs, as an interface, so that commands
+// and tests do not depend on the HTTP server or the window.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -39,9 +39,9 @@ Result<std::shared_ptr<AppState>> build_app_state(std::shared_ptr<AppHandle> app
     if (!base) return AppError::internal("无法定位 LocalAppData 目录");
     workspace = *base / "workspace";
   }
-  if (auto r = create_folder(workspace); !r) return std::move(r).error();
+  KOVRA_TRY_VOID(create_folder(workspace));
   auto data_dir = std::make_shared<DataDir>(DataDir{workspace});
-  if (auto r = create_folder(data_dir->path); !r) return std::move(r).error();
+  KOVRA_TRY_VOID(create_folder(data_dir->path));
   return std::make_shared<AppState>(std::move(app), std::move(data_dir), std::move(workspace));
 }
 

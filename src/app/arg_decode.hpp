@@ -1,3 +1,5 @@
+// Turning a call's HTTP body into the typed arguments a command row declares, with the failure
+// texts the page expects.
 #pragma once
 
 #include <nlohmann/json.hpp>

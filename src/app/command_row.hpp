@@ -1,3 +1,5 @@
+// How a command is declared: its name, argument kinds and types, record shapes and body. Each
+// command group fills rows of this form and the dispatcher reads nothing else.
 #pragma once
 
 #include <cstdint>

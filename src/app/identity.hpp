@@ -1,3 +1,5 @@
+// The product's names and version in one place, so the banner, the window and the package
+// information never disagree.
 #pragma once
 
 #include <string_view>

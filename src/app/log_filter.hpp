@@ -1,3 +1,5 @@
+// Log levels and the target-prefix filter read from SPDLOG_LEVEL; kept apart from the sink so it
+// can be parsed and tested without installing any logger.
 #pragma once
 
 #include <optional>

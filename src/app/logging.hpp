@@ -1,3 +1,4 @@
+// The process-wide log sink: the program's log targets, installation, and the line format.
 #pragma once
 
 #include <spdlog/spdlog.h>

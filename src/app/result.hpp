@@ -1,3 +1,4 @@
+// The back end's Result: a value or an AppError.
 #pragma once
 
 #include "app/app_error.hpp"

@@ -7,11 +7,10 @@ namespace kovra {
 
 Result<void> setup_app(const std::shared_ptr<shell::ShellApp>& app, Dispatcher& dispatcher,
                        const WorkspaceChoice& where) {
-  auto state = build_app_state(app, where);
-  if (!state) return std::move(state).error();
-  (*state)->sidecar = sidecar::make_sidecar_manager(**state);
-  app->set_workspace((*state)->workspace_dir());
-  dispatcher.manage(std::move(*state));
+  KOVRA_TRY(auto state, build_app_state(app, where));
+  state->sidecar = sidecar::make_sidecar_manager(*state);
+  app->set_workspace(state->workspace_dir());
+  dispatcher.manage(std::move(state));
   return {};
 }
 

@@ -1,3 +1,5 @@
+// The set-up hook run once the shell is up: builds the application state and gives it to the
+// dispatcher.
 #pragma once
 
 #include "app/app_state.hpp"

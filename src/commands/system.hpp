@@ -1,4 +1,5 @@
-// The front end's log line as the back end writes it (the body of `kovra_log`).
+// The system command group: the front end's log lines written into the back end's log, cut to
+// a bounded length.
 #pragma once
 
 #include <cstddef>

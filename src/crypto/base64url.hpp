@@ -1,3 +1,4 @@
+// Strict unpadded base64url, as used by signed release manifests.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The back end's HTTP client over libcurl: requests with bounded replies and timeouts, streamed
+// downloads, and errors as values.
 #pragma once
 
 #include <chrono>

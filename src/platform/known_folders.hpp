@@ -1,3 +1,4 @@
+// Our stand-in for the Windows known folders on Linux: per-user data and runtime folders.
 #pragma once
 
 #include <filesystem>

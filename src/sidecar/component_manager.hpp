@@ -1,3 +1,4 @@
+// Making sure an engine is installed and trusted: finds, downloads, verifies and records it.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The engine component manifest: its fields, limits, and the checks a manifest must pass
+// before anything it names is downloaded.
 #pragma once
 
 #include <array>

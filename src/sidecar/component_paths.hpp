@@ -1,3 +1,4 @@
+// Where the engine component, its trust record and their temporary copies live on disk.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The bodies of the engine commands: readiness, restart, component installation and status.
 #pragma once
 
 #include <memory>

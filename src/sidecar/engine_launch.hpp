@@ -1,3 +1,4 @@
+// Finding, verifying and starting the engine executable, and what a launch hands to the manager.
 #pragma once
 
 #include <filesystem>

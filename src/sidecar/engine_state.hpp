@@ -1,3 +1,4 @@
+// The link from the application state to the engine manager and its event stream.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The sidecar's names for the back end's error constructors, and the texts its logs use.
 #pragma once
 
 // The engine layer's view of the application's error value: the few constructors and readers

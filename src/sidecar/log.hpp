@@ -1,3 +1,4 @@
+// The sidecar's log targets and the logging calls it uses.
 #pragma once
 
 #include <spdlog/spdlog.h>

@@ -1,3 +1,5 @@
+// Signed release manifests: the canonical payload that is signed, the release keys, and the
+// signature check.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The one-shot channel that carries an engine reply from the reader thread to the waiting call.
 #pragma once
 
 #include <chrono>

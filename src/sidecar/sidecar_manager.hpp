@@ -1,3 +1,5 @@
+// The engine manager: the running engine's state, its pending requests, and start, stop,
+// restart and recovery.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The trust record of the installed engine: what was verified about the file, stored so a later
+// start can trust it without the network.
 #pragma once
 
 #include <cstdint>

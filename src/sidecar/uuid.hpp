@@ -1,3 +1,4 @@
+// Random version-4 UUIDs: temporary file names and the engine's request token.
 #pragma once
 
 #include <string>
