@@ -124,10 +124,11 @@ int time_file(const char* path) {
     r.r_multiples = h.r;
     return c::basic::compute_metrics(r);
   });
-  const double distribution = median_ms(
-      kRuns, [&] { c::distribution::Request r;
+  const double distribution = median_ms(kRuns, [&] {
+    c::distribution::Request r;
     r.values = h.profits;
-    return c::distribution::compute(r); });
+    return c::distribution::compute(r);
+  });
   const double risk = median_ms(kRuns, [&] {
     c::risk_metrics::Request r;
     r.profit_net = h.profits;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "call.hpp"
+#include "kovra/numeric.hpp"
+#include "kovra/rng.hpp"
+#include "risk/risk_groups.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -368,6 +372,37 @@ TEST(RiskSterlingBurke, FallbackCases) {
                           {"daily_returns", {0.01, 0.01, 0.01}}})["sterling_burke_ir"];
   EXPECT_EQ(flat_daily["active_return_annualized"].dump(), "252.0");
   EXPECT_EQ(flat_daily["information_ratio"].dump(), "null");
+}
+
+}  // namespace
+}  // namespace kovra::compute
+
+namespace kovra::compute {
+namespace {
+
+// The Gini figure of a long list (sorted by bit patterns in the core) equals the one computed
+// after an ordinary sort.
+TEST(RiskGini, LongListsGiveTheFigureOfAPlainSort) {
+  Pcg64 g = seed_pcg64(5);
+  for (std::size_t n : {5000U, 70001U}) {
+    std::vector<double> p;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double u = random_double(g);
+      p.push_back(i % 9 == 0 ? (i % 2 == 0 ? 0.0 : -0.0) : (u - 0.5) * (i % 7 == 0 ? 1e6 : 300.0));
+    }
+    std::vector<double> a;
+    for (double x : p) a.push_back(std::fabs(x));
+    std::sort(a.begin(), a.end());
+    double running = 0.0, c_sum = 0.0;
+    for (double v : a) {
+      running += v;
+      c_sum += running;
+    }
+    const double nf = static_cast<double>(n);
+    const double expected =
+        std::max(std::min(((nf + 1.0) - (c_sum / running) * 2.0) / nf, 1.0), 0.0);
+    EXPECT_EQ(risk_gini(p)["gini"].dump(), json_f64(round4_away(expected)).dump()) << n;
+  }
 }
 
 }  // namespace

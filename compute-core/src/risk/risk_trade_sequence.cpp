@@ -44,35 +44,66 @@ std::vector<double> scaled_by_average_loss(std::span<const double> profit_net) {
   return s;
 }
 
-// Mean rescaled range of the complete blocks of width w; nullopt when no block varies. Each block
-// is read twice: once for its sums, once for the range of the running deviation and the squares
-// (the same sums, in the same order, as the mean and std_dev of the block).
-std::optional<double> mean_rescaled_range(std::span<const double> x, std::size_t w) {
-  double ratio_sum = 0.0;
-  std::size_t ratios = 0;
+// Rescaled ranges of `L` neighbouring blocks of width w starting at `first`, added to the sum in
+// block order. Each block is read twice: once for its sums, once for the range of the running
+// deviation and the squares (the same sums, in the same order, as the mean and std_dev of the
+// block). The blocks are worked on side by side only to keep the processor's adders busy: every
+// block keeps its own sums.
+template <std::size_t L>
+void add_rescaled_ranges(const double* first, std::size_t w, double& ratio_sum,
+                         std::size_t& ratios) {
   const double wf = static_cast<double>(w);
-  for (std::size_t start = 0; start + w <= x.size(); start += w) {
-    const double* block = x.data() + start;
-    double sum = 0.0, sum_neg = -0.0;
-    for (std::size_t i = 0; i < w; ++i) {
-      sum += block[i];
-      sum_neg += block[i];
+  double sum[L], sum_neg[L], mean[L], sd_mean[L], y[L], lo[L], hi[L], ss[L];
+  for (std::size_t l = 0; l < L; ++l) {
+    sum[l] = 0.0;
+    sum_neg[l] = -0.0;
+  }
+  for (std::size_t i = 0; i < w; ++i) {
+    for (std::size_t l = 0; l < L; ++l) {
+      const double v = first[l * w + i];
+      sum[l] += v;
+      sum_neg[l] += v;
     }
-    const double mean = sum / wf, sd_mean = sum_neg / wf;
-    double y = 0.0, lo = 0.0, hi = 0.0, ss = -0.0;
-    for (std::size_t i = 0; i < w; ++i) {
-      y += block[i] - mean;
-      if (i == 0 || y < lo) lo = y;
-      if (i == 0 || y > hi) hi = y;
-      const double d = block[i] - sd_mean;
-      ss += d * d;
+  }
+  for (std::size_t l = 0; l < L; ++l) {
+    mean[l] = sum[l] / wf;
+    sd_mean[l] = sum_neg[l] / wf;
+    const double v = first[l * w];
+    y[l] = 0.0 + (v - mean[l]);
+    lo[l] = hi[l] = y[l];
+    const double d = v - sd_mean[l];
+    ss[l] = -0.0 + d * d;
+  }
+  for (std::size_t i = 1; i < w; ++i) {
+    for (std::size_t l = 0; l < L; ++l) {
+      const double v = first[l * w + i];
+      y[l] += v - mean[l];
+      lo[l] = y[l] < lo[l] ? y[l] : lo[l];
+      hi[l] = y[l] > hi[l] ? y[l] : hi[l];
+      const double d = v - sd_mean[l];
+      ss[l] += d * d;
     }
-    const double s = std::sqrt(ss / (wf - 1.0));
+  }
+  for (std::size_t l = 0; l < L; ++l) {
+    const double s = std::sqrt(ss[l] / (wf - 1.0));
     if (s > 0) {
-      ratio_sum += (hi - lo) / s;
+      ratio_sum += (hi[l] - lo[l]) / s;
       ++ratios;
     }
   }
+}
+
+// Mean rescaled range of the complete blocks of width w; nullopt when no block varies.
+std::optional<double> mean_rescaled_range(std::span<const double> x, std::size_t w) {
+  double ratio_sum = 0.0;
+  std::size_t ratios = 0;
+  constexpr std::size_t kSideBySide = 4;
+  const std::size_t blocks = x.size() / w;
+  std::size_t b = 0;
+  for (; b + kSideBySide <= blocks; b += kSideBySide) {
+    add_rescaled_ranges<kSideBySide>(x.data() + b * w, w, ratio_sum, ratios);
+  }
+  for (; b < blocks; ++b) add_rescaled_ranges<1>(x.data() + b * w, w, ratio_sum, ratios);
   if (ratios == 0) return std::nullopt;
   return ratio_sum / static_cast<double>(ratios);
 }
