@@ -1,6 +1,7 @@
 // Import speed: a generated 100,000-trade CSV and the largest real reports.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "imported_report.hpp"
+#include "imports/store_report.hpp"
+#include "store/store.hpp"
 
 namespace kovra::engine::importers {
 namespace {
@@ -47,11 +50,34 @@ std::vector<std::byte> fixture(const char* rel) {
   return to_bytes(raw);
 }
 
+// Seconds Python's csv module takes to split the same bytes (the committed reference script,
+// run with Debian's interpreter); negative when it cannot run.
+double python_csv_seconds(const std::vector<std::byte>& bytes) {
+  const auto path = std::filesystem::temp_directory_path() / "kovra-bench-100k.csv";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  const std::string cmd =
+      std::string("/usr/bin/python3 ") + KOVRA_BENCH_DIR + "/csv_reference.py " + path.string();
+  double seconds = -1.0;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    if (std::fscanf(p, "%lf", &seconds) != 1) seconds = -1.0;
+    pclose(p);
+  }
+  std::filesystem::remove(path);
+  return seconds;
+}
+
+// Parsing only: the table and the trades built from it.
 void BM_Csv100kTrades(benchmark::State& state) {
   const auto bytes = generated_csv(100000);
+  const double reference = python_csv_seconds(bytes);
   std::size_t trades = 0;
+  double seconds = 0.0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     auto r = import_report(bytes, "manual_csv", ImportOptions{});
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!r) {
       state.SkipWithError(r.error().message.c_str());
       return;
@@ -62,8 +88,44 @@ void BM_Csv100kTrades(benchmark::State& state) {
   state.counters["trades_per_s"] = benchmark::Counter(
       static_cast<double>(trades), benchmark::Counter::kIsIterationInvariantRate);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  if (reference > 0 && seconds > 0) {
+    // Wall time of Python's csv module splitting the file over ours reading it into trades
+    // (numbers and times included): above 1 means faster than its C tokenizer.
+    const double ours = seconds / static_cast<double>(state.iterations());
+    state.counters["python_csv_MBps"] = static_cast<double>(bytes.size()) / 1e6 / reference;
+    state.counters["speedup_vs_python"] = reference / ours;
+  }
 }
 BENCHMARK(BM_Csv100kTrades)->Unit(benchmark::kMillisecond);
+
+// Parsing and storing, as the import method does it: one batch into a fresh workspace.
+void BM_Csv100kImportAndStore(benchmark::State& state) {
+  const auto bytes = generated_csv(100000);
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto dir = std::filesystem::temp_directory_path() / "kovra-bench-import";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto st = std::move(store::Store::open(dir)).value();
+    auto conn = st->connect();
+    imports::BatchSource src{"/bench.csv", "h" + std::to_string(round++), std::nullopt, "bench",
+                             ""};
+    state.ResumeTiming();
+    auto report = import_report(bytes, "manual_csv", ImportOptions{});
+    if (!report) {
+      state.SkipWithError(report.error().message.c_str());
+      return;
+    }
+    auto stored = imports::store_report(conn->db(), *report, src);
+    if (!stored) {
+      state.SkipWithError(stored.error().message.c_str());
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_Csv100kImportAndStore)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_RealReport(benchmark::State& state, const char* rel, const char* type) {
   const auto bytes = fixture(rel);

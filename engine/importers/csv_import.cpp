@@ -129,7 +129,8 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
       continue;
     }
     const auto close_t = parse_report_time(close_text);
-    ImportedTrade t;
+    // Built where it is kept: a trade is large, and moving 100,000 of them shows.
+    ImportedTrade& t = report.trades.emplace_back();
     t.row = line;
     t.ticket = std::string(cell(row, c_ticket));
     if (!open_t || !close_t) return invalid_value_error(line, t.ticket, "开仓或平仓时间无法识别");
@@ -155,7 +156,6 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
     }
     t.magic = as_int64(parse_number(cell(row, c_magic)));
     t.comment = std::string(cell(row, c_comment));
-    report.trades.push_back(std::move(t));
   }
   if (skipped > 0) report.warnings.push_back(std::to_string(skipped) + " 行无法识别，已跳过。");
   if (report.trades.empty()) return empty_trades_error();

@@ -197,8 +197,16 @@ class CsvParser {
 
 CsvTable parse_csv_head(std::string_view text, std::size_t max_rows) {
   CsvTable table;
-  // About one cell per ten bytes in trade exports: reserving saves regrowing a large vector.
-  if (max_rows == std::string_view::npos) table.cells.reserve(text.size() / 10 + 16);
+  if (max_rows == std::string_view::npos) {
+    // Cells per byte as the first 64 KiB have them: reserving saves regrowing a large vector.
+    const std::string_view head = text.substr(0, 64 * 1024);
+    const auto breaks = static_cast<double>(std::count_if(head.begin(), head.end(), [](char c) {
+      return c == ',' || c == ';' || c == '\t' || c == '\n';
+    }));
+    const double per_byte = head.empty() ? 0.0 : (breaks + 1) / static_cast<double>(head.size());
+    table.cells.reserve(
+        static_cast<std::size_t>(per_byte * 1.05 * static_cast<double>(text.size())) + 16);
+  }
   CsvParser(text, max_rows, table).run();
   return table;
 }

@@ -198,11 +198,14 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   batch.quality = quality;
 
   // The opening balance is stored as the account's first cash flow: the balance path starts
-  // from it, as the report's own balance column does.
+  // from it, as the report's own balance column does. An account that already holds earlier
+  // history reached that balance through it, so there it would count twice.
   std::vector<store::CashFlowRecord> flows;
   flows.reserve(report.cash_flows.size() + 1);
-  if (const auto& o = report.opening_balance)
-    flows.push_back({o->time, o->amount, o->kind, o->comment});
+  if (const auto& o = report.opening_balance) {
+    KOVRA_TRY(const bool earlier, store::has_history_before(db, account_id, o->time));
+    if (!earlier) flows.push_back({o->time, o->amount, o->kind, o->comment});
+  }
   for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
 
   KOVRA_TRY_VOID(store::insert_import(db, batch));

@@ -161,6 +161,16 @@ Result<std::vector<TicketOwner>> account_tickets(Database& db, const std::string
   return out;
 }
 
+Result<bool> has_history_before(Database& db, const std::string& account_id, std::int64_t time) {
+  KOVRA_TRY(Statement stmt,
+            db.prepare("SELECT EXISTS (SELECT 1 FROM trades WHERE account_id = ?1 AND "
+                       "close_time < ?2) OR EXISTS (SELECT 1 FROM cash_flows WHERE account_id = "
+                       "?1 AND time < ?2)"));
+  stmt.bind(1, account_id).bind(2, time);
+  KOVRA_TRY_VOID(stmt.step());
+  return stmt.int64(0) != 0;
+}
+
 Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,
                                                     const std::vector<std::string>& accounts) {
   KOVRA_TRY(auto stmt,

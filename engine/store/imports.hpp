@@ -73,6 +73,8 @@ struct TicketOwner {
   std::string import_id;
 };
 Result<std::vector<TicketOwner>> account_tickets(Database& db, const std::string& account_id);
+// Whether the account holds a trade closed, or a cash flow, before `time`.
+Result<bool> has_history_before(Database& db, const std::string& account_id, std::int64_t time);
 
 // Account-level inputs of the analyses.
 Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,

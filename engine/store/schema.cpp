@@ -137,10 +137,23 @@ DROP INDEX trades_by_account_ticket;
 CREATE INDEX trades_by_account_ticket_number ON trades(account_id, CAST(ticket AS INTEGER), ticket);
 )sql";
 
+// Every index is written on each imported trade. The trade list reads one page of one
+// selection, which sorting the selection's rows (found by account and close time) serves without
+// an index per sortable column; only the close-time and batch indexes are read on every path.
+constexpr std::string_view kDropTradeListIndexes = R"sql(
+DROP INDEX trades_by_account_open;
+DROP INDEX trades_by_account_profit;
+DROP INDEX trades_by_account_ticket_number;
+DROP INDEX trades_by_account_symbol;
+DROP INDEX trades_by_account_lots;
+DROP INDEX trades_by_account_pips;
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, kInitialSchema},
     {2, kTradeListIndexes},
     {3, kTicketOrderIndex},
+    {4, kDropTradeListIndexes},
 };
 
 Result<int> current_version(Database& db) {

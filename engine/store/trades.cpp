@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 
 #include "common/time_text.hpp"
 
@@ -104,15 +105,53 @@ Json trade_json(const TradeRecord& t) {
               {"duration_hours", static_cast<double>(t.close_time - t.open_time) / 3600.0}};
 }
 
+namespace {
+
+constexpr int kInsertColumns = 21;
+// Rows per INSERT: one statement step writes many rows, far fewer round trips through the
+// virtual machine; 64 x 21 parameters stay well within SQLite's limit.
+constexpr std::size_t kRowsPerInsert = 64;
+
+std::string insert_sql(std::size_t rows) {
+  std::string sql =
+      "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
+      "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, "
+      "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES ";
+  for (std::size_t r = 0; r < rows; ++r) {
+    sql += r ? ", (" : "(";
+    for (int c = 0; c < kInsertColumns; ++c) sql += c ? ", ?" : "?";
+    sql += ", NULL, NULL, 0)";
+  }
+  return sql;
+}
+
+void bind_trade(Statement& stmt, int first, const TradeRecord& t) {
+  stmt.bind(first, t.account_id)
+      .bind(first + 1, t.import_id.empty() ? std::optional<std::string>() : t.import_id)
+      .bind(first + 2, t.ticket)
+      .bind(first + 3, t.symbol)
+      .bind(first + 4, t.side)
+      .bind(first + 5, t.lots)
+      .bind(first + 6, t.open_time)
+      .bind(first + 7, t.close_time)
+      .bind(first + 8, t.open_price)
+      .bind(first + 9, t.close_price)
+      .bind(first + 10, t.sl)
+      .bind(first + 11, t.tp)
+      .bind(first + 12, t.commission)
+      .bind(first + 13, t.swap)
+      .bind(first + 14, t.profit)
+      .bind(first + 15, t.profit_net)
+      .bind(first + 16, t.pips)
+      .bind(first + 17, t.magic)
+      .bind(first + 18, t.comment)
+      .bind(first + 19, t.mfe)
+      .bind(first + 20, t.mae);
+}
+
+}  // namespace
+
 Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
-  KOVRA_TRY(
-      auto stmt,
-      db.prepare(
-          "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
-          "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, "
-          "pips, "
-          "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
-          "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, NULL, NULL, 0)"));
   // Written in close order, the order every analysis reads them in, so a load of one batch needs
   // no sort. The records stay where they are: only their positions are sorted.
   std::vector<std::size_t> order(trades.size());
@@ -120,31 +159,19 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return trades[a].close_time < trades[b].close_time;
   });
-  for (const std::size_t i : order) {
-    const TradeRecord& t = trades[i];
-    stmt.reset();
-    stmt.bind(1, t.account_id)
-        .bind(2, t.import_id.empty() ? std::optional<std::string>() : t.import_id)
-        .bind(3, t.ticket)
-        .bind(4, t.symbol)
-        .bind(5, t.side)
-        .bind(6, t.lots)
-        .bind(7, t.open_time)
-        .bind(8, t.close_time)
-        .bind(9, t.open_price)
-        .bind(10, t.close_price)
-        .bind(11, t.sl)
-        .bind(12, t.tp)
-        .bind(13, t.commission)
-        .bind(14, t.swap)
-        .bind(15, t.profit)
-        .bind(16, t.profit_net)
-        .bind(17, t.pips)
-        .bind(18, t.magic)
-        .bind(19, t.comment)
-        .bind(20, t.mfe)
-        .bind(21, t.mae);
-    if (auto s = stmt.run(); !s) return s;
+  std::optional<Statement> full, rest;
+  for (std::size_t at = 0; at < order.size();) {
+    const std::size_t rows = std::min(kRowsPerInsert, order.size() - at);
+    std::optional<Statement>& stmt = rows == kRowsPerInsert ? full : rest;
+    if (!stmt || rows != kRowsPerInsert) {
+      KOVRA_TRY(Statement prepared, db.prepare(insert_sql(rows)));
+      stmt.emplace(std::move(prepared));
+    }
+    stmt->reset();
+    for (std::size_t r = 0; r < rows; ++r)
+      bind_trade(*stmt, static_cast<int>(r) * kInsertColumns + 1, trades[order[at + r]]);
+    KOVRA_TRY_VOID(stmt->run());
+    at += rows;
   }
   return ok_status();
 }

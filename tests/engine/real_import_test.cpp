@@ -119,6 +119,15 @@ TEST_F(RealImport, StopOutWorkbookStartsFromItsOpeningBalance) {
   EXPECT_EQ(count("cash_flows"), 2);
 }
 
+// An account with earlier history reached the report's opening balance through that history.
+TEST_F(RealImport, OpeningBalanceIsNotAddedToEarlierHistory) {
+  const json sample = ok("imports.create_sample_data");  // trades of 2024
+  const auto before = count("cash_flows");
+  const std::string path = (kFixtures / "mt5_xlsx/hfm-demo-stopout-deposit.xlsx").string();
+  ok("imports.run", {{"file_path", path}, {"account_id", sample["account_id"]}});
+  EXPECT_EQ(count("cash_flows"), before + 1);  // the report's deposit only
+}
+
 // A value no analysis could use is the importers' own refusal, and nothing is stored.
 TEST_F(RealImport, UnusableValuesAreParseErrorsAndStoreNothing) {
   std::ifstream in(kFixtures / "mt4_html/rawtrading-gbk-small-pending.html", std::ios::binary);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "csv_table.hpp"
 #include "imported_report.hpp"
 
 namespace kovra::engine::importers {
@@ -125,6 +126,37 @@ TEST(CsvByHeaders, RecordTypeColumnSaysWhatEachRowIs) {
   EXPECT_EQ(r->cancelled_orders, 1u);
   ASSERT_EQ(r->cash_flows.size(), 1u);
   EXPECT_DOUBLE_EQ(r->cash_flows[0].amount, 500.0);
+}
+
+}  // namespace
+}  // namespace kovra::engine::importers
+
+namespace kovra::engine::importers {
+namespace {
+
+// Quoted cells as spreadsheet programs write them, and the line each row starts on.
+TEST(CsvTableReader, QuotedCellsAndLines) {
+  const CsvTable t = parse_csv(
+      "\xEF\xBB\xBF a , b ,c\r\n"
+      "\"x,1\",\"say \"\"hi\"\"\",\"two\nlines\"\r\n"
+      "\r\n"
+      "plain,\"q\"tail,\n"
+      "last,\"open");
+  EXPECT_EQ(t.headers, (std::vector<std::string>{"a", "b", "c"}));
+  ASSERT_EQ(t.row_count(), 3u);
+  const auto r0 = t.row(0);
+  ASSERT_EQ(r0.size(), 3u);
+  EXPECT_EQ(r0[0], "x,1");
+  EXPECT_EQ(r0[1], "say \"hi\"");
+  EXPECT_EQ(r0[2], "two\nlines");
+  const auto r1 = t.row(1);
+  ASSERT_EQ(r1.size(), 3u);
+  EXPECT_EQ(r1[1], "qtail");
+  EXPECT_EQ(r1[2], "");
+  EXPECT_EQ(t.row(2)[1], "open");  // an unclosed quote runs to the end
+  EXPECT_EQ(t.line(0), 2u);
+  EXPECT_EQ(t.line(1), 5u);  // after the two-line cell and the blank line
+  EXPECT_EQ(t.line(2), 6u);
 }
 
 }  // namespace
