@@ -16,5 +16,8 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.ts", "src/**/*.test.tsx"],
+    // Tests that mount whole pages load their chunks first; on a busy machine that alone can
+    // take longer than the default five seconds.
+    testTimeout: 20_000,
   },
 });

@@ -81,13 +81,13 @@ async function openApp(browser, url) {
   const context = await browser.newContext({
     viewport: { width: 1400, height: 900 },
   });
-  // Counts every history entry the page writes, so a redirect loop cannot hide.
+  // Records every history entry the page writes, so a redirect loop cannot hide.
   await context.addInitScript(() => {
-    window.__navs = 0;
+    window.__navs = [];
     for (const name of ["pushState", "replaceState"]) {
       const original = history[name].bind(history);
       history[name] = (...args) => {
-        window.__navs += 1;
+        window.__navs.push(String(args[2] ?? ""));
         return original(...args);
       };
     }
@@ -138,29 +138,43 @@ test(
           `/analysis/${s.id}/${s.subs[0]}`,
         ]),
       ];
+      // The path of an address, without the suite tab after a second "#".
+      const pathOf = (url) => url.replace(/^[^#]*#/, "").split("#")[0];
       const failures = [];
       for (const [from, to] of rows) {
         // Start from a page that stays, as a user following an old link would.
         await page.evaluate(() => (location.hash = "#/"));
         await page.waitForFunction(() => location.hash === "#/");
         await page.evaluate((p) => {
-          window.__navs = 0;
+          window.__navs = [];
           location.hash = `#${p}`;
         }, from);
         await page
-          .waitForFunction((target) => location.hash === `#${target}`, to, {
-            timeout: 10_000,
-          })
+          .waitForFunction(
+            (target) => location.hash.slice(1).split("#")[0] === target,
+            pathOf(`#${to}`),
+            { timeout: 10_000 },
+          )
           .catch(() => undefined);
         // Long enough for a loop to show itself: it ran at well over a hundred entries a second.
-        await page.waitForTimeout(250);
-        const [navs, hash] = await page.evaluate(() => [
+        await page.waitForTimeout(300);
+        const [writes, hash] = await page.evaluate(() => [
           window.__navs,
           location.hash,
         ]);
-        if (navs !== 1 || hash !== `#${to}`)
+        // One write leaves the old path; a suite may then write its tab on that path once.
+        let previous = from;
+        const moves = writes.filter((w) => {
+          const moved = pathOf(w) !== previous;
+          previous = pathOf(w);
+          return moved;
+        });
+        const landed = to.includes("#")
+          ? hash === `#${to}`
+          : pathOf(hash) === to;
+        if (moves.length !== 1 || writes.length > 2 || !landed)
           failures.push(
-            `${from}: ${navs} navigations, ended at ${hash}, expected #${to}`,
+            `${from}: wrote ${JSON.stringify(writes)}, ended at ${hash}, expected #${to}`,
           );
       }
       assert.deepEqual(
@@ -174,13 +188,13 @@ test(
         () => location.hash === "#/analysis/overview/performance",
       );
       await page.evaluate(() => {
-        window.__navs = 0;
+        window.__navs = [];
         location.hash = "#/accounts";
       });
       await page.waitForTimeout(500);
-      assert.equal(
+      assert.deepEqual(
         await page.evaluate(() => window.__navs),
-        0,
+        [],
         "moving on after a redirect writes no entry",
       );
 
@@ -221,9 +235,9 @@ test(
       await page.waitForSelector('[data-testid="command-palette"]');
 
       // A click before the palette's script has loaded opens it too.
-      const fresh = await browser.newPage();
+      const fresh = await page.context().newPage();
       const freshErrors = watchPage(fresh);
-      await fresh.goto(app.url);
+      await fresh.goto(new URL("/#/", app.url).href);
       await fresh.click('[data-testid="open-command-palette"]');
       await fresh.waitForSelector('[data-testid="command-palette"]');
       await fresh.waitForTimeout(400);
@@ -374,13 +388,15 @@ test(
       await page.goto(new URL("/#/accounts", url).href);
       await page.waitForSelector('[data-testid="account-name"]');
       await page.waitForTimeout(800);
-      const accountsText = await page.textContent("body");
-      assert.match(
-        accountsText,
-        /\b1 import\b/,
+      const spans = await page.$$eval("span", (ss) =>
+        ss.map((x) => x.textContent.trim()),
+      );
+      assert.ok(
+        spans.includes("1 import"),
         "one import is counted in the singular",
       );
-      assert.doesNotMatch(accountsText, /\b1 imports\b/);
+      assert.ok(!spans.includes("1 imports"));
+      await shot(page, "mends-08-accounts-en");
 
       await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));
       await page.reload();

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { toast } from "sonner";
 import { Archive, Download, MoreHorizontal, RotateCcw, Trash2, Undo2 } from "lucide-react";
@@ -7,22 +7,15 @@ import { errorText } from "../../errors/errorText";
 import { firstPath, openFileDialog, pickLocalFile, uploadFile } from "../../shell/dialog";
 import { useAppStore } from "../../stores/appStore";
 import { useAccountsStore } from "../../stores/accountsStore";
-import {
-  accountInitialBalance,
-  removeBasisEntry,
-  storeImportedBasis,
-  mergeBasisEntry,
-} from "../../stores/analysisBasis";
+import { removeBasisEntry, storeImportedBasis, mergeBasisEntry } from "../../stores/analysisBasis";
 import { useConfirm } from "../../frame/ConfirmProvider";
 import { EmptyState, ErrorState } from "../../components/analysis";
 import { Button } from "../../components/analysis";
 import { PageHeader } from "../../components/analysis";
-import { formatCurrency } from "../../lib/format";
 import { clearDashboardSnapshot } from "../dashboard/snapshots";
 import {
   classify,
   date10,
-  isLibraryAccount,
   metaFigures,
   PAGE_SIZE,
   pageCount,
@@ -30,25 +23,16 @@ import {
   sourceLabel,
 } from "./accountModel";
 import { t } from "../../i18n";
+import { Figures, MenuItem } from "./AccountParts";
+import {
+  useAccountFigures,
+  useAccountLists,
+  type Rec,
+  type Lists,
+  type Tab,
+} from "./useAccountData";
 import { accountName } from "../../i18n/engineLabels";
 import type { AccountRow } from "../../stores/types";
-
-type Rec = Record<string, unknown>;
-type Tab = "trading" | "backtests" | "ea" | "imports";
-interface Lists {
-  all: AccountRow[];
-  imports: Rec[];
-  runs: Rec[];
-  active: AccountRow[];
-  archived: boolean;
-}
-interface Figure {
-  loading?: boolean;
-  data?: Rec;
-  error?: string;
-}
-
-let memo: Lists | null = null;
 
 const TABS: { id: Tab; label: string; desc: string }[] = [
   { id: "trading", label: "accounts.tab_trading", desc: "accounts.tab_trading_desc" },
@@ -57,71 +41,6 @@ const TABS: { id: Tab; label: string; desc: string }[] = [
   { id: "imports", label: "accounts.tab_imports", desc: "accounts.tab_imports_desc" },
 ];
 
-function MenuItem(props: {
-  icon?: React.ReactNode;
-  label: string;
-  danger?: boolean;
-  onClick: () => void;
-}) {
-  return (
-    <button
-      type="button"
-      className={`flex w-full items-center gap-1 rounded px-2 py-1.5 text-left hover:bg-bg-hover ${props.danger ? "text-danger" : ""}`}
-      onClick={props.onClick}
-    >
-      {props.icon}
-      {props.label}
-    </button>
-  );
-}
-
-function Figures({ fig, currency }: { fig: Figure | undefined; currency: string }) {
-  const d = fig?.data;
-  if (!d) {
-    if (fig?.error)
-      return (
-        <div className="text-[11px] text-text-muted">
-          {t("accounts.kpi_unavailable", { err: fig.error })}
-        </div>
-      );
-    return <div className="text-[11px] text-text-muted">{t("accounts.kpi_loading")}</div>;
-  }
-  const n = Number(d.trade_count);
-  const none = !(n > 0);
-  const item = (label: string, value: string, cls = "") => (
-    <div>
-      <div className="text-[10px] text-text-muted">{label}</div>
-      <div className={`font-mono text-xs ${cls}`}>{value}</div>
-    </div>
-  );
-  const net = Number(d.net_profit);
-  const pf = Number(d.profit_factor);
-  return (
-    <div className="grid grid-cols-5 gap-2" data-testid="account-figures">
-      {item(
-        t("accounts.kpi_trades"),
-        none ? t("accounts.kpi_no_trades") : t("accounts.kpi_trades_n", { count: n }),
-      )}
-      {item(
-        t("accounts.kpi_net"),
-        none ? "—" : formatCurrency(net, currency),
-        net >= 0 ? "text-success" : "text-danger",
-      )}
-      {item(
-        t("accounts.kpi_winrate"),
-        none || !Number.isFinite(Number(d.win_rate)) ? "—" : `${Number(d.win_rate).toFixed(1)}%`,
-      )}
-      {item(t("accounts.kpi_pf"), none || !(pf > 0) ? "—" : pf.toFixed(2))}
-      {item(
-        t("accounts.kpi_dd"),
-        none || !Number.isFinite(Number(d.max_drawdown_pct))
-          ? "—"
-          : `${Number(d.max_drawdown_pct).toFixed(1)}%`,
-      )}
-    </div>
-  );
-}
-
 export function AccountsPage() {
   const navigate = useNavigate();
   const confirm = useConfirm();
@@ -129,75 +48,19 @@ export function AccountsPage() {
   const status = useAppStore((s) => s.sidecarStatus);
   const [tab, setTab] = useState<Tab>("trading");
   const [archived, setArchived] = useState(false);
-  const [lists, setLists] = useState<Lists | null>(memo && memo.archived === false ? memo : null);
-  const [listError, setListError] = useState<string | null>(null);
-  const [tabErrors, setTabErrors] = useState<Partial<Record<Tab, string>>>({});
-  const [figures, setFigures] = useState<Record<string, Figure>>({});
   const [busy, setBusy] = useState<string | null>(null);
   const [page, setPage] = useState(1);
   const [form, setForm] = useState<{ name: string; broker: string; currency: string } | null>(null);
   const [editing, setEditing] = useState<{ id: string; text: string } | null>(null);
   const [menu, setMenu] = useState<string | null>(null);
   const [reloadCount, setReloadCount] = useState(0);
-  const loadSeq = useRef(0);
-  const figureSeq = useRef(0);
   const reload = () => setReloadCount((n) => n + 1);
-
-  useEffect(() => {
-    const seq = ++loadSeq.current;
-    if (memo && memo.archived === archived) setLists(memo);
-    (async () => {
-      let all: AccountRow[];
-      try {
-        all = (await commandApi.listAccountsLocal(archived, true)) ?? [];
-      } catch (err) {
-        if (seq === loadSeq.current) setListError(errorText(err));
-        return;
-      }
-      let active: AccountRow[];
-      try {
-        active = (await commandApi.listAccountsLocal(false, false)) ?? [];
-      } catch {
-        active = all.filter((a) => !isLibraryAccount(a));
-      }
-      const currentId = useAppStore.getState().activeAccountId;
-      if (currentId && !active.some((a) => a.id === currentId)) {
-        let lib = all.find((a) => a.id === currentId && isLibraryAccount(a));
-        if (!lib) {
-          try {
-            const more = ((await commandApi.listAccountsLocal(false, true)) ?? []) as AccountRow[];
-            lib = more.find((a) => a.id === currentId && isLibraryAccount(a));
-          } catch {
-            lib = undefined;
-          }
-        }
-        if (lib) active = [...active, lib];
-      }
-      const errors: Partial<Record<Tab, string>> = {};
-      let imports: Rec[] = [];
-      if (useAppStore.getState().sidecarStatus === "ready") {
-        try {
-          imports = ((await commandApi.listImports(undefined, true)) ?? []) as Rec[];
-        } catch (err) {
-          errors.imports = errorText(err);
-        }
-      }
-      let runs: Rec[] = [];
-      try {
-        const r = await commandApi.eaLibraryCachedRuns();
-        runs = Array.isArray(r?.runs) ? r.runs : Array.isArray(r) ? r : [];
-      } catch (err) {
-        errors.ea = errorText(err);
-      }
-      if (seq !== loadSeq.current) return;
-      const next = { all, imports, runs, active, archived };
-      memo = next;
-      setLists(next);
-      setListError(null);
-      setTabErrors(errors);
-      useAccountsStore.getState().setAccounts(active);
-    })();
-  }, [activeId, archived, reloadCount, status]);
+  const { lists, listError, tabErrors, change } = useAccountLists(
+    activeId,
+    archived,
+    reloadCount,
+    status,
+  );
 
   useEffect(() => setPage(1), [tab, archived, reloadCount]);
 
@@ -223,47 +86,7 @@ export function AccountsPage() {
     return [];
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [tab, current, lists]);
-  const idsKey = visibleIds.join(",");
-
-  useEffect(() => {
-    const seq = ++figureSeq.current;
-    if (visibleIds.length === 0) {
-      setFigures({});
-      return;
-    }
-    if (status !== "ready") {
-      const next: Record<string, Figure> = {};
-      for (const id of visibleIds)
-        next[id] =
-          status === "starting" ? { loading: true } : { error: t("accounts.metrics_preparing") };
-      setFigures(next);
-      return;
-    }
-    setFigures((prev) =>
-      Object.fromEntries(visibleIds.map((id) => [id, { ...prev[id], loading: true }])),
-    );
-    const queue = [...visibleIds];
-    const all = lists?.all ?? [];
-    const worker = async () => {
-      for (let id = queue.shift(); id !== undefined; id = queue.shift()) {
-        const row = all.find((a) => a.id === id);
-        try {
-          const data = await commandApi.getMetrics(
-            id,
-            undefined,
-            undefined,
-            accountInitialBalance(row),
-          );
-          if (seq === figureSeq.current) setFigures((f) => ({ ...f, [id]: { data } }));
-        } catch (err) {
-          if (seq === figureSeq.current)
-            setFigures((f) => ({ ...f, [id]: { error: errorText(err) } }));
-        }
-      }
-    };
-    void Promise.all(Array.from({ length: 4 }, worker));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [status, idsKey]);
+  const { figures, forget } = useAccountFigures(visibleIds, lists, status);
 
   const clearSelectionIf = (id: string) => {
     const app = useAppStore.getState();
@@ -449,15 +272,10 @@ export function AccountsPage() {
           all: l.all.filter((a) => a.id !== accountId),
           active: l.active.filter((a) => a.id !== accountId),
         });
-        setLists((l) => (l ? strip(l) : l));
-        if (memo) memo = strip(memo);
+        change(strip);
         const store = useAccountsStore.getState();
         store.setAccounts(store.accounts.filter((a) => a.id !== accountId));
-        setFigures((f) => {
-          const next = { ...f };
-          delete next[accountId];
-          return next;
-        });
+        forget(accountId);
         removeBasisEntry(`account:${accountId}`);
         clearDashboardSnapshot(`account:${accountId}`);
         commandApi.clearLastDashboardSnapshot(`account:${accountId}`).catch(() => undefined);

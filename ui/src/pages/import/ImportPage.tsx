@@ -54,6 +54,8 @@ export function ImportPage() {
   const accounts = useAccountsStore((s) => s.accounts);
   const [step, setStep] = useState<Step>("idle");
   const [path, setPath] = useState<string | null>(null);
+  // The name the user chose the file by: an upload's own name, else the path's last part.
+  const [fileName, setFileName] = useState<string | null>(null);
   const [detection, setDetection] = useState<Rec | null>(null);
   const [result, setResult] = useState<Rec | null>(null);
   const [target, setTarget] = useState("");
@@ -75,9 +77,10 @@ export function ImportPage() {
     setRepairOpen(false);
   };
 
-  const detect = async (filePath: string) => {
+  const detect = async (filePath: string, chosenName?: string) => {
     reset();
     setPath(filePath);
+    setFileName(chosenName ?? recordFileName(filePath));
     setStep("detecting");
     try {
       setDetection(await commandApi.detectFormat(filePath));
@@ -90,6 +93,7 @@ export function ImportPage() {
 
   const browse = async () => {
     let chosen: string | null = null;
+    let chosenName: string | undefined;
     try {
       chosen = firstPath(
         await openFileDialog({
@@ -104,13 +108,14 @@ export function ImportPage() {
       if (!file) return;
       try {
         chosen = await uploadFile(file);
+        chosenName = file.name;
       } catch (upErr) {
         setMessage(importErrorText(upErr));
         setStep("error");
         return;
       }
     }
-    if (chosen) await detect(chosen);
+    if (chosen) await detect(chosen, chosenName);
   };
 
   const onDrop = async (e: DragEvent) => {
@@ -121,7 +126,7 @@ export function ImportPage() {
     const nativePath = (file as File & { path?: string }).path;
     if (nativePath) return detect(nativePath);
     try {
-      await detect(await uploadFile(file));
+      await detect(await uploadFile(file), file.name);
     } catch (err) {
       setMessage(importErrorText(err));
       setStep("error");
@@ -284,7 +289,7 @@ export function ImportPage() {
           <div>
             <span className="text-text-muted">{t("import.file")}：</span>
             <span className="font-mono break-all" data-testid="detected-file">
-              {recordFileName(path)}
+              {fileName}
             </span>
           </div>
           <div>
