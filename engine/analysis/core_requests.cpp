@@ -1,7 +1,6 @@
 #include "analysis/core_requests.hpp"
 
 #include <cmath>
-#include <future>
 #include <kovra/parallel.hpp>
 #include <limits>
 #include <type_traits>
@@ -30,14 +29,6 @@ void fill_rows(std::size_t n, Fill&& fill) {
   });
 }
 
-template <typename F>
-auto per_trade(const AnalysisData& d, F&& f) {
-  std::vector<std::decay_t<std::invoke_result_t<F&, const store::TradeRecord&>>> out;
-  out.reserve(d.trades().size());
-  for (const auto& t : d.trades()) out.push_back(f(t));
-  return out;
-}
-
 // The JSON road writes a figure that is not finite as null, which the core reads as NaN.
 double figure_or_nan(double v) {
   return std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
@@ -47,37 +38,29 @@ double figure_or_nan(double v) {
 
 compute::basic::Request basic_request(const AnalysisData& d) {
   using compute::basic::MetricsEvent;
-  // The series are built side by side, each list on its own so that its texts lie together for
-  // the passes the core makes over them.
-  const auto policy = d.trades().size() > 20000 ? std::launch::async : std::launch::deferred;
-  auto open_times = std::async(
-      policy, [&d] { return per_trade(d, [](const auto& t) { return format_utc(t.open_time); }); });
-  auto close_times = std::async(policy, [&d] {
-    return per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
-  });
-  // The events are the costliest list: its two halves are filled side by side.
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
   const bool with_events = sends_events(d);
-  std::vector<MetricsEvent> trade_events(with_events ? d.trades().size() : 0);
-  const auto fill_events = [&d, &trade_events](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const store::TradeRecord& t = d.trades()[i];
-      trade_events[i] =
-          MetricsEvent{format_utc(t.close_time), "trade", t.ticket, t.account_id, t.profit_net};
-    }
-  };
-  const std::size_t half = trade_events.size() / 2;
-  auto first_events = std::async(policy, [&] { fill_events(0, half); });
-  auto last_events = std::async(policy, [&] { fill_events(half, trade_events.size()); });
   compute::basic::Request r;
   r.initial_balance = d.initial_balance;
-  r.profits = per_trade(d, [](const auto& t) { return t.profit_net; });
-  r.duration_secs =
-      per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
-  r.r_multiples = per_trade(d, [](const auto& t) { return figure_or_nan(r_multiple(t)); });
-  r.close_times = close_times.get();
-  r.open_times = open_times.get();
-  first_events.get();
-  last_events.get();
+  r.profits = f.profit_net;
+  auto& durations = r.duration_secs.emplace(n);
+  auto& r_multiples = r.r_multiples.emplace(n);
+  auto& close_times = r.close_times.emplace(n);
+  auto& open_times = r.open_times.emplace(n);
+  std::vector<MetricsEvent> trade_events(with_events ? n : 0);
+  fill_rows(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      durations[i] = static_cast<double>(f.close_time[i] - f.open_time[i]);
+      r_multiples[i] = figure_or_nan(r_multiple(f, i));
+      close_times[i] = format_utc(f.close_time[i]);
+      open_times[i] = format_utc(f.open_time[i]);
+      if (with_events) {
+        trade_events[i] = MetricsEvent{close_times[i], "trade", std::string(f.ticket(i)),
+                                       f.account_of(i), f.profit_net[i]};
+      }
+    }
+  });
   if (with_events) {
     r.trade_events = std::move(trade_events);
     if (!d.cash_flows.empty()) {
@@ -96,31 +79,30 @@ compute::basic::Request basic_request(const AnalysisData& d) {
 }
 
 compute::sessions::Request sessions_request(const AnalysisData& d) {
-  const auto& trades = d.trades();
-  const std::size_t n = trades.size();
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
   compute::sessions::Request r;
-  r.profit_net.resize(n);
+  r.profit_net = f.profit_net;
   r.weekday.resize(n);
   r.hour.resize(n);
   auto& sessions = r.entry_session.emplace(n);
   fill_rows(n, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      const store::TradeRecord& t = trades[i];
-      r.profit_net[i] = t.profit_net;
-      r.weekday[i] = weekday_monday0(t.open_time);
-      r.hour[i] = hour_of_day(t.open_time);
-      sessions[i] = market_session(t.open_time);
+      const std::int64_t t = f.open_time[i];
+      r.weekday[i] = weekday_monday0(t);
+      r.hour[i] = hour_of_day(t);
+      sessions[i] = market_session(t);
     }
   });
   return r;
 }
 
 compute::monthly::Request monthly_request(const AnalysisData& d) {
-  const auto& trades = d.trades();
-  const std::size_t n = trades.size();
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
   compute::monthly::Request r;
   r.initial_balance = d.initial_balance;
-  r.profit_net.resize(n);
+  r.profit_net = f.profit_net;
   r.year.resize(n);
   r.month.resize(n);
   r.month_period.resize(n);
@@ -128,9 +110,7 @@ compute::monthly::Request monthly_request(const AnalysisData& d) {
   fill_rows(n, [&](std::size_t begin, std::size_t end) {
     PeriodLabels labels;
     for (std::size_t i = begin; i < end; ++i) {
-      const store::TradeRecord& t = trades[i];
-      const auto& l = labels.of(t.close_time);
-      r.profit_net[i] = t.profit_net;
+      const auto& l = labels.of(f.close_time[i]);
       r.year[i] = l.year;
       r.month[i] = l.month;
       r.month_period[i] = l.month_period;

@@ -30,7 +30,7 @@ std::string week_label(std::int64_t unix_seconds) {
 }  // namespace
 
 bool sends_events(const AnalysisData& d) {
-  return d.trades().size() + d.cash_flows.size() <= kMaxEvents;
+  return d.frame().size() + d.cash_flows.size() <= kMaxEvents;
 }
 
 Json report_summaries(const AnalysisData& d) {
