@@ -1,79 +1,174 @@
-// The fixed method table. A row whose module is not built holds a null handler and declines.
+// The fixed method table: the modules' rows joined in the table's order. Families not built yet
+// keep rows with a null handler, which decline.
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
-#include "kovra/compute_core.hpp"
+#include "method_rows.hpp"
 
 namespace kovra::compute {
 namespace {
 
-constexpr std::string_view kNone = "";
-constexpr std::string_view kProfitNet = "profit_net";
-constexpr std::string_view kProfits = "profits";
-constexpr std::string_view kValues = "values";
-constexpr std::string_view kMfePips = "mfe_pips";
-
 // clang-format off
-constexpr std::array<MethodEntry, 55> kTable{{
-    {"computecore.ping", kNone, &handle_computecore_ping},
-    {"computecore.echo", kNone, &handle_computecore_echo},
-    {"montecarlo.run_montecarlo", kProfits, nullptr},
-    {"risk_of_ruin.compute_ror_full", kProfitNet, nullptr},
-    {"stress_test.run", kProfitNet, nullptr},
-    {"robustness.run_suite", kProfitNet, nullptr},
-    {"robustness.walk_forward_plus", kProfitNet, nullptr},
-    {"strategy_meta.pbo", kProfitNet, nullptr},
-    {"distribution.compute", kValues, &handle_distribution_compute},
-    {"sessions.compute", kProfitNet, &handle_sessions_compute},
-    {"risk_metrics.compute", kProfitNet, &handle_risk_metrics_compute},
-    {"rolling.compute", kProfitNet, &handle_rolling_compute},
-    {"monthly_returns.compute", kProfitNet, &handle_monthly_returns_compute},
-    {"monthly_autocorr.compute", kProfitNet, &handle_monthly_autocorr_compute},
-    {"frequency_trend.compute", kProfitNet, &handle_frequency_trend_compute},
-    {"monthly_full.compute", kProfitNet, &handle_monthly_full_compute},
-    {"drawdown_behavior.compute", kProfitNet, &handle_drawdown_behavior_compute},
-    {"compounding.compute", kProfitNet, nullptr},
-    {"position_sizing.simulate", kProfitNet, nullptr},
-    {"position_sizing.compare_all", kProfitNet, nullptr},
-    {"equity_control.simulate", kProfitNet, nullptr},
-    {"whatif.run", kProfitNet, nullptr},
-    {"stress_scenarios.summary", kProfitNet, nullptr},
-    {"stress_scenarios.replay_one", kProfitNet, nullptr},
-    {"stress_scenarios.replay_all", kProfitNet, nullptr},
-    {"stress_scenarios.correlation_breakdown", kProfitNet, nullptr},
-    {"stress_scenarios.margin_call", kProfitNet, nullptr},
-    {"stress_scenarios.liquidity_drought", kProfitNet, nullptr},
-    {"psychology.summary", kProfitNet, nullptr},
-    {"coach.summary", kProfitNet, nullptr},
-    {"coach.optimal_sl", kProfitNet, nullptr},
-    {"coach.optimal_tp", kProfitNet, nullptr},
-    {"coach.optimal_holding", kProfitNet, nullptr},
-    {"coach.symbol_blacklist", kProfitNet, nullptr},
-    {"coach.session_blacklist", kProfitNet, nullptr},
-    {"coach.entry_cooldown", kProfitNet, nullptr},
-    {"coach.sl_curve", kProfitNet, nullptr},
-    {"portfolio_master.search", kProfitNet, nullptr},
-    {"distribution_plus.summary", kProfitNet, nullptr},
-    {"distribution_plus.qq_plot", kProfitNet, nullptr},
-    {"distribution_plus.lift_curve", kProfitNet, nullptr},
-    {"distribution_plus.streak_depth", kProfitNet, nullptr},
-    {"distribution_plus.normality_test", kProfitNet, nullptr},
-    {"distribution_plus.transition_matrix", kProfitNet, nullptr},
-    {"distribution_plus.martingale", kProfitNet, nullptr},
-    {"strategy_degradation.warning", kProfitNet, nullptr},
-    {"mfe_mae.full", kMfePips, &handle_mfe_mae_full},
-    {"mfe_mae.mfe_histogram", kMfePips, &handle_mfe_mae_mfe_histogram},
-    {"mfe_mae.mae_histogram", kMfePips, &handle_mfe_mae_mae_histogram},
-    {"mfe_mae.stop_loss_diag", kMfePips, &handle_mfe_mae_stop_loss_diag},
-    {"mfe_mae.take_profit_diag", kMfePips, &handle_mfe_mae_take_profit_diag},
-    {"mfe_mae.scatter", kMfePips, &handle_mfe_mae_scatter},
-    {"mfe_mae.sl_simulation", kMfePips, &handle_mfe_mae_sl_simulation},
-    {"trader_rating.rating", kProfitNet, &handle_trader_rating_rating},
-    {"basic.compute_metrics", kProfits, &handle_basic_compute_metrics},
-}};
+constexpr std::array<std::string_view, 55> kOrder{
+    "computecore.ping",
+    "computecore.echo",
+    "montecarlo.run_montecarlo",
+    "risk_of_ruin.compute_ror_full",
+    "stress_test.run",
+    "robustness.run_suite",
+    "robustness.walk_forward_plus",
+    "strategy_meta.pbo",
+    "distribution.compute",
+    "sessions.compute",
+    "risk_metrics.compute",
+    "rolling.compute",
+    "monthly_returns.compute",
+    "monthly_autocorr.compute",
+    "frequency_trend.compute",
+    "monthly_full.compute",
+    "drawdown_behavior.compute",
+    "compounding.compute",
+    "position_sizing.simulate",
+    "position_sizing.compare_all",
+    "equity_control.simulate",
+    "whatif.run",
+    "stress_scenarios.summary",
+    "stress_scenarios.replay_one",
+    "stress_scenarios.replay_all",
+    "stress_scenarios.correlation_breakdown",
+    "stress_scenarios.margin_call",
+    "stress_scenarios.liquidity_drought",
+    "psychology.summary",
+    "coach.summary",
+    "coach.optimal_sl",
+    "coach.optimal_tp",
+    "coach.optimal_holding",
+    "coach.symbol_blacklist",
+    "coach.session_blacklist",
+    "coach.entry_cooldown",
+    "coach.sl_curve",
+    "portfolio_master.search",
+    "distribution_plus.summary",
+    "distribution_plus.qq_plot",
+    "distribution_plus.lift_curve",
+    "distribution_plus.streak_depth",
+    "distribution_plus.normality_test",
+    "distribution_plus.transition_matrix",
+    "distribution_plus.martingale",
+    "strategy_degradation.warning",
+    "mfe_mae.full",
+    "mfe_mae.mfe_histogram",
+    "mfe_mae.mae_histogram",
+    "mfe_mae.stop_loss_diag",
+    "mfe_mae.take_profit_diag",
+    "mfe_mae.scatter",
+    "mfe_mae.sl_simulation",
+    "trader_rating.rating",
+    "basic.compute_metrics",
+};
+
+// The families not built yet: their rows decline.
+constexpr MethodEntry kNotBuilt[] = {
+    {"montecarlo.run_montecarlo", "profits", nullptr},
+    {"risk_of_ruin.compute_ror_full", "profit_net", nullptr},
+    {"stress_test.run", "profit_net", nullptr},
+    {"robustness.run_suite", "profit_net", nullptr},
+    {"robustness.walk_forward_plus", "profit_net", nullptr},
+    {"strategy_meta.pbo", "profit_net", nullptr},
+    {"compounding.compute", "profit_net", nullptr},
+    {"position_sizing.simulate", "profit_net", nullptr},
+    {"position_sizing.compare_all", "profit_net", nullptr},
+    {"equity_control.simulate", "profit_net", nullptr},
+    {"whatif.run", "profit_net", nullptr},
+    {"stress_scenarios.summary", "profit_net", nullptr},
+    {"stress_scenarios.replay_one", "profit_net", nullptr},
+    {"stress_scenarios.replay_all", "profit_net", nullptr},
+    {"stress_scenarios.correlation_breakdown", "profit_net", nullptr},
+    {"stress_scenarios.margin_call", "profit_net", nullptr},
+    {"stress_scenarios.liquidity_drought", "profit_net", nullptr},
+    {"psychology.summary", "profit_net", nullptr},
+    {"coach.summary", "profit_net", nullptr},
+    {"coach.optimal_sl", "profit_net", nullptr},
+    {"coach.optimal_tp", "profit_net", nullptr},
+    {"coach.optimal_holding", "profit_net", nullptr},
+    {"coach.symbol_blacklist", "profit_net", nullptr},
+    {"coach.session_blacklist", "profit_net", nullptr},
+    {"coach.entry_cooldown", "profit_net", nullptr},
+    {"coach.sl_curve", "profit_net", nullptr},
+    {"portfolio_master.search", "profit_net", nullptr},
+    {"distribution_plus.summary", "profit_net", nullptr},
+    {"distribution_plus.qq_plot", "profit_net", nullptr},
+    {"distribution_plus.lift_curve", "profit_net", nullptr},
+    {"distribution_plus.streak_depth", "profit_net", nullptr},
+    {"distribution_plus.normality_test", "profit_net", nullptr},
+    {"distribution_plus.transition_matrix", "profit_net", nullptr},
+    {"distribution_plus.martingale", "profit_net", nullptr},
+    {"strategy_degradation.warning", "profit_net", nullptr},
+};
 // clang-format on
+
+std::vector<MethodEntry> joined_table() {
+  const std::array<std::span<const MethodEntry>, 11> groups{
+      service_method_rows(),
+      distribution_method_rows(),
+      sessions_method_rows(),
+      risk_method_rows(),
+      rolling_method_rows(),
+      monthly_method_rows(),
+      drawdown_behavior_method_rows(),
+      mfe_mae_method_rows(),
+      trader_rating_method_rows(),
+      basic_method_rows(),
+      std::span<const MethodEntry>(kNotBuilt)};
+  auto table = join_method_rows(kOrder, groups);
+  if (!table) {
+    // A fault of the build itself: no caller could be served by a table with a hole or a twin.
+    std::fprintf(stderr, "compute core method table: %s\n", table.error().c_str());
+    std::abort();
+  }
+  return std::move(*table);
+}
 
 }  // namespace
 
-std::span<const MethodEntry> method_table() { return kTable; }
+Expected<std::vector<MethodEntry>, std::string> join_method_rows(
+    std::span<const std::string_view> names, std::span<const std::span<const MethodEntry>> groups) {
+  std::vector<MethodEntry> table;
+  table.reserve(names.size());
+  for (std::string_view name : names) {
+    const MethodEntry* found = nullptr;
+    for (const auto& group : groups) {
+      for (const MethodEntry& row : group) {
+        if (row.name != name) continue;
+        if (found != nullptr) return "duplicate method name " + std::string(name);
+        found = &row;
+      }
+    }
+    if (found == nullptr) return "no row for method " + std::string(name);
+    table.push_back(*found);
+  }
+  std::size_t rows = 0;
+  for (const auto& group : groups) rows += group.size();
+  if (rows != table.size()) {
+    for (const auto& group : groups)
+      for (const MethodEntry& row : group)
+        if (std::find(names.begin(), names.end(), row.name) == names.end())
+          return "method " + std::string(row.name) + " is not in the table's order";
+    return std::string("a method name is listed twice in the table's order");
+  }
+  return table;
+}
+
+std::span<const MethodEntry> method_table() {
+  static const std::vector<MethodEntry> table = joined_table();
+  return table;
+}
+
+namespace {
+// The table is joined while the program starts, so a fault stops it before any call.
+[[maybe_unused]] const bool kJoinedAtStart = !method_table().empty();
+}  // namespace
 
 }  // namespace kovra::compute

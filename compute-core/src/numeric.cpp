@@ -79,20 +79,72 @@ double percentile(std::span<const double> series, double q) {
   return percentile_of_sorted(v, q);
 }
 
-double percentile_of_sorted(std::span<const double> v, double q) {
-  const std::size_t n = v.size();
-  if (n == 0) return std::numeric_limits<double>::quiet_NaN();
-  if (n == 1) return v[0];
-  // Clamp so a caller's out-of-range q can never read outside the copy.
+PercentileRanks percentile_ranks(std::size_t n, double q) {
+  if (n <= 1) return {};
+  // Clamp so a caller's out-of-range q can never read outside the series.
   if (!(q >= 0.0)) q = 0.0;
   if (q > 100.0) q = 100.0;
   const double rank = static_cast<double>(n - 1) * (q / 100.0);
   const double lo_f = std::floor(rank), hi_f = std::ceil(rank);
-  const auto lo = static_cast<std::size_t>(lo_f), hi = static_cast<std::size_t>(hi_f);
-  if (lo == hi) return v[lo];
-  const double a = v[lo], b = v[hi], t = rank - lo_f;
-  if (t >= 0.5) return b - (1.0 - t) * (b - a);
-  return a + t * (b - a);
+  return {static_cast<std::size_t>(lo_f), static_cast<std::size_t>(hi_f), rank - lo_f};
+}
+
+double percentile_between(double a, double b, const PercentileRanks& r) {
+  if (r.lo == r.hi) return a;
+  if (r.t >= 0.5) return b - (1.0 - r.t) * (b - a);
+  return a + r.t * (b - a);
+}
+
+double percentile_of_sorted(std::span<const double> v, double q) {
+  const std::size_t n = v.size();
+  if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+  const PercentileRanks r = percentile_ranks(n, q);
+  return percentile_between(v[r.lo], v[r.hi], r);
+}
+
+std::vector<double> order_statistics(std::span<const double> series,
+                                     std::span<const std::size_t> positions,
+                                     std::vector<double>& scratch) {
+  std::vector<std::size_t> order(positions.begin(), positions.end());
+  std::sort(order.begin(), order.end());
+  order.erase(std::unique(order.begin(), order.end()), order.end());
+  scratch.assign(series.begin(), series.end());
+  // Each selection leaves the larger values behind its position, so the next one searches only
+  // those.
+  std::vector<double> found(order.size());
+  auto first = scratch.begin();
+  bool zero = false;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const auto nth = scratch.begin() + static_cast<std::ptrdiff_t>(order[k]);
+    std::nth_element(first, nth, scratch.end());
+    found[k] = *nth;
+    zero = zero || found[k] == 0.0;
+    first = nth + 1;
+  }
+  if (zero) {
+    // Zeros of both signs compare equal: a stable sort keeps them in input order after the
+    // negative values, so the zero at a position is the matching zero of the input.
+    std::size_t negatives = 0;
+    for (double x : series) negatives += x < 0.0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (found[k] != 0.0) continue;
+      std::size_t wanted = order[k] - negatives, seen = 0;
+      for (double x : series) {
+        if (x != 0.0) continue;
+        if (seen++ == wanted) {
+          found[k] = x;
+          break;
+        }
+      }
+    }
+  }
+  std::vector<double> out;
+  out.reserve(positions.size());
+  for (std::size_t p : positions) {
+    const auto at = std::lower_bound(order.begin(), order.end(), p) - order.begin();
+    out.push_back(found[static_cast<std::size_t>(at)]);
+  }
+  return out;
 }
 
 double sum_left(std::span<const double> series) {

@@ -28,7 +28,7 @@ Check decode_finite_array(const Json& params, std::string_view key, const Finite
                      });
 }
 
-Check check_finite_array(std::string_view key, const std::vector<double>& values,
+Check check_finite_array(std::string_view key, std::span<const double> values,
                          const FiniteArrayRule& rule) {
   if (values.size() > rule.max_items) {
     return invalid_params_owned(

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ Result<std::optional<std::vector<std::string>>> read_text_series(const Json& par
 // fault counts only when the check passes the elements before it.
 Check decode_finite_array(const Json& params, std::string_view key, const FiniteArrayRule& rule,
                           std::vector<double>& out);
-Check check_finite_array(std::string_view key, const std::vector<double>& values,
+Check check_finite_array(std::string_view key, std::span<const double> values,
                          const FiniteArrayRule& rule);
 Check decode_int_series(const Json& params, std::string_view key, std::vector<std::int64_t>& out);
 Check check_int_series(std::string_view key, const std::vector<std::int64_t>& values,

@@ -108,20 +108,6 @@ void add_basic_series(Json& p, const AnalysisData& d) {
   if (Json reports = report_summaries(d); !reports.empty()) p["report_summaries"] = reports;
 }
 
-Json distribution_values(const AnalysisData& d, std::string_view by) {
-  const store::TradeFrame& f = d.frame();
-  const PipSizes pip_sizes(f);
-  Json out = Json::array();
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    double v = f.profit_net[i];
-    if (by == "pips") v = trade_pips(f, i, pip_sizes);
-    if (by == "r_multiple") v = r_multiple(f, i);
-    if (by == "duration_h") v = static_cast<double>(f.close_time[i] - f.open_time[i]) / 3600.0;
-    if (std::isfinite(v)) out.push_back(v);  // trades without the figure are left out
-  }
-  return out;
-}
-
 void add_session_series(Json& p, const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
   p["profit_net"] = profit_series(d);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <kovra/parallel.hpp>
 #include <limits>
+#include <span>
 #include <type_traits>
 
 #include "analysis/core_series.hpp"
@@ -36,46 +37,49 @@ double figure_or_nan(double v) {
 
 }  // namespace
 
-compute::basic::Request basic_request(const AnalysisData& d) {
-  using compute::basic::MetricsEvent;
+BasicRequest basic_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
   const std::size_t n = f.size();
   const bool with_events = sends_events(d);
-  compute::basic::Request r;
-  r.initial_balance = d.initial_balance;
-  r.profits = f.profit_net;
-  auto& durations = r.duration_secs.emplace(n);
-  auto& r_multiples = r.r_multiples.emplace(n);
-  auto& close_times = r.close_times.emplace(n);
-  auto& open_times = r.open_times.emplace(n);
-  std::vector<MetricsEvent> trade_events(with_events ? n : 0);
+  BasicRequest out;
+  out.durations.resize(n);
+  out.r_multiples.resize(n);
+  if (with_events) {
+    out.tickets.resize(n);
+    out.accounts.resize(n);
+  }
   fill_rows(n, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      durations[i] = static_cast<double>(f.close_time[i] - f.open_time[i]);
-      r_multiples[i] = figure_or_nan(r_multiple(f, i));
-      close_times[i] = format_utc(f.close_time[i]);
-      open_times[i] = format_utc(f.open_time[i]);
+      out.durations[i] = static_cast<double>(f.close_time[i] - f.open_time[i]);
+      out.r_multiples[i] = figure_or_nan(r_multiple(f, i));
       if (with_events) {
-        trade_events[i] = MetricsEvent{close_times[i], "trade", std::string(f.ticket(i)),
-                                       f.account_of(i), f.profit_net[i]};
+        out.tickets[i] = f.ticket(i);
+        out.accounts[i] = f.account_of(i);
       }
     }
   });
+  compute::basic::Request& r = out.request;
+  r.initial_balance = d.initial_balance;
+  r.profits = f.profit_net;
+  r.close_times = std::span<const std::int64_t>(f.close_time);
+  r.open_times = std::span<const std::int64_t>(f.open_time);
+  r.duration_secs = std::span<const double>(out.durations);
+  r.r_multiples = std::span<const double>(out.r_multiples);
   if (with_events) {
-    r.trade_events = std::move(trade_events);
+    r.trade_events =
+        compute::basic::EventColumns{f.close_time, f.profit_net, out.tickets, out.accounts};
     if (!d.cash_flows.empty()) {
-      std::vector<MetricsEvent> flows;
-      flows.reserve(d.cash_flows.size());
       for (const auto& c : d.cash_flows) {
-        flows.push_back(MetricsEvent{format_utc(c.time), "cash_flow", "", "", c.amount});
+        out.flow_times.push_back(c.time);
+        out.flow_amounts.push_back(c.amount);
       }
-      r.cash_flow_events = std::move(flows);
+      r.cash_flow_events = compute::basic::EventColumns{out.flow_times, out.flow_amounts, {}, {}};
     }
   }
   if (nlohmann::json reports = report_summaries(d); !reports.empty()) {
     r.report_summaries = std::move(reports);
   }
-  return r;
+  return out;
 }
 
 compute::sessions::Request sessions_request(const AnalysisData& d) {
@@ -118,6 +122,39 @@ compute::monthly::Request monthly_request(const AnalysisData& d) {
     }
   });
   return r;
+}
+
+DistributionRequest distribution_request(const AnalysisData& d, const std::string& by,
+                                         std::int64_t bins) {
+  DistributionRequest out;
+  out.values = distribution_values(d, by);
+  out.request.values = out.values;
+  out.request.by = by;
+  out.request.bins = bins;
+  return out;
+}
+
+RiskRequest risk_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
+  RiskRequest out;
+  out.r_multiples.resize(n);
+  out.close_ns.resize(n);
+  fill_rows(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      out.r_multiples[i] = figure_or_nan(r_multiple(f, i));
+      out.close_ns[i] = f.close_time[i] * 1000000000LL;
+    }
+  });
+  out.daily_returns = daily_returns(daily_pnl(f), d.initial_balance);
+  compute::risk_metrics::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.initial_balance = d.initial_balance;
+  r.r_multiple = std::span<const double>(out.r_multiples);
+  r.close_ns = std::span<const std::int64_t>(out.close_ns);
+  r.daily_returns = out.daily_returns;
+  r.elapsed_years = elapsed_years(f);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis

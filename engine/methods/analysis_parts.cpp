@@ -110,11 +110,11 @@ Json drawdown_of(Json dd, const Json& metrics) {
 }
 
 Result<Json> distribution_of(const analysis::AnalysisData& data, const Json& p) {
-  Json caller = {{"by", p.value("by", std::string("profit"))}, {"bins", p.value("bins", 50)}};
-  auto dist = run_core_on("distribution.compute", data, caller);
-  if (!dist) return dist;
+  const auto request = analysis::distribution_request(data, p.value("by", std::string("profit")),
+                                                      p.value("bins", std::int64_t{50}));
+  KOVRA_TRY(Json dist, core_outcome(compute::distribution::compute(request)));
   // The distribution page reads the summary as `stats`.
-  (*dist)["stats"] = dist->value("stat", Json::object());
+  dist["stats"] = dist.value("stat", Json::object());
   return dist;
 }
 
@@ -127,7 +127,7 @@ Result<Json> monthly_of(const analysis::AnalysisData& data) {
 }
 
 Result<Json> risk_of(const analysis::AnalysisData& data) {
-  return run_core_on("risk_metrics.compute", data, Json::object());
+  return core_outcome(compute::risk_metrics::compute(analysis::risk_request(data)));
 }
 
 Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {

@@ -1,5 +1,6 @@
 // The trades of a selection as columns (one vector per field, index-aligned, oldest close first):
-// what every analysis reads, built once per selection straight from the database rows.
+// what every analysis reads, built once per selection straight from the database rows. A row
+// takes about 150 bytes: 16 numbers of 8 bytes, four ids of 4, its flags and side, and its ticket.
 #pragma once
 
 #include <cstdint>

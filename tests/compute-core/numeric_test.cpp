@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -100,6 +101,35 @@ TEST(NumericGolden, PercentileRunningSumsAndRoundingMatchTheReference) {
   for (const auto& c : data["round_to"]) {
     const double x = c["x"].get<double>();
     EXPECT_EQ(round_to(x, c["digits"].get<int>()), c["expected"].get<double>()) << x;
+  }
+}
+
+TEST(OrderStatistics, EqualTheStablySortedValuesBitForBit) {
+  // Many zeros of both signs, repeated values and every position asked for at least once.
+  std::vector<double> v;
+  for (int i = 0; i < 997; ++i) {
+    const int k = (i * 7919) % 23;
+    v.push_back(k < 6 ? (k % 2 == 0 ? 0.0 : -0.0) : static_cast<double>(k - 14) * 0.5);
+  }
+  std::vector<double> sorted = v;
+  std::stable_sort(sorted.begin(), sorted.end());
+  std::vector<std::size_t> positions;
+  for (std::size_t p = 0; p < v.size(); p += 13) positions.push_back(p);
+  positions.push_back(v.size() - 1);
+  positions.push_back(0);
+  std::vector<double> scratch;
+  const std::vector<double> at = order_statistics(v, positions, scratch);
+  ASSERT_EQ(at.size(), positions.size());
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    EXPECT_EQ(at[k], sorted[positions[k]]) << positions[k];
+    EXPECT_EQ(std::signbit(at[k]), std::signbit(sorted[positions[k]])) << positions[k];
+  }
+  for (double q : {0.0, 1.0, 25.0, 50.0, 62.5, 99.0, 100.0}) {
+    const PercentileRanks r = percentile_ranks(v.size(), q);
+    const auto pair = order_statistics(v, std::vector<std::size_t>{r.lo, r.hi}, scratch);
+    const double expected = percentile_of_sorted(sorted, q);
+    EXPECT_EQ(percentile_between(pair[0], pair[1], r), expected) << q;
+    EXPECT_EQ(std::signbit(percentile_between(pair[0], pair[1], r)), std::signbit(expected)) << q;
   }
 }
 

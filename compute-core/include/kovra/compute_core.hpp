@@ -7,13 +7,16 @@
 #include <string_view>
 
 #include "kovra/error.hpp"
-#include "kovra/handlers.hpp"
 
 namespace kovra::compute {
 
 inline constexpr std::string_view kPackageName = "kovra-compute-core";
 inline constexpr std::string_view kPackageVersion = "0.1.0";
 inline constexpr std::string_view kEngineName = "compute-core";
+
+// A method's handler: takes the parameters the dispatcher received and returns the JSON result
+// or a ComputeError. Handlers live in their module's source file, which exports its rows.
+using Handler = JsonResult (*)(const nlohmann::json& params);
 
 struct MethodEntry {
   std::string_view name;
@@ -23,7 +26,7 @@ struct MethodEntry {
   Handler handler;
 };
 
-// The fixed table of the 55 methods, in table order.
+// The fixed table of the 55 methods, in table order, joined once from the modules' rows.
 std::span<const MethodEntry> method_table();
 
 // nullopt: declined (unknown method, parameters not an object, or primary key missing, or the

@@ -25,6 +25,22 @@ double percentile(std::span<const double> series, double q);
 // The percentile step on an ascending, NaN-free series with at least two values.
 double percentile_of_sorted(std::span<const double> sorted, double q);
 
+// Where percentile_of_sorted reads a series of n >= 1 values: the two positions and the weight.
+struct PercentileRanks {
+  std::size_t lo = 0, hi = 0;
+  double t = 0.0;
+};
+PercentileRanks percentile_ranks(std::size_t n, double q);
+// The percentile from the values at the two positions (a at lo, b at hi).
+double percentile_between(double a, double b, const PercentileRanks& r);
+
+// The values a stable ascending sort of the NaN-free `series` would hold at `positions`, each
+// below series.size(), found by selection without sorting. Of equal values the earlier comes
+// first there, which matters only for the sign of a zero; `scratch` is reused for the copy.
+std::vector<double> order_statistics(std::span<const double> series,
+                                     std::span<const std::size_t> positions,
+                                     std::vector<double>& scratch);
+
 // Left-to-right sum starting from +0.0.
 double sum_left(std::span<const double> series);
 // Left-to-right sum divided by n; NaN for an empty series.

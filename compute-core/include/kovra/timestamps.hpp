@@ -32,5 +32,9 @@ std::optional<std::int64_t> earliest_timestamp(std::span<const std::string> text
 std::optional<std::int64_t> latest_timestamp(std::span<const std::string> texts);
 // YYYY-MM-DDThh:mm:ssZ.
 std::string format_epoch_seconds(std::int64_t seconds);
+// Whether epoch seconds fall within the years 1 to 9999, the instants a timestamp text can name.
+bool within_timestamp_range(std::int64_t seconds);
+// The day number (days since 1970-01-01) of epoch seconds.
+std::int64_t epoch_day_of(std::int64_t seconds);
 
 }  // namespace kovra::compute

@@ -15,8 +15,8 @@ constexpr std::string_view kStandardizedNote =
 constexpr std::string_view kReportLabel = "MT4报告原文口径";
 constexpr std::string_view kAccountLabel = "账户资金路径";
 
-const std::vector<MetricsEvent>& or_empty(const std::optional<std::vector<MetricsEvent>>& v) {
-  static const std::vector<MetricsEvent> kNone;
+const std::vector<EventRef>& or_empty(const std::optional<std::vector<EventRef>>& v) {
+  static const std::vector<EventRef> kNone;
   return v ? *v : kNone;
 }
 
@@ -27,21 +27,23 @@ Json unavailable(std::string_view label, std::string_view reason) {
 Json notes(std::string_view text) { return Json::array({text}); }
 
 // The first positive cash flow of every account, or of the list when no account is named.
-std::optional<double> replacement_capital(const std::vector<MetricsEvent>& flows) {
+std::optional<double> replacement_capital(const Timeline& timeline,
+                                          const std::vector<EventRef>& flows) {
+  const EventSource& source = *timeline.flows;
   bool any_account = false;
-  for (const MetricsEvent& ev : flows) any_account = any_account || !ev.account_id.empty();
+  for (EventRef ev : flows) any_account = any_account || !source.account_of(ev.index).empty();
   if (any_account) {
-    std::set<std::string> counted;
+    std::set<std::string_view> counted;
     double capital = -0.0;
-    for (const MetricsEvent& ev : flows) {
-      if (ev.amount > 0 && !ev.account_id.empty() && counted.insert(ev.account_id).second) {
-        capital += ev.amount;
-      }
+    for (EventRef ev : flows) {
+      const std::string_view account = source.account_of(ev.index);
+      const double amount = source.amount[ev.index];
+      if (amount > 0 && !account.empty() && counted.insert(account).second) capital += amount;
     }
     return capital;
   }
-  for (const MetricsEvent& ev : flows) {
-    if (ev.amount > 0) return ev.amount;
+  for (EventRef ev : flows) {
+    if (source.amount[ev.index] > 0) return source.amount[ev.index];
   }
   return std::nullopt;
 }
@@ -59,7 +61,7 @@ double last_equity_or(const Json& points, bool last, double fallback) {
   return it != p.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-Json report_curve(const Request& r, const Json& ro) {
+Json report_curve(const Inputs& r, const Json& ro) {
   const std::string label = text_or(ro, "label", "报告原文口径");
   const auto& trades = or_empty(r.trade_events);
   auto avail = ro.find("available");
@@ -67,7 +69,7 @@ Json report_curve(const Request& r, const Json& ro) {
     auto ib = ro.find("initial_balance");
     std::optional<double> f = ib == ro.end() ? std::nullopt : value_as_f64(*ib);
     if (f && std::isfinite(*f) && *f > 0) {
-      Json points = event_equity_points(trades, *f, true);
+      Json points = event_equity_points(r.timeline, trades, *f, true);
       const double final_balance = last_equity_or(points, true, *f);
       return Json{{"available", true},
                   {"label", label},
@@ -88,12 +90,13 @@ Json report_curve(const Request& r, const Json& ro) {
               {"points", Json::array()}};
 }
 
-Json account_curve(const Request& r, const Json& ap) {
+Json account_curve(const Inputs& r, const Json& ap) {
   const auto& trades = or_empty(r.trade_events);
   const auto& flows = or_empty(r.cash_flow_events);
   auto avail = ap.find("available");
   if (avail != ap.end() && *avail == true && !trades.empty() && !flows.empty()) {
-    Json points = event_equity_points(merge_event_timelines(trades, flows), 0.0, false);
+    Json points = event_equity_points(r.timeline, merge_event_timelines(r.timeline, trades, flows),
+                                      0.0, false);
     const double first = last_equity_or(points, false, 0.0);
     const double last = last_equity_or(points, true, 0.0);
     return Json{{"available", true},
@@ -112,7 +115,7 @@ Json account_curve(const Request& r, const Json& ap) {
 
 }  // namespace
 
-Json build_drawdown_views(const CheckedRequest& r, const TradeMetrics& m) {
+Json build_drawdown_views(const Inputs& r, const TradeMetrics& m) {
   const auto& trades = or_empty(r.trade_events);
   const auto& flows = or_empty(r.cash_flow_events);
   Json views;
@@ -141,7 +144,7 @@ Json build_drawdown_views(const CheckedRequest& r, const TradeMetrics& m) {
   if (r.report_view) {
     views["report_original"] = *r.report_view;
   } else {
-    std::optional<double> capital = replacement_capital(flows);
+    std::optional<double> capital = replacement_capital(r.timeline, flows);
     if (capital) capital = round2_away(*capital);
     if (!capital || !(*capital > 0)) {
       views["report_original"] = unavailable(kReportLabel, "未找到报告摘要或正向初始资金流水。");
@@ -151,7 +154,8 @@ Json build_drawdown_views(const CheckedRequest& r, const TradeMetrics& m) {
              {"basis", "first_positive_cash_flow"},
              {"initial_balance", json_f64(*capital)},
              {"notes", notes("未读取到报告摘要时，用首笔正向资金作为初始资金并叠加交易盈亏。")}};
-      add_balance_path_stats(balance_path_drawdown(trades, *capital, true), v);
+      add_balance_path_stats(r.timeline, balance_path_drawdown(r.timeline, trades, *capital, true),
+                             v);
       views["report_original"] = std::move(v);
     }
   }
@@ -162,13 +166,16 @@ Json build_drawdown_views(const CheckedRequest& r, const TradeMetrics& m) {
       {"notes",
        notes("按出入金/"
              "转账和交易盈亏的时间顺序重建余额路径；出金本身不计作回撤，但会影响后续承载能力。")}};
-  add_balance_path_stats(balance_path_drawdown(merge_event_timelines(trades, flows), 0.0, false),
-                         ap);
+  add_balance_path_stats(
+      r.timeline,
+      balance_path_drawdown(r.timeline, merge_event_timelines(r.timeline, trades, flows), 0.0,
+                            false),
+      ap);
   views["account_path"] = std::move(ap);
   return views;
 }
 
-Json build_equity_curves(const Request& r, const TradeMetrics& m, const Json& views,
+Json build_equity_curves(const Inputs& r, const TradeMetrics& m, const Json& views,
                          const Json& standardized_points) {
   Json curves;
   curves["standardized"] = Json{{"available", true},

@@ -35,8 +35,11 @@ Check decode_numbers(const Json& params, std::string_view name,
   return decode_numbers(params, name, out.emplace());
 }
 
-Check check_numbers(std::string_view name, const std::vector<double>& values, bool allow_nan) {
-  if (auto e = check_max_items(name, values.size())) return e;
+Check check_numbers(std::string_view name, std::span<const double> values, bool allow_nan,
+                    bool limited = true) {
+  if (limited) {
+    if (auto e = check_max_items(name, values.size())) return e;
+  }
   for (std::size_t i = 0; i < values.size(); ++i) {
     const double x = values[i];
     if (!(allow_nan && std::isnan(x)) && (!std::isfinite(x) || std::fabs(x) > kMaxMagnitude)) {
@@ -50,29 +53,45 @@ Check check_numbers(std::string_view name, const std::optional<std::vector<doubl
   return values ? check_numbers(name, *values, true) : std::nullopt;
 }
 
+Check check_numbers(std::string_view name, const std::optional<std::span<const double>>& values) {
+  return values ? check_numbers(name, *values, true, false) : std::nullopt;
+}
+
 Check decode_timestamp_texts(const Json& params, std::string_view name,
-                             std::optional<std::vector<std::string>>& out) {
+                             std::optional<TextTimes>& out) {
   const Json* v = find_member(params, name);
   if (v == nullptr) return std::nullopt;
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
-  std::vector<std::string>& list = out.emplace();
-  return decode_list(params, name, "{} 必须是数组", kMaxItems, list,
+  TextTimes& list = out.emplace();
+  list.seconds.reserve(v->size());
+  return decode_list(params, name, "{} 必须是数组", kMaxItems, list.texts,
                      [&](const Json& e, std::size_t i) -> Check {
                        if (!e.is_string()) return indexed("{}[{}] 必须是时间字符串", name, i);
-                       list.push_back(e.get_ref<const std::string&>());
+                       const std::string& text = e.get_ref<const std::string&>();
+                       list.texts.push_back(text);
+                       list.seconds.push_back(text.size() <= kMaxTimestampBytes
+                                                  ? timestamp_epoch_seconds(text).value_or(kBadTime)
+                                                  : kBadTime);
                        return std::nullopt;
                      });
 }
 
-Check check_timestamp_texts(std::string_view name,
-                            const std::optional<std::vector<std::string>>& texts) {
-  if (!texts) return std::nullopt;
-  if (auto e = check_max_items(name, texts->size())) return e;
-  return first_failure(texts->size(), [&](std::size_t i) -> Check {
-    const std::string& text = (*texts)[i];
+Check check_timestamp_texts(std::string_view name, const std::optional<TextTimes>& times) {
+  if (!times) return std::nullopt;
+  if (auto e = check_max_items(name, times->texts.size())) return e;
+  return first_failure(times->texts.size(), [&](std::size_t i) -> Check {
     // The label is only built for a failure: this runs for every trade.
-    if (text.size() <= kMaxTimestampBytes && parse_timestamp(text)) return std::nullopt;
-    return *validate_timestamp_text(fill_template("{}[{}]", {name, uint_text(i)}), text);
+    if (times->seconds[i] != kBadTime) return std::nullopt;
+    return *validate_timestamp_text(fill_template("{}[{}]", {name, uint_text(i)}), times->texts[i]);
+  });
+}
+
+Check check_seconds(std::string_view name, const std::optional<std::span<const std::int64_t>>& t) {
+  if (!t) return std::nullopt;
+  return first_failure(t->size(), [&](std::size_t i) -> Check {
+    if (within_timestamp_range((*t)[i])) return std::nullopt;
+    return invalid_params_owned(
+        fill_template("{}[{}] 必须是有效 ISO 日期时间", {name, uint_text(i)}));
   });
 }
 
@@ -82,27 +101,52 @@ Check check_len_matches_profits(std::string_view name, std::optional<std::size_t
   return invalid_params_owned(fill_template("{} 长度必须与 profits 一致", {name}));
 }
 
-template <class T>
-std::optional<std::size_t> length_of(const std::optional<std::vector<T>>& v) {
-  if (!v) return std::nullopt;
-  return v->size();
-}
-
-Check check_close_times_span(const std::optional<std::vector<std::string>>& close_times) {
+// Day numbers of the known close times lie within the span a calendar of daily returns covers.
+Check check_close_times_span(const std::optional<TimeColumn>& close_times) {
   if (!close_times) return std::nullopt;
   std::optional<std::int64_t> lo, hi;
-  for (const std::string& t : *close_times) {
-    if (t == kMissingTime) continue;
-    auto day = timestamp_epoch_day(t);
-    if (!day) return invalid_params("close_times 包含无效 ISO 日期时间");
-    if (!lo || *day < *lo) lo = day;
-    if (!hi || *day > *hi) hi = day;
+  for (std::size_t i = 0; i < close_times->size(); ++i) {
+    if (close_times->missing(i)) continue;
+    const std::int64_t day = epoch_day_of(close_times->seconds[i]);
+    if (!lo || day < *lo) lo = day;
+    if (!hi || day > *hi) hi = day;
   }
   if (lo && *hi - *lo > kMaxSpanDays) {
     return invalid_params_owned(
         fill_template("close_times 时间跨度最多允许 {} 天", {int_text(kMaxSpanDays)}));
   }
   return std::nullopt;
+}
+
+std::optional<TimeColumn> column_of(const std::optional<TextTimes>& t) {
+  if (!t) return std::nullopt;
+  return TimeColumn{t->seconds, t->texts};
+}
+
+std::optional<TimeColumn> column_of(const std::optional<std::span<const std::int64_t>>& t) {
+  if (!t) return std::nullopt;
+  return TimeColumn{*t, {}};
+}
+
+template <class T>
+std::optional<std::size_t> length_of(const std::optional<T>& v) {
+  if (!v) return std::nullopt;
+  return v->size();
+}
+
+std::optional<std::size_t> length_of(const std::optional<TextTimes>& v) {
+  if (!v) return std::nullopt;
+  return v->texts.size();
+}
+
+// The checks that compare the members' lengths, in order.
+Check check_lengths(std::size_t n, std::optional<std::size_t> close,
+                    std::optional<std::size_t> open, std::optional<std::size_t> durations,
+                    std::optional<std::size_t> r) {
+  if (auto e = check_len_matches_profits("close_times", close, n)) return e;
+  if (auto e = check_len_matches_profits("open_times", open, n)) return e;
+  if (auto e = check_len_matches_profits("duration_secs", durations, n)) return e;
+  return check_len_matches_profits("r_multiples", r, n);
 }
 
 }  // namespace
@@ -112,7 +156,7 @@ Result<DecodedRequest> decode_request(const Json& params) {
   // The event list is the costliest member to read; on a large request it is read beside the
   // series, and its fault is looked at in the usual order.
   struct Events {
-    std::optional<std::vector<MetricsEvent>> list;
+    std::optional<JsonEvents> list;
     std::size_t steps = kEventSteps;
     Check fault;
   };
@@ -124,7 +168,7 @@ Result<DecodedRequest> decode_request(const Json& params) {
     return e;
   });
   DecodedRequest d;
-  Request& r = d.request;
+  JsonRequest& r = d.request;
   const auto fail = [&d](Stage stage, ComputeError error, std::size_t steps = kEventSteps) {
     d.fault = DecodeFault{stage, steps, std::move(error)};
     return std::move(d);
@@ -159,7 +203,7 @@ Result<DecodedRequest> decode_request(const Json& params) {
   return d;
 }
 
-Check check_request(const Request& r, Stage stop, std::size_t event_steps) {
+Check check_request(const JsonRequest& r, Stage stop, std::size_t event_steps) {
   if (auto e = check_numbers("profits", r.profits, false)) return e;
   if (stop == Stage::kProfits || stop == Stage::kBalance) return std::nullopt;
   if (auto e = check_f64_between("initial_balance", r.initial_balance, 1.0, 1e15)) return e;
@@ -173,11 +217,10 @@ Check check_request(const Request& r, Stage stop, std::size_t event_steps) {
   if (stop == Stage::kRMultiples) return std::nullopt;
 
   const std::size_t n = r.profits.size();
-  if (auto e = check_len_matches_profits("close_times", length_of(r.close_times), n)) return e;
-  if (auto e = check_len_matches_profits("open_times", length_of(r.open_times), n)) return e;
-  if (auto e = check_len_matches_profits("duration_secs", length_of(r.duration_secs), n)) return e;
-  if (auto e = check_len_matches_profits("r_multiples", length_of(r.r_multiples), n)) return e;
-
+  if (auto e = check_lengths(n, length_of(r.close_times), length_of(r.open_times),
+                             length_of(r.duration_secs), length_of(r.r_multiples))) {
+    return e;
+  }
   const auto steps_at = [&](Stage s) { return stop == s ? event_steps : kEventSteps; };
   if (auto e = check_metric_events(r.trade_events, "trade_events", "trade",
                                    steps_at(Stage::kTradeEvents))) {
@@ -199,7 +242,28 @@ Check check_request(const Request& r, Stage stop, std::size_t event_steps) {
                                               {uint_text(kMaxItems)}));
   }
   if (auto e = check_report_summaries(r.report_summaries)) return e;
-  return check_close_times_span(r.close_times);
+  return check_close_times_span(column_of(r.close_times));
+}
+
+Check check_typed_request(const Request& r) {
+  if (auto e = check_numbers("profits", r.profits, false, false)) return e;
+  if (auto e = check_f64_between("initial_balance", r.initial_balance, 1.0, 1e15)) return e;
+  if (auto e = check_seconds("close_times", r.close_times)) return e;
+  if (auto e = check_seconds("open_times", r.open_times)) return e;
+  if (auto e = check_numbers("duration_secs", r.duration_secs)) return e;
+  if (auto e = check_numbers("r_multiples", r.r_multiples)) return e;
+  const std::size_t n = r.profits.size();
+  if (auto e = check_lengths(n, length_of(r.close_times), length_of(r.open_times),
+                             length_of(r.duration_secs), length_of(r.r_multiples))) {
+    return e;
+  }
+  if (auto e = check_event_columns(r.trade_events, "trade_events")) return e;
+  if (r.trade_events && r.trade_events->time.size() != n) {
+    return invalid_params("trade_events 长度必须与 profits 一致");
+  }
+  if (auto e = check_event_columns(r.cash_flow_events, "cash_flow_events")) return e;
+  if (auto e = check_report_summaries(r.report_summaries)) return e;
+  return check_close_times_span(column_of(r.close_times));
 }
 
 }  // namespace kovra::compute::basic

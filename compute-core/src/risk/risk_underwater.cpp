@@ -46,7 +46,7 @@ std::vector<double> running_peak_from(std::span<const double> series, double sta
 Json risk_time_under_water(std::span<const double> profit_net, const CloseTimes& close_ns,
                            double initial_balance) {
   if (!close_ns) return Json{{"total_tuw_days", 0.0}, {"total_tuw_hours", 0.0}, {"tuw_pct", 0.0}};
-  const std::vector<std::int64_t>& t = *close_ns;
+  const std::span<const std::int64_t> t = *close_ns;
   const std::vector<double> e = equity_after_trades(profit_net, initial_balance);
   const std::vector<double> peak = running_peak_from(e, initial_balance);
   double total = 0.0, tuw = 0.0;
@@ -66,7 +66,7 @@ Json risk_recovery(std::span<const double> profit_net, const CloseTimes& close_n
                    double initial_balance) {
   const std::size_t n = profit_net.size();
   if (!close_ns || n <= 1) return default_recovery();
-  const std::vector<std::int64_t>& t = *close_ns;
+  const std::span<const std::int64_t> t = *close_ns;
   const std::vector<double> e = equity_after_trades(profit_net, initial_balance);
   const std::vector<double> peak = running_peak_from(e, initial_balance);
   bool in_drawdown = peak[0] > e[0];

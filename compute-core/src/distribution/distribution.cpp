@@ -1,11 +1,13 @@
 // "distribution.compute": trimmed equal-width histogram and summary statistics of one list.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
-#include "kovra/handlers.hpp"
+#include "kovra/distribution_request.hpp"
 #include "kovra/histogram.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
+#include "method_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -53,17 +55,9 @@ Json rounded_array(std::span<const double> values) {
   return out;
 }
 
-}  // namespace
-
-JsonResult handle_distribution_compute(const Json& params) {
-  std::string by = param_string(params, "by", "profit");
-  const std::int64_t bins_param = param_i64(params, "bins", 50);
-  if (bins_param > kMaxBins) {
-    return invalid_params("bins 最多允许 1000000 个");
-  }
-  auto read = param_f64_list(params, "values");
-  if (!read) return read.take_error();
-  const std::vector<double>& values = *read;
+// Every statistic reads the values in place; only the selection of the order statistics works
+// on a copy.
+Json compute_distribution(std::span<const double> values, std::string by, std::size_t bin_count) {
   const std::size_t n = values.size();
   if (n == 0) {
     return Json{{"bins", Json::array()},
@@ -72,40 +66,50 @@ JsonResult handle_distribution_compute(const Json& params) {
                 {"edges", Json::array()},
                 {"stat", empty_stat()}};
   }
-
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const bool has_nan = any_nan(values);
-  std::vector<double> sorted;
-  if (!has_nan) {
-    sorted.assign(values.begin(), values.end());
-    std::stable_sort(sorted.begin(), sorted.end());
+  // Positions of min, p1, p25, median, p75, p99 and max in the ascending order.
+  constexpr std::array<double, 5> kQs{1, 25, 50, 75, 99};
+  std::array<PercentileRanks, 5> ranks{};
+  std::vector<std::size_t> positions{0, n - 1};
+  for (std::size_t k = 0; k < kQs.size(); ++k) {
+    ranks[k] = percentile_ranks(n, kQs[k]);
+    positions.push_back(ranks[k].lo);
+    positions.push_back(ranks[k].hi);
   }
-  auto pct = [&](double q) {
-    return has_nan ? std::numeric_limits<double>::quiet_NaN() : percentile_of_sorted(sorted, q);
-  };
+  std::array<double, 5> pct;
+  pct.fill(nan);
+  double min = nan, max = nan;
+  if (!has_nan) {
+    std::vector<double> scratch;
+    const std::vector<double> at = order_statistics(values, positions, scratch);
+    min = at[0];
+    max = at[1];
+    for (std::size_t k = 0; k < kQs.size(); ++k)
+      pct[k] = percentile_between(at[2 + 2 * k], at[3 + 2 * k], ranks[k]);
+  }
 
-  const double p1 = pct(1), p99 = pct(99);
+  const double p1 = pct[0], p99 = pct[4];
   std::vector<double> trimmed;
+  trimmed.reserve(n);
   for (double v : values) {
     if (p1 <= v && v <= p99) trimmed.push_back(v);
   }
-  if (trimmed.empty()) trimmed = values;
-  const std::size_t bin_count = bins_param >= 2 ? static_cast<std::size_t>(bins_param) : 1;
-  Histogram h = uniform_histogram(trimmed, bin_count);
+  const std::span<const double> binned =
+      trimmed.empty() ? values : std::span<const double>(trimmed);
+  Histogram h = uniform_histogram(binned, bin_count);
   std::vector<double> centers(bin_count);
   for (std::size_t k = 0; k < bin_count; ++k) centers[k] = (h.edges[k] + h.edges[k + 1]) * 0.5;
 
   const double mean = sum_left(values) / static_cast<double>(n);
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double min = has_nan ? nan : sorted.front();
-  const double max = has_nan ? nan : sorted.back();
   Json stat{{"count", n},
             {"kurtosis", json_f64(excess_kurtosis(values, mean))},
             {"max", json_f64(max)},
             {"mean", json_f64(mean)},
-            {"median", json_f64(pct(50))},
+            {"median", json_f64(pct[2])},
             {"min", json_f64(min)},
-            {"p25", json_f64(pct(25))},
-            {"p75", json_f64(pct(75))},
+            {"p25", json_f64(pct[1])},
+            {"p75", json_f64(pct[3])},
             {"skew", json_f64(skewness(values, mean))},
             {"std", json_f64(n == 1 ? 0.0 : std_dev(values, 1))}};
   return Json{{"bins", rounded_array(centers)},
@@ -113,6 +117,37 @@ JsonResult handle_distribution_compute(const Json& params) {
               {"counts", h.counts},
               {"edges", rounded_array(h.edges)},
               {"stat", std::move(stat)}};
+}
+
+Check check_bins(std::int64_t bins) {
+  if (bins > kMaxBins) return invalid_params("bins 最多允许 1000000 个");
+  return std::nullopt;
+}
+
+std::size_t bin_count_of(std::int64_t bins) {
+  return bins >= 2 ? static_cast<std::size_t>(bins) : 1;
+}
+
+JsonResult handle_distribution_compute(const Json& params) {
+  std::string by = param_string(params, "by", "profit");
+  const std::int64_t bins = param_i64(params, "bins", 50);
+  if (auto e = check_bins(bins)) return *e;
+  KOVRA_TRY(const std::vector<double> values, param_f64_list(params, "values"));
+  return compute_distribution(values, std::move(by), bin_count_of(bins));
+}
+
+}  // namespace
+
+JsonResult distribution::compute(const Request& request) {
+  if (auto e = check_bins(request.bins)) return *e;
+  return compute_distribution(request.values, request.by, bin_count_of(request.bins));
+}
+
+std::span<const MethodEntry> distribution_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"distribution.compute", "values", &handle_distribution_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

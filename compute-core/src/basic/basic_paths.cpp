@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "kovra/numeric.hpp"
 #include "kovra/timestamps.hpp"
@@ -13,28 +14,30 @@ std::size_t floor_index(double x) { return static_cast<std::size_t>(std::floor(x
 
 }  // namespace
 
-Json build_equity_curve_points(const std::optional<std::vector<std::string>>& close_times,
-                               const std::optional<std::vector<std::string>>& open_times,
+Json build_equity_curve_points(const std::optional<TimeColumn>& close_times,
+                               const std::optional<TimeColumn>& open_times,
                                const std::vector<double>& equity) {
-  std::string_view start = kMissingTime;
+  CurvePoint start{kMissingTime, kNoTime, equity.front()};
   bool found = false;
   if (open_times) {
-    for (const std::string& t : *open_times) {
-      if (!t.empty() && t != kMissingTime) {
-        start = t;
+    for (std::size_t i = 0; i < open_times->size(); ++i) {
+      if (!open_times->missing(i)) {
+        start = {open_times->text(i), open_times->seconds[i], equity.front()};
         found = true;
         break;
       }
     }
   }
-  if (!found && close_times && !close_times->empty()) start = close_times->front();
+  if (!found && close_times && close_times->size() > 0) {
+    start = {close_times->text(0), close_times->seconds[0], equity.front()};
+  }
   std::vector<CurvePoint> points;
   points.reserve(close_times ? close_times->size() + 1 : 1);
-  points.push_back({start, equity.front()});
+  points.push_back(start);
   if (close_times) {
     for (std::size_t i = 1; i <= close_times->size(); ++i) {
       const double e = i < equity.size() ? equity[i] : equity.back();
-      points.push_back({(*close_times)[i - 1], e});
+      points.push_back({close_times->text(i - 1), close_times->seconds[i - 1], e});
     }
   }
   return downsample_points(points);
@@ -90,67 +93,64 @@ std::vector<std::size_t> downsample_indexes(const std::vector<CurvePoint>& point
 Json downsample_points(const std::vector<CurvePoint>& points) {
   Json out = Json::array();
   for (std::size_t j : downsample_indexes(points)) {
-    out.push_back(Json{{"equity", json_f64(points[j].equity)}, {"time", points[j].time}});
+    out.push_back(Json{{"equity", json_f64(points[j].equity)},
+                       {"time", time_text(points[j].text, points[j].seconds)}});
   }
   return out;
 }
 
-std::vector<MetricsEvent> merge_event_timelines(const std::vector<MetricsEvent>& trades,
-                                                const std::vector<MetricsEvent>& cash_flows) {
-  std::vector<MetricsEvent> all(trades);
-  all.insert(all.end(), cash_flows.begin(), cash_flows.end());
-  if (!std::is_sorted(all.begin(), all.end(), event_less)) {
-    std::stable_sort(all.begin(), all.end(), event_less);
-  }
+std::vector<EventRef> merge_event_timelines(const Timeline& timeline,
+                                            const std::vector<EventRef>& trades,
+                                            const std::vector<EventRef>& cash_flows) {
+  // A stable sort of the trades followed by the cash flows: on ties the trade comes first.
+  std::vector<EventRef> all;
+  all.reserve(trades.size() + cash_flows.size());
+  std::merge(trades.begin(), trades.end(), cash_flows.begin(), cash_flows.end(),
+             std::back_inserter(all),
+             [&timeline](EventRef a, EventRef b) { return timeline.less(a, b); });
   return all;
 }
 
-Json event_equity_points(const std::vector<MetricsEvent>& given, double start_balance,
-                         bool with_start_point) {
-  if (given.empty()) return Json::array();
-  // The lists come in order nearly always; only an unordered one is copied and sorted.
-  std::vector<MetricsEvent> sorted;
-  if (!std::is_sorted(given.begin(), given.end(), event_less)) {
-    sorted = given;
-    std::stable_sort(sorted.begin(), sorted.end(), event_less);
-  }
-  const std::vector<MetricsEvent>& events = sorted.empty() ? given : sorted;
+Json event_equity_points(const Timeline& timeline, const std::vector<EventRef>& events,
+                         double start_balance, bool with_start_point) {
+  if (events.empty()) return Json::array();
   std::vector<CurvePoint> points;
   points.reserve(events.size() + 1);
   std::string start_time;
   if (with_start_point) {
-    auto first = timestamp_epoch_seconds(events.front().time);
-    start_time = first ? format_epoch_seconds(*first - 1) : std::string(kMissingTime);
-    points.push_back({start_time, start_balance});
+    start_time = format_epoch_seconds(timeline.seconds(events.front()) - 1);
+    points.push_back({start_time, kNoTime, start_balance});
   }
   double balance = start_balance;
-  for (const MetricsEvent& ev : events) {
-    balance = balance + ev.amount;
-    points.push_back({ev.time, balance});
+  for (EventRef ev : events) {
+    balance = balance + timeline.amount(ev);
+    points.push_back({timeline.text(ev), timeline.seconds(ev), balance});
   }
   return downsample_points(points);
 }
 
-BalancePathStats balance_path_drawdown(const std::vector<MetricsEvent>& events,
-                                       double start_balance, bool trades_only) {
+BalancePathStats balance_path_drawdown(const Timeline& timeline,
+                                       const std::vector<EventRef>& events, double start_balance,
+                                       bool trades_only) {
   double balance = start_balance, peak = start_balance, abs = 0.0, pct = 0.0;
   BalancePathStats s;
   s.trough_balance = start_balance;
-  for (const MetricsEvent& ev : events) {
-    balance = balance + ev.amount;
-    if (!trades_only && ev.kind == "cash_flow") {
-      peak = std::fmax(peak + ev.amount, balance);
-      if (std::fabs(balance - peak) < 1e-9) s.peak_time = ev.time;
+  for (EventRef ev : events) {
+    const double amount = timeline.amount(ev);
+    balance = balance + amount;
+    if (!trades_only && ev.cash_flow) {
+      peak = std::fmax(peak + amount, balance);
+      if (std::fabs(balance - peak) < 1e-9) s.peak_event = ev;
       continue;
     }
     if (balance > peak) {
       peak = balance;
-      s.peak_time = ev.time;
+      s.peak_event = ev;
     }
     const double dd = peak - balance;
     if (dd > abs) {
       abs = dd;
-      s.trough_time = ev.time;
+      s.trough_event = ev;
       s.trough_balance = balance;
     }
     const double d = peak > 0 ? dd / peak * 100.0 : 0.0;
@@ -163,14 +163,14 @@ BalancePathStats balance_path_drawdown(const std::vector<MetricsEvent>& events,
   return s;
 }
 
-void add_balance_path_stats(const BalancePathStats& s, Json& out) {
+void add_balance_path_stats(const Timeline& timeline, const BalancePathStats& s, Json& out) {
   out["max_drawdown_abs"] = json_f64(s.max_drawdown_abs);
   out["max_drawdown_pct"] = json_f64(s.max_drawdown_pct);
   out["peak_balance"] = json_f64(s.peak_balance);
   out["trough_balance"] = json_f64(s.trough_balance);
   out["final_balance"] = json_f64(s.final_balance);
-  out["peak_time"] = s.peak_time ? Json(*s.peak_time) : Json(nullptr);
-  out["trough_time"] = s.trough_time ? Json(*s.trough_time) : Json(nullptr);
+  out["peak_time"] = s.peak_event ? Json(timeline.printed(*s.peak_event)) : Json(nullptr);
+  out["trough_time"] = s.trough_event ? Json(timeline.printed(*s.trough_event)) : Json(nullptr);
 }
 
 }  // namespace kovra::compute::basic

@@ -32,15 +32,15 @@ struct TradeMetrics {
   std::vector<double> equity;  // B followed by the running balance, n + 1 values
 };
 
-std::vector<double> equity_series(const std::vector<double>& profits, double initial_balance);
-std::pair<double, double> max_drawdown_of(const std::vector<double>& equity);
-std::vector<double> daily_realized_returns(const std::vector<std::string>& close_times,
-                                           const std::vector<double>& profits,
-                                           double initial_balance);
-double annualized_sharpe(const std::vector<double>& returns);
-double annualized_sortino(const std::vector<double>& returns);
+std::vector<double> equity_series(std::span<const double> profits, double initial_balance);
+std::pair<double, double> max_drawdown_of(std::span<const double> equity);
+// The realized return of every calendar day from the first to the last day with a known close.
+std::vector<double> daily_realized_returns(const TimeColumn& close_times,
+                                           std::span<const double> profits, double initial_balance);
+double annualized_sharpe(std::span<const double> returns);
+double annualized_sortino(std::span<const double> returns);
 
 // Requires at least one profit.
-TradeMetrics compute_trade_metrics(const Request& r);
+TradeMetrics compute_trade_metrics(const Inputs& r);
 
 }  // namespace kovra::compute::basic

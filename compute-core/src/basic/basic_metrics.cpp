@@ -3,7 +3,7 @@
 #include <cmath>
 #include <future>
 #include <limits>
-#include <map>
+#include <optional>
 
 #include "kovra/numeric.hpp"
 #include "kovra/timestamps.hpp"
@@ -22,7 +22,7 @@ struct Streak {
 
 // Longest run of profits matching `in_run`; among equally long runs the larger |sum|.
 template <class Pred>
-Streak longest_streak(const std::vector<double>& profits, Pred in_run) {
+Streak longest_streak(std::span<const double> profits, Pred in_run) {
   Streak best, cur;
   for (double p : profits) {
     if (!in_run(p)) {
@@ -40,7 +40,7 @@ Streak longest_streak(const std::vector<double>& profits, Pred in_run) {
   return best;
 }
 
-double finite_mean_or_zero(const std::optional<std::vector<double>>& v) {
+double finite_mean_or_zero(const std::optional<std::span<const double>>& v) {
   if (!v) return 0.0;
   double sum = -0.0;
   std::size_t count = 0;
@@ -56,13 +56,25 @@ struct TimeSpan {
   std::optional<std::int64_t> first, last;
 };
 
-TimeSpan time_span(const Request& r) {
-  static const std::vector<std::string> kNone;
-  return {earliest_timestamp(r.open_times ? *r.open_times : kNone),
-          latest_timestamp(r.close_times ? *r.close_times : kNone)};
+// Earliest known open and latest known close.
+TimeSpan time_span(const Inputs& r) {
+  TimeSpan span;
+  if (r.open_times) {
+    const TimeColumn& t = *r.open_times;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (!t.missing(i) && (!span.first || t.seconds[i] < *span.first)) span.first = t.seconds[i];
+    }
+  }
+  if (r.close_times) {
+    const TimeColumn& t = *r.close_times;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (!t.missing(i) && (!span.last || t.seconds[i] > *span.last)) span.last = t.seconds[i];
+    }
+  }
+  return span;
 }
 
-void annualize(const Request& r, const TimeSpan& times, TradeMetrics& m) {
+void annualize(const Inputs& r, const TimeSpan& times, TradeMetrics& m) {
   if (r.profits.size() == 1) return;
   const auto& [first, last] = times;
   if (!first || !last || *last <= *first) {
@@ -100,15 +112,19 @@ void annualize(const Request& r, const TimeSpan& times, TradeMetrics& m) {
 
 }  // namespace
 
-std::vector<double> equity_series(const std::vector<double>& profits, double initial_balance) {
+std::vector<double> equity_series(std::span<const double> profits, double initial_balance) {
   std::vector<double> e;
   e.reserve(profits.size() + 1);
   e.push_back(initial_balance);
-  for (double p : profits) e.push_back(e.back() + p);
+  double balance = initial_balance;
+  for (double p : profits) {
+    balance = balance + p;
+    e.push_back(balance);
+  }
   return e;
 }
 
-std::pair<double, double> max_drawdown_of(const std::vector<double>& equity) {
+std::pair<double, double> max_drawdown_of(std::span<const double> equity) {
   double peak = -std::numeric_limits<double>::infinity(), abs = 0.0, pct = 0.0;
   for (double e : equity) {
     if (e > peak) peak = e;
@@ -119,32 +135,35 @@ std::pair<double, double> max_drawdown_of(const std::vector<double>& equity) {
   return {abs, pct};
 }
 
-std::vector<double> daily_realized_returns(const std::vector<std::string>& close_times,
-                                           const std::vector<double>& profits,
+std::vector<double> daily_realized_returns(const TimeColumn& close_times,
+                                           std::span<const double> profits,
                                            double initial_balance) {
-  std::map<std::int64_t, double> by_day;
   const std::size_t n = std::min(close_times.size(), profits.size());
+  // Day numbers first, then one sum per calendar day: the checks bound the span of days.
+  std::optional<std::int64_t> lo, hi;
   for (std::size_t i = 0; i < n; ++i) {
-    if (close_times[i] == kMissingTime) continue;
-    auto day = timestamp_epoch_day(close_times[i]);
-    if (!day) continue;
-    by_day.try_emplace(*day, 0.0).first->second += profits[i];
+    if (close_times.missing(i)) continue;
+    const std::int64_t day = epoch_day_of(close_times.seconds[i]);
+    if (!lo || day < *lo) lo = day;
+    if (!hi || day > *hi) hi = day;
   }
   std::vector<double> out;
-  if (by_day.empty()) return out;
+  if (!lo) return out;
+  std::vector<double> by_day(static_cast<std::size_t>(*hi - *lo + 1), 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (close_times.missing(i)) continue;
+    by_day[static_cast<std::size_t>(epoch_day_of(close_times.seconds[i]) - *lo)] += profits[i];
+  }
   double balance = initial_balance;
-  const std::int64_t lo = by_day.begin()->first, hi = by_day.rbegin()->first;
-  out.reserve(static_cast<std::size_t>(hi - lo + 1));
-  for (std::int64_t day = lo; day <= hi; ++day) {
-    auto it = by_day.find(day);
-    const double x = it == by_day.end() ? 0.0 : it->second;
+  out.reserve(by_day.size());
+  for (double x : by_day) {
     out.push_back(x / (balance == 0 ? initial_balance : balance));
     balance = balance + x;
   }
   return out;
 }
 
-double annualized_sharpe(const std::vector<double>& r) {
+double annualized_sharpe(std::span<const double> r) {
   const std::size_t m = r.size();
   if (m <= 1) return 0.0;
   double sum = -0.0;
@@ -157,7 +176,7 @@ double annualized_sharpe(const std::vector<double>& r) {
   return mean / std::sqrt(var) * kSqrt252;
 }
 
-double annualized_sortino(const std::vector<double>& r) {
+double annualized_sortino(std::span<const double> r) {
   const std::size_t m = r.size();
   if (m <= 1) return 0.0;
   double sum = -0.0, down_sum = -0.0;
@@ -172,15 +191,15 @@ double annualized_sortino(const std::vector<double>& r) {
   return mean / std::sqrt(down) * kSqrt252;
 }
 
-TradeMetrics compute_trade_metrics(const Request& r) {
-  const std::vector<double>& p = r.profits;
+TradeMetrics compute_trade_metrics(const Inputs& r) {
+  const std::span<const double> p = r.profits;
   const std::size_t n = p.size();
   // The daily returns and the time span read every timestamp; on a long list they are worked out
   // beside the figures below.
-  static const std::vector<std::string> kNoTimes;
   const auto policy = n > 20000 ? std::launch::async : std::launch::deferred;
   auto daily = std::async(policy, [&r, &p] {
-    return daily_realized_returns(r.close_times ? *r.close_times : kNoTimes, p, r.initial_balance);
+    return r.close_times ? daily_realized_returns(*r.close_times, p, r.initial_balance)
+                         : std::vector<double>();
   });
   auto span = std::async(policy, [&r] { return time_span(r); });
   TradeMetrics m;

@@ -1,13 +1,12 @@
 // "basic.compute_metrics": core trade statistics, drawdown views and equity curves of a selection.
 #include <cmath>
-#include <future>
 
 #include "basic_inputs.hpp"
 #include "basic_metrics.hpp"
 #include "basic_paths.hpp"
 #include "basic_views.hpp"
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "method_rows.hpp"
 
 namespace kovra::compute {
 namespace basic {
@@ -16,29 +15,31 @@ namespace {
 constexpr std::string_view kSharpeBasis = "calendar_daily_realized_returns_annualized_252";
 constexpr std::string_view kCalmarBasis = "strategy_cagr_over_standardized_max_drawdown";
 
-Json build_cashflow_summary(const std::optional<std::vector<MetricsEvent>>& flows) {
+Json build_cashflow_summary(const Inputs& r) {
+  const auto& flows = r.cash_flow_events;
   if (!flows || flows->empty()) return Json{{"available", false}, {"count", 0}};
   double positive = -0.0, negative = -0.0, net = -0.0;
-  const MetricsEvent* last_negative = nullptr;
-  for (const MetricsEvent& ev : *flows) {
-    if (ev.amount > 0) positive += ev.amount;
-    if (ev.amount < 0) {
-      negative += ev.amount;
-      last_negative = &ev;
+  std::optional<EventRef> last_negative;
+  for (EventRef ev : *flows) {
+    const double amount = r.timeline.amount(ev);
+    if (amount > 0) positive += amount;
+    if (amount < 0) {
+      negative += amount;
+      last_negative = ev;
     }
-    net += ev.amount;
+    net += amount;
   }
-  return Json{
-      {"available", true},
-      {"count", flows->size()},
-      {"positive_total", json_f64(positive)},
-      {"negative_total", json_f64(negative)},
-      {"net_total", json_f64(net)},
-      {"first_time", flows->front().time},
-      {"last_time", flows->back().time},
-      {"last_negative_amount",
-       last_negative != nullptr ? json_f64(last_negative->amount) : Json(nullptr)},
-      {"last_negative_time", last_negative != nullptr ? Json(last_negative->time) : Json(nullptr)}};
+  return Json{{"available", true},
+              {"count", flows->size()},
+              {"positive_total", json_f64(positive)},
+              {"negative_total", json_f64(negative)},
+              {"net_total", json_f64(net)},
+              {"first_time", r.timeline.printed(flows->front())},
+              {"last_time", r.timeline.printed(flows->back())},
+              {"last_negative_amount",
+               last_negative ? json_f64(r.timeline.amount(*last_negative)) : Json(nullptr)},
+              {"last_negative_time",
+               last_negative ? Json(r.timeline.printed(*last_negative)) : Json(nullptr)}};
 }
 
 Json build_sharpe_views(double sharpe, const Mt5Sharpe& mt5) {
@@ -137,7 +138,7 @@ Json empty_metrics_result() {
   return r;
 }
 
-Json metrics_result(const CheckedRequest& req, const TradeMetrics& m) {
+Json metrics_result(const Inputs& req, const TradeMetrics& m) {
   Json points = build_equity_curve_points(req.close_times, req.open_times, m.equity);
   Json views = build_drawdown_views(req, m);
   Json curves = build_equity_curves(req, m, views, points);
@@ -178,7 +179,7 @@ Json metrics_result(const CheckedRequest& req, const TradeMetrics& m) {
   r["equity_curve"] = std::move(points);
   r["equity_curves"] = std::move(curves);
   r["drawdown_views"] = std::move(views);
-  r["cashflow_summary"] = build_cashflow_summary(req.cash_flow_events);
+  r["cashflow_summary"] = build_cashflow_summary(req);
   r["analysis_span_days"] = json_f64(m.analysis_span_days);
   r["annualization_available"] = m.annualization_available;
   r["annualization_confidence"] = m.annualization_confidence;
@@ -197,38 +198,68 @@ Json metrics_result(const CheckedRequest& req, const TradeMetrics& m) {
 namespace basic {
 namespace {
 
-// The long lists were most likely built side by side; they are freed side by side as well.
-void release(CheckedRequest&& r) {
-  if (r.profits.size() <= 20000) return;
-  auto close =
-      std::async(std::launch::async, [l = std::move(r.close_times)]() mutable { l.reset(); });
-  auto open =
-      std::async(std::launch::async, [l = std::move(r.open_times)]() mutable { l.reset(); });
-  r.trade_events.reset();
+// The checked request's view, then the figures.
+Json compute_checked(const Inputs& inputs) {
+  if (inputs.profits.empty()) return empty_metrics_result();
+  return metrics_result(inputs, compute_trade_metrics(inputs));
+}
+
+template <class T>
+std::optional<std::span<const T>> span_of(const std::optional<std::vector<T>>& v) {
+  if (!v) return std::nullopt;
+  return std::span<const T>(*v);
+}
+
+std::optional<EventColumns> columns_of(const std::optional<EventLists>& v) {
+  if (!v) return std::nullopt;
+  return EventColumns{v->time, v->amount, v->ticket, v->account_id};
 }
 
 }  // namespace
-}  // namespace basic
 
-JsonResult basic::compute_metrics(Request request) {
-  if (auto e = check_request(request)) return *e;
-  CheckedRequest req = checked_request(std::move(request));
-  if (req.profits.empty()) return empty_metrics_result();
-  Json result = metrics_result(req, compute_trade_metrics(req));
-  release(std::move(req));
-  return result;
+Request Columns::request() const {
+  return Request{profits,
+                 initial_balance,
+                 span_of(close_times),
+                 span_of(open_times),
+                 span_of(duration_secs),
+                 span_of(r_multiples),
+                 columns_of(trade_events),
+                 columns_of(cash_flow_events),
+                 report_summaries};
 }
 
+JsonResult compute_metrics(const Request& request) {
+  if (auto e = check_typed_request(request)) return *e;
+  Inputs inputs;
+  build_inputs(request, inputs);
+  return compute_checked(inputs);
+}
+
+}  // namespace basic
+
+namespace {
+
 JsonResult handle_basic_compute_metrics(const Json& params) {
-  auto decoded = basic::decode_request(params);
-  if (!decoded) return decoded.take_error();
-  if (const auto& fault = decoded->fault) {
+  KOVRA_TRY(const basic::DecodedRequest decoded, basic::decode_request(params));
+  if (const auto& fault = decoded.fault) {
     // A value that failed its check before the fault is the first failure.
-    if (auto e = basic::check_request(decoded->request, fault->stage, fault->event_steps))
-      return *e;
+    if (auto e = basic::check_request(decoded.request, fault->stage, fault->event_steps)) return *e;
     return fault->error;
   }
-  return basic::compute_metrics(std::move(decoded->request));
+  if (auto e = basic::check_request(decoded.request)) return *e;
+  basic::Inputs inputs;
+  basic::build_inputs(decoded.request, inputs);
+  return basic::compute_checked(inputs);
+}
+
+}  // namespace
+
+std::span<const MethodEntry> basic_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"basic.compute_metrics", "profits", &handle_basic_compute_metrics},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

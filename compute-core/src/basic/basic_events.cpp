@@ -51,10 +51,17 @@ Check check_event_text(const std::string& s, std::string_view key, std::string_v
       "{}[{}].{} 最多允许 {} 字节", {name, uint_text(index), key, uint_text(kMaxEventText)}));
 }
 
-// Reads event `i` into `ev`; `steps` counts the checks its members read so far allow.
+// Reads event `i` as the last row of `ev`; `steps` counts the checks its members read so far
+// allow.
 Check decode_event(const Json& e, std::string_view name, std::string_view kind, std::size_t i,
-                   MetricsEvent& ev, std::size_t& steps) {
+                   JsonEvents& ev, std::size_t& steps) {
   steps = 0;
+  ev.time.emplace_back();
+  ev.seconds.push_back(kBadTime);
+  ev.amount.push_back(0.0);
+  ev.kind.emplace_back();
+  ev.ticket.emplace_back();
+  ev.account_id.emplace_back();
   if (!e.is_object()) return event_error("{}[{}] 必须是对象", name, i);
   if (e.size() > kMaxEventMembers) return event_error("{}[{}] 最多允许 5 个字段", name, i);
   for (const auto& [key, value] : e.items()) {  // ascending byte order of the keys
@@ -67,44 +74,53 @@ Check decode_event(const Json& e, std::string_view name, std::string_view kind, 
   if (time == nullptr || !time->is_string()) {
     return event_error("{}[{}].time 必须是时间字符串", name, i);
   }
-  ev.time = time->get_ref<const std::string&>();
+  const std::string& text = time->get_ref<const std::string&>();
+  ev.time.back() = text;
+  if (text.size() <= kMaxTimestampBytes) {
+    ev.seconds.back() = timestamp_epoch_seconds(text).value_or(kBadTime);
+  }
   steps = 1;
   const Json* amount = find_member(e, "amount");
   std::optional<double> a = amount == nullptr ? std::nullopt : value_as_f64(*amount);
   if (!a) return event_error("{}[{}].amount 必须是数字", name, i);
-  ev.amount = *a;
+  ev.amount.back() = *a;
   steps = 2;
   if (const Json* k = find_member(e, "kind")) {
     if (!k->is_string()) return event_error("{}[{}].kind 必须是字符串", name, i);
-    ev.kind = k->get_ref<const std::string&>();
+    ev.kind.back() = k->get_ref<const std::string&>();
   } else {
-    ev.kind = std::string(kind);
+    ev.kind.back() = std::string(kind);
   }
   steps = 3;
-  if (auto err = decode_event_text(e, "ticket", name, i, ev.ticket)) return err;
+  if (auto err = decode_event_text(e, "ticket", name, i, ev.ticket.back())) return err;
   steps = 4;
-  if (auto err = decode_event_text(e, "account_id", name, i, ev.account_id)) return err;
+  if (auto err = decode_event_text(e, "account_id", name, i, ev.account_id.back())) return err;
   steps = kEventSteps;
   return std::nullopt;
 }
 
+Check check_event_amount(double amount, std::string_view name, std::size_t i) {
+  if (std::isfinite(amount) && std::fabs(amount) <= kMaxMagnitude) return std::nullopt;
+  return event_error("{}[{}].amount 必须是有限数字", name, i);
+}
+
 // The first `steps` checks of event `i`.
-Check check_event(const MetricsEvent& ev, std::string_view name, std::string_view kind,
-                  std::size_t i, std::size_t steps) {
-  if (steps >= 1 && (ev.time.size() > kMaxTimestampBytes || !parse_timestamp(ev.time))) {
-    return *validate_timestamp_text(fill_template("{}[{}].time", {name, uint_text(i)}), ev.time);
+Check check_event(const JsonEvents& ev, std::string_view name, std::string_view kind, std::size_t i,
+                  std::size_t steps) {
+  if (steps >= 1 && ev.seconds[i] == kBadTime) {
+    return *validate_timestamp_text(fill_template("{}[{}].time", {name, uint_text(i)}), ev.time[i]);
   }
-  if (steps >= 2 && (!std::isfinite(ev.amount) || std::fabs(ev.amount) > kMaxMagnitude)) {
-    return event_error("{}[{}].amount 必须是有限数字", name, i);
+  if (steps >= 2) {
+    if (auto err = check_event_amount(ev.amount[i], name, i)) return err;
   }
-  if (steps >= 3 && ev.kind != kind) {
+  if (steps >= 3 && ev.kind[i] != kind) {
     return invalid_params_owned(fill_template("{}[{}].kind 必须是 {}", {name, uint_text(i), kind}));
   }
   if (steps >= 4) {
-    if (auto err = check_event_text(ev.ticket, "ticket", name, i)) return err;
+    if (auto err = check_event_text(ev.ticket[i], "ticket", name, i)) return err;
   }
   if (steps >= 5) {
-    if (auto err = check_event_text(ev.account_id, "account_id", name, i)) return err;
+    if (auto err = check_event_text(ev.account_id[i], "account_id", name, i)) return err;
   }
   return std::nullopt;
 }
@@ -163,42 +179,74 @@ const Json* text_member(const Json& obj, std::string_view key) {
 
 }  // namespace
 
-bool event_less(const MetricsEvent& a, const MetricsEvent& b) {
-  if (int c = a.time.compare(b.time); c != 0) return c < 0;
-  if (int c = a.ticket.compare(b.ticket); c != 0) return c < 0;
-  return a.kind < b.kind;
+std::string time_text(std::string_view text, std::int64_t seconds) {
+  return text.empty() ? format_epoch_seconds(seconds) : std::string(text);
+}
+
+bool Timeline::less(EventRef a, EventRef b) const {
+  const EventSource& sa = source(a);
+  const EventSource& sb = source(b);
+  if (!sa.time_texts.empty()) {
+    if (int c = sa.time_texts[a.index].compare(sb.time_texts[b.index]); c != 0) return c < 0;
+  } else if (sa.seconds[a.index] != sb.seconds[b.index]) {
+    return sa.seconds[a.index] < sb.seconds[b.index];
+  }
+  if (int c = sa.ticket_of(a.index).compare(sb.ticket_of(b.index)); c != 0) return c < 0;
+  return a.cash_flow && !b.cash_flow;
 }
 
 Check decode_metric_events(const Json& params, std::string_view name, std::string_view kind,
-                           std::optional<std::vector<MetricsEvent>>& out,
-                           std::size_t& event_steps) {
+                           std::optional<JsonEvents>& out, std::size_t& event_steps) {
   event_steps = kEventSteps;
   const Json* v = find_member(params, name);
   if (v == nullptr) return std::nullopt;
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须是数组", {name}));
   if (auto e = check_max_items(name, v->size())) return e;
-  out.emplace().reserve(v->size());
+  JsonEvents& ev = out.emplace();
+  for (auto* column : {&ev.time, &ev.kind, &ev.ticket, &ev.account_id}) column->reserve(v->size());
+  ev.seconds.reserve(v->size());
+  ev.amount.reserve(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
-    MetricsEvent ev;
     std::size_t steps = 0;
-    auto fault = decode_event((*v)[i], name, kind, i, ev, steps);
-    if (fault) {
+    if (auto fault = decode_event((*v)[i], name, kind, i, ev, steps)) {
       event_steps = steps;
-      out->push_back(std::move(ev));
       return fault;
     }
-    out->push_back(std::move(ev));
   }
   return std::nullopt;
 }
 
-Check check_metric_events(const std::optional<std::vector<MetricsEvent>>& events,
-                          std::string_view name, std::string_view kind, std::size_t last_steps) {
+Check check_metric_events(const std::optional<JsonEvents>& events, std::string_view name,
+                          std::string_view kind, std::size_t last_steps) {
   if (!events) return std::nullopt;
   if (auto e = check_max_items(name, events->size())) return e;
   return first_failure(events->size(), [&](std::size_t i) {
     const std::size_t steps = i + 1 == events->size() ? last_steps : kEventSteps;
-    return check_event((*events)[i], name, kind, i, steps);
+    return check_event(*events, name, kind, i, steps);
+  });
+}
+
+Check check_event_columns(const std::optional<EventColumns>& events, std::string_view name) {
+  if (!events) return std::nullopt;
+  const EventColumns& ev = *events;
+  const std::size_t n = ev.time.size();
+  if (ev.amount.size() != n || (!ev.ticket.empty() && ev.ticket.size() != n) ||
+      (!ev.account_id.empty() && ev.account_id.size() != n)) {
+    return invalid_params_owned(fill_template("{} 各列长度必须一致", {name}));
+  }
+  return first_failure(n, [&](std::size_t i) -> Check {
+    if (!within_timestamp_range(ev.time[i])) {
+      return invalid_params_owned(
+          fill_template("{}[{}].time 必须是有效 ISO 日期时间", {name, uint_text(i)}));
+    }
+    if (auto err = check_event_amount(ev.amount[i], name, i)) return err;
+    if (!ev.ticket.empty()) {
+      if (auto err = check_event_text(ev.ticket[i], "ticket", name, i)) return err;
+    }
+    if (!ev.account_id.empty()) {
+      if (auto err = check_event_text(ev.account_id[i], "account_id", name, i)) return err;
+    }
+    return std::nullopt;
   });
 }
 
@@ -282,23 +330,64 @@ Mt5Sharpe mt5_sharpe_of(const std::optional<Json>& summaries) {
   return Mt5Sharpe{Mt5Sharpe::State::kMissing, 0.0};
 }
 
-// Callers usually send the events in order already; checking is far cheaper than sorting.
-void order_events(std::optional<std::vector<MetricsEvent>>& events) {
-  if (events && !std::is_sorted(events->begin(), events->end(), event_less)) {
-    std::stable_sort(events->begin(), events->end(), event_less);
+// The list's events in event order. Callers usually send them in order already; checking is far
+// cheaper than sorting.
+std::vector<EventRef> ordered_events(const Timeline& timeline, std::size_t n, bool cash_flow) {
+  std::vector<EventRef> refs(n);
+  for (std::size_t i = 0; i < n; ++i) refs[i] = EventRef{static_cast<std::uint32_t>(i), cash_flow};
+  const auto less = [&timeline](EventRef a, EventRef b) { return timeline.less(a, b); };
+  if (!std::is_sorted(refs.begin(), refs.end(), less)) {
+    std::stable_sort(refs.begin(), refs.end(), less);
   }
+  return refs;
+}
+
+EventSource source_of(const JsonEvents& ev) {
+  return EventSource{ev.seconds, ev.amount, ev.time, ev.ticket, ev.account_id};
+}
+
+EventSource source_of(const EventColumns& ev) {
+  return EventSource{ev.time, ev.amount, {}, ev.ticket, ev.account_id};
+}
+
+template <class Events>
+void add_events(const std::optional<Events>& trades, const std::optional<Events>& flows,
+                Inputs& out) {
+  if (trades) out.trade_source = source_of(*trades);
+  if (flows) out.flow_source = source_of(*flows);
+  out.timeline = Timeline{out.trade_source ? &*out.trade_source : nullptr,
+                          out.flow_source ? &*out.flow_source : nullptr};
+  if (trades) out.trade_events = ordered_events(out.timeline, out.trade_source->size(), false);
+  if (flows) out.cash_flow_events = ordered_events(out.timeline, out.flow_source->size(), true);
+}
+
+void add_report_facts(const std::optional<Json>& summaries, Inputs& out) {
+  out.report_view = report_view_of(summaries);
+  out.mt5_sharpe = mt5_sharpe_of(summaries);
 }
 
 }  // namespace
 
-CheckedRequest checked_request(Request r) {
-  CheckedRequest out;
-  static_cast<Request&>(out) = std::move(r);
-  order_events(out.trade_events);
-  order_events(out.cash_flow_events);
-  out.report_view = report_view_of(out.report_summaries);
-  out.mt5_sharpe = mt5_sharpe_of(out.report_summaries);
-  return out;
+void build_inputs(const JsonRequest& r, Inputs& out) {
+  out.profits = r.profits;
+  out.initial_balance = r.initial_balance;
+  if (r.close_times) out.close_times = TimeColumn{r.close_times->seconds, r.close_times->texts};
+  if (r.open_times) out.open_times = TimeColumn{r.open_times->seconds, r.open_times->texts};
+  if (r.duration_secs) out.duration_secs = *r.duration_secs;
+  if (r.r_multiples) out.r_multiples = *r.r_multiples;
+  add_events(r.trade_events, r.cash_flow_events, out);
+  add_report_facts(r.report_summaries, out);
+}
+
+void build_inputs(const Request& r, Inputs& out) {
+  out.profits = r.profits;
+  out.initial_balance = r.initial_balance;
+  if (r.close_times) out.close_times = TimeColumn{*r.close_times, {}};
+  if (r.open_times) out.open_times = TimeColumn{*r.open_times, {}};
+  out.duration_secs = r.duration_secs;
+  out.r_multiples = r.r_multiples;
+  add_events(r.trade_events, r.cash_flow_events, out);
+  add_report_facts(r.report_summaries, out);
 }
 
 }  // namespace kovra::compute::basic

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "kovra/format.hpp"
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/sessions_request.hpp"
+#include "method_rows.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -132,6 +132,8 @@ JsonResult sessions::compute(const Request& request) {
   return compute_sessions(request);
 }
 
+namespace {
+
 JsonResult handle_sessions_compute(const Json& params) {
   sessions::Request r;
   Stage stop = Stage::kComplete;
@@ -149,6 +151,15 @@ JsonResult handle_sessions_compute(const Json& params) {
   // A value that failed its check before the fault is the first failure.
   if (auto e = check_request(r, stop)) return *e;
   return *fault;
+}
+
+}  // namespace
+
+std::span<const MethodEntry> sessions_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"sessions.compute", "profit_net", &handle_sessions_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

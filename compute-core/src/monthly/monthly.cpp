@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "method_rows.hpp"
 #include "monthly_params.hpp"
 
 namespace kovra::compute {
@@ -185,31 +185,41 @@ JsonResult monthly::compute_returns(const Request& request) {
   return compute_monthly_returns(request);
 }
 
+namespace {
+
 JsonResult handle_monthly_returns_compute(const Json& params) {
-  auto p = read_monthly_params(params);
-  if (!p) return p.take_error();
-  return compute_monthly_returns(*p);
+  KOVRA_TRY(auto p, read_monthly_params(params));
+  return compute_monthly_returns(p);
 }
 
 JsonResult handle_monthly_autocorr_compute(const Json& params) {
-  auto p = read_monthly_params(params);
-  if (!p) return p.take_error();
-  return compute_monthly_autocorr(*p);
+  KOVRA_TRY(auto p, read_monthly_params(params));
+  return compute_monthly_autocorr(p);
 }
 
 JsonResult handle_frequency_trend_compute(const Json& params) {
-  auto p = read_monthly_params(params);
-  if (!p) return p.take_error();
-  return compute_frequency_trend(*p);
+  KOVRA_TRY(auto p, read_monthly_params(params));
+  return compute_frequency_trend(p);
 }
 
 JsonResult handle_monthly_full_compute(const Json& params) {
-  auto p = read_monthly_params(params);
-  if (!p) return p.take_error();
-  Json out = compute_monthly_returns(*p);
-  out["autocorrelation"] = compute_monthly_autocorr(*p);
-  out["frequency_trend"] = compute_frequency_trend(*p);
+  KOVRA_TRY(auto p, read_monthly_params(params));
+  Json out = compute_monthly_returns(p);
+  out["autocorrelation"] = compute_monthly_autocorr(p);
+  out["frequency_trend"] = compute_frequency_trend(p);
   return out;
+}
+
+}  // namespace
+
+std::span<const MethodEntry> monthly_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"monthly_returns.compute", "profit_net", &handle_monthly_returns_compute},
+      {"monthly_autocorr.compute", "profit_net", &handle_monthly_autocorr_compute},
+      {"frequency_trend.compute", "profit_net", &handle_frequency_trend_compute},
+      {"monthly_full.compute", "profit_net", &handle_monthly_full_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "kovra/format.hpp"
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "method_rows.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -103,71 +103,55 @@ double mean_or(std::span<const double> v, bool positive, double fallback) {
 
 Json r(double x, int digits) { return json_f64(round_away(x, digits)); }
 
-}  // namespace
-
 JsonResult handle_trader_rating_rating(const Json& params) {
   if (!params.is_object()) return invalid_params("params 必须是对象");
-  auto trades = read_finite_array(params, "profit_net", kTradeList);
-  if (!trades) return trades.take_error();
-  const std::vector<double>& p = *trades;
+  KOVRA_TRY(auto trades, read_finite_array(params, "profit_net", kTradeList));
+  const std::vector<double>& p = trades;
   if (p.empty()) {
     return Json{{"discipline", 0},       {"execution_stability", 0},
                 {"grade", "--"},         {"inputs", Json::object()},
                 {"overall", 0},          {"risk_control", 0},
                 {"strategy_quality", 0}, {"weights", weights()}};
   }
-  auto initial = param_f64_bounded(params, "initial_balance", 10000, 1, 1e15);
-  if (!initial) return initial.take_error();
-  auto sl_usage = param_f64_bounded(params, "sl_usage", 50, 0, 100);
-  if (!sl_usage) return sl_usage.take_error();
-  auto tp_usage = param_f64_bounded(params, "tp_usage", 50, 0, 100);
-  if (!tp_usage) return tp_usage.take_error();
-  auto basic = read_optional_object(params, "basic_metrics");
-  if (!basic) return basic.take_error();
-  auto risk = read_optional_object(params, "risk_metrics");
-  if (!risk) return risk.take_error();
-  auto drawdown = object_f64_or_zero(*basic, "max_drawdown_pct");
-  if (!drawdown) return drawdown.take_error();
+  KOVRA_TRY(auto initial, param_f64_bounded(params, "initial_balance", 10000, 1, 1e15));
+  KOVRA_TRY(auto sl_usage, param_f64_bounded(params, "sl_usage", 50, 0, 100));
+  KOVRA_TRY(auto tp_usage, param_f64_bounded(params, "tp_usage", 50, 0, 100));
+  KOVRA_TRY(auto basic, read_optional_object(params, "basic_metrics"));
+  KOVRA_TRY(auto risk, read_optional_object(params, "risk_metrics"));
+  KOVRA_TRY(auto drawdown, object_f64_or_zero(basic, "max_drawdown_pct"));
   // A caller without a drawdown figure gets the one of the trades' own balance curve.
-  const double dd = *drawdown == 0.0 ? curve_max_drawdown_pct(p, *initial) : *drawdown;
-  auto recovery = object_f64_or_zero(*basic, "recovery_factor");
-  if (!recovery) return recovery.take_error();
-  auto profit_factor = object_f64_or_zero(*basic, "profit_factor");
-  if (!profit_factor) return profit_factor.take_error();
-  auto sharpe = object_f64_or_zero(*basic, "sharpe");
-  if (!sharpe) return sharpe.take_error();
-  auto sqn = nested_f64_or_zero(*risk, "sqn");
-  if (!sqn) return sqn.take_error();
-  auto z = nested_f64_or_zero(*risk, "z_score");
-  if (!z) return z.take_error();
-  auto concurrent = read_max_concurrent(params);
-  if (!concurrent) return concurrent.take_error();
-  auto monthly_cv = param_f64_bounded(params, "monthly_cv", 100, 0, 1e9);
-  if (!monthly_cv) return monthly_cv.take_error();
+  const double dd = drawdown == 0.0 ? curve_max_drawdown_pct(p, initial) : drawdown;
+  KOVRA_TRY(auto recovery, object_f64_or_zero(basic, "recovery_factor"));
+  KOVRA_TRY(auto profit_factor, object_f64_or_zero(basic, "profit_factor"));
+  KOVRA_TRY(auto sharpe, object_f64_or_zero(basic, "sharpe"));
+  KOVRA_TRY(auto sqn, nested_f64_or_zero(risk, "sqn"));
+  KOVRA_TRY(auto z, nested_f64_or_zero(risk, "z_score"));
+  KOVRA_TRY(auto concurrent, read_max_concurrent(params));
+  KOVRA_TRY(auto monthly_cv, param_f64_bounded(params, "monthly_cv", 100, 0, 1e9));
 
   const double avg_win = mean_or(p, true, 0.0);
   const double loss_size = std::fabs(mean_or(p, false, 1.0));
   const double rr = loss_size > 0 ? avg_win / loss_size : 0.0;
 
-  const std::int64_t discipline = score((*sl_usage + *tp_usage) * 0.5);
+  const std::int64_t discipline = score((sl_usage + tp_usage) * 0.5);
 
-  const double recovery_bonus = *recovery > 0 ? std::min(4.0 * *recovery, 15.0) : 0.0;
+  const double recovery_bonus = recovery > 0 ? std::min(4.0 * recovery, 15.0) : 0.0;
   const double concurrency_penalty =
-      *concurrent >= 4 ? std::max(static_cast<double>((*concurrent - 3) * 4), 0.0) : 0.0;
+      concurrent >= 4 ? std::max(static_cast<double>((concurrent - 3) * 4), 0.0) : 0.0;
   const std::int64_t risk_control =
-      score(0.35 * *sl_usage + (std::max(100.0 - (dd + dd), 0.0) * 0.5 + recovery_bonus) -
+      score(0.35 * sl_usage + (std::max(100.0 - (dd + dd), 0.0) * 0.5 + recovery_bonus) -
             concurrency_penalty);
 
   const double sharpe_part =
-      *sharpe >= 0 ? 30.0 * *sharpe + 40.0 : std::max(20.0 * *sharpe + 40.0, 0.0);
+      sharpe >= 0 ? 30.0 * sharpe + 40.0 : std::max(20.0 * sharpe + 40.0, 0.0);
   const double variability_part =
-      *monthly_cv > 0 ? std::max(100.0 - 0.5 * *monthly_cv, 0.0) * 0.35 : 24.5;
-  const double z_part = std::fabs(*z) < 4 ? std::max(80.0 - 15.0 * std::fabs(*z), 0.0) * 0.2 : 6.0;
+      monthly_cv > 0 ? std::max(100.0 - 0.5 * monthly_cv, 0.0) * 0.35 : 24.5;
+  const double z_part = std::fabs(z) < 4 ? std::max(80.0 - 15.0 * std::fabs(z), 0.0) * 0.2 : 6.0;
   const std::int64_t execution = score(sharpe_part * 0.45 + variability_part + z_part);
 
-  const double profit_part = *profit_factor <= 2 ? std::min(25.0 * *profit_factor + 50.0, 100.0)
-                                                 : (*profit_factor - 2.0) * 5.0 + 85.0;
-  const double sqn_part = *sqn <= 2.5 ? std::min(25.0 * *sqn + 40.0, 100.0) * 0.4 : 38.0;
+  const double profit_part = profit_factor <= 2 ? std::min(25.0 * profit_factor + 50.0, 100.0)
+                                                : (profit_factor - 2.0) * 5.0 + 85.0;
+  const double sqn_part = sqn <= 2.5 ? std::min(25.0 * sqn + 40.0, 100.0) * 0.4 : 38.0;
   const double rr_part = rr <= 2 ? std::min(25.0 * rr + 50.0, 100.0) * 0.2 : 19.0;
   const std::int64_t quality = score(profit_part * 0.4 + sqn_part + rr_part);
 
@@ -180,22 +164,31 @@ JsonResult handle_trader_rating_rating(const Json& params) {
               {"execution_stability", execution},
               {"grade", grade_for_score(overall)},
               {"inputs",
-               {{"max_concurrent", *concurrent},
+               {{"max_concurrent", concurrent},
                 {"max_dd_pct", r(dd, 2)},
-                {"monthly_cv", r(*monthly_cv, 2)},
-                {"profit_factor", r(*profit_factor, 2)},
-                {"recovery_factor", r(*recovery, 2)},
+                {"monthly_cv", r(monthly_cv, 2)},
+                {"profit_factor", r(profit_factor, 2)},
+                {"recovery_factor", r(recovery, 2)},
                 {"rr_ratio", r(rr, 2)},
-                {"sharpe", r(*sharpe, 2)},
-                {"sl_usage", r(*sl_usage, 1)},
-                {"sqn", r(*sqn, 2)},
-                {"tp_usage", r(*tp_usage, 1)},
+                {"sharpe", r(sharpe, 2)},
+                {"sl_usage", r(sl_usage, 1)},
+                {"sqn", r(sqn, 2)},
+                {"tp_usage", r(tp_usage, 1)},
                 {"trade_count", p.size()},
-                {"z_score", r(*z, 2)}}},
+                {"z_score", r(z, 2)}}},
               {"overall", overall},
               {"risk_control", risk_control},
               {"strategy_quality", quality},
               {"weights", weights()}};
+}
+
+}  // namespace
+
+std::span<const MethodEntry> trader_rating_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"trader_rating.rating", "profit_net", &handle_trader_rating_rating},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

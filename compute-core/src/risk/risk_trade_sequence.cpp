@@ -1,9 +1,12 @@
 // Risk groups over the list of per-trade results: SQN, runs test, Hurst exponent, Gini.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "kovra/numeric.hpp"
+#include "kovra/parallel.hpp"
 #include "risk_groups.hpp"
 
 namespace kovra::compute {
@@ -41,20 +44,30 @@ std::vector<double> scaled_by_average_loss(std::span<const double> profit_net) {
   return s;
 }
 
-// Mean rescaled range of the complete blocks of width w; nullopt when no block varies.
+// Mean rescaled range of the complete blocks of width w; nullopt when no block varies. Each block
+// is read twice: once for its sums, once for the range of the running deviation and the squares
+// (the same sums, in the same order, as the mean and std_dev of the block).
 std::optional<double> mean_rescaled_range(std::span<const double> x, std::size_t w) {
   double ratio_sum = 0.0;
   std::size_t ratios = 0;
+  const double wf = static_cast<double>(w);
   for (std::size_t start = 0; start + w <= x.size(); start += w) {
-    const auto block = x.subspan(start, w);
-    const double mean = sum_left(block) / static_cast<double>(w);
-    double y = 0.0, lo = 0.0, hi = 0.0;
+    const double* block = x.data() + start;
+    double sum = 0.0, sum_neg = -0.0;
+    for (std::size_t i = 0; i < w; ++i) {
+      sum += block[i];
+      sum_neg += block[i];
+    }
+    const double mean = sum / wf, sd_mean = sum_neg / wf;
+    double y = 0.0, lo = 0.0, hi = 0.0, ss = -0.0;
     for (std::size_t i = 0; i < w; ++i) {
       y += block[i] - mean;
       if (i == 0 || y < lo) lo = y;
       if (i == 0 || y > hi) hi = y;
+      const double d = block[i] - sd_mean;
+      ss += d * d;
     }
-    const double s = std_dev(block, 1);
+    const double s = std::sqrt(ss / (wf - 1.0));
     if (s > 0) {
       ratio_sum += (hi - lo) / s;
       ++ratios;
@@ -62,6 +75,27 @@ std::optional<double> mean_rescaled_range(std::span<const double> x, std::size_t
   }
   if (ratios == 0) return std::nullopt;
   return ratio_sum / static_cast<double>(ratios);
+}
+
+// Ascending order of non-negative finite values by their bit patterns, which order them the same
+// way; equal values have equal bits, so the result is the one any sort gives.
+void sort_non_negative(std::vector<double>& a) {
+  constexpr std::size_t kSmall = 4096;
+  if (a.size() <= kSmall) {
+    std::sort(a.begin(), a.end());
+    return;
+  }
+  std::vector<std::uint64_t> keys(a.size()), other(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) keys[i] = std::bit_cast<std::uint64_t>(a[i]);
+  for (unsigned shift = 0; shift < 64; shift += 16) {
+    std::vector<std::size_t> count(65537, 0);
+    for (std::uint64_t k : keys) ++count[((k >> shift) & 0xFFFF) + 1];
+    if (count[1] == keys.size()) continue;  // every key shares these bits (usually the top)
+    for (std::size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
+    for (std::uint64_t k : keys) other[count[(k >> shift) & 0xFFFF]++] = k;
+    keys.swap(other);
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = std::bit_cast<double>(keys[i]);
 }
 
 }  // namespace
@@ -77,7 +111,7 @@ double ols_slope(std::span<const double> x, std::span<const double> y) {
 }
 
 Json risk_sqn(std::span<const double> profit_net,
-              const std::optional<std::vector<double>>& r_multiple) {
+              std::optional<std::span<const double>> r_multiple) {
   std::vector<double> s;
   const char* method = "approx";
   if (r_multiple) {
@@ -143,11 +177,20 @@ Json risk_hurst(std::span<const double> profit_net) {
   const Json short_result{{"hurst", 0.5}, {"interpretation", "n/a"}, {"n", n}};
   if (n < 20) return short_result;
   const std::size_t w_max = std::min<std::size_t>(n / 2, 100);
+  // Each width is measured on its own, so on a long list the widths are measured side by side.
+  const auto ranges = [&](std::size_t k) { return mean_rescaled_range(profit_net, k + 2); };
+  const std::size_t widths = w_max - 1;
+  std::vector<std::optional<double>> rs;
+  if (n * widths > 200000) {
+    rs = parallel_map(widths, ranges);
+  } else {
+    for (std::size_t k = 0; k < widths; ++k) rs.push_back(ranges(k));
+  }
   std::vector<double> log_w, log_rs;
-  for (std::size_t w = 2; w <= w_max; ++w) {
-    if (auto rs = mean_rescaled_range(profit_net, w)) {
-      log_w.push_back(std::log(static_cast<double>(w)));
-      log_rs.push_back(std::log(*rs));
+  for (std::size_t k = 0; k < widths; ++k) {
+    if (rs[k]) {
+      log_w.push_back(std::log(static_cast<double>(k + 2)));
+      log_rs.push_back(std::log(*rs[k]));
     }
   }
   if (log_w.size() < 3) return short_result;
@@ -164,7 +207,7 @@ Json risk_gini(std::span<const double> profit_net) {
   a.reserve(n);
   for (double p : profit_net) a.push_back(std::fabs(p));
   if (sum_left(a) == 0.0) return Json{{"gini", 0.0}, {"interpretation", "uniform"}, {"n", n}};
-  std::sort(a.begin(), a.end());  // finite values only
+  sort_non_negative(a);  // finite values only
   double running = 0.0, c_sum = 0.0;
   for (double v : a) {
     running += v;

@@ -6,9 +6,9 @@
 
 namespace kovra::compute::basic {
 
-Json build_drawdown_views(const CheckedRequest& r, const TradeMetrics& m);
+Json build_drawdown_views(const Inputs& r, const TradeMetrics& m);
 // `standardized_points` is the already built standardized equity curve.
-Json build_equity_curves(const Request& r, const TradeMetrics& m, const Json& drawdown_views,
+Json build_equity_curves(const Inputs& r, const TradeMetrics& m, const Json& drawdown_views,
                          const Json& standardized_points);
 
 }  // namespace kovra::compute::basic

@@ -112,11 +112,10 @@ Json excursion_scatter(std::span<const double> mfe, std::span<const double> pips
 
 JsonResult stop_loss_replay(std::span<const double> mae, std::span<const double> pips,
                             const Json& params) {
-  auto distances = read_replay_distances(params);
-  if (!distances) return distances.take_error();
+  KOVRA_TRY(auto distances, read_replay_distances(params));
   if (find_member(params, "sl_pips_test") != nullptr) {
     const double work = static_cast<double>(std::max(mae.size(), pips.size())) *
-                        static_cast<double>(distances->size());
+                        static_cast<double>(distances.size());
     if (work > kMaxReplayWork) {
       return invalid_params("交易笔数 × SL 阈值数量过大；请缩小分析范围或减少阈值");
     }
@@ -126,7 +125,7 @@ JsonResult stop_loss_replay(std::span<const double> mae, std::span<const double>
   double baseline = -0.0;
   for (std::size_t i = 0; i < n; ++i) baseline += pips[i];
   Json results = Json::array();
-  for (double x : *distances) {
+  for (double x : distances) {
     double total = 0.0;
     std::size_t wins = 0, stopped = 0;
     for (std::size_t i = 0; i < n; ++i) {

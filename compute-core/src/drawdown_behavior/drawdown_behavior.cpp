@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "kovra/format.hpp"
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
+#include "method_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -16,9 +16,8 @@ Result<Series> param_optional_f64_list(const Json& params, std::string_view key)
   const Json* v = find_member(params, key);
   if (v == nullptr || v->is_null()) return Series{};
   if (!v->is_array()) return invalid_params_owned(fill_template("{} 必须为数组或 null", {key}));
-  auto list = param_f64_list(params, key);
-  if (!list) return list.take_error();
-  return Series(std::move(*list));
+  KOVRA_TRY(auto list, param_f64_list(params, key));
+  return Series(std::move(list));
 }
 
 double sum_at(const std::vector<std::size_t>& idx, const std::vector<double>& values) {
@@ -54,16 +53,13 @@ double stat_or_zero(const Json& group, const char* key) {
   return v.is_number() ? v.get<double>() : 0.0;
 }
 
-}  // namespace
-
 JsonResult handle_drawdown_behavior_compute(const Json& params) {
-  auto profits = param_f64_list(params, "profit_net");
-  if (!profits) return profits.take_error();
+  KOVRA_TRY(auto profits, param_f64_list(params, "profit_net"));
   double initial = 10000;
   if (const Json* v = find_member(params, "initial_balance")) {
     if (auto x = value_as_f64(*v)) initial = *x;
   }
-  const std::vector<double>& p = *profits;
+  const std::vector<double>& p = profits;
   const std::size_t n = p.size();
   if (n == 0) {
     return Json{{"comparison", Json::object()},
@@ -71,16 +67,14 @@ JsonResult handle_drawdown_behavior_compute(const Json& params) {
                 {"n", 0},
                 {"outside_drawdown", Json::object()}};
   }
-  auto lots = param_optional_f64_list(params, "lots");
-  if (!lots) return lots.take_error();
-  auto duration = param_optional_f64_list(params, "duration_sec");
-  if (!duration) return duration.take_error();
+  KOVRA_TRY(auto lots, param_optional_f64_list(params, "lots"));
+  KOVRA_TRY(auto duration, param_optional_f64_list(params, "duration_sec"));
   // The group statistics index both lists by trade; a shorter list would be read past its end.
-  if (*lots) {
-    if (auto e = check_len_matches_profit_net(n, (*lots)->size(), "lots")) return *e;
+  if (lots) {
+    if (auto e = check_len_matches_profit_net(n, lots->size(), "lots")) return *e;
   }
-  if (*duration) {
-    if (auto e = check_len_matches_profit_net(n, (*duration)->size(), "duration_sec")) return *e;
+  if (duration) {
+    if (auto e = check_len_matches_profit_net(n, duration->size(), "duration_sec")) return *e;
   }
 
   std::vector<double> equity;
@@ -96,8 +90,8 @@ JsonResult handle_drawdown_behavior_compute(const Json& params) {
       out_idx.push_back(j);
     }
   }
-  Json in_group = drawdown_group_stats(in_idx, "回撤期", p, *lots, *duration);
-  Json out_group = drawdown_group_stats(out_idx, "非回撤期", p, *lots, *duration);
+  Json in_group = drawdown_group_stats(in_idx, "回撤期", p, lots, duration);
+  Json out_group = drawdown_group_stats(out_idx, "非回撤期", p, lots, duration);
   Json comparison = Json::object();
   for (const char* key : {"win_rate", "avg_profit", "avg_lots", "avg_duration_h"}) {
     const double a = stat_or_zero(in_group, key), b = stat_or_zero(out_group, key);
@@ -108,6 +102,15 @@ JsonResult handle_drawdown_behavior_compute(const Json& params) {
   return Json{{"comparison", std::move(comparison)}, {"dd_trade_count", in_idx.size()},
               {"in_drawdown", std::move(in_group)},  {"n", n},
               {"ok_trade_count", out_idx.size()},    {"outside_drawdown", std::move(out_group)}};
+}
+
+}  // namespace
+
+std::span<const MethodEntry> drawdown_behavior_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"drawdown_behavior.compute", "profit_net", &handle_drawdown_behavior_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "kovra/handlers.hpp"
 #include "kovra/numeric.hpp"
+#include "method_rows.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -59,27 +59,25 @@ Json win_rate_point(std::size_t index, const std::string& time, double rate) {
   return Json{{"time", time}, {"trade_index", index}, {"win_rate", json_f64(round_to(rate, 1))}};
 }
 
-}  // namespace
-
 JsonResult handle_rolling_compute(const Json& params) {
-  auto window = read_window(params);
-  if (!window) return window.take_error();
-  auto profits_read = read_finite_series(params, "profit_net");
-  if (!profits_read) return profits_read.take_error();
-  auto times_read = read_text_series(params, "times", 128);
-  if (!times_read) return times_read.take_error();
-  const auto W = static_cast<std::size_t>(*window);
-  const std::vector<double>& p = *profits_read;
+  KOVRA_TRY(auto window, read_window(params));
+  KOVRA_TRY(auto profits_read, read_finite_series(params, "profit_net"));
+  // Read in place: moving the optional list out of its result trips a false warning of GCC 12.
+  auto times_result = read_text_series(params, "times", 128);
+  if (!times_result) return times_result.take_error();
+  const auto& times_read = *times_result;
+  const auto W = static_cast<std::size_t>(window);
+  const std::vector<double>& p = profits_read;
   const std::size_t n = p.size();
-  if (*times_read) {
-    if (auto e = check_len_matches_profit_net(n, (*times_read)->size(), "times")) return *e;
+  if (times_read) {
+    if (auto e = check_len_matches_profit_net(n, times_read->size(), "times")) return *e;
   } else if (n > 0) {
     return invalid_params("profit_net 非空时 times 不能缺失");
   }
   if (n == 0) {
     return Json{{"cumulative", Json::array()}, {"rolling", Json::array()}, {"window", W}};
   }
-  const std::vector<std::string>& times = **times_read;
+  const std::vector<std::string>& times = *times_read;
 
   std::vector<double> wins(n);
   for (std::size_t i = 0; i < n; ++i) wins[i] = p[i] > 0 ? 1.0 : 0.0;
@@ -134,6 +132,15 @@ JsonResult handle_rolling_compute(const Json& params) {
               {"rolling", std::move(rolling)},
               {"rolling_pf", std::move(rolling_pf)},
               {"window", W}};
+}
+
+}  // namespace
+
+std::span<const MethodEntry> rolling_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"rolling.compute", "profit_net", &handle_rolling_compute},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "kovra/format.hpp"
-#include "kovra/handlers.hpp"
+#include "method_rows.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -46,9 +46,8 @@ Result<std::array<List, N>> read_lists(const Json& params,
   if (!params.is_object()) return invalid_params("params 必须是对象");
   std::array<List, N> out;
   for (std::size_t i = 0; i < N; ++i) {
-    auto list = read_finite_array(params, keys[i], kExcursionList);
-    if (!list) return list.take_error();
-    out[i] = std::move(*list);
+    KOVRA_TRY(auto list, read_finite_array(params, keys[i], kExcursionList));
+    out[i] = std::move(list);
   }
   return out;
 }
@@ -68,12 +67,9 @@ Json availability(const List& mfe, const List& mae) {
               {"message", "数据可用"}};
 }
 
-}  // namespace
-
 JsonResult handle_mfe_mae_full(const Json& params) {
-  auto lists = read_lists<4>(params, {"mfe_pips", "mae_pips", "pips", "sl_pips"});
-  if (!lists) return lists.take_error();
-  const auto& [mfe, mae, pips, sl] = *lists;
+  KOVRA_TRY(auto lists, read_lists<4>(params, {"mfe_pips", "mae_pips", "pips", "sl_pips"}));
+  const auto& [mfe, mae, pips, sl] = lists;
   if (auto e = check_same_lengths(
           {{"mfe_pips", &mfe}, {"mae_pips", &mae}, {"pips", &pips}, {"sl_pips", &sl}})) {
     return *e;
@@ -90,47 +86,56 @@ JsonResult handle_mfe_mae_full(const Json& params) {
 }
 
 JsonResult handle_mfe_mae_mfe_histogram(const Json& params) {
-  auto lists = read_lists<1>(params, {"mfe_pips"});
-  if (!lists) return lists.take_error();
-  return excursion_histogram((*lists)[0]);
+  KOVRA_TRY(auto lists, read_lists<1>(params, {"mfe_pips"}));
+  return excursion_histogram(lists[0]);
 }
 
 JsonResult handle_mfe_mae_mae_histogram(const Json& params) {
-  auto lists = read_lists<1>(params, {"mae_pips"});
-  if (!lists) return lists.take_error();
-  return excursion_histogram(abs_values((*lists)[0]));
+  KOVRA_TRY(auto lists, read_lists<1>(params, {"mae_pips"}));
+  return excursion_histogram(abs_values(lists[0]));
 }
 
 JsonResult handle_mfe_mae_stop_loss_diag(const Json& params) {
-  auto lists = read_lists<2>(params, {"mae_pips", "sl_pips"});
-  if (!lists) return lists.take_error();
-  const auto& [mae, sl] = *lists;
+  KOVRA_TRY(auto lists, read_lists<2>(params, {"mae_pips", "sl_pips"}));
+  const auto& [mae, sl] = lists;
   if (auto e = check_same_lengths({{"mae_pips", &mae}, {"sl_pips", &sl}})) return *e;
   return stop_loss_diagnostics(mae, sl);
 }
 
 JsonResult handle_mfe_mae_take_profit_diag(const Json& params) {
-  auto lists = read_lists<2>(params, {"mfe_pips", "pips"});
-  if (!lists) return lists.take_error();
-  const auto& [mfe, pips] = *lists;
+  KOVRA_TRY(auto lists, read_lists<2>(params, {"mfe_pips", "pips"}));
+  const auto& [mfe, pips] = lists;
   if (auto e = check_same_lengths({{"mfe_pips", &mfe}, {"pips", &pips}})) return *e;
   return take_profit_diagnostics(mfe, pips);
 }
 
 JsonResult handle_mfe_mae_scatter(const Json& params) {
-  auto lists = read_lists<2>(params, {"mfe_pips", "pips"});
-  if (!lists) return lists.take_error();
-  const auto& [mfe, pips] = *lists;
+  KOVRA_TRY(auto lists, read_lists<2>(params, {"mfe_pips", "pips"}));
+  const auto& [mfe, pips] = lists;
   if (auto e = check_same_lengths({{"mfe_pips", &mfe}, {"pips", &pips}})) return *e;
   return excursion_scatter(mfe, pips);
 }
 
 JsonResult handle_mfe_mae_sl_simulation(const Json& params) {
-  auto lists = read_lists<2>(params, {"mae_pips", "pips"});
-  if (!lists) return lists.take_error();
-  const auto& [mae, pips] = *lists;
+  KOVRA_TRY(auto lists, read_lists<2>(params, {"mae_pips", "pips"}));
+  const auto& [mae, pips] = lists;
   if (auto e = check_same_lengths({{"mae_pips", &mae}, {"pips", &pips}})) return *e;
   return stop_loss_replay(mae, pips, params);
+}
+
+}  // namespace
+
+std::span<const MethodEntry> mfe_mae_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"mfe_mae.full", "mfe_pips", &handle_mfe_mae_full},
+      {"mfe_mae.mfe_histogram", "mfe_pips", &handle_mfe_mae_mfe_histogram},
+      {"mfe_mae.mae_histogram", "mfe_pips", &handle_mfe_mae_mae_histogram},
+      {"mfe_mae.stop_loss_diag", "mfe_pips", &handle_mfe_mae_stop_loss_diag},
+      {"mfe_mae.take_profit_diag", "mfe_pips", &handle_mfe_mae_take_profit_diag},
+      {"mfe_mae.scatter", "mfe_pips", &handle_mfe_mae_scatter},
+      {"mfe_mae.sl_simulation", "mfe_pips", &handle_mfe_mae_sl_simulation},
+  };
+  return kRows;
 }
 
 }  // namespace kovra::compute

@@ -9,14 +9,15 @@
 
 namespace kovra::compute {
 
-using CloseTimes = std::optional<std::vector<std::int64_t>>;
+// Unix nanoseconds of each close, when known.
+using CloseTimes = std::optional<std::span<const std::int64_t>>;
 
 // Least-squares slope of y on x; 0 when x does not vary.
 double ols_slope(std::span<const double> x, std::span<const double> y);
 
 // On the per-trade results.
 nlohmann::json risk_sqn(std::span<const double> profit_net,
-                        const std::optional<std::vector<double>>& r_multiple);
+                        std::optional<std::span<const double>> r_multiple);
 nlohmann::json risk_z_score(std::span<const double> profit_net);
 nlohmann::json risk_hurst(std::span<const double> profit_net);
 nlohmann::json risk_gini(std::span<const double> profit_net);

@@ -1,0 +1,29 @@
+// Each module's rows of the method table, and the join that puts them in the table's order.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kovra/compute_core.hpp"
+
+namespace kovra::compute {
+
+std::span<const MethodEntry> service_method_rows();
+std::span<const MethodEntry> distribution_method_rows();
+std::span<const MethodEntry> sessions_method_rows();
+std::span<const MethodEntry> risk_method_rows();
+std::span<const MethodEntry> rolling_method_rows();
+std::span<const MethodEntry> monthly_method_rows();
+std::span<const MethodEntry> drawdown_behavior_method_rows();
+std::span<const MethodEntry> mfe_mae_method_rows();
+std::span<const MethodEntry> trader_rating_method_rows();
+std::span<const MethodEntry> basic_method_rows();
+
+// The rows of `groups` in the order of `names`. A name found in no group, a name found twice and
+// a row whose name is not in `names` are faults, returned as the message to stop on.
+Expected<std::vector<MethodEntry>, std::string> join_method_rows(
+    std::span<const std::string_view> names, std::span<const std::span<const MethodEntry>> groups);
+
+}  // namespace kovra::compute

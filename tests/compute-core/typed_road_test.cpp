@@ -1,0 +1,349 @@
+// The typed entry points give the very bytes the JSON methods give on the same inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kovra/basic_request.hpp"
+#include "kovra/compute_core.hpp"
+#include "kovra/distribution_request.hpp"
+#include "kovra/monthly_request.hpp"
+#include "kovra/risk_metrics_request.hpp"
+#include "kovra/sessions_request.hpp"
+#include "kovra/timestamps.hpp"
+
+namespace kovra::compute {
+namespace {
+
+using Json = nlohmann::json;
+constexpr std::int64_t kStart = 1704067200;  // 2024-01-01T00:00:00Z
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string dumped(const JsonResult& r) {
+  return r ? r.value().dump() : "error: " + r.error().message;
+}
+
+std::string dumped_dispatch(std::string_view method, const Json& params) {
+  auto out = dispatch_method(method, params);
+  if (!out) return "declined";
+  return dumped(*out);
+}
+
+// A number as the JSON form carries it: NaN as null.
+Json number(double x) { return std::isnan(x) ? Json(nullptr) : Json(x); }
+
+Json numbers(std::span<const double> v) {
+  Json out = Json::array();
+  for (double x : v) out.push_back(number(x));
+  return out;
+}
+
+Json times(std::span<const std::int64_t> v) {
+  Json out = Json::array();
+  for (std::int64_t s : v) out.push_back(format_epoch_seconds(s));
+  return out;
+}
+
+// Profits with wins, losses, breakevens (of both signs) and long runs.
+std::vector<double> profits_of(std::size_t n) {
+  std::vector<double> p(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = 12.5 + static_cast<double>(i * 37 % 91) * 0.73;
+    p[i] = i % 11 == 0 ? (i % 22 == 0 ? 0.0 : -0.0) : ((i / 5) % 3 == 1 ? -x : x);
+  }
+  return p;
+}
+
+// ---- basic.compute_metrics ----
+
+Json events_json(const basic::EventLists& ev, std::string_view kind) {
+  Json out = Json::array();
+  for (std::size_t i = 0; i < ev.time.size(); ++i) {
+    Json e{{"time", format_epoch_seconds(ev.time[i])}, {"amount", ev.amount[i]}, {"kind", kind}};
+    if (!ev.ticket.empty()) e["ticket"] = ev.ticket[i];
+    if (!ev.account_id.empty()) e["account_id"] = ev.account_id[i];
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+Json basic_params(const basic::Columns& c) {
+  Json p{{"profits", numbers(c.profits)}, {"initial_balance", c.initial_balance}};
+  if (c.close_times) p["close_times"] = times(*c.close_times);
+  if (c.open_times) p["open_times"] = times(*c.open_times);
+  if (c.duration_secs) p["duration_secs"] = numbers(*c.duration_secs);
+  if (c.r_multiples) p["r_multiples"] = numbers(*c.r_multiples);
+  if (c.trade_events) p["trade_events"] = events_json(*c.trade_events, "trade");
+  if (c.cash_flow_events) p["cash_flow_events"] = events_json(*c.cash_flow_events, "cash_flow");
+  if (c.report_summaries) p["report_summaries"] = *c.report_summaries;
+  return p;
+}
+
+// n trades over about n / 3 days; with events, tickets out of byte order on equal times, two
+// accounts and a few cash flows, one of them between trades.
+basic::Columns basic_columns(std::size_t n, bool with_events) {
+  basic::Columns c;
+  c.profits = profits_of(n);
+  c.initial_balance = 5000.0;
+  auto& close = c.close_times.emplace();
+  auto& open = c.open_times.emplace();
+  auto& durations = c.duration_secs.emplace();
+  auto& r = c.r_multiples.emplace();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto day = static_cast<std::int64_t>(i / 3);
+    close.push_back(kStart + day * 86400 + 9 * 3600 + (i % 3 == 2 ? 0 : 600));
+    open.push_back(i == 0 ? basic::kNoTime : close.back() - 3 * 3600 - 17);
+    durations.push_back(static_cast<double>(close.back() - open.back()));
+    r.push_back(i % 4 == 1 ? kNaN : c.profits[i] / 25.0);
+  }
+  if (with_events) {
+    auto& t = c.trade_events.emplace();
+    t.time = close;
+    t.amount = c.profits;
+    for (std::size_t i = 0; i < n; ++i) {
+      t.ticket.push_back(std::to_string(100000 - i * 7));
+      t.account_id.push_back(i % 2 == 0 ? "acc-a" : "acc-b");
+    }
+    auto& f = c.cash_flow_events.emplace();
+    f.time = {kStart - 86400, close[n / 2], kStart + 40 * 86400};
+    f.amount = {5000.0, 1500.0, -800.0};
+    f.account_id = {"acc-a", "acc-b", "acc-a"};
+    f.ticket = {"", "", ""};
+  }
+  return c;
+}
+
+void expect_basic_roads_agree(const basic::Columns& c, const std::string& label) {
+  EXPECT_EQ(dumped(basic::compute_metrics(c)),
+            dumped_dispatch("basic.compute_metrics", basic_params(c)))
+      << label;
+}
+
+TEST(TypedRoad, BasicMetricsEqualsTheJsonMethod) {
+  expect_basic_roads_agree(basic::Columns{}, "empty");
+  {
+    basic::Columns c;
+    c.profits = {-0.0};
+    expect_basic_roads_agree(c, "one breakeven trade, no times");
+  }
+  expect_basic_roads_agree(basic_columns(1, true), "one trade");
+  expect_basic_roads_agree(basic_columns(40, false), "series only");
+  expect_basic_roads_agree(basic_columns(40, true), "with events");
+  {
+    basic::Columns c = basic_columns(60, true);
+    // Events out of order, a close without a known time, an unknown open.
+    std::swap(c.trade_events->time[3], c.trade_events->time[30]);
+    (*c.close_times)[7] = basic::kNoTime;
+    (*c.open_times)[8] = basic::kNoTime;
+    c.report_summaries = Json::array({Json{{"report_type", "MT5 report"},
+                                           {"report_metrics", {{"sharpe_ratio", 1.25}}},
+                                           {"initial_balance", 5000}}});
+    expect_basic_roads_agree(c, "unordered events and missing times");
+  }
+  {
+    basic::Columns c = basic_columns(30, true);
+    c.trade_events->ticket.clear();
+    c.cash_flow_events->account_id.clear();
+    c.cash_flow_events->ticket.clear();
+    expect_basic_roads_agree(c, "empty text columns");
+  }
+  // Past the sizes where the core works side by side and reduces the curves to 2000 points.
+  expect_basic_roads_agree(basic_columns(30000, true), "large");
+}
+
+TEST(TypedRoad, BasicMetricsFailsAsTheJsonMethodDoes) {
+  std::vector<std::pair<std::string, std::function<void(basic::Columns&)>>> cases = {
+      {"profit not finite", [](basic::Columns& c) { c.profits[2] = kNaN; }},
+      {"balance", [](basic::Columns& c) { c.initial_balance = 0.5; }},
+      {"close time length", [](basic::Columns& c) { c.close_times->pop_back(); }},
+      {"open time before year 1", [](basic::Columns& c) { (*c.open_times)[4] = -62135596801; }},
+      {"event amount", [](basic::Columns& c) { c.trade_events->amount[5] = INFINITY; }},
+      {"ticket too long",
+       [](basic::Columns& c) { c.trade_events->ticket[6] = std::string(257, 'x'); }},
+      {"flow account too long",
+       [](basic::Columns& c) { c.cash_flow_events->account_id[1] = std::string(300, 'y'); }},
+      {"event count", [](basic::Columns& c) { c.trade_events = c.cash_flow_events; }},
+      {"span of close days",
+       [](basic::Columns& c) { c.close_times->back() = kStart + 40000LL * 86400; }},
+  };
+  for (auto& [label, spoil] : cases) {
+    basic::Columns c = basic_columns(20, true);
+    spoil(c);
+    const std::string typed = dumped(basic::compute_metrics(c));
+    EXPECT_TRUE(typed.starts_with("error: ")) << label;
+    EXPECT_EQ(typed, dumped_dispatch("basic.compute_metrics", basic_params(c))) << label;
+  }
+}
+
+TEST(TypedRoad, BasicMetricsTakesMoreTradesThanTheJsonLimit) {
+  basic::Columns c = basic_columns(260000, false);
+  // One close every ten minutes keeps the history within the span the calendar allows.
+  for (std::size_t i = 0; i < c.profits.size(); ++i) {
+    (*c.close_times)[i] = kStart + static_cast<std::int64_t>(i) * 600;
+    (*c.open_times)[i] = (*c.close_times)[i] - 3600;
+  }
+  auto typed = basic::compute_metrics(c);
+  ASSERT_TRUE(typed) << typed.error().message;
+  EXPECT_EQ(typed.value()["trade_count"], 260000);
+  EXPECT_EQ(dumped_dispatch("basic.compute_metrics", basic_params(c)),
+            "error: profits 最多允许 250000 项");
+}
+
+// ---- distribution.compute ----
+
+TEST(TypedRoad, DistributionEqualsTheJsonMethod) {
+  const std::vector<double> large = profits_of(30011);
+  std::vector<double> zeros(200, 0.0);
+  for (std::size_t i = 0; i < zeros.size(); i += 3) zeros[i] = -0.0;
+  zeros[17] = 4.0;
+  const std::vector<std::pair<std::string, std::vector<double>>> cases = {
+      {"empty", {}},
+      {"one", {3.5}},
+      {"two", {2.0, -1.0}},
+      {"with NaN", {1.0, kNaN, 3.0, 4.0, 5.0}},
+      {"equal values", std::vector<double>(50, 7.25)},
+      {"signed zeros", zeros},
+      {"with infinity", {1.0, INFINITY, -2.0, 3.0, -INFINITY, 0.5}},
+      {"large", large},
+  };
+  for (const auto& [label, values] : cases) {
+    for (std::int64_t bins : {50, 1, 7}) {
+      distribution::Request r{values, "r_multiple", bins};
+      Json params{{"values", numbers(values)}, {"by", "r_multiple"}, {"bins", bins}};
+      EXPECT_EQ(dumped(distribution::compute(r)), dumped_dispatch("distribution.compute", params))
+          << label << " bins " << bins;
+    }
+  }
+  distribution::Request too_many{large, "profit", 1000001};
+  EXPECT_EQ(
+      dumped(distribution::compute(too_many)),
+      dumped_dispatch("distribution.compute", Json{{"values", numbers(large)}, {"bins", 1000001}}));
+}
+
+// ---- risk_metrics.compute ----
+
+struct RiskCase {
+  std::vector<double> profits, r_multiple, daily;
+  std::vector<std::int64_t> close_ns;
+  bool with_r = true, with_times = true;
+  double initial = 10000, years = 1.5, risk_free = 0.02;
+};
+
+std::string risk_typed(const RiskCase& c) {
+  risk_metrics::Request r;
+  r.profit_net = c.profits;
+  r.initial_balance = c.initial;
+  r.daily_returns = c.daily;
+  r.elapsed_years = c.years;
+  r.risk_free_rate = c.risk_free;
+  if (c.with_r) r.r_multiple = c.r_multiple;
+  if (c.with_times) r.close_ns = c.close_ns;
+  return dumped(risk_metrics::compute(r));
+}
+
+std::string risk_json(const RiskCase& c) {
+  Json p{{"profit_net", numbers(c.profits)},
+         {"initial_balance", c.initial},
+         {"daily_returns", numbers(c.daily)},
+         {"elapsed_years", c.years},
+         {"risk_free_rate", c.risk_free}};
+  if (c.with_r) p["r_multiple"] = numbers(c.r_multiple);
+  if (c.with_times) p["close_ns"] = c.close_ns;
+  return dumped_dispatch("risk_metrics.compute", p);
+}
+
+RiskCase risk_case(std::size_t n) {
+  RiskCase c;
+  c.profits = profits_of(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    c.r_multiple.push_back(i % 6 == 2 ? kNaN : c.profits[i] / 20.0);
+    c.close_ns.push_back((kStart + static_cast<std::int64_t>(i) * 3700) * 1000000000LL);
+  }
+  for (std::size_t d = 0; d < n / 3 + 2; ++d) c.daily.push_back(c.profits[d % n] / 10000.0);
+  return c;
+}
+
+TEST(TypedRoad, RiskMetricsEqualsTheJsonMethod) {
+  std::vector<std::pair<std::string, RiskCase>> cases = {
+      {"empty", RiskCase{}},   {"one", risk_case(1)},       {"small", risk_case(25)},
+      {"mid", risk_case(300)}, {"large", risk_case(20000)},
+  };
+  {
+    RiskCase c = risk_case(120);
+    c.with_r = false;
+    c.with_times = false;
+    cases.emplace_back("no optional series", c);
+  }
+  {
+    RiskCase c = risk_case(50);
+    c.profits[3] = kNaN;
+    cases.emplace_back("profit not finite", c);
+  }
+  {
+    RiskCase c = risk_case(50);
+    c.close_ns[9] = c.close_ns[8] - 1;
+    cases.emplace_back("times out of order", c);
+  }
+  {
+    RiskCase c = risk_case(50);
+    c.close_ns[4] = std::numeric_limits<std::int64_t>::min();
+    cases.emplace_back("NaT", c);
+  }
+  {
+    RiskCase c = risk_case(50);
+    c.r_multiple.pop_back();
+    cases.emplace_back("r length", c);
+  }
+  {
+    RiskCase c = risk_case(50);
+    c.years = 2000;
+    cases.emplace_back("years out of range", c);
+  }
+  for (const auto& [label, c] : cases) EXPECT_EQ(risk_typed(c), risk_json(c)) << label;
+}
+
+// ---- sessions.compute and monthly_returns.compute ----
+
+TEST(TypedRoad, SessionsAndMonthlyEqualTheJsonMethods) {
+  for (std::size_t n : {0U, 5U, 30000U}) {
+    sessions::Request s;
+    s.profit_net = profits_of(n);
+    auto& names = s.entry_session.emplace();
+    monthly::Request m;
+    m.profit_net = s.profit_net;
+    for (std::size_t i = 0; i < n; ++i) {
+      s.weekday.push_back(static_cast<std::int64_t>(i % 7));
+      s.hour.push_back(static_cast<std::int64_t>(i * 5 % 24));
+      names.push_back(i % 3 == 0 ? "asia" : (i % 3 == 1 ? "london" : "new_york"));
+      const auto month = static_cast<std::int64_t>(1 + i / 900 % 12);
+      m.year.push_back(2024 + static_cast<std::int64_t>(i / 10800));
+      m.month.push_back(month);
+      char period[16];
+      std::snprintf(period, sizeof period, "%04lld-%02lld", static_cast<long long>(m.year.back()),
+                    static_cast<long long>(month));
+      m.month_period.emplace_back(period);
+      m.week_period.push_back(std::string(period) + "-01/" + std::string(period) + "-07");
+    }
+    Json sp{{"profit_net", numbers(s.profit_net)},
+            {"weekday", s.weekday},
+            {"hour", s.hour},
+            {"entry_session", names}};
+    EXPECT_EQ(dumped(sessions::compute(s)), dumped_dispatch("sessions.compute", sp)) << n;
+    Json mp{{"profit_net", numbers(m.profit_net)},
+            {"year", m.year},
+            {"month", m.month},
+            {"month_period", m.month_period},
+            {"week_period", m.week_period},
+            {"initial_balance", m.initial_balance},
+            {"max_lag", m.max_lag}};
+    EXPECT_EQ(dumped(monthly::compute_returns(m)), dumped_dispatch("monthly_returns.compute", mp))
+        << n;
+  }
+}
+
+}  // namespace
+}  // namespace kovra::compute
