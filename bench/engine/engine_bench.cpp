@@ -222,7 +222,8 @@ std::size_t status_kib(const char* field) {
 }
 
 // Memory per trade of the engine's analyses: the frame's own bytes, and the growth of the peak
-// resident size over reading the selection and answering metrics.basic and packs.core.
+// resident size over reading the selection and answering the metrics and the day and strategy
+// packs.
 void BM_MemoryPerTrade(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   Workspace& w = workspace(n);
@@ -234,7 +235,8 @@ void BM_MemoryPerTrade(benchmark::State& state) {
     const std::size_t before = status_kib("VmRSS:");
     { std::ofstream("/proc/self/clear_refs") << "5"; }  // restarts the peak at the current size
     state.ResumeTiming();
-    for (const char* method : {"metrics.basic", "packs.core"}) {
+    for (const char* method :
+         {"metrics.basic", "metrics.drawdown", "packs.daily", "packs.strategy"}) {
       auto r = w.table.find(method)->handler(w.ctx, params);
       if (!r.has_value()) {
         state.SkipWithError((r.error().code + " " + r.error().message).c_str());
