@@ -1,18 +1,26 @@
 // Engine methods on a workspace of generated trades: storing a batch, the dashboard pack, the
-// basic metrics and one page of the trade list.
+// basic metrics and one page of the trade list. The basic metrics run beside a NumPy reference
+// (basic_metrics_reference.py, run with Debian's /usr/bin/python3 on the same trades) and report
+// the ratio to it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <kovra/compute_core.hpp>
 #include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/core_params.hpp"
 #include "analysis/core_requests.hpp"
+#include "analysis/trade_series.hpp"
 #include "imports/store_report.hpp"
 #include "methods/all_methods.hpp"
+#include "rpc/server.hpp"
 #include "store/selection.hpp"
 #include "store/store.hpp"
 #include "store/trade_loader.hpp"
@@ -109,11 +117,138 @@ void run_method(benchmark::State& state, const char* method, json params, bool c
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The NumPy reference's best time on the workspace's trades, run once per workspace.
+double numpy_reference_ms(Workspace& w, std::size_t n) {
+  static std::map<std::size_t, double> known;
+  if (auto it = known.find(n); it != known.end()) return it->second;
+  auto data = analysis::load_analysis_data(w.ctx, json{{"account_id", w.account}});
+  const store::TradeFrame& f = data->frame();
+  std::vector<double> r(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) r[i] = analysis::r_multiple(f, i);
+  const auto path = w.dir / "reference-input.bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    const auto put = [&out](const auto& v) {
+      out.write(reinterpret_cast<const char*>(v.data()),
+                static_cast<std::streamsize>(v.size() * sizeof(v[0])));
+    };
+    put(f.open_time);
+    put(f.close_time);
+    put(f.profit_net);
+    put(r);
+  }
+  const std::string script =
+      std::filesystem::path(__FILE__).parent_path() / "basic_metrics_reference.py";
+  const std::string cmd = "/usr/bin/python3 " + script + " " + path.string() + " " +
+                          std::to_string(f.size()) + " 100000 5";
+  double ms = 0.0;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char line[256] = {};
+    if (std::fgets(line, sizeof line, p)) ms = std::strtod(line, nullptr);
+    ::pclose(p);
+  }
+  known[n] = ms;
+  return ms;
+}
+
+// Runs the method like run_method and adds the reference's time and our ratio to it.
+void run_beside_numpy(benchmark::State& state, const char* method, bool cold) {
+  Workspace& w = workspace(static_cast<std::size_t>(state.range(0)));
+  const double reference = numpy_reference_ms(w, static_cast<std::size_t>(state.range(0)));
+  json params = {{"account_id", w.account}, {"initial_balance", 100000.0}};
+  const auto* entry = w.table.find(method);
+  double total = 0.0;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      forget_cached_trades(w);
+      state.ResumeTiming();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    auto r = entry->handler(w.ctx, params);
+    total +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!r.has_value()) {
+      state.SkipWithError((r.error().code + " " + r.error().message).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(r);
+  }
+  const double mean =
+      total / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["numpy_ms"] = reference;
+  state.counters["vs_numpy"] = reference > 0.0 ? mean / reference : 0.0;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_PacksCore(benchmark::State& s) {
   run_method(s, "packs.core", {{"initial_balance", 100000.0}}, s.range(1) != 0);
 }
-void BM_MetricsBasic(benchmark::State& s) {
-  run_method(s, "metrics.basic", {{"initial_balance", 100000.0}}, s.range(1) != 0);
+void BM_MetricsBasic(benchmark::State& s) { run_beside_numpy(s, "metrics.basic", s.range(1) != 0); }
+
+// The dashboard pack as a caller sees it: one request line in, one reply line out.
+void BM_PacksCoreRpc(benchmark::State& state) {
+  Workspace& w = workspace(static_cast<std::size_t>(state.range(0)));
+  std::ostringstream out, diag;
+  rpc::Server server(w.table, w.ctx, out, diag, rpc::ServerOptions{});
+  const std::string line =
+      json{{"jsonrpc", "2.0"},
+           {"id", 1},
+           {"method", "packs.core"},
+           {"params", {{"account_id", w.account}, {"initial_balance", 100000.0}}}}
+          .dump();
+  server.handle_line(line);  // the frame is read once; the iterations find it cached
+  server.drain();
+  std::size_t reply_bytes = 0;
+  for (auto _ : state) {
+    out.str("");
+    server.handle_line(line);
+    server.drain();
+    reply_bytes = out.str().size();
+  }
+  if (out.str().find("\"error\"") != std::string::npos)
+    state.SkipWithError(out.str().substr(0, 300).c_str());
+  state.counters["reply_bytes"] = static_cast<double>(reply_bytes);
+}
+
+std::size_t status_kib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field, 0) == 0)
+      return std::strtoull(line.c_str() + std::strlen(field), nullptr, 10);
+  }
+  return 0;
+}
+
+// Memory per trade of the engine's analyses: the frame's own bytes, and the growth of the peak
+// resident size over reading the selection and answering the metrics and the day and strategy
+// packs.
+void BM_MemoryPerTrade(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  Workspace& w = workspace(n);
+  const json params = {{"account_id", w.account}, {"initial_balance", 100000.0}};
+  double frame_bytes = 0, peak_bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    forget_cached_trades(w);
+    const std::size_t before = status_kib("VmRSS:");
+    { std::ofstream("/proc/self/clear_refs") << "5"; }  // restarts the peak at the current size
+    state.ResumeTiming();
+    for (const char* method :
+         {"metrics.basic", "metrics.drawdown", "packs.daily", "packs.strategy"}) {
+      auto r = w.table.find(method)->handler(w.ctx, params);
+      if (!r.has_value()) {
+        state.SkipWithError((r.error().code + " " + r.error().message).c_str());
+        return;
+      }
+    }
+    auto data = analysis::load_analysis_data(w.ctx, params);
+    frame_bytes = static_cast<double>(data->frame().bytes());
+    peak_bytes = static_cast<double>(status_kib("VmHWM:") - before) * 1024.0;
+  }
+  state.counters["frame_bytes_per_trade"] = frame_bytes / static_cast<double>(n);
+  state.counters["peak_bytes_per_trade"] = peak_bytes / static_cast<double>(n);
 }
 void BM_TradesListPage(benchmark::State& s) {
   run_method(s, "trades.list",
@@ -244,6 +379,16 @@ BENCHMARK(BM_MetricsBasic)
     ->ArgsProduct({{10000, 250000}, {1, 0}})
     ->ArgNames({"trades", "cold"})
     ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacksCoreRpc)
+    ->Arg(250000)
+    ->ArgName("trades")
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerTrade)
+    ->Arg(1000000)
+    ->ArgName("trades")
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradesListPage)->Arg(250000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasicStages)->Arg(250000)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@ std::optional<double> cashflow_adjusted_return(const AnalysisData& data, double 
   if (data.cash_flows.empty()) return std::nullopt;
   const std::int64_t start = data.cash_flows.front().time;
   std::int64_t end = start;
-  if (!data.trades().empty()) end = std::max(end, data.trades().back().close_time);
+  if (!data.frame().empty()) end = std::max(end, data.frame().close_time.back());
   for (const auto& f : data.cash_flows) end = std::max(end, f.time);
   const double period = static_cast<double>(end - start);
   double capital = 0.0;

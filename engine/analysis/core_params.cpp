@@ -39,44 +39,56 @@ bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.
 
 template <typename F>
 Json per_trade(const AnalysisData& d, F&& f) {
+  const std::size_t n = d.frame().size();
   Json::array_t out;
-  out.reserve(d.trades().size());
-  for (const auto& t : d.trades()) out.emplace_back(f(t));
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) out.emplace_back(f(i));
   return Json(std::move(out));
 }
 
 Json profit_series(const AnalysisData& d) {
-  return per_trade(d, [](const store::TradeRecord& t) { return t.profit_net; });
+  return per_trade(d, [&f = d.frame()](std::size_t i) { return f.profit_net[i]; });
+}
+
+Json duration_series(const AnalysisData& d) {
+  return per_trade(d, [&f = d.frame()](std::size_t i) {
+    return static_cast<double>(f.close_time[i] - f.open_time[i]);
+  });
+}
+
+Json r_multiple_series(const AnalysisData& d) {
+  return per_trade(d, [&f = d.frame()](std::size_t i) { return json_number(r_multiple(f, i)); });
+}
+
+Json time_texts(const AnalysisData& d, const std::vector<std::int64_t>& times) {
+  return per_trade(d, [&times](std::size_t i) { return format_utc(times[i]); });
 }
 
 void add_basic_series(Json& p, const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
   // The series are independent; on a large selection they are built side by side.
-  const auto policy = d.trades().size() > 20000 ? std::launch::async : std::launch::deferred;
-  auto open_times = std::async(
-      policy, [&d] { return per_trade(d, [](const auto& t) { return format_utc(t.open_time); }); });
+  const auto policy = f.size() > 20000 ? std::launch::async : std::launch::deferred;
+  auto open_times = std::async(policy, [&d, &f] { return time_texts(d, f.open_time); });
   auto numeric = std::async(policy, [&d] {
-    return std::array<Json, 3>{
-        profit_series(d),
-        per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); }),
-        per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); })};
+    return std::array<Json, 3>{profit_series(d), duration_series(d), r_multiple_series(d)};
   });
   // The events write their own close times so that they need not wait for the list below.
   const bool with_events = sends_events(d);
-  auto events = std::async(policy, [&d, with_events] {
+  auto events = std::async(policy, [&f, with_events] {
     Json::array_t out;
     if (!with_events) return out;
-    out.reserve(d.trades().size());
-    for (const auto& t : d.trades()) {
+    out.reserve(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
       Json::object_t e;
-      e.emplace("account_id", t.account_id);
-      e.emplace("amount", t.profit_net);
-      e.emplace("ticket", t.ticket);
-      e.emplace("time", format_utc(t.close_time));
+      e.emplace("account_id", f.account_of(i));
+      e.emplace("amount", f.profit_net[i]);
+      e.emplace("ticket", std::string(f.ticket(i)));
+      e.emplace("time", format_utc(f.close_time[i]));
       out.emplace_back(std::move(e));
     }
     return out;
   });
-  Json close_times = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
+  Json close_times = time_texts(d, f.close_time);
   if (with_events) {
     p["trade_events"] = Json(events.get());
     if (!d.cash_flows.empty()) {
@@ -96,31 +108,20 @@ void add_basic_series(Json& p, const AnalysisData& d) {
   if (Json reports = report_summaries(d); !reports.empty()) p["report_summaries"] = reports;
 }
 
-Json distribution_values(const AnalysisData& d, std::string_view by) {
-  Json out = Json::array();
-  for (const auto& t : d.trades()) {
-    double v = t.profit_net;
-    if (by == "pips") v = trade_pips(t);
-    if (by == "r_multiple") v = r_multiple(t);
-    if (by == "duration_h") v = static_cast<double>(t.close_time - t.open_time) / 3600.0;
-    if (std::isfinite(v)) out.push_back(v);  // trades without the figure are left out
-  }
-  return out;
-}
-
 void add_session_series(Json& p, const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
   p["profit_net"] = profit_series(d);
-  p["weekday"] = per_trade(d, [](const auto& t) { return weekday_monday0(t.open_time); });
-  p["hour"] = per_trade(d, [](const auto& t) { return hour_of_day(t.open_time); });
-  p["entry_session"] = per_trade(d, [](const auto& t) { return market_session(t.open_time); });
+  p["weekday"] = per_trade(d, [&f](std::size_t i) { return weekday_monday0(f.open_time[i]); });
+  p["hour"] = per_trade(d, [&f](std::size_t i) { return hour_of_day(f.open_time[i]); });
+  p["entry_session"] = per_trade(d, [&f](std::size_t i) { return market_session(f.open_time[i]); });
 }
 
 void add_monthly_series(Json& p, const AnalysisData& d) {
   p["profit_net"] = profit_series(d);
   Json years = Json::array(), months = Json::array(), mp = Json::array(), wp = Json::array();
   PeriodLabels labels;
-  for (const auto& t : d.trades()) {
-    const auto& l = labels.of(t.close_time);
+  for (const std::int64_t close : d.frame().close_time) {
+    const auto& l = labels.of(close);
     years.push_back(l.year);
     months.push_back(l.month);
     mp.push_back(l.month_period);
@@ -133,21 +134,15 @@ void add_monthly_series(Json& p, const AnalysisData& d) {
 }
 
 void add_risk_series(Json& p, const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
   p["profit_net"] = profit_series(d);
-  p["r_multiple"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
-  p["close_ns"] = per_trade(d, [](const auto& t) { return t.close_time * 1000000000LL; });
-  const DailyPnl daily = daily_pnl(d.trades());
+  p["r_multiple"] = r_multiple_series(d);
+  p["close_ns"] = per_trade(d, [&f](std::size_t i) { return f.close_time[i] * 1000000000LL; });
+  const DailyPnl daily = daily_pnl(f);
   Json returns = Json::array();
   for (double r : daily_returns(daily, d.initial_balance)) returns.push_back(r);
   p["daily_returns"] = std::move(returns);
-  double years = 0.0;
-  if (!d.trades().empty()) {
-    std::int64_t first = d.trades().front().open_time;
-    for (const auto& t : d.trades()) first = std::min(first, t.open_time);
-    years = static_cast<double>(d.trades().back().close_time - first) / (365.25 * 86400.0);
-    years = std::fmax(0.0, std::fmin(1000.0, years));
-  }
-  p["elapsed_years"] = years;
+  p["elapsed_years"] = elapsed_years(f);
 }
 
 void add_excursion_series(Json& p, const AnalysisData& d) {
@@ -159,18 +154,19 @@ void add_excursion_series(Json& p, const AnalysisData& d) {
 }
 
 void add_generic_series(Json& p, const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  const PipSizes pip_sizes(f);
   p["profit_net"] = profit_series(d);
   p["profits"] = p["profit_net"];
-  p["close_times"] = per_trade(d, [](const auto& t) { return format_utc(t.close_time); });
-  p["open_times"] = per_trade(d, [](const auto& t) { return format_utc(t.open_time); });
-  p["close_ns"] = per_trade(d, [](const auto& t) { return t.close_time * 1000000000LL; });
-  p["symbols"] = per_trade(d, [](const auto& t) { return t.symbol; });
-  p["sides"] = per_trade(d, [](const auto& t) { return t.side; });
-  p["lots"] = per_trade(d, [](const auto& t) { return t.lots; });
-  p["pips"] = per_trade(d, [](const auto& t) { return json_number(trade_pips(t)); });
-  p["r_multiple"] = per_trade(d, [](const auto& t) { return json_number(r_multiple(t)); });
-  p["duration_secs"] =
-      per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
+  p["close_times"] = time_texts(d, f.close_time);
+  p["open_times"] = time_texts(d, f.open_time);
+  p["close_ns"] = per_trade(d, [&f](std::size_t i) { return f.close_time[i] * 1000000000LL; });
+  p["symbols"] = per_trade(d, [&f](std::size_t i) { return f.symbol_of(i); });
+  p["sides"] = per_trade(d, [&f](std::size_t i) { return f.side_of(i); });
+  p["lots"] = per_trade(d, [&f](std::size_t i) { return f.lots[i]; });
+  p["pips"] = per_trade(d, [&](std::size_t i) { return json_number(trade_pips(f, i, pip_sizes)); });
+  p["r_multiple"] = r_multiple_series(d);
+  p["duration_secs"] = duration_series(d);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <kovra/parallel.hpp>
 #include <limits>
+#include <span>
 #include <type_traits>
 
 #include "analysis/core_series.hpp"
@@ -29,14 +30,6 @@ void fill_rows(std::size_t n, Fill&& fill) {
   });
 }
 
-template <typename F>
-auto per_trade(const AnalysisData& d, F&& f) {
-  std::vector<std::decay_t<std::invoke_result_t<F&, const store::TradeRecord&>>> out;
-  out.reserve(d.trades().size());
-  for (const auto& t : d.trades()) out.push_back(f(t));
-  return out;
-}
-
 // The JSON road writes a figure that is not finite as null, which the core reads as NaN.
 double figure_or_nan(double v) {
   return std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
@@ -44,61 +37,76 @@ double figure_or_nan(double v) {
 
 }  // namespace
 
-compute::basic::Columns basic_request(const AnalysisData& d) {
-  compute::basic::Columns r;
-  r.initial_balance = d.initial_balance;
-  r.profits = per_trade(d, [](const auto& t) { return t.profit_net; });
-  r.close_times = per_trade(d, [](const auto& t) { return t.close_time; });
-  r.open_times = per_trade(d, [](const auto& t) { return t.open_time; });
-  r.duration_secs =
-      per_trade(d, [](const auto& t) { return static_cast<double>(t.close_time - t.open_time); });
-  r.r_multiples = per_trade(d, [](const auto& t) { return figure_or_nan(r_multiple(t)); });
-  if (sends_events(d)) {
-    compute::basic::EventLists& trades = r.trade_events.emplace();
-    trades.time = *r.close_times;
-    trades.amount = r.profits;
-    trades.ticket = per_trade(d, [](const auto& t) { return t.ticket; });
-    trades.account_id = per_trade(d, [](const auto& t) { return t.account_id; });
-    if (!d.cash_flows.empty()) {
-      compute::basic::EventLists& flows = r.cash_flow_events.emplace();
-      for (const auto& c : d.cash_flows) {
-        flows.time.push_back(c.time);
-        flows.amount.push_back(c.amount);
+BasicRequest basic_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
+  const bool with_events = sends_events(d);
+  BasicRequest out;
+  out.durations.resize(n);
+  out.r_multiples.resize(n);
+  if (with_events) {
+    out.tickets.resize(n);
+    out.accounts.resize(n);
+  }
+  fill_rows(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      out.durations[i] = static_cast<double>(f.close_time[i] - f.open_time[i]);
+      out.r_multiples[i] = figure_or_nan(r_multiple(f, i));
+      if (with_events) {
+        out.tickets[i] = f.ticket(i);
+        out.accounts[i] = f.account_of(i);
       }
+    }
+  });
+  compute::basic::Request& r = out.request;
+  r.initial_balance = d.initial_balance;
+  r.profits = f.profit_net;
+  r.close_times = std::span<const std::int64_t>(f.close_time);
+  r.open_times = std::span<const std::int64_t>(f.open_time);
+  r.duration_secs = std::span<const double>(out.durations);
+  r.r_multiples = std::span<const double>(out.r_multiples);
+  if (with_events) {
+    r.trade_events =
+        compute::basic::EventColumns{f.close_time, f.profit_net, out.tickets, out.accounts};
+    if (!d.cash_flows.empty()) {
+      for (const auto& c : d.cash_flows) {
+        out.flow_times.push_back(c.time);
+        out.flow_amounts.push_back(c.amount);
+      }
+      r.cash_flow_events = compute::basic::EventColumns{out.flow_times, out.flow_amounts, {}, {}};
     }
   }
   if (nlohmann::json reports = report_summaries(d); !reports.empty()) {
     r.report_summaries = std::move(reports);
   }
-  return r;
+  return out;
 }
 
 compute::sessions::Request sessions_request(const AnalysisData& d) {
-  const auto& trades = d.trades();
-  const std::size_t n = trades.size();
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
   compute::sessions::Request r;
-  r.profit_net.resize(n);
+  r.profit_net = f.profit_net;
   r.weekday.resize(n);
   r.hour.resize(n);
   auto& sessions = r.entry_session.emplace(n);
   fill_rows(n, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      const store::TradeRecord& t = trades[i];
-      r.profit_net[i] = t.profit_net;
-      r.weekday[i] = weekday_monday0(t.open_time);
-      r.hour[i] = hour_of_day(t.open_time);
-      sessions[i] = market_session(t.open_time);
+      const std::int64_t t = f.open_time[i];
+      r.weekday[i] = weekday_monday0(t);
+      r.hour[i] = hour_of_day(t);
+      sessions[i] = market_session(t);
     }
   });
   return r;
 }
 
 compute::monthly::Request monthly_request(const AnalysisData& d) {
-  const auto& trades = d.trades();
-  const std::size_t n = trades.size();
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
   compute::monthly::Request r;
   r.initial_balance = d.initial_balance;
-  r.profit_net.resize(n);
+  r.profit_net = f.profit_net;
   r.year.resize(n);
   r.month.resize(n);
   r.month_period.resize(n);
@@ -106,9 +114,7 @@ compute::monthly::Request monthly_request(const AnalysisData& d) {
   fill_rows(n, [&](std::size_t begin, std::size_t end) {
     PeriodLabels labels;
     for (std::size_t i = begin; i < end; ++i) {
-      const store::TradeRecord& t = trades[i];
-      const auto& l = labels.of(t.close_time);
-      r.profit_net[i] = t.profit_net;
+      const auto& l = labels.of(f.close_time[i]);
       r.year[i] = l.year;
       r.month[i] = l.month;
       r.month_period[i] = l.month_period;
@@ -116,6 +122,39 @@ compute::monthly::Request monthly_request(const AnalysisData& d) {
     }
   });
   return r;
+}
+
+DistributionRequest distribution_request(const AnalysisData& d, const std::string& by,
+                                         std::int64_t bins) {
+  DistributionRequest out;
+  out.values = distribution_values(d, by);
+  out.request.values = out.values;
+  out.request.by = by;
+  out.request.bins = bins;
+  return out;
+}
+
+RiskRequest risk_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
+  RiskRequest out;
+  out.r_multiples.resize(n);
+  out.close_ns.resize(n);
+  fill_rows(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      out.r_multiples[i] = figure_or_nan(r_multiple(f, i));
+      out.close_ns[i] = f.close_time[i] * 1000000000LL;
+    }
+  });
+  out.daily_returns = daily_returns(daily_pnl(f), d.initial_balance);
+  compute::risk_metrics::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.initial_balance = d.initial_balance;
+  r.r_multiple = std::span<const double>(out.r_multiples);
+  r.close_ns = std::span<const std::int64_t>(out.close_ns);
+  r.daily_returns = out.daily_returns;
+  r.elapsed_years = elapsed_years(f);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,17 +1,55 @@
-// Typed compute-core requests filled from stored trades: the same values the JSON parameters of
-// prepare_core_params carry, handed over without writing and reading them as JSON.
+// Typed compute-core requests filled from a selection's trade frame: the same values the JSON
+// parameters of prepare_core_params carry, handed over without writing and reading them as JSON.
+// Where the core reads columns in place, the frame's own columns are handed over.
 #pragma once
 
 #include <kovra/basic_request.hpp>
+#include <kovra/distribution_request.hpp>
 #include <kovra/monthly_request.hpp>
+#include <kovra/risk_metrics_request.hpp>
 #include <kovra/sessions_request.hpp>
+#include <string>
+#include <vector>
 
 #include "analysis/analysis_data.hpp"
 
 namespace kovra::engine::analysis {
 
-compute::basic::Columns basic_request(const AnalysisData& data);
+// A request and the columns it reads besides the frame's own; the request stays valid while both
+// live. Moving keeps the columns where they are; a copy would not, so there is none.
+template <class Request, class Columns>
+struct OwnedRequest : Columns {
+  Request request;
+  OwnedRequest() = default;
+  OwnedRequest(OwnedRequest&&) = default;
+  OwnedRequest(const OwnedRequest&) = delete;
+  operator const Request&() const { return request; }
+};
+
+struct BasicColumns {
+  std::vector<double> durations, r_multiples;
+  std::vector<std::string> tickets, accounts;  // of the trade events
+  std::vector<std::int64_t> flow_times;
+  std::vector<double> flow_amounts;
+};
+struct DistributionColumns {
+  std::vector<double> values;
+};
+struct RiskColumns {
+  std::vector<double> r_multiples, daily_returns;
+  std::vector<std::int64_t> close_ns;
+};
+
+using BasicRequest = OwnedRequest<compute::basic::Request, BasicColumns>;
+using DistributionRequest = OwnedRequest<compute::distribution::Request, DistributionColumns>;
+using RiskRequest = OwnedRequest<compute::risk_metrics::Request, RiskColumns>;
+
+BasicRequest basic_request(const AnalysisData& data);
 compute::sessions::Request sessions_request(const AnalysisData& data);
 compute::monthly::Request monthly_request(const AnalysisData& data);
+// `by`: "profit", "pips", "r_multiple" or "duration_h".
+DistributionRequest distribution_request(const AnalysisData& data, const std::string& by,
+                                         std::int64_t bins);
+RiskRequest risk_request(const AnalysisData& data);
 
 }  // namespace kovra::engine::analysis

@@ -1,8 +1,10 @@
 #include "analysis/core_series.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "analysis/instrument.hpp"
+#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 
@@ -30,7 +32,22 @@ std::string week_label(std::int64_t unix_seconds) {
 }  // namespace
 
 bool sends_events(const AnalysisData& d) {
-  return d.trades().size() + d.cash_flows.size() <= kMaxEvents;
+  return d.frame().size() + d.cash_flows.size() <= kMaxEvents;
+}
+
+std::vector<double> distribution_values(const AnalysisData& d, std::string_view by) {
+  const store::TradeFrame& f = d.frame();
+  const PipSizes pip_sizes(f);
+  std::vector<double> out;
+  out.reserve(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    double v = f.profit_net[i];
+    if (by == "pips") v = trade_pips(f, i, pip_sizes);
+    if (by == "r_multiple") v = r_multiple(f, i);
+    if (by == "duration_h") v = static_cast<double>(f.close_time[i] - f.open_time[i]) / 3600.0;
+    if (std::isfinite(v)) out.push_back(v);
+  }
+  return out;
 }
 
 Json report_summaries(const AnalysisData& d) {

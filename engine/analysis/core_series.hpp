@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/analysis_data.hpp"
 
@@ -12,6 +14,10 @@ namespace kovra::engine::analysis {
 
 // Whether the selection is small enough for its trade and cash-flow events to be sent.
 bool sends_events(const AnalysisData& data);
+
+// The figures a distribution counts (`by`: "profit", "pips", "r_multiple" or "duration_h"), in
+// trade order; trades without the figure are left out.
+std::vector<double> distribution_values(const AnalysisData& data, std::string_view by);
 
 // The imported reports' figures as the core reads them; empty when none or more than three.
 nlohmann::json report_summaries(const AnalysisData& data);

@@ -1,6 +1,7 @@
 #include "analysis/daily_pack.hpp"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "analysis/group_stats.hpp"
 #include "analysis/trade_series.hpp"
@@ -24,7 +25,7 @@ Json day_ref(const DailyPnl& d, std::size_t i) {
 }  // namespace
 
 Json daily_pack(const AnalysisData& data) {
-  const DailyPnl d = daily_pnl(data.trades());
+  const DailyPnl d = daily_pnl(data.frame());
   const std::vector<double> returns = daily_returns(d, data.initial_balance);
   Json days = Json::array();
   double balance = data.initial_balance;
@@ -80,7 +81,7 @@ Json daily_pack(const AnalysisData& data) {
          trading ? static_cast<double>(winning) / static_cast<double>(trading) * 100.0 : 0.0},
         {"avg_day_pnl", trading ? sum / static_cast<double>(trading) : 0.0},
         {"avg_trades_per_day",
-         trading ? static_cast<double>(data.trades().size()) / static_cast<double>(trading) : 0.0},
+         trading ? static_cast<double>(data.frame().size()) / static_cast<double>(trading) : 0.0},
         {"best_day", best ? day_ref(d, *best) : Json(nullptr)},
         {"worst_day", worst ? day_ref(d, *worst) : Json(nullptr)},
         {"max_winning_day_streak", best_win_run},
@@ -91,23 +92,41 @@ Json daily_pack(const AnalysisData& data) {
 }
 
 Json strategy_pack(const AnalysisData& data) {
-  auto holding_bucket = [](const store::TradeRecord& t) -> std::string {
-    const double h = static_cast<double>(t.close_time - t.open_time) / 3600.0;
-    if (h < 1.0) return "lt_1h";
-    if (h < 4.0) return "1h_4h";
-    if (h < 24.0) return "4h_1d";
-    if (h < 24.0 * 7) return "1d_1w";
-    return "gt_1w";
+  const store::TradeFrame& f = data.frame();
+  static constexpr const char* kHoldingBuckets[] = {"lt_1h", "1h_4h", "4h_1d", "1d_1w", "gt_1w"};
+  auto holding_bucket = [&f](std::size_t i) -> std::size_t {
+    const double h = static_cast<double>(f.close_time[i] - f.open_time[i]) / 3600.0;
+    if (h < 1.0) return 0;
+    if (h < 4.0) return 1;
+    if (h < 24.0) return 2;
+    if (h < 24.0 * 7) return 3;
+    return 4;
   };
-  return Json{{"by_symbol", group_rows(data.trades(), [](const auto& t) { return t.symbol; })},
-              {"by_magic", group_rows(data.trades(),
-                                      [](const auto& t) {
-                                        return t.magic ? std::to_string(*t.magic)
-                                                       : std::string("none");
-                                      })},
-              {"by_side", group_rows(data.trades(), [](const auto& t) { return t.side; })},
-              {"by_holding_time", group_rows(data.trades(), holding_bucket)},
-              {"trade_count", data.trades().size()}};
+  // Magic numbers get small group numbers in order of appearance; 0 is "none".
+  std::vector<std::size_t> magic_group(f.size());
+  std::vector<std::string> magic_keys = {"none"};
+  std::unordered_map<std::int64_t, std::size_t> magic_ids;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (!f.has(i, store::kHasMagic)) continue;
+    auto [it, added] = magic_ids.try_emplace(f.magic[i], magic_keys.size());
+    if (added) magic_keys.push_back(std::to_string(f.magic[i]));
+    magic_group[i] = it->second;
+  }
+  return Json{
+      {"by_symbol",
+       group_rows(
+           f, [&f](std::size_t i) { return f.symbol[i]; },
+           [&f](std::size_t g) { return f.symbols.text(static_cast<std::uint32_t>(g)); })},
+      {"by_magic", group_rows(
+                       f, [&](std::size_t i) { return magic_group[i]; },
+                       [&](std::size_t g) { return magic_keys[g]; })},
+      {"by_side", group_rows(
+                      f, [&f](std::size_t i) { return f.side[i]; },
+                      [&f](std::size_t g) { return f.sides.text(static_cast<std::uint32_t>(g)); })},
+      {"by_holding_time",
+       group_rows(f, holding_bucket,
+                  [](std::size_t g) { return std::string(kHoldingBuckets[g]); })},
+      {"trade_count", f.size()}};
 }
 
 }  // namespace kovra::engine::analysis

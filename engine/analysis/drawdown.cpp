@@ -26,11 +26,16 @@ double pct_of(double amount, double peak) { return peak > 0.0 ? amount / peak * 
 
 Json drawdown_analysis(const std::vector<store::TradeRecord>& trades, double initial_balance,
                        std::size_t max_points) {
+  return drawdown_analysis(store::frame_of(trades), initial_balance, max_points);
+}
+
+Json drawdown_analysis(const store::TradeFrame& trades, double initial_balance,
+                       std::size_t max_points) {
   Json underwater = Json::array();
   std::vector<Period> periods;
   double equity = initial_balance;
   double peak = initial_balance;
-  std::int64_t peak_time = trades.empty() ? 0 : trades.front().open_time;
+  std::int64_t peak_time = trades.empty() ? 0 : trades.open_time.front();
   double max_abs = 0.0, max_pct = 0.0, current_pct = 0.0;
   std::optional<Period> open;
 
@@ -41,23 +46,23 @@ Json drawdown_analysis(const std::vector<store::TradeRecord>& trades, double ini
   std::int64_t stride_time = 0;
 
   for (std::size_t i = 0; i < trades.size(); ++i) {
-    const auto& t = trades[i];
-    equity += t.profit_net;
+    const std::int64_t close_time = trades.close_time[i];
+    equity += trades.profit_net[i];
     if (equity >= peak) {
       if (open) {
-        open->recovery_time = t.close_time;
+        open->recovery_time = close_time;
         periods.push_back(*open);
         open.reset();
       }
       peak = equity;
-      peak_time = t.close_time;
+      peak_time = close_time;
     } else {
       const double depth = peak - equity;
-      if (!open) open = Period{peak_time, t.close_time, std::nullopt, peak, 0.0, 0.0};
+      if (!open) open = Period{peak_time, close_time, std::nullopt, peak, 0.0, 0.0};
       if (depth > open->depth_abs) {
         open->depth_abs = depth;
         open->depth_pct = pct_of(depth, peak);
-        open->trough_time = t.close_time;
+        open->trough_time = close_time;
       }
     }
     const double dd_abs = peak - equity;
@@ -67,7 +72,7 @@ Json drawdown_analysis(const std::vector<store::TradeRecord>& trades, double ini
     current_pct = dd_pct;
     if (dd_pct > stride_worst) {
       stride_worst = dd_pct;
-      stride_time = t.close_time;
+      stride_time = close_time;
     }
     if ((i + 1) % stride == 0 || i + 1 == trades.size()) {
       underwater.push_back(
@@ -78,7 +83,7 @@ Json drawdown_analysis(const std::vector<store::TradeRecord>& trades, double ini
   }
   if (open) periods.push_back(*open);
 
-  const std::int64_t last_time = trades.empty() ? 0 : trades.back().close_time;
+  const std::int64_t last_time = trades.empty() ? 0 : trades.close_time.back();
   double sum_pct = 0.0, longest_days = 0.0;
   Json list = Json::array();
   std::stable_sort(periods.begin(), periods.end(),

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "store/trade_frame.hpp"
 #include "store/trade_record.hpp"
 
 namespace kovra::engine::analysis {
@@ -12,5 +13,7 @@ namespace kovra::engine::analysis {
 // current_drawdown_pct, underwater [{time, drawdown_pct <= 0}] and drawdowns (deepest first).
 nlohmann::json drawdown_analysis(const std::vector<store::TradeRecord>& trades,
                                  double initial_balance, std::size_t max_points = 5000);
+nlohmann::json drawdown_analysis(const store::TradeFrame& trades, double initial_balance,
+                                 std::size_t max_points = 5000);
 
 }  // namespace kovra::engine::analysis

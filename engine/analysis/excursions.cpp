@@ -7,14 +7,17 @@
 namespace kovra::engine::analysis {
 
 ExcursionSeries excursion_series(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  const PipSizes pip_sizes(f);
   ExcursionSeries s;
-  for (const auto& t : d.trades()) {
-    const double result = trade_pips(t);
-    if (!t.mfe || !t.mae || !std::isfinite(result)) continue;
-    s.mfe.push_back(*t.mfe);
-    s.mae.push_back(*t.mae);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (!f.has(i, store::kHasMfe) || !f.has(i, store::kHasMae)) continue;
+    const double result = trade_pips(f, i, pip_sizes);
+    if (!std::isfinite(result)) continue;
+    s.mfe.push_back(f.mfe[i]);
+    s.mae.push_back(f.mae[i]);
     s.pips.push_back(result);
-    const double stop = stop_pips(t);
+    const double stop = stop_pips(f, i, pip_sizes);
     s.sl.push_back(std::isfinite(stop) ? stop : 0.0);  // 0: no stop, skipped by the diagnostics
   }
   return s;

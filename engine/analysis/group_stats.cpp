@@ -35,10 +35,20 @@ Json group_row(const std::string& key, const std::string& label, const GroupTota
               {"avg_profit", g.count ? g.net_profit / n : 0.0}};
 }
 
-Json group_rows(const std::vector<store::TradeRecord>& trades,
-                const std::function<std::string(const store::TradeRecord&)>& key_of) {
+Json group_rows(const store::TradeFrame& trades,
+                const std::function<std::size_t(std::size_t)>& group_of,
+                const std::function<std::string(std::size_t)>& key_of) {
+  std::vector<GroupTotals> totals;
+  for (std::size_t i = 0; i < trades.size(); ++i) {
+    const std::size_t g = group_of(i);
+    if (g >= totals.size()) totals.resize(g + 1);
+    totals[g].add(trades.profit_net[i]);
+  }
+  // Groups in key order first, as the stable sort below has always seen them.
   std::map<std::string, GroupTotals> groups;
-  for (const auto& t : trades) groups[key_of(t)].add(t.profit_net);
+  for (std::size_t g = 0; g < totals.size(); ++g) {
+    if (totals[g].count > 0) groups.emplace(key_of(g), totals[g]);
+  }
   std::vector<std::pair<std::string, GroupTotals>> ordered(groups.begin(), groups.end());
   std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
     return a.second.net_profit > b.second.net_profit;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/trade_record.hpp"
+#include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -23,8 +23,10 @@ struct GroupTotals {
 //  profit_factor (null when there is no loss), avg_profit}
 nlohmann::json group_row(const std::string& key, const std::string& label, const GroupTotals& g);
 
-// Rows per distinct key, ordered by net profit, best first.
-nlohmann::json group_rows(const std::vector<store::TradeRecord>& trades,
-                          const std::function<std::string(const store::TradeRecord&)>& key_of);
+// Rows per distinct key, ordered by net profit, best first. `group_of(row)` names a row's group
+// by a small number, `key_of(group)` gives that group's key.
+nlohmann::json group_rows(const store::TradeFrame& trades,
+                          const std::function<std::size_t(std::size_t)>& group_of,
+                          const std::function<std::string(std::size_t)>& key_of);
 
 }  // namespace kovra::engine::analysis

@@ -57,6 +57,10 @@ PipSpec pip_spec(std::string_view symbol, double price) {
     if (s.find(c) != std::string::npos) ++hits;
   }
   if (hits >= 2) return {0.0001, "fx_pair", false};
+  return price_scaled_pip(price);
+}
+
+PipSpec price_scaled_pip(double price) {
   // Indices, energies, crypto: a pip is taken as one hundredth of a unit below 1000 and one
   // unit above.
   if (price >= 1000.0) return {1.0, "price_scaled", true};

@@ -14,6 +14,8 @@ struct PipSpec {
   bool estimated;    // true when no rule knew the symbol and the price decided
 };
 PipSpec pip_spec(std::string_view symbol, double price);
+// The size no symbol rule knows, chosen by the price's magnitude.
+PipSpec price_scaled_pip(double price);
 
 // "asia", "london", "overlap_lon_ny", "ny" or "off_hours" for a UTC time, using the local
 // opening hours of Tokyo (09-15), London (08-16) and New York (08-17) with daylight saving.

@@ -1,49 +1,90 @@
 #include "analysis/trade_series.hpp"
 
-#include "analysis/instrument.hpp"
+#include <algorithm>
+
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
 
+using store::TradeFrame;
+
 namespace {
-double direction(const store::TradeRecord& t) { return t.side == "sell" ? -1.0 : 1.0; }
+double direction(const TradeFrame& f, std::size_t i) { return f.sell[i] ? -1.0 : 1.0; }
+
+template <typename F>
+double of_record(const store::TradeRecord& t, F&& f) {
+  const TradeFrame frame = store::frame_of({t});
+  return f(frame);
+}
 }  // namespace
 
-double trade_pips(const store::TradeRecord& t) {
-  if (t.pips) return *t.pips;
-  if (!t.open_price || !t.close_price) return kNaN;
-  const double pip = pip_spec(t.symbol, *t.open_price).pip_size;
-  return direction(t) * (*t.close_price - *t.open_price) / pip;
+PipSizes::PipSizes(const TradeFrame& frame) : frame_(frame) {
+  by_symbol_.reserve(frame.symbols.size());
+  for (std::uint32_t s = 0; s < frame.symbols.size(); ++s) {
+    by_symbol_.push_back(pip_spec(frame.symbols.text(s), 0.0));
+  }
 }
 
-double stop_pips(const store::TradeRecord& t) {
-  if (!t.sl || *t.sl == 0.0 || !t.open_price) return kNaN;
-  return std::fabs(*t.open_price - *t.sl) / pip_spec(t.symbol, *t.open_price).pip_size;
+double PipSizes::of(std::size_t row) const {
+  const PipSpec& s = by_symbol_[frame_.symbol[row]];
+  return s.estimated ? price_scaled_pip(frame_.open_price[row]).pip_size : s.pip_size;
 }
 
-double r_multiple(const store::TradeRecord& t) {
-  if (!t.sl || *t.sl == 0.0 || !t.open_price || !t.close_price) return kNaN;
-  const double risk = std::fabs(*t.open_price - *t.sl);
+double trade_pips(const TradeFrame& f, std::size_t i, const PipSizes& pips) {
+  if (f.has(i, store::kHasPips)) return f.pips[i];
+  if (!f.has(i, store::kHasOpenPrice) || !f.has(i, store::kHasClosePrice)) return kNaN;
+  return direction(f, i) * (f.close_price[i] - f.open_price[i]) / pips.of(i);
+}
+
+double stop_pips(const TradeFrame& f, std::size_t i, const PipSizes& pips) {
+  if (!f.has(i, store::kHasSl) || f.sl[i] == 0.0 || !f.has(i, store::kHasOpenPrice)) return kNaN;
+  return std::fabs(f.open_price[i] - f.sl[i]) / pips.of(i);
+}
+
+double r_multiple(const TradeFrame& f, std::size_t i) {
+  if (!f.has(i, store::kHasSl) || f.sl[i] == 0.0 || !f.has(i, store::kHasOpenPrice) ||
+      !f.has(i, store::kHasClosePrice)) {
+    return kNaN;
+  }
+  const double risk = std::fabs(f.open_price[i] - f.sl[i]);
   if (!(risk > 0.0)) return kNaN;
-  return direction(t) * (*t.close_price - *t.open_price) / risk;
+  return direction(f, i) * (f.close_price[i] - f.open_price[i]) / risk;
 }
 
-DailyPnl daily_pnl(const std::vector<store::TradeRecord>& trades) {
+double trade_pips(const store::TradeRecord& t) {
+  return of_record(t, [](const TradeFrame& f) { return trade_pips(f, 0, PipSizes(f)); });
+}
+double stop_pips(const store::TradeRecord& t) {
+  return of_record(t, [](const TradeFrame& f) { return stop_pips(f, 0, PipSizes(f)); });
+}
+double r_multiple(const store::TradeRecord& t) {
+  return of_record(t, [](const TradeFrame& f) { return r_multiple(f, 0); });
+}
+
+DailyPnl daily_pnl(const TradeFrame& f) {
   DailyPnl d;
-  if (trades.empty()) return d;
-  const std::int64_t first = epoch_day(trades.front().close_time);
-  const std::int64_t last = epoch_day(trades.back().close_time);
+  if (f.empty()) return d;
+  const std::int64_t first = epoch_day(f.close_time.front());
+  const std::int64_t last = epoch_day(f.close_time.back());
   const auto span = static_cast<std::size_t>(last - first + 1);
   d.days.resize(span);
   d.pnl.assign(span, 0.0);
   d.trades.assign(span, 0);
   for (std::size_t i = 0; i < span; ++i) d.days[i] = first + static_cast<std::int64_t>(i);
-  for (const auto& t : trades) {
-    const auto i = static_cast<std::size_t>(epoch_day(t.close_time) - first);
-    d.pnl[i] += t.profit_net;
+  for (std::size_t k = 0; k < f.size(); ++k) {
+    const auto i = static_cast<std::size_t>(epoch_day(f.close_time[k]) - first);
+    d.pnl[i] += f.profit_net[k];
     ++d.trades[i];
   }
   return d;
+}
+
+double elapsed_years(const TradeFrame& f) {
+  if (f.empty()) return 0.0;
+  std::int64_t first = f.open_time.front();
+  for (const std::int64_t t : f.open_time) first = std::min(first, t);
+  const double years = static_cast<double>(f.close_time.back() - first) / (365.25 * 86400.0);
+  return std::fmax(0.0, std::fmin(1000.0, years));
 }
 
 std::vector<double> daily_returns(const DailyPnl& daily, double initial_balance) {

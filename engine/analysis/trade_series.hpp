@@ -1,20 +1,39 @@
-// Per-trade series derived from stored trades, index-aligned with the trade list.
+// Per-trade series derived from a trade frame, index-aligned with its rows.
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
-#include "analysis/analysis_data.hpp"
+#include "analysis/instrument.hpp"
+#include "store/trade_frame.hpp"
+#include "store/trade_record.hpp"
 
 namespace kovra::engine::analysis {
 
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The pip size of every row at its open price, the symbol's rule looked up once per symbol.
+class PipSizes {
+ public:
+  explicit PipSizes(const store::TradeFrame& frame);
+  double of(std::size_t row) const;
+
+ private:
+  const store::TradeFrame& frame_;
+  std::vector<PipSpec> by_symbol_;  // `estimated`: the size follows the price
+};
+
 // Result in pips: the stored figure, else derived from prices and the symbol's pip size.
-double trade_pips(const store::TradeRecord& t);
+double trade_pips(const store::TradeFrame& f, std::size_t row, const PipSizes& pips);
 // Stop distance in pips, NaN without a stop.
-double stop_pips(const store::TradeRecord& t);
+double stop_pips(const store::TradeFrame& f, std::size_t row, const PipSizes& pips);
 // Result in multiples of the initial risk (price move over stop distance), NaN without a stop.
+double r_multiple(const store::TradeFrame& f, std::size_t row);
+
+// The same for one record.
+double trade_pips(const store::TradeRecord& t);
+double stop_pips(const store::TradeRecord& t);
 double r_multiple(const store::TradeRecord& t);
 
 struct DailyPnl {
@@ -22,7 +41,10 @@ struct DailyPnl {
   std::vector<double> pnl;         // closed profit of that day (0 on days without closes)
   std::vector<int> trades;         // closes on that day
 };
-DailyPnl daily_pnl(const std::vector<store::TradeRecord>& trades);
+DailyPnl daily_pnl(const store::TradeFrame& frame);
+
+// Years from the earliest open to the last close (0..1000; 0 without trades).
+double elapsed_years(const store::TradeFrame& frame);
 
 // Day returns as fractions of the balance at the start of each day.
 std::vector<double> daily_returns(const DailyPnl& daily, double initial_balance);

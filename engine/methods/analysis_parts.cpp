@@ -35,14 +35,14 @@ Json return_view(std::optional<double> pct) {
 }
 
 // Days with at least one close; the trades come in close order, so a change of day counts one.
-std::size_t trading_days(const std::vector<store::TradeRecord>& trades) {
+std::size_t trading_days(const std::vector<std::int64_t>& close_times) {
   std::size_t days = 0;
   std::int64_t last = 0;
-  for (const auto& t : trades) {
-    const std::int64_t day = epoch_day(t.close_time);
+  for (const std::int64_t close : close_times) {
+    const std::int64_t day = epoch_day(close);
     if (days > 0 && day < last) {  // out of order after all: count them one by one
       std::set<std::int64_t> all;
-      for (const auto& u : trades) all.insert(epoch_day(u.close_time));
+      for (const std::int64_t u : close_times) all.insert(epoch_day(u));
       return all.size();
     }
     if (days == 0 || day != last) ++days;
@@ -74,12 +74,12 @@ Result<Json> basic_metrics(const analysis::AnalysisData& data) {
       {"standardized", return_view(profit / data.initial_balance * 100.0)},
       {"report_initial", return_view(report_initial)},
       {"cashflow_adjusted", return_view(cashflow)}};
-  (*metrics)["trading_day_count"] = trading_days(data.trades());
+  (*metrics)["trading_day_count"] = trading_days(data.frame().close_time);
   return metrics;
 }
 
 Json drawdown_of(const analysis::AnalysisData& data, const Json& metrics) {
-  return drawdown_of(analysis::drawdown_analysis(data.trades(), data.initial_balance), metrics);
+  return drawdown_of(analysis::drawdown_analysis(data.frame(), data.initial_balance), metrics);
 }
 
 Json drawdown_of(Json dd, const Json& metrics) {
@@ -92,11 +92,11 @@ Json drawdown_of(Json dd, const Json& metrics) {
 }
 
 Result<Json> distribution_of(const analysis::AnalysisData& data, const Json& p) {
-  Json caller = {{"by", p.value("by", std::string("profit"))}, {"bins", p.value("bins", 50)}};
-  auto dist = run_core_on("distribution.compute", data, caller);
-  if (!dist) return dist;
+  const auto request = analysis::distribution_request(data, p.value("by", std::string("profit")),
+                                                      p.value("bins", std::int64_t{50}));
+  KOVRA_TRY(Json dist, core_outcome(compute::distribution::compute(request)));
   // The distribution page reads the summary as `stats`.
-  (*dist)["stats"] = dist->value("stat", Json::object());
+  dist["stats"] = dist.value("stat", Json::object());
   return dist;
 }
 
@@ -109,18 +109,22 @@ Result<Json> monthly_of(const analysis::AnalysisData& data) {
 }
 
 Result<Json> risk_of(const analysis::AnalysisData& data) {
-  return run_core_on("risk_metrics.compute", data, Json::object());
+  return core_outcome(compute::risk_metrics::compute(analysis::risk_request(data)));
 }
 
 Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
   auto full = run_core_on("mfe_mae.full", data, Json::object());
   if (!full) return full;
+  const store::TradeFrame& f = data.frame();
   std::size_t covered = 0;
   std::map<std::string, analysis::PipSpec> specs;
-  for (const auto& t : data.trades()) {
-    if (t.mfe && t.mae) ++covered;
-    if (!specs.count(t.symbol))
-      specs.emplace(t.symbol, analysis::pip_spec(t.symbol, t.open_price.value_or(0.0)));
+  std::vector<bool> seen(f.symbols.size(), false);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (f.has(i, store::kHasMfe) && f.has(i, store::kHasMae)) ++covered;
+    if (seen[f.symbol[i]]) continue;
+    seen[f.symbol[i]] = true;
+    // The first trade of a symbol decides its spec; an absent price reads as 0.
+    specs.emplace(f.symbol_of(i), analysis::pip_spec(f.symbol_of(i), f.open_price[i]));
   }
   Json symbol_specs = Json::array();
   bool any_estimated = false;
@@ -132,9 +136,7 @@ Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
                             {"estimated", s.estimated}});
   }
   const double coverage =
-      data.trades().empty()
-          ? 0.0
-          : static_cast<double>(covered) / static_cast<double>(data.trades().size()) * 100.0;
+      f.empty() ? 0.0 : static_cast<double>(covered) / static_cast<double>(f.size()) * 100.0;
   (*full)["data_quality"] = {
       {"mfe_mae_coverage_pct", json_number(coverage)},
       {"pip_spec_note",

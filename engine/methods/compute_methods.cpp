@@ -22,9 +22,14 @@ bool carries_series(const kovra::compute::MethodEntry& e, const Json& params) {
          (params.is_object() && params.contains(std::string(e.primary_key)));
 }
 
-// The core's parameters for `method` (an engine or a core method name) over the caller's
-// selection; parameters that already carry the series are used as they are.
-Result<Json> snapshot(MethodContext& ctx, const std::string& method, const Json& params) {
+struct CoreCall {
+  std::string core;     // the core method
+  bool carries_series;  // the caller's parameters hold the series already
+};
+
+// The core method for `method` (an engine or a core method name) and whether the caller's
+// parameters already carry its series.
+Result<CoreCall> core_call(const std::string& method, const Json& caller) {
   std::string core = method;
   if (auto mapped = analysis::core_method_for(method)) core = *mapped;
   const kovra::compute::MethodEntry* entry = core_entry(core);
@@ -32,17 +37,35 @@ Result<Json> snapshot(MethodContext& ctx, const std::string& method, const Json&
     return make_failure(FailureCode::ComputeNotEligible,
                         "method has no compute-core form: " + method);
   }
-  const Json caller = params.is_object() ? params : Json::object();
-  if (carries_series(*entry, caller)) return Json{{"method", core}, {"params", caller}};
-  auto data = analysis::load_analysis_data(ctx, caller);
-  if (!data) return data.take_error();
-  return Json{{"method", core}, {"params", analysis::prepare_core_params(core, *data, caller)}};
+  return CoreCall{core, carries_series(*entry, caller)};
 }
 
+const Json& object_or_empty(const Json& params) {
+  static const Json empty = Json::object();
+  return params.is_object() ? params : empty;
+}
+
+// The core's parameters over the caller's selection; parameters that already carry the series
+// are used as they are.
 Result<Json> snapshot_params(MethodContext& ctx, const Json& p) {
-  auto method = required_text(p, "method");
-  if (!method) return method.take_error();
-  return snapshot(ctx, *method, p.value("params", Json::object()));
+  KOVRA_TRY(const std::string method, required_text(p, "method"));
+  static const Json absent;
+  const auto params = p.find("params");
+  const Json& caller = object_or_empty(params == p.end() ? absent : *params);
+  KOVRA_TRY(CoreCall call, core_call(method, caller));
+  if (call.carries_series) return Json{{"method", std::move(call.core)}, {"params", caller}};
+  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, caller));
+  return Json{{"method", call.core},
+              {"params", analysis::prepare_core_params(call.core, data, caller)}};
+}
+
+// Runs the core method on the caller's series, read in place, or on the selection's.
+Result<Json> run_method(MethodContext& ctx, const std::string& name, const Json& p) {
+  const Json& caller = object_or_empty(p);
+  KOVRA_TRY(const CoreCall call, core_call(name, caller));
+  if (call.carries_series) return run_core(call.core, caller);
+  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, caller));
+  return run_core(call.core, analysis::prepare_core_params(call.core, data, caller));
 }
 
 }  // namespace
@@ -51,11 +74,7 @@ void add_compute_methods(MethodTable& table) {
   table.add("computecore.snapshot_params", snapshot_params);
   for (const auto& e : kovra::compute::method_table()) {
     const std::string name(e.name);
-    table.add(name, [name](MethodContext& ctx, const Json& p) -> Result<Json> {
-      auto prepared = snapshot(ctx, name, p);
-      if (!prepared) return prepared.take_error();
-      return run_core(name, (*prepared)["params"]);
-    });
+    table.add(name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); });
   }
 }
 

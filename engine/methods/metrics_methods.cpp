@@ -10,9 +10,8 @@ namespace {
 template <typename Body>
 Handler over_selection(Body body) {
   return [body](MethodContext& ctx, const Json& p) -> Result<Json> {
-    auto data = analysis::load_analysis_data(ctx, p);
-    if (!data) return data.take_error();
-    return body(*data, p);
+    KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+    return body(data, p);
   };
 }
 
@@ -30,14 +29,13 @@ void add_metrics_methods(MethodTable& table) {
             }));
   table.add("metrics.distribution",
             over_selection([](const analysis::AnalysisData& d, const Json& p) -> Result<Json> {
-              auto bins = integer(p, "bins", 50, 1, 1000);
-              if (!bins) return bins.take_error();
+              KOVRA_TRY(const std::int64_t bins, integer(p, "bins", 50, 1, 1000));
               auto by = p.value("by", Json("profit"));
               if (!by.is_string() ||
                   (by != "profit" && by != "pips" && by != "r_multiple" && by != "duration_h")) {
                 return invalid_params("by must be profit, pips, r_multiple or duration_h");
               }
-              return distribution_of(d, Json{{"by", by}, {"bins", *bins}});
+              return distribution_of(d, Json{{"by", by}, {"bins", bins}});
             }));
   table.add("metrics.sessions", over_selection([](const analysis::AnalysisData& d, const Json&) {
               return sessions_of(d);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analysis/analysis_data.hpp"
+#include "analysis/core_requests.hpp"
 #include "analysis/correlation.hpp"
 #include "analysis/daily_pack.hpp"
 #include "analysis/drawdown.hpp"
@@ -19,17 +20,15 @@ namespace kovra::engine::methods {
 namespace {
 
 Result<Json> core_pack(MethodContext& ctx, const Json& p) {
-  auto data = analysis::load_analysis_data(ctx, p);
-  if (!data) return data.take_error();
-  // The members are independent computations over one read-only trade list.
-  const analysis::AnalysisData& d = *data;
+  KOVRA_TRY(const analysis::AnalysisData d, analysis::load_analysis_data(ctx, p));
+  // The members are independent computations over one read-only trade frame.
   auto sessions = std::async(std::launch::async, [&d] { return sessions_of(d); });
   auto monthly = std::async(std::launch::async, [&d] { return monthly_of(d); });
   auto distribution = std::async(std::launch::async, [&d] {
     return distribution_of(d, Json{{"by", "profit"}, {"bins", 50}});
   });
   auto underwater = std::async(std::launch::async, [&d] {
-    return analysis::drawdown_analysis(d.trades(), d.initial_balance);
+    return analysis::drawdown_analysis(d.frame(), d.initial_balance);
   });
   auto metrics = basic_metrics(d);
   Result<Json> members[] = {sessions.get(), monthly.get(), distribution.get()};
@@ -41,14 +40,12 @@ Result<Json> core_pack(MethodContext& ctx, const Json& p) {
   Json drawdown = drawdown_of(std::move(drawdown_analysis), *metrics);
   return Json{{"metrics", std::move(*metrics)},      {"sessions", std::move(*members[0])},
               {"monthly", std::move(*members[1])},   {"distribution", std::move(*members[2])},
-              {"drawdown", std::move(drawdown)},     {"trade_count", d.trades().size()},
+              {"drawdown", std::move(drawdown)},     {"trade_count", d.frame().size()},
               {"initial_balance", d.initial_balance}};
 }
 
 Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
-  auto data = analysis::load_analysis_data(ctx, p);
-  if (!data) return data.take_error();
-  const analysis::AnalysisData& d = *data;
+  KOVRA_TRY(const analysis::AnalysisData d, analysis::load_analysis_data(ctx, p));
   auto mfe_mae = std::async(std::launch::async, [&d] { return mfe_mae_of(d); });
   auto advanced = risk_of(d);
   auto excursions = mfe_mae.get();
@@ -56,19 +53,17 @@ Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
   if (!excursions) return excursions;
   return Json{{"advanced", std::move(*advanced)},
               {"mfe_mae", std::move(*excursions)},
-              {"trade_count", d.trades().size()}};
+              {"trade_count", d.frame().size()}};
 }
 
 Result<Json> daily(MethodContext& ctx, const Json& p) {
-  auto data = analysis::load_analysis_data(ctx, p);
-  if (!data) return data.take_error();
-  return analysis::daily_pack(*data);
+  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+  return analysis::daily_pack(data);
 }
 
 Result<Json> strategy(MethodContext& ctx, const Json& p) {
-  auto data = analysis::load_analysis_data(ctx, p);
-  if (!data) return data.take_error();
-  return analysis::strategy_pack(*data);
+  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+  return analysis::strategy_pack(data);
 }
 
 // Each account on its own and all of them together, with the correlation of their day results.
@@ -88,8 +83,7 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
       if ((*ids)[i] == (*ids)[j]) return invalid_params("account_ids must not repeat an account");
     }
   }
-  auto default_balance = number(p, "initial_balance", 10000.0, 1.0, 1e15);
-  if (!default_balance) return default_balance.take_error();
+  KOVRA_TRY(const double default_balance, number(p, "initial_balance", 10000.0, 1.0, 1e15));
   const Json balances = p.value("initial_balances", Json(nullptr));
   if (!balances.is_null() && !balances.is_object()) {
     return invalid_params("initial_balances must be an object or null");
@@ -99,10 +93,10 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
   std::vector<analysis::DailyResults> day_pnl;
   double combined_balance = 0.0;
   Json combined_params = {{"filter", p.value("filter", Json(nullptr))}};
-  std::vector<store::TradeRecord> all;
+  store::TradeFrame all;
   for (const auto& id : *ids) {
     if (!id.is_string()) return invalid_params("account_ids must hold strings");
-    double balance = *default_balance;
+    double balance = default_balance;
     if (balances.is_object() && balances.contains(id.get<std::string>())) {
       const Json& b = balances[id.get<std::string>()];
       if (!b.is_number() || !(b.get<double>() >= 1.0)) {
@@ -112,33 +106,32 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
     }
     Json one = {
         {"account_id", id}, {"filter", combined_params["filter"]}, {"initial_balance", balance}};
-    auto data = analysis::load_analysis_data(ctx, one);
-    if (!data) return data.take_error();
-    auto metrics = basic_metrics(*data);
-    if (!metrics) return metrics;
+    KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, one));
+    KOVRA_TRY(Json metrics, basic_metrics(data));
     accounts.push_back({{"account_id", id},
                         {"initial_balance", balance},
-                        {"trade_count", (*metrics)["trade_count"]},
-                        {"net_profit", (*metrics)["net_profit"]},
-                        {"win_rate", (*metrics)["win_rate"]},
-                        {"profit_factor", (*metrics)["profit_factor"]},
-                        {"max_drawdown_pct", (*metrics)["max_drawdown_pct"]},
-                        {"sharpe", (*metrics)["sharpe"]},
-                        {"final_balance", (*metrics)["final_balance"]}});
+                        {"trade_count", metrics["trade_count"]},
+                        {"net_profit", metrics["net_profit"]},
+                        {"win_rate", metrics["win_rate"]},
+                        {"profit_factor", metrics["profit_factor"]},
+                        {"max_drawdown_pct", metrics["max_drawdown_pct"]},
+                        {"sharpe", metrics["sharpe"]},
+                        {"final_balance", metrics["final_balance"]}});
     analysis::DailyResults days;
-    for (const auto& t : data->trades()) days[epoch_day(t.close_time)] += t.profit_net;
+    const store::TradeFrame& f = data.frame();
+    for (std::size_t i = 0; i < f.size(); ++i) days[epoch_day(f.close_time[i])] += f.profit_net[i];
     day_pnl.push_back(std::move(days));
     names.push_back(id.get<std::string>());
     combined_balance += balance;
-    all.insert(all.end(), data->trades().begin(), data->trades().end());
+    all.append(f);
   }
-  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
-    return a.close_time != b.close_time ? a.close_time < b.close_time : a.id < b.id;
-  });
+  // Trade ids are unique, so close time and id order the combined trades fully.
+  all.sort_by_close();
   analysis::AnalysisData combined;
-  combined.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(all));
+  combined.frame_list = std::make_shared<const store::TradeFrame>(std::move(all));
   combined.initial_balance = combined_balance;
-  auto combined_metrics = run_core_on("basic.compute_metrics", combined, Json::object());
+  auto combined_metrics =
+      core_outcome(compute::basic::compute_metrics(analysis::basic_request(combined)));
   if (!combined_metrics) return combined_metrics;
 
   Json matrix = Json::array();

@@ -1,5 +1,5 @@
-// The trades of the most recent selections, kept while no write has happened since they were
-// read: the dashboard asks for several analyses of one selection in a row.
+// The trade frames of the most recent selections, kept while no write has happened since they
+// were read: the dashboard asks for several analyses of one selection in a row.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
-#include "store/trade_record.hpp"
+#include "store/trade_frame.hpp"
 
 namespace kovra::engine::store {
 
 class TradeCache {
  public:
-  using Trades = std::shared_ptr<const std::vector<TradeRecord>>;
+  using Trades = std::shared_ptr<const TradeFrame>;
 
   explicit TradeCache(std::size_t capacity = 2) : capacity_(capacity) {}
 

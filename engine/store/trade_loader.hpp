@@ -6,6 +6,7 @@
 
 #include "store/selection.hpp"
 #include "store/store.hpp"
+#include "store/trade_frame.hpp"
 #include "store/trade_record.hpp"
 
 namespace kovra::engine::store {
@@ -17,5 +18,9 @@ inline constexpr std::int64_t kRowsPerPart = 40000;
 Result<std::vector<TradeRecord>> load_selection_trades(Store& store, Database& db,
                                                        const Selection& selection,
                                                        std::int64_t rows_per_part = kRowsPerPart);
+
+// The same trades as columns, decoded straight from the rows (no records in between).
+Result<TradeFrame> load_selection_frame(Store& store, Database& db, const Selection& selection,
+                                        std::int64_t rows_per_part = kRowsPerPart);
 
 }  // namespace kovra::engine::store

@@ -8,6 +8,7 @@
 #include "sidecar/component_download.hpp"
 #include "sidecar/component_install.hpp"
 #include "sidecar/component_paths.hpp"
+#include "sidecar/engine_process.hpp"
 #include "sidecar/engine_settings.hpp"
 #include "sidecar/file_util.hpp"
 #include "sidecar/log.hpp"
@@ -20,6 +21,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+Result<bool> bundled_file_matches(const fs::path& path, std::string_view digest) {
+  if (!crypto::is_sha256_hex(digest)) return false;
+  auto exe = open_verified_executable(path);
+  if (!exe) return exe.error();
+  return exe->has_value() && crypto::equals_ignore_ascii_case((*exe)->sha256, digest);
+}
 
 std::string ms_since(Clock::time_point t) {
   return std::to_string(
@@ -104,7 +112,8 @@ TrustDecision decide_trust(const ComponentStatus& status) {
     if (digest.empty())
       startup_warn("[KOVRA startup] bundled sidecar self-check has no embedded sha256");
     bool match = false;
-    auto r = file_sha256_matches(fs::path(status.path), ascii_lower(digest));
+    // Checked through the sealed copy the launch will run, so that the file is hashed once.
+    auto r = bundled_file_matches(fs::path(status.path), digest);
     if (!r) {
       startup_warn("[KOVRA startup] bundled sidecar self-check failed: " + debug_text(r.error()));
     } else {

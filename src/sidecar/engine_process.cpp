@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "crypto/sha256.hpp"
@@ -35,6 +37,48 @@ UniqueFd make_memfd() {
   return UniqueFd(fd);
 }
 
+// The last sealed copy made, by the identity of the file it was made from. A start checks the
+// engine file more than once (the self-check, the choice of program, the launch); the file is
+// read and hashed once, and later checks of the unchanged file are handed the same sealed bytes.
+struct SealedCopy {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+  VerifiedExecutable exe;
+};
+
+std::mutex g_sealed_mutex;
+std::optional<SealedCopy> g_sealed;
+
+bool same_file(const SealedCopy& c, const struct stat& st) {
+  return c.dev == st.st_dev && c.ino == st.st_ino && c.size == st.st_size &&
+         c.modified.tv_sec == st.st_mtim.tv_sec && c.modified.tv_nsec == st.st_mtim.tv_nsec &&
+         c.changed.tv_sec == st.st_ctim.tv_sec && c.changed.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+std::optional<VerifiedExecutable> sealed_copy_of(const struct stat& st) {
+  std::lock_guard lock(g_sealed_mutex);
+  if (!g_sealed || !same_file(*g_sealed, st)) return std::nullopt;
+  const VerifiedExecutable& held = g_sealed->exe;
+  UniqueFd fd(::fcntl(held.fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (!fd) return std::nullopt;
+  return VerifiedExecutable{std::move(fd), held.sha256, held.script, held.size, held.modified_unix};
+}
+
+void keep_sealed_copy(const struct stat& st, const VerifiedExecutable& exe) {
+  UniqueFd fd(::fcntl(exe.fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (!fd) return;
+  std::lock_guard lock(g_sealed_mutex);
+  g_sealed = SealedCopy{
+      st.st_dev,
+      st.st_ino,
+      st.st_size,
+      st.st_mtim,
+      st.st_ctim,
+      VerifiedExecutable{std::move(fd), exe.sha256, exe.script, exe.size, exe.modified_unix}};
+}
+
 }  // namespace
 
 Result<std::optional<VerifiedExecutable>> open_verified_executable(const fs::path& path) {
@@ -46,6 +90,7 @@ Result<std::optional<VerifiedExecutable>> open_verified_executable(const fs::pat
   struct stat st {};
   if (::fstat(src.get(), &st) != 0) return io_error(errno_code());
   if (!S_ISREG(st.st_mode)) return std::optional<VerifiedExecutable>();
+  if (auto held = sealed_copy_of(st)) return std::optional<VerifiedExecutable>(std::move(*held));
 
   UniqueFd copy = make_memfd();
   crypto::Sha256 hash;
@@ -77,6 +122,7 @@ Result<std::optional<VerifiedExecutable>> open_verified_executable(const fs::pat
                 F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
       return io_error(errno_code());
     out.fd = std::move(copy);
+    keep_sealed_copy(st, out);
   } else {
     // Without memory files the opened file itself is run; it is the same inode that was hashed.
     out.fd = std::move(src);

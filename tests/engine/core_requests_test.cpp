@@ -129,6 +129,12 @@ const std::vector<TypedMethod> kTypedMethods = {
      [](const AnalysisData& d) { return compute::sessions::compute(sessions_request(d)); }},
     {"monthly_returns.compute",
      [](const AnalysisData& d) { return compute::monthly::compute_returns(monthly_request(d)); }},
+    {"distribution.compute",
+     [](const AnalysisData& d) {
+       return compute::distribution::compute(distribution_request(d, "profit", 50));
+     }},
+    {"risk_metrics.compute",
+     [](const AnalysisData& d) { return compute::risk_metrics::compute(risk_request(d)); }},
 };
 
 std::string outcome_text(const compute::JsonResult& r) {

@@ -44,6 +44,19 @@ class TradeLoaderTest : public testing::EngineFixture {
     return stored.has_value() ? (*stored)["account_id"].get<std::string>() : std::string();
   }
 
+  // Two accounts, a filter, a window of close times and a selection without trades.
+  std::vector<std::pair<std::string, store::Selection>> selections() const {
+    store::Selection both{{account_a_, account_b_}, {}};
+    store::Selection sells{{account_a_}, {}};
+    sells.filter.sides = {"sell"};
+    store::Selection window{{account_a_, account_b_}, {}};
+    window.filter.close_from = k2024 + 20 * 3600;
+    window.filter.close_to_exclusive = k2024 + 420 * 3600;
+    store::Selection none{{account_b_}, {}};
+    none.filter.symbols = {"GBPUSD"};
+    return {{"two accounts", both}, {"a filter", sells}, {"a window", window}, {"empty", none}};
+  }
+
   std::string account_a_, account_b_;
 };
 
@@ -59,16 +72,7 @@ std::vector<std::string> shape(const std::vector<store::TradeRecord>& trades) {
 
 TEST_F(TradeLoaderTest, PartsReadTheSameTradesInTheSameOrderAsOneRead) {
   auto conn = store_->connect();
-  store::Selection both{{account_a_, account_b_}, {}};
-  store::Selection sells{{account_a_}, {}};
-  sells.filter.sides = {"sell"};
-  store::Selection window{{account_a_, account_b_}, {}};
-  window.filter.close_from = k2024 + 20 * 3600;
-  window.filter.close_to_exclusive = k2024 + 420 * 3600;
-  store::Selection none{{account_b_}, {}};
-  none.filter.symbols = {"GBPUSD"};
-  for (const auto& [name, selection] : std::vector<std::pair<std::string, store::Selection>>{
-           {"two accounts", both}, {"a filter", sells}, {"a window", window}, {"empty", none}}) {
+  for (const auto& [name, selection] : selections()) {
     auto one = store::load_trades(conn->db(), selection);
     ASSERT_TRUE(one.has_value()) << name;
     for (const std::int64_t per_part : {std::int64_t{7}, std::int64_t{100}, store::kRowsPerPart}) {
@@ -77,11 +81,69 @@ TEST_F(TradeLoaderTest, PartsReadTheSameTradesInTheSameOrderAsOneRead) {
       EXPECT_EQ(shape(*parts), shape(*one)) << name << ", " << per_part << " rows per part";
     }
   }
-  auto all = store::load_trades(conn->db(), both);
+  auto all = store::load_trades(conn->db(), store::Selection{{account_a_, account_b_}, {}});
   EXPECT_EQ(all->size(), 530u);
   EXPECT_TRUE(std::is_sorted(all->begin(), all->end(), [](const auto& x, const auto& y) {
     return x.close_time != y.close_time ? x.close_time < y.close_time : x.id < y.id;
   }));
+}
+
+// Every field of every row, absent optional figures shown as "-".
+std::vector<std::string> frame_shape(const store::TradeFrame& f) {
+  std::vector<std::string> out;
+  const auto figure = [&f](const std::vector<double>& column, std::size_t i,
+                           store::TradeFlag flag) {
+    return f.has(i, flag) ? std::to_string(column[i]) : std::string("-");
+  };
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    out.push_back(std::to_string(f.id[i]) + " " + f.account_of(i) + " " + std::string(f.ticket(i)) +
+                  " " + f.symbol_of(i) + " " + f.side_of(i) + " " + std::to_string(f.sell[i]) +
+                  " " + std::to_string(f.open_time[i]) + " " + std::to_string(f.close_time[i]) +
+                  " " + std::to_string(f.lots[i]) + " " + std::to_string(f.commission[i]) + " " +
+                  std::to_string(f.swap[i]) + " " + std::to_string(f.profit[i]) + " " +
+                  std::to_string(f.profit_net[i]) + " " +
+                  figure(f.open_price, i, store::kHasOpenPrice) + " " +
+                  figure(f.close_price, i, store::kHasClosePrice) + " " +
+                  figure(f.sl, i, store::kHasSl) + " " + figure(f.tp, i, store::kHasTp) + " " +
+                  figure(f.pips, i, store::kHasPips) + " " + figure(f.mfe, i, store::kHasMfe) +
+                  " " + figure(f.mae, i, store::kHasMae) + " " +
+                  (f.has(i, store::kHasMagic) ? std::to_string(f.magic[i]) : std::string("-")) +
+                  " " + std::to_string(f.has(i, store::kIsOutlier)));
+  }
+  return out;
+}
+
+TEST_F(TradeLoaderTest, FramesHoldTheRecordsOfOneReadFieldByField) {
+  // A batch that carries the optional figures on some trades only.
+  importers::ImportedReport rich;
+  rich.source_type = "manual_csv";
+  for (int i = 0; i < 30; ++i) {
+    auto t = trade("r-" + std::to_string(i), i % 2 ? "GBPJPY" : "US30", i % 3 ? "buy" : "sell",
+                   k2024 + i * 7200, k2024 + i * 7200 + 900, i * 1.5 - 20.0);
+    t.commission = -0.25 * i;
+    t.swap = 0.1 * (i % 4);
+    if (i % 2) {
+      t.sl = 150.0 + i;
+      t.magic = i % 5;
+      t.mfe = 12.5;
+      t.mae = -3.0 - i;
+    }
+    if (i % 3) t.pips = i * 0.7;
+    if (i % 4 == 0) t.tp = 0.0;
+    rich.trades.push_back(t);
+  }
+  ASSERT_TRUE(store(rich, "rich", account_b_).has_value());
+  auto conn = store_->connect();
+  for (const auto& [name, selection] : selections()) {
+    auto one = store::load_trades(conn->db(), selection);
+    ASSERT_TRUE(one.has_value()) << name;
+    const auto expected = frame_shape(store::frame_of(*one));
+    for (const std::int64_t per_part : {std::int64_t{7}, std::int64_t{100}, store::kRowsPerPart}) {
+      auto frame = store::load_selection_frame(*store_, conn->db(), selection, per_part);
+      ASSERT_TRUE(frame.has_value()) << name;
+      EXPECT_EQ(frame_shape(*frame), expected) << name << ", " << per_part << " rows per part";
+    }
+  }
 }
 
 TEST_F(TradeLoaderTest, OneImportIsStoredInCloseOrder) {
@@ -118,6 +180,9 @@ TEST_F(TradeLoaderTest, ReadsBesideUndoSeeWholeBatchesOnly) {
     ASSERT_TRUE(trades.has_value());
     // 150 trades of the first file, then whole batches of 40: an undo is never half seen.
     EXPECT_EQ((trades->size() - 150) % 40, 0u) << trades->size();
+    auto frame = store::load_selection_frame(*store_, conn->db(), b, 5);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ((frame->size() - 150) % 40, 0u) << frame->size();
     ++reads;
   }
   writer.join();

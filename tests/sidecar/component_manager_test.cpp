@@ -1,9 +1,14 @@
 #include "sidecar/component_manager.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <utime.h>
 
+#include <fstream>
+
+#include "crypto/sha256.hpp"
 #include "sidecar/component_paths.hpp"
+#include "sidecar/engine_process.hpp"
 #include "sidecar/trust_record.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/signed_manifests.hpp"
@@ -190,6 +195,47 @@ TEST_F(ComponentManagerTest, BackgroundRefreshInstallsAPublishedUpdate) {
                                          "降级: 已信任 1.0.141，清单 1.0.140\")"),
             1u);
   EXPECT_EQ(testing::read_file(exe()), newer);
+}
+
+// A start checks the engine file several times but reads it once; a file that changed since is
+// read and hashed again, and the sealed copy handed out always holds the bytes hashed.
+TEST(VerifiedExecutable, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {
+  const fs::path dir = fs::temp_directory_path() / ("kovra-verified-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "engine";
+  const auto write = [&file](const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  const auto sealed_bytes = [](const VerifiedExecutable& exe) {
+    std::string out(4096, '\0');
+    const ssize_t n = ::pread(exe.fd.get(), out.data(), out.size(), 0);
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+  };
+  write("#!/bin/sh\necho one\n");
+  auto first = open_verified_executable(file);
+  auto again = open_verified_executable(file);
+  ASSERT_TRUE(first && first->has_value() && again && again->has_value());
+  EXPECT_EQ((*first)->sha256, crypto::sha256_hex("#!/bin/sh\necho one\n"));
+  EXPECT_EQ((*again)->sha256, (*first)->sha256);
+  EXPECT_EQ(sealed_bytes(**again), "#!/bin/sh\necho one\n");
+  EXPECT_TRUE((*again)->script);
+  // Rewritten in place with other bytes, and then replaced by another file.
+  const std::vector<std::pair<std::string, bool>> changes = {{"#!/bin/sh\necho three\n", false},
+                                                             {"#!/bin/sh\necho four\n", true}};
+  for (const auto& [bytes, by_rename] : changes) {
+    if (by_rename) {
+      std::ofstream(dir / "next", std::ios::binary) << bytes;
+      fs::rename(dir / "next", file);
+    } else {
+      write(bytes);
+    }
+    auto changed = open_verified_executable(file);
+    ASSERT_TRUE(changed && changed->has_value());
+    EXPECT_EQ((*changed)->sha256, crypto::sha256_hex(bytes));
+    EXPECT_EQ(sealed_bytes(**changed), bytes);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""NumPy reference for the engine's basic metrics benchmark.
+
+Reads the trades the benchmark wrote (int64 open and close times in Unix seconds, float64 net
+profit and R multiple, NaN where a trade has none, one column after the other) and computes the
+scalar trade metrics the engine reports: counts, gross figures, profit factor, payoff, expectancy,
+the balance curve and its maximum drawdown, daily realised returns with Sharpe and Sortino,
+win and loss streaks, average duration and R multiple, and the annualisation figures.
+
+Prints the best time in milliseconds over the repetitions, then the net profit and the maximum
+drawdown so that the caller can see both computed the same trades.
+Usage: basic_metrics_reference.py TRADES_FILE TRADE_COUNT INITIAL_BALANCE REPETITIONS
+"""
+import sys
+import time
+
+import numpy as np
+
+
+def streaks(mask, profits):
+    """Longest run of True in mask and the profit of that run (first longest)."""
+    if not mask.any():
+        return 0, 0.0
+    padded = np.concatenate(([False], mask, [False]))
+    edges = np.flatnonzero(np.diff(padded.astype(np.int8)))
+    starts, ends = edges[0::2], edges[1::2]
+    lengths = ends - starts
+    k = int(np.argmax(lengths))
+    return int(lengths[k]), float(profits[starts[k]:ends[k]].sum())
+
+
+def metrics(open_t, close_t, profit, r_mult, balance):
+    n = profit.size
+    wins = profit > 0
+    losses = profit < 0
+    gross_profit = profit[wins].sum()
+    gross_loss = -profit[losses].sum()
+    net = profit.sum()
+    out = {
+        "trade_count": n,
+        "wins": int(wins.sum()),
+        "losses": int(losses.sum()),
+        "net_profit": float(net),
+        "gross_profit": float(gross_profit),
+        "gross_loss": float(gross_loss),
+        "profit_factor": float(gross_profit / gross_loss) if gross_loss > 0 else np.inf,
+        "win_rate": float(wins.mean()),
+    }
+    avg_win = profit[wins].mean() if wins.any() else 0.0
+    avg_loss = -profit[losses].mean() if losses.any() else 0.0
+    out["payoff_ratio"] = avg_win / avg_loss if avg_loss > 0 else None
+    out["expectancy"] = float(net / n)
+    out["largest_win"] = float(profit.max())
+    out["largest_loss"] = float(profit.min())
+
+    equity = np.concatenate(([balance], balance + np.cumsum(profit)))
+    peaks = np.maximum.accumulate(equity)
+    dd = peaks - equity
+    k = int(np.argmax(dd))
+    out["max_drawdown_abs"] = float(dd[k])
+    out["max_drawdown_pct"] = float(dd[k] / peaks[k] * 100.0) if peaks[k] > 0 else 0.0
+    out["recovery_factor"] = float(net / dd[k]) if dd[k] > 0 else 0.0
+
+    days = close_t // 86400
+    first, last = days[0], days[-1]
+    day_pnl = np.bincount(days - first, weights=profit, minlength=int(last - first + 1))
+    day_balance = balance + np.concatenate(([0.0], np.cumsum(day_pnl)[:-1]))
+    returns = np.where(day_balance > 0, day_pnl / day_balance, 0.0)
+    sd = returns.std(ddof=1) if returns.size > 1 else 0.0
+    out["sharpe"] = float(returns.mean() / sd * np.sqrt(252)) if sd > 0 else 0.0
+    downside = np.minimum(returns, 0.0)
+    dsd = np.sqrt((downside**2).mean())
+    out["sortino"] = float(returns.mean() / dsd * np.sqrt(252)) if dsd > 0 else 0.0
+
+    out["max_win_streak"], out["max_win_streak_pnl"] = streaks(wins, profit)
+    out["max_loss_streak"], out["max_loss_streak_pnl"] = streaks(losses, profit)
+    out["avg_duration_hours"] = float((close_t - open_t).mean() / 3600.0)
+    finite = np.isfinite(r_mult)
+    out["avg_r_multiple"] = float(r_mult[finite].mean()) if finite.any() else 0.0
+    out["r_multiple_coverage"] = float(finite.mean())
+
+    span_days = (close_t.max() - open_t.min()) / 86400.0
+    final = equity[-1]
+    out["analysis_span_days"] = float(span_days)
+    if span_days > 0 and final > 0:
+        out["cagr"] = float((final / balance) ** (365.25 / span_days) - 1.0)
+        out["calmar"] = out["cagr"] * 100.0 / out["max_drawdown_pct"] if out["max_drawdown_pct"] > 0 else None
+    return out
+
+
+def main():
+    path, n, balance, reps = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
+    raw = np.fromfile(path, dtype=np.uint8)
+    open_t = raw[0 : 8 * n].view(np.int64)
+    close_t = raw[8 * n : 16 * n].view(np.int64)
+    profit = raw[16 * n : 24 * n].view(np.float64)
+    r_mult = raw[24 * n : 32 * n].view(np.float64)
+    best = float("inf")
+    result = None
+    for _ in range(reps):
+        t0 = time.perf_counter()
+        result = metrics(open_t, close_t, profit, r_mult, balance)
+        best = min(best, (time.perf_counter() - t0) * 1000.0)
+    print(f"{best:.3f} {result['net_profit']:.6f} {result['max_drawdown_abs']:.6f}")
+
+
+if __name__ == "__main__":
+    main()

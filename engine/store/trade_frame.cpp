@@ -1,0 +1,206 @@
+#include "store/trade_frame.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kovra::engine::store {
+
+std::uint32_t TextDictionary::id_of(std::string_view text) {
+  // Most rows repeat the text of the row before.
+  if (!texts_.empty() && texts_.back() == text)
+    return static_cast<std::uint32_t>(texts_.size() - 1);
+  auto [it, added] = ids_.try_emplace(std::string(text), static_cast<std::uint32_t>(texts_.size()));
+  if (added) texts_.emplace_back(text);
+  return it->second;
+}
+
+std::size_t TextDictionary::bytes() const {
+  std::size_t n = texts_.capacity() * sizeof(std::string) * 2;
+  for (const auto& t : texts_) n += 2 * t.capacity();
+  return n;
+}
+
+std::string_view TradeFrame::ticket(std::size_t i) const {
+  const std::uint32_t begin = i == 0 ? 0 : ticket_end[i - 1];
+  return std::string_view(ticket_text).substr(begin, ticket_end[i] - begin);
+}
+
+namespace {
+
+template <typename F>
+void for_each_column(TradeFrame& f, F&& each) {
+  each(f.id);
+  each(f.open_time);
+  each(f.close_time);
+  each(f.lots);
+  each(f.commission);
+  each(f.swap);
+  each(f.profit);
+  each(f.profit_net);
+  each(f.open_price);
+  each(f.close_price);
+  each(f.sl);
+  each(f.tp);
+  each(f.pips);
+  each(f.mfe);
+  each(f.mae);
+  each(f.magic);
+  each(f.symbol);
+  each(f.account);
+  each(f.side);
+  each(f.sell);
+  each(f.flags);
+}
+
+std::uint16_t flag_if(bool present, TradeFlag f) {
+  return present ? static_cast<std::uint16_t>(f) : std::uint16_t{0};
+}
+
+}  // namespace
+
+void TradeFrame::reserve(std::size_t n) {
+  for_each_column(*this, [n](auto& column) { column.reserve(n); });
+  ticket_end.reserve(n);
+  ticket_text.reserve(n * 8);
+}
+
+void TradeFrame::push(const Row& r) {
+  id.push_back(r.id);
+  open_time.push_back(r.open_time);
+  close_time.push_back(r.close_time);
+  lots.push_back(r.lots);
+  commission.push_back(r.commission);
+  swap.push_back(r.swap);
+  profit.push_back(r.profit);
+  profit_net.push_back(r.profit_net);
+  open_price.push_back(r.open_price);
+  close_price.push_back(r.close_price);
+  sl.push_back(r.sl);
+  tp.push_back(r.tp);
+  pips.push_back(r.pips);
+  mfe.push_back(r.mfe);
+  mae.push_back(r.mae);
+  magic.push_back(r.magic);
+  flags.push_back(r.flags);
+  symbol.push_back(symbols.id_of(r.symbol));
+  account.push_back(accounts.id_of(r.account));
+  side.push_back(sides.id_of(r.side));
+  sell.push_back(r.side == "sell" ? 1 : 0);
+  ticket_text.append(r.ticket);
+  ticket_end.push_back(static_cast<std::uint32_t>(ticket_text.size()));
+}
+
+void TradeFrame::push(const TradeRecord& t) {
+  const std::uint16_t f =
+      flag_if(t.open_price.has_value(), kHasOpenPrice) |
+      flag_if(t.close_price.has_value(), kHasClosePrice) | flag_if(t.sl.has_value(), kHasSl) |
+      flag_if(t.tp.has_value(), kHasTp) | flag_if(t.pips.has_value(), kHasPips) |
+      flag_if(t.magic.has_value(), kHasMagic) | flag_if(t.mfe.has_value(), kHasMfe) |
+      flag_if(t.mae.has_value(), kHasMae) | flag_if(t.is_outlier, kIsOutlier);
+  push(Row{t.id,
+           t.open_time,
+           t.close_time,
+           t.lots,
+           t.commission,
+           t.swap,
+           t.profit,
+           t.profit_net,
+           t.open_price.value_or(0.0),
+           t.close_price.value_or(0.0),
+           t.sl.value_or(0.0),
+           t.tp.value_or(0.0),
+           t.pips.value_or(0.0),
+           t.mfe.value_or(0.0),
+           t.mae.value_or(0.0),
+           t.magic.value_or(0),
+           f,
+           t.symbol,
+           t.account_id,
+           t.side,
+           t.ticket});
+}
+
+void TradeFrame::append(const TradeFrame& o) {
+  const auto translate = [](TextDictionary& into, const TextDictionary& from) {
+    std::vector<std::uint32_t> map(from.size());
+    for (std::uint32_t k = 0; k < from.size(); ++k) map[k] = into.id_of(from.text(k));
+    return map;
+  };
+  const auto symbol_map = translate(symbols, o.symbols);
+  const auto account_map = translate(accounts, o.accounts);
+  const auto side_map = translate(sides, o.sides);
+  const auto join = [](auto& into, const auto& from) {
+    into.insert(into.end(), from.begin(), from.end());
+  };
+  join(id, o.id);
+  join(open_time, o.open_time);
+  join(close_time, o.close_time);
+  join(lots, o.lots);
+  join(commission, o.commission);
+  join(swap, o.swap);
+  join(profit, o.profit);
+  join(profit_net, o.profit_net);
+  join(open_price, o.open_price);
+  join(close_price, o.close_price);
+  join(sl, o.sl);
+  join(tp, o.tp);
+  join(pips, o.pips);
+  join(mfe, o.mfe);
+  join(mae, o.mae);
+  join(magic, o.magic);
+  join(sell, o.sell);
+  join(flags, o.flags);
+  for (auto s : o.symbol) symbol.push_back(symbol_map[s]);
+  for (auto a : o.account) account.push_back(account_map[a]);
+  for (auto s : o.side) side.push_back(side_map[s]);
+  const auto offset = static_cast<std::uint32_t>(ticket_text.size());
+  ticket_text += o.ticket_text;
+  for (auto e : o.ticket_end) ticket_end.push_back(offset + e);
+}
+
+void TradeFrame::sort_by_close() {
+  const std::size_t n = size();
+  const auto before = [this](std::size_t a, std::size_t b) {
+    return close_time[a] != close_time[b] ? close_time[a] < close_time[b] : id[a] < id[b];
+  };
+  bool sorted = true;
+  for (std::size_t i = 1; i < n && sorted; ++i) sorted = !before(i, i - 1);
+  // Trades are stored in close order at import, so one batch is usually read sorted already.
+  if (sorted) return;
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), before);
+  for_each_column(*this, [&order](auto& column) {
+    std::remove_reference_t<decltype(column)> out;
+    out.reserve(column.size());
+    for (std::size_t i : order) out.push_back(column[i]);
+    column = std::move(out);
+  });
+  std::string text;
+  std::vector<std::uint32_t> ends;
+  text.reserve(ticket_text.size());
+  ends.reserve(n);
+  for (std::size_t i : order) {
+    text.append(ticket(i));
+    ends.push_back(static_cast<std::uint32_t>(text.size()));
+  }
+  ticket_text = std::move(text);
+  ticket_end = std::move(ends);
+}
+
+std::size_t TradeFrame::bytes() const {
+  std::size_t n = 0;
+  for_each_column(const_cast<TradeFrame&>(*this),
+                  [&n](auto& column) { n += column.capacity() * sizeof(column[0]); });
+  n += ticket_text.capacity() + ticket_end.capacity() * sizeof(std::uint32_t);
+  return n + symbols.bytes() + accounts.bytes() + sides.bytes();
+}
+
+TradeFrame frame_of(const std::vector<TradeRecord>& trades) {
+  TradeFrame f;
+  f.reserve(trades.size());
+  for (const auto& t : trades) f.push(t);
+  return f;
+}
+
+}  // namespace kovra::engine::store

@@ -1,0 +1,97 @@
+// The trades of a selection as columns (one vector per field, index-aligned, oldest close first):
+// what every analysis reads, built once per selection straight from the database rows. A row
+// takes about 150 bytes: 16 numbers of 8 bytes, four ids of 4, its flags and side, and its ticket.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "store/trade_record.hpp"
+
+namespace kovra::engine::store {
+
+// Distinct texts of one column, each kept once and named by its index.
+class TextDictionary {
+ public:
+  std::uint32_t id_of(std::string_view text);
+  const std::string& text(std::uint32_t id) const { return texts_[id]; }
+  std::size_t size() const { return texts_.size(); }
+  std::size_t bytes() const;
+
+ private:
+  std::vector<std::string> texts_;
+  std::unordered_map<std::string, std::uint32_t> ids_;
+};
+
+// Which optional fields a row holds.
+enum TradeFlag : std::uint16_t {
+  kHasOpenPrice = 1 << 0,
+  kHasClosePrice = 1 << 1,
+  kHasSl = 1 << 2,
+  kHasTp = 1 << 3,
+  kHasPips = 1 << 4,
+  kHasMagic = 1 << 5,
+  kHasMfe = 1 << 6,
+  kHasMae = 1 << 7,
+  kIsOutlier = 1 << 8,
+};
+
+struct TradeFrame {
+  std::vector<std::int64_t> id;
+  std::vector<std::int64_t> open_time;  // Unix seconds UTC
+  std::vector<std::int64_t> close_time;
+  std::vector<double> lots, commission, swap, profit, profit_net;
+  // Optional figures: 0 where the row's flag says the field is absent.
+  std::vector<double> open_price, close_price, sl, tp, pips, mfe, mae;
+  std::vector<std::int64_t> magic;
+  std::vector<std::uint32_t> symbol;   // into `symbols`
+  std::vector<std::uint32_t> account;  // into `accounts`
+  std::vector<std::uint32_t> side;     // into `sides`: "buy" or "sell" as stored
+  std::vector<std::uint8_t> sell;      // 1 where the side is "sell"
+  std::vector<std::uint16_t> flags;    // TradeFlag bits
+  // Tickets one after another; ticket i is ticket_text[ticket_end[i-1], ticket_end[i]).
+  std::string ticket_text;
+  std::vector<std::uint32_t> ticket_end;
+  TextDictionary symbols, accounts, sides;
+
+  std::size_t size() const { return id.size(); }
+  bool empty() const { return id.empty(); }
+  bool has(std::size_t i, TradeFlag f) const { return (flags[i] & f) != 0; }
+  std::optional<double> optional(const std::vector<double>& column, std::size_t i,
+                                 TradeFlag f) const {
+    return has(i, f) ? std::optional<double>(column[i]) : std::nullopt;
+  }
+  std::string_view ticket(std::size_t i) const;
+  const std::string& symbol_of(std::size_t i) const { return symbols.text(symbol[i]); }
+  const std::string& account_of(std::size_t i) const { return accounts.text(account[i]); }
+  const std::string& side_of(std::size_t i) const { return sides.text(side[i]); }
+
+  void reserve(std::size_t n);
+  // Appends one row.
+  void push(const TradeRecord& t);
+  // Appends one row from its fields; the optional figures come with their TradeFlag bits.
+  struct Row {
+    std::int64_t id, open_time, close_time;
+    double lots, commission, swap, profit, profit_net;
+    double open_price, close_price, sl, tp, pips, mfe, mae;
+    std::int64_t magic;
+    std::uint16_t flags;
+    std::string_view symbol, account, side, ticket;
+  };
+  void push(const Row& r);
+  // Appends the rows of `other` (its dictionary ids are translated into this frame's).
+  void append(const TradeFrame& other);
+  // Puts the rows in close order (ties by id) when they are not already.
+  void sort_by_close();
+  // Heap bytes held, for the memory figures of the benchmarks.
+  std::size_t bytes() const;
+};
+
+// The frame of records already in memory (in their order).
+TradeFrame frame_of(const std::vector<TradeRecord>& trades);
+
+}  // namespace kovra::engine::store
