@@ -1,7 +1,7 @@
 import { useRef, useState, type DragEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { toast } from "sonner";
-import { LoaderCircle } from "lucide-react";
+import { FolderOpen, LoaderCircle } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
 import { firstPath, openFileDialog, pickLocalFile, uploadFile } from "../../shell/dialog";
@@ -103,7 +103,9 @@ export function ImportPage() {
         }),
       );
     } catch (err) {
-      toast.warning(`${t("import.toast_picker_fallback")}${errorText(err)}`);
+      // In a browser there is no native dialog: the page's own picker is the normal way then.
+      if (errorText(err) !== "dialog unavailable")
+        toast.warning(`${t("import.toast_picker_fallback")}${errorText(err)}`);
       const file = await pickLocalFile(ACCEPT);
       if (!file) return;
       try {
@@ -268,7 +270,7 @@ export function ImportPage() {
         onDragLeave={() => setDragOver(false)}
         onDrop={onDrop}
       >
-        <div className="text-3xl">📁</div>
+        <FolderOpen className="size-8 text-accent" aria-hidden="true" />
         <div className="text-sm font-medium">{t("import.drop_zone")}</div>
         <div className="text-xs text-text-muted">{t("import.drop_zone_hint")}</div>
         <Button onClick={browse} data-testid="browse">
