@@ -412,7 +412,7 @@ def cxx_bodies(groups):
     ]
     for g, c in commands_with(groups, "body"):
         out.append(f"// {c['name']} ({g['group']})")
-        out.append(f"Result<nlohmann::json> {c['body']}(const CommandContext& ctx);")
+        out.append(f"Result<CommandValue> {c['body']}(const CommandContext& ctx);")
     out += ["", "}  // namespace kovra::commands"]
     return "\n".join(out) + "\n"
 

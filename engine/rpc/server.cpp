@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "kovra/json_depth.hpp"
 #include "rpc/token_check.hpp"
 #include "rpc/wire_codes.hpp"
 
@@ -24,28 +25,6 @@ Failure failure(WireCode code, std::string message) {
 // Deeply nested values would exhaust the stack when copied or destroyed; no request of ours
 // nests more than a few levels, so such a line is refused before it is parsed.
 constexpr std::size_t kMaxNesting = 256;
-
-bool nesting_exceeds(std::string_view line, std::size_t limit) {
-  std::size_t depth = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (in_string) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
-}
 
 bool valid_id(const json& id) {
   return id.is_number_integer() || id.is_number_unsigned() || id.is_string();
@@ -109,7 +88,7 @@ void Server::handle_line(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   if (line.find_first_not_of(" \t") == std::string_view::npos) return;
 
-  if (nesting_exceeds(line, kMaxNesting)) {
+  if (compute::json_text_nests_deeper_than(line, kMaxNesting)) {
     answer(shallow_id(line), failure(WireCode::InvalidRequest, "request nests too deeply"));
     return;
   }

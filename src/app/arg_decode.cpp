@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "kovra/json_depth.hpp"
+
 namespace kovra {
 namespace {
 
@@ -153,34 +155,11 @@ CallBody CallBody::from_http(const std::string& body) {
 
 std::variant<CallBody, std::string> CallBody::parse(std::string_view body) {
   if (body.empty()) return CallBody{};
-  if (json_nesting_exceeds(body, kMaxBodyDepth))
+  if (compute::json_text_nests_deeper_than(body, kMaxBodyDepth))
     return "the argument body nests deeper than " + std::to_string(kMaxBodyDepth) + " levels";
   auto parsed = nlohmann::json::parse(body, nullptr, false);
   if (parsed.is_discarded()) return std::string("the argument body is not JSON text");
   return CallBody{std::move(parsed), false};
-}
-
-bool json_nesting_exceeds(std::string_view text, std::size_t limit) {
-  std::size_t depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
 }
 
 Decoded decode_value(const nlohmann::json& v, ArgType type, const RecordSpec* record) {

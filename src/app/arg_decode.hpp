@@ -29,10 +29,6 @@ struct CallBody {
   static std::variant<CallBody, std::string> parse(std::string_view body);
 };
 
-// True when arrays and objects in the JSON text nest deeper than `limit` (brackets inside
-// strings do not count). Runs before parsing, in constant stack space.
-bool json_nesting_exceeds(std::string_view text, std::size_t limit);
-
 // Decodes one value to a type; the failure text in the JSON mapping's wording
 // ("invalid type: string \"x\", expected struct LogPayload").
 std::variant<nlohmann::json, std::string> decode_value(const nlohmann::json& v, ArgType type,

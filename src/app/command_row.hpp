@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_value.hpp"
 #include "app/result.hpp"
 
 namespace kovra {
@@ -83,7 +84,7 @@ struct CommandContext {
   CommandArgs args;
 };
 
-using CommandBody = Result<nlohmann::json> (*)(const CommandContext& ctx);
+using CommandBody = Result<CommandValue> (*)(const CommandContext& ctx);
 
 // One row of the command table.
 struct CommandRow {

@@ -50,7 +50,7 @@ CommandOutcome Dispatcher::run(const CommandRow& row, const CallBody& body) cons
   }
   auto args = decode_args(row, body);
   if (auto* err = std::get_if<std::string>(&args))
-    return {CommandOutcome::Kind::ArgumentFailure, nlohmann::json(*err)};
+    return {CommandOutcome::Kind::ArgumentFailure, *err};
   ctx.args = std::move(std::get<CommandArgs>(args));
   auto result = row.body(ctx);
   if (!result) return {CommandOutcome::Kind::CommandFailure, app_error_to_json(result.error())};

@@ -12,6 +12,7 @@
 #include "app/app_state.hpp"
 #include "app/arg_decode.hpp"
 #include "app/command_table.hpp"
+#include "app/command_value.hpp"
 
 namespace kovra {
 
@@ -20,7 +21,7 @@ namespace kovra {
 struct CommandOutcome {
   enum class Kind { Success, CommandFailure, ArgumentFailure };
   Kind kind;
-  nlohmann::json value;
+  CommandValue value;
 };
 
 // Routes the page's calls of the program's own commands to their bodies, one task per call on

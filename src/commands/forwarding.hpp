@@ -58,8 +58,8 @@ Result<nlohmann::json> forward_params(const ForwardRow& row, const CommandArgs& 
 Result<nlohmann::json> forward(const ForwardRow& row, const CommandContext& ctx);
 
 template <const ForwardRow& Row>
-Result<nlohmann::json> forward_body(const CommandContext& ctx) {
-  return forward(Row, ctx);
+Result<CommandValue> forward_body(const CommandContext& ctx) {
+  return command_value(forward(Row, ctx));
 }
 
 }  // namespace kovra::commands

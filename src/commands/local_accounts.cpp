@@ -229,10 +229,11 @@ Result<json> read_local_accounts(const std::filesystem::path& db_path, bool arch
   return json(std::move(rows));
 }
 
-Result<json> list_accounts_local(const CommandContext& ctx) {
+Result<CommandValue> list_accounts_local(const CommandContext& ctx) {
   const auto db = ctx.state->data_dir()->path / "meta.sqlite";
-  return read_local_accounts(db, ctx.args.opt_boolean(0).value_or(false),
-                             ctx.args.opt_boolean(1).value_or(false));
+  // The rows go out in their ordered form: the page sees the members in column order.
+  return command_value(read_local_account_rows(db, ctx.args.opt_boolean(0).value_or(false),
+                                               ctx.args.opt_boolean(1).value_or(false)));
 }
 
 }  // namespace kovra::commands

@@ -14,7 +14,7 @@ namespace kovra::commands {
 Result<nlohmann::ordered_json> read_local_account_rows(const std::filesystem::path& db_path,
                                                        bool archived, bool include_library);
 
-// The same rows as a plain JSON value, as the command answers them.
+// The same rows as a plain JSON value (members in sorted order), for callers that inspect them.
 Result<nlohmann::json> read_local_accounts(const std::filesystem::path& db_path, bool archived,
                                            bool include_library);
 

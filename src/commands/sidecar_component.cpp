@@ -6,20 +6,23 @@
 
 namespace kovra::commands {
 
-Result<nlohmann::json> kovra_ensure_sidecar_ready(const CommandContext& ctx) {
-  return sidecar::ensure_sidecar_ready(ctx.state->sidecar, sidecar::state_events(*ctx.state));
+Result<CommandValue> kovra_ensure_sidecar_ready(const CommandContext& ctx) {
+  return command_value(
+      sidecar::ensure_sidecar_ready(ctx.state->sidecar, sidecar::state_events(*ctx.state)));
 }
 
-Result<nlohmann::json> kovra_restart_sidecar(const CommandContext& ctx) {
-  return sidecar::restart_sidecar(ctx.state->sidecar, sidecar::state_events(*ctx.state));
+Result<CommandValue> kovra_restart_sidecar(const CommandContext& ctx) {
+  return command_value(
+      sidecar::restart_sidecar(ctx.state->sidecar, sidecar::state_events(*ctx.state)));
 }
 
-Result<nlohmann::json> kovra_ensure_sidecar_component(const CommandContext& ctx) {
-  return sidecar::ensure_sidecar_component(ctx.state->sidecar, sidecar::state_events(*ctx.state));
+Result<CommandValue> kovra_ensure_sidecar_component(const CommandContext& ctx) {
+  return command_value(
+      sidecar::ensure_sidecar_component(ctx.state->sidecar, sidecar::state_events(*ctx.state)));
 }
 
-Result<nlohmann::json> kovra_sidecar_component_status(const CommandContext&) {
-  return sidecar::component_status();
+Result<CommandValue> kovra_sidecar_component_status(const CommandContext&) {
+  return command_value(sidecar::component_status());
 }
 
 }  // namespace kovra::commands

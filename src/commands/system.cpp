@@ -60,7 +60,7 @@ spdlog::level::level_enum ui_level(std::string_view level) {
 
 }  // namespace
 
-Result<nlohmann::json> kovra_log(const CommandContext& ctx) {
+Result<CommandValue> kovra_log(const CommandContext& ctx) {
   const nlohmann::json& payload = ctx.args.json(0);
   const std::string level = payload.value("level", std::string());
   const std::string msg = payload.value("msg", std::string());
@@ -75,7 +75,7 @@ Result<nlohmann::json> kovra_log(const CommandContext& ctx) {
       startup_info(line);
   }
   log_target("ui")->log(ui_level(level), "{}", line);
-  return nlohmann::json();
+  return CommandValue();
 }
 
 std::string truncate_chars(std::string_view text, std::size_t limit) {

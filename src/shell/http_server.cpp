@@ -16,14 +16,9 @@ namespace {
 // get threads of their own so the I/O thread never waits.
 constexpr std::size_t kWorkThreads = 16;
 
-// The JSON text of an answer. Text that is not UTF-8 is written with replacement characters:
-// an answer must never turn into the writer's error text.
-std::string answer_text(const nlohmann::json& v) {
-  return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-HttpResponse answer(bool success, const nlohmann::json& v) {
-  return HttpResponse{success ? 200 : 400, "application/json", answer_text(v), {}};
+// A JSON answer; an ordered value keeps its members in their order.
+HttpResponse answer(bool success, const CommandValue& v) {
+  return HttpResponse{success ? 200 : 400, "application/json", v.dump(), {}};
 }
 
 HttpResponse too_large(std::uint64_t limit) {
@@ -182,16 +177,16 @@ void LoopbackServer::command(const std::shared_ptr<HttpConnection>& conn, const 
       return;
     }
     asio::post(work_, [this, name, body = std::move(body), reply = conn->replier()] {
-      const auto out = call_plugin(parts_.plugins, name, body);
-      if (!out.ok)
-        log_target(kLogShell)->debug("[KOVRA] {} refused: {}", name, answer_text(out.value));
-      reply(answer(out.ok, out.value));
+      auto out = call_plugin(parts_.plugins, name, body);
+      HttpResponse res = answer(out.ok, std::move(out.value));
+      if (!out.ok) log_target(kLogShell)->debug("[KOVRA] {} refused: {}", name, res.body);
+      reply(std::move(res));
     });
     return;
   }
   const bool handled = parts_.dispatcher.invoke(
       name, std::move(body), [reply = conn->replier()](CommandOutcome out) {
-        reply(answer(out.kind == CommandOutcome::Kind::Success, out.value));
+        reply(answer(out.kind == CommandOutcome::Kind::Success, std::move(out.value)));
       });
   if (!handled) conn->respond(answer(false, "Command " + name + " not found"));
 }

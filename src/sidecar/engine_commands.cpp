@@ -76,8 +76,9 @@ Result<json> restart_sidecar(const std::shared_ptr<SidecarManager>& m, const Eve
   return json(nullptr);
 }
 
-Result<json> ensure_sidecar_component(const std::shared_ptr<SidecarManager>& m,
-                                      const EventEmitter& app, const ComponentOptions& options) {
+Result<nlohmann::ordered_json> ensure_sidecar_component(const std::shared_ptr<SidecarManager>& m,
+                                                        const EventEmitter& app,
+                                                        const ComponentOptions& options) {
   stop_sidecar(*m);
   auto installed = ensure_sidecar_installed(app, options);
   if (!installed) {
@@ -85,12 +86,12 @@ Result<json> ensure_sidecar_component(const std::shared_ptr<SidecarManager>& m,
                  debug_text(installed.error()));
     return installed.error();
   }
-  return json(to_json(*installed));
+  return to_json(*installed);
 }
 
-Result<json> component_status() {
+Result<nlohmann::ordered_json> component_status() {
   KOVRA_TRY(const ComponentStatus s, sidecar_component_status());
-  return json(to_json(s));
+  return to_json(s);
 }
 
 }  // namespace kovra::sidecar

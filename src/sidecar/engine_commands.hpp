@@ -18,9 +18,11 @@ Result<nlohmann::json> ensure_sidecar_ready(const std::shared_ptr<SidecarManager
 Result<nlohmann::json> restart_sidecar(const std::shared_ptr<SidecarManager>& m,
                                        const EventEmitter& app,
                                        const ComponentOptions& options = {});
-Result<nlohmann::json> ensure_sidecar_component(const std::shared_ptr<SidecarManager>& m,
-                                                const EventEmitter& app,
-                                                const ComponentOptions& options = {});
-Result<nlohmann::json> component_status();
+// The component status records keep their member order (installed, source, path, sizeBytes,
+// message).
+Result<nlohmann::ordered_json> ensure_sidecar_component(const std::shared_ptr<SidecarManager>& m,
+                                                        const EventEmitter& app,
+                                                        const ComponentOptions& options = {});
+Result<nlohmann::ordered_json> component_status();
 
 }  // namespace kovra::sidecar

@@ -3,6 +3,8 @@
 #include <set>
 #include <vector>
 
+#include "kovra/json_depth.hpp"
+
 namespace kovra::sidecar {
 
 using nlohmann::json;
@@ -66,15 +68,6 @@ std::optional<json> parse_record(std::string_view line, Duplicates& dups) {
   return v;
 }
 
-// Whether `v` nests deeper than `limit` levels of objects and arrays; looks no deeper than that.
-bool nests_deeper_than(const json& v, std::size_t limit) {
-  if (!v.is_structured()) return false;
-  if (limit == 0) return true;
-  for (const auto& child : v)
-    if (nests_deeper_than(child, limit - 1)) return true;
-  return false;
-}
-
 bool read_id(const json& o, std::uint64_t& id) {
   auto it = o.find("id");
   if (it == o.end() || !it->is_number_unsigned()) return false;
@@ -98,20 +91,15 @@ std::uint64_t rpc_timeout_secs(std::string_view m) {
   return 30;
 }
 
+// Spelt as the command error codes of the same kinds, so the page and the log read alike.
 std::string_view rpc_code_text(RpcCode code) {
-  switch (code) {
-    case RpcCode::SidecarDown:
-      return "RPC.SIDECAR_DOWN";
-    case RpcCode::Timeout:
-      return "RPC.TIMEOUT";
-  }
-  return "RPC.SIDECAR_DOWN";
+  return error_kind_code(code == RpcCode::Timeout ? ErrorKind::RpcTimeout : ErrorKind::SidecarDown);
 }
 
 Result<json> request_params(json params, std::string_view token) {
   if (params.is_null()) params = json::object();
   if (!params.is_object()) return internal_error(std::string(kNonObjectParams));
-  if (nests_deeper_than(params, kMaxRequestNesting - 1))
+  if (compute::json_nests_deeper_than(params, kMaxRequestNesting - 1))
     return AppError::invalid_params("request parameters nest more than " +
                                     std::to_string(kMaxRequestNesting - 1) + " levels deep");
   params[std::string(kTokenKey)] = std::string(token);

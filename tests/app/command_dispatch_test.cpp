@@ -35,26 +35,28 @@ constexpr std::array<ParamSpec, 1> kRecordParams{
 constexpr std::array<ParamSpec, 1> kObjectOnlyParams{
     {{"payload", ArgKind::Required, ArgType::Record, &kObjectOnly}}};
 
-Result<nlohmann::json> echo(const CommandContext& ctx) {
+Result<CommandValue> echo(const CommandContext& ctx) {
   nlohmann::json out = nlohmann::json::array();
   for (std::size_t i = 0; i < kEchoParams.size(); ++i) out.push_back(ctx.args.json(i));
-  return out;
+  return CommandValue(std::move(out));
 }
-Result<nlohmann::json> echo_first(const CommandContext& ctx) { return ctx.args.json(0); }
-Result<nlohmann::json> fail(const CommandContext&) { return AppError::storage("disk full"); }
-Result<nlohmann::json> workspace(const CommandContext& ctx) {
-  return nlohmann::json(ctx.state->workspace_dir().string());
+Result<CommandValue> echo_first(const CommandContext& ctx) {
+  return CommandValue(ctx.args.json(0));
+}
+Result<CommandValue> fail(const CommandContext&) { return AppError::storage("disk full"); }
+Result<CommandValue> workspace(const CommandContext& ctx) {
+  return CommandValue(ctx.state->workspace_dir().string());
 }
 std::atomic<int> g_running{0};
 std::atomic<int> g_peak{0};
-Result<nlohmann::json> slow(const CommandContext&) {
+Result<CommandValue> slow(const CommandContext&) {
   const int now = ++g_running;
   int peak = g_peak.load();
   while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   --g_running;
-  return nlohmann::json(true);
+  return CommandValue(nlohmann::json(true));
 }
 
 constexpr std::array<CommandRow, 6> kRows{{
@@ -192,15 +194,15 @@ TEST(CommandDispatch, StateCommandsWaitForTheRegisteredState) {
   const CommandRow* row = table().find("kovra_workspace");
   auto before = d.run(*row, CallBody{});
   EXPECT_EQ(before.kind, Kind::ArgumentFailure);
-  EXPECT_NE(before.value.get<std::string>().find("`state`"), std::string::npos);
-  EXPECT_NE(before.value.get<std::string>().find("kovra_workspace"), std::string::npos);
+  EXPECT_NE(before.value.to_json().get<std::string>().find("`state`"), std::string::npos);
+  EXPECT_NE(before.value.to_json().get<std::string>().find("kovra_workspace"), std::string::npos);
   EXPECT_EQ(d.run(*table().find("kovra_echo"), json_body(R"({"name":"a"})")).kind, Kind::Success);
 
   d.manage(std::make_shared<AppState>(nullptr, std::make_shared<DataDir>(DataDir{"/tmp/ws"}),
                                       "/tmp/ws"));
   auto after = d.run(*row, CallBody{});
   EXPECT_EQ(after.kind, Kind::Success);
-  EXPECT_EQ(after.value, "/tmp/ws");
+  EXPECT_EQ(after.value.to_json(), "/tmp/ws");
 }
 
 TEST(CommandDispatch, CallsOfOneCommandRunAtTheSameTime) {

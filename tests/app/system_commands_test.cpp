@@ -84,9 +84,9 @@ TEST(FrontEndLog, PayloadFormsThroughTheDispatcher) {
     const auto out = d.run(*row, CallBody::from_http(body));
     EXPECT_EQ(out.kind == CommandOutcome::Kind::Success, ok) << out.value.dump();
     if (ok)
-      EXPECT_TRUE(out.value.is_null());
+      EXPECT_TRUE(out.value.to_json().is_null());
     else
-      EXPECT_TRUE(out.value.is_string());
+      EXPECT_TRUE(out.value.to_json().is_string());
   }
 }
 

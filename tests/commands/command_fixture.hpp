@@ -34,7 +34,7 @@ class CommandFixture : public EngineFixture {
   nlohmann::json sent(std::string_view command, const nlohmann::json& args) {
     CommandOutcome out = run(command, args);
     EXPECT_EQ(out.kind, CommandOutcome::Kind::Success) << command << " " << out.value.dump();
-    nlohmann::json v = out.value;
+    nlohmann::json v = out.value.to_json();
     if (v.is_object() && v.contains("params") && v["params"].is_object()) {
       v["params"].erase("__kovra_rpc_token");
     }

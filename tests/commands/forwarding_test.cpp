@@ -136,7 +136,7 @@ TEST_F(Forwarding, UnreadableArgumentsNeverReachTheEngine) {
   // A payload that is not an object is refused by the engine call itself.
   const auto refused = run("kovra_create_account", {{"payload", {1, 2}}});
   EXPECT_EQ(refused.kind, CommandOutcome::Kind::CommandFailure);
-  EXPECT_EQ(refused.value["code"], "INTERNAL");
+  EXPECT_EQ(refused.value.to_json()["code"], "INTERNAL");
   EXPECT_EQ(manager->next_id.load(), before + 1);  // only the refused payload took an id
 }
 
@@ -144,7 +144,7 @@ TEST_F(Forwarding, EngineErrorsComeBackAsTheCommandErrorObject) {
   sidecar::stop_sidecar(*manager);
   const auto down = run("kovra_get_core_pack", {{"accountId", "a"}});
   EXPECT_EQ(down.kind, CommandOutcome::Kind::CommandFailure);
-  EXPECT_EQ(down.value["code"], "RPC.SIDECAR_DOWN");
+  EXPECT_EQ(down.value.to_json()["code"], "RPC.SIDECAR_DOWN");
 }
 
 }  // namespace

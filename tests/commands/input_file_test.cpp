@@ -78,11 +78,11 @@ TEST_F(InputFile, EngineReceivesTheCanonicalPath) {
   const auto before = manager->next_id.load();
   const auto refused = run("kovra_repair_import_preview", {{"filePath", file.string()}});
   EXPECT_EQ(refused.kind, CommandOutcome::Kind::CommandFailure);
-  EXPECT_EQ(refused.value["code"], "INTERNAL");
+  EXPECT_EQ(refused.value.to_json()["code"], "INTERNAL");
   EXPECT_EQ(manager->next_id.load(), before);
-  EXPECT_EQ(
-      run("kovra_import_file", {{"filePath", (workspace() / "nope.htm").string()}}).value["code"],
-      "INTERNAL");
+  EXPECT_EQ(run("kovra_import_file", {{"filePath", (workspace() / "nope.htm").string()}})
+                .value.to_json()["code"],
+            "INTERNAL");
 }
 
 }  // namespace

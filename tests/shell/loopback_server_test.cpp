@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -326,6 +328,53 @@ TEST_F(LoopbackServerTest, DeeplyNestedBodiesAreRefusedAndTheServerStaysUp) {
   auto in_text = ipc("kovra_log", R"({"payload":{"level":"info","msg":")" + repeat("[", 1000) +
                                       R"(","ctx":null}})");
   EXPECT_EQ(in_text->status, 200) << in_text->body;
+}
+
+// The keys of an object read from an answer's text, in the order the text holds them.
+std::vector<std::string> keys_of(const nlohmann::ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
+
+TEST_F(LoopbackServerTest, RecordsWithAFixedMemberOrderKeepItInTheAnswer) {
+  const fs::path ws = fs::temp_directory_path() / ("kovra-order-" + std::to_string(::getpid()));
+  fs::create_directories(ws);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((ws / "meta.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE accounts (id TEXT, name TEXT, broker TEXT);"
+                         "INSERT INTO accounts VALUES ('a', 'A', 'B')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  dispatcher_.manage(
+      std::make_shared<AppState>(nullptr, std::make_shared<DataDir>(DataDir{ws}), ws));
+
+  auto accounts = ipc("kovra_list_accounts_local", "{}");
+  ASSERT_TRUE(accounts);
+  EXPECT_EQ(accounts->status, 200) << accounts->body;
+  EXPECT_EQ(accounts->body.rfind(R"([{"id":"a","name":"A","broker":"B","account_no":)", 0), 0u)
+      << accounts->body;
+  const auto rows = nlohmann::ordered_json::parse(accounts->body);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(keys_of(rows[0]).back(), "record_kind");
+
+  // The component status of an empty data folder: nothing installed.
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", ws.c_str(), 1);
+  auto status = ipc("kovra_sidecar_component_status", "{}");
+  if (old)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->status, 200) << status->body;
+  EXPECT_EQ(keys_of(nlohmann::ordered_json::parse(status->body)),
+            (std::vector<std::string>{"installed", "source", "path", "sizeBytes", "message"}))
+      << status->body;
+  fs::remove_all(ws);
 }
 
 TEST_F(LoopbackServerTest, BodiesAreCheckedOnTheHeadBeforeBeingRead) {

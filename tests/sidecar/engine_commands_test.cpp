@@ -69,12 +69,15 @@ TEST_F(EngineCommandsTest, OfflineStatusReport) {
   fs::remove(shipped());
   auto missing = component_status();
   ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->dump(), nlohmann::json({{"installed", false},
-                                             {"source", "missing"},
-                                             {"path", component_exe_path()->string()},
-                                             {"sizeBytes", 0},
-                                             {"message", "分析器组件未安装，联网后将自动下载"}})
-                                 .dump());
+  // The members come in their fixed order, not sorted.
+  EXPECT_EQ(missing->dump(),
+            nlohmann::ordered_json({{"installed", false},
+                                    {"source", "missing"},
+                                    {"path", component_exe_path()->string()},
+                                    {"sizeBytes", 0},
+                                    {"message", "分析器组件未安装，联网后将自动下载"}})
+                .dump());
+  EXPECT_EQ(missing->dump().rfind(R"({"installed":false,"source":"missing","path":)", 0), 0u);
   fs::create_directories(component_exe_path()->parent_path());
   testing::write_file(*component_exe_path(), "");
   auto empty = component_status();
