@@ -5,18 +5,15 @@ import assert from "node:assert/strict";
 import { dirname, join, resolve } from "node:path";
 import { existsSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import { kovraPath, launchBrowser, startKovra } from "./support/kovra.mjs";
+import {
+  kovraPath,
+  launchBrowser,
+  realFixture,
+  startKovra,
+} from "./support/kovra.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const report = join(
-  repo,
-  "..",
-  "shared",
-  "fixtures",
-  "real",
-  "mt4_html",
-  "fyntura-open-trades-withdrawals.htm",
-);
+const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 const skip = !existsSync(kovraPath)
   ? "kovra is not built"
   : !existsSync(report)

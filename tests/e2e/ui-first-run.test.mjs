@@ -7,18 +7,16 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { kovraPath, launchBrowser, startKovra } from "./support/kovra.mjs";
+import {
+  kovraPath,
+  launchBrowser,
+  realFixture,
+  startKovra,
+  watchConsole,
+} from "./support/kovra.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const report = join(
-  repo,
-  "..",
-  "shared",
-  "fixtures",
-  "real",
-  "mt4_html",
-  "fyntura-open-trades-withdrawals.htm",
-);
+const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 const artifacts = join(repo, "tests", "e2e", "artifacts");
 const runningUrl = process.env.KOVRA_E2E_URL ?? null;
 
@@ -47,20 +45,7 @@ test(
         );
       });
       const page = await context.newPage();
-      // The browser reports every refused command (a 400 answer) as a failed load; those are
-      // answers the page handles, not page errors. The entry page may have no icon.
-      const expectedFailure = (m) => {
-        const url = m.location()?.url ?? "";
-        return (
-          /favicon\.ico$/.test(url) ||
-          (/Failed to load resource/.test(m.text()) && /\/ipc\//.test(url))
-        );
-      };
-      page.on("console", (m) => {
-        if (m.type() === "error" && !expectedFailure(m))
-          consoleErrors.push(`${m.text()} ${m.location()?.url ?? ""}`);
-      });
-      page.on("pageerror", (e) => consoleErrors.push(String(e)));
+      watchConsole(page, consoleErrors);
       const shot = (name) =>
         page.screenshot({ path: join(artifacts, `${name}.png`) });
       const ready = () =>
@@ -191,15 +176,25 @@ test(
 
       // Languages switch by the stored choice and a reload.
       for (const [lang, check] of [
-        ["en", async () => assert.ok(await page.waitForSelector("text=Dashboard", { timeout: 60000 }))],
+        [
+          "en",
+          async () =>
+            assert.ok(
+              await page.waitForSelector("text=Dashboard", { timeout: 60000 }),
+            ),
+        ],
         [
           "zh-TW",
           // The converter's dictionaries load lazily; wait for them rather than for a fixed time.
           async () =>
             assert.ok(
-              await page.waitForFunction(() => document.documentElement.lang === "zh-TW", null, {
-                timeout: 60000,
-              }),
+              await page.waitForFunction(
+                () => document.documentElement.lang === "zh-TW",
+                null,
+                {
+                  timeout: 60000,
+                },
+              ),
             ),
         ],
       ]) {
@@ -208,7 +203,9 @@ test(
         await ready();
         await check();
         // The page shows its figures in every language, not only its header.
-        await page.waitForSelector('[data-figure="trade_count"] .font-mono', { timeout: 60000 });
+        await page.waitForSelector('[data-figure="trade_count"] .font-mono', {
+          timeout: 60000,
+        });
         await shot(`05-performance-${lang}`);
       }
       await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));

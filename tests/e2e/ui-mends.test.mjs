@@ -7,20 +7,18 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { kovraPath, launchBrowser, startKovra } from "./support/kovra.mjs";
+import {
+  kovraPath,
+  launchBrowser,
+  realFixture,
+  startKovra,
+  watchConsole,
+} from "./support/kovra.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const artifacts = join(repo, "tests", "e2e", "artifacts");
 const reportName = "fyntura-open-trades-withdrawals.htm";
-const report = join(
-  repo,
-  "..",
-  "shared",
-  "fixtures",
-  "real",
-  "mt4_html",
-  reportName,
-);
+const report = realFixture("mt4_html", reportName);
 const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
 
 // The redirect tables, read from the front end's own source so that every row is tried.
@@ -61,20 +59,7 @@ function redirectRows() {
 }
 
 function watchPage(page) {
-  const errors = [];
-  const expected = (m) => {
-    const url = m.location()?.url ?? "";
-    return (
-      /favicon\.ico$/.test(url) ||
-      (/Failed to load resource/.test(m.text()) && /\/ipc\//.test(url))
-    );
-  };
-  page.on("console", (m) => {
-    if (m.type() === "error" && !expected(m))
-      errors.push(`${m.text()} ${m.location()?.url ?? ""}`);
-  });
-  page.on("pageerror", (e) => errors.push(String(e)));
-  return errors;
+  return watchConsole(page);
 }
 
 async function openApp(browser, url) {

@@ -4,7 +4,8 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
 const buildDir = process.env.KOVRA_BUILD_DIR ?? join(process.cwd(), "build");
@@ -36,12 +37,19 @@ export function runKovra(args, home, { waitForReady = true } = {}) {
   const output = { stdout: "", stderr: "" };
   child.stdout.on("data", (d) => (output.stdout += d));
   child.stderr.on("data", (d) => (output.stderr += d));
-  const exited = new Promise((resolve) => child.on("exit", (code) => resolve(code)));
+  const exited = new Promise((resolve) =>
+    child.on("exit", (code) => resolve(code)),
+  );
   const ready = !waitForReady
     ? Promise.resolve(null)
     : new Promise((resolve, reject) => {
         const timer = setTimeout(
-          () => reject(new Error(`kovra did not start:\n${output.stdout}${output.stderr}`)),
+          () =>
+            reject(
+              new Error(
+                `kovra did not start:\n${output.stdout}${output.stderr}`,
+              ),
+            ),
           20000,
         );
         const check = () => {
@@ -54,7 +62,11 @@ export function runKovra(args, home, { waitForReady = true } = {}) {
         child.stdout.on("data", check);
         exited.then((code) => {
           clearTimeout(timer);
-          reject(new Error(`kovra exited with ${code}:\n${output.stdout}${output.stderr}`));
+          reject(
+            new Error(
+              `kovra exited with ${code}:\n${output.stdout}${output.stderr}`,
+            ),
+          );
         });
       });
   return { child, output, exited, ready };
@@ -64,7 +76,10 @@ export async function startKovra() {
   const home = mkdtempSync(join(tmpdir(), "kovra-e2e-"));
   const port = await freePort();
   const workspace = join(home, "workspace");
-  const run = runKovra(["--headless", "--port", String(port), "--workspace", workspace], home);
+  const run = runKovra(
+    ["--headless", "--port", String(port), "--workspace", workspace],
+    home,
+  );
   const url = await run.ready;
   return {
     ...run,
@@ -98,4 +113,34 @@ export async function launchBrowser() {
       "--disable-sync",
     ],
   });
+}
+
+// A real MetaTrader export beside the repository (`../shared/fixtures/real/<folder>/<name>`).
+export const repoRoot = join(
+  dirname(fileURLToPath(import.meta.url)),
+  "..",
+  "..",
+  "..",
+);
+export function realFixture(folder, name) {
+  return join(repoRoot, "..", "shared", "fixtures", "real", folder, name);
+}
+
+// Collects the page's console errors and uncaught exceptions into `errors`. The browser reports
+// every refused command (a 400 answer) as a failed load; those are answers the page handles, not
+// page errors. The entry page may have no icon.
+export function watchConsole(page, errors = []) {
+  const expected = (m) => {
+    const url = m.location()?.url ?? "";
+    return (
+      /favicon\.ico$/.test(url) ||
+      (/Failed to load resource/.test(m.text()) && /\/ipc\//.test(url))
+    );
+  };
+  page.on("console", (m) => {
+    if (m.type() === "error" && !expected(m))
+      errors.push(`${m.text()} ${m.location()?.url ?? ""}`);
+  });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  return errors;
 }
