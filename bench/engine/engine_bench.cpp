@@ -222,8 +222,8 @@ std::size_t status_kib(const char* field) {
 }
 
 // Memory per trade of the engine's analyses: the frame's own bytes, and the growth of the peak
-// resident size over reading the selection and answering the metrics and the day and strategy
-// packs.
+// resident size over reading the selection and answering the metrics, the session and monthly
+// tables, and the dashboard, day and strategy packs.
 void BM_MemoryPerTrade(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   Workspace& w = workspace(n);
@@ -236,7 +236,8 @@ void BM_MemoryPerTrade(benchmark::State& state) {
     { std::ofstream("/proc/self/clear_refs") << "5"; }  // restarts the peak at the current size
     state.ResumeTiming();
     for (const char* method :
-         {"metrics.basic", "metrics.drawdown", "packs.daily", "packs.strategy"}) {
+         {"metrics.basic", "metrics.drawdown", "metrics.sessions", "metrics.monthly_returns",
+          "packs.core", "packs.daily", "packs.strategy"}) {
       auto r = w.table.find(method)->handler(w.ctx, params);
       if (!r.has_value()) {
         state.SkipWithError((r.error().code + " " + r.error().message).c_str());
@@ -250,11 +251,14 @@ void BM_MemoryPerTrade(benchmark::State& state) {
   state.counters["frame_bytes_per_trade"] = frame_bytes / static_cast<double>(n);
   state.counters["peak_bytes_per_trade"] = peak_bytes / static_cast<double>(n);
 }
+// Second argument: the page (1 or 50) of 100 rows; third: sorted by profit (0) or close time (1).
 void BM_TradesListPage(benchmark::State& s) {
+  const char* column = s.range(2) != 0 ? "close_time_utc" : "profit_net";
+  s.SetLabel(column);
   run_method(s, "trades.list",
-             {{"page", 50},
+             {{"page", s.range(1)},
               {"page_size", 100},
-              {"sort", {{"column", "profit_net"}, {"direction", "desc"}}}});
+              {"sort", {{"column", column}, {"direction", "desc"}}}});
 }
 
 // The three stages of a core-backed method: loading, preparing the series, computing.
@@ -390,7 +394,10 @@ BENCHMARK(BM_MemoryPerTrade)
     ->ArgName("trades")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TradesListPage)->Arg(250000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TradesListPage)
+    ->ArgsProduct({{250000}, {1, 50}, {0, 1}})
+    ->ArgNames({"trades", "page", "by_close"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasicStages)->Arg(250000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTrades)
     ->ArgsProduct({{250000}, {0, 1}})

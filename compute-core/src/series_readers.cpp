@@ -66,9 +66,8 @@ Check decode_int_series(const Json& params, std::string_view key, std::vector<st
                      });
 }
 
-Check check_int_series(std::string_view key, const std::vector<std::int64_t>& values,
+Check check_int_series(std::string_view key, std::span<const std::int64_t> values,
                        std::int64_t max) {
-  if (auto e = check_max_items(key, values.size())) return e;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i] < 0 || values[i] > max) {
       return invalid_params_owned(

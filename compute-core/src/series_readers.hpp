@@ -1,6 +1,7 @@
 // Readers for per-trade series shared by the session and rolling modules.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,6 +27,9 @@ struct FiniteArrayRule {
   bool allow_nan = false;
 };
 
+// The rule of a typed request's column: any length, as the column is read in place.
+inline constexpr FiniteArrayRule kUnboundedFinite{.max_items = SIZE_MAX};
+
 // Absent: empty. Otherwise an array of at most rule.max_items elements, each read by value_as_f64
 // ("{}[{}] 必须是数字") and finite with |x| <= 1e100 ("{}[{}] 必须是有限数字").
 Result<std::vector<double>> read_finite_array(const Json& params, std::string_view key,
@@ -48,7 +52,8 @@ Check decode_finite_array(const Json& params, std::string_view key, const Finite
 Check check_finite_array(std::string_view key, std::span<const double> values,
                          const FiniteArrayRule& rule);
 Check decode_int_series(const Json& params, std::string_view key, std::vector<std::int64_t>& out);
-Check check_int_series(std::string_view key, const std::vector<std::int64_t>& values,
+// No limit on the count: the decoder bounds what comes as JSON.
+Check check_int_series(std::string_view key, std::span<const std::int64_t> values,
                        std::int64_t max);
 Check decode_text_series(const Json& params, std::string_view key,
                          std::optional<std::vector<std::string>>& out);

@@ -82,46 +82,48 @@ BasicRequest basic_request(const AnalysisData& d) {
   return out;
 }
 
-compute::sessions::Request sessions_request(const AnalysisData& d) {
+SessionsRequest sessions_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
   const std::size_t n = f.size();
-  compute::sessions::Request r;
-  r.profit_net = f.profit_net;
-  r.weekday.resize(n);
-  r.hour.resize(n);
-  auto& sessions = r.entry_session.emplace(n);
+  SessionsRequest out;
+  out.weekday.resize(n);
+  out.hour.resize(n);
+  out.entry_session.resize(n);
   fill_rows(n, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const std::int64_t t = f.open_time[i];
-      r.weekday[i] = weekday_monday0(t);
-      r.hour[i] = hour_of_day(t);
-      sessions[i] = market_session(t);
+      out.weekday[i] = weekday_monday0(t);
+      out.hour[i] = hour_of_day(t);
+      out.entry_session[i] = compute::sessions::session_of(market_session(t));
     }
   });
-  return r;
+  compute::sessions::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.weekday = out.weekday;
+  r.hour = out.hour;
+  r.entry_session = std::span<const compute::sessions::Session>(out.entry_session);
+  return out;
 }
 
-compute::monthly::Request monthly_request(const AnalysisData& d) {
+MonthlyRequest monthly_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
   const std::size_t n = f.size();
-  compute::monthly::Request r;
-  r.initial_balance = d.initial_balance;
-  r.profit_net = f.profit_net;
-  r.year.resize(n);
-  r.month.resize(n);
-  r.month_period.resize(n);
-  r.week_period.resize(n);
+  MonthlyRequest out;
+  out.year.resize(n);
+  out.month.resize(n);
   fill_rows(n, [&](std::size_t begin, std::size_t end) {
-    PeriodLabels labels;
     for (std::size_t i = begin; i < end; ++i) {
-      const auto& l = labels.of(f.close_time[i]);
-      r.year[i] = l.year;
-      r.month[i] = l.month;
-      r.month_period[i] = l.month_period;
-      r.week_period[i] = l.week_period;
+      const CivilDate c = civil_from_days(epoch_day(f.close_time[i]));
+      out.year[i] = c.year;
+      out.month[i] = c.month;
     }
   });
-  return r;
+  compute::monthly::Request& r = out.request;
+  r.initial_balance = d.initial_balance;
+  r.profit_net = f.profit_net;
+  r.year = out.year;
+  r.month = out.month;
+  return out;
 }
 
 DistributionRequest distribution_request(const AnalysisData& d, const std::string& by,

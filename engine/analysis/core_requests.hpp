@@ -35,6 +35,13 @@ struct BasicColumns {
 struct DistributionColumns {
   std::vector<double> values;
 };
+struct SessionColumns {
+  std::vector<std::int64_t> weekday, hour;
+  std::vector<compute::sessions::Session> entry_session;
+};
+struct MonthlyColumns {
+  std::vector<std::int64_t> year, month;
+};
 struct RiskColumns {
   std::vector<double> r_multiples, daily_returns;
   std::vector<std::int64_t> close_ns;
@@ -43,10 +50,12 @@ struct RiskColumns {
 using BasicRequest = OwnedRequest<compute::basic::Request, BasicColumns>;
 using DistributionRequest = OwnedRequest<compute::distribution::Request, DistributionColumns>;
 using RiskRequest = OwnedRequest<compute::risk_metrics::Request, RiskColumns>;
+using SessionsRequest = OwnedRequest<compute::sessions::Request, SessionColumns>;
+using MonthlyRequest = OwnedRequest<compute::monthly::Request, MonthlyColumns>;
 
 BasicRequest basic_request(const AnalysisData& data);
-compute::sessions::Request sessions_request(const AnalysisData& data);
-compute::monthly::Request monthly_request(const AnalysisData& data);
+SessionsRequest sessions_request(const AnalysisData& data);
+MonthlyRequest monthly_request(const AnalysisData& data);
 // `by`: "profit", "pips", "r_multiple" or "duration_h".
 DistributionRequest distribution_request(const AnalysisData& data, const std::string& by,
                                          std::int64_t bins);

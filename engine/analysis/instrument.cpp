@@ -72,7 +72,7 @@ int weekday_monday0(std::int64_t t) { return static_cast<int>((epoch_day(t) + 3)
 
 int hour_of_day(std::int64_t t) { return static_cast<int>((t - epoch_day(t) * 86400) / 3600); }
 
-std::string market_session(std::int64_t t) {
+std::string_view market_session(std::int64_t t) {
   const int year = civil_from_days(epoch_day(t)).year;
   // Europe: last Sunday of March to last Sunday of October, 01:00 UTC.
   const bool eu_summer = t >= nth_sunday(year, 3, 5, 1) && t < nth_sunday(year, 10, 5, 1);

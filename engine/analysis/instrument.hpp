@@ -19,7 +19,7 @@ PipSpec price_scaled_pip(double price);
 
 // "asia", "london", "overlap_lon_ny", "ny" or "off_hours" for a UTC time, using the local
 // opening hours of Tokyo (09-15), London (08-16) and New York (08-17) with daylight saving.
-std::string market_session(std::int64_t unix_seconds);
+std::string_view market_session(std::int64_t unix_seconds);
 
 int weekday_monday0(std::int64_t unix_seconds);  // 0 = Monday
 int hour_of_day(std::int64_t unix_seconds);

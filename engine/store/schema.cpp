@@ -149,11 +149,15 @@ DROP INDEX trades_by_account_lots;
 DROP INDEX trades_by_account_pips;
 )sql";
 
+// Sorting a whole selection by profit to show its first page costs far more than reading the
+// page off an index, and profit is the column traders sort by most; its index comes back.
+constexpr std::string_view kProfitOrderIndex = R"sql(
+CREATE INDEX trades_by_account_profit ON trades(account_id, profit_net);
+)sql";
+
 constexpr Migration kMigrations[] = {
-    {1, kInitialSchema},
-    {2, kTradeListIndexes},
-    {3, kTicketOrderIndex},
-    {4, kDropTradeListIndexes},
+    {1, kInitialSchema},        {2, kTradeListIndexes}, {3, kTicketOrderIndex},
+    {4, kDropTradeListIndexes}, {5, kProfitOrderIndex},
 };
 
 Result<int> current_version(Database& db) {

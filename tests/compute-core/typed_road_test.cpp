@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kovra/basic_request.hpp"
@@ -308,41 +311,130 @@ TEST(TypedRoad, RiskMetricsEqualsTheJsonMethod) {
 
 // ---- sessions.compute and monthly_returns.compute ----
 
-TEST(TypedRoad, SessionsAndMonthlyEqualTheJsonMethods) {
-  for (std::size_t n : {0U, 5U, 30000U}) {
-    sessions::Request s;
-    s.profit_net = profits_of(n);
-    auto& names = s.entry_session.emplace();
-    monthly::Request m;
-    m.profit_net = s.profit_net;
-    for (std::size_t i = 0; i < n; ++i) {
-      s.weekday.push_back(static_cast<std::int64_t>(i % 7));
-      s.hour.push_back(static_cast<std::int64_t>(i * 5 % 24));
-      names.push_back(i % 3 == 0 ? "asia" : (i % 3 == 1 ? "london" : "new_york"));
-      const auto month = static_cast<std::int64_t>(1 + i / 900 % 12);
-      m.year.push_back(2024 + static_cast<std::int64_t>(i / 10800));
-      m.month.push_back(month);
-      char period[16];
-      std::snprintf(period, sizeof period, "%04lld-%02lld", static_cast<long long>(m.year.back()),
-                    static_cast<long long>(month));
-      m.month_period.emplace_back(period);
-      m.week_period.push_back(std::string(period) + "-01/" + std::string(period) + "-07");
-    }
-    Json sp{{"profit_net", numbers(s.profit_net)},
-            {"weekday", s.weekday},
-            {"hour", s.hour},
-            {"entry_session", names}};
-    EXPECT_EQ(dumped(sessions::compute(s)), dumped_dispatch("sessions.compute", sp)) << n;
-    Json mp{{"profit_net", numbers(m.profit_net)},
-            {"year", m.year},
-            {"month", m.month},
-            {"month_period", m.month_period},
-            {"week_period", m.week_period},
-            {"initial_balance", m.initial_balance},
-            {"max_lag", m.max_lag}};
-    EXPECT_EQ(dumped(monthly::compute_returns(m)), dumped_dispatch("monthly_returns.compute", mp))
-        << n;
+struct SessionsCase {
+  std::vector<double> profits;
+  std::vector<std::int64_t> weekday, hour;
+  std::vector<std::string> names;  // the entry sessions as the JSON form sends them
+};
+
+SessionsCase sessions_case(std::size_t n) {
+  static const char* const kNames[] = {"asia", "london",    "overlap_lon_ny",
+                                       "ny",   "off_hours", "new_york"};
+  SessionsCase c;
+  c.profits = profits_of(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    c.weekday.push_back(static_cast<std::int64_t>(i % 7));
+    c.hour.push_back(static_cast<std::int64_t>(i * 5 % 24));
+    c.names.emplace_back(kNames[i * 7 % 6]);
   }
+  return c;
+}
+
+std::string sessions_typed(const SessionsCase& c) {
+  std::vector<sessions::Session> codes;
+  for (const auto& name : c.names) codes.push_back(sessions::session_of(name));
+  return dumped(sessions::compute({c.profits, c.weekday, c.hour, codes}));
+}
+
+std::string sessions_json(const SessionsCase& c) {
+  return dumped_dispatch("sessions.compute", Json{{"profit_net", numbers(c.profits)},
+                                                  {"weekday", c.weekday},
+                                                  {"hour", c.hour},
+                                                  {"entry_session", c.names}});
+}
+
+struct MonthlyCase {
+  std::vector<double> profits;
+  std::vector<std::int64_t> year, month;
+  std::vector<std::string> month_period, week_period;  // the labels the JSON form adds
+  double initial_balance = 10000;
+  std::int64_t max_lag = 3;
+};
+
+MonthlyCase monthly_case(std::size_t n) {
+  MonthlyCase c;
+  c.profits = profits_of(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto month = static_cast<std::int64_t>(1 + i / 900 % 12);
+    c.year.push_back(2024 + static_cast<std::int64_t>(i / 10800));
+    c.month.push_back(month);
+    char period[16];
+    std::snprintf(period, sizeof period, "%04lld-%02lld", static_cast<long long>(c.year.back()),
+                  static_cast<long long>(month));
+    c.month_period.emplace_back(period);
+    c.week_period.push_back(std::string(period) + "-01/" + std::string(period) + "-07");
+  }
+  return c;
+}
+
+std::string monthly_typed(const MonthlyCase& c) {
+  return dumped(
+      monthly::compute_returns({c.profits, c.year, c.month, c.initial_balance, c.max_lag}));
+}
+
+std::string monthly_json(const MonthlyCase& c) {
+  return dumped_dispatch("monthly_returns.compute", Json{{"profit_net", numbers(c.profits)},
+                                                         {"year", c.year},
+                                                         {"month", c.month},
+                                                         {"month_period", c.month_period},
+                                                         {"week_period", c.week_period},
+                                                         {"initial_balance", c.initial_balance},
+                                                         {"max_lag", c.max_lag}});
+}
+
+TEST(TypedRoad, SessionsEqualsTheJsonMethod) {
+  std::vector<std::pair<std::string, SessionsCase>> cases = {
+      {"empty", SessionsCase{}}, {"few", sessions_case(5)}, {"many", sessions_case(30000)}};
+  auto with = [&](const char* label, auto&& change) {
+    SessionsCase c = sessions_case(40);
+    change(c);
+    cases.emplace_back(label, std::move(c));
+  };
+  with("profit not finite", [](SessionsCase& c) { c.profits[6] = kNaN; });
+  with("weekday out of range", [](SessionsCase& c) { c.weekday[3] = 7; });
+  with("hour out of range", [](SessionsCase& c) { c.hour[9] = -1; });
+  with("hour length", [](SessionsCase& c) { c.hour.pop_back(); });
+  with("session length", [](SessionsCase& c) { c.names.push_back("asia"); });
+  for (const auto& [label, c] : cases) EXPECT_EQ(sessions_typed(c), sessions_json(c)) << label;
+}
+
+TEST(TypedRoad, MonthlyReturnsEqualsTheJsonMethod) {
+  std::vector<std::pair<std::string, MonthlyCase>> cases = {
+      {"empty", MonthlyCase{}}, {"few", monthly_case(5)}, {"many", monthly_case(30000)}};
+  auto with = [&](const char* label, auto&& change) {
+    MonthlyCase c = monthly_case(40);
+    change(c);
+    cases.emplace_back(label, std::move(c));
+  };
+  with("profit not finite", [](MonthlyCase& c) { c.profits[2] = kNaN; });
+  with("month out of range", [](MonthlyCase& c) { c.month[5] = 13; });
+  with("year length", [](MonthlyCase& c) { c.year.pop_back(); });
+  with("balance out of range", [](MonthlyCase& c) { c.initial_balance = 0; });
+  with("lag out of range", [](MonthlyCase& c) { c.max_lag = 0; });
+  for (const auto& [label, c] : cases) EXPECT_EQ(monthly_typed(c), monthly_json(c)) << label;
+}
+
+// Beyond the JSON form's 250000 items the typed road still computes: every trade is counted once.
+TEST(TypedRoad, SessionsAndMonthlyTakeAnyLength) {
+  constexpr std::size_t n = 260000;
+  const SessionsCase s = sessions_case(n);
+  EXPECT_EQ(sessions_json(s), "error: profit_net 最多允许 250000 项");
+  const Json sessions_out = Json::parse(sessions_typed(s));
+  for (const char* key : {"by_weekday", "by_hour", "by_session"}) {
+    std::size_t counted = 0;
+    for (const Json& b : sessions_out[key]) counted += b["count"].get<std::size_t>();
+    // One name in six is no session of the result.
+    EXPECT_EQ(counted, std::string_view(key) == "by_session" ? n - n / 6 : n) << key;
+  }
+
+  const MonthlyCase m = monthly_case(n);
+  EXPECT_EQ(monthly_json(m), "error: profit_net 最多允许 250000 项");
+  const Json monthly_out = Json::parse(monthly_typed(m));
+  double pnl = 0, expected = 0;
+  for (const Json& y : monthly_out["matrix"]) pnl += y["year_pnl"].get<double>();
+  for (double p : m.profits) expected += p;
+  EXPECT_NEAR(pnl, expected, 1e-6 * (1 + std::fabs(expected)));
+  EXPECT_EQ(monthly_out["years"].size(), n / 10800 + 1);
 }
 
 }  // namespace

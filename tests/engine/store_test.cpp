@@ -13,7 +13,7 @@ constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t k2024 = 1704067200;  // 2024-01-01T00:00:00Z
 
 TEST_F(EngineFixture, SchemaIsMigratedOnceAndAccountsHaveTheReadColumns) {
-  EXPECT_EQ(store::schema_version(), 4);
+  EXPECT_EQ(store::schema_version(), 5);
   // Reopening an up-to-date workspace changes nothing.
   auto again = store::Store::open(dir_);
   ASSERT_TRUE(again.has_value());
@@ -21,6 +21,12 @@ TEST_F(EngineFixture, SchemaIsMigratedOnceAndAccountsHaveTheReadColumns) {
   auto version = conn->db().prepare("PRAGMA user_version");
   ASSERT_TRUE(version->step().value());
   EXPECT_EQ(version->int64(0), store::schema_version());
+  // The trade list's first page by profit is read off an index, not a sort of the account.
+  auto profit_index = conn->db().prepare(
+      "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'trades_by_account_profit'");
+  ASSERT_TRUE(profit_index->step().value());
+  EXPECT_EQ(profit_index->text(0),
+            "CREATE INDEX trades_by_account_profit ON trades(account_id, profit_net)");
 
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"id", "TEXT"},

@@ -18,7 +18,7 @@ double month_return(double pnl, double balance) {
   return 0.0;
 }
 
-Json compute_monthly_returns(const MonthlyParams& p) {
+Json compute_monthly_returns(const monthly::Request& p) {
   Json months = Json::array();
   for (int m = 1; m <= 12; ++m) months.push_back(m);
   if (p.profit_net.empty()) {
@@ -181,7 +181,7 @@ Json compute_frequency_trend(const MonthlyParams& p) {
 }  // namespace
 
 JsonResult monthly::compute_returns(const Request& request) {
-  if (auto e = check_monthly_params(request)) return *e;
+  if (auto e = check_monthly_request(request)) return *e;
   return compute_monthly_returns(request);
 }
 
@@ -189,7 +189,7 @@ namespace {
 
 JsonResult handle_monthly_returns_compute(const Json& params) {
   KOVRA_TRY(auto p, read_monthly_params(params));
-  return compute_monthly_returns(p);
+  return monthly::compute_returns(p.request());
 }
 
 JsonResult handle_monthly_autocorr_compute(const Json& params) {
@@ -204,7 +204,7 @@ JsonResult handle_frequency_trend_compute(const Json& params) {
 
 JsonResult handle_monthly_full_compute(const Json& params) {
   KOVRA_TRY(auto p, read_monthly_params(params));
-  Json out = compute_monthly_returns(p);
+  Json out = compute_monthly_returns(p.request());
   out["autocorrelation"] = compute_monthly_autocorr(p);
   out["frequency_trend"] = compute_frequency_trend(p);
   return out;

@@ -1,5 +1,8 @@
 #include "monthly_params.hpp"
 
+#include <span>
+#include <utility>
+
 #include "kovra/format.hpp"
 #include "series_readers.hpp"
 
@@ -22,9 +25,9 @@ Check decode_int_array(const Json& params, std::string_view key, std::vector<std
                      });
 }
 
-Check check_int_array(std::string_view key, const std::vector<std::int64_t>& values,
+// No limit on the count: the decoder bounds what comes as JSON.
+Check check_int_array(std::string_view key, std::span<const std::int64_t> values,
                       std::int64_t upper) {
-  if (auto e = check_max_items(key, values.size())) return e;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i] < 1 || values[i] > upper) {
       return invalid_params_owned(
@@ -79,6 +82,14 @@ std::string month_label(std::int64_t year, std::int64_t month) {
   return y + "-" + m;
 }
 
+Check check_lengths(std::size_t n,
+                    std::span<const std::pair<std::string_view, std::size_t>> lengths) {
+  for (auto [key, len] : lengths) {
+    if (auto e = check_len_matches_profit_net(n, len, key)) return e;
+  }
+  return std::nullopt;
+}
+
 Check check_period_consistency(const MonthlyParams& p) {
   const std::size_t n = p.profit_net.size();
   const std::pair<std::string_view, std::size_t> lengths[] = {
@@ -87,9 +98,7 @@ Check check_period_consistency(const MonthlyParams& p) {
       {"month_period", p.month_period.size()},
       {"week_period", p.week_period.size()},
   };
-  for (auto [key, len] : lengths) {
-    if (auto e = check_len_matches_profit_net(n, len, key)) return e;
-  }
+  if (auto e = check_lengths(n, lengths)) return e;
   for (std::size_t i = 0; i < n; ++i) {
     if (p.month_period[i] != month_label(p.year[i], p.month[i])) {
       return invalid_params_owned(
@@ -132,26 +141,36 @@ enum class Stage {
 };
 
 // Every check in reading order; `stop` limits them to what was decoded before a fault there.
-Check check_until(const MonthlyParams& p, Stage stop) {
-  if (auto e = check_finite_array("profit_net", p.profit_net, FiniteArrayRule{})) return e;
+// Without the labels (`labels` null) these are the checks of the typed request.
+Check check_until(const monthly::Request& r, const MonthlyParams* labels, Stage stop) {
+  if (auto e = check_finite_array("profit_net", r.profit_net, kUnboundedFinite)) return e;
   if (stop == Stage::kProfitNet) return std::nullopt;
-  if (auto e = check_int_array("year", p.year, 9999)) return e;
+  if (auto e = check_int_array("year", r.year, 9999)) return e;
   if (stop == Stage::kYear) return std::nullopt;
-  if (auto e = check_int_array("month", p.month, 12)) return e;
+  if (auto e = check_int_array("month", r.month, 12)) return e;
   if (stop == Stage::kMonth) return std::nullopt;
-  if (auto e = check_string_array("month_period", p.month_period)) return e;
-  if (stop == Stage::kMonthPeriod) return std::nullopt;
-  if (auto e = check_string_array("week_period", p.week_period)) return e;
+  if (labels != nullptr) {
+    if (auto e = check_string_array("month_period", labels->month_period)) return e;
+    if (stop == Stage::kMonthPeriod) return std::nullopt;
+    if (auto e = check_string_array("week_period", labels->week_period)) return e;
+  }
   if (stop == Stage::kWeekPeriod || stop == Stage::kBalance) return std::nullopt;
-  if (auto e = check_f64_between("initial_balance", p.initial_balance, 1, 1e15)) return e;
+  if (auto e = check_f64_between("initial_balance", r.initial_balance, 1, 1e15)) return e;
   if (stop == Stage::kMaxLag) return std::nullopt;
-  if (auto e = check_max_lag(p.max_lag)) return e;
-  return check_period_consistency(p);
+  if (auto e = check_max_lag(r.max_lag)) return e;
+  if (labels != nullptr) return check_period_consistency(*labels);
+  const std::pair<std::string_view, std::size_t> lengths[] = {
+      {"year", r.year.size()},
+      {"month", r.month.size()},
+  };
+  return check_lengths(r.profit_net.size(), lengths);
 }
 
 }  // namespace
 
-Check check_monthly_params(const MonthlyParams& p) { return check_until(p, Stage::kComplete); }
+Check check_monthly_request(const monthly::Request& r) {
+  return check_until(r, nullptr, Stage::kComplete);
+}
 
 Result<MonthlyParams> read_monthly_params(const Json& params) {
   if (!params.is_object()) return invalid_params("params 必须为对象");
@@ -187,7 +206,7 @@ Result<MonthlyParams> read_monthly_params(const Json& params) {
     }
   }
   // A value that failed its check before the fault is the first failure.
-  if (auto e = check_until(out, stop)) return *e;
+  if (auto e = check_until(out.request(), &out, stop)) return *e;
   if (fault) return *fault;
   return out;
 }

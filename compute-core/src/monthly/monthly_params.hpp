@@ -11,12 +11,24 @@
 
 namespace kovra::compute {
 
-using MonthlyParams = monthly::Request;
+// The JSON form decoded: the typed request's members and the period labels.
+struct MonthlyParams {
+  std::vector<double> profit_net;
+  std::vector<std::int64_t> year;
+  std::vector<std::int64_t> month;
+  std::vector<std::string> month_period;  // "YYYY-MM" of year and month
+  std::vector<std::string> week_period;   // "YYYY-MM-DD/YYYY-MM-DD"
+  double initial_balance = 10000;
+  std::int64_t max_lag = 3;
+
+  // The typed request reading these members; valid while they live.
+  monthly::Request request() const { return {profit_net, year, month, initial_balance, max_lag}; }
+};
 
 // Decodes the JSON form, then checks it.
 Result<MonthlyParams> read_monthly_params(const Json& params);
-// Every check of a decoded record, in reading order.
-Check check_monthly_params(const MonthlyParams& p);
+// Every check of a typed request, in reading order.
+Check check_monthly_request(const monthly::Request& r);
 
 // Ten bytes "YYYY-MM-DD" naming a real calendar date (proleptic Gregorian, years 1..9999).
 bool is_valid_ymd(std::string_view ten);
