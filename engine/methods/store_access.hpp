@@ -14,11 +14,10 @@ inline Result<store::Connection> connect(MethodContext& ctx) {
 // Runs `body(db)` inside one transaction; commits only when it succeeded.
 template <typename Body>
 auto in_transaction(store::Database& db, Body&& body) -> decltype(body(db)) {
-  auto tx = store::Transaction::begin(db);
-  if (!tx) return tx.take_error();
+  KOVRA_TRY(auto tx, store::Transaction::begin(db));
   auto result = body(db);
   if (!result) return result;
-  if (auto s = tx->commit(); !s) return s.take_error();
+  KOVRA_TRY_VOID(tx.commit());
   return result;
 }
 

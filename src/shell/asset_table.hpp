@@ -1,3 +1,5 @@
+// The shape of the embedded front end the build generates: one Brotli stream per file and the
+// inline-script hashes per page. Only data; serving it is assets.hpp's job.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// What the shell needs of a desktop window (controls and native dialogs), as an interface so
+// that headless mode runs without one and tests can stand in a fake.
 #pragma once
 
 #include <nlohmann/json.hpp>
