@@ -116,4 +116,47 @@ describe("pages over real engine answers", () => {
     expect(container.textContent).toContain("按交易时段");
     expect(container.querySelectorAll("[data-figure]").length).toBe(10);
   });
+
+  it("the performance page's result is kept under the keys the dashboard reads", async () => {
+    localStorage.clear();
+    const { PerformancePage } = await import("../pages/performance/PerformancePage");
+    await mount(<PerformancePage />);
+    const { readInstantResource } = await import("../lib/instant-resource");
+    const { dashboardResourceKey, performanceResourceKey } =
+      await import("../pages/dashboard/snapshots");
+    const { accountInitialBalance } = await import("../stores/analysisBasis");
+    const { useAccountsStore } = await import("../stores/accountsStore");
+    const { readStorage } = await import("../lib/storage");
+    const { EPOCH_KEY } = await import("../api/client");
+    const keyInput = {
+      accountId: ACCOUNT,
+      projectId: null,
+      filter: null,
+      initialBalance: accountInitialBalance(useAccountsStore.getState().accounts[0]),
+      mutationEpoch: Number(readStorage(EPOCH_KEY)) || 0,
+    };
+    const perf = readInstantResource<{ metrics: Record<string, unknown> }>(
+      performanceResourceKey(keyInput),
+    );
+    expect(perf?.data.metrics.trade_count).toBe(m.trade_count);
+    const dash = readInstantResource<{ metrics: Record<string, unknown> }>(
+      dashboardResourceKey(keyInput),
+    );
+    expect(dash?.data.metrics.net_profit).toBe(m.net_profit);
+  });
+
+  it("import page lists the import history once asked", async () => {
+    const { ImportPage } = await import("../pages/import/ImportPage");
+    await mount(<ImportPage />);
+    const button = [...container.querySelectorAll("button")].find((b) =>
+      b.textContent?.includes("查看导入历史"),
+    );
+    expect(button).toBeDefined();
+    const calls = () => invoke.mock.calls.filter((c) => c[0] === "kovra_list_imports").length;
+    const before = calls();
+    await act(async () => button!.click());
+    for (let i = 0; i < 10; i++) await act(async () => new Promise((r) => setTimeout(r, 5)));
+    expect(calls()).toBe(before + 1);
+    expect(container.textContent).toContain(`导入历史 (${answers.imports.length})`);
+  });
 });

@@ -55,3 +55,48 @@ describe("useAnalysisResource", () => {
     await h.unmount();
   });
 });
+
+describe("useAnalysisResource with a page's own cache key", () => {
+  it("reads and writes the given key and hands the result to the cache callbacks", async () => {
+    const { readInstantResource, writeInstantResource } =
+      await import("../../lib/instant-resource");
+    writeInstantResource(["shared", "a1"], "cached");
+    const written = vi.fn();
+    let answer: (v: string) => void = () => undefined;
+    const pending = new Promise<string>((r) => (answer = r));
+    const h = await renderHook(
+      () =>
+        useAnalysisResource("perf", () => pending, {
+          cacheKey: ["shared", "a1"],
+          cache: { fallbackKey: ["broad"], onCacheWrite: written },
+        }),
+      undefined,
+    );
+    expect(h.current).toMatchObject({ data: "cached", fromCache: true });
+    answer("fresh");
+    await flush();
+    expect(h.current.data).toBe("fresh");
+    expect(readInstantResource(["shared", "a1"])?.data).toBe("fresh");
+    expect(readInstantResource(["broad"])?.data).toBe("fresh");
+    expect(written).toHaveBeenCalledWith("fresh", expect.objectContaining({ data: "fresh" }));
+    await h.unmount();
+  });
+
+  it("loads nothing when refreshing is off, showing the cached entry", async () => {
+    const { writeInstantResource } = await import("../../lib/instant-resource");
+    writeInstantResource(["own"], 7);
+    const loader = vi.fn(async () => 8);
+    const h = await renderHook(
+      () =>
+        useAnalysisResource("perf", loader, {
+          cacheKey: ["own"],
+          cache: { refreshEnabled: false },
+        }),
+      undefined,
+    );
+    await flush();
+    expect(loader).not.toHaveBeenCalled();
+    expect(h.current).toMatchObject({ data: 7, fromCache: true });
+    await h.unmount();
+  });
+});

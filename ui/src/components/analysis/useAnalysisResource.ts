@@ -1,6 +1,10 @@
 // How an analysis page loads its result: through the instant-resource cache, keyed by the page,
 // the selection, the mutation epoch and the page's own parameters.
-import { useInstantResource, type InstantResourceState } from "../../lib/instant-resource";
+import {
+  useInstantResource,
+  type InstantResourceOptions,
+  type InstantResourceState,
+} from "../../lib/instant-resource";
 import type { AnalysisScopeView } from "./types";
 
 export interface AnalysisResourceEnvironment {
@@ -25,10 +29,25 @@ export function configureAnalysisResource(overrides: Partial<AnalysisResourceEnv
   Object.assign(env, overrides);
 }
 
-export interface AnalysisResourceOptions {
+// How the result is kept in the instant cache, for pages that share entries with another page or
+// with a snapshot of their own.
+export type AnalysisCacheOptions<T> = Pick<
+  InstantResourceOptions<T>,
+  | "fallbackKey"
+  | "readFallback"
+  | "writeExactCache"
+  | "writeFallback"
+  | "onCacheWrite"
+  | "refreshEnabled"
+>;
+
+export interface AnalysisResourceOptions<T = unknown> {
   deps?: readonly unknown[];
   reloadDeps?: readonly unknown[];
   enabled?: boolean;
+  /** The cache key in place of the one built from the name, scope and epoch. */
+  cacheKey?: unknown;
+  cache?: AnalysisCacheOptions<T>;
 }
 
 export function analysisResourceKey(
@@ -58,13 +77,14 @@ export type AnalysisResource<
 export function useAnalysisResource<T, S extends AnalysisScopeView = AnalysisScopeView>(
   name: string,
   loader: (scope: S) => Promise<T>,
-  options: AnalysisResourceOptions = {},
+  options: AnalysisResourceOptions<T> = {},
 ): AnalysisResource<T, S> {
   const scope = env.useAnalysisScope() as S;
   const epoch = env.useMutationEpoch();
   const deps = options.deps ?? [];
   const resource = useInstantResource<T>({
-    key: analysisResourceKey(name, scope, epoch, deps),
+    ...options.cache,
+    key: options.cacheKey ?? analysisResourceKey(name, scope, epoch, deps),
     enabled: options.enabled ?? scope.hasScope,
     load: () => loader(scope),
     deps: [

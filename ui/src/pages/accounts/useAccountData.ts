@@ -6,6 +6,8 @@ import { useAppStore } from "../../stores/appStore";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { accountInitialBalance } from "../../stores/analysisBasis";
 import { isLibraryAccount } from "./accountModel";
+import { decodeAccountList, decodeEaRuns, decodeImportList, decodeMetrics } from "../../api/decode";
+import { useAnalysisResource } from "../../components/analysis";
 import { t } from "../../i18n";
 import type { AccountRow, SidecarStatus } from "../../stores/types";
 
@@ -24,8 +26,49 @@ export interface Figure {
   error?: string;
 }
 
-// The last lists, shown at once when the page is opened again.
-let memo: Lists | null = null;
+interface LoadedLists {
+  lists: Lists;
+  tabErrors: Partial<Record<Tab, string>>;
+}
+
+async function loadLists(archived: boolean): Promise<LoadedLists> {
+  const all = decodeAccountList(await commandApi.listAccountsLocal(archived, true));
+  let active: AccountRow[];
+  try {
+    active = decodeAccountList(await commandApi.listAccountsLocal(false, false));
+  } catch {
+    active = all.filter((a) => !isLibraryAccount(a));
+  }
+  const currentId = useAppStore.getState().activeAccountId;
+  if (currentId && !active.some((a) => a.id === currentId)) {
+    let lib = all.find((a) => a.id === currentId && isLibraryAccount(a));
+    if (!lib) {
+      try {
+        const more = decodeAccountList(await commandApi.listAccountsLocal(false, true));
+        lib = more.find((a) => a.id === currentId && isLibraryAccount(a));
+      } catch {
+        lib = undefined;
+      }
+    }
+    if (lib) active = [...active, lib];
+  }
+  const tabErrors: Partial<Record<Tab, string>> = {};
+  let imports: Rec[] = [];
+  if (useAppStore.getState().sidecarStatus === "ready") {
+    try {
+      imports = decodeImportList(await commandApi.listImports(undefined, true));
+    } catch (err) {
+      tabErrors.imports = errorText(err);
+    }
+  }
+  let runs: Rec[] = [];
+  try {
+    runs = decodeEaRuns(await commandApi.eaLibraryCachedRuns());
+  } catch (err) {
+    tabErrors.ea = errorText(err);
+  }
+  return { lists: { all, imports, runs, active, archived }, tabErrors };
+}
 
 /** The accounts (all and active), import records and cached EA runs, reloaded on every change. */
 export function useAccountLists(
@@ -34,71 +77,28 @@ export function useAccountLists(
   reloadCount: number,
   status: SidecarStatus,
 ) {
-  const [lists, setLists] = useState<Lists | null>(memo && memo.archived === false ? memo : null);
-  const [listError, setListError] = useState<string | null>(null);
-  const [tabErrors, setTabErrors] = useState<Partial<Record<Tab, string>>>({});
-  const loadSeq = useRef(0);
-  useEffect(() => {
-    const seq = ++loadSeq.current;
-    if (memo && memo.archived === archived) setLists(memo);
-    (async () => {
-      let all: AccountRow[];
-      try {
-        all = (await commandApi.listAccountsLocal(archived, true)) ?? [];
-      } catch (err) {
-        if (seq === loadSeq.current) setListError(errorText(err));
-        return;
-      }
-      let active: AccountRow[];
-      try {
-        active = (await commandApi.listAccountsLocal(false, false)) ?? [];
-      } catch {
-        active = all.filter((a) => !isLibraryAccount(a));
-      }
-      const currentId = useAppStore.getState().activeAccountId;
-      if (currentId && !active.some((a) => a.id === currentId)) {
-        let lib = all.find((a) => a.id === currentId && isLibraryAccount(a));
-        if (!lib) {
-          try {
-            const more = ((await commandApi.listAccountsLocal(false, true)) ?? []) as AccountRow[];
-            lib = more.find((a) => a.id === currentId && isLibraryAccount(a));
-          } catch {
-            lib = undefined;
-          }
-        }
-        if (lib) active = [...active, lib];
-      }
-      const errors: Partial<Record<Tab, string>> = {};
-      let imports: Rec[] = [];
-      if (useAppStore.getState().sidecarStatus === "ready") {
-        try {
-          imports = ((await commandApi.listImports(undefined, true)) ?? []) as Rec[];
-        } catch (err) {
-          errors.imports = errorText(err);
-        }
-      }
-      let runs: Rec[] = [];
-      try {
-        const r = await commandApi.eaLibraryCachedRuns();
-        runs = Array.isArray(r?.runs) ? r.runs : Array.isArray(r) ? r : [];
-      } catch (err) {
-        errors.ea = errorText(err);
-      }
-      if (seq !== loadSeq.current) return;
-      const next = { all, imports, runs, active, archived };
-      memo = next;
-      setLists(next);
-      setListError(null);
-      setTabErrors(errors);
-      useAccountsStore.getState().setAccounts(active);
-    })();
-  }, [activeId, archived, reloadCount, status]);
-  // Applies a local change at once (and to the remembered lists), before the next reload.
+  // The lists do not depend on the selection: one entry per archive view, shown at once when the
+  // page is opened again and emptied by every write.
+  const resource = useAnalysisResource<LoadedLists>("accounts", () => loadLists(archived), {
+    cacheKey: ["accounts:lists", archived],
+    enabled: true,
+    deps: [archived],
+    reloadDeps: [activeId, reloadCount, status],
+    cache: {
+      refreshEnabled: true,
+      onCacheWrite: (_, exact) =>
+        useAccountsStore.getState().setAccounts((exact.data as LoadedLists).lists.active),
+    },
+  });
+  const loaded = resource.data;
+  // A local change shows at once, until the next answer replaces the lists.
+  const [edited, setEdited] = useState<{ base: LoadedLists; lists: Lists } | null>(null);
+  const lists = loaded ? (edited?.base === loaded ? edited.lists : loaded.lists) : null;
   const change = (edit: (l: Lists) => Lists) => {
-    setLists((l) => (l ? edit(l) : l));
-    if (memo) memo = edit(memo);
+    if (loaded && lists) setEdited({ base: loaded, lists: edit(lists) });
   };
-  return { lists, listError, tabErrors, change };
+  const listError = resource.error ?? resource.remoteError;
+  return { lists, listError, tabErrors: loaded?.tabErrors ?? {}, change };
 }
 
 /** Key figures of the visible accounts, fetched four at a time. */
@@ -133,11 +133,8 @@ export function useAccountFigures(
       for (let id = queue.shift(); id !== undefined; id = queue.shift()) {
         const row = all.find((a) => a.id === id);
         try {
-          const data = await commandApi.getMetrics(
-            id,
-            undefined,
-            undefined,
-            accountInitialBalance(row),
+          const data = decodeMetrics(
+            await commandApi.getMetrics(id, undefined, undefined, accountInitialBalance(row)),
           );
           if (seq === figureSeq.current) setFigures((f) => ({ ...f, [id]: { data } }));
         } catch (err) {

@@ -4,7 +4,8 @@ import { toast } from "sonner";
 import { ArrowDownRight, ArrowUpRight, FolderOpen } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";
-import { useInstantResource, readInstantResource } from "../../lib/instant-resource";
+import { readInstantResource } from "../../lib/instant-resource";
+import { decodeCorePack, decodeTradePage } from "../../api/decode";
 import { errorText } from "../../errors/errorText";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { storeImportedBasis, useAnalysisBasis } from "../../stores/analysisBasis";
@@ -12,7 +13,12 @@ import { useAppStore } from "../../stores/appStore";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { EquityCurveChart } from "../../components/charts";
 import { MonthlyHeatmap } from "../../components/charts";
-import { EmptyState, ErrorState, LoadingState } from "../../components/analysis";
+import {
+  EmptyState,
+  ErrorState,
+  LoadingState,
+  useAnalysisResource,
+} from "../../components/analysis";
 import { InstantRefreshIndicator } from "../../components/analysis";
 import { Button } from "../../components/analysis";
 import { Modal } from "../../components/analysis";
@@ -201,55 +207,11 @@ export function DashboardPage() {
   };
   const descriptorRef = useRef(descriptor);
   descriptorRef.current = descriptor;
-  const resource = useInstantResource<DashboardData>({
-    key: dashboardResourceKey(keyInput),
-    fallbackKey: fallbackResourceKey(keyInput),
-    readFallback: () => {
-      const perf = readInstantResource(performanceResourceKey(keyInput));
-      const mapped = perf ? performanceToDashboard(perf.data) : null;
-      if (perf && mapped) return { storedAt: perf.storedAt, data: mapped };
-      if (!descriptor) return null;
-      const own = readDashboardSnapshot([descriptor.scopeKey]);
-      return own ? { storedAt: own.storedAt, data: own.data } : null;
-    },
-    writeExactCache: stripDashboard,
-    writeFallback: stripDashboard,
-    onCacheWrite: (fallbackValue, exact) => {
-      const value = fallbackValue as DashboardData;
-      const d = descriptorRef.current;
-      if (!d) return;
-      writeDashboardSnapshot({
-        scopeKey: d.scopeKey,
-        scopeKind: d.scopeKind,
-        scopeId: d.scopeId,
-        scopeLabel: d.label,
-        data: value,
-        storedAt: exact.storedAt,
-      });
-      setShown({
-        data: value,
-        storedAt: exact.storedAt,
-        source: "localStorage",
-        scopeKey: d.scopeKey,
-      });
-      copyToFile(d, value, exact.storedAt);
-    },
-    enabled: scope.hasScope,
-    refreshEnabled: status === "ready",
-    deps: [
-      basis.initialBalance,
-      scope.accountId,
-      scope.projectId,
-      scope.filter,
-      scope.hasScope,
-      scope.label,
-      descriptor?.scopeKey,
-      epoch,
-      status,
-    ],
-    load: async () => {
+  const resource = useAnalysisResource<DashboardData>(
+    "dashboard",
+    async (at) => {
       const started = performance.now();
-      const ctx = { accountId: scope.accountId ?? null, projectId: scope.projectId ?? null };
+      const ctx = { accountId: at.accountId ?? null, projectId: at.projectId ?? null };
       const timed = <T,>(name: string, p: Promise<T>) =>
         p.finally(() =>
           logLine("info", `${PREFIX} ${name} ${Math.round(performance.now() - started)}ms`, ctx),
@@ -257,19 +219,14 @@ export function DashboardPage() {
       const [pack, trades] = await Promise.allSettled([
         timed(
           "getCorePack",
-          commandApi.getCorePack(
-            scope.accountId,
-            scope.projectId,
-            scope.filter,
-            basis.initialBalance,
-          ),
+          commandApi.getCorePack(at.accountId, at.projectId, at.filter, basis.initialBalance),
         ),
         timed(
           "listTrades",
           commandApi.listTrades({
-            accountId: scope.accountId,
-            projectId: scope.projectId,
-            filter: scope.filter,
+            accountId: at.accountId,
+            projectId: at.projectId,
+            filter: at.filter,
             page: 1,
             pageSize: 20,
             sort: { column: "close_time_utc", direction: "desc" },
@@ -278,19 +235,57 @@ export function DashboardPage() {
       ]);
       logLine("info", `${PREFIX} load ${Math.round(performance.now() - started)}ms`, ctx);
       if (pack.status === "rejected") throw pack.reason;
+      const core = decodeCorePack(pack.value);
       const errors: string[] = [];
       let rows: Record<string, unknown>[] = [];
-      if (trades.status === "fulfilled")
-        rows = Array.isArray(trades.value?.rows) ? trades.value.rows : [];
+      if (trades.status === "fulfilled") rows = decodeTradePage(trades.value).rows;
       else errors.push(`${t("dashboard.recent_load_failed")}${errorText(trades.reason)}`);
       return {
-        metrics: pack.value?.metrics ?? {},
-        monthly: pack.value?.monthly ?? null,
+        metrics: core.metrics,
+        monthly: core.monthly,
         recentTrades: rows,
         partialError: errors.length > 0 ? errors.join("；") : null,
       };
     },
-  });
+    {
+      cacheKey: dashboardResourceKey(keyInput),
+      cache: {
+        fallbackKey: fallbackResourceKey(keyInput),
+        readFallback: () => {
+          const perf = readInstantResource(performanceResourceKey(keyInput));
+          const mapped = perf ? performanceToDashboard(perf.data) : null;
+          if (perf && mapped) return { storedAt: perf.storedAt, data: mapped };
+          if (!descriptor) return null;
+          const own = readDashboardSnapshot([descriptor.scopeKey]);
+          return own ? { storedAt: own.storedAt, data: own.data } : null;
+        },
+        writeExactCache: stripDashboard,
+        writeFallback: stripDashboard,
+        onCacheWrite: (fallbackValue, exact) => {
+          const value = fallbackValue as DashboardData;
+          const d = descriptorRef.current;
+          if (!d) return;
+          writeDashboardSnapshot({
+            scopeKey: d.scopeKey,
+            scopeKind: d.scopeKind,
+            scopeId: d.scopeId,
+            scopeLabel: d.label,
+            data: value,
+            storedAt: exact.storedAt,
+          });
+          setShown({
+            data: value,
+            storedAt: exact.storedAt,
+            source: "localStorage",
+            scopeKey: d.scopeKey,
+          });
+          copyToFile(d, value, exact.storedAt);
+        },
+        refreshEnabled: status === "ready",
+      },
+      reloadDeps: [basis.initialBalance, scope.label, descriptor?.scopeKey, status],
+    },
+  );
 
   const data = resource.data ?? shown?.data ?? null;
   const metrics = data?.metrics ?? null;

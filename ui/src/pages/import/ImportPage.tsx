@@ -1,4 +1,4 @@
-import { useRef, useState, type DragEvent } from "react";
+import { useEffect, useState, type DragEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { toast } from "sonner";
 import { FolderOpen, LoaderCircle } from "lucide-react";
@@ -8,7 +8,13 @@ import { firstPath, openFileDialog, pickLocalFile, uploadFile } from "../../shel
 import { useAccountsStore } from "../../stores/accountsStore";
 import { useAppStore } from "../../stores/appStore";
 import { storeImportedBasis } from "../../stores/analysisBasis";
-import { AnalysisNotice, AnalysisWarningList, PageHeader } from "../../components/analysis";
+import {
+  AnalysisNotice,
+  AnalysisWarningList,
+  PageHeader,
+  useAnalysisResource,
+} from "../../components/analysis";
+import { decodeAccountList, decodeImportList } from "../../api/decode";
 import { Button } from "../../components/analysis";
 import { formatBalanceLabel } from "../../lib/format";
 import { t } from "../../i18n";
@@ -22,7 +28,6 @@ import {
   mappingProblems,
   REQUIRED_FIELDS_FALLBACK,
 } from "./importLabels";
-import type { AccountRow } from "../../stores/types";
 import { accountName } from "../../i18n/engineLabels";
 
 type Step = "idle" | "detecting" | "detected" | "importing" | "done" | "duplicate" | "error";
@@ -36,8 +41,8 @@ const FILTERS = () => [
 
 async function refreshAccounts(): Promise<void> {
   try {
-    const list = (await commandApi.listAccounts(false, false)) as AccountRow[];
-    useAccountsStore.getState().setAccounts(Array.isArray(list) ? list : []);
+    const list = decodeAccountList(await commandApi.listAccounts(false, false));
+    useAccountsStore.getState().setAccounts(list);
   } catch (err) {
     toast.error(`${t("import.toast_accounts_refresh")}${errorText(err)}`);
   }
@@ -65,8 +70,17 @@ export function ImportPage() {
   const [mapping, setMapping] = useState<Record<string, string | null>>({});
   const [repairOpen, setRepairOpen] = useState(false);
   const [repairBusy, setRepairBusy] = useState(false);
-  const [history, setHistory] = useState<Rec[] | null>(null);
-  const historyLoaded = useRef(false);
+  const [historyAsked, setHistoryAsked] = useState(false);
+  const historyResource = useAnalysisResource<Rec[]>(
+    "import:history",
+    async () => decodeImportList(await commandApi.listImports(undefined, false)),
+    { cacheKey: ["import:history"], enabled: historyAsked, cache: { refreshEnabled: true } },
+  );
+  const historyError = historyResource.error;
+  useEffect(() => {
+    if (historyError) toast.error(`${t("import.history_failed")}${historyError}`);
+  }, [historyError]);
+  const history = !historyAsked ? null : (historyResource.data ?? (historyError ? [] : null));
 
   const reset = () => {
     setDetection(null);
@@ -237,17 +251,7 @@ export function ImportPage() {
     }
   };
 
-  const loadHistory = async () => {
-    if (historyLoaded.current) return;
-    historyLoaded.current = true;
-    try {
-      const list = await commandApi.listImports(undefined, false);
-      setHistory(Array.isArray(list) ? list : []);
-    } catch (err) {
-      toast.error(`${t("import.history_failed")}${errorText(err)}`);
-      setHistory([]);
-    }
-  };
+  const loadHistory = () => setHistoryAsked(true);
 
   const isCsv = !!path && path.toLowerCase().endsWith(".csv");
   const basis = result?.analysis_basis as Rec | undefined;

@@ -1,7 +1,9 @@
 import { lazy, Suspense, useEffect, useMemo, useState } from "react";
 import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";
-import { useInstantResource, writeInstantResource } from "../../lib/instant-resource";
+import { writeInstantResource } from "../../lib/instant-resource";
+import { decodeCorePack, type CorePack } from "../../api/decode";
+import { useAnalysisResource } from "../../components/analysis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { EquityCurveChart } from "../../components/charts";
@@ -42,13 +44,7 @@ const PerformancePoster = lazy(() =>
 );
 
 type Rec = Record<string, unknown>;
-interface PerformanceValue {
-  metrics: Rec;
-  sessions: Rec | null;
-  monthly: Rec | null;
-  distribution: Rec | null;
-  partialError: null;
-}
+type PerformanceValue = CorePack & { partialError: null };
 
 const toneClass = (tone: Tone) =>
   tone === "positive" ? "text-success" : tone === "negative" ? "text-danger" : "text-text-primary";
@@ -127,59 +123,54 @@ export function PerformancePage() {
     initialBalance: basis.initialBalance,
     mutationEpoch: epoch,
   };
-  const resource = useInstantResource<PerformanceValue>({
-    key: performanceResourceKey(keyInput),
-    enabled: scope.hasScope,
-    deps: [scope.accountId, scope.projectId, scope.filter, basis.initialBalance, epoch],
-    load: async () => {
-      const pack = await commandApi.getCorePack(
-        scope.accountId,
-        scope.projectId,
-        scope.filter,
-        basis.initialBalance,
+  const resource = useAnalysisResource<PerformanceValue>(
+    "performance",
+    async (at) => {
+      const pack = decodeCorePack(
+        await commandApi.getCorePack(at.accountId, at.projectId, at.filter, basis.initialBalance),
       );
-      return {
-        metrics: pack?.metrics ?? {},
-        sessions: pack?.sessions ?? null,
-        monthly: pack?.monthly ?? null,
-        distribution: pack?.distribution ?? null,
-        partialError: null,
-      };
+      return { ...pack, partialError: null };
     },
-    onCacheWrite: (stored, exact) => {
-      const value = stored as PerformanceValue;
-      const kind = scope.projectId ? "project" : "account";
-      const id = scope.projectId ?? scope.accountId;
-      if (!id) return;
-      const data: DashboardData = {
-        metrics: value.metrics,
-        monthly: value.monthly,
-        recentTrades: [],
-        partialError: null,
-      };
-      writeInstantResource(dashboardResourceKey(keyInput), data);
-      writeInstantResource(fallbackResourceKey(keyInput), data);
-      const scopeKey = `${kind}:${id}`;
-      writeDashboardSnapshot({
-        scopeKey,
-        scopeKind: kind,
-        scopeId: id,
-        scopeLabel: scope.label,
-        data,
-        storedAt: exact.storedAt,
-      });
-      commandApi
-        .writeLastDashboardSnapshot({
-          scope_key: scopeKey,
-          scope_kind: kind,
-          scope_id: id,
-          scope_label: scope.label,
-          data,
-          stored_at: exact.storedAt,
-        })
-        .catch(() => undefined);
+    {
+      cacheKey: performanceResourceKey(keyInput),
+      deps: [basis.initialBalance],
+      cache: {
+        onCacheWrite: (stored, exact) => {
+          const value = stored as PerformanceValue;
+          const kind = scope.projectId ? "project" : "account";
+          const id = scope.projectId ?? scope.accountId;
+          if (!id) return;
+          const data: DashboardData = {
+            metrics: value.metrics,
+            monthly: value.monthly,
+            recentTrades: [],
+            partialError: null,
+          };
+          writeInstantResource(dashboardResourceKey(keyInput), data);
+          writeInstantResource(fallbackResourceKey(keyInput), data);
+          const scopeKey = `${kind}:${id}`;
+          writeDashboardSnapshot({
+            scopeKey,
+            scopeKind: kind,
+            scopeId: id,
+            scopeLabel: scope.label,
+            data,
+            storedAt: exact.storedAt,
+          });
+          commandApi
+            .writeLastDashboardSnapshot({
+              scope_key: scopeKey,
+              scope_kind: kind,
+              scope_id: id,
+              scope_label: scope.label,
+              data,
+              stored_at: exact.storedAt,
+            })
+            .catch(() => undefined);
+        },
+      },
     },
-  });
+  );
   const value = resource.data;
   const metrics = value?.metrics ?? null;
   const options = useMemo(() => equityCurveOptions(metrics), [metrics]);
