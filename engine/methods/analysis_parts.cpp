@@ -123,7 +123,7 @@ Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
     if (f.has(i, store::kHasMfe) && f.has(i, store::kHasMae)) ++covered;
     if (seen[f.symbol[i]]) continue;
     seen[f.symbol[i]] = true;
-    // The first trade of a symbol decides its spec; an absent price reads as 0.
+    // The first trade of a symbol decides its pip size; an absent price reads as 0.
     specs.emplace(f.symbol_of(i), analysis::pip_spec(f.symbol_of(i), f.open_price[i]));
   }
   Json symbol_specs = Json::array();

@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """The command generator refuses faulty manifests and keeps the client table in step."""
 
-import importlib.util
+import importlib.machinery
 import json
 import pathlib
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "scripts" / "gen-commands.py"
-spec = importlib.util.spec_from_file_location("gen_commands", SCRIPT)
-gen = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(gen)
+# The script's file name has a hyphen, so it is loaded by path rather than imported by name.
+loader = importlib.machinery.SourceFileLoader("gen_commands", str(SCRIPT))
+gen = types.ModuleType(loader.name)
+gen.__file__ = str(SCRIPT)
+loader.exec_module(gen)
 
 GOOD = {
     "name": "kovra_get_thing",

@@ -6,6 +6,7 @@ import { Undo2 } from "lucide-react";
 import { classify, date10, recordFileName, sourceLabel } from "./accountModel";
 import type { Rec } from "./useAccountData";
 import type { CardView } from "./cardView";
+import { OpenAccountButtons } from "./OpenAccountButtons";
 
 export function ImportRecordCard({ r, view }: { r: Rec; view: CardView }) {
   const { busy, load, undo, lists } = view;
@@ -65,22 +66,10 @@ export function ImportRecordCard({ r, view }: { r: Rec; view: CardView }) {
         >
           {t("accounts.act_load")}
         </Button>
-        <Button
-          size="sm"
-          variant="outline"
-          disabled={!account}
-          onClick={() => account && load(account, "/analysis/overview/performance")}
-        >
-          {t("accounts.act_analysis")}
-        </Button>
-        <Button
-          size="sm"
-          variant="outline"
-          disabled={!account}
-          onClick={() => account && load(account, "/trades")}
-        >
-          {t("accounts.act_trades")}
-        </Button>
+        <OpenAccountButtons
+          enabled={Boolean(account)}
+          open={(path) => account && load(account, path)}
+        />
         {!isLib && (
           <button
             type="button"

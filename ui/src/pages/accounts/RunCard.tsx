@@ -7,6 +7,7 @@ import { date10, metaFigures } from "./accountModel";
 import { Figures } from "./AccountParts";
 import type { Rec } from "./useAccountData";
 import type { CardView } from "./cardView";
+import { OpenAccountButtons } from "./OpenAccountButtons";
 
 export function RunCard({ run, view }: { run: Rec; view: CardView }) {
   const navigate = useNavigate();
@@ -73,22 +74,10 @@ export function RunCard({ run, view }: { run: Rec; view: CardView }) {
         >
           {t("accounts.act_load")}
         </Button>
-        <Button
-          size="sm"
-          variant="outline"
-          disabled={!account}
-          onClick={() => account && load(account, "/analysis/overview/performance", run)}
-        >
-          {t("accounts.act_analysis")}
-        </Button>
-        <Button
-          size="sm"
-          variant="outline"
-          disabled={!account}
-          onClick={() => account && load(account, "/trades", run)}
-        >
-          {t("accounts.act_trades")}
-        </Button>
+        <OpenAccountButtons
+          enabled={Boolean(account)}
+          open={(path) => account && load(account, path, run)}
+        />
         <Button
           size="sm"
           variant="outline"
