@@ -15,7 +15,6 @@ build: ui
 	cmake -S . -B $(BUILD) -G Ninja -DKOVRA_UI_DIST=$(CURDIR)/ui/dist
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: export KOVRA_WITH_WINDOW = 1
 run: build
 	$(BUILD)/src/kovra $(ARGS)
 

@@ -13,10 +13,10 @@ APT_PACKAGES=(
   libeigen3-dev uuid-dev libsecret-1-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-numpy python3-scipy openssl ca-certificates chromium fonts-noto-cjk zip unzip tzdata
 )
-# The desktop window is wanted only where the app is run for a person.
-if [[ "${KOVRA_WITH_WINDOW:-0}" == "1" ]]; then
-  APT_PACKAGES+=(libwebkit2gtk-4.1-dev xdg-utils)
-fi
+# The desktop window, and what its tests drive it with: a virtual display, a window manager (the
+# title bar's controls act through it), X tools and WebKit's WebDriver.
+APT_PACKAGES+=(libwebkit2gtk-4.1-dev xdg-utils xvfb openbox xdotool x11-utils imagemagick
+  webkit2gtk-driver)
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do

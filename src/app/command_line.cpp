@@ -16,6 +16,8 @@ std::variant<CommandLine, std::string> parse_command_line(const std::vector<std:
     };
     if (a == "--headless") {
       out.headless = true;
+    } else if (a == "--automation") {
+      out.automation = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--port" || a.rfind("--port=", 0) == 0) {

@@ -144,9 +144,10 @@ int run(int argc, char** argv) {
   watch_signals(app);
 
   const bool window = !cl.headless && shell::window_mode_available();
-  return shell::run_shell(*app, window, [&]() -> Result<void> {
-    return setup_app(app, dispatcher, WorkspaceChoice{cl.workspace});
-  });
+  return shell::run_shell(
+      *app, window,
+      [&]() -> Result<void> { return setup_app(app, dispatcher, WorkspaceChoice{cl.workspace}); },
+      shell::WindowOptions{cl.automation});
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Window mode: one undecorated GTK window holding a WebKit view of the served page. Every window
 // and dialog operation requested by the page runs on the GTK main thread.
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -215,14 +218,45 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   return TRUE;
 }
 
+// A WebDriver session drives the one view the window already holds; it never gets another.
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(kProductName).c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) -> WebKitWebView* {
+                     return WEBKIT_WEB_VIEW(v);
+                   }),
+                   view);
+}
+
+// Automation only where it was asked for and the driver that started us listens for it.
+bool automation_wanted(const WindowOptions& options) {
+  const char* server = std::getenv("WEBKIT_INSPECTOR_SERVER");
+  return options.automation && server != nullptr && *server != '\0';
+}
+
 }  // namespace
 
-int run_window(ShellApp& app, const std::function<Result<void>()>& setup) {
+int run_window(ShellApp& app, const std::function<Result<void>()>& setup,
+               const WindowOptions& options) {
   if (!gtk_init_check(nullptr, nullptr)) {
     log_target(kLogMain)->error("[KOVRA] fatal error: the display cannot be opened");
     return 1;
   }
   std::thread server([&app] { app.run(); });
+  // GTK and WebKit unblock signals on the threads they own, so the watcher thread of the start
+  // may not be the one a signal reaches: the main loop takes them too and ends the app cleanly.
+  for (const int sig : {SIGINT, SIGTERM}) {
+    g_unix_signal_add(
+        sig,
+        +[](gpointer a) -> gboolean {
+          static_cast<ShellApp*>(a)->request_exit(0);
+          return G_SOURCE_CONTINUE;
+        },
+        &app);
+  }
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), std::string(kProductName).c_str());
@@ -252,7 +286,19 @@ int run_window(ShellApp& app, const std::function<Result<void>()>& setup) {
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", base.c_str(), "base-cache-directory", base.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-  GtkWidget* view = webkit_web_view_new_with_context(context);
+  const bool automation = automation_wanted(options);
+  if (options.automation && !automation)
+    log_target(kLogMain)->warn("[KOVRA] --automation ignored: no WebDriver started this process");
+  webkit_web_context_set_automation_allowed(context, automation);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                            "is-controlled-by-automation", automation, nullptr));
+  if (automation) {
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), view);
+    // The session's end closes the view; that ends the app like the close button.
+    g_signal_connect(
+        view, "close",
+        G_CALLBACK(+[](WebKitWebView*, gpointer w) { gtk_window_close(GTK_WINDOW(w)); }), window);
+  }
   GdkRGBA background{kWindowBackgroundRgba[0] / 255.0, kWindowBackgroundRgba[1] / 255.0,
                      kWindowBackgroundRgba[2] / 255.0, 1.0};
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &background);

@@ -39,11 +39,13 @@ bool window_mode_available() {
 #endif
 }
 
-int run_shell(ShellApp& app, bool window, const std::function<Result<void>()>& setup) {
+int run_shell(ShellApp& app, bool window, const std::function<Result<void>()>& setup,
+              const WindowOptions& options) {
 #ifdef KOVRA_HAS_WEBKIT
-  if (window) return run_window(app, setup);
+  if (window) return run_window(app, setup, options);
 #else
   (void)window;
+  (void)options;
 #endif
   return run_headless(app, setup);
 }

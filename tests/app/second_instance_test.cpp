@@ -84,9 +84,14 @@ TEST(CommandLine, OptionsAndErrors) {
   ASSERT_TRUE(std::holds_alternative<CommandLine>(ok));
   const auto& cl = std::get<CommandLine>(ok);
   EXPECT_TRUE(cl.headless);
+  EXPECT_FALSE(cl.automation);
   EXPECT_EQ(cl.port, 18000);
   EXPECT_EQ(cl.workspace, fs::path("/tmp/w"));
   EXPECT_EQ(cl.extra, std::vector<std::string>{"report.htm"});
+  auto driven = parse_command_line({"--automation"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(driven));
+  EXPECT_TRUE(std::get<CommandLine>(driven).automation);
+  EXPECT_FALSE(std::get<CommandLine>(driven).headless);
   for (const std::vector<std::string>& bad : {std::vector<std::string>{"--port", "0"},
                                               {"--port", "x"},
                                               {"--port"},
