@@ -10,21 +10,7 @@ const entry = (id: string, section: string, labelKey: string, hintKey: string): 
 });
 
 export const plannedSubPages: NavEntry[] = [
-  entry("drawdown", "overview", "analysis_nav.sub_drawdown", "analysis_nav.sub_drawdown_hint"),
-  entry(
-    "distribution",
-    "overview",
-    "analysis_nav.sub_distribution",
-    "analysis_nav.sub_distribution_hint",
-  ),
   entry("calendar", "overview", "analysis_nav.sub_calendar", "analysis_nav.sub_calendar_hint"),
-  entry(
-    "advanced-risk",
-    "risk",
-    "analysis_nav.sub_advanced-risk",
-    "analysis_nav.sub_advanced-risk_hint",
-  ),
-  entry("mfe-mae", "risk", "analysis_nav.sub_mfe-mae", "analysis_nav.sub_mfe-mae_hint"),
   entry(
     "risk-of-ruin",
     "risk",

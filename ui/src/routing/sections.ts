@@ -10,10 +10,20 @@ import { joinSections, type NavEntry, type Section, type SubPage } from "./navEn
 import { sectionHeaders, subPageOrder } from "./sectionHeaders";
 import { plannedSubPages } from "./plannedSubPages";
 import { performanceNav } from "../pages/performance/navigation";
+import { drawdownNav } from "../pages/drawdown/navigation";
+import { distributionNav } from "../pages/distribution/navigation";
+import { advancedRiskNav } from "../pages/advanced-risk/navigation";
+import { mfeMaeNav } from "../pages/mfe-mae/navigation";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
-export const builtSubPages: NavEntry[] = [performanceNav];
+export const builtSubPages: NavEntry[] = [
+  performanceNav,
+  drawdownNav,
+  distributionNav,
+  advancedRiskNav,
+  mfeMaeNav,
+];
 
 export const analysisSections: Section[] = joinSections(
   sectionHeaders,
