@@ -27,6 +27,7 @@ import {
 import { useAccountsStore } from "../../stores/accountsStore";
 import { accountInitialBalance, useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
+import type { AccountRow } from "../../stores/types";
 import { qualityBasis } from "../qualityBasis";
 import {
   cellBackground,
@@ -45,7 +46,7 @@ export function PortfolioPage() {
   const basis = useAnalysisBasis();
   const epoch = useMutationEpoch();
   const accounts = useAccountsStore((s) => s.accounts);
-  const covered = useMemo(() => {
+  const covered = useMemo<AccountRow[]>(() => {
     if (scope.isProject) return accounts.filter((a) => scope.accountIds.includes(a.id));
     if (!scope.accountId) return [];
     return [
@@ -66,7 +67,7 @@ export function PortfolioPage() {
                 account.id,
                 undefined,
                 scope.isProject ? scope.filter : undefined,
-                accountInitialBalance(account as never, fallback),
+                accountInitialBalance(account, fallback),
               ),
             ),
           ),
