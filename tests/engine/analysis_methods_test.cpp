@@ -253,7 +253,7 @@ TEST_F(RiskPack, StopLossSimulationReplaysTheListedDistances) {
     params["sl_pips_test"] = bad;
     auto refused = call("advanced.sl_simulation", params);
     ASSERT_FALSE(refused.has_value()) << bad;
-    EXPECT_EQ(refused.error().code, "RPC.INVALID_PARAMS") << bad;
+    EXPECT_EQ(refused.error().code, "COMPUTE.INVALID_PARAMS") << bad;
   }
 }
 
