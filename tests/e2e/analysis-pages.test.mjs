@@ -41,7 +41,7 @@ const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
 const fixed = (v, d = 2) => Number(Number(v).toFixed(d));
 
 test(
-  "analysis pages show the engine's drawdown, distribution, risk and excursion figures",
+  "analysis pages show the engine's figures of real reports in each language",
   { skip, timeout: 600_000 },
   async () => {
     mkdirSync(artifacts, { recursive: true });
