@@ -1,6 +1,7 @@
 #include "methods/all_methods.hpp"
 
 #include "methods/accounts_methods.hpp"
+#include "methods/advanced_methods.hpp"
 #include "methods/analysis_methods.hpp"
 #include "methods/compute_methods.hpp"
 #include "methods/imports_methods.hpp"
@@ -19,6 +20,7 @@ MethodTable build_method_table() {
   add_projects_methods(table);
   add_metrics_methods(table);
   add_packs_methods(table);
+  add_advanced_methods(table);
   add_compute_methods(table);
   return table;
 }

@@ -233,6 +233,30 @@ TEST_F(RiskPack, SampleDataCarriesEveryMemberThePagesRead) {
   EXPECT_FALSE(m["mfe_histogram"]["edges"].empty());
 }
 
+TEST_F(RiskPack, StopLossSimulationReplaysTheListedDistances) {
+  auto sample = ok("imports.create_sample_data");
+  const json sel = {{"account_id", sample["account_id"]}};
+  json params = sel;
+  params["sl_pips_test"] = {10, 25.5, 10};
+  auto sim = ok("advanced.sl_simulation", params);
+  EXPECT_EQ(sim["available"], true);
+  // A repeated distance is replayed once.
+  ASSERT_EQ(sim["results"].size(), 2u);
+  EXPECT_DOUBLE_EQ(sim["results"][1]["sl_pips"].get<double>(), 25.5);
+  const double baseline = sim["baseline_total_pips"].get<double>();
+  for (const auto& r : sim["results"]) {
+    EXPECT_NEAR(r["delta"].get<double>(), r["total_pips"].get<double>() - baseline, 1e-3);
+    EXPECT_GE(r["win_rate"].get<double>(), 0.0);
+    EXPECT_LE(r["win_rate"].get<double>(), 100.0);
+  }
+  for (const json& bad : {json("10"), json::array(), json({-1}), json({"x"})}) {
+    params["sl_pips_test"] = bad;
+    auto refused = call("advanced.sl_simulation", params);
+    ASSERT_FALSE(refused.has_value()) << bad;
+    EXPECT_EQ(refused.error().code, "COMPUTE.INVALID_PARAMS") << bad;
+  }
+}
+
 }  // namespace
 }  // namespace kovra::engine
 

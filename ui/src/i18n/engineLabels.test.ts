@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import i18next from "i18next";
 import { documentLanguage, initTranslations, t, type Language } from "./index";
-import { accountName, sessionLabel, weekdayLabel } from "./engineLabels";
+import { accountName, excursionText, sessionLabel, weekdayLabel } from "./engineLabels";
 
 describe("engine labels and counted texts in English", () => {
   beforeAll(async () => {
@@ -45,4 +45,28 @@ describe("engine labels and counted texts in English", () => {
   ])("the document's language for %s is %s", (lang, html) =>
     expect(documentLanguage(lang)).toBe(html),
   );
+});
+
+describe("excursion texts of the engine", () => {
+  const advice = "平均只捕获了 42.5% 的潜在利润，建议拉长止盈或加移动止损";
+  it.each<[string | null, string | null]>([
+    ["止损过紧", "止损过紧"],
+    [advice, advice],
+    ["一段新的说明", "一段新的说明"],
+    [null, null],
+  ])("%j reads %j in Simplified Chinese", (text, shown) => {
+    initTranslations();
+    expect(excursionText(text)).toBe(shown);
+  });
+
+  it("reads the English table by the same texts", async () => {
+    await i18next.changeLanguage("en");
+    try {
+      expect(excursionText("止损过紧")).toBe("Stop loss too tight");
+      expect(excursionText(advice)).toMatch(/^On average only 42\.5% /);
+      expect(excursionText("一段新的说明")).toBe("一段新的说明");
+    } finally {
+      await i18next.changeLanguage("zh");
+    }
+  });
 });

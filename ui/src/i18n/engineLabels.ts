@@ -46,3 +46,36 @@ export function accountName(name: unknown): string {
   if (m) return t("accounts.name_backtest", { symbol: m[1], name: accountName(m[2]) });
   return n;
 }
+
+// The excursion analysis's own messages, diagnoses and advice, by their Simplified text.
+const EXCURSION_TEXTS: Record<string, string> = {
+  "MT4 报告默认无 MFE/MAE，需 broker 提供逐 tick 数据或后期回放估算": "mfemae.engine_no_excursions",
+  数据可用: "mfemae.engine_available",
+  "缺少 MAE 或 SL 数据": "mfemae.engine_no_mae_sl",
+  "缺少 MAE": "mfemae.engine_no_mae",
+  "缺少 MFE": "mfemae.engine_no_mfe",
+  无盈利交易: "mfemae.engine_no_winners",
+  止损过紧: "mfemae.engine_sl_too_tight",
+  止损合理: "mfemae.engine_sl_sound",
+  止损偏紧: "mfemae.engine_sl_tight",
+  "建议放宽 SL：超过 30% 的交易触及或越过止损线": "mfemae.engine_sl_widen",
+  止损分布健康: "mfemae.engine_sl_healthy",
+  止盈合理: "mfemae.engine_tp_sound",
+  止盈过早: "mfemae.engine_tp_too_early",
+  止盈偏早: "mfemae.engine_tp_early",
+  盈利捕获率良好: "mfemae.engine_tp_capture_good",
+  "部分品种的点值按价格量级估算，点数仅供参考。": "mfemae.engine_pip_estimated",
+  "点值按品种规则确定（外汇 0.0001，日元对 0.01，黄金 0.1，白银 0.01）。":
+    "mfemae.engine_pip_rules",
+};
+const CAPTURE_ADVICE = /^平均只捕获了 (.+)% 的潜在利润，建议拉长止盈或加移动止损$/;
+
+/** An excursion-analysis text of the engine in the reader's language; other texts unchanged. */
+export function excursionText(text: string | null): string | null {
+  if (text === null) return null;
+  const key = EXCURSION_TEXTS[text];
+  if (key) return t(key);
+  const m = CAPTURE_ADVICE.exec(text);
+  if (m) return t("mfemae.engine_tp_capture_advice", { pct: m[1] });
+  return text;
+}

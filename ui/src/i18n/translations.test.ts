@@ -119,7 +119,8 @@ describe("stored language", () => {
 import catalogue from "./keyCatalogue.json";
 
 // Texts beyond the catalogue: the not-found page, the lost back end, the reasons of figures the
-// engine cannot give, and the engine's own labels (session names, default account names).
+// engine cannot give, and the engine's own labels (session names, default account names) and
+// excursion diagnoses.
 const ADDITIONS = [
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
@@ -135,6 +136,24 @@ const ADDITIONS = [
   "accounts.name_sample",
   "accounts.name_imported",
   "accounts.name_backtest",
+  "mfemae.engine_available",
+  "mfemae.engine_no_excursions",
+  "mfemae.engine_no_mae",
+  "mfemae.engine_no_mae_sl",
+  "mfemae.engine_no_mfe",
+  "mfemae.engine_no_winners",
+  "mfemae.engine_pip_estimated",
+  "mfemae.engine_pip_rules",
+  "mfemae.engine_sl_healthy",
+  "mfemae.engine_sl_sound",
+  "mfemae.engine_sl_tight",
+  "mfemae.engine_sl_too_tight",
+  "mfemae.engine_sl_widen",
+  "mfemae.engine_tp_capture_advice",
+  "mfemae.engine_tp_capture_good",
+  "mfemae.engine_tp_early",
+  "mfemae.engine_tp_sound",
+  "mfemae.engine_tp_too_early",
 ];
 
 describe("key catalogue", () => {

@@ -105,3 +105,17 @@ export function formatKpiValue(value: number | string | null | undefined): strin
     ? value.toLocaleString()
     : value.toLocaleString(undefined, { maximumFractionDigits: 2 });
 }
+
+/** formatPercent, or "—" when the value is absent or not finite. */
+export const formatPercentOrDash = (value: unknown, digits = 2): string =>
+  isFiniteNumber(value) ? formatPercent(value, digits) : "—";
+
+/** formatNumber, or "—" when the value is absent or not finite. */
+export const formatNumberOrDash = (value: unknown, digits = 2): string =>
+  isFiniteNumber(value) ? formatNumber(value, digits) : "—";
+
+/** formatCurrency, or "—" when the value is absent or not finite. */
+export const formatMoneyOrDash = (
+  value: unknown,
+  code: string | null | undefined = defaultCurrency,
+): string => (isFiniteNumber(value) ? formatCurrency(value, code) : "—");

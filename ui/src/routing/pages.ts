@@ -13,6 +13,16 @@ export const pageLoaders = {
   import: named(() => import("../pages/import/ImportPage"), "ImportPage"),
   accounts: named(() => import("../pages/accounts/AccountsPage"), "AccountsPage"),
   performance: named(() => import("../pages/performance/PerformancePage"), "PerformancePage"),
+  drawdown: named(() => import("../pages/drawdown/DrawdownPage"), "DrawdownPage"),
+  distribution: named(() => import("../pages/distribution/DistributionPage"), "DistributionPage"),
+  advancedRisk: named(() => import("../pages/advanced-risk/AdvancedRiskPage"), "AdvancedRiskPage"),
+  mfeMae: named(() => import("../pages/mfe-mae/MfeMaePage"), "MfeMaePage"),
+  periodicSnapshot: named(
+    () => import("../pages/periodic-snapshot/PeriodicSnapshotPage"),
+    "PeriodicSnapshotPage",
+  ),
+  portfolio: named(() => import("../pages/portfolio/PortfolioPage"), "PortfolioPage"),
+  reviewRule: named(() => import("../pages/ai-review-rule/ReviewRulePage"), "ReviewRulePage"),
 } satisfies Record<string, Loader>;
 
 const cache = new Map<string, LazyExoticComponent<ComponentType>>();
@@ -28,6 +38,17 @@ export function lazyPage(key: keyof typeof pageLoaders): LazyExoticComponent<Com
 // Analysis sub-pages built so far, by sub-page id.
 export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   performance: "performance",
+  drawdown: "drawdown",
+  distribution: "distribution",
+  "advanced-risk": "advancedRisk",
+  "mfe-mae": "mfeMae",
+};
+
+// Suite tabs built so far, by suite sub-page id and tab id.
+export const suiteTabLoaders: Record<string, keyof typeof pageLoaders> = {
+  "ai-suite:rule": "reviewRule",
+  "export:periodic": "periodicSnapshot",
+  "optimization-suite:portfolio": "portfolio",
 };
 
 export function preloadSubPage(_sectionId: string, subId: string | undefined): Promise<void> {

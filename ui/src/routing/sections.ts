@@ -1,191 +1,35 @@
 // The analysis area: ten sections and their sub-pages, in navigation order.
+//
+// Each built analysis page declares its own entry (id, section, label and hint keys as literals) in
+// a `navigation.ts` of its folder and is listed in `builtSubPages` below; its chunk loader goes into
+// routing/pages.ts. Sub-pages not built yet keep their entries in plannedSubPages.ts. Headers and
+// the order of sub-pages stay fixed in sectionHeaders.ts, so building a page moves its entry from
+// the planned list into its folder and changes nothing in the navigation.
 import { t } from "../i18n";
+import { joinSections, type NavEntry, type Section, type SubPage } from "./navEntry";
+import { sectionHeaders, subPageOrder } from "./sectionHeaders";
+import { plannedSubPages } from "./plannedSubPages";
+import { performanceNav } from "../pages/performance/navigation";
+import { drawdownNav } from "../pages/drawdown/navigation";
+import { distributionNav } from "../pages/distribution/navigation";
+import { advancedRiskNav } from "../pages/advanced-risk/navigation";
+import { mfeMaeNav } from "../pages/mfe-mae/navigation";
 
-export type Tone =
-  "blue" | "rose" | "violet" | "cyan" | "amber" | "indigo" | "emerald" | "teal" | "slate";
+export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
-// Every text is named by a literal translation key, so the key check of the tables sees them all.
-export interface SubPage {
-  id: string;
-  labelKey: string;
-  hintKey: string;
-}
-
-export interface Section {
-  id: string;
-  /** The sidebar's text; null where the section is listed under its header label. */
-  menuKey: string | null;
-  labelKey: string;
-  descKey: string;
-  tone: Tone;
-  subs: SubPage[];
-}
-
-const sub = (id: string, labelKey: string, hintKey: string): SubPage => ({ id, labelKey, hintKey });
-
-export const analysisSections: Section[] = [
-  {
-    id: "overview",
-    menuKey: "analysis_nav.menu_overview",
-    labelKey: "analysis_nav.sec_overview",
-    descKey: "analysis_nav.sec_overview_desc",
-    tone: "blue",
-    subs: [
-      sub("performance", "analysis_nav.sub_performance", "analysis_nav.sub_performance_hint"),
-      sub("drawdown", "analysis_nav.sub_drawdown", "analysis_nav.sub_drawdown_hint"),
-      sub("distribution", "analysis_nav.sub_distribution", "analysis_nav.sub_distribution_hint"),
-      sub("calendar", "analysis_nav.sub_calendar", "analysis_nav.sub_calendar_hint"),
-    ],
-  },
-  {
-    id: "risk",
-    menuKey: "analysis_nav.menu_risk",
-    labelKey: "analysis_nav.sec_risk",
-    descKey: "analysis_nav.sec_risk_desc",
-    tone: "rose",
-    subs: [
-      sub("advanced-risk", "analysis_nav.sub_advanced-risk", "analysis_nav.sub_advanced-risk_hint"),
-      sub("mfe-mae", "analysis_nav.sub_mfe-mae", "analysis_nav.sub_mfe-mae_hint"),
-      sub("risk-of-ruin", "analysis_nav.sub_risk-of-ruin", "analysis_nav.sub_risk-of-ruin_hint"),
-      sub("daily-risk", "analysis_nav.sub_daily-risk", "analysis_nav.sub_daily-risk_hint"),
-      sub("stress-suite", "analysis_nav.sub_stress-suite", "analysis_nav.sub_stress-suite_hint"),
-      sub(
-        "equity-control",
-        "analysis_nav.sub_equity-control",
-        "analysis_nav.sub_equity-control_hint",
-      ),
-      sub(
-        "currency-exposure",
-        "analysis_nav.sub_currency-exposure",
-        "analysis_nav.sub_currency-exposure_hint",
-      ),
-    ],
-  },
-  {
-    id: "strategy",
-    menuKey: "analysis_nav.menu_strategy",
-    labelKey: "analysis_nav.sec_strategy",
-    descKey: "analysis_nav.sec_strategy_desc",
-    tone: "violet",
-    subs: [
-      sub("magic", "analysis_nav.sub_magic", "analysis_nav.sub_magic_hint"),
-      sub("meta-suite", "analysis_nav.sub_meta-suite", "analysis_nav.sub_meta-suite_hint"),
-      sub("attribution", "analysis_nav.sub_attribution", "analysis_nav.sub_attribution_hint"),
-      sub("market-cohort", "analysis_nav.sub_market-cohort", "analysis_nav.sub_market-cohort_hint"),
-    ],
-  },
-  {
-    id: "behavior",
-    menuKey: "analysis_nav.menu_behavior",
-    labelKey: "analysis_nav.sec_behavior",
-    descKey: "analysis_nav.sec_behavior_desc",
-    tone: "cyan",
-    subs: [
-      sub("psychology", "analysis_nav.sub_psychology", "analysis_nav.sub_psychology_hint"),
-      sub("coach", "analysis_nav.sub_coach", "analysis_nav.sub_coach_hint"),
-      sub("discipline", "analysis_nav.sub_discipline", "analysis_nav.sub_discipline_hint"),
-      sub("trading-style", "analysis_nav.sub_trading-style", "analysis_nav.sub_trading-style_hint"),
-      sub("anomaly-cost", "analysis_nav.sub_anomaly-cost", "analysis_nav.sub_anomaly-cost_hint"),
-      sub("pareto", "analysis_nav.sub_pareto", "analysis_nav.sub_pareto_hint"),
-    ],
-  },
-  {
-    id: "simulate",
-    menuKey: "analysis_nav.menu_simulate",
-    labelKey: "analysis_nav.sec_simulate",
-    descKey: "analysis_nav.sec_simulate_desc",
-    tone: "amber",
-    subs: [
-      sub("montecarlo", "analysis_nav.sub_montecarlo", "analysis_nav.sub_montecarlo_hint"),
-      sub("walkforward", "analysis_nav.sub_walkforward", "analysis_nav.sub_walkforward_hint"),
-      sub("whatif", "analysis_nav.sub_whatif", "analysis_nav.sub_whatif_hint"),
-      sub("robustness", "analysis_nav.sub_robustness", "analysis_nav.sub_robustness_hint"),
-      sub("optimization", "analysis_nav.sub_optimization", "analysis_nav.sub_optimization_hint"),
-      sub(
-        "position-suite",
-        "analysis_nav.sub_position-suite",
-        "analysis_nav.sub_position-suite_hint",
-      ),
-    ],
-  },
-  {
-    id: "professional",
-    menuKey: null,
-    labelKey: "analysis_nav.sec_professional",
-    descKey: "analysis_nav.sec_professional_desc",
-    tone: "indigo",
-    subs: [
-      sub(
-        "statistical-evidence",
-        "analysis_nav.sub_statistical-evidence",
-        "analysis_nav.sub_statistical-evidence_hint",
-      ),
-      sub(
-        "causal-positioning",
-        "analysis_nav.sub_causal-positioning",
-        "analysis_nav.sub_causal-positioning_hint",
-      ),
-      sub("risk-budget", "analysis_nav.sub_risk-budget", "analysis_nav.sub_risk-budget_hint"),
-      sub("parameter-lab", "analysis_nav.sub_parameter-lab", "analysis_nav.sub_parameter-lab_hint"),
-    ],
-  },
-  {
-    id: "portfolio",
-    menuKey: "analysis_nav.menu_portfolio",
-    labelKey: "analysis_nav.sec_portfolio",
-    descKey: "analysis_nav.sec_portfolio_desc",
-    tone: "emerald",
-    subs: [
-      sub(
-        "optimization-suite",
-        "analysis_nav.sub_optimization-suite",
-        "analysis_nav.sub_optimization-suite_hint",
-      ),
-      sub("compare", "analysis_nav.sub_compare", "analysis_nav.sub_compare_hint"),
-      sub("benchmark", "analysis_nav.sub_benchmark", "analysis_nav.sub_benchmark_hint"),
-      sub(
-        "symbol-deep-dive",
-        "analysis_nav.sub_symbol-deep-dive",
-        "analysis_nav.sub_symbol-deep-dive_hint",
-      ),
-      sub("ml-predictor", "analysis_nav.sub_ml-predictor", "analysis_nav.sub_ml-predictor_hint"),
-    ],
-  },
-  {
-    id: "review",
-    menuKey: "analysis_nav.menu_review",
-    labelKey: "analysis_nav.sec_review",
-    descKey: "analysis_nav.sec_review_desc",
-    tone: "teal",
-    subs: [
-      sub("time-machine", "analysis_nav.sub_time-machine", "analysis_nav.sub_time-machine_hint"),
-      sub("notes", "analysis_nav.sub_notes", "analysis_nav.sub_notes_hint"),
-      sub("ai-suite", "analysis_nav.sub_ai-suite", "analysis_nav.sub_ai-suite_hint"),
-      sub("milestones", "analysis_nav.sub_milestones", "analysis_nav.sub_milestones_hint"),
-    ],
-  },
-  {
-    id: "reports",
-    menuKey: "analysis_nav.menu_reports",
-    labelKey: "analysis_nav.sec_reports",
-    descKey: "analysis_nav.sec_reports_desc",
-    tone: "slate",
-    subs: [sub("export", "analysis_nav.sub_export", "analysis_nav.sub_export_hint")],
-  },
-  {
-    id: "daily",
-    menuKey: "analysis_nav.menu_daily",
-    labelKey: "analysis_nav.sec_daily",
-    descKey: "analysis_nav.sec_daily_desc",
-    tone: "indigo",
-    subs: [
-      sub("report", "analysis_nav.sub_report", "analysis_nav.sub_report_hint"),
-      sub("execution", "analysis_nav.sub_execution", "analysis_nav.sub_execution_hint"),
-      sub("behavior", "analysis_nav.sub_behavior", "analysis_nav.sub_behavior_hint"),
-      sub("exposure", "analysis_nav.sub_exposure", "analysis_nav.sub_exposure_hint"),
-    ],
-  },
+export const builtSubPages: NavEntry[] = [
+  performanceNav,
+  drawdownNav,
+  distributionNav,
+  advancedRiskNav,
+  mfeMaeNav,
 ];
+
+export const analysisSections: Section[] = joinSections(
+  sectionHeaders,
+  [...builtSubPages, ...plannedSubPages],
+  subPageOrder,
+);
 
 export const legacySubIds: Record<string, { sub: string; tab: string }> = {
   "stress-scenarios": { sub: "stress-suite", tab: "scenario" },

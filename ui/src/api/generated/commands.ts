@@ -275,7 +275,7 @@ export interface CommandApi {
   upsertMagicAlias(accountId?: unknown, magic?: unknown, alias?: unknown, color?: unknown, notes?: unknown): Promise<any>;
   deleteMagicAlias(accountId?: unknown, magic?: unknown): Promise<any>;
   getMfeMae(accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
-  simulateSlThresholds(slPipsTest?: unknown, accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
+  simulateSlThresholds(slPipsTest?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   getAiSummary(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;
   getAiPatterns(accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
   getAiAdvice(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;

@@ -1,0 +1,451 @@
+// The drawdown, distribution, advanced risk, MFE/MAE, rule-based review, portfolio and periodic snapshot pages in headless chromium against the
+// real `kovra --headless`, on a workspace holding real reports (an MT4 statement, an MT5 tester
+// report and a tester workbook) and the sample account: each page shows the engine's own figures
+// in each language, with no console error and no security-policy violation.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import {
+  kovraPath,
+  launchBrowser,
+  realFixture,
+  startKovra,
+  watchConsole,
+} from "./support/kovra.mjs";
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
+const artifacts = join(repo, "tests", "e2e", "artifacts");
+const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
+
+const reports = [
+  ["mt4", realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm")],
+  [
+    "mt5-tester",
+    realFixture(
+      "mt5_strategy_tester_html",
+      "metaquotes-demo-1001-trades-hedge.html",
+    ),
+  ],
+  [
+    "tester-xlsx",
+    realFixture(
+      "mt5_strategy_tester_xlsx",
+      "blueberry-xauusd-1390-trades.xlsx",
+    ),
+  ],
+];
+
+const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
+const fixed = (v, d = 2) => Number(Number(v).toFixed(d));
+
+test(
+  "analysis pages show the engine's figures of real reports in each language",
+  { skip, timeout: 600_000 },
+  async () => {
+    mkdirSync(artifacts, { recursive: true });
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    const consoleErrors = [];
+    try {
+      const context = await browser.newContext({
+        viewport: { width: 1400, height: 1000 },
+      });
+      await context.addInitScript(() => {
+        window.__cspViolations = [];
+        document.addEventListener("securitypolicyviolation", (e) =>
+          window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
+        );
+      });
+      const page = await context.newPage();
+      watchConsole(page, consoleErrors);
+      const shot = (name) =>
+        page.screenshot({
+          path: join(artifacts, `${name}.png`),
+          fullPage: true,
+        });
+      const ready = () =>
+        page.waitForSelector(
+          '[data-testid="status-bar"] [data-status="ready"]',
+          { timeout: 180_000 },
+        );
+      const ipc = async (command, args) => {
+        const r = await page.request.post(
+          new URL(`/ipc/${command}`, app.url).href,
+          { data: args },
+        );
+        const body = await r.json();
+        assert.equal(r.status(), 200, `${command}: ${JSON.stringify(body)}`);
+        return body;
+      };
+      // The arguments the page sent with each command, by command and account.
+      const sent = new Map();
+      page.on("request", (r) => {
+        const m = /\/ipc\/(\w+)$/.exec(r.url());
+        if (!m || r.method() !== "POST") return;
+        const args = r.postDataJSON() ?? {};
+        sent.set(`${m[1]}:${args.accountId ?? ""}`, args);
+      });
+      const sentArgs = (command, accountId) => {
+        const args = sent.get(`${command}:${accountId}`);
+        assert.ok(args, `the page sent ${command} for ${accountId}`);
+        return args;
+      };
+      const answerOf = (command, accountId, override = {}) =>
+        ipc(command, { ...sentArgs(command, accountId), ...override });
+      // A fresh document each time, so that the stored selection and language are read again.
+      const open = async (path) => {
+        await page.goto(new URL(`/#${path}`, app.url).href);
+        await page.reload();
+        await ready();
+      };
+      const kpi = (selector) =>
+        page.textContent(`${selector} .kv-kpi__value`, { timeout: 60_000 });
+
+      await page.goto(app.url);
+      await ready();
+      const accounts = [];
+      for (const [name, file] of reports) {
+        const imported = await ipc("kovra_import_file", { filePath: file });
+        assert.ok(imported.trade_count > 0, `${name} imported trades`);
+        accounts.push([name, imported.account_id]);
+      }
+      const sample = await ipc("kovra_create_sample_data", {});
+      accounts.push(["sample", sample.account_id]);
+
+      const select = async (accountId, lang = "zh") => {
+        await page.evaluate(
+          ([id, l]) => {
+            localStorage.setItem("kovra-active-account-id", id);
+            localStorage.setItem("kovra.lang", l);
+          },
+          [accountId, lang],
+        );
+      };
+
+      for (const [name, accountId] of accounts) {
+        await select(accountId);
+        // The packs as the engine answers the pages' own requests (selection and balance basis).
+        let core = null;
+        let risk = null;
+
+        // Drawdown: reached from the performance page's next button.
+        await open("/analysis/overview/performance");
+        await page.click(
+          'button[aria-label="下一页"], button[aria-label="Next"]',
+        );
+        await page.waitForSelector('[data-testid="drawdown-kpis"]', {
+          timeout: 60_000,
+        });
+        core = await answerOf("kovra_get_core_pack", accountId);
+        const dd = core.drawdown;
+        assert.equal(
+          numberIn(await kpi('[data-figure="max_drawdown_abs"]')),
+          fixed(dd.max_drawdown_abs),
+          `${name}: max drawdown amount`,
+        );
+        assert.equal(
+          numberIn(await kpi('[data-figure="max_drawdown_pct"]')),
+          fixed(dd.max_drawdown_pct),
+          `${name}: max drawdown percentage`,
+        );
+        if (dd.drawdowns.length > 0) {
+          await page.waitForSelector('[data-testid="drawdown-periods"]');
+          assert.equal(
+            await page
+              .locator('[data-testid="drawdown-periods"] tbody tr')
+              .count(),
+            Math.min(20, dd.drawdowns.length),
+            `${name}: drawdown periods`,
+          );
+        }
+        if (dd.underwater.length > 0)
+          await page.waitForSelector('[data-testid="underwater-chart"] canvas');
+        const std = dd.drawdown_views?.standardized;
+        if (std?.available)
+          assert.equal(
+            numberIn(
+              await page.textContent(
+                '[data-basis="standardized"] [data-value]',
+              ),
+            ),
+            fixed(std.max_drawdown_pct ?? 0),
+          );
+        await shot(`analysis-drawdown-${name}`);
+
+        // Distribution: profit from the core pack, then pips on its own.
+        await open("/analysis/overview/distribution");
+        await page.waitForSelector('[data-stat="count"]', { timeout: 60_000 });
+        const stats = core.distribution.stats;
+        assert.equal(await kpi('[data-stat="count"]'), String(stats.count));
+        assert.equal(
+          numberIn(await kpi('[data-stat="mean"]')),
+          fixed(stats.mean),
+        );
+        assert.equal(
+          numberIn(await kpi('[data-stat="max"]')),
+          fixed(stats.max),
+        );
+        if (core.distribution.bins.length > 0)
+          await page.waitForSelector(
+            '[data-testid="distribution-histogram"] canvas',
+          );
+        await shot(`analysis-distribution-${name}`);
+        const pips = await ipc("kovra_get_distribution", {
+          accountId,
+          by: "pips",
+        });
+        await page.click('[data-field="pips"]');
+        await page.waitForFunction(
+          (median) =>
+            document.querySelector('[data-stat="median"] .kv-kpi__value')
+              ?.textContent === median,
+          Number.isFinite(pips.stats.median)
+            ? pips.stats.median.toLocaleString("en-US", {
+                minimumFractionDigits: 2,
+                maximumFractionDigits: 2,
+              })
+            : "N/A",
+          { timeout: 60_000 },
+        );
+        assert.equal(
+          await kpi('[data-stat="count"]'),
+          String(pips.stats.count),
+        );
+
+        // Advanced risk.
+        await open("/analysis/risk/advanced-risk");
+        await page.waitForSelector('[data-testid="risk-cards"]', {
+          timeout: 60_000,
+        });
+        risk = await answerOf("kovra_get_risk_pack", accountId);
+        const a = risk.advanced;
+        for (const [card, v] of [
+          ["sqn", a.sqn.sqn],
+          ["z_score", a.z_score.z_score],
+          ["ulcer", a.ulcer.ulcer_index],
+          ["k_ratio", a.k_ratio.k_ratio],
+        ]) {
+          const text = await kpi(`[data-card="${card}"]`);
+          if (Number.isFinite(v))
+            assert.equal(numberIn(text), fixed(v), `${name}: ${card}`);
+          else assert.equal(text, "—", `${name}: ${card}`);
+        }
+        await page.waitForSelector('[data-testid="evidence-summary"]');
+        await shot(`analysis-advanced-risk-${name}`);
+
+        // MFE/MAE: the report's own excursions, or the reason they are missing.
+        await open("/analysis/risk/mfe-mae");
+        await page.waitForSelector('[data-testid="mfe-mae-page"]', {
+          timeout: 60_000,
+        });
+        const m = risk.mfe_mae;
+        if (m.availability.available) {
+          await page.waitForSelector('[data-testid="sl-diagnosis"]');
+          await page.click('[data-testid="sl-simulate"]');
+          const sim = await ipc("kovra_sl_simulation", {
+            slPipsTest: [10, 20, 30, 50, 100],
+            accountId,
+          });
+          await page.waitForSelector('[data-testid="sl-results"]', {
+            timeout: 60_000,
+          });
+          const rows = page.locator('[data-testid="sl-results"] tbody tr');
+          assert.equal(await rows.count(), sim.results.length + 1);
+          assert.equal(
+            numberIn(await rows.nth(0).locator("td").nth(1).textContent()),
+            fixed(sim.baseline_total_pips, 1),
+          );
+        } else {
+          await page.waitForSelector("text=当前数据暂不支持此分析");
+        }
+        await shot(`analysis-mfe-mae-${name}`);
+
+        // The rule-based review prompt carries the account's own figures.
+        await open("/analysis/review/ai-suite#rule");
+        const prompt = await page.waitForSelector(
+          '[data-testid="review-prompt"]',
+          {
+            timeout: 60_000,
+          },
+        );
+        const text = await prompt.textContent();
+        assert.match(text, new RegExp(`成交数: ${core.metrics.trade_count}\n`));
+        assert.match(text, new RegExp(`回撤段数: ${dd.drawdowns.length}\n`));
+        assert.equal(
+          numberIn(await page.textContent('[data-testid="review-length"]')),
+          text.length,
+        );
+        await shot(`analysis-review-rule-${name}`);
+      }
+
+      // Every page in the other two languages, with its figures.
+      const [, mt4] = accounts[0];
+      for (const lang of ["en", "zh-TW"]) {
+        await select(mt4, lang);
+        for (const [path, selector, label] of [
+          [
+            "/analysis/overview/drawdown",
+            '[data-figure="max_drawdown_abs"]',
+            "drawdown",
+          ],
+          [
+            "/analysis/overview/distribution",
+            '[data-stat="count"]',
+            "distribution",
+          ],
+          [
+            "/analysis/risk/advanced-risk",
+            '[data-card="sqn"]',
+            "advanced-risk",
+          ],
+          ["/analysis/risk/mfe-mae", '[data-testid="mfe-mae-page"]', "mfe-mae"],
+          [
+            "/analysis/review/ai-suite#rule",
+            '[data-testid="review-prompt"]',
+            "review-rule",
+          ],
+          [
+            "/analysis/portfolio/optimization-suite#portfolio",
+            '[data-testid="portfolio-table"]',
+            "portfolio",
+          ],
+          [
+            "/analysis/reports/export#periodic",
+            '[data-testid="periodic-page"] .kv-state',
+            "periodic",
+          ],
+        ]) {
+          await open(path);
+          await page.waitForSelector(selector, { timeout: 60_000 });
+          if (lang === "en") {
+            const text = await page.textContent("main");
+            assert.doesNotMatch(
+              text,
+              /[\u4e00-\u9fff]/,
+              `${label}: no Chinese text in English`,
+            );
+          }
+          await shot(`analysis-${label}-${lang}`);
+        }
+      }
+
+      // The portfolio of a project with two real accounts: one row each, summed totals and the
+      // correlation matrix.
+      const pair = [accounts[0][1], accounts[1][1]];
+      const project = await ipc("kovra_create_project", {
+        payload: {
+          name: "E2E portfolio",
+          account_ids: pair,
+          date_from: null,
+          date_to: null,
+          base_currency: "USD",
+          filter: {},
+          notes_md: "",
+        },
+      });
+      await page.evaluate((p) => {
+        localStorage.setItem("kovra.lang", "zh");
+        localStorage.setItem(
+          "kovra-active-project-v1",
+          JSON.stringify({
+            id: p.id,
+            name: p.name,
+            accountIds: p.account_ids,
+            dateFrom: null,
+            dateTo: null,
+            filter: {},
+            baseCurrency: "USD",
+          }),
+        );
+      }, project);
+      await open("/analysis/portfolio/optimization-suite#portfolio");
+      await page.waitForSelector('[data-testid="portfolio-table"]', {
+        timeout: 60_000,
+      });
+      const each = await Promise.all(
+        pair.map((id) => answerOf("kovra_get_metrics", id)),
+      );
+      assert.equal(
+        await page.locator('[data-testid="portfolio-table"] tbody tr').count(),
+        2,
+      );
+      assert.equal(
+        numberIn(await kpi('[data-total="trades"]')),
+        each[0].trade_count + each[1].trade_count,
+      );
+      assert.equal(
+        numberIn(await kpi('[data-total="net_profit"]')),
+        fixed(each[0].net_profit + each[1].net_profit),
+      );
+      assert.equal(
+        await page
+          .locator('[data-testid="correlation-matrix"] tbody td')
+          .count(),
+        4,
+      );
+      await shot("analysis-portfolio-project");
+      await page.evaluate(() =>
+        localStorage.removeItem("kovra-active-project-v1"),
+      );
+
+      // The periodic snapshot on a day inside the sample's history: the week's figures are the
+      // engine's metrics of those seven UTC days; the real reports are long past and show the
+      // empty state after trying the longer windows.
+      await select(mt4, "zh");
+      await open("/analysis/reports/export#periodic");
+      await page.waitForSelector("text=这个时段没有交易", { timeout: 60_000 });
+      await shot("analysis-periodic-empty");
+      const [, sampleId] = accounts[accounts.length - 1];
+      await page.clock.setFixedTime(new Date("2024-03-15T12:00:00Z"));
+      await select(sampleId, "zh");
+      await open("/analysis/reports/export#periodic");
+      await page.waitForSelector('[data-testid="snapshot-cards"]', {
+        timeout: 60_000,
+      });
+      const week = await answerOf("kovra_get_metrics", sampleId, {
+        filter: { date_from: "2024-03-09", date_to: "2024-03-15" },
+      });
+      assert.ok(week.trade_count > 0, "the sample has trades in that week");
+      assert.equal(
+        numberIn(
+          await page.textContent('[data-card="trade_count"] [data-value]'),
+        ),
+        week.trade_count,
+      );
+      assert.equal(
+        numberIn(
+          await page.textContent('[data-card="net_profit"] [data-value]'),
+        ),
+        fixed(week.net_profit),
+      );
+      assert.match(
+        await page.textContent('[data-testid="snapshot-text"]'),
+        /\*\*时段\*\*: 2024-03-09 ~ 2024-03-15/,
+      );
+      await shot("analysis-periodic-sample");
+
+      assert.deepEqual(
+        await page.evaluate(() => window.__cspViolations),
+        [],
+        "no security-policy violation",
+      );
+      assert.deepEqual(consoleErrors, [], "no console error");
+    } catch (e) {
+      // The page as it stood when the check failed, beside the other screenshots.
+      const pages = browser.contexts().flatMap((c) => c.pages());
+      if (pages[0])
+        await pages[0]
+          .screenshot({
+            path: join(artifacts, "analysis-failure.png"),
+            fullPage: true,
+          })
+          .catch(() => undefined);
+      throw e;
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);

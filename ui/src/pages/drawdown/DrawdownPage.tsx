@@ -1,0 +1,227 @@
+import { useMemo } from "react";
+import { decodeDrawdown, type DrawdownResult } from "../../api/decode/drawdown";
+import {
+  AnalysisQualityBar,
+  ChartCard,
+  EmptyState,
+  ErrorState,
+  InstantRefreshIndicator,
+  KpiCard,
+  NoAccountState,
+} from "../../components/analysis";
+import { MultiLineChart } from "../../components/charts";
+import { t } from "../../i18n";
+import { formatMoneyOrDash, formatNumberOrDash, formatPercentOrDash } from "../../lib/format";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import { qualityBasis } from "../qualityBasis";
+import { usePackResource } from "../usePackResource";
+import {
+  basisColumns,
+  drawdownQualityItem,
+  periodRows,
+  periodsSubtitle,
+  underwaterSeries,
+} from "./drawdownModel";
+
+interface DrawdownValue {
+  dd: DrawdownResult | null;
+}
+
+function BasesPanel({ dd }: { dd: DrawdownResult }) {
+  const columns = basisColumns(dd, t);
+  return (
+    <section className="kv-card p-4" data-testid="drawdown-bases">
+      <p className="mb-3 text-xs text-text-muted">{t("dashboard.dd.calibers_note")}</p>
+      <div className="grid gap-3 md:grid-cols-3">
+        {columns.map((c) => (
+          <div
+            key={c.key}
+            data-basis={c.key}
+            className="rounded-lg border border-border-subtle p-3"
+          >
+            <div className="flex items-center justify-between gap-2">
+              <span className="text-sm font-semibold">{c.name}</span>
+              <span
+                className={`rounded-full px-2 py-0.5 text-[11px] ${c.available ? "bg-success/10 text-success" : "bg-bg-elevated text-text-muted"}`}
+              >
+                {c.available ? t("dashboard.dd.available") : t("dashboard.dd.missing")}
+              </span>
+            </div>
+            <div className="mt-1 text-xs text-text-muted">{c.basisText}</div>
+            <div className="mt-2 font-mono text-xl font-semibold" data-value>
+              {c.pct}
+            </div>
+            <div className="mt-1 text-xs text-text-secondary">{c.detail}</div>
+          </div>
+        ))}
+      </div>
+    </section>
+  );
+}
+
+function PeriodsTable({ dd }: { dd: DrawdownResult }) {
+  const rows = periodRows(dd.periods);
+  if (rows.length === 0)
+    return (
+      <EmptyState
+        title={t("drawdown.no_segments_title")}
+        description={t("drawdown.no_segments_desc")}
+      />
+    );
+  return (
+    <div className="overflow-x-auto">
+      <table className="w-full text-xs" data-testid="drawdown-periods">
+        <thead className="text-text-muted">
+          <tr>
+            <th className="py-1 text-left font-normal">#</th>
+            <th className="py-1 text-left font-normal">{t("drawdown.peak")}</th>
+            <th className="py-1 text-left font-normal">{t("drawdown.trough")}</th>
+            <th className="py-1 text-left font-normal">{t("drawdown.recovery")}</th>
+            <th className="py-1 text-right font-normal">{t("drawdown.col_depth_abs")}</th>
+            <th className="py-1 text-right font-normal">{t("drawdown.col_depth_pct")}</th>
+            <th className="py-1 text-right font-normal">{t("drawdown.col_duration_days")}</th>
+            <th className="py-1 text-center font-normal">{t("drawdown.recovered")}</th>
+          </tr>
+        </thead>
+        <tbody>
+          {rows.map((r) => (
+            <tr key={r.index} className="border-t border-border-subtle">
+              <td className="py-1 font-mono">{r.index}</td>
+              <td className="py-1 font-mono">{r.peak}</td>
+              <td className="py-1 font-mono">{r.trough}</td>
+              <td className="py-1 font-mono">{r.recovery}</td>
+              <td className="py-1 text-right font-mono text-danger">{r.depthAbs}</td>
+              <td className="py-1 text-right font-mono text-danger">{r.depthPct}</td>
+              <td className="py-1 text-right font-mono">{r.duration}</td>
+              <td className={`py-1 text-center ${r.recovered ? "text-success" : "text-danger"}`}>
+                {r.recovered ? "✓" : "✗"}
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+export function DrawdownPage() {
+  const scope = useAnalysisScope();
+  const basis = useAnalysisBasis();
+  const resource = usePackResource<DrawdownValue>("drawdown", "core", (pack) => ({
+    dd: decodeDrawdown(pack.drawdown),
+  }));
+  const dd = resource.data?.dd ?? null;
+  const series = useMemo(
+    () =>
+      dd
+        ? [{ label: t("drawdown.underwater"), color: "var(--danger)", data: underwaterSeries(dd) }]
+        : [],
+    [dd],
+  );
+
+  if (!scope.hasScope) {
+    return (
+      <div className="space-y-4" data-testid="drawdown-page">
+        <ChartCard title={t("drawdown.underwater")}>
+          <NoAccountState description={t("drawdown.no_account_curve")} height={300} />
+        </ChartCard>
+        <ChartCard title={t("drawdown.segments")}>
+          <NoAccountState description={t("drawdown.no_account_segments")} />
+        </ChartCard>
+      </div>
+    );
+  }
+  const failed = !resource.data && resource.error;
+  const loading = !resource.data && !failed;
+  return (
+    <div className="space-y-4" data-testid="drawdown-page">
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[drawdownQualityItem(basis.isEstimatedBalance, t)]}
+      />
+      <InstantRefreshIndicator
+        refreshing={resource.refreshing}
+        error={resource.remoteError}
+        showError
+      />
+      {dd ? (
+        <>
+          <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="drawdown-kpis">
+            <div data-figure="max_drawdown_abs">
+              <KpiCard
+                label={t("drawdown.max_dd_abs")}
+                value={formatMoneyOrDash(dd.maxDrawdownAbs)}
+                variant="negative"
+              />
+            </div>
+            <div data-figure="max_drawdown_pct">
+              <KpiCard
+                label={t("drawdown.max_dd_pct")}
+                value={formatPercentOrDash(dd.maxDrawdownPct, 2)}
+                variant="negative"
+              />
+            </div>
+            <div data-figure="avg_drawdown_pct">
+              <KpiCard
+                label={t("drawdown.avg_dd_pct")}
+                value={formatPercentOrDash(dd.avgDrawdownPct, 2)}
+                variant="warning"
+              />
+            </div>
+            <div data-figure="longest_drawdown_days">
+              <KpiCard
+                label={t("drawdown.longest_dd")}
+                value={formatNumberOrDash(dd.longestDrawdownDays, 0)}
+              />
+            </div>
+          </div>
+          <BasesPanel dd={dd} />
+        </>
+      ) : null}
+      <ChartCard title={t("drawdown.underwater")}>
+        {failed ? (
+          <ErrorState
+            title={t("drawdown.analysis_failed")}
+            description={resource.error}
+            height={300}
+          />
+        ) : loading ? (
+          <div className="skeleton w-full" style={{ height: 300 }} aria-busy="true" />
+        ) : series.length === 0 || series[0].data.length === 0 ? (
+          <EmptyState
+            title={t("drawdown.no_curve_title")}
+            description={t("drawdown.no_curve_desc")}
+            height={300}
+          />
+        ) : (
+          <div data-testid="underwater-chart">
+            <MultiLineChart series={series} height={300} />
+          </div>
+        )}
+      </ChartCard>
+      <ChartCard
+        title={t("drawdown.segments")}
+        subtitle={dd && dd.periods.length > 0 ? periodsSubtitle(dd.periods.length) : undefined}
+      >
+        {failed ? (
+          <ErrorState title={t("drawdown.segments_failed")} description={resource.error} />
+        ) : loading ? (
+          <div className="space-y-2" aria-busy="true">
+            {Array.from({ length: 4 }, (_, i) => (
+              <div key={i} className="skeleton h-6 w-full" />
+            ))}
+          </div>
+        ) : dd ? (
+          <PeriodsTable dd={dd} />
+        ) : (
+          <EmptyState
+            title={t("drawdown.no_segments_title")}
+            description={t("drawdown.no_segments_desc")}
+          />
+        )}
+      </ChartCard>
+    </div>
+  );
+}
