@@ -34,33 +34,49 @@ def additive(e, sizes, x):
     return (path[: ruin[0] + 1], True) if ruin.size else (path, False)
 
 
-def proportional(a, x, e0):
-    """Trades sized clamp(a[i] * equity before trade i, LO, HI)."""
-    parts, k, e, n = [np.array([e0])], 0, e0, len(x)
+def stretches(x, e0, step):
+    """Replays x from e0 in stretches: step(k, e, end) gives the equity path over trades k..end-1
+    under the sizing regime of trade k, the sizes' regime change flags (False at k) and whether
+    the regime holds. A stretch runs to the first change or ruin; stretches start short and
+    double while no change comes, so a path that changes regime often stays cheap."""
+    parts, k, e, n, width = [np.array([e0])], 0, e0, len(x), 1024
     while k < n:
-        s = a[k] * e
-        mult = LO <= s <= HI
-        if mult:
-            path = e * np.cumprod(1.0 + a[k:] * x[k:])
-        else:
-            path = e + np.cumsum((HI if s > HI else LO) * x[k:])
-        before = np.concatenate(([e], path[:-1]))
-        size = a[k:] * before
-        inside = (size >= LO) & (size <= HI)
-        switch = ~inside if mult else inside
-        switch[0] = False
-        hit = np.flatnonzero(switch | (path <= 0))
+        end = min(n, k + width)
+        path, change = step(k, e, end)
+        hit = np.flatnonzero(change | (path <= 0))
         if hit.size == 0:
             parts.append(path)
-            return np.concatenate(parts), False
+            k, e, width = end, path[-1], width * 2
+            continue
         j = hit[0]
-        if switch[j]:
+        width = max(width // 4, 256)
+        if change[j]:
             parts.append(path[:j])
-            k, e = k + j, before[j]
+            k, e = k + j, (path[j - 1] if j > 0 else e)
             continue
         parts.append(path[: j + 1])
         return np.concatenate(parts), True
     return np.concatenate(parts), False
+
+
+def proportional(a, x, e0):
+    """Trades sized clamp(a[i] * equity before trade i, LO, HI): a product of growth factors
+    between the caps, a running sum at a cap."""
+
+    def step(k, e, end):
+        s = a[k] * e
+        mult = LO <= s <= HI
+        if mult:
+            path = e * np.cumprod(1.0 + a[k:end] * x[k:end])
+        else:
+            path = e + np.cumsum((HI if s > HI else LO) * x[k:end])
+        size = a[k:end] * np.concatenate(([e], path[:-1]))
+        inside = (size >= LO) & (size <= HI)
+        change = ~inside if mult else inside
+        change[0] = False
+        return path, change
+
+    return stretches(x, e0, step)
 
 
 def progression(x, b, base, m, steps, grows):
@@ -75,33 +91,21 @@ def progression(x, b, base, m, steps, grows):
 
 
 def fixed_ratio(x, b, delta=5000.0, base=0.1):
-    """Sizes step up one base unit per profit ladder rung: constant between rung crossings."""
-    def size_at(e):
-        profit = e - b
-        if profit <= 0:
-            return base
-        return base * max(np.floor((np.sqrt(profit * 8.0 / delta + 1.0) + 1.0) * 0.5), 1.0)
+    """Sizes step up one base unit per profit rung: constant between rung crossings."""
 
-    parts, k, e, n = [np.array([b])], 0, b, len(x)
-    while k < n:
-        s = size_at(e)
-        path = e + np.cumsum(s * x[k:])
-        profit = np.concatenate(([e], path[:-1])) - b
-        units = np.where(profit > 0, np.floor((np.sqrt(np.maximum(profit, 0) * 8.0 / delta + 1.0) + 1.0) * 0.5), 1.0)
-        change = np.maximum(units, 1.0) * base != s
+    def size_of(e):
+        profit = np.asarray(e) - b
+        units = np.floor((np.sqrt(np.maximum(profit, 0.0) * 8.0 / delta + 1.0) + 1.0) * 0.5)
+        return np.where(profit > 0, base * np.maximum(units, 1.0), base)
+
+    def step(k, e, end):
+        s = size_of(e)
+        path = e + np.cumsum(s * x[k:end])
+        change = size_of(np.concatenate(([e], path[:-1]))) != s
         change[0] = False
-        hit = np.flatnonzero(change | (path <= 0))
-        if hit.size == 0:
-            parts.append(path)
-            break
-        j = hit[0]
-        if change[j]:
-            parts.append(path[:j])
-            k, e = k + j, path[j - 1]
-            continue
-        parts.append(path[: j + 1])
-        break
-    return np.concatenate(parts)
+        return path, change
+
+    return stretches(x, b, step)[0]
 
 
 def compare_all(profits, b=10000.0):
@@ -114,7 +118,7 @@ def compare_all(profits, b=10000.0):
     results["fixed_lots"] = (e[ruin[0]] if ruin.size else e[-1], drawdown_pct(e))
 
     def prop(name, a):
-        path, _ = proportional(a, x, b)
+        path = proportional(a, x, b)[0]
         results[name] = (path[-1], drawdown_pct(path))
 
     prop("fixed_fractional", np.full(n, 0.01 / 500.0))
@@ -156,7 +160,7 @@ def compare_all(profits, b=10000.0):
     s, q = c1[j] - c1[j - lookback], c2[j] - c2[j - lookback]
     sigma = np.sqrt(np.maximum((q - s * s / lookback) / (lookback - 1), 0.0))
     first = b + np.cumsum(0.1 * x[:lookback])
-    path, _ = proportional(t / sigma, x[lookback:], first[-1])
+    path = proportional(t / sigma, x[lookback:], first[-1])[0]
     path = np.concatenate(([b], first, path[1:]))
     results["vol_targeted"] = (path[-1], drawdown_pct(path))
 
