@@ -212,11 +212,11 @@ Json kelly(const SizingInputs& in, const Json& params) {
 }
 
 // The log growth of fraction f over all trades, or nothing when some trade would take the whole
-// stake (h <= 0). Summed in trade order.
-std::optional<double> log_growth(std::span<const double> x, double d, double f) {
+// stake (h <= 0). `scaled` holds each result over the largest loss; summed in trade order.
+std::optional<double> log_growth(std::span<const double> scaled, double f) {
   double sum = 0.0;
-  for (double v : x) {
-    const double h = (v / d) * f + 1.0;
+  for (double y : scaled) {
+    const double h = y * f + 1.0;
     if (h <= 0.0) return std::nullopt;
     sum += std::log(h);
   }
@@ -231,9 +231,10 @@ Json optimal_f(const SizingInputs& in, const Json&) {
   if (loss) {
     // Each fraction is its own pass over the trades: the passes run side by side and the best
     // is picked in fraction order, so ties keep the smaller fraction whatever the threads.
-    const auto growth = parallel_map(99, [&](std::size_t k) {
-      return log_growth(in.pnl_per_lot, *loss, static_cast<double>(k + 1) * 0.01);
-    });
+    std::vector<double> scaled(in.pnl_per_lot);
+    for (double& y : scaled) y /= *loss;
+    const auto growth = parallel_map(
+        99, [&](std::size_t k) { return log_growth(scaled, static_cast<double>(k + 1) * 0.01); });
     double best = -std::numeric_limits<double>::infinity();
     best_f = 0.01;
     for (std::size_t k = 0; k < growth.size(); ++k) {
