@@ -78,16 +78,6 @@ constexpr MethodEntry kNotBuilt[] = {
     {"robustness.walk_forward_plus", "profit_net", nullptr},
     {"strategy_meta.pbo", "profit_net", nullptr},
     {"compounding.compute", "profit_net", nullptr},
-    {"position_sizing.simulate", "profit_net", nullptr},
-    {"position_sizing.compare_all", "profit_net", nullptr},
-    {"equity_control.simulate", "profit_net", nullptr},
-    {"whatif.run", "profit_net", nullptr},
-    {"stress_scenarios.summary", "profit_net", nullptr},
-    {"stress_scenarios.replay_one", "profit_net", nullptr},
-    {"stress_scenarios.replay_all", "profit_net", nullptr},
-    {"stress_scenarios.correlation_breakdown", "profit_net", nullptr},
-    {"stress_scenarios.margin_call", "profit_net", nullptr},
-    {"stress_scenarios.liquidity_drought", "profit_net", nullptr},
     {"psychology.summary", "profit_net", nullptr},
     {"coach.summary", "profit_net", nullptr},
     {"coach.optimal_sl", "profit_net", nullptr},
@@ -110,7 +100,7 @@ constexpr MethodEntry kNotBuilt[] = {
 // clang-format on
 
 std::vector<MethodEntry> joined_table() {
-  const std::array<std::span<const MethodEntry>, 11> groups{
+  const std::array<std::span<const MethodEntry>, 15> groups{
       service_method_rows(),
       distribution_method_rows(),
       sessions_method_rows(),
@@ -121,6 +111,10 @@ std::vector<MethodEntry> joined_table() {
       mfe_mae_method_rows(),
       trader_rating_method_rows(),
       basic_method_rows(),
+      position_sizing_method_rows(),
+      whatif_method_rows(),
+      equity_control_method_rows(),
+      stress_scenarios_method_rows(),
       std::span<const MethodEntry>(kNotBuilt)};
   auto table = join_method_rows(kOrder, groups);
   if (!table) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <future>
 
+#include "analysis/core_requests.hpp"
 #include "analysis/core_series.hpp"
 #include "analysis/excursions.hpp"
 #include "analysis/instrument.hpp"
@@ -169,6 +170,48 @@ void add_generic_series(Json& p, const AnalysisData& d) {
   p["duration_secs"] = duration_series(d);
 }
 
+template <class T>
+Json json_list(std::span<const T> values) {
+  Json::array_t out(values.begin(), values.end());
+  return Json(std::move(out));
+}
+
+// The simulation and scenario methods' series: the columns of their typed requests, written out.
+void add_sizing_series(Json& p, const AnalysisData& d) {
+  const auto r = position_sizing_request(d, Json::object());
+  p["profit_net"] = json_list(r.request.profit_net);
+  p["lots"] = json_list(*r.request.lots);
+}
+
+void add_whatif_series(Json& p, const AnalysisData& d) {
+  const auto r = whatif_request(d, Json::object());
+  p["profit_net"] = json_list(r.request.profit_net);
+  p["open_hour"] = json_list<std::int64_t>(r.open_hour);
+  p["close_weekday"] = json_list<std::int64_t>(r.close_weekday);
+  p["close_month"] = json_list<std::int64_t>(r.close_month);
+  p["side"] = json_list<std::string>(r.side);
+}
+
+void add_equity_series(Json& p, const AnalysisData& d) {
+  const auto r = equity_control_request(d, Json::object());
+  p["profit_net"] = json_list(r.request.profit_net);
+  p["close_day"] = json_list<std::int64_t>(r.close_day);
+  p["close_month"] = json_list<std::string>(r.close_month);
+  p["elapsed_years"] = r.request.elapsed_years;
+}
+
+void add_stress_series(Json& p, const AnalysisData& d) {
+  const auto r = stress_scenarios_request(d, Json::object());
+  p["profit_net"] = json_list(r.request.profit_net);
+  p["symbol"] = json_list<std::string>(r.symbol);
+  p["lots"] = json_list(*r.request.lots);
+  p["commission"] = json_list(*r.request.commission);
+  p["daily_pnl"] = json_list<double>(r.daily_pnl);
+  Json by_symbol = Json::object();
+  for (const auto& s : r.daily_pnl_by_symbol) by_symbol[s.symbol] = json_list(s.values);
+  p["daily_pnl_by_symbol"] = std::move(by_symbol);
+}
+
 }  // namespace
 
 std::optional<std::string> core_method_for(std::string_view engine_method) {
@@ -196,6 +239,14 @@ Json prepare_core_params(std::string_view method, const AnalysisData& d, const J
     add_risk_series(p, d);
   } else if (starts_with(method, "mfe_mae.")) {
     add_excursion_series(p, d);
+  } else if (starts_with(method, "position_sizing.")) {
+    add_sizing_series(p, d);
+  } else if (method == "whatif.run") {
+    add_whatif_series(p, d);
+  } else if (method == "equity_control.simulate") {
+    add_equity_series(p, d);
+  } else if (starts_with(method, "stress_scenarios.")) {
+    add_stress_series(p, d);
   } else {
     add_generic_series(p, d);
   }

@@ -1,8 +1,10 @@
 #include "analysis/core_requests.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <kovra/parallel.hpp>
 #include <limits>
+#include <map>
 #include <span>
 #include <type_traits>
 
@@ -156,6 +158,121 @@ RiskRequest risk_request(const AnalysisData& d) {
   r.close_ns = std::span<const std::int64_t>(out.close_ns);
   r.daily_returns = out.daily_returns;
   r.elapsed_years = elapsed_years(f);
+  return out;
+}
+
+namespace {
+
+const nlohmann::json* caller_member(const nlohmann::json& caller, const char* key) {
+  if (!caller.is_object()) return nullptr;
+  const auto it = caller.find(key);
+  return it == caller.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+SizingRequest position_sizing_request(const AnalysisData& d, const nlohmann::json& caller) {
+  const store::TradeFrame& f = d.frame();
+  SizingRequest out;
+  compute::position_sizing::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.lots = std::span<const double>(f.lots);
+  r.initial_balance = d.initial_balance;
+  if (const auto* model = caller_member(caller, "model"); model && model->is_string()) {
+    r.model = model->get<std::string>();
+  }
+  if (const auto* params = caller_member(caller, "params"); params && params->is_object()) {
+    r.params = *params;
+  }
+  return out;
+}
+
+WhatIfRequest whatif_request(const AnalysisData& d, const nlohmann::json& caller) {
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
+  WhatIfRequest out;
+  out.open_hour.resize(n);
+  out.close_weekday.resize(n);
+  out.close_month.resize(n);
+  out.side.resize(n);
+  fill_rows(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      out.open_hour[i] = hour_of_day(f.open_time[i]);
+      out.close_weekday[i] = weekday_monday0(f.close_time[i]);
+      out.close_month[i] = civil_from_days(epoch_day(f.close_time[i])).month;
+      out.side[i] = f.side_of(i);
+    }
+  });
+  compute::whatif::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.open_hour = std::span<const std::int64_t>(out.open_hour);
+  r.close_weekday = std::span<const std::int64_t>(out.close_weekday);
+  r.close_month = std::span<const std::int64_t>(out.close_month);
+  r.side = std::span<const std::string>(out.side);
+  r.initial_balance = d.initial_balance;
+  if (const auto* t = caller_member(caller, "transforms")) r.transforms = *t;
+  return out;
+}
+
+EquityRequest equity_control_request(const AnalysisData& d, const nlohmann::json& caller) {
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
+  EquityRequest out;
+  out.close_day.resize(n);
+  out.close_month.resize(n);
+  fill_rows(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      out.close_day[i] = epoch_day(f.close_time[i]);
+      const CivilDate c = civil_from_days(out.close_day[i]);
+      char text[16];
+      std::snprintf(text, sizeof text, "%04d-%02u", c.year, c.month);
+      out.close_month[i] = text;
+    }
+  });
+  compute::equity_control::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.initial_balance = d.initial_balance;
+  r.close_day = out.close_day;
+  r.elapsed_years = elapsed_years(f);
+  r.close_month = out.close_month;
+  if (const auto* rules = caller_member(caller, "rules")) r.rules = *rules;
+  return out;
+}
+
+StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::json& caller) {
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
+  StressRequest out;
+  out.symbol.resize(n);
+  std::map<std::string, std::map<std::int64_t, double>> by_symbol;
+  for (std::size_t i = 0; i < n; ++i) {
+    out.symbol[i] = f.symbol_of(i);
+    if (std::isfinite(f.profit_net[i])) {
+      by_symbol[out.symbol[i]][epoch_day(f.close_time[i])] += f.profit_net[i];
+    }
+  }
+  out.daily_pnl = daily_pnl(f).pnl;
+  for (const auto& [symbol, days] : by_symbol) {
+    std::vector<double> totals;
+    for (const auto& [day, total] : days) totals.push_back(total);
+    out.symbol_days.push_back(std::move(totals));
+  }
+  std::size_t k = 0;
+  for (const auto& [symbol, days] : by_symbol) {
+    out.daily_pnl_by_symbol.push_back({symbol, out.symbol_days[k++]});
+  }
+  compute::stress_scenarios::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.symbol = std::span<const std::string>(out.symbol);
+  r.lots = std::span<const double>(f.lots);
+  r.commission = std::span<const double>(f.commission);
+  r.daily_pnl = std::span<const double>(out.daily_pnl);
+  r.daily_pnl_by_symbol =
+      std::span<const compute::stress_scenarios::SymbolDays>(out.daily_pnl_by_symbol);
+  r.initial_balance = d.initial_balance;
+  if (const auto* s = caller_member(caller, "scenario"); s && s->is_string()) {
+    r.scenario = s->get<std::string>();
+  }
   return out;
 }
 

@@ -5,9 +5,13 @@
 
 #include <kovra/basic_request.hpp>
 #include <kovra/distribution_request.hpp>
+#include <kovra/equity_control_request.hpp>
 #include <kovra/monthly_request.hpp>
+#include <kovra/position_sizing_request.hpp>
 #include <kovra/risk_metrics_request.hpp>
 #include <kovra/sessions_request.hpp>
+#include <kovra/stress_scenarios_request.hpp>
+#include <kovra/whatif_request.hpp>
 #include <string>
 #include <vector>
 
@@ -47,11 +51,32 @@ struct RiskColumns {
   std::vector<std::int64_t> close_ns;
 };
 
+struct SizingColumns {};
+struct WhatIfColumns {
+  std::vector<std::int64_t> open_hour, close_weekday, close_month;
+  std::vector<std::string> side;
+};
+struct EquityColumns {
+  std::vector<std::int64_t> close_day;
+  std::vector<std::string> close_month;  // "YYYY-MM"
+};
+struct StressColumns {
+  std::vector<std::string> symbol;
+  std::vector<double> daily_pnl;  // every calendar day from the first close to the last
+  // Each symbol's totals of the days it closed trades on, in day order, symbols ascending.
+  std::vector<std::vector<double>> symbol_days;
+  std::vector<compute::stress_scenarios::SymbolDays> daily_pnl_by_symbol;
+};
+
 using BasicRequest = OwnedRequest<compute::basic::Request, BasicColumns>;
 using DistributionRequest = OwnedRequest<compute::distribution::Request, DistributionColumns>;
 using RiskRequest = OwnedRequest<compute::risk_metrics::Request, RiskColumns>;
 using SessionsRequest = OwnedRequest<compute::sessions::Request, SessionColumns>;
 using MonthlyRequest = OwnedRequest<compute::monthly::Request, MonthlyColumns>;
+using SizingRequest = OwnedRequest<compute::position_sizing::Request, SizingColumns>;
+using WhatIfRequest = OwnedRequest<compute::whatif::Request, WhatIfColumns>;
+using EquityRequest = OwnedRequest<compute::equity_control::Request, EquityColumns>;
+using StressRequest = OwnedRequest<compute::stress_scenarios::Request, StressColumns>;
 
 BasicRequest basic_request(const AnalysisData& data);
 SessionsRequest sessions_request(const AnalysisData& data);
@@ -60,5 +85,11 @@ MonthlyRequest monthly_request(const AnalysisData& data);
 DistributionRequest distribution_request(const AnalysisData& data, const std::string& by,
                                          std::int64_t bins);
 RiskRequest risk_request(const AnalysisData& data);
+// The trade columns of the simulation and scenario methods; the caller's own settings (model and
+// params, transforms, rules, scenario) are the JSON values the typed requests hold as JSON.
+SizingRequest position_sizing_request(const AnalysisData& data, const nlohmann::json& caller);
+WhatIfRequest whatif_request(const AnalysisData& data, const nlohmann::json& caller);
+EquityRequest equity_control_request(const AnalysisData& data, const nlohmann::json& caller);
+StressRequest stress_scenarios_request(const AnalysisData& data, const nlohmann::json& caller);
 
 }  // namespace kovra::engine::analysis

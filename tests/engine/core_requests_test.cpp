@@ -135,6 +135,24 @@ const std::vector<TypedMethod> kTypedMethods = {
      }},
     {"risk_metrics.compute",
      [](const AnalysisData& d) { return compute::risk_metrics::compute(risk_request(d)); }},
+    {"position_sizing.compare_all",
+     [](const AnalysisData& d) {
+       return compute::position_sizing::compare_all(position_sizing_request(d, Json::object()));
+     }},
+    {"position_sizing.simulate",
+     [](const AnalysisData& d) {
+       return compute::position_sizing::simulate(position_sizing_request(d, Json::object()));
+     }},
+    {"whatif.run",
+     [](const AnalysisData& d) { return compute::whatif::run(whatif_request(d, Json::object())); }},
+    {"equity_control.simulate",
+     [](const AnalysisData& d) {
+       return compute::equity_control::simulate(equity_control_request(d, Json::object()));
+     }},
+    {"stress_scenarios.summary",
+     [](const AnalysisData& d) {
+       return compute::stress_scenarios::summary(stress_scenarios_request(d, Json::object()));
+     }},
 };
 
 std::string outcome_text(const compute::JsonResult& r) {
@@ -152,6 +170,42 @@ TEST(CoreRequests, TypedRoadGivesTheJsonRoadsOutcomeByteForByte) {
       ASSERT_TRUE(by_json.has_value());
       EXPECT_EQ(outcome_text(method.run(data)), outcome_text(*by_json));
     }
+  }
+}
+
+// The caller's own settings reach the simulation and scenario methods on both roads alike.
+TEST(CoreRequests, CallerSettingsReachTheTypedSimulations) {
+  const AnalysisData data = rich_selection();
+  const Json caller{{"model", "vol_targeted"},
+                    {"params", {{"lookback", 5}}},
+                    {"transforms",
+                     {{{"type", "filter_weekdays"}, {"weekdays", {0, 2}}},
+                      {{"type", "remove_top_win"}, {"n", 4}}}},
+                    {"rules", {{{"id", "pause_below_ma"}, {"params", {{"window", 5}}}}}},
+                    {"scenario", "covid_2020"}};
+  const std::vector<TypedMethod> methods = {
+      {"position_sizing.simulate",
+       [&](const AnalysisData& d) {
+         return compute::position_sizing::simulate(position_sizing_request(d, caller));
+       }},
+      {"whatif.run",
+       [&](const AnalysisData& d) { return compute::whatif::run(whatif_request(d, caller)); }},
+      {"equity_control.simulate",
+       [&](const AnalysisData& d) {
+         return compute::equity_control::simulate(equity_control_request(d, caller));
+       }},
+      {"stress_scenarios.replay_one",
+       [&](const AnalysisData& d) {
+         return compute::stress_scenarios::replay_one(stress_scenarios_request(d, caller));
+       }},
+  };
+  for (const auto& method : methods) {
+    SCOPED_TRACE(std::string(method.core_method));
+    const auto by_json = compute::dispatch_method(
+        method.core_method, prepare_core_params(method.core_method, data, caller));
+    ASSERT_TRUE(by_json.has_value());
+    EXPECT_EQ(outcome_text(method.run(data)), outcome_text(*by_json));
+    EXPECT_TRUE(by_json->has_value());
   }
 }
 

@@ -1,0 +1,47 @@
+// The typed request of the six "stress_scenarios." methods: the per-trade and per-day series as
+// columns, for callers that hold them in memory.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "kovra/error.hpp"
+
+namespace kovra::compute::stress_scenarios {
+
+// One symbol's daily results.
+struct SymbolDays {
+  std::string symbol;
+  std::span<const double> values;
+};
+
+// Each member holds what the JSON member of the same name would carry; an absent member is an
+// empty optional. The per-symbol series are taken in ascending order of their symbols, as the
+// JSON object keeps its keys. Each method reads the members its JSON form reads, in the same
+// order, with the same checks, except that the counts of the columns have no limit here.
+struct Request {
+  std::span<const double> profit_net;
+  std::optional<std::span<const std::string>> symbol;
+  std::optional<std::span<const double>> lots;
+  std::optional<std::span<const double>> commission;
+  std::optional<std::span<const double>> daily_pnl;
+  std::optional<std::span<const SymbolDays>> daily_pnl_by_symbol;
+  double initial_balance = 10000.0;
+  double leverage = 100.0;
+  double margin_call_level_pct = 50.0;
+  double crisis_factor = 1.0;
+  double spread_multiplier = 3.0;
+  double slippage_pct_per_trade = 0.5;
+  std::optional<std::string> scenario;
+};
+
+JsonResult summary(const Request& request);
+JsonResult replay_one(const Request& request);
+JsonResult replay_all(const Request& request);
+JsonResult correlation_breakdown(const Request& request);
+JsonResult margin_call(const Request& request);
+JsonResult liquidity_drought(const Request& request);
+
+}  // namespace kovra::compute::stress_scenarios

@@ -1,0 +1,39 @@
+// The typed request of "whatif.run": the trade attributes the transforms test, as columns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "kovra/error.hpp"
+
+namespace kovra::compute::whatif {
+
+// Bounds on the work of one call, on either road: the transforms are outside input, and each
+// one (and each rule of a composite one) is a pass over every trade.
+inline constexpr std::size_t kMaxTransforms = 1000;
+inline constexpr std::size_t kMaxRules = 1000;
+inline constexpr std::size_t kMaxFilterValues = 10000;
+inline constexpr std::uint64_t kMaxPasses = 50000000;  // passes × trades
+
+// Each member holds what the JSON member of the same name would carry; an absent column is an
+// empty optional (the method's per-trade default applies). Sides are taken as given and
+// lower-cased by the core. The columns are read in place and have no limit of their own.
+struct Request {
+  std::span<const double> profit_net;
+  std::optional<std::span<const std::int64_t>> open_hour;
+  std::optional<std::span<const std::int64_t>> close_weekday;
+  std::optional<std::span<const std::int64_t>> close_month;
+  std::optional<std::span<const std::string>> side;
+  double initial_balance = 10000.0;
+  nlohmann::json transforms = nlohmann::json::array();
+};
+
+// The computation of "whatif.run": the same result as the method given these values as JSON
+// parameters, and the same errors for work beyond the bounds above.
+JsonResult run(const Request& request);
+
+}  // namespace kovra::compute::whatif

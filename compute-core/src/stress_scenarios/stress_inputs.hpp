@@ -1,0 +1,68 @@
+// The stress-scenario inputs as the analyses take them, and their readers from the JSON
+// parameters and from a typed request.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kovra/readers.hpp"
+#include "kovra/stress_scenarios_request.hpp"
+
+namespace kovra::compute::stress_scenarios {
+
+using DailyBySymbol = std::vector<std::pair<std::string, std::vector<double>>>;
+
+struct StressInputs {
+  std::vector<double> profit_net;
+  std::optional<std::vector<std::string>> symbol;
+  std::optional<std::vector<double>> lots, commission, daily_pnl;
+  std::optional<DailyBySymbol> daily_pnl_by_symbol;
+  double initial_balance = 10000.0, leverage = 100.0, margin_call_level_pct = 50.0;
+  double crisis_factor = 1.0, spread_multiplier = 3.0, slippage_pct_per_trade = 0.5;
+  std::string scenario;
+};
+
+// Where the inputs come from: each reads one member by name, as its road has it.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // An absent series gives none; a present one its checked values.
+  virtual Result<std::optional<std::vector<double>>> series(std::string_view key) const = 0;
+  virtual Result<std::optional<std::vector<std::string>>> symbols() const = 0;
+  virtual Result<std::optional<DailyBySymbol>> daily_by_symbol() const = 0;
+  virtual Result<double> number(std::string_view key, double def, double min, double max) const = 0;
+  virtual Result<std::string> scenario_key() const = 0;
+};
+
+class JsonSource final : public InputSource {
+ public:
+  explicit JsonSource(const Json& params) : params_(params) {}
+  Result<std::optional<std::vector<double>>> series(std::string_view key) const override;
+  Result<std::optional<std::vector<std::string>>> symbols() const override;
+  Result<std::optional<DailyBySymbol>> daily_by_symbol() const override;
+  Result<double> number(std::string_view key, double def, double min, double max) const override;
+  Result<std::string> scenario_key() const override;
+
+ private:
+  const Json& params_;
+};
+
+class TypedSource final : public InputSource {
+ public:
+  explicit TypedSource(const Request& request) : r_(request) {}
+  Result<std::optional<std::vector<double>>> series(std::string_view key) const override;
+  Result<std::optional<std::vector<std::string>>> symbols() const override;
+  Result<std::optional<DailyBySymbol>> daily_by_symbol() const override;
+  Result<double> number(std::string_view key, double def, double min, double max) const override;
+  Result<std::string> scenario_key() const override;
+
+ private:
+  const Request& r_;
+};
+
+// The scenario key's checks, shared by both roads.
+Result<std::string> check_scenario_key(const std::string* text);
+
+}  // namespace kovra::compute::stress_scenarios
