@@ -7,6 +7,7 @@
 #include "methods/projects_methods.hpp"
 #include "methods/system_methods.hpp"
 #include "methods/trades_methods.hpp"
+#include "methods/workspace_methods.hpp"
 
 namespace kovra::engine::methods {
 
@@ -20,6 +21,11 @@ MethodTable build_method_table() {
   add_metrics_methods(table);
   add_packs_methods(table);
   add_compute_methods(table);
+  add_backup_methods(table);
+  add_notes_methods(table);
+  add_calendar_methods(table);
+  add_report_methods(table);
+  add_task_methods(table);
   return table;
 }
 
