@@ -2,6 +2,7 @@
 // ready) the engine's version, posted to the maker's web API; its six-member record comes back.
 #include <array>
 #include <chrono>
+#include <map>
 #include <utility>
 
 #include "app/app_state.hpp"
@@ -138,10 +139,10 @@ Result<nlohmann::ordered_json> parse_record(const std::string& body) {
   try {
     v = json::parse(body, count_keys);
   } catch (const json::exception& e) {
-    return internal_error(std::string("报告验真响应无效: ") + e.what());
+    return AppError::internal(std::string("报告验真响应无效: ") + e.what());
   }
   const auto invalid = [](const std::string& why) {
-    return internal_error("报告验真响应无效: " + why);
+    return AppError::internal("报告验真响应无效: " + why);
   };
   if (!v.is_object()) return invalid("the reply is not an object");
   for (const char* key : {"ok", "code", "verifyUrl", "payloadHash", "signature", "signedAt"}) {
@@ -185,15 +186,15 @@ Result<CommandValue> kovra_report_attest(const CommandContext& ctx) {
   ReplySink sink;
   const auto out = client.stream(req, sink);
   if (!out.head) {
-    return internal_error("报告验真暂时不可用: " +
-                          (out.error ? out.error->message : std::string("no reply")));
+    return AppError::internal("报告验真暂时不可用: " +
+                              (out.error ? out.error->message : std::string("no reply")));
   }
   if (sink.status < 200 || sink.status > 299) {
-    return internal_error("报告验真暂时不可用: HTTP " + std::to_string(sink.status) + " " +
-                          std::string(reason_phrase(sink.status)));
+    return AppError::internal("报告验真暂时不可用: HTTP " + std::to_string(sink.status) + " " +
+                              std::string(reason_phrase(sink.status)));
   }
-  if (sink.too_large) return internal_error("报告验真响应无效: the reply is too large");
-  if (out.error) return internal_error("报告验真响应无效: " + out.error->message);
+  if (sink.too_large) return AppError::internal("报告验真响应无效: the reply is too large");
+  if (out.error) return AppError::internal("报告验真响应无效: " + out.error->message);
   return command_value(parse_record(sink.bytes));
 }
 
