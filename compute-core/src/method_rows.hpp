@@ -24,6 +24,9 @@ std::span<const MethodEntry> position_sizing_method_rows();
 std::span<const MethodEntry> whatif_method_rows();
 std::span<const MethodEntry> equity_control_method_rows();
 std::span<const MethodEntry> stress_scenarios_method_rows();
+std::span<const MethodEntry> montecarlo_method_rows();
+std::span<const MethodEntry> risk_of_ruin_method_rows();
+std::span<const MethodEntry> stress_test_method_rows();
 
 // The rows of `groups` in the order of `names`. A name found in no group, a name found twice and
 // a row whose name is not in `names` are faults, returned as the message to stop on.

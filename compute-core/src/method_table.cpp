@@ -71,9 +71,6 @@ constexpr std::array<std::string_view, 55> kOrder{
 
 // The families not built yet: their rows decline.
 constexpr MethodEntry kNotBuilt[] = {
-    {"montecarlo.run_montecarlo", "profits", nullptr},
-    {"risk_of_ruin.compute_ror_full", "profit_net", nullptr},
-    {"stress_test.run", "profit_net", nullptr},
     {"robustness.run_suite", "profit_net", nullptr},
     {"robustness.walk_forward_plus", "profit_net", nullptr},
     {"strategy_meta.pbo", "profit_net", nullptr},
@@ -100,7 +97,8 @@ constexpr MethodEntry kNotBuilt[] = {
 // clang-format on
 
 std::vector<MethodEntry> joined_table() {
-  const std::array<std::span<const MethodEntry>, 15> groups{
+  // clang-format off
+  const std::array<std::span<const MethodEntry>, 18> groups{
       service_method_rows(),
       distribution_method_rows(),
       sessions_method_rows(),
@@ -115,7 +113,11 @@ std::vector<MethodEntry> joined_table() {
       whatif_method_rows(),
       equity_control_method_rows(),
       stress_scenarios_method_rows(),
+      montecarlo_method_rows(),
+      risk_of_ruin_method_rows(),
+      stress_test_method_rows(),
       std::span<const MethodEntry>(kNotBuilt)};
+  // clang-format on
   auto table = join_method_rows(kOrder, groups);
   if (!table) {
     // A fault of the build itself: no caller could be served by a table with a hole or a twin.

@@ -1,5 +1,6 @@
 #include "kovra/rng.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,34 @@ std::vector<std::uint64_t> permutation(Pcg64& g, std::uint64_t n) {
     std::swap(out[i], out[j]);
   }
   return out;
+}
+
+void permutation_into(Pcg64& g, std::span<std::uint32_t> out) {
+  const std::size_t n = out.size();
+  std::iota(out.begin(), out.end(), std::uint32_t{0});
+  if (n < 2) return;
+  // The masked rejection of masked_u64 for 32-bit bounds, with the mask narrowed as i falls.
+  std::uint32_t mask = static_cast<std::uint32_t>(mask_for(n - 1));
+  for (std::size_t i = n - 1; i >= 1; --i) {
+    const auto upper = static_cast<std::uint32_t>(i);
+    while ((mask >> 1) >= upper) mask >>= 1;
+    std::uint32_t j;
+    while ((j = (next_u32(g) & mask)) > upper) {
+    }
+    std::swap(out[i], out[j]);
+  }
+}
+
+void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t> out) {
+  if (bound <= 1) {
+    std::fill(out.begin(), out.end(), 0U);
+    return;
+  }
+  for (auto& v : out) v = bounded_u32(g, bound);
+}
+
+void random_doubles_into(Pcg64& g, std::span<double> out) {
+  for (auto& v : out) v = random_double(g);
 }
 
 std::vector<std::uint32_t> choice_no_replace(Pcg64& g, std::uint32_t pop, std::uint32_t size) {

@@ -1,5 +1,6 @@
 #include "common/time_text.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 
@@ -95,6 +96,27 @@ std::optional<std::int64_t> parse_date_start(std::string_view t) {
   const auto next = month == 12 ? days_from_civil(*y + 1, 1, 1) : days_from_civil(*y, month + 1, 1);
   if (days_from_civil(*y, month, 1) + *d - 1 >= next) return std::nullopt;
   return days_from_civil(*y, static_cast<unsigned>(*m), static_cast<unsigned>(*d)) * 86400;
+}
+
+std::int64_t utc_offset_seconds(std::string_view tz) {
+  for (std::string_view prefix : {"UTC", "GMT"}) {
+    if (tz.substr(0, 3) == prefix) tz.remove_prefix(3);
+  }
+  if (tz.size() < 2 || (tz[0] != '+' && tz[0] != '-')) return 0;
+  const int sign = tz[0] == '-' ? -1 : 1;
+  int hours = 0, minutes = 0;
+  std::size_t i = 1;
+  for (; i < tz.size() && std::isdigit(static_cast<unsigned char>(tz[i])) && hours < 100; ++i) {
+    hours = hours * 10 + (tz[i] - '0');
+  }
+  if (i < tz.size() && tz[i] == ':') {
+    for (++i; i < tz.size() && std::isdigit(static_cast<unsigned char>(tz[i])) && minutes < 100;
+         ++i) {
+      minutes = minutes * 10 + (tz[i] - '0');
+    }
+  }
+  if (hours > 14 || minutes > 59) return 0;
+  return sign * (hours * 3600 + minutes * 60);
 }
 
 }  // namespace kovra::engine

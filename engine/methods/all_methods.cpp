@@ -8,6 +8,7 @@
 #include "methods/projects_methods.hpp"
 #include "methods/system_methods.hpp"
 #include "methods/trades_methods.hpp"
+#include "methods/workspace_methods.hpp"
 
 namespace kovra::engine::methods {
 
@@ -22,6 +23,11 @@ MethodTable build_method_table() {
   add_packs_methods(table);
   add_advanced_methods(table);
   add_compute_methods(table);
+  add_backup_methods(table);
+  add_notes_methods(table);
+  add_calendar_methods(table);
+  add_report_methods(table);
+  add_task_methods(table);
   return table;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/ids.hpp"
+#include "common/time_text.hpp"
 #include "importers/csv_repair.hpp"
 #include "importers/imported_report.hpp"
 #include "imports/file_bytes.hpp"
@@ -27,27 +28,10 @@ Result<fs::path> file_param(const Json& p) {
   return fs::path(path);
 }
 
-// "UTC+2", "GMT-05:30", "+03:00" -> seconds east of UTC; anything else -> 0.
+// The hint's "timezone" as seconds east of UTC; 0 when there is none.
 std::int64_t utc_offset_of(const Json& hint) {
   if (!hint.is_object() || !hint.contains("timezone") || !hint["timezone"].is_string()) return 0;
-  std::string tz = hint["timezone"].get<std::string>();
-  for (const char* prefix : {"UTC", "GMT"}) {
-    if (tz.rfind(prefix, 0) == 0) tz = tz.substr(3);
-  }
-  if (tz.size() < 2 || (tz[0] != '+' && tz[0] != '-')) return 0;
-  const int sign = tz[0] == '-' ? -1 : 1;
-  int hours = 0, minutes = 0;
-  std::size_t i = 1;
-  for (; i < tz.size() && std::isdigit(static_cast<unsigned char>(tz[i])); ++i) {
-    hours = hours * 10 + (tz[i] - '0');
-  }
-  if (i < tz.size() && tz[i] == ':') {
-    for (++i; i < tz.size() && std::isdigit(static_cast<unsigned char>(tz[i])); ++i) {
-      minutes = minutes * 10 + (tz[i] - '0');
-    }
-  }
-  if (hours > 14 || minutes > 59) return 0;
-  return sign * (hours * 3600 + minutes * 60);
+  return utc_offset_seconds(hint["timezone"].get<std::string>());
 }
 
 Result<Json> store_imported(MethodContext& ctx, const importers::ImportedReport& report,

@@ -66,6 +66,11 @@ Server::Server(const methods::MethodTable& table, methods::MethodContext context
 }
 
 Server::~Server() {
+  // Background tasks notify through this server: they stop before it goes.
+  if (context_.tasks) {
+    std::lock_guard lock(context_.tasks->mutex);
+    context_.tasks->runner.reset();
+  }
   drain();
   pool_->join();
 }

@@ -155,9 +155,135 @@ constexpr std::string_view kProfitOrderIndex = R"sql(
 CREATE INDEX trades_by_account_profit ON trades(account_id, profit_net);
 )sql";
 
+// The journal, the economic-event calendar and background-task records. Templates are rows so
+// a workspace carries its own; the starting set is written here once.
+constexpr std::string_view kJournalCalendarTasks = R"sql(
+CREATE TABLE notes (
+  id TEXT PRIMARY KEY NOT NULL,
+  title TEXT NOT NULL,
+  content_md TEXT NOT NULL DEFAULT '',
+  project_id TEXT,
+  account_id TEXT,
+  template TEXT NOT NULL DEFAULT '',
+  period_start TEXT,
+  period_end TEXT,
+  tags_json TEXT NOT NULL DEFAULT '[]',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  revision INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX notes_by_revision ON notes(revision);
+
+CREATE TABLE note_templates (
+  id TEXT PRIMARY KEY NOT NULL,
+  name TEXT NOT NULL,
+  content TEXT NOT NULL,
+  position INTEGER NOT NULL
+);
+INSERT INTO note_templates (id, name, content, position) VALUES
+  ('daily_review', '每日复盘',
+   '## 今日概况
+
+- 交易笔数：
+- 净盈亏：
+
+## 做得好的
+
+- 
+
+## 需要改进
+
+- 
+
+## 明日计划
+
+- 
+', 1),
+  ('weekly_review', '每周复盘',
+   '## 本周表现
+
+- 净盈亏：
+- 胜率：
+- 最大回撤：
+
+## 策略执行
+
+- 
+
+## 情绪与纪律
+
+- 
+
+## 下周重点
+
+- 
+', 2),
+  ('trade_review', '单笔交易复盘',
+   '## 交易信息
+
+- 品种：
+- 方向：
+- 手数：
+
+## 入场理由
+
+
+## 出场理由
+
+
+## 结果与反思
+
+', 3),
+  ('strategy_review', '策略评估',
+   '## 策略
+
+- 名称 / Magic：
+- 评估区间：
+
+## 关键指标
+
+- 
+
+## 风险
+
+- 
+
+## 结论
+
+', 4);
+
+CREATE TABLE calendar_events (
+  id INTEGER PRIMARY KEY,
+  date TEXT NOT NULL,
+  event TEXT NOT NULL,
+  impact TEXT NOT NULL,
+  currency TEXT NOT NULL DEFAULT '',
+  notes TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX calendar_events_by_date ON calendar_events(date);
+
+CREATE TABLE tasks (
+  id TEXT PRIMARY KEY NOT NULL,
+  kind TEXT NOT NULL,
+  status TEXT NOT NULL,
+  params_json TEXT NOT NULL,
+  progress REAL NOT NULL DEFAULT 0,
+  message TEXT NOT NULL DEFAULT '',
+  error_json TEXT,
+  result_json TEXT,
+  created_at TEXT NOT NULL,
+  started_at TEXT,
+  started_ms INTEGER,
+  finished_at TEXT,
+  duration_ms INTEGER
+);
+CREATE INDEX tasks_by_created ON tasks(created_at);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, kInitialSchema},        {2, kTradeListIndexes}, {3, kTicketOrderIndex},
-    {4, kDropTradeListIndexes}, {5, kProfitOrderIndex},
+    {4, kDropTradeListIndexes}, {5, kProfitOrderIndex}, {6, kJournalCalendarTasks},
 };
 
 Result<int> current_version(Database& db) {

@@ -61,13 +61,27 @@ TEST(Pcg64Golden, SeedingAndEveryDrawKindMatchNumPy) {
         auto idx = random_indices(g, static_cast<std::uint32_t>(bound), ints["values"].size());
         for (std::size_t i = 0; i < idx.size(); ++i)
           EXPECT_EQ(idx[i], parse_u64(ints["values"][i]));
+        g = seed_pcg64(seed);
+        std::vector<std::uint32_t> into(ints["values"].size());
+        random_indices_into(g, static_cast<std::uint32_t>(bound), into);
+        for (std::size_t i = 0; i < into.size(); ++i)
+          EXPECT_EQ(into[i], parse_u64(ints["values"][i]));
       }
     }
+
+    g = seed_pcg64(seed);
+    std::vector<double> doubles_into(s["random"].size());
+    random_doubles_into(g, doubles_into);
+    EXPECT_EQ(json(doubles_into), s["random"]);
 
     for (const auto& [n, expected] : s["permutation"].items()) {
       g = seed_pcg64(seed);
       auto got = permutation(g, std::stoull(n));
       EXPECT_EQ(json(got).dump(), expected.dump()) << "n " << n;
+      g = seed_pcg64(seed);
+      std::vector<std::uint32_t> into(std::stoull(n));
+      permutation_into(g, into);
+      EXPECT_EQ(json(into).dump(), expected.dump()) << "n " << n;
     }
 
     for (const json& c : s["choice"]) {
@@ -125,6 +139,24 @@ TEST(Pcg64, BufferedHalvesAndDrawCounts) {
   EXPECT_EQ(bounded_u32(c, 1), 0U);
   EXPECT_FALSE(c.has_cached_half);  // both consumed one 32-bit output each
   EXPECT_TRUE(choice_no_replace(d, 24, 0).empty());
+}
+
+}  // namespace
+}  // namespace kovra::compute
+
+namespace kovra::compute {
+namespace {
+
+// NumPy: rng = default_rng(5); rng.integers(0, 1, 3); rng.integers(0, 10, 4) -> [6, 8, 0, 8], the
+// same as without the first call: a bound of 1 draws nothing.
+TEST(Pcg64Into, BoundOneDrawsNothing) {
+  Pcg64 g = seed_pcg64(5);
+  std::vector<std::uint32_t> zeros(3, 7);
+  random_indices_into(g, 1, zeros);
+  EXPECT_EQ(zeros, (std::vector<std::uint32_t>{0, 0, 0}));
+  std::vector<std::uint32_t> next(4);
+  random_indices_into(g, 10, next);
+  EXPECT_EQ(next, (std::vector<std::uint32_t>{6, 8, 0, 8}));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class EngineFixture : public ::testing::Test {
     table_ = methods::build_method_table();
   }
   void TearDown() override {
+    ctx_.tasks->runner.reset();  // background tasks end before their store closes
     store_.reset();
     std::filesystem::remove_all(dir_);
   }

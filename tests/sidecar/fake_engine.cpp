@@ -1,5 +1,6 @@
 // A stand-in engine for the tests: newline-delimited JSON-RPC on stdio. Its behaviour is read
-// from the file "fake-engine-mode" in its workspace folder:
+// from the file "fake-engine-mode" in its workspace folder (and its "system.version" answer, when
+// the file "fake-engine-version" there holds one, is that file's JSON value):
 //   echo     answers every request (default)
 //   silent   reads requests and never answers
 //   exit     ends at once
@@ -64,6 +65,14 @@ void answer(const json& req, const std::string& raw) {
       send(reply(id, {{"params", {{"anything", 1}}}}));
     }
     return;
+  }
+  if (method == "system.version") {
+    const char* ws = std::getenv("KOVRA_WORKSPACE_DIR");
+    std::ifstream version(std::string(ws ? ws : ".") + "/fake-engine-version");
+    if (version) {
+      send(reply(id, json::parse(version)));
+      return;
+    }
   }
   if (method == "test.error") {
     send(error_reply(id, "RPC.INVALID_PARAMS", "bad parameters", json{{"field", "seed"}}));

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kovra::compute {
@@ -40,6 +41,13 @@ double random_double(Pcg64& g);
 std::vector<double> random_doubles(Pcg64& g, std::size_t count);
 // Generator.permutation(n).
 std::vector<std::uint64_t> permutation(Pcg64& g, std::uint64_t n);
+// The same streams written into a caller's buffer, so a simulation can reuse one block of memory
+// path after path. permutation_into gives Generator.permutation(out.size()) for sizes below 2^32;
+// random_indices_into gives Generator.integers(0, bound, size=out.size()) for bounds 1 .. 2^32-1
+// (bound 1 draws nothing, as NumPy); random_doubles_into gives Generator.random(out.size()).
+void permutation_into(Pcg64& g, std::span<std::uint32_t> out);
+void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t> out);
+void random_doubles_into(Pcg64& g, std::span<double> out);
 // Generator.choice(pop, size, replace=False) for a population of at most 2^32-1: `size` distinct
 // values of [0, pop). Requires size <= pop (an internal invariant of every caller).
 std::vector<std::uint32_t> choice_no_replace(Pcg64& g, std::uint32_t pop, std::uint32_t size);

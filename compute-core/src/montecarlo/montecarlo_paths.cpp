@@ -1,0 +1,206 @@
+// Every figure is gathered in one walk over the path's points: no per-path working lists, so a
+// path costs only its arithmetic.
+#include "montecarlo/montecarlo_paths.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kovra::compute::montecarlo {
+namespace {
+
+// The running figures of the points seen so far.
+class PointWalk {
+ public:
+  PointWalk(double e0, std::size_t m) : m_(m) { first(e0); }
+
+  void next(double v, std::size_t k) {
+    extremes(v);
+    // Running peak as cummax: NaN from the first NaN on.
+    if (peak_nan_ || std::isnan(v)) {
+      peak_nan_ = true;
+    } else if (v > cm_) {
+      cm_ = v;
+    }
+    drawdown(v);
+    durations(v, k);
+  }
+
+  PathFigures finish(double last) {
+    if (under_) longest_rec_ = std::max(longest_rec_, (m_ - 1) - low_idx_);
+    const double nan = std::nan("");
+    PathFigures f;
+    f.final_equity = last;
+    f.min_equity = any_nan_ ? nan : min_;
+    f.max_equity = any_nan_ ? nan : max_;
+    f.max_dd_abs = dd_nan_ ? nan : dd_abs_;
+    f.max_dd_pct = pct_nan_ ? nan : 100.0 * dd_rel_;
+    f.dd_duration = static_cast<double>(longest_dd_);
+    f.recovery_duration = static_cast<double>(longest_rec_);
+    return f;
+  }
+
+ private:
+  void first(double e0) {
+    min_ = max_ = e0;
+    any_nan_ = std::isnan(e0);
+    cm_ = e0;
+    peak_nan_ = std::isnan(e0);
+    drawdown(e0);
+    peak_ = e0;
+    low_ = e0;
+  }
+
+  void extremes(double v) {
+    if (std::isnan(v)) {
+      any_nan_ = true;
+      return;
+    }
+    min_ = std::min(min_, v);
+    max_ = std::max(max_, v);
+  }
+
+  void drawdown(double v) {
+    const double p = peak_nan_ ? std::nan("") : cm_;
+    const double d = p - v;
+    if (std::isnan(d)) {
+      dd_nan_ = true;
+    } else if (d > dd_abs_) {
+      dd_abs_ = d;
+    }
+    const double rel = d / (p > 0.0 ? p : 1.0);
+    if (std::isnan(rel)) {
+      pct_nan_ = true;
+    } else if (rel > dd_rel_) {
+      dd_rel_ = rel;
+    }
+  }
+
+  void durations(double v, std::size_t k) {
+    if (v >= peak_) {
+      if (under_) longest_rec_ = std::max(longest_rec_, k - low_idx_);
+      peak_ = v;
+      under_ = false;
+      run_ = 1;
+      low_ = v;
+      low_idx_ = k;
+      return;
+    }
+    if (!under_ || v <= low_) {
+      low_ = v;
+      low_idx_ = k;
+    }
+    longest_dd_ = std::max(longest_dd_, run_);
+    ++run_;
+    under_ = true;
+  }
+
+  std::size_t m_;
+  double min_ = 0, max_ = 0;
+  bool any_nan_ = false;
+  double cm_ = 0;
+  bool peak_nan_ = false;
+  // The largest drawdowns start below any real one, so the first point sets them.
+  double dd_abs_ = -INFINITY, dd_rel_ = -INFINITY;
+  bool dd_nan_ = false, pct_nan_ = false;
+  double peak_ = 0, low_ = 0;
+  bool under_ = false;
+  std::size_t run_ = 1, longest_dd_ = 0, longest_rec_ = 0, low_idx_ = 0;
+};
+
+// Every index k·step of a curve of m points, then the last point unless its value was taken.
+class CurveThinner {
+ public:
+  CurveThinner(std::vector<double>* out, std::size_t m, std::int64_t curve_points) : out_(out) {
+    if (out_ == nullptr) return;
+    out_->clear();
+    if (static_cast<std::int64_t>(m) > curve_points) {
+      step_ = static_cast<std::size_t>(
+          std::ceil(static_cast<double>(m) / static_cast<double>(curve_points)));
+    }
+    out_->reserve(step_ == 1 ? m : m / step_ + 2);
+  }
+  void add(std::size_t k, double v) {
+    if (out_ != nullptr && k % step_ == 0) out_->push_back(v);
+  }
+  void finish(double last) {
+    if (out_ == nullptr || step_ == 1) return;
+    if (!(out_->back() == last)) out_->push_back(last);
+  }
+
+ private:
+  std::vector<double>* out_;
+  std::size_t step_ = 1;
+};
+
+double r_multiple(double x, double typical_loss) {
+  double r = x / std::max(typical_loss, 1e-9);
+  if (r < -20.0) r = -20.0;
+  if (r > 20.0) r = 20.0;
+  return r;
+}
+
+template <class Equity>
+PathFigures walk(const PathSettings& s, std::size_t trades, std::vector<double>* curve,
+                 Equity&& equity_after) {
+  const std::size_t m = trades + 1;
+  PointWalk w(s.ib, m);
+  CurveThinner thin(curve, m, s.curve_points);
+  thin.add(0, s.ib);
+  double e = s.ib;
+  for (std::size_t j = 0; j < trades; ++j) {
+    e = equity_after(j);
+    w.next(e, j + 1);
+    thin.add(j + 1, e);
+  }
+  thin.finish(e);
+  return w.finish(e);
+}
+
+}  // namespace
+
+Sizing sizing_of(std::string_view mode) {
+  if (mode == "fixed_lot") return Sizing::FixedLot;
+  if (mode == "fixed_risk") return Sizing::FixedRisk;
+  return Sizing::Compound;
+}
+
+PathFigures simulate_path(const PathSettings& s, std::span<const double> profits,
+                          std::span<const std::uint32_t> order, std::vector<double>* curve) {
+  const std::size_t trades = order.size();
+  double cum = 0.0;
+  switch (s.sizing) {
+    case Sizing::FixedLot:
+      return walk(s, trades, curve, [&](std::size_t j) {
+        cum += profits[order[j]];
+        return cum + s.ib;
+      });
+    case Sizing::FixedRisk: {
+      const double unit = s.risk * s.ib;
+      return walk(s, trades, curve, [&](std::size_t j) {
+        cum += r_multiple(profits[order[j]], s.typical_loss) * unit;
+        return cum + s.ib;
+      });
+    }
+    case Sizing::Compound:
+      break;
+  }
+  double q = s.ib;
+  bool ruined = false;
+  return walk(s, trades, curve, [&](std::size_t j) {
+    if (ruined) return 0.0;
+    const double g = r_multiple(profits[order[j]], s.typical_loss) * s.risk + 1.0;
+    if (g <= 0.0) {
+      ruined = true;
+      q = 0.0;
+      return 0.0;
+    }
+    q *= g;
+    if (!std::isfinite(q)) {
+      ruined = true;
+      q = 0.0;
+    }
+    return std::max(q, 0.0);
+  });
+}
+
+}  // namespace kovra::compute::montecarlo

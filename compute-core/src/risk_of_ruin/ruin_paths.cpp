@@ -1,0 +1,205 @@
+#include "risk_of_ruin/ruin_paths.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "kovra/numeric.hpp"
+#include "kovra/parallel.hpp"
+#include "kovra/readers.hpp"
+#include "kovra/rng.hpp"
+#include "montecarlo/block_pipeline.hpp"
+
+namespace kovra::compute::risk_of_ruin {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::int64_t kMaxPaths = 20000;
+constexpr std::int64_t kMaxPathSteps = 20000000;
+constexpr std::int64_t kMaxSteps = 10000;
+constexpr std::int64_t kBatchIndices = 2048000;
+constexpr std::int64_t kMaxBatch = 512;
+
+}  // namespace
+
+RuinPathResult ruin_path(std::span<const std::uint32_t> indices, std::span<const double> r,
+                         const RuinLevels& lv) {
+  constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
+  double growth = 1.0;
+  std::uint64_t ruin_step = kNone, target_step = kNone;
+  bool stopped = false;
+  double stop_equity = 0.0, path_min = std::numeric_limits<double>::infinity();
+  double c = lv.initial;
+  for (std::uint64_t j = 0; j < indices.size(); ++j) {
+    growth *= r[indices[j]] * lv.risk + 1.0;
+    c = lv.initial * growth;
+    if (!std::isfinite(c)) c = 0.0;
+    bool set_now = false;
+    if (j <= lv.step_limit && ruin_step == kNone && c <= lv.ruin) {
+      ruin_step = j;
+      set_now = true;
+    }
+    if (j <= lv.step_limit && target_step == kNone && c >= lv.target) {
+      target_step = j;
+      set_now = true;
+    }
+    if (!stopped && set_now) {
+      stopped = true;
+      stop_equity = c;
+    }
+    path_min = std::min(path_min, c);
+  }
+  RuinPathResult out;
+  out.final_equity = stopped ? stop_equity : c;
+  out.ruined = ruin_step != kNone && (target_step == kNone || ruin_step <= target_step);
+  out.reached_target = target_step != kNone && (ruin_step == kNone || target_step < ruin_step);
+  out.neither = !out.ruined && !out.reached_target;
+  if (out.ruined) out.final_equity = std::max(out.final_equity, 0.0);
+  out.min_equity = std::isnan(lv.initial) ? path_min : std::min(lv.initial, path_min);
+  return out;
+}
+
+std::vector<RuinPathResult> simulate_ruin_paths_parallel(std::span<const std::uint32_t> indices,
+                                                         std::size_t steps,
+                                                         std::span<const double> r,
+                                                         const RuinLevels& levels) {
+  const std::size_t paths = steps == 0 ? 0 : indices.size() / steps;
+  return parallel_map(paths, [&](std::size_t p) {
+    return ruin_path(indices.subspan(p * steps, steps), r, levels);
+  });
+}
+
+Json ror_analytical(double p, double w, double l, double risk_pct, std::int64_t units) {
+  Json out{{"method", "analytical"}};
+  if (w <= 0.0 || l <= 0.0) {
+    out.update(Json{{"ror", 0.0}, {"valid", false}, {"message", "无效的盈亏"}});
+    return out;
+  }
+  const double b = w / l;
+  const double edge = p * b - (1.0 - p);
+  if (edge <= 0.0) {
+    out.update(Json{
+        {"ror", 1.0}, {"valid", true}, {"edge", json_f64(edge)}, {"message", "负期望必然破产"}});
+    return out;
+  }
+  const double v = (1.0 - p) + p * b * b - edge * edge;
+  if (v == 0.0) {
+    out.update(Json{{"ror", 0.0}, {"valid", false}, {"message", "波动率为零"}});
+    return out;
+  }
+  const double s = std::sqrt(v);
+  const double a = edge / s;
+  if (std::fabs(a) >= 1.0) {
+    out.update(
+        Json{{"ror", 0.0}, {"valid", true}, {"edge", json_f64(edge)}, {"ratio_a", json_f64(a)}});
+    return out;
+  }
+  const std::int64_t k = std::clamp<std::int64_t>(
+      saturating_i64(static_cast<double>(units) / std::max(risk_pct, 0.01)), 1, 1000);
+  double ror = std::pow((1.0 - a) / (1.0 + a), static_cast<double>(k));
+  ror = std::isnan(ror) ? 0.0 : std::clamp(ror, 0.0, 1.0);
+  out.update(Json{{"ror", ror},
+                  {"valid", true},
+                  {"edge", json_f64(edge)},
+                  {"payoff", json_f64(b)},
+                  {"volatility", json_f64(s)},
+                  {"ratio_a", json_f64(a)},
+                  {"units_to_ruin", k}});
+  return out;
+}
+
+Json ror_monte_carlo(std::span<const double> r_multiples, double initial_balance,
+                     double target_balance, double risk_pct, std::int64_t paths_asked,
+                     std::int64_t horizon, std::uint64_t seed, double ruin_floor_pct) {
+  std::vector<double> r;
+  r.reserve(r_multiples.size());
+  for (double x : r_multiples) {
+    if (std::isfinite(x)) r.push_back(x);
+  }
+  const std::size_t m = r.size();
+  if (m < 5) {
+    return Json{{"ror", 0.0}, {"method", "monte_carlo"}, {"valid", false}, {"message", "样本太少"}};
+  }
+  RuinLevels lv;
+  lv.initial = std::max(initial_balance, 1.0);
+  lv.target = target_balance != 0.0 ? target_balance : 2.0 * lv.initial;
+  const std::int64_t paths = std::min(std::max<std::int64_t>(paths_asked, 1), kMaxPaths);
+  const std::int64_t steps =
+      std::min({std::max<std::int64_t>(horizon, 1), kMaxPathSteps / paths, kMaxSteps});
+  lv.risk = std::min(std::max(risk_pct / 100.0, 0.0001), 1.0);
+  lv.ruin = std::min(std::max(ruin_floor_pct, 0.0), 100.0) * lv.initial / 100.0;
+  lv.step_limit = static_cast<std::uint64_t>(steps);
+
+  Pcg64 g = seed_pcg64(seed);
+  const std::int64_t batch =
+      std::min({paths, std::max<std::int64_t>(1, kBatchIndices / steps), kMaxBatch});
+  const auto width = static_cast<std::size_t>(steps);
+  std::vector<std::uint32_t> buffers[2];
+  std::vector<RuinPathResult> results(static_cast<std::size_t>(paths));
+  const auto batches = static_cast<std::size_t>((paths + batch - 1) / batch);
+  const auto paths_in = [&](std::size_t k) {
+    return static_cast<std::size_t>(std::min<std::int64_t>(batch, paths - k * batch));
+  };
+  run_pipelined(
+      batches,
+      [&](std::size_t k, std::size_t slot) {
+        auto& buf = buffers[slot];
+        buf.resize(paths_in(k) * width);
+        // Path by path: the 32-bit cache carries over, as in one draw of shape (paths, steps).
+        random_indices_into(g, static_cast<std::uint32_t>(m), buf);
+      },
+      [&](std::size_t k, std::size_t slot) {
+        const std::span<const std::uint32_t> buf = buffers[slot];
+        const std::size_t first = k * static_cast<std::size_t>(batch);
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, paths_in(k), 4),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                            for (std::size_t p = range.begin(); p != range.end(); ++p) {
+                              results[first + p] = ruin_path(buf.subspan(p * width, width), r, lv);
+                            }
+                          });
+      },
+      [](std::size_t, std::size_t) {});
+
+  std::size_t ruined = 0, target = 0, neither = 0;
+  std::vector<double> finals, mins;
+  finals.reserve(results.size());
+  mins.reserve(results.size());
+  for (const RuinPathResult& p : results) {
+    ruined += p.ruined ? 1 : 0;
+    target += p.reached_target ? 1 : 0;
+    neither += p.neither ? 1 : 0;
+    finals.push_back(p.final_equity);
+    mins.push_back(p.min_equity);
+  }
+  const auto count = static_cast<double>(paths);
+  const bool finals_nan = any_nan(finals);
+  const auto [lo, hi] = std::minmax_element(finals.begin(), finals.end());
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  return Json{{"ror", static_cast<double>(ruined) / count},
+              {"p_double", static_cast<double>(target) / count},
+              {"p_neither", static_cast<double>(neither) / count},
+              {"n_simulations", paths},
+              {"method", "monte_carlo"},
+              {"valid", true},
+              {"horizon", steps},
+              {"initial_balance", json_f64(lv.initial)},
+              {"target_balance", json_f64(lv.target)},
+              {"risk_pct_per_trade", json_f64(risk_pct)},
+              {"risk_unit", json_f64(lv.risk)},
+              {"ruin_floor", json_f64(lv.ruin)},
+              {"r_multiple_count", m},
+              {"final_equity_stats",
+               {{"mean", json_f64(mean_left(finals))},
+                {"median", json_f64(percentile(finals, 50))},
+                {"p5", json_f64(percentile(finals, 5))},
+                {"p95", json_f64(percentile(finals, 95))},
+                {"min", json_f64(finals_nan ? nan : *lo)},
+                {"max", json_f64(finals_nan ? nan : *hi)}}},
+              {"min_equity_stats",
+               {{"mean", json_f64(mean_left(mins))},
+                {"median", json_f64(percentile(mins, 50))},
+                {"p5", json_f64(percentile(mins, 5))}}}};
+}
+
+}  // namespace kovra::compute::risk_of_ruin

@@ -1,0 +1,135 @@
+#include "analysis/anomalies.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "analysis/frame_rows.hpp"
+#include "common/json_number.hpp"
+#include "kovra/numeric.hpp"
+
+namespace kovra::engine::analysis {
+
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kMinTrades = 4;
+
+struct Flagged {
+  std::size_t row;
+  double severity;  // larger is more extreme; orders the listed items
+  Json measures;
+};
+
+// The section: count and total, and the items (most extreme first, cut to the bound).
+Json section(const store::TradeFrame& f, std::vector<Flagged> flagged, std::size_t total,
+             const char* list_key, Json extra) {
+  std::stable_sort(flagged.begin(), flagged.end(),
+                   [](const Flagged& a, const Flagged& b) { return a.severity > b.severity; });
+  Json items = Json::array();
+  for (std::size_t k = 0; k < flagged.size() && k < kMaxAnomalyItems; ++k) {
+    Json item = flagged[k].measures;
+    item["trade_id"] = f.id[flagged[k].row];
+    item["trade"] = frame_trade_json(f, flagged[k].row);
+    items.push_back(std::move(item));
+  }
+  extra["count"] = flagged.size();
+  extra["total"] = total;
+  extra[list_key] = std::move(items);
+  return extra;
+}
+
+double mean_of(const std::vector<double>& v) { return compute::mean_left(v); }
+
+}  // namespace
+
+Json detect_anomalies(const store::TradeFrame& f, const AnomalyThresholds& t) {
+  std::vector<std::size_t> rows;
+  std::vector<double> profit, lots, hours;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const double h = static_cast<double>(f.close_time[i] - f.open_time[i]) / 3600.0;
+    if (!std::isfinite(f.profit_net[i]) || !std::isfinite(f.lots[i])) continue;
+    rows.push_back(i);
+    profit.push_back(f.profit_net[i]);
+    lots.push_back(f.lots[i]);
+    hours.push_back(std::max(h, 0.0));
+  }
+  const std::size_t n = rows.size();
+  Json thresholds = {{"iqr_k", t.iqr_k},
+                     {"zscore_threshold", t.zscore_threshold},
+                     {"size_multiplier", t.size_multiplier},
+                     {"duration_multiplier", t.duration_multiplier}};
+  if (n < kMinTrades) {
+    return Json{{"available", false},
+                {"reason", "at_least_four_trades_required"},
+                {"trade_count", n},
+                {"thresholds", thresholds}};
+  }
+
+  // Interquartile fences of the profits.
+  const double q1 = compute::percentile(profit, 25.0);
+  const double q3 = compute::percentile(profit, 75.0);
+  const double iqr = q3 - q1;
+  const double lower = q1 - t.iqr_k * iqr, upper = q3 + t.iqr_k * iqr;
+  std::vector<Flagged> iqr_items;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double p = profit[k];
+    if (p < lower || p > upper) {
+      const double beyond = p < lower ? lower - p : p - upper;
+      iqr_items.push_back(
+          {rows[k], beyond,
+           Json{{"field_value", json_number(p)}, {"direction", p < lower ? "low" : "high"}}});
+    }
+  }
+
+  // z-scores against the sample mean and standard deviation.
+  const double mean = mean_of(profit);
+  const double sd = compute::std_dev(profit, 1);
+  std::vector<Flagged> z_items;
+  if (std::isfinite(sd) && sd > 0) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const double z = (profit[k] - mean) / sd;
+      if (std::fabs(z) > t.zscore_threshold) {
+        z_items.push_back(
+            {rows[k], std::fabs(z),
+             Json{{"z_score", json_number(z)}, {"field_value", json_number(profit[k])}}});
+      }
+    }
+  }
+
+  // Position sizes and holding times as multiples of their averages.
+  const auto jumps = [&](const std::vector<double>& v, double multiplier, const char* value_key) {
+    std::vector<Flagged> out;
+    const double avg = mean_of(v);
+    if (!(avg > 0)) return std::make_pair(out, avg);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double ratio = v[k] / avg;
+      if (ratio >= multiplier) {
+        out.push_back({rows[k], ratio,
+                       Json{{"ratio_to_avg", json_number(ratio)}, {value_key, json_number(v[k])}}});
+      }
+    }
+    return std::make_pair(out, avg);
+  };
+  auto [size_items, avg_lots] = jumps(lots, t.size_multiplier, "lots");
+  auto [duration_items, avg_hours] = jumps(hours, t.duration_multiplier, "duration_h");
+
+  return Json{{"available", true},
+              {"trade_count", n},
+              {"thresholds", thresholds},
+              {"iqr_profit", section(f, std::move(iqr_items), n, "outliers",
+                                     {{"q1", json_number(q1)},
+                                      {"q3", json_number(q3)},
+                                      {"iqr", json_number(iqr)},
+                                      {"lower_fence", json_number(lower)},
+                                      {"upper_fence", json_number(upper)}})},
+              {"zscore_profit", section(f, std::move(z_items), n, "outliers",
+                                        {{"mean", json_number(mean)}, {"std", json_number(sd)}})},
+              {"size_jumps", section(f, std::move(size_items), n, "jumps",
+                                     {{"avg_lots", json_number(avg_lots)}})},
+              {"duration_jumps", section(f, std::move(duration_items), n, "jumps",
+                                         {{"avg_duration_h", json_number(avg_hours)}})}};
+}
+
+}  // namespace kovra::engine::analysis

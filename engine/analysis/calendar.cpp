@@ -1,0 +1,175 @@
+#include "analysis/calendar.hpp"
+
+#include <set>
+#include <vector>
+
+#include "analysis/frame_rows.hpp"
+#include "common/json_number.hpp"
+#include "common/time_text.hpp"
+
+namespace kovra::engine::analysis {
+
+using Json = nlohmann::json;
+
+namespace {
+
+std::vector<std::int64_t> local_days(const store::TradeFrame& f, const DayOffsets& offsets) {
+  std::vector<std::int64_t> days(f.size());
+  std::vector<std::int64_t> by_account(f.accounts.size(), 0);
+  for (std::uint32_t a = 0; a < f.accounts.size(); ++a) {
+    auto it = offsets.find(f.accounts.text(a));
+    if (it != offsets.end()) by_account[a] = it->second;
+  }
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    days[i] = epoch_day(f.close_time[i] + by_account[f.account[i]]);
+  }
+  return days;
+}
+
+std::string date_text(std::int64_t day) {
+  const CivilDate c = civil_from_days(day);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", c.year, c.month, c.day);
+  return buf;
+}
+
+// Sums of a group of trades, added left to right in close order.
+struct Tally {
+  std::int64_t count = 0;
+  std::int64_t wins = 0;
+  std::int64_t losses = 0;
+  double net = 0.0;
+  void add(double p) {
+    ++count;
+    net += p;
+    if (p > 0) ++wins;
+    if (p < 0) ++losses;
+  }
+  double win_rate() const {
+    return count > 0 ? static_cast<double>(wins) / static_cast<double>(count) * 100.0 : 0.0;
+  }
+  Json stats() const {
+    return Json{{"trade_count", count},
+                {"net_profit", json_number(net)},
+                {"win_rate", json_number(win_rate())},
+                {"avg_profit", json_number(count > 0 ? net / static_cast<double>(count) : 0.0)}};
+  }
+};
+
+Json day_record(std::int64_t day, const Tally& t) {
+  return Json{{"date", date_text(day)},
+              {"net_profit", json_number(t.net)},
+              {"trade_count", t.count},
+              {"wins", t.wins},
+              {"losses", t.losses},
+              {"win_rate", json_number(t.win_rate())},
+              {"color_class", t.net > 0 ? "win" : (t.net < 0 ? "loss" : "flat")}};
+}
+
+}  // namespace
+
+Json calendar_daily(const store::TradeFrame& f, const DayOffsets& offsets, std::optional<int> year,
+                    std::optional<int> month) {
+  const auto days = local_days(f, offsets);
+  std::map<std::int64_t, Tally> by_day;
+  for (std::size_t i = 0; i < f.size(); ++i) by_day[days[i]].add(f.profit_net[i]);
+
+  std::set<std::pair<int, unsigned>> months;
+  for (const auto& [day, _] : by_day) {
+    const CivilDate c = civil_from_days(day);
+    months.insert({c.year, c.month});
+  }
+  Json pairs = Json::array();
+  for (auto it = months.rbegin(); it != months.rend(); ++it) {
+    pairs.push_back(Json{{"year", it->first}, {"month", it->second}});
+  }
+  int y = 0;
+  unsigned m = 0;
+  if (year && month) {
+    y = *year;
+    m = static_cast<unsigned>(*month);
+  } else if (!months.empty()) {
+    y = months.rbegin()->first;
+    m = months.rbegin()->second;
+  }
+
+  Json day_list = Json::array();
+  Tally month_total;
+  std::int64_t winning = 0, losing = 0;
+  Json best = nullptr, worst = nullptr;
+  double best_net = 0.0, worst_net = 0.0;
+  if (m >= 1 && m <= 12) {
+    const std::int64_t first = days_from_civil(y, m, 1);
+    const std::int64_t next = m == 12 ? days_from_civil(y + 1, 1, 1) : days_from_civil(y, m + 1, 1);
+    for (auto it = by_day.lower_bound(first); it != by_day.end() && it->first < next; ++it) {
+      const Tally& t = it->second;
+      Json rec = day_record(it->first, t);
+      month_total.count += t.count;
+      month_total.wins += t.wins;
+      month_total.losses += t.losses;
+      month_total.net += t.net;
+      if (t.net > 0) ++winning;
+      if (t.net < 0) ++losing;
+      if (best.is_null() || t.net > best_net) {
+        best = rec;
+        best_net = t.net;
+      }
+      if (worst.is_null() || t.net < worst_net) {
+        worst = rec;
+        worst_net = t.net;
+      }
+      day_list.push_back(std::move(rec));
+    }
+  }
+  const auto trade_days = static_cast<std::int64_t>(day_list.size());
+  return Json{{"year", m >= 1 && m <= 12 ? Json(y) : Json(nullptr)},
+              {"month", m >= 1 && m <= 12 ? Json(m) : Json(nullptr)},
+              {"year_month_pairs", std::move(pairs)},
+              {"days", std::move(day_list)},
+              {"summary",
+               {{"total_trade_days", trade_days},
+                {"winning_days", winning},
+                {"losing_days", losing},
+                {"flat_days", trade_days - winning - losing},
+                {"trade_count", month_total.count},
+                {"net_profit", json_number(month_total.net)},
+                {"win_rate", json_number(month_total.win_rate())},
+                {"best_day", best},
+                {"worst_day", worst}}}};
+}
+
+Json calendar_day_trades(const store::TradeFrame& f, const DayOffsets& offsets, std::int64_t day) {
+  const auto days = local_days(f, offsets);
+  Json trades = Json::array();
+  Tally t;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (days[i] != day) continue;
+    trades.push_back(frame_trade_json(f, i));
+    t.add(f.profit_net[i]);
+  }
+  return Json{{"date", date_text(day)},
+              {"trades", std::move(trades)},
+              {"summary",
+               {{"trade_count", t.count},
+                {"net_profit", json_number(t.net)},
+                {"win_rate", json_number(t.win_rate())}}}};
+}
+
+Json calendar_events(const store::TradeFrame& f, const DayOffsets& offsets, const Json& events) {
+  std::set<std::int64_t> event_days;
+  for (const auto& e : events) {
+    if (auto start = parse_date_start(e.value("date", std::string()))) {
+      event_days.insert(epoch_day(*start));
+    }
+  }
+  const auto days = local_days(f, offsets);
+  Tally on_event, normal;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    (event_days.contains(days[i]) ? on_event : normal).add(f.profit_net[i]);
+  }
+  return Json{{"available", true},
+              {"events", events},
+              {"stats", {{"event_days", on_event.stats()}, {"normal_days", normal.stats()}}}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -1,0 +1,102 @@
+#include "common/folder_files.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "common/ids.hpp"
+#include "common/time_text.hpp"
+
+namespace kovra::engine {
+
+namespace fs = std::filesystem;
+
+Result<fs::path> workspace_folder(const fs::path& workspace, std::string_view name) {
+  std::error_code ec;
+  const fs::path dir = workspace / name;
+  if (fs::is_symlink(dir, ec))
+    return storage_failure("the " + std::string(name) + " folder is a link");
+  fs::create_directories(dir, ec);
+  if (ec)
+    return storage_failure("cannot create the " + std::string(name) + " folder: " + ec.message());
+  fs::path canonical = fs::canonical(dir, ec);
+  if (ec)
+    return storage_failure("cannot resolve the " + std::string(name) + " folder: " + ec.message());
+  return canonical;
+}
+
+Result<fs::path> file_in_folder(const fs::path& folder, const std::string& text, bool must_exist) {
+  if (text.empty() || text.size() > 4096 || text.find('\0') != std::string::npos) {
+    return invalid_params("not a usable path");
+  }
+  const fs::path p(text);
+  if (!p.is_absolute()) return invalid_params("the path must be absolute");
+  for (const auto& part : p) {
+    if (part == "." || part == "..") return invalid_params("the path must not hold . or ..");
+  }
+  if (p.filename().empty()) return invalid_params("the path names no file");
+  std::error_code ec;
+  const fs::path parent = fs::canonical(p.parent_path(), ec);
+  // Path equality is component by component; a link anywhere in the folders makes them differ.
+  if (ec || parent != p.parent_path() || parent != folder) {
+    return invalid_params("the path is outside the workspace's " + folder.filename().string() +
+                          " folder");
+  }
+  const auto status = fs::symlink_status(p, ec);
+  if (ec || !fs::exists(status)) {
+    if (must_exist) return not_found("file not found: " + text);
+    return p;
+  }
+  if (!fs::is_regular_file(status)) return invalid_params("the path is not a regular file");
+  return p;
+}
+
+Status sync_path(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return storage_failure("cannot open " + path.filename().string() + " to sync it");
+  const int rc = ::fsync(fd);
+  ::close(fd);
+  if (rc != 0) return storage_failure("cannot sync " + path.filename().string());
+  return ok_status();
+}
+
+Status write_file_whole(const fs::path& target, std::string_view bytes) {
+  const fs::path tmp = target.parent_path() / (".tmp-" + new_id());
+  std::error_code ec;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(tmp, ec);
+      return storage_failure("cannot write " + target.filename().string());
+    }
+  }
+  if (auto s = sync_path(tmp); !s) {
+    fs::remove(tmp, ec);
+    return s;
+  }
+  fs::rename(tmp, target, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return storage_failure("cannot store " + target.filename().string() + ": " + ec.message());
+  }
+  (void)sync_path(target.parent_path());
+  return ok_status();
+}
+
+std::string file_stamp() {
+  const std::string t = now_utc_text();  // YYYY-MM-DDThh:mm:ssZ
+  std::string out;
+  for (char c : t.substr(0, 19)) {
+    if (c == 'T') {
+      out.push_back('_');
+    } else if (c != '-' && c != ':') {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace kovra::engine

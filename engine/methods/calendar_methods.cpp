@@ -1,0 +1,99 @@
+#include "analysis/analysis_data.hpp"
+#include "analysis/anomalies.hpp"
+#include "analysis/calendar.hpp"
+#include "common/time_text.hpp"
+#include "methods/params.hpp"
+#include "methods/store_access.hpp"
+#include "methods/workspace_methods.hpp"
+#include "store/calendar_events.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+// Each selected account's day, from its stored time zone.
+Result<analysis::DayOffsets> day_offsets(MethodContext& ctx,
+                                         const std::vector<std::string>& accounts) {
+  KOVRA_TRY(auto conn, connect(ctx));
+  KOVRA_TRY(auto stmt, conn->prepare("SELECT timezone FROM accounts WHERE id = ?1"));
+  analysis::DayOffsets out;
+  for (const auto& id : accounts) {
+    stmt.reset();
+    stmt.bind(1, id);
+    KOVRA_TRY(auto row, stmt.step());
+    if (row && !stmt.is_null(0)) out[id] = utc_offset_seconds(stmt.text_view(0));
+  }
+  return out;
+}
+
+Result<std::optional<int>> optional_int(const Json& p, const char* key, int min, int max) {
+  if (!p.contains(key) || p[key].is_null()) return std::optional<int>();
+  KOVRA_TRY(auto v, integer(p, key, 0, min, max));
+  return std::optional<int>(static_cast<int>(v));
+}
+
+Result<Json> daily_pnl(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto year, optional_int(p, "year", 1970, 9999));
+  KOVRA_TRY(auto month, optional_int(p, "month", 1, 12));
+  if (year.has_value() != month.has_value()) {
+    return invalid_params("year and month must be given together");
+  }
+  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
+  KOVRA_TRY(auto offsets, day_offsets(ctx, data.selection.account_ids));
+  return analysis::calendar_daily(data.frame(), offsets, year, month);
+}
+
+Result<Json> day_trades(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto date, required_text(p, "date"));
+  const auto start = date.size() >= 10 ? parse_date_start(date) : std::nullopt;
+  if (!start) return invalid_params("date must be a date YYYY-MM-DD");
+  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
+  KOVRA_TRY(auto offsets, day_offsets(ctx, data.selection.account_ids));
+  return analysis::calendar_day_trades(data.frame(), offsets, epoch_day(*start));
+}
+
+Result<Json> events(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
+  KOVRA_TRY(auto offsets, day_offsets(ctx, data.selection.account_ids));
+  KOVRA_TRY(auto conn, connect(ctx));
+  KOVRA_TRY(auto list, store::list_calendar_events(conn.db()));
+  return analysis::calendar_events(data.frame(), offsets, list);
+}
+
+Result<Json> add_event(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(),
+                        [&](store::Database& db) { return store::add_calendar_event(db, p); });
+}
+
+Result<Json> delete_event(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto id, required_integer(p, "event_id"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+    KOVRA_TRY_VOID(store::delete_calendar_event(db, id));
+    return Json{{"deleted", true}, {"event_id", id}};
+  });
+}
+
+Result<Json> anomalies(MethodContext& ctx, const Json& p) {
+  analysis::AnomalyThresholds t;
+  KOVRA_TRY(t.iqr_k, number(p, "iqr_k", 1.5, 0.0, 1000.0));
+  KOVRA_TRY(t.zscore_threshold, number(p, "zscore_threshold", 3.0, 0.0, 1000.0));
+  KOVRA_TRY(t.size_multiplier, number(p, "size_multiplier", 5.0, 1e-9, 1e6));
+  KOVRA_TRY(t.duration_multiplier, number(p, "duration_multiplier", 5.0, 1e-9, 1e6));
+  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
+  return analysis::detect_anomalies(data.frame(), t);
+}
+
+}  // namespace
+
+void add_calendar_methods(MethodTable& table) {
+  table.add("calendar.daily_pnl", daily_pnl);
+  table.add("calendar.day_trades", day_trades);
+  table.add("calendar.events", events);
+  table.add("calendar.add_event", add_event);
+  table.add("calendar.delete_event", delete_event);
+  table.add("anomaly.detect", anomalies);
+}
+
+}  // namespace kovra::engine::methods

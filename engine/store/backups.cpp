@@ -1,0 +1,256 @@
+#include "store/backups.hpp"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "common/folder_files.hpp"
+#include "common/ids.hpp"
+#include "common/text.hpp"
+#include "common/time_text.hpp"
+#include "store/schema.hpp"
+
+namespace kovra::engine::store {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 120;
+constexpr auto kBusyWait = std::chrono::seconds(30);
+
+// One backup operation at a time: two archives written at once, or a restore while an archive
+// is written, would only compete for the same locks.
+std::mutex g_backup_mutex;
+
+Failure refused(std::string message) { return invalid_params(std::move(message)); }
+
+Result<std::string> checked_name(const std::string& raw) {
+  const std::string name = trimmed(raw);
+  if (name.empty()) return refused("backup name is empty");
+  if (name.size() > kMaxNameBytes) {
+    return refused("backup name must be at most " + std::to_string(kMaxNameBytes) + " bytes");
+  }
+  if (name.front() == '.') return refused("backup name must not start with a dot");
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') {
+      return refused("backup name must not hold path separators or control characters");
+    }
+  }
+  return name;
+}
+
+// Copies every page of `from` into `to` in one step, waiting while another connection writes.
+Status copy_database(sqlite3* to, sqlite3* from) {
+  sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+  if (b == nullptr) return storage_failure(std::string("backup failed: ") + sqlite3_errmsg(to));
+  const auto until = std::chrono::steady_clock::now() + kBusyWait;
+  int rc = SQLITE_OK;
+  for (;;) {
+    rc = sqlite3_backup_step(b, -1);
+    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    break;
+  }
+  sqlite3_backup_finish(b);
+  if (rc != SQLITE_DONE) {
+    return storage_failure(std::string("backup failed: ") + sqlite3_errstr(rc));
+  }
+  return ok_status();
+}
+
+// Writes the database into `target` through a hidden temporary file in the same folder: the
+// archive appears whole or not at all.
+Status write_archive(Store& store, const fs::path& dir, const fs::path& target) {
+  const fs::path tmp = dir / (".tmp-" + new_id() + kBackupExtension);
+  const auto cleanup = [&] {
+    std::error_code ec;
+    fs::remove(tmp, ec);
+  };
+  {
+    KOVRA_TRY(auto source, store.connect());
+    auto dest = Database::open(tmp);
+    if (!dest) {
+      cleanup();
+      return dest.take_error();
+    }
+    Status s = copy_database(dest->handle(), source->handle());
+    // The archive stands alone: no write-ahead log beside it.
+    if (s) s = dest->exec("PRAGMA journal_mode = DELETE");
+    if (!s) {
+      cleanup();
+      return s;
+    }
+  }
+  if (std::string defect = archive_defect(tmp); !defect.empty()) {
+    cleanup();
+    return storage_failure("the new archive failed its check: " + defect);
+  }
+  if (auto s = sync_path(tmp); !s) {
+    cleanup();
+    return s;
+  }
+  std::error_code ec;
+  fs::rename(tmp, target, ec);
+  if (ec) {
+    cleanup();
+    return storage_failure("cannot store the archive: " + ec.message());
+  }
+  (void)sync_path(dir);
+  return ok_status();
+}
+
+// Leftovers of archives whose writing was cut off.
+void remove_stale_temporaries(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind(".tmp-", 0) == 0) fs::remove(e.path(), ec);
+  }
+}
+
+std::string file_time_text(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return now_utc_text();
+  return format_utc(static_cast<std::int64_t>(st.st_mtime));
+}
+
+Json entry_of(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  return Json{{"name", file.stem().string()},
+              {"size", ec ? 0 : size},
+              {"created_at", file_time_text(file)},
+              {"path", file.string()}};
+}
+
+// The archive named by `text`: a backup file directly inside the backups folder (a rollback
+// copy too when `rollback_too`).
+Result<fs::path> archive_path(const fs::path& dir, const std::string& text, bool rollback_too) {
+  KOVRA_TRY(auto file, file_in_folder(dir, text, true));
+  const std::string name = file.filename().string();
+  const bool is_rollback = name.rfind(kRollbackPrefix, 0) == 0;
+  if (file.extension() != kBackupExtension || (name.front() == '.' && !is_rollback) ||
+      (is_rollback && !rollback_too)) {
+    return refused("not a backup file: " + name);
+  }
+  return file;
+}
+
+Result<fs::path> backups_dir(const fs::path& workspace) {
+  return workspace_folder(workspace, kBackupsFolder);
+}
+
+}  // namespace
+
+std::string archive_defect(const fs::path& file) {
+  auto db = Database::open(file, true);
+  if (!db) return db.error().message;
+  auto check = db->prepare("PRAGMA integrity_check");
+  if (!check) return check.error().message;
+  auto row = check->step();
+  if (!row) return row.error().message;
+  if (!*row || check->text(0) != "ok") {
+    return *row ? "integrity check: " + check->text(0) : "integrity check gave no answer";
+  }
+  auto version = db->prepare("PRAGMA user_version");
+  if (!version || !version->step()) return "cannot read the schema version";
+  const std::int64_t v = version->int64(0);
+  if (v < 1) return "not a workspace database";
+  if (v > schema_version()) return "written by a newer engine (schema " + std::to_string(v) + ")";
+  auto tables = db->prepare(
+      "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+      "('accounts', 'imports', 'trades', 'cash_flows', 'projects')");
+  if (!tables) return tables.error().message;
+  auto counted = tables->step();
+  if (!counted || !*counted || tables->int64(0) != 5) return "not a workspace database";
+  return {};
+}
+
+Result<Json> create_backup(Store& store, const fs::path& workspace,
+                           const std::optional<std::string>& name) {
+  std::lock_guard lock(g_backup_mutex);
+  KOVRA_TRY(auto dir, backups_dir(workspace));
+  remove_stale_temporaries(dir);
+  std::string base;
+  if (name && !trimmed(*name).empty()) {
+    KOVRA_TRY(base, checked_name(*name));
+    if (fs::exists(dir / (base + kBackupExtension))) {
+      return refused("a backup named " + base + " already exists");
+    }
+  } else {
+    base = "backup_" + file_stamp();
+    for (int n = 2; fs::exists(dir / (base + kBackupExtension)); ++n) {
+      base = "backup_" + file_stamp() + "_" + std::to_string(n);
+    }
+  }
+  const fs::path target = dir / (base + kBackupExtension);
+  KOVRA_TRY_VOID(write_archive(store, dir, target));
+  return entry_of(target);
+}
+
+Result<Json> list_backups(const fs::path& workspace) {
+  KOVRA_TRY(auto dir, backups_dir(workspace));
+  std::vector<std::pair<std::string, Json>> found;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string n = e.path().filename().string();
+    std::error_code sec;
+    if (n.front() == '.' || e.path().extension() != kBackupExtension ||
+        !fs::is_regular_file(e.symlink_status(sec))) {
+      continue;
+    }
+    Json entry = entry_of(e.path());
+    found.emplace_back(entry["created_at"].get<std::string>() + n, std::move(entry));
+  }
+  if (ec) return storage_failure("cannot read the backups folder: " + ec.message());
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  Json out = Json::array();
+  for (auto& [_, entry] : found) out.push_back(std::move(entry));
+  return out;
+}
+
+Status delete_backup(const fs::path& workspace, const std::string& path) {
+  std::lock_guard lock(g_backup_mutex);
+  KOVRA_TRY(auto dir, backups_dir(workspace));
+  KOVRA_TRY(auto file, archive_path(dir, path, true));
+  std::error_code ec;
+  if (!fs::remove(file, ec) || ec)
+    return storage_failure("cannot delete the backup: " + ec.message());
+  (void)sync_path(dir);
+  return ok_status();
+}
+
+Result<Json> restore_backup(Store& store, const fs::path& workspace, const std::string& path) {
+  std::lock_guard lock(g_backup_mutex);
+  KOVRA_TRY(auto dir, backups_dir(workspace));
+  KOVRA_TRY(auto file, archive_path(dir, path, true));
+  if (std::string defect = archive_defect(file); !defect.empty()) {
+    return refused("the backup cannot be restored: " + defect);
+  }
+  remove_stale_temporaries(dir);
+  const fs::path rollback = dir / (std::string(kRollbackPrefix) + file_stamp() + "_" +
+                                   new_id().substr(0, 8) + kBackupExtension);
+  KOVRA_TRY_VOID(write_archive(store, dir, rollback));
+
+  KOVRA_TRY(auto archive, Database::open(file, true));
+  KOVRA_TRY(auto live, store.connect());
+  KOVRA_TRY_VOID(copy_database(live->handle(), archive.handle()));
+  // An archive of an older engine is brought up to this schema; the empty transaction marks the
+  // data as changed for every cached read.
+  KOVRA_TRY_VOID(migrate(live.db()));
+  KOVRA_TRY(auto tx, Transaction::begin(live.db()));
+  KOVRA_TRY_VOID(tx.commit());
+  return Json{{"note", "已从备份 " + file.stem().string() + " 还原；原数据已保存为 " +
+                           rollback.filename().string()},
+              {"restored_from", file.string()},
+              {"rollback_path", rollback.string()}};
+}
+
+}  // namespace kovra::engine::store
