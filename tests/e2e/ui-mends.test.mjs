@@ -4,7 +4,7 @@
 // user's file name; and English and Traditional Chinese leave no Simplified text behind.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import {
@@ -31,16 +31,40 @@ function redirectRows() {
     const start = src.indexOf(`export const ${name}`);
     return src.slice(start, src.indexOf("\n};", start));
   };
+  // Sections and the order of sub-pages from the headers, each sub-page's section from its own
+  // entry: the planned list's, or a built page's `navigation.ts`.
+  const read = (...parts) =>
+    readFileSync(join(repo, "ui", "src", ...parts), "utf8");
+  const headers = read("routing", "sectionHeaders.ts");
+  const orderAt = headers.indexOf("export const subPageOrder");
+  const sectionIds = [
+    ...headers.slice(0, orderAt).matchAll(/\bid: "([\w-]+)"/g),
+  ].map((m) => m[1]);
+  const order = [...headers.slice(orderAt).matchAll(/^\s+"([\w-]+)",$/gm)].map(
+    (m) => m[1],
+  );
   const sectionOfSub = new Map();
-  const sections = [];
-  const sectionsSrc = block("analysisSections");
-  for (const m of sectionsSrc.matchAll(
-    /\bid: "([\w-]+)",\s*\n\s*menuKey:[\s\S]*?subs: \[([\s\S]*?)\],\n/g,
-  )) {
-    const subs = [...m[2].matchAll(/sub\(\s*"([\w-]+)"/g)].map((x) => x[1]);
-    sections.push({ id: m[1], subs });
-    for (const s of subs) if (!sectionOfSub.has(s)) sectionOfSub.set(s, m[1]);
+  for (const m of read("routing", "plannedSubPages.ts").matchAll(
+    /entry\(\s*"([\w-]+)",\s*"([\w-]+)"/g,
+  ))
+    sectionOfSub.set(m[1], m[2]);
+  for (const dir of readdirSync(join(repo, "ui", "src", "pages"))) {
+    const file = join(repo, "ui", "src", "pages", dir, "navigation.ts");
+    if (!existsSync(file)) continue;
+    for (const m of readFileSync(file, "utf8").matchAll(
+      /\bid: "([\w-]+)",\s*section: "([\w-]+)"/g,
+    ))
+      sectionOfSub.set(m[1], m[2]);
   }
+  assert.equal(
+    sectionOfSub.size,
+    order.length,
+    "every sub-page's entry was read",
+  );
+  const sections = sectionIds.map((id) => ({
+    id,
+    subs: order.filter((s) => sectionOfSub.get(s) === id),
+  }));
   const key = (k) => k.replace(/"/g, "");
   const routes = [
     ...block("legacyRouteRedirects").matchAll(
