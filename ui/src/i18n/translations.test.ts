@@ -118,13 +118,16 @@ describe("stored language", () => {
 
 import catalogue from "./keyCatalogue.json";
 
-// Texts beyond the catalogue: the not-found page, the lost back end, the reasons of figures the
+// Texts beyond the catalogue: the not-found page, the lost back end, the CSV matching's verdict
+// (the engine writes it in Simplified Chinese only), the reasons of figures the
 // engine cannot give, and the engine's own labels (session names, default account names).
 const ADDITIONS = [
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
   "components.status_bar.status_lost",
   "components.status_bar.lost_notice",
+  "import.repair_all_found",
+  "import.repair_pick_columns",
   "performance.reason_one_day",
   "performance.reason_no_stop_loss",
   "performance.session_asia",

@@ -789,6 +789,8 @@ const en: Record<string, string> = {
   "import.notice_body":
     "The system tells you whether key information is complete: sample size, stop loss and take profit, EA number (Magic), commission/swap, MFE/MAE and time zone. Notes are not errors; they show which analyses to read with care.",
   "import.notice_title": "Data quality is checked after import",
+  "import.repair_all_found":
+    "All required columns were recognised; check the mapping, then import.",
   "import.repair_confidence": "Confidence {{n}}%",
   "import.repair_dup":
     "Required fields cannot share a CSV column; choose a separate column for each.",
@@ -800,6 +802,8 @@ const en: Record<string, string> = {
   "import.repair_mapping": "Column mapping",
   "import.repair_missing": "Required columns still to map: {{fields}}",
   "import.repair_none": "Not mapped",
+  "import.repair_pick_columns":
+    "Some required columns were not recognised; choose their columns by hand.",
   "import.repair_sample": "Sample rows",
   "import.repair_title": "CSV column matching",
   "import.reset": "Choose again",

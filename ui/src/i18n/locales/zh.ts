@@ -728,6 +728,7 @@ const zh: Record<string, string> = {
   "import.notice_body":
     "系统会提示样本量、止损止盈、EA 编号（Magic）、佣金/隔夜利息、最大浮盈/最大浮亏（MFE/MAE）、时区等关键信息是否完整。提示不是报错，而是告诉你哪些分析需要谨慎解读。",
   "import.notice_title": "导入后会检查数据质量",
+  "import.repair_all_found": "已自动识别全部必填列，请确认对应关系后导入。",
   "import.repair_confidence": "识别把握度 {{n}}%",
   "import.repair_dup": "必填列不能映射到同一个 CSV 列，请为每个必填字段选择独立列。",
   "import.repair_dup_opened": "这份修复后的 CSV 已经导入过，已打开已有分析数据",
@@ -736,6 +737,7 @@ const zh: Record<string, string> = {
   "import.repair_mapping": "列映射",
   "import.repair_missing": "还需要映射必填列：{{fields}}",
   "import.repair_none": "不映射",
+  "import.repair_pick_columns": "部分必填列未能自动识别，请手动选择对应的列。",
   "import.repair_sample": "样例数据",
   "import.repair_title": "CSV 列匹配向导",
   "import.reset": "重新选择",

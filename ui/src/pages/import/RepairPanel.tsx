@@ -2,7 +2,7 @@
 import { AnalysisNotice, Button } from "../../components/analysis";
 import { t } from "../../i18n";
 import { fieldLabel, mappingProblems } from "./importLabels";
-import { confidencePercent, repairFields, sampleCell } from "./importModel";
+import { confidencePercent, repairFields, repairVerdictKey, sampleCell } from "./importModel";
 import type { ImportFlow } from "./useImportFlow";
 
 type Rec = Record<string, unknown>;
@@ -18,7 +18,7 @@ export function RepairPanel({ flow, preview }: { flow: ImportFlow; preview: Rec 
     <section className="space-y-3 rounded-xl border border-border-subtle bg-bg-surface p-4 text-xs">
       <div className="flex flex-wrap items-center gap-2">
         <h3 className="text-[13px] font-semibold">{t("import.repair_title")}</h3>
-        <span className="text-text-muted">{String(preview.message ?? "")}</span>
+        <span className="text-text-muted">{t(repairVerdictKey(preview.confidence))}</span>
         <span className="text-text-muted">
           {t("import.repair_confidence", { n: confidencePercent(preview.confidence) })}
         </span>

@@ -10,6 +10,7 @@ import {
   qualityLevelKey,
   qualityScore,
   repairFields,
+  repairVerdictKey,
   resultParts,
   sampleCell,
   severityClass,
@@ -42,6 +43,9 @@ describe("import page figures", () => {
     ["severityClass", severityClass, "danger", "text-danger"],
     ["severityClass", severityClass, "warn", "text-warning"],
     ["severityClass", severityClass, undefined, "text-text-secondary"],
+    ["repairVerdictKey", repairVerdictKey, 1, "import.repair_all_found"],
+    ["repairVerdictKey", repairVerdictKey, 0.83, "import.repair_pick_columns"],
+    ["repairVerdictKey", repairVerdictKey, undefined, "import.repair_pick_columns"],
   ])("%s(%j)", (_, f, input, out) => expect(f(input)).toEqual(out));
 
   it.each<[Rec, number]>([
@@ -121,6 +125,15 @@ describe("import result", () => {
     [
       { has_risk: true, matching_import_ids: ["a", "b"] },
       { internal: 0, cross: 0, batches: 2, matching: "a、b" },
+    ],
+    [
+      // As the engine sends it: the batches beside the count of trades they share.
+      {
+        has_risk: true,
+        internal: { duplicate_trade_count: 0 },
+        cross_import: { duplicate_trade_count: 7, matching_import_ids: ["imp-1", "imp-2"] },
+      },
+      { internal: 0, cross: 7, batches: 2, matching: "imp-1、imp-2" },
     ],
   ])("duplicate risk of %j", (dup, risk) => expect(duplicateRisk(dup)).toEqual(risk));
 });

@@ -32,6 +32,10 @@ export function repairFields(preview: Rec | null) {
   };
 }
 
+/** The verdict on a preview's columns; the engine's own message is in Simplified Chinese only. */
+export const repairVerdictKey = (confidence: unknown) =>
+  Number(confidence) >= 1 ? "import.repair_all_found" : "import.repair_pick_columns";
+
 export const suggestedMapping = (preview: Rec | null): Record<string, string | null> =>
   (preview?.suggested_mapping as Record<string, string | null>) ?? {};
 
@@ -85,10 +89,12 @@ export const severityClass = (severity: unknown) =>
 /** The duplicate-trade risk of an import, null where the engine saw none. */
 export function duplicateRisk(dup: Rec) {
   if (dup.has_risk !== true) return null;
-  const ids = strings(dup.matching_import_ids);
+  const cross = (dup.cross_import ?? {}) as Rec;
+  // The earlier imports holding the same trades come with the cross-import count.
+  const ids = strings(cross.matching_import_ids ?? dup.matching_import_ids);
   return {
     internal: Number((dup.internal as Rec | undefined)?.duplicate_trade_count ?? 0),
-    cross: Number((dup.cross_import as Rec | undefined)?.duplicate_trade_count ?? 0),
+    cross: Number(cross.duplicate_trade_count ?? 0),
     batches: ids.length,
     // The first three batches, and a mark where more follow.
     matching: ids.length > 0 ? ids.slice(0, 3).join("、") + (ids.length > 3 ? "…" : "") : null,
