@@ -3,6 +3,7 @@ import { AnalysisWarningList, Button } from "../../components/analysis";
 import { formatBalanceLabel } from "../../lib/format";
 import { t } from "../../i18n";
 import { formatLabel } from "./importLabels";
+import { engineImportText } from "./importEngineTexts";
 import {
   basisFigures,
   date10,
@@ -100,7 +101,7 @@ function BasisCard({ basis }: { basis: Rec }) {
         {t("import.basis_leverage")}：
         {b.leverage !== null ? `${b.leverage}x` : t("import.basis_keep")}
       </div>
-      {b.note && <div className="mt-1 text-text-muted">{b.note}</div>}
+      {b.note && <div className="mt-1 text-text-muted">{engineImportText(b.note)}</div>}
     </div>
   );
 }
@@ -138,8 +139,8 @@ function QualityCard({ quality, stats }: { quality: Rec; stats: Rec }) {
         <ul className="mt-2 space-y-1">
           {issues.map((issue, i) => (
             <li key={i} className={severityClass(issue.severity)}>
-              <div>{String(issue.message ?? "")}</div>
-              <div className="text-text-muted">{String(issue.impact ?? "")}</div>
+              <div>{engineImportText(issue.message)}</div>
+              <div className="text-text-muted">{engineImportText(issue.impact)}</div>
             </li>
           ))}
         </ul>
