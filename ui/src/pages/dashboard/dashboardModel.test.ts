@@ -131,7 +131,7 @@ describe("dashboard parts", () => {
   it.each<[Record<string, unknown>, ReturnType<typeof recentTrade>]>([
     [
       { symbol: "EURUSD", side: "buy", profit_net: 12.5, close_time_utc: "2024-03-05T10:20:30Z" },
-      { symbol: "EURUSD", buy: true, profit: 12.5, time: "03-05T10:20" },
+      { symbol: "EURUSD", buy: true, profit: 12.5, time: "03-05 10:20" },
     ],
     [
       { side: "sell", profit_net: "-3" },

@@ -93,8 +93,10 @@ export function recentTrade(r: Rec) {
     symbol: String(r.symbol ?? ""),
     buy: r.side === "buy",
     profit: Number(r.profit_net),
-    // Month, day, hour and minute of the close.
-    time: String(r.close_time_utc ?? "").slice(5, 16),
+    // Month, day, hour and minute of the close, the date and time apart as people write them.
+    time: String(r.close_time_utc ?? "")
+      .slice(5, 16)
+      .replace("T", " "),
   };
 }
 
