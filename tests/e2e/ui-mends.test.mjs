@@ -442,3 +442,52 @@ test(
     }
   },
 );
+
+test(
+  "a CSV imported in English: the column matching and the quality and basis notes read in English",
+  { skip, timeout: 300_000 },
+  async () => {
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    try {
+      const { page, errors } = await openApp(browser, app.url);
+      await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
+      await page.goto(new URL("/#/import", app.url).href);
+      await page.reload();
+      await page.waitForSelector(
+        '[data-testid="status-bar"] [data-status="ready"]',
+        { timeout: 180_000 },
+      );
+      const chooser = page.waitForEvent("filechooser");
+      await page.click('[data-testid="browse"]');
+      await (
+        await chooser
+      ).setFiles(
+        realFixture("csv", "mql5-signal-891349-history-semicolon.csv"),
+      );
+      await page.waitForSelector('[data-testid="detection"]');
+      await page.click('[data-testid="detection"] >> text=Match CSV columns');
+      await page.waitForSelector("text=Column mapping");
+      const chinese = () =>
+        page.evaluate((re) => {
+          const pattern = new RegExp(re);
+          const main = document.querySelector('[data-testid="import-page"]');
+          return main.innerText.split("\n").filter((l) => pattern.test(l));
+        }, CJK.source);
+      assert.deepEqual(await chinese(), [], "the column matching in English");
+      await page.click('[data-testid="confirm-import"]');
+      await page.waitForSelector('[data-testid="result-trade-count"]', {
+        timeout: 120_000,
+      });
+      const result = await page.textContent('[data-testid="import-result"]');
+      assert.match(result, /Trades without a stop loss: \d+%/);
+      assert.match(result, /Initial balance taken from the first deposit/);
+      assert.deepEqual(await chinese(), [], "the import result in English");
+      await shot(page, "mends-09-csv-result-en");
+      assert.deepEqual(errors, [], "no console error");
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);

@@ -95,7 +95,7 @@ describe("pages over real engine answers", () => {
       `${m.max_drawdown_pct.toFixed(2)}%`,
     );
     expect(container.querySelector('[data-testid="equity-chart"]')).not.toBeNull();
-    expect(container.textContent).toContain("01-22T18:15");
+    expect(container.textContent).toContain("01-22 18:15");
     const stored = Object.keys(localStorage).filter((k) =>
       k.startsWith("kovra.dashboardSnapshot.data.v1:"),
     );

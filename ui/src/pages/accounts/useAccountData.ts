@@ -1,14 +1,12 @@
 // The accounts page's lists and figures: what it fetches, apart from how it shows them.
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
 import { useAppStore } from "../../stores/appStore";
 import { useAccountsStore } from "../../stores/accountsStore";
-import { accountInitialBalance } from "../../stores/analysisBasis";
 import { isLibraryAccount } from "./accountModel";
-import { decodeAccountList, decodeEaRuns, decodeImportList, decodeMetrics } from "../../api/decode";
+import { decodeAccountList, decodeEaRuns, decodeImportList } from "../../api/decode";
 import { useAnalysisResource } from "../../components/analysis";
-import { t } from "../../i18n";
 import type { AccountRow, SidecarStatus } from "../../stores/types";
 
 export type Rec = Record<string, unknown>;
@@ -99,58 +97,4 @@ export function useAccountLists(
   };
   const listError = resource.error ?? resource.remoteError;
   return { lists, listError, tabErrors: loaded?.tabErrors ?? {}, change };
-}
-
-/** Key figures of the visible accounts, fetched four at a time. */
-export function useAccountFigures(
-  visibleIds: string[],
-  lists: Lists | null,
-  status: SidecarStatus,
-): { figures: Record<string, Figure>; forget: (id: string) => void } {
-  const [figures, setFigures] = useState<Record<string, Figure>>({});
-  const figureSeq = useRef(0);
-  const idsKey = visibleIds.join(",");
-  useEffect(() => {
-    const seq = ++figureSeq.current;
-    if (visibleIds.length === 0) {
-      setFigures({});
-      return;
-    }
-    if (status !== "ready") {
-      const next: Record<string, Figure> = {};
-      for (const id of visibleIds)
-        next[id] =
-          status === "starting" ? { loading: true } : { error: t("accounts.metrics_preparing") };
-      setFigures(next);
-      return;
-    }
-    setFigures((prev) =>
-      Object.fromEntries(visibleIds.map((id) => [id, { ...prev[id], loading: true }])),
-    );
-    const queue = [...visibleIds];
-    const all = lists?.all ?? [];
-    const worker = async () => {
-      for (let id = queue.shift(); id !== undefined; id = queue.shift()) {
-        const row = all.find((a) => a.id === id);
-        try {
-          const data = decodeMetrics(
-            await commandApi.getMetrics(id, undefined, undefined, accountInitialBalance(row)),
-          );
-          if (seq === figureSeq.current) setFigures((f) => ({ ...f, [id]: { data } }));
-        } catch (err) {
-          if (seq === figureSeq.current)
-            setFigures((f) => ({ ...f, [id]: { error: errorText(err) } }));
-        }
-      }
-    };
-    void Promise.all(Array.from({ length: 4 }, worker));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [status, idsKey]);
-  const forget = (id: string) =>
-    setFigures((f) => {
-      const next = { ...f };
-      delete next[id];
-      return next;
-    });
-  return { figures, forget };
 }

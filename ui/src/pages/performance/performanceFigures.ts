@@ -24,6 +24,8 @@ const isNum = (v: unknown): v is number => typeof v === "number" && Number.isFin
 export const ratio = (v: unknown) => (isNum(v) ? v.toFixed(2) : "—");
 export const money = (v: unknown) => (isNum(v) ? formatCurrency(v) : "—");
 export const pctOrDash = (v: unknown, d = 2) => (isNum(v) ? formatPercent(v, d) : "—");
+export const toneClass = (tone: Tone | undefined) =>
+  tone === "positive" ? "text-success" : tone === "negative" ? "text-danger" : "text-text-primary";
 export const signTone = (v: unknown): Tone =>
   isNum(v) ? (v > 0 ? "positive" : v < 0 ? "negative" : "neutral") : "neutral";
 
