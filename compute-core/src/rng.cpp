@@ -196,17 +196,72 @@ std::vector<std::uint64_t> permutation(Pcg64& g, std::uint64_t n) {
   return out;
 }
 
+namespace {
+
+// The generator held in locals for a long run of 32-bit draws, so the compiler keeps it in
+// registers; written back once at the end. Draws exactly as next_u32.
+class LocalDraws {
+ public:
+  explicit LocalDraws(Pcg64& g)
+      : g_(g), state_(g.state), inc_(g.increment), half_(g.cached_half), has_(g.has_cached_half) {}
+  ~LocalDraws() {
+    g_.state = state_;
+    g_.cached_half = half_;
+    g_.has_cached_half = has_;
+  }
+  LocalDraws(const LocalDraws&) = delete;
+  LocalDraws& operator=(const LocalDraws&) = delete;
+
+  std::uint32_t u32() {
+    if (has_) {
+      has_ = false;
+      return half_;
+    }
+    state_ = state_ * kMultiplier + inc_;
+    const auto hi = static_cast<std::uint64_t>(state_ >> 64);
+    const std::uint64_t x = hi ^ static_cast<std::uint64_t>(state_);
+    const unsigned rot = static_cast<unsigned>(hi >> 58);
+    const std::uint64_t v = (x >> rot) | (x << ((64U - rot) & 63U));
+    half_ = static_cast<std::uint32_t>(v >> 32);
+    has_ = true;
+    return static_cast<std::uint32_t>(v);
+  }
+
+  // bounded_u32 on these draws.
+  std::uint32_t bounded(std::uint32_t bound) {
+    std::uint64_t m = static_cast<std::uint64_t>(u32()) * bound;
+    auto leftover = static_cast<std::uint32_t>(m);
+    if (leftover < bound) {
+      const std::uint32_t threshold = (0U - bound) % bound;
+      while (leftover < threshold) {
+        m = static_cast<std::uint64_t>(u32()) * bound;
+        leftover = static_cast<std::uint32_t>(m);
+      }
+    }
+    return static_cast<std::uint32_t>(m >> 32);
+  }
+
+ private:
+  Pcg64& g_;
+  u128 state_, inc_;
+  std::uint32_t half_;
+  bool has_;
+};
+
+}  // namespace
+
 void permutation_into(Pcg64& g, std::span<std::uint32_t> out) {
   const std::size_t n = out.size();
   std::iota(out.begin(), out.end(), std::uint32_t{0});
   if (n < 2) return;
+  LocalDraws draws(g);
   // The masked rejection of masked_u64 for 32-bit bounds, with the mask narrowed as i falls.
-  std::uint32_t mask = static_cast<std::uint32_t>(mask_for(n - 1));
+  auto mask = static_cast<std::uint32_t>(mask_for(n - 1));
   for (std::size_t i = n - 1; i >= 1; --i) {
     const auto upper = static_cast<std::uint32_t>(i);
     while ((mask >> 1) >= upper) mask >>= 1;
     std::uint32_t j;
-    while ((j = (next_u32(g) & mask)) > upper) {
+    while ((j = (draws.u32() & mask)) > upper) {
     }
     std::swap(out[i], out[j]);
   }
@@ -217,7 +272,8 @@ void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t>
     std::fill(out.begin(), out.end(), 0U);
     return;
   }
-  for (auto& v : out) v = bounded_u32(g, bound);
+  LocalDraws draws(g);
+  for (auto& v : out) v = draws.bounded(bound);
 }
 
 void random_doubles_into(Pcg64& g, std::span<double> out) {
