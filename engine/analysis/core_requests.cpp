@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <kovra/parallel.hpp>
+#include <kovra/risk_of_ruin_request.hpp>
+#include <kovra/stress_test_request.hpp>
 #include <limits>
 #include <span>
 #include <type_traits>
 
+#include "analysis/core_params.hpp"
 #include "analysis/core_series.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/trade_series.hpp"
@@ -157,6 +160,41 @@ RiskRequest risk_request(const AnalysisData& d) {
   r.daily_returns = out.daily_returns;
   r.elapsed_years = elapsed_years(f);
   return out;
+}
+
+std::optional<compute::JsonResult> run_typed_simulation(std::string_view method,
+                                                        const AnalysisData& d,
+                                                        const nlohmann::json& caller) {
+  const store::TradeFrame& f = d.frame();
+  const nlohmann::json settings = core_settings(d, caller);
+  if (method == "montecarlo.run_montecarlo") {
+    compute::montecarlo::Request r;
+    r.profits = f.profit_net;
+    return compute::montecarlo::run(compute::montecarlo::with_options(std::move(r), settings));
+  }
+  if (method == "risk_of_ruin.compute_ror_full") {
+    if (settings.contains("r_multiple")) return std::nullopt;
+    std::vector<double> r_multiples(f.size());
+    fill_rows(f.size(), [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) r_multiples[i] = figure_or_nan(r_multiple(f, i));
+    });
+    compute::risk_of_ruin::Request r;
+    r.profit_net = f.profit_net;
+    r.r_multiple = std::span<const double>(r_multiples);
+    auto request = compute::risk_of_ruin::with_options(std::move(r), settings);
+    if (!request) return compute::JsonResult(std::move(request).take_error());
+    return compute::risk_of_ruin::compute(*request);
+  }
+  if (method == "stress_test.run") {
+    if (settings.contains("lots")) return std::nullopt;
+    compute::stress_test::Request r;
+    r.profit_net = f.profit_net;
+    r.lots = std::span<const double>(f.lots);
+    auto request = compute::stress_test::with_options(std::move(r), settings);
+    if (!request) return compute::JsonResult(std::move(request).take_error());
+    return compute::stress_test::run(*request);
+  }
+  return std::nullopt;
 }
 
 }  // namespace kovra::engine::analysis

@@ -307,7 +307,9 @@ TEST(MontecarloPath, FiguresOfOnePath) {
                                    c.want.max_dd_abs,       c.want.max_dd_pct, c.want.dd_duration,
                                    c.want.recovery_duration};
     EXPECT_EQ(got, want) << "path of " << c.profits.size() << " trades";
-    if (!c.curve.empty()) EXPECT_EQ(curve, c.curve) << "path of " << c.profits.size();
+    if (!c.curve.empty()) {
+      EXPECT_EQ(curve, c.curve) << "path of " << c.profits.size();
+    }
   }
 }
 
