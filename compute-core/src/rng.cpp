@@ -212,24 +212,41 @@ class LocalDraws {
   LocalDraws(const LocalDraws&) = delete;
   LocalDraws& operator=(const LocalDraws&) = delete;
 
+  bool has_half() const { return has_; }
+
+  // A whole new 64-bit output, with nothing cached before or after.
+  std::uint64_t u64() {
+    state_ = state_ * kMultiplier + inc_;
+    const auto hi = static_cast<std::uint64_t>(state_ >> 64);
+    const std::uint64_t x = hi ^ static_cast<std::uint64_t>(state_);
+    const unsigned rot = static_cast<unsigned>(hi >> 58);
+    return (x >> rot) | (x << ((64U - rot) & 63U));
+  }
+
   std::uint32_t u32() {
     if (has_) {
       has_ = false;
       return half_;
     }
-    state_ = state_ * kMultiplier + inc_;
-    const auto hi = static_cast<std::uint64_t>(state_ >> 64);
-    const std::uint64_t x = hi ^ static_cast<std::uint64_t>(state_);
-    const unsigned rot = static_cast<unsigned>(hi >> 58);
-    const std::uint64_t v = (x >> rot) | (x << ((64U - rot) & 63U));
-    half_ = static_cast<std::uint32_t>(v >> 32);
-    has_ = true;
+    const std::uint64_t v = u64();
+    cache(static_cast<std::uint32_t>(v >> 32));
     return static_cast<std::uint32_t>(v);
   }
 
+  void cache(std::uint32_t half) {
+    half_ = half;
+    has_ = true;
+  }
+  // Both halves taken: the record keeps the upper one as next_u32 leaves it.
+  void spent(std::uint32_t half) { half_ = half; }
+
   // bounded_u32 on these draws.
   std::uint32_t bounded(std::uint32_t bound) {
-    std::uint64_t m = static_cast<std::uint64_t>(u32()) * bound;
+    return finish_bounded(static_cast<std::uint64_t>(u32()) * bound, bound);
+  }
+
+  // bounded_u32 once its first product is formed: the rejection loop, when one is needed.
+  std::uint32_t finish_bounded(std::uint64_t m, std::uint32_t bound) {
     auto leftover = static_cast<std::uint32_t>(m);
     if (leftover < bound) {
       const std::uint32_t threshold = (0U - bound) % bound;
@@ -273,7 +290,27 @@ void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t>
     return;
   }
   LocalDraws draws(g);
-  for (auto& v : out) v = draws.bounded(bound);
+  const std::size_t n = out.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (draws.has_half() || i + 1 == n) {
+      out[i++] = draws.bounded(bound);
+      continue;
+    }
+    // Both halves of one output at once (low half first, as next_u32 takes them); when either
+    // lands where a rejection might be needed, the exact path takes over from the low half.
+    const std::uint64_t v = draws.u64();
+    const std::uint64_t a = (v & 0xFFFFFFFFULL) * bound, b = (v >> 32) * bound;
+    if (static_cast<std::uint32_t>(a) >= bound && static_cast<std::uint32_t>(b) >= bound) {
+      out[i] = static_cast<std::uint32_t>(a >> 32);
+      out[i + 1] = static_cast<std::uint32_t>(b >> 32);
+      draws.spent(static_cast<std::uint32_t>(v >> 32));
+      i += 2;
+      continue;
+    }
+    draws.cache(static_cast<std::uint32_t>(v >> 32));
+    out[i++] = draws.finish_bounded(a, bound);
+  }
 }
 
 void random_doubles_into(Pcg64& g, std::span<double> out) {

@@ -2,7 +2,6 @@
 // of the parameter, path and summary rules.
 #include <oneapi/tbb/global_control.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +22,8 @@ using testing::call_ok;
 constexpr std::string_view kMethod = "montecarlo.run_montecarlo";
 
 const json& golden() {
-  static const json data = [] {
-    std::ifstream in(KOVRA_COMPUTE_FIXTURES "/montecarlo/golden.json");
-    return json::parse(in);
-  }();
+  static const json data =
+      testing::read_json_file(KOVRA_COMPUTE_FIXTURES "/montecarlo/golden.json");
   return data;
 }
 
