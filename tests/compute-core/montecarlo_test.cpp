@@ -94,7 +94,7 @@ TEST(MontecarloLimits, OversizedWorkFailsBeforeAnyDraw) {
         {"iterations", 3000},
         {"max_curves", 3000},
         {"max_curve_points", 1000}},
-       "返回曲线的总点数不能超过 2000000；请降低 max_curves 或 max_curve_points"},
+       "返回曲线的总点数不能超过 500000；请降低 max_curves 或 max_curve_points"},
       {{{"profits", std::vector<double>(1000001, 1.0)}}, "profits 最多允许 1000000 项"},
   };
   for (const Case& c : cases) EXPECT_EQ(call_error(kMethod, c.params), c.message);

@@ -19,7 +19,7 @@ inline constexpr std::int64_t kMaxIterations = 1000000;
 // Paths × trades simulated by one call.
 inline constexpr std::uint64_t kMaxPathSteps = 100000000;
 // Points of all returned curves together.
-inline constexpr std::uint64_t kMaxCurveValues = 2000000;
+inline constexpr std::uint64_t kMaxCurveValues = 500000;
 
 // Each member holds what the JSON member of the same name would carry once read: NaN stands
 // where the JSON form sends null, and `seed` is the value the JSON reader keeps (0 for anything
