@@ -196,17 +196,89 @@ std::vector<std::uint64_t> permutation(Pcg64& g, std::uint64_t n) {
   return out;
 }
 
+namespace {
+
+// The generator held in locals for a long run of 32-bit draws, so the compiler keeps it in
+// registers; written back once at the end. Draws exactly as next_u32.
+class LocalDraws {
+ public:
+  explicit LocalDraws(Pcg64& g)
+      : g_(g), state_(g.state), inc_(g.increment), half_(g.cached_half), has_(g.has_cached_half) {}
+  ~LocalDraws() {
+    g_.state = state_;
+    g_.cached_half = half_;
+    g_.has_cached_half = has_;
+  }
+  LocalDraws(const LocalDraws&) = delete;
+  LocalDraws& operator=(const LocalDraws&) = delete;
+
+  bool has_half() const { return has_; }
+
+  // A whole new 64-bit output, with nothing cached before or after.
+  std::uint64_t u64() {
+    state_ = state_ * kMultiplier + inc_;
+    const auto hi = static_cast<std::uint64_t>(state_ >> 64);
+    const std::uint64_t x = hi ^ static_cast<std::uint64_t>(state_);
+    const unsigned rot = static_cast<unsigned>(hi >> 58);
+    return (x >> rot) | (x << ((64U - rot) & 63U));
+  }
+
+  std::uint32_t u32() {
+    if (has_) {
+      has_ = false;
+      return half_;
+    }
+    const std::uint64_t v = u64();
+    cache(static_cast<std::uint32_t>(v >> 32));
+    return static_cast<std::uint32_t>(v);
+  }
+
+  void cache(std::uint32_t half) {
+    half_ = half;
+    has_ = true;
+  }
+  // Both halves taken: the record keeps the upper one as next_u32 leaves it.
+  void spent(std::uint32_t half) { half_ = half; }
+
+  // bounded_u32 on these draws.
+  std::uint32_t bounded(std::uint32_t bound) {
+    return finish_bounded(static_cast<std::uint64_t>(u32()) * bound, bound);
+  }
+
+  // bounded_u32 once its first product is formed: the rejection loop, when one is needed.
+  std::uint32_t finish_bounded(std::uint64_t m, std::uint32_t bound) {
+    auto leftover = static_cast<std::uint32_t>(m);
+    if (leftover < bound) {
+      const std::uint32_t threshold = (0U - bound) % bound;
+      while (leftover < threshold) {
+        m = static_cast<std::uint64_t>(u32()) * bound;
+        leftover = static_cast<std::uint32_t>(m);
+      }
+    }
+    return static_cast<std::uint32_t>(m >> 32);
+  }
+
+ private:
+  Pcg64& g_;
+  u128 state_, inc_;
+  std::uint32_t half_;
+  bool has_;
+};
+
+}  // namespace
+
 void permutation_into(Pcg64& g, std::span<std::uint32_t> out) {
   const std::size_t n = out.size();
   std::iota(out.begin(), out.end(), std::uint32_t{0});
   if (n < 2) return;
+  LocalDraws draws(g);
   // The masked rejection of masked_u64 for 32-bit bounds, with the mask narrowed as i falls.
-  std::uint32_t mask = static_cast<std::uint32_t>(mask_for(n - 1));
+  auto mask = static_cast<std::uint32_t>(mask_for(n - 1));
   for (std::size_t i = n - 1; i >= 1; --i) {
     const auto upper = static_cast<std::uint32_t>(i);
     while ((mask >> 1) >= upper) mask >>= 1;
     std::uint32_t j;
-    while ((j = (next_u32(g) & mask)) > upper) {
+    while ((j = (draws.u32() & mask)) > upper) {
     }
     std::swap(out[i], out[j]);
   }
@@ -217,7 +289,28 @@ void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t>
     std::fill(out.begin(), out.end(), 0U);
     return;
   }
-  for (auto& v : out) v = bounded_u32(g, bound);
+  LocalDraws draws(g);
+  const std::size_t n = out.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (draws.has_half() || i + 1 == n) {
+      out[i++] = draws.bounded(bound);
+      continue;
+    }
+    // Both halves of one output at once (low half first, as next_u32 takes them); when either
+    // lands where a rejection might be needed, the exact path takes over from the low half.
+    const std::uint64_t v = draws.u64();
+    const std::uint64_t a = (v & 0xFFFFFFFFULL) * bound, b = (v >> 32) * bound;
+    if (static_cast<std::uint32_t>(a) >= bound && static_cast<std::uint32_t>(b) >= bound) {
+      out[i] = static_cast<std::uint32_t>(a >> 32);
+      out[i + 1] = static_cast<std::uint32_t>(b >> 32);
+      draws.spent(static_cast<std::uint32_t>(v >> 32));
+      i += 2;
+      continue;
+    }
+    draws.cache(static_cast<std::uint32_t>(v >> 32));
+    out[i++] = draws.finish_bounded(a, bound);
+  }
 }
 
 void random_doubles_into(Pcg64& g, std::span<double> out) {

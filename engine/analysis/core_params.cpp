@@ -212,6 +212,15 @@ void add_stress_series(Json& p, const AnalysisData& d) {
   p["daily_pnl_by_symbol"] = std::move(by_symbol);
 }
 
+// The caller's own settings (bins, seeds, windows ...) come through; the selection does not.
+void merge_caller(Json& p, const Json& caller) {
+  for (const auto& [key, value] : caller.items()) {
+    if (key == "account_id" || key == "project_id" || key == "filter") continue;
+    if (key == "initial_balance" && value.is_null()) continue;
+    p[key] = value;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> core_method_for(std::string_view engine_method) {
@@ -247,15 +256,25 @@ Json prepare_core_params(std::string_view method, const AnalysisData& d, const J
     add_equity_series(p, d);
   } else if (starts_with(method, "stress_scenarios.")) {
     add_stress_series(p, d);
+  } else if (method == "montecarlo.run_montecarlo") {
+    p["profits"] = profit_series(d);
+  } else if (method == "risk_of_ruin.compute_ror_full") {
+    p["profit_net"] = profit_series(d);
+    p["r_multiple"] = r_multiple_series(d);
+  } else if (method == "stress_test.run") {
+    p["profit_net"] = profit_series(d);
+    p["lots"] = per_trade(d, [&f = d.frame()](std::size_t i) { return f.lots[i]; });
   } else {
     add_generic_series(p, d);
   }
-  // The caller's own settings (bins, seeds, windows ...) come through; the selection does not.
-  for (const auto& [key, value] : caller.items()) {
-    if (key == "account_id" || key == "project_id" || key == "filter") continue;
-    if (key == "initial_balance" && value.is_null()) continue;
-    p[key] = value;
-  }
+  merge_caller(p, caller);
+  return p;
+}
+
+Json core_settings(const AnalysisData& d, const Json& caller) {
+  Json p = Json::object();
+  p["initial_balance"] = d.initial_balance;
+  merge_caller(p, caller);
   return p;
 }
 

@@ -6,13 +6,16 @@
 #include <kovra/basic_request.hpp>
 #include <kovra/distribution_request.hpp>
 #include <kovra/equity_control_request.hpp>
+#include <kovra/montecarlo_request.hpp>
 #include <kovra/monthly_request.hpp>
 #include <kovra/position_sizing_request.hpp>
 #include <kovra/risk_metrics_request.hpp>
 #include <kovra/sessions_request.hpp>
 #include <kovra/stress_scenarios_request.hpp>
 #include <kovra/whatif_request.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analysis_data.hpp"
@@ -91,5 +94,12 @@ SizingRequest position_sizing_request(const AnalysisData& data, const nlohmann::
 WhatIfRequest whatif_request(const AnalysisData& data, const nlohmann::json& caller);
 EquityRequest equity_control_request(const AnalysisData& data, const nlohmann::json& caller);
 StressRequest stress_scenarios_request(const AnalysisData& data, const nlohmann::json& caller);
+
+// The simulations over the selection's columns, with the caller's settings read as the JSON
+// method reads them: the same outcome as the method on prepare_core_params. nullopt for a method
+// without a typed road here, or when the caller sends a series of its own to use instead.
+std::optional<compute::JsonResult> run_typed_simulation(std::string_view core_method,
+                                                        const AnalysisData& data,
+                                                        const nlohmann::json& caller);
 
 }  // namespace kovra::engine::analysis

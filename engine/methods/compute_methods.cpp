@@ -3,6 +3,7 @@
 #include <kovra/compute_core.hpp>
 
 #include "analysis/core_params.hpp"
+#include "analysis/core_requests.hpp"
 #include "methods/core_bridge.hpp"
 #include "methods/params.hpp"
 
@@ -65,6 +66,9 @@ Result<Json> run_method(MethodContext& ctx, const std::string& name, const Json&
   KOVRA_TRY(const CoreCall call, core_call(name, caller));
   if (call.carries_series) return run_core(call.core, caller);
   KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, caller));
+  if (auto typed = analysis::run_typed_simulation(call.core, data, caller)) {
+    return core_outcome(std::move(*typed));
+  }
   return run_core(call.core, analysis::prepare_core_params(call.core, data, caller));
 }
 

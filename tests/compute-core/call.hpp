@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -30,6 +31,12 @@ inline std::string call_error(std::string_view method, const nlohmann::json& par
   if (!out || out->has_value()) return "";
   EXPECT_EQ(out->error().code, "COMPUTE.INVALID_PARAMS");
   return out->error().message;
+}
+
+// A JSON fixture file, parsed.
+inline nlohmann::json read_json_file(const std::string& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
 }
 
 }  // namespace kovra::compute::testing

@@ -2,7 +2,6 @@
 // of the parameter, path and summary rules.
 #include <oneapi/tbb/global_control.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +22,8 @@ using testing::call_ok;
 constexpr std::string_view kMethod = "montecarlo.run_montecarlo";
 
 const json& golden() {
-  static const json data = [] {
-    std::ifstream in(KOVRA_COMPUTE_FIXTURES "/montecarlo/golden.json");
-    return json::parse(in);
-  }();
+  static const json data =
+      testing::read_json_file(KOVRA_COMPUTE_FIXTURES "/montecarlo/golden.json");
   return data;
 }
 
@@ -97,7 +94,7 @@ TEST(MontecarloLimits, OversizedWorkFailsBeforeAnyDraw) {
         {"iterations", 3000},
         {"max_curves", 3000},
         {"max_curve_points", 1000}},
-       "返回曲线的总点数不能超过 2000000；请降低 max_curves 或 max_curve_points"},
+       "返回曲线的总点数不能超过 500000；请降低 max_curves 或 max_curve_points"},
       {{{"profits", std::vector<double>(1000001, 1.0)}}, "profits 最多允许 1000000 项"},
   };
   for (const Case& c : cases) EXPECT_EQ(call_error(kMethod, c.params), c.message);
@@ -307,7 +304,9 @@ TEST(MontecarloPath, FiguresOfOnePath) {
                                    c.want.max_dd_abs,       c.want.max_dd_pct, c.want.dd_duration,
                                    c.want.recovery_duration};
     EXPECT_EQ(got, want) << "path of " << c.profits.size() << " trades";
-    if (!c.curve.empty()) EXPECT_EQ(curve, c.curve) << "path of " << c.profits.size();
+    if (!c.curve.empty()) {
+      EXPECT_EQ(curve, c.curve) << "path of " << c.profits.size();
+    }
   }
 }
 

@@ -3,7 +3,6 @@
 #include <oneapi/tbb/global_control.h>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +20,8 @@ using testing::call_ok;
 constexpr std::string_view kMethod = "risk_of_ruin.compute_ror_full";
 
 const json& golden() {
-  static const json data = [] {
-    std::ifstream in(KOVRA_COMPUTE_FIXTURES "/risk_of_ruin/golden.json");
-    return json::parse(in);
-  }();
+  static const json data =
+      testing::read_json_file(KOVRA_COMPUTE_FIXTURES "/risk_of_ruin/golden.json");
   return data;
 }
 

@@ -161,3 +161,32 @@ TEST(Pcg64Into, BoundOneDrawsNothing) {
 
 }  // namespace
 }  // namespace kovra::compute
+
+namespace kovra::compute {
+namespace {
+
+// The buffered fills draw exactly the one-by-one streams, rejections and a cached half included.
+TEST(Pcg64Into, FillsEqualTheDrawByDrawStreams) {
+  for (std::uint32_t bound : {2U, 7U, 1000U, 3000000000U, 4294967295U}) {
+    for (int cached : {0, 1}) {
+      Pcg64 a = seed_pcg64(bound), b = seed_pcg64(bound);
+      if (cached == 1) {
+        next_u32(a);
+        next_u32(b);
+      }
+      const std::vector<std::uint32_t> want = random_indices(a, bound, 1001);
+      std::vector<std::uint32_t> got(1001);
+      random_indices_into(b, bound, got);
+      EXPECT_EQ(got, want) << bound << " " << cached;
+      EXPECT_TRUE(a.state == b.state && a.has_cached_half == b.has_cached_half &&
+                  a.cached_half == b.cached_half);
+      std::vector<std::uint32_t> perm(517);
+      permutation_into(b, perm);
+      const std::vector<std::uint64_t> p = permutation(a, 517);
+      EXPECT_EQ(json(perm), json(p));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kovra::compute

@@ -79,6 +79,34 @@ TEST_F(AnalysisMethods, EngineRoadEqualsTheCoreOnPreparedParameters) {
   }
 }
 
+// The simulations over a selection: the engine answers under the core's names from the stored
+// trades, the same as the core on the prepared parameters; ps.risk_of_ruin prepares them too.
+TEST_F(AnalysisMethods, SimulationsOverTheSelection) {
+  auto ror = ok("computecore.snapshot_params", {{"method", "ps.risk_of_ruin"}, {"params", sel()}});
+  EXPECT_EQ(ror["method"], "risk_of_ruin.compute_ror_full");
+  EXPECT_EQ(ror["params"]["profit_net"], json({100.0, -40.0, 60.0, -20.0}));
+  EXPECT_EQ(ror["params"]["r_multiple"].size(), 4u);
+  auto stress =
+      ok("computecore.snapshot_params", {{"method", "stress_test.run"}, {"params", sel()}});
+  EXPECT_EQ(stress["params"]["lots"].size(), 4u);
+  for (const char* method :
+       {"montecarlo.run_montecarlo", "risk_of_ruin.compute_ror_full", "stress_test.run"}) {
+    if (!core_has(method)) continue;
+    json caller = sel();
+    caller["seed"] = 3;
+    caller["iterations"] = 40;
+    auto snap = ok("computecore.snapshot_params", {{"method", method}, {"params", caller}});
+    auto core = kovra::compute::dispatch_method(method, snap["params"]);
+    ASSERT_TRUE(core && core->has_value()) << method;
+    EXPECT_EQ(ok(method, caller).dump(), core->value().dump()) << method;
+  }
+  auto mc = ok("montecarlo.run_montecarlo", {{"account_id", account_}, {"iterations", 7}});
+  EXPECT_EQ(mc["iterations"], 7);
+  EXPECT_EQ(mc["assumptions"]["sample_trades"], 4);
+  EXPECT_EQ(call("stress_test.run", {{"account_id", account_}, {"seed", -1}}).error().message,
+            "seed 必须是非负整数");
+}
+
 TEST_F(AnalysisMethods, SessionsAndDistributionFiguresByHand) {
   if (!core_has("sessions.compute") || !core_has("distribution.compute")) GTEST_SKIP();
   auto s = ok("metrics.sessions", sel());

@@ -209,6 +209,58 @@ TEST(CoreRequests, CallerSettingsReachTheTypedSimulations) {
   }
 }
 
+// The simulations hand the frame's columns over typed, with the caller's settings read as the
+// JSON method reads them; both roads give the same outcome, errors included.
+TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
+  const std::vector<std::pair<std::string_view, Json>> calls = {
+      {"montecarlo.run_montecarlo", Json::object()},
+      {"montecarlo.run_montecarlo",
+       {{"mode", "bootstrap"},
+        {"sizing_mode", "fixed_risk"},
+        {"seed", 5},
+        {"iterations", 1100},
+        {"max_curves", 4},
+        {"account_id", "acc-a"}}},
+      {"risk_of_ruin.compute_ror_full", {{"n_simulations", 200}}},
+      {"risk_of_ruin.compute_ror_full",
+       {{"n_simulations", 300},
+        {"horizon", 120},
+        {"initial_balance", nullptr},
+        {"ruin_floor_pct", 30}}},
+      {"risk_of_ruin.compute_ror_full", {{"horizon", 0}}},
+      {"stress_test.run", Json::object()},
+      {"stress_test.run", {{"scenarios", {"tail_loss"}}, {"seed", "9"}}},
+      {"stress_test.run", {{"custom_params", {{"foo", 1}}}}},
+      {"position_sizing.simulate", {{"model", "fixed_fractional"}}},
+      {"position_sizing.compare_all", Json::object()},
+      {"whatif.run", {{"transforms", {{{"type", "remove_top_win"}, {"n", 2}}}}}},
+      {"equity_control.simulate", {{"rules", {{{"id", "pause_below_ma"}}}}}},
+      {"stress_scenarios.summary", Json::object()},
+      {"stress_scenarios.replay_one", {{"scenario", "covid_2020"}}},
+      {"stress_scenarios.replay_all", Json::object()},
+      {"stress_scenarios.correlation_breakdown", Json::object()},
+      {"stress_scenarios.margin_call", Json::object()},
+      {"stress_scenarios.liquidity_drought", Json::object()},
+  };
+  for (const auto& selection : selections()) {
+    if (selection.name == "a large selection") continue;  // the simulations scale with paths
+    const AnalysisData data = selection.make();
+    for (const auto& [method, caller] : calls) {
+      SCOPED_TRACE(selection.name + " / " + std::string(method) + " " + caller.dump());
+      const auto typed = run_typed_simulation(method, data, caller);
+      ASSERT_TRUE(typed.has_value());
+      const auto by_json =
+          compute::dispatch_method(method, prepare_core_params(method, data, caller));
+      ASSERT_TRUE(by_json.has_value());
+      EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
+    }
+  }
+  // A series of the caller's own goes the JSON road.
+  EXPECT_FALSE(run_typed_simulation("stress_test.run", rich_selection(), {{"lots", {1}}}));
+  EXPECT_FALSE(run_typed_simulation("whatif.run", rich_selection(), {{"side", {"buy"}}}));
+  EXPECT_FALSE(run_typed_simulation("risk_metrics.compute", rich_selection(), Json::object()));
+}
+
 // The selections above reach the parts of the result that depend on what they hold.
 TEST(CoreRequests, SelectionsReachTheirResultParts) {
   const auto run = [](const AnalysisData& d) {

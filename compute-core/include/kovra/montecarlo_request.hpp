@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,7 +19,7 @@ inline constexpr std::int64_t kMaxIterations = 1000000;
 // Paths × trades simulated by one call.
 inline constexpr std::uint64_t kMaxPathSteps = 100000000;
 // Points of all returned curves together.
-inline constexpr std::uint64_t kMaxCurveValues = 2000000;
+inline constexpr std::uint64_t kMaxCurveValues = 500000;
 
 // Each member holds what the JSON member of the same name would carry once read: NaN stands
 // where the JSON form sends null, and `seed` is the value the JSON reader keeps (0 for anything
@@ -37,6 +38,10 @@ struct Request {
   std::int64_t max_curves = 1000;
   std::int64_t max_curve_points = 240;
 };
+
+// The request with every member but the profits read from the method's JSON parameters, as the
+// method reads them (it never fails: unusable values fall back to their defaults).
+Request with_options(Request request, const nlohmann::json& params);
 
 // The simulation of "montecarlo.run_montecarlo": the same errors and the same result as the
 // method given these values as JSON parameters.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 
@@ -22,6 +23,10 @@ struct Request {
   double risk_pct = 2.0;
   double ruin_floor_pct = 1.0;
 };
+
+// The request with every member but the two lists read from the method's JSON parameters, with
+// the method's checks and messages (the lists' own checks first, as the method makes them).
+Result<Request> with_options(Request request, const nlohmann::json& params);
 
 JsonResult compute(const Request& request);
 

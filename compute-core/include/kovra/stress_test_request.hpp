@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,10 @@ struct Request {
   std::map<std::string, double> custom_params;
   std::uint64_t seed = 42;
 };
+
+// The request with every member but the two lists read from the method's JSON parameters, with
+// the method's checks and messages (the lists' own checks first, as the method makes them).
+Result<Request> with_options(Request request, const nlohmann::json& params);
 
 JsonResult run(const Request& request);
 

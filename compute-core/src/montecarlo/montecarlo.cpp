@@ -256,6 +256,16 @@ JsonResult handle_run_montecarlo(const Json& params) {
   }
   Request r;
   r.profits = profits;
+  return run(with_options(std::move(r), params));
+}
+
+constexpr MethodEntry kRows[] = {
+    {"montecarlo.run_montecarlo", "profits", handle_run_montecarlo},
+};
+
+}  // namespace
+
+Request with_options(Request r, const Json& params) {
   if (const Json* t = find_member(params, "target_balance"); t != nullptr && !t->is_null()) {
     r.target_balance = value_as_f64(*t);
   }
@@ -269,14 +279,9 @@ JsonResult handle_run_montecarlo(const Json& params) {
   r.ruin_floor_pct = number_or(params, "ruin_floor_pct", 50.0);
   r.max_curves = param_i64(params, "max_curves", 1000);
   r.max_curve_points = param_i64(params, "max_curve_points", 240);
-  return run(r);
+  return r;
 }
 
-constexpr MethodEntry kRows[] = {
-    {"montecarlo.run_montecarlo", "profits", handle_run_montecarlo},
-};
-
-}  // namespace
 }  // namespace kovra::compute::montecarlo
 
 namespace kovra::compute {

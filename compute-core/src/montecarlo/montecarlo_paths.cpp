@@ -8,83 +8,28 @@
 namespace kovra::compute::montecarlo {
 namespace {
 
-// The running figures of the points seen so far.
+// The running figures of the points seen so far. A drawdown is measured once per stretch between
+// two highs, at its lowest point: below one peak the distance to it (and its share of it) is
+// largest where the equity is lowest, so no point needs its own division.
 class PointWalk {
  public:
-  PointWalk(double e0, std::size_t m) : m_(m) { first(e0); }
+  PointWalk(double e0, std::size_t m) : m_(m) {
+    min_ = max_ = peak_ = seg_min_ = low_ = e0;
+    point_nan_ = dd_nan_ = std::isnan(e0);
+  }
 
   void next(double v, std::size_t k) {
-    extremes(v);
-    // Running peak as cummax: NaN from the first NaN on.
-    if (peak_nan_ || std::isnan(v)) {
-      peak_nan_ = true;
-    } else if (v > cm_) {
-      cm_ = v;
-    }
-    drawdown(v);
-    durations(v, k);
-  }
-
-  PathFigures finish(double last) {
-    if (under_) longest_rec_ = std::max(longest_rec_, (m_ - 1) - low_idx_);
-    const double nan = std::nan("");
-    PathFigures f;
-    f.final_equity = last;
-    f.min_equity = any_nan_ ? nan : min_;
-    f.max_equity = any_nan_ ? nan : max_;
-    f.max_dd_abs = dd_nan_ ? nan : dd_abs_;
-    f.max_dd_pct = pct_nan_ ? nan : 100.0 * dd_rel_;
-    f.dd_duration = static_cast<double>(longest_dd_);
-    f.recovery_duration = static_cast<double>(longest_rec_);
-    return f;
-  }
-
- private:
-  void first(double e0) {
-    min_ = max_ = e0;
-    any_nan_ = std::isnan(e0);
-    cm_ = e0;
-    peak_nan_ = std::isnan(e0);
-    drawdown(e0);
-    peak_ = e0;
-    low_ = e0;
-  }
-
-  void extremes(double v) {
-    if (std::isnan(v)) {
-      any_nan_ = true;
-      return;
-    }
-    min_ = std::min(min_, v);
-    max_ = std::max(max_, v);
-  }
-
-  void drawdown(double v) {
-    const double p = peak_nan_ ? std::nan("") : cm_;
-    const double d = p - v;
-    if (std::isnan(d)) {
-      dd_nan_ = true;
-    } else if (d > dd_abs_) {
-      dd_abs_ = d;
-    }
-    const double rel = d / (p > 0.0 ? p : 1.0);
-    if (std::isnan(rel)) {
-      pct_nan_ = true;
-    } else if (rel > dd_rel_) {
-      dd_rel_ = rel;
-    }
-  }
-
-  void durations(double v, std::size_t k) {
-    if (v >= peak_) {
+    if (v >= peak_) {  // a high (an equal value ends the drawdown too)
+      close_stretch();
       if (under_) longest_rec_ = std::max(longest_rec_, k - low_idx_);
-      peak_ = v;
+      if (v > max_) max_ = v;
+      peak_ = seg_min_ = low_ = v;
       under_ = false;
       run_ = 1;
-      low_ = v;
       low_idx_ = k;
       return;
     }
+    // Below the peak, or NaN.
     if (!under_ || v <= low_) {
       low_ = v;
       low_idx_ = k;
@@ -92,17 +37,45 @@ class PointWalk {
     longest_dd_ = std::max(longest_dd_, run_);
     ++run_;
     under_ = true;
+    if (v < seg_min_) seg_min_ = v;
+    if (v < min_) min_ = v;
+    if (std::isnan(v)) point_nan_ = dd_nan_ = true;
+  }
+
+  PathFigures finish(double last) {
+    close_stretch();
+    if (under_) longest_rec_ = std::max(longest_rec_, (m_ - 1) - low_idx_);
+    const double nan = std::nan("");
+    PathFigures f;
+    f.final_equity = last;
+    f.min_equity = point_nan_ ? nan : min_;
+    f.max_equity = point_nan_ ? nan : max_;
+    f.max_dd_abs = dd_nan_ ? nan : dd_abs_;
+    f.max_dd_pct = dd_nan_ ? nan : 100.0 * dd_rel_;
+    f.dd_duration = static_cast<double>(longest_dd_);
+    f.recovery_duration = static_cast<double>(longest_rec_);
+    return f;
+  }
+
+ private:
+  void close_stretch() {
+    // An infinite peak has a NaN distance to itself.
+    const double d = peak_ - seg_min_;
+    const double rel = d / (peak_ > 0.0 ? peak_ : 1.0);
+    if (std::isnan(peak_ - peak_) || std::isnan(d) || std::isnan(rel)) {
+      dd_nan_ = true;
+      return;
+    }
+    if (d > dd_abs_) dd_abs_ = d;
+    if (rel > dd_rel_) dd_rel_ = rel;
   }
 
   std::size_t m_;
   double min_ = 0, max_ = 0;
-  bool any_nan_ = false;
-  double cm_ = 0;
-  bool peak_nan_ = false;
-  // The largest drawdowns start below any real one, so the first point sets them.
+  bool point_nan_ = false, dd_nan_ = false;
+  // The largest drawdowns start below any real one, so the first stretch sets them.
   double dd_abs_ = -INFINITY, dd_rel_ = -INFINITY;
-  bool dd_nan_ = false, pct_nan_ = false;
-  double peak_ = 0, low_ = 0;
+  double peak_ = 0, seg_min_ = 0, low_ = 0;
   bool under_ = false;
   std::size_t run_ = 1, longest_dd_ = 0, longest_rec_ = 0, low_idx_ = 0;
 };
@@ -144,9 +117,16 @@ PathFigures walk(const PathSettings& s, std::size_t trades, std::vector<double>*
                  Equity&& equity_after) {
   const std::size_t m = trades + 1;
   PointWalk w(s.ib, m);
+  double e = s.ib;
+  if (curve == nullptr) {  // most paths: nothing but the figures
+    for (std::size_t j = 0; j < trades; ++j) {
+      e = equity_after(j);
+      w.next(e, j + 1);
+    }
+    return w.finish(e);
+  }
   CurveThinner thin(curve, m, s.curve_points);
   thin.add(0, s.ib);
-  double e = s.ib;
   for (std::size_t j = 0; j < trades; ++j) {
     e = equity_after(j);
     w.next(e, j + 1);

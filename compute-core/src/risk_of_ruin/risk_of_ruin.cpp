@@ -29,10 +29,6 @@ struct TradeStats {
 
 Json unavailable(const char* message) { return Json{{"available", false}, {"message", message}}; }
 
-double member_or_zero(const Json& o, const char* key) {
-  const auto it = o.find(key);
-  return it != o.end() && it->is_number() ? it->get<double>() : 0.0;
-}
 bool member_true(const Json& o, const char* key) {
   const auto it = o.find(key);
   return it != o.end() && it->is_boolean() && it->get<bool>();
@@ -182,8 +178,7 @@ Check check_range_i64(std::string_view key, std::int64_t v, std::int64_t max) {
   return invalid_params_owned(fill_template("{} 必须在 {} 到 {} 之间", {key, "1", int_text(max)}));
 }
 
-// The checks the JSON readers make of values already read as numbers, in the same order.
-Check check_request(const Request& r) {
+Check check_series(const Request& r) {
   if (r.profit_net.size() > kMaxItemsRor) {
     return invalid_params_owned(
         fill_template("{} 最多允许 {} 项", {"profit_net", uint_text(kMaxItemsRor)}));
@@ -192,6 +187,12 @@ Check check_request(const Request& r) {
     return invalid_params_owned(
         fill_template("{} 最多允许 {} 项", {"r_multiple", uint_text(kMaxItemsRor)}));
   }
+  return std::nullopt;
+}
+
+// The checks the JSON readers make of values already read as numbers, in the same order.
+Check check_request(const Request& r) {
+  if (auto e = check_series(r)) return e;
   if (r.target_balance) {
     if (!std::isfinite(*r.target_balance)) return invalid_params("target_balance 必须是有限数字");
     if (auto e = check_f64_between("target_balance", *r.target_balance, 1, 1e15)) return *e;
@@ -270,10 +271,24 @@ JsonResult handle_compute_ror_full(const Json& params) {
   Request r;
   r.profit_net = profit_net;
   if (r_multiple) r.r_multiple = std::span<const double>(*r_multiple);
+  KOVRA_TRY(r, with_options(std::move(r), params));
+  return run_ror_full(r);
+}
+
+constexpr MethodEntry kRows[] = {
+    {"risk_of_ruin.compute_ror_full", "profit_net", handle_compute_ror_full},
+};
+
+}  // namespace
+
+Result<Request> with_options(Request r, const Json& params) {
+  if (auto e = check_series(r)) return *e;
+  r.target_balance.reset();
   if (const Json* t = find_member(params, "target_balance"); t != nullptr && !t->is_null()) {
     KOVRA_TRY(double target, param_f64_nullable(params, "target_balance", 20000, 1, 1e15));
     r.target_balance = target;
   }
+  r.horizon.reset();
   if (const Json* h = find_member(params, "horizon"); h != nullptr && !h->is_null()) {
     KOVRA_TRY(std::int64_t horizon, param_int_in_range(params, "horizon", 500, kMaxHorizon));
     r.horizon = horizon;
@@ -285,14 +300,8 @@ JsonResult handle_compute_ror_full(const Json& params) {
   KOVRA_TRY(r.initial_balance, param_f64_nullable(params, "initial_balance", 10000, 1, 1e15));
   KOVRA_TRY(r.risk_pct, param_f64_nullable(params, "risk_pct", 2, 0.01, 100));
   KOVRA_TRY(r.ruin_floor_pct, param_f64_nullable(params, "ruin_floor_pct", 1, 0, 100));
-  return run_ror_full(r);
+  return r;
 }
-
-constexpr MethodEntry kRows[] = {
-    {"risk_of_ruin.compute_ror_full", "profit_net", handle_compute_ror_full},
-};
-
-}  // namespace
 
 JsonResult compute(const Request& request) {
   if (auto e = check_request(request)) return *e;

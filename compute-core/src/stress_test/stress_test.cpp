@@ -92,8 +92,7 @@ Check check_setting(std::string_view key, double value) {
   return std::nullopt;
 }
 
-// The checks of the typed road, in the JSON method's reading order.
-Check check_request(const Request& r) {
+Check check_series(const Request& r) {
   if (auto e = check_trade_values("profit_net", r.profit_net)) return e;
   if (r.lots) {
     if (auto e = check_trade_values("lots", *r.lots)) return e;
@@ -101,6 +100,12 @@ Check check_request(const Request& r) {
       return invalid_params("lots 长度必须与 profit_net 一致");
     }
   }
+  return std::nullopt;
+}
+
+// The checks of the typed road, in the JSON method's reading order.
+Check check_request(const Request& r) {
+  if (auto e = check_series(r)) return e;
   if (!std::isfinite(r.initial_balance)) return invalid_params("initial_balance 必须是有限数字");
   if (auto e = check_f64_between("initial_balance", r.initial_balance, 1, 1e15)) return e;
   if (r.scenarios) {
@@ -434,10 +439,7 @@ JsonResult handle_run(const Json& params) {
     if (lots.size() != profits.size()) return invalid_params("lots 长度必须与 profit_net 一致");
     r.lots = std::span<const double>(lots);
   }
-  KOVRA_TRY(r.initial_balance, param_f64_between(params, "initial_balance", 10000, 1, 1e15));
-  KOVRA_TRY(r.scenarios, read_scenarios(params));
-  KOVRA_TRY(r.custom_params, read_custom_params(params));
-  KOVRA_TRY(r.seed, read_seed(params));
+  KOVRA_TRY(r, with_options(std::move(r), params));
   return run_scenarios(r);
 }
 
@@ -446,6 +448,15 @@ constexpr MethodEntry kRows[] = {
 };
 
 }  // namespace
+
+Result<Request> with_options(Request r, const Json& params) {
+  if (auto e = check_series(r)) return *e;
+  KOVRA_TRY(r.initial_balance, param_f64_between(params, "initial_balance", 10000, 1, 1e15));
+  KOVRA_TRY(r.scenarios, read_scenarios(params));
+  KOVRA_TRY(r.custom_params, read_custom_params(params));
+  KOVRA_TRY(r.seed, read_seed(params));
+  return r;
+}
 
 JsonResult run(const Request& request) {
   if (auto e = check_request(request)) return *e;
