@@ -74,9 +74,6 @@ constexpr MethodEntry kNotBuilt[] = {
     {"montecarlo.run_montecarlo", "profits", nullptr},
     {"risk_of_ruin.compute_ror_full", "profit_net", nullptr},
     {"stress_test.run", "profit_net", nullptr},
-    {"robustness.run_suite", "profit_net", nullptr},
-    {"robustness.walk_forward_plus", "profit_net", nullptr},
-    {"strategy_meta.pbo", "profit_net", nullptr},
     {"compounding.compute", "profit_net", nullptr},
     {"position_sizing.simulate", "profit_net", nullptr},
     {"position_sizing.compare_all", "profit_net", nullptr},
@@ -98,19 +95,11 @@ constexpr MethodEntry kNotBuilt[] = {
     {"coach.entry_cooldown", "profit_net", nullptr},
     {"coach.sl_curve", "profit_net", nullptr},
     {"portfolio_master.search", "profit_net", nullptr},
-    {"distribution_plus.summary", "profit_net", nullptr},
-    {"distribution_plus.qq_plot", "profit_net", nullptr},
-    {"distribution_plus.lift_curve", "profit_net", nullptr},
-    {"distribution_plus.streak_depth", "profit_net", nullptr},
-    {"distribution_plus.normality_test", "profit_net", nullptr},
-    {"distribution_plus.transition_matrix", "profit_net", nullptr},
-    {"distribution_plus.martingale", "profit_net", nullptr},
-    {"strategy_degradation.warning", "profit_net", nullptr},
 };
 // clang-format on
 
 std::vector<MethodEntry> joined_table() {
-  const std::array<std::span<const MethodEntry>, 11> groups{
+  const std::array<std::span<const MethodEntry>, 16> groups{
       service_method_rows(),
       distribution_method_rows(),
       sessions_method_rows(),
@@ -121,6 +110,11 @@ std::vector<MethodEntry> joined_table() {
       mfe_mae_method_rows(),
       trader_rating_method_rows(),
       basic_method_rows(),
+      distribution_plus_method_rows(),
+      robustness_method_rows(),
+      walkforward_method_rows(),
+      strategy_meta_method_rows(),
+      strategy_degradation_method_rows(),
       std::span<const MethodEntry>(kNotBuilt)};
   auto table = join_method_rows(kOrder, groups);
   if (!table) {
