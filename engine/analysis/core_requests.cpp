@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "analysis/core_series.hpp"
+#include "analysis/core_trade_columns.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/time_text.hpp"
@@ -157,6 +158,64 @@ RiskRequest risk_request(const AnalysisData& d) {
   r.daily_returns = out.daily_returns;
   r.elapsed_years = elapsed_years(f);
   return out;
+}
+
+DistributionPlusRequest distribution_plus_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  DistributionPlusRequest out;
+  out.durations = holding_seconds(f);
+  for (const std::int64_t h : open_hours(f)) out.open_hour.push_back(static_cast<double>(h));
+  out.open_minute = open_minutes(f);
+  out.r_multiples = known_r_multiples(f);
+  out.sl_pips = stop_loss_pips(f);
+  out.tp_pips = take_profit_pips(f);
+  out.wait_hours = wait_hours(f);
+  compute::distribution_plus::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.duration_sec = std::span<const double>(out.durations);
+  r.lots = std::span<const double>(f.lots);
+  r.open_hour = std::span<const double>(out.open_hour);
+  r.open_minute = std::span<const double>(out.open_minute);
+  r.r_multiple = std::span<const double>(out.r_multiples);
+  r.sl_pips = std::span<const double>(out.sl_pips);
+  r.tp_pips = std::span<const double>(out.tp_pips);
+  r.wait_hours = std::span<const double>(out.wait_hours);
+  return out;
+}
+
+RobustnessRequest robustness_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  RobustnessRequest out;
+  PipValues pip = pip_values_per_lot(f);
+  out.pip_values = std::move(pip.per_lot);
+  out.open_hours = open_hours(f);
+  compute::robustness::SuiteRequest& r = out.request;
+  r.profit_net = f.profit_net;
+  r.initial_balance = d.initial_balance;
+  r.lots = std::span<const double>(f.lots);
+  r.commission = std::span<const double>(f.commission);
+  r.pip_value_per_lot = std::span<const double>(out.pip_values);
+  r.pip_value_source = std::move(pip.source);
+  r.pip_value_derived_symbols = pip.derived_symbols;
+  r.open_time_hour = std::span<const std::int64_t>(out.open_hours);
+  return out;
+}
+
+WalkForwardRequest walk_forward_request(const AnalysisData& d) {
+  WalkForwardRequest out;
+  out.close_times = close_time_texts(d.frame());
+  out.request.profit_net = d.frame().profit_net;
+  out.request.close_time_iso = std::span<const std::string>(out.close_times);
+  out.request.initial_balance = d.initial_balance;
+  return out;
+}
+
+compute::strategy_meta::PboRequest pbo_request(const AnalysisData& d) {
+  return {.profit_net = d.frame().profit_net};
+}
+
+compute::strategy_degradation::Request degradation_request(const AnalysisData& d) {
+  return {.profit_net = d.frame().profit_net, .initial_balance = d.initial_balance};
 }
 
 }  // namespace kovra::engine::analysis

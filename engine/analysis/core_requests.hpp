@@ -4,10 +4,15 @@
 #pragma once
 
 #include <kovra/basic_request.hpp>
+#include <kovra/distribution_plus_request.hpp>
 #include <kovra/distribution_request.hpp>
 #include <kovra/monthly_request.hpp>
 #include <kovra/risk_metrics_request.hpp>
+#include <kovra/robustness_request.hpp>
 #include <kovra/sessions_request.hpp>
+#include <kovra/strategy_degradation_request.hpp>
+#include <kovra/strategy_meta_request.hpp>
+#include <kovra/walkforward_request.hpp>
 #include <string>
 #include <vector>
 
@@ -47,11 +52,26 @@ struct RiskColumns {
   std::vector<std::int64_t> close_ns;
 };
 
+struct DistributionPlusColumns {
+  std::vector<double> durations, open_hour, open_minute, r_multiples, sl_pips, tp_pips, wait_hours;
+};
+struct RobustnessColumns {
+  std::vector<double> pip_values;
+  std::vector<std::int64_t> open_hours;
+};
+struct WalkForwardColumns {
+  std::vector<std::string> close_times;
+};
+
 using BasicRequest = OwnedRequest<compute::basic::Request, BasicColumns>;
 using DistributionRequest = OwnedRequest<compute::distribution::Request, DistributionColumns>;
 using RiskRequest = OwnedRequest<compute::risk_metrics::Request, RiskColumns>;
 using SessionsRequest = OwnedRequest<compute::sessions::Request, SessionColumns>;
 using MonthlyRequest = OwnedRequest<compute::monthly::Request, MonthlyColumns>;
+using DistributionPlusRequest =
+    OwnedRequest<compute::distribution_plus::Request, DistributionPlusColumns>;
+using RobustnessRequest = OwnedRequest<compute::robustness::SuiteRequest, RobustnessColumns>;
+using WalkForwardRequest = OwnedRequest<compute::walkforward::Request, WalkForwardColumns>;
 
 BasicRequest basic_request(const AnalysisData& data);
 SessionsRequest sessions_request(const AnalysisData& data);
@@ -60,5 +80,12 @@ MonthlyRequest monthly_request(const AnalysisData& data);
 DistributionRequest distribution_request(const AnalysisData& data, const std::string& by,
                                          std::int64_t bins);
 RiskRequest risk_request(const AnalysisData& data);
+// The columns of every "distribution_plus.*" method (each reads the ones it needs).
+DistributionPlusRequest distribution_plus_request(const AnalysisData& data);
+RobustnessRequest robustness_request(const AnalysisData& data);
+WalkForwardRequest walk_forward_request(const AnalysisData& data);
+// These read the frame's profits in place.
+compute::strategy_meta::PboRequest pbo_request(const AnalysisData& data);
+compute::strategy_degradation::Request degradation_request(const AnalysisData& data);
 
 }  // namespace kovra::engine::analysis

@@ -66,14 +66,16 @@ Json streak_histogram(const std::vector<std::int64_t>& lengths) {
 
 Json streak_stats(const std::vector<std::int64_t>& lengths) {
   if (lengths.empty()) return Json{{"count", 0}, {"max", 0}, {"mean", 0}, {"median", 0}};
+  double sum = 0.0;
+  for (const std::int64_t v : lengths) sum += static_cast<double>(v);
+  // Lengths are whole numbers up to the trade count: counted into order in linear time.
+  const std::int64_t longest = *std::max_element(lengths.begin(), lengths.end());
+  std::vector<std::size_t> per_length(static_cast<std::size_t>(longest) + 1, 0);
+  for (const std::int64_t v : lengths) ++per_length[static_cast<std::size_t>(v)];
   std::vector<double> sorted;
   sorted.reserve(lengths.size());
-  double sum = 0.0;
-  for (const std::int64_t v : lengths) {
-    sorted.push_back(static_cast<double>(v));
-    sum += static_cast<double>(v);
-  }
-  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t len = 0; len < per_length.size(); ++len)
+    sorted.insert(sorted.end(), per_length[len], static_cast<double>(len));
   const double count = static_cast<double>(lengths.size());
   return Json{{"count", lengths.size()},
               {"max", *std::max_element(lengths.begin(), lengths.end())},
@@ -244,9 +246,8 @@ Json build_lift_curve(const RankedSample& profits) {
   }
   double gini = 0.0;
   if (abs_sum != 0.0) {
-    std::sort(abs_values.begin(), abs_values.end());
     double c = 0.0, sum_c = 0.0;
-    for (const double a : abs_values) {
+    for (const double a : ascending_copy(abs_values)) {
       c += a;
       sum_c += c;
     }

@@ -19,12 +19,23 @@ double mean_in_order(std::span<const double> v) {
   return sum / static_cast<double>(v.size());
 }
 
-// Quartile edges: the percentiles at 0, 25, 50, 75 and 100 of an ascending copy, each kept when
-// it differs from the last edge kept by more than `tolerance` (exact equality for 0).
-std::vector<double> quartile_edges(std::span<const double> ascending, double tolerance) {
+// Quartile edges: the percentiles at 0, 25, 50, 75 and 100 of the values (found by selection,
+// not a full sort), each kept when it differs from the last edge kept by more than `tolerance`
+// (exact equality for 0).
+std::vector<double> quartile_edges(std::span<const double> values, double tolerance) {
+  constexpr std::array<double, 5> kQs{0.0, 25.0, 50.0, 75.0, 100.0};
+  std::array<PercentileRanks, 5> ranks{};
+  std::vector<std::size_t> positions;
+  for (std::size_t k = 0; k < kQs.size(); ++k) {
+    ranks[k] = percentile_ranks(values.size(), kQs[k]);
+    positions.push_back(ranks[k].lo);
+    positions.push_back(ranks[k].hi);
+  }
+  std::vector<double> scratch;
+  const std::vector<double> at = order_statistics(values, positions, scratch);
   std::vector<double> edges;
-  for (const double q : {0.0, 25.0, 50.0, 75.0, 100.0}) {
-    const double e = percentile_of_sorted(ascending, q);
+  for (std::size_t k = 0; k < kQs.size(); ++k) {
+    const double e = percentile_between(at[2 * k], at[2 * k + 1], ranks[k]);
     if (edges.empty() ||
         (tolerance == 0.0 ? e != edges.back() : std::fabs(e - edges.back()) > tolerance)) {
       edges.push_back(e);
@@ -174,7 +185,7 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
   }
   Json buckets = Json::array();
   if (m >= 10) {
-    const std::vector<double> edges = quartile_edges(ascending_copy(hours), 0.0);
+    const std::vector<double> edges = quartile_edges(hours, 0.0);
     static constexpr std::array<const char*, 4> kLabels{"Q1 短", "Q2", "Q3", "Q4 长"};
     buckets =
         bucket_rows(edges, tally_buckets(edges, hours, profits), kLabels, "min_h", "max_h", 2);
@@ -269,7 +280,7 @@ Json build_profit_lots_corr(std::span<const double> profits, std::span<const dou
     r = std::isfinite(r) ? std::clamp(r, -1.0, 1.0) : 0.0;
   }
   const char* verdict = r > 0.2 ? "正相关：大仓更赚" : r < -0.2 ? "负相关：大仓更亏" : "无显著相关";
-  const std::vector<double> edges = quartile_edges(ascending_copy(xs), 1e-12);
+  const std::vector<double> edges = quartile_edges(xs, 1e-12);
   static constexpr std::array<const char*, 4> kLabels{"小仓", "中小", "中大", "大仓"};
   return Json{{"available", true},
               {"n", xs.size()},

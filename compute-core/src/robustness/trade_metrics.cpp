@@ -48,7 +48,7 @@ Json metric_summary(std::vector<double>& x) {
   std::array<double, 5> pct;
   pct.fill(kNaN);
   if (!any_nan(x)) {
-    std::sort(x.begin(), x.end());
+    std::stable_sort(x.begin(), x.end());
     constexpr std::array<double, 5> kQs{50, 5, 25, 75, 95};
     for (std::size_t i = 0; i < kQs.size(); ++i) pct[i] = percentile_of_sorted(x, kQs[i]);
   }
