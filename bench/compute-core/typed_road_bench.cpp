@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "kovra/basic_request.hpp"
 #include "kovra/distribution_request.hpp"
 #include "kovra/risk_metrics_request.hpp"
@@ -48,16 +49,9 @@ History generate(std::size_t n) {
   return h;
 }
 
-template <class T>
-void write_all(std::ofstream& out, const std::vector<T>& v) {
-  out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * 8));
-}
-
-template <class T>
-void read_all(std::ifstream& in, std::vector<T>& v, std::size_t n) {
-  v.resize(n);
-  in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(n * 8));
-}
+using kovra::bench::median_ms;
+using kovra::bench::read_all;
+using kovra::bench::write_all;
 
 int write_file(const char* path, std::size_t n) {
   const History h = generate(n);
@@ -88,23 +82,6 @@ bool read_file(const char* path, History& h) {
   h.close_ns.clear();
   for (std::int64_t s : h.close) h.close_ns.push_back(s * 1000000000LL);
   return static_cast<bool>(in);
-}
-
-// Median wall time of `runs` calls, in milliseconds.
-double median_ms(int runs, const std::function<JsonResult()>& call) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    JsonResult r = call();
-    const auto t1 = std::chrono::steady_clock::now();
-    if (!r) {
-      std::fprintf(stderr, "failed: %s\n", r.error().message.c_str());
-      return -1;
-    }
-    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
 }
 
 int time_file(const char* path) {

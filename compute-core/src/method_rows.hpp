@@ -27,6 +27,11 @@ std::span<const MethodEntry> stress_scenarios_method_rows();
 std::span<const MethodEntry> montecarlo_method_rows();
 std::span<const MethodEntry> risk_of_ruin_method_rows();
 std::span<const MethodEntry> stress_test_method_rows();
+std::span<const MethodEntry> distribution_plus_method_rows();
+std::span<const MethodEntry> robustness_method_rows();
+std::span<const MethodEntry> walkforward_method_rows();
+std::span<const MethodEntry> strategy_meta_method_rows();
+std::span<const MethodEntry> strategy_degradation_method_rows();
 
 // The rows of `groups` in the order of `names`. A name found in no group, a name found twice and
 // a row whose name is not in `names` are faults, returned as the message to stop on.

@@ -71,9 +71,6 @@ constexpr std::array<std::string_view, 55> kOrder{
 
 // The families not built yet: their rows decline.
 constexpr MethodEntry kNotBuilt[] = {
-    {"robustness.run_suite", "profit_net", nullptr},
-    {"robustness.walk_forward_plus", "profit_net", nullptr},
-    {"strategy_meta.pbo", "profit_net", nullptr},
     {"compounding.compute", "profit_net", nullptr},
     {"psychology.summary", "profit_net", nullptr},
     {"coach.summary", "profit_net", nullptr},
@@ -85,20 +82,12 @@ constexpr MethodEntry kNotBuilt[] = {
     {"coach.entry_cooldown", "profit_net", nullptr},
     {"coach.sl_curve", "profit_net", nullptr},
     {"portfolio_master.search", "profit_net", nullptr},
-    {"distribution_plus.summary", "profit_net", nullptr},
-    {"distribution_plus.qq_plot", "profit_net", nullptr},
-    {"distribution_plus.lift_curve", "profit_net", nullptr},
-    {"distribution_plus.streak_depth", "profit_net", nullptr},
-    {"distribution_plus.normality_test", "profit_net", nullptr},
-    {"distribution_plus.transition_matrix", "profit_net", nullptr},
-    {"distribution_plus.martingale", "profit_net", nullptr},
-    {"strategy_degradation.warning", "profit_net", nullptr},
 };
 // clang-format on
 
 std::vector<MethodEntry> joined_table() {
   // clang-format off
-  const std::array<std::span<const MethodEntry>, 18> groups{
+  const std::array<std::span<const MethodEntry>, 23> groups{
       service_method_rows(),
       distribution_method_rows(),
       sessions_method_rows(),
@@ -116,6 +105,11 @@ std::vector<MethodEntry> joined_table() {
       montecarlo_method_rows(),
       risk_of_ruin_method_rows(),
       stress_test_method_rows(),
+      distribution_plus_method_rows(),
+      robustness_method_rows(),
+      walkforward_method_rows(),
+      strategy_meta_method_rows(),
+      strategy_degradation_method_rows(),
       std::span<const MethodEntry>(kNotBuilt)};
   // clang-format on
   auto table = join_method_rows(kOrder, groups);

@@ -5,6 +5,7 @@
 
 #include "analysis/core_requests.hpp"
 #include "analysis/core_series.hpp"
+#include "analysis/core_trade_columns.hpp"
 #include "analysis/excursions.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/trade_series.hpp"
@@ -18,7 +19,7 @@ using Json = nlohmann::json;
 namespace {
 
 // Engine methods whose computation the core holds, and the core method that does it.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kEngineToCore = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kEngineToCore = {{
     {"metrics.basic", "basic.compute_metrics"},
     {"metrics.distribution", "distribution.compute"},
     {"metrics.sessions", "sessions.compute"},
@@ -34,6 +35,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kEngineT
     {"ps.simulate", "position_sizing.simulate"},
     {"ps.compare_all", "position_sizing.compare_all"},
     {"ps.risk_of_ruin", "risk_of_ruin.compute_ror_full"},
+    {"strategy_meta.degradation_warning", "strategy_degradation.warning"},
 }};
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
@@ -221,6 +223,33 @@ void merge_caller(Json& p, const Json& caller) {
   }
 }
 
+Json numbers(const std::vector<double>& v) { return Json(v); }
+
+void add_distribution_plus_series(Json& p, const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  p["profit_net"] = profit_series(d);
+  p["duration_sec"] = numbers(holding_seconds(f));
+  p["lots"] = per_trade(d, [&f](std::size_t i) { return f.lots[i]; });
+  p["open_hour"] = Json(open_hours(f));
+  p["open_minute"] = numbers(open_minutes(f));
+  p["r_multiple"] = numbers(known_r_multiples(f));
+  p["sl_pips"] = numbers(stop_loss_pips(f));
+  p["tp_pips"] = numbers(take_profit_pips(f));
+  p["wait_hours"] = numbers(wait_hours(f));
+}
+
+void add_robustness_series(Json& p, const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  p["profit_net"] = profit_series(d);
+  p["lots"] = per_trade(d, [&f](std::size_t i) { return f.lots[i]; });
+  p["commission"] = per_trade(d, [&f](std::size_t i) { return f.commission[i]; });
+  p["open_time_hour"] = Json(open_hours(f));
+  PipValues pip = pip_values_per_lot(f);
+  p["pip_value_per_lot"] = numbers(pip.per_lot);
+  p["pip_value_source"] = pip.source;
+  p["pip_value_derived_symbols"] = pip.derived_symbols;
+}
+
 }  // namespace
 
 std::optional<std::string> core_method_for(std::string_view engine_method) {
@@ -246,6 +275,15 @@ Json prepare_core_params(std::string_view method, const AnalysisData& d, const J
     add_monthly_series(p, d);
   } else if (method == "risk_metrics.compute") {
     add_risk_series(p, d);
+  } else if (starts_with(method, "distribution_plus.")) {
+    add_distribution_plus_series(p, d);
+  } else if (method == "robustness.run_suite") {
+    add_robustness_series(p, d);
+  } else if (method == "robustness.walk_forward_plus") {
+    p["profit_net"] = profit_series(d);
+    p["close_time_iso"] = Json(close_time_texts(d.frame()));
+  } else if (method == "strategy_meta.pbo" || method == "strategy_degradation.warning") {
+    p["profit_net"] = profit_series(d);
   } else if (starts_with(method, "mfe_mae.")) {
     add_excursion_series(p, d);
   } else if (starts_with(method, "position_sizing.")) {

@@ -12,6 +12,7 @@
 
 #include "analysis/core_params.hpp"
 #include "analysis/core_series.hpp"
+#include "analysis/core_trade_columns.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/time_text.hpp"
@@ -277,72 +278,133 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
     r.scenario = s->get<std::string>();
   }
   return out;
-  std::optional<compute::JsonResult> run_typed_simulation(
-      std::string_view method, const AnalysisData& d, const nlohmann::json& caller) {
-    const store::TradeFrame& f = d.frame();
-    const nlohmann::json settings = core_settings(d, caller);
-    if (method == "montecarlo.run_montecarlo") {
-      compute::montecarlo::Request r;
-      r.profits = f.profit_net;
-      return compute::montecarlo::run(compute::montecarlo::with_options(std::move(r), settings));
-    }
-    if (method == "risk_of_ruin.compute_ror_full") {
-      if (settings.contains("r_multiple")) return std::nullopt;
-      std::vector<double> r_multiples(f.size());
-      fill_rows(f.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) r_multiples[i] = figure_or_nan(r_multiple(f, i));
-      });
-      compute::risk_of_ruin::Request r;
-      r.profit_net = f.profit_net;
-      r.r_multiple = std::span<const double>(r_multiples);
-      auto request = compute::risk_of_ruin::with_options(std::move(r), settings);
-      if (!request) return compute::JsonResult(std::move(request).take_error());
-      return compute::risk_of_ruin::compute(*request);
-    }
-    if (method == "stress_test.run") {
-      if (settings.contains("lots")) return std::nullopt;
-      compute::stress_test::Request r;
-      r.profit_net = f.profit_net;
-      r.lots = std::span<const double>(f.lots);
-      auto request = compute::stress_test::with_options(std::move(r), settings);
-      if (!request) return compute::JsonResult(std::move(request).take_error());
-      return compute::stress_test::run(*request);
-    }
-    // The sizing, what-if, equity and scenario methods: a series of the caller's own in place of
-    // the frame's goes the JSON road, where it replaces the frame's column.
-    const auto sends_any = [&](std::initializer_list<const char*> keys) {
-      for (const char* k : keys)
-        if (caller_member(caller, k) != nullptr) return true;
-      return false;
-    };
-    using namespace compute;
-    if (method == "position_sizing.simulate" || method == "position_sizing.compare_all") {
-      if (sends_any({"lots"})) return std::nullopt;
-      const auto r = position_sizing_request(d, caller);
-      return method == "position_sizing.simulate" ? position_sizing::simulate(r)
-                                                  : position_sizing::compare_all(r);
-    }
-    if (method == "whatif.run") {
-      if (sends_any({"open_hour", "close_weekday", "close_month", "side"})) return std::nullopt;
-      return whatif::run(whatif_request(d, caller));
-    }
-    if (method == "equity_control.simulate") {
-      if (sends_any({"close_day", "close_month", "elapsed_years"})) return std::nullopt;
-      return equity_control::simulate(equity_control_request(d, caller));
-    }
-    if (method.substr(0, 17) == "stress_scenarios.") {
-      if (sends_any({"symbol", "lots", "commission", "daily_pnl", "daily_pnl_by_symbol"}))
-        return std::nullopt;
-      const auto r = stress_scenarios_request(d, caller);
-      const std::string_view name = method.substr(17);
-      if (name == "summary") return stress_scenarios::summary(r);
-      if (name == "replay_one") return stress_scenarios::replay_one(r);
-      if (name == "replay_all") return stress_scenarios::replay_all(r);
-      if (name == "correlation_breakdown") return stress_scenarios::correlation_breakdown(r);
-      if (name == "margin_call") return stress_scenarios::margin_call(r);
-      if (name == "liquidity_drought") return stress_scenarios::liquidity_drought(r);
-    }
-    return std::nullopt;
+}
+
+std::optional<compute::JsonResult> run_typed_simulation(std::string_view method,
+                                                        const AnalysisData& d,
+                                                        const nlohmann::json& caller) {
+  const store::TradeFrame& f = d.frame();
+  const nlohmann::json settings = core_settings(d, caller);
+  if (method == "montecarlo.run_montecarlo") {
+    compute::montecarlo::Request r;
+    r.profits = f.profit_net;
+    return compute::montecarlo::run(compute::montecarlo::with_options(std::move(r), settings));
   }
+  if (method == "risk_of_ruin.compute_ror_full") {
+    if (settings.contains("r_multiple")) return std::nullopt;
+    std::vector<double> r_multiples(f.size());
+    fill_rows(f.size(), [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) r_multiples[i] = figure_or_nan(r_multiple(f, i));
+    });
+    compute::risk_of_ruin::Request r;
+    r.profit_net = f.profit_net;
+    r.r_multiple = std::span<const double>(r_multiples);
+    auto request = compute::risk_of_ruin::with_options(std::move(r), settings);
+    if (!request) return compute::JsonResult(std::move(request).take_error());
+    return compute::risk_of_ruin::compute(*request);
+  }
+  if (method == "stress_test.run") {
+    if (settings.contains("lots")) return std::nullopt;
+    compute::stress_test::Request r;
+    r.profit_net = f.profit_net;
+    r.lots = std::span<const double>(f.lots);
+    auto request = compute::stress_test::with_options(std::move(r), settings);
+    if (!request) return compute::JsonResult(std::move(request).take_error());
+    return compute::stress_test::run(*request);
+  }
+  // The sizing, what-if, equity and scenario methods: a series of the caller's own in place of
+  // the frame's goes the JSON road, where it replaces the frame's column.
+  const auto sends_any = [&](std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+      if (caller_member(caller, k) != nullptr) return true;
+    return false;
+  };
+  using namespace compute;
+  if (method == "position_sizing.simulate" || method == "position_sizing.compare_all") {
+    if (sends_any({"lots"})) return std::nullopt;
+    const auto r = position_sizing_request(d, caller);
+    return method == "position_sizing.simulate" ? position_sizing::simulate(r)
+                                                : position_sizing::compare_all(r);
+  }
+  if (method == "whatif.run") {
+    if (sends_any({"open_hour", "close_weekday", "close_month", "side"})) return std::nullopt;
+    return whatif::run(whatif_request(d, caller));
+  }
+  if (method == "equity_control.simulate") {
+    if (sends_any({"close_day", "close_month", "elapsed_years"})) return std::nullopt;
+    return equity_control::simulate(equity_control_request(d, caller));
+  }
+  if (method.substr(0, 17) == "stress_scenarios.") {
+    if (sends_any({"symbol", "lots", "commission", "daily_pnl", "daily_pnl_by_symbol"}))
+      return std::nullopt;
+    const auto r = stress_scenarios_request(d, caller);
+    const std::string_view name = method.substr(17);
+    if (name == "summary") return stress_scenarios::summary(r);
+    if (name == "replay_one") return stress_scenarios::replay_one(r);
+    if (name == "replay_all") return stress_scenarios::replay_all(r);
+    if (name == "correlation_breakdown") return stress_scenarios::correlation_breakdown(r);
+    if (name == "margin_call") return stress_scenarios::margin_call(r);
+    if (name == "liquidity_drought") return stress_scenarios::liquidity_drought(r);
+  }
+  return std::nullopt;
+}
+
+DistributionPlusRequest distribution_plus_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  DistributionPlusRequest out;
+  out.durations = holding_seconds(f);
+  for (const std::int64_t h : open_hours(f)) out.open_hour.push_back(static_cast<double>(h));
+  out.open_minute = open_minutes(f);
+  out.r_multiples = known_r_multiples(f);
+  out.sl_pips = stop_loss_pips(f);
+  out.tp_pips = take_profit_pips(f);
+  out.wait_hours = wait_hours(f);
+  compute::distribution_plus::Request& r = out.request;
+  r.profit_net = f.profit_net;
+  r.duration_sec = std::span<const double>(out.durations);
+  r.lots = std::span<const double>(f.lots);
+  r.open_hour = std::span<const double>(out.open_hour);
+  r.open_minute = std::span<const double>(out.open_minute);
+  r.r_multiple = std::span<const double>(out.r_multiples);
+  r.sl_pips = std::span<const double>(out.sl_pips);
+  r.tp_pips = std::span<const double>(out.tp_pips);
+  r.wait_hours = std::span<const double>(out.wait_hours);
+  return out;
+}
+
+RobustnessRequest robustness_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  RobustnessRequest out;
+  PipValues pip = pip_values_per_lot(f);
+  out.pip_values = std::move(pip.per_lot);
+  out.open_hours = open_hours(f);
+  compute::robustness::SuiteRequest& r = out.request;
+  r.profit_net = f.profit_net;
+  r.initial_balance = d.initial_balance;
+  r.lots = std::span<const double>(f.lots);
+  r.commission = std::span<const double>(f.commission);
+  r.pip_value_per_lot = std::span<const double>(out.pip_values);
+  r.pip_value_source = std::move(pip.source);
+  r.pip_value_derived_symbols = pip.derived_symbols;
+  r.open_time_hour = std::span<const std::int64_t>(out.open_hours);
+  return out;
+}
+
+WalkForwardRequest walk_forward_request(const AnalysisData& d) {
+  WalkForwardRequest out;
+  out.close_times = close_time_texts(d.frame());
+  out.request.profit_net = d.frame().profit_net;
+  out.request.close_time_iso = std::span<const std::string>(out.close_times);
+  out.request.initial_balance = d.initial_balance;
+  return out;
+}
+
+compute::strategy_meta::PboRequest pbo_request(const AnalysisData& d) {
+  return {.profit_net = d.frame().profit_net};
+}
+
+compute::strategy_degradation::Request degradation_request(const AnalysisData& d) {
+  return {.profit_net = d.frame().profit_net, .initial_balance = d.initial_balance};
+}
 
 }  // namespace kovra::engine::analysis

@@ -4,14 +4,19 @@
 #pragma once
 
 #include <kovra/basic_request.hpp>
+#include <kovra/distribution_plus_request.hpp>
 #include <kovra/distribution_request.hpp>
 #include <kovra/equity_control_request.hpp>
 #include <kovra/montecarlo_request.hpp>
 #include <kovra/monthly_request.hpp>
 #include <kovra/position_sizing_request.hpp>
 #include <kovra/risk_metrics_request.hpp>
+#include <kovra/robustness_request.hpp>
 #include <kovra/sessions_request.hpp>
+#include <kovra/strategy_degradation_request.hpp>
+#include <kovra/strategy_meta_request.hpp>
 #include <kovra/stress_scenarios_request.hpp>
+#include <kovra/walkforward_request.hpp>
 #include <kovra/whatif_request.hpp>
 #include <optional>
 #include <string>
@@ -70,6 +75,16 @@ struct StressColumns {
   std::vector<std::vector<double>> symbol_days;
   std::vector<compute::stress_scenarios::SymbolDays> daily_pnl_by_symbol;
 };
+struct DistributionPlusColumns {
+  std::vector<double> durations, open_hour, open_minute, r_multiples, sl_pips, tp_pips, wait_hours;
+};
+struct RobustnessColumns {
+  std::vector<double> pip_values;
+  std::vector<std::int64_t> open_hours;
+};
+struct WalkForwardColumns {
+  std::vector<std::string> close_times;
+};
 
 using BasicRequest = OwnedRequest<compute::basic::Request, BasicColumns>;
 using DistributionRequest = OwnedRequest<compute::distribution::Request, DistributionColumns>;
@@ -80,6 +95,10 @@ using SizingRequest = OwnedRequest<compute::position_sizing::Request, SizingColu
 using WhatIfRequest = OwnedRequest<compute::whatif::Request, WhatIfColumns>;
 using EquityRequest = OwnedRequest<compute::equity_control::Request, EquityColumns>;
 using StressRequest = OwnedRequest<compute::stress_scenarios::Request, StressColumns>;
+using DistributionPlusRequest =
+    OwnedRequest<compute::distribution_plus::Request, DistributionPlusColumns>;
+using RobustnessRequest = OwnedRequest<compute::robustness::SuiteRequest, RobustnessColumns>;
+using WalkForwardRequest = OwnedRequest<compute::walkforward::Request, WalkForwardColumns>;
 
 BasicRequest basic_request(const AnalysisData& data);
 SessionsRequest sessions_request(const AnalysisData& data);
@@ -101,5 +120,12 @@ StressRequest stress_scenarios_request(const AnalysisData& data, const nlohmann:
 std::optional<compute::JsonResult> run_typed_simulation(std::string_view core_method,
                                                         const AnalysisData& data,
                                                         const nlohmann::json& caller);
+// The columns of every "distribution_plus.*" method (each reads the ones it needs).
+DistributionPlusRequest distribution_plus_request(const AnalysisData& data);
+RobustnessRequest robustness_request(const AnalysisData& data);
+WalkForwardRequest walk_forward_request(const AnalysisData& data);
+// These read the frame's profits in place.
+compute::strategy_meta::PboRequest pbo_request(const AnalysisData& data);
+compute::strategy_degradation::Request degradation_request(const AnalysisData& data);
 
 }  // namespace kovra::engine::analysis

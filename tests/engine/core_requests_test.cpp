@@ -149,11 +149,38 @@ const std::vector<TypedMethod> kTypedMethods = {
      [](const AnalysisData& d) {
        return compute::equity_control::simulate(equity_control_request(d, Json::object()));
      }},
-    {"stress_scenarios.summary",
-     [](const AnalysisData& d) {
+    {"stress_scenarios.summary", [](const AnalysisData& d) {
        return compute::stress_scenarios::summary(stress_scenarios_request(d, Json::object()));
-     }},
-};
+       {"distribution_plus.summary",
+        [](const AnalysisData& d) {
+          return compute::distribution_plus::summary(distribution_plus_request(d));
+        }},
+           {"distribution_plus.qq_plot",
+            [](const AnalysisData& d) {
+              return compute::distribution_plus::qq_plot(distribution_plus_request(d));
+            }},
+           {"distribution_plus.martingale",
+            [](const AnalysisData& d) {
+              return compute::distribution_plus::martingale(distribution_plus_request(d));
+            }},
+           {"distribution_plus.streak_depth",
+            [](const AnalysisData& d) {
+              return compute::distribution_plus::streak_depth(distribution_plus_request(d));
+            }},
+           {"robustness.run_suite",
+            [](const AnalysisData& d) {
+              return compute::robustness::run_suite(robustness_request(d));
+            }},
+           {"robustness.walk_forward_plus",
+            [](const AnalysisData& d) {
+              return compute::walkforward::walk_forward_plus(walk_forward_request(d));
+            }},
+           {"strategy_meta.pbo",
+            [](const AnalysisData& d) { return compute::strategy_meta::pbo(pbo_request(d)); }},
+           {"strategy_degradation.warning", [](const AnalysisData& d) {
+              return compute::strategy_degradation::warning(degradation_request(d));
+            }},
+     };
 
 std::string outcome_text(const compute::JsonResult& r) {
   if (r.has_value()) return r.value().dump();
@@ -259,6 +286,34 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
   EXPECT_FALSE(run_typed_simulation("stress_test.run", rich_selection(), {{"lots", {1}}}));
   EXPECT_FALSE(run_typed_simulation("whatif.run", rich_selection(), {{"side", {"buy"}}}));
   EXPECT_FALSE(run_typed_simulation("risk_metrics.compute", rich_selection(), Json::object()));
+}
+
+// The prepared columns of the robustness and distribution methods reach their tests and sections.
+TEST(CoreRequests, PreparedTradeColumnsReachTheirSections) {
+  AnalysisData data = rich_selection();
+  auto trades = data.trades();
+  for (auto& t : trades) t.profit = t.profit_net;  // gross figures give the pip values
+  data.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(trades);
+  const auto suite = compute::robustness::run_suite(robustness_request(data));
+  ASSERT_TRUE(suite.has_value());
+  const Json& tests = suite.value()["tests"];
+  EXPECT_EQ(tests["slippage"]["available"], true);
+  EXPECT_EQ(tests["slippage"]["pip_value_source"], "history_median");
+  EXPECT_EQ(tests["slippage"]["pip_value_derived_symbols"], 1);
+  EXPECT_EQ(tests["spread_mult"]["available"], true);
+  EXPECT_EQ(tests["session_blackout"]["available"], true);
+  const auto summary = compute::distribution_plus::summary(distribution_plus_request(data));
+  ASSERT_TRUE(summary.has_value());
+  const Json& s = summary.value();
+  EXPECT_EQ(s["r_multiple"]["available"], true);
+  EXPECT_LT(s["r_multiple"]["n"].get<int>(), 150);  // trades without a stop have no R multiple
+  EXPECT_EQ(s["sl_tp_distance"]["sl"]["available"], true);
+  EXPECT_EQ(s["wait_time"]["available"], true);
+  EXPECT_EQ(s["time_scatter"]["hourly_density"].size(), 1U);  // every trade opens in one hour
+  EXPECT_EQ(s["martingale"].contains("message"), false);
+  const auto wf = compute::walkforward::walk_forward_plus(walk_forward_request(data));
+  ASSERT_TRUE(wf.has_value());
+  EXPECT_EQ(wf.value()["segments"][0]["is_start_time"], "2024-01-01T09:10:00Z");
 }
 
 // The selections above reach the parts of the result that depend on what they hold.

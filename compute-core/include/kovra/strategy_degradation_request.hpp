@@ -1,0 +1,22 @@
+// The typed request of "strategy_degradation.warning", for callers that hold the profits in
+// memory.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "kovra/error.hpp"
+
+namespace kovra::compute::strategy_degradation {
+
+// The profits are read in place, with the JSON form's checks except the element count.
+struct Request {
+  std::span<const double> profit_net;
+  double initial_balance = 10000.0;
+  std::uint64_t window_trades = 30;
+  std::uint64_t recent_windows = 3;
+};
+
+JsonResult warning(const Request& request);
+
+}  // namespace kovra::compute::strategy_degradation

@@ -1,0 +1,19 @@
+// The typed request of "strategy_meta.pbo", for callers that hold the profits in memory.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "kovra/error.hpp"
+
+namespace kovra::compute::strategy_meta {
+
+// The profits are read in place, with the JSON form's checks (250,000 trades at most).
+struct PboRequest {
+  std::span<const double> profit_net;
+  std::int64_t n_partitions = 8;
+};
+
+JsonResult pbo(const PboRequest& request);
+
+}  // namespace kovra::compute::strategy_meta

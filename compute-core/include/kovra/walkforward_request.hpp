@@ -1,0 +1,29 @@
+// The typed request of "robustness.walk_forward_plus", for callers that hold the trade columns
+// in memory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "kovra/error.hpp"
+
+namespace kovra::compute::walkforward {
+
+// Each member holds what the JSON member of the same name would carry; an empty optional stands
+// for an absent (or null) `close_time_iso`. The columns are read in place, with the JSON form's
+// checks, its 250,000-trade limit included: the anchored mode visits up to n_segments times
+// every trade.
+struct Request {
+  std::span<const double> profit_net;
+  std::optional<std::span<const std::string>> close_time_iso;
+  std::string mode = "rolling";
+  std::int64_t n_segments = 6;
+  double is_ratio = 0.7;
+  double initial_balance = 10000.0;
+};
+
+JsonResult walk_forward_plus(const Request& request);
+
+}  // namespace kovra::compute::walkforward

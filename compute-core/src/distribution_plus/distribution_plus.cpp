@@ -1,0 +1,241 @@
+// The "distribution_plus.*" methods: read and check the per-trade series, then assemble the
+// sections.
+#include <array>
+#include <cmath>
+
+#include "distribution_plus/sections.hpp"
+#include "kovra/distribution_plus_request.hpp"
+#include "kovra/readers.hpp"
+#include "method_rows.hpp"
+#include "series_readers.hpp"
+
+namespace kovra::compute {
+namespace dp = distribution_plus;
+namespace {
+
+using Series = std::optional<std::span<const double>>;
+
+constexpr FiniteArrayRule kJsonRule{.max_items = 1000000, .not_array = "{} 必须是数组"};
+constexpr FiniteArrayRule kTypedRule{.max_items = SIZE_MAX, .not_array = "{} 必须是数组"};
+constexpr const char* kBasisError =
+    "distribution_plus 仅支持 by=profit；其他口径（如点数、R 倍数）请由分析引擎计算";
+
+// The optional columns in the order the summary reads them.
+struct Column {
+  std::string_view key;
+  Series dp::Request::*member;
+  bool paired;  // must have the length of profit_net
+};
+constexpr std::array<Column, 8> kColumns{{
+    {"duration_sec", &dp::Request::duration_sec, true},
+    {"lots", &dp::Request::lots, true},
+    {"open_hour", &dp::Request::open_hour, true},
+    {"open_minute", &dp::Request::open_minute, true},
+    {"r_multiple", &dp::Request::r_multiple, false},
+    {"sl_pips", &dp::Request::sl_pips, true},
+    {"tp_pips", &dp::Request::tp_pips, true},
+    {"wait_hours", &dp::Request::wait_hours, false},
+}};
+
+std::span<const double> or_empty(const Series& s) { return s ? *s : std::span<const double>(); }
+
+Check check_whole_in_range(std::string_view key, const Series& s, double max) {
+  if (!s) return std::nullopt;
+  for (std::size_t i = 0; i < s->size(); ++i) {
+    const double v = (*s)[i];
+    // Compared as reals, so 1e300 is refused without any conversion to an integer.
+    if (!(std::trunc(v) == v && v >= 0 && v <= max)) {
+      return invalid_params_owned(
+          fill_template("{}[{}] 必须是 0..{} 的整数", {key, uint_text(i), num_text(max)}));
+    }
+  }
+  return std::nullopt;
+}
+
+Check check_basis(const std::string& by) {
+  if (by != "profit") return invalid_params(kBasisError);
+  return std::nullopt;
+}
+
+Check check_series(std::string_view key, const Series& s) {
+  if (!s) return std::nullopt;
+  return check_finite_array(key, *s, kTypedRule);
+}
+
+// The checks after every series is read: lengths, then hours and minutes, then the basis.
+Check check_summary(const dp::Request& r) {
+  for (const Column& c : kColumns) {
+    const Series& s = r.*c.member;
+    if (!c.paired) continue;
+    if (auto e = check_len_matches_profit_net(
+            r.profit_net.size(), s ? std::optional<std::size_t>(s->size()) : std::nullopt, c.key))
+      return e;
+  }
+  if (auto e = check_whole_in_range("open_hour", r.open_hour, 23)) return e;
+  if (auto e = check_whole_in_range("open_minute", r.open_minute, 59)) return e;
+  return check_basis(r.by);
+}
+
+Json summary_of(const dp::Request& r) {
+  const std::span<const double> p = r.profit_net;
+  const std::vector<double> ascending = dp::ascending_copy(p);
+  const dp::RankedSample ranked{p, ascending};
+  return Json{
+      {"duration_scatter", dp::build_duration_scatter(p, or_empty(r.duration_sec))},
+      {"lift_curve", dp::build_lift_curve(ranked)},
+      {"martingale", dp::detect_martingale(p, or_empty(r.lots))},
+      {"normality_test", dp::build_normality_test(p)},
+      {"profit_lots_corr", dp::build_profit_lots_corr(p, or_empty(r.lots))},
+      {"qq_plot", dp::build_qq_plot(ranked, r.by)},
+      {"r_multiple", dp::build_r_multiple(or_empty(r.r_multiple))},
+      {"sl_tp_distance", dp::build_sl_tp_distance(or_empty(r.sl_pips), or_empty(r.tp_pips))},
+      {"streak_depth", dp::build_streak_depth(p)},
+      {"time_scatter", dp::build_time_scatter(p, or_empty(r.open_hour), or_empty(r.open_minute))},
+      {"transition_matrix", dp::build_transition_matrix(p)},
+      {"wait_time", dp::build_wait_time(or_empty(r.wait_hours))},
+  };
+}
+
+JsonResult run_summary(const dp::Request& r) {
+  if (auto e = check_summary(r)) return *e;
+  return summary_of(r);
+}
+
+JsonResult run_qq_plot(const dp::Request& r) {
+  if (auto e = check_basis(r.by)) return *e;
+  const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
+  return dp::build_qq_plot({r.profit_net, ascending}, r.by);
+}
+
+JsonResult run_lift_curve(const dp::Request& r) {
+  const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
+  return dp::build_lift_curve({r.profit_net, ascending});
+}
+
+JsonResult run_martingale(const dp::Request& r) {
+  if (auto e = check_len_matches_profit_net(
+          r.profit_net.size(), r.lots ? std::optional<std::size_t>(r.lots->size()) : std::nullopt,
+          "lots"))
+    return *e;
+  return dp::detect_martingale(r.profit_net, or_empty(r.lots));
+}
+
+// The JSON road: each series is read in turn (decoded and checked), then the typed road runs on
+// the columns read.
+struct ReadColumns {
+  std::vector<double> profit_net;
+  std::array<std::optional<std::vector<double>>, kColumns.size()> columns;
+  dp::Request request;
+};
+
+Check read_optional(const Json& params, std::string_view key,
+                    std::optional<std::vector<double>>& out) {
+  if (find_member(params, key) == nullptr) return std::nullopt;
+  auto v = read_finite_array(params, key, kJsonRule);
+  if (!v) return v.error();
+  out = std::move(*v);
+  return std::nullopt;
+}
+
+std::string basis_of(const Json& params) {
+  const Json* by = find_member(params, "by");
+  return by != nullptr && by->is_string() ? by->get<std::string>() : std::string("profit");
+}
+
+// Reads profit_net and the columns whose keys are listed in `wanted` (in the table's order).
+Result<ReadColumns> read_columns(const Json& params,
+                                 std::initializer_list<std::string_view> wanted) {
+  if (!params.is_object()) return invalid_params("params 必须是对象");
+  ReadColumns out;
+  KOVRA_TRY(out.profit_net, read_finite_array(params, "profit_net", kJsonRule));
+  out.request.profit_net = out.profit_net;
+  for (std::size_t c = 0; c < kColumns.size(); ++c) {
+    if (std::find(wanted.begin(), wanted.end(), kColumns[c].key) == wanted.end()) continue;
+    if (auto e = read_optional(params, kColumns[c].key, out.columns[c])) return *e;
+    if (out.columns[c]) out.request.*kColumns[c].member = std::span<const double>(*out.columns[c]);
+  }
+  out.request.by = basis_of(params);
+  return out;
+}
+
+template <JsonResult (*Run)(const dp::Request&)>
+JsonResult handle_profit_only(const Json& params) {
+  KOVRA_TRY(const ReadColumns read, read_columns(params, {}));
+  return Run(read.request);
+}
+
+JsonResult handle_summary(const Json& params) {
+  KOVRA_TRY(const ReadColumns read,
+            read_columns(params, {"duration_sec", "lots", "open_hour", "open_minute", "r_multiple",
+                                  "sl_pips", "tp_pips", "wait_hours"}));
+  return run_summary(read.request);
+}
+
+JsonResult handle_martingale(const Json& params) {
+  KOVRA_TRY(const ReadColumns read, read_columns(params, {"lots"}));
+  return run_martingale(read.request);
+}
+
+JsonResult run_normality(const dp::Request& r) { return dp::build_normality_test(r.profit_net); }
+JsonResult run_streaks(const dp::Request& r) { return dp::build_streak_depth(r.profit_net); }
+JsonResult run_transitions(const dp::Request& r) {
+  return dp::build_transition_matrix(r.profit_net);
+}
+
+// The typed road checks the values the JSON road's reader checks, in the same order.
+Check check_request(const dp::Request& r, std::initializer_list<std::string_view> wanted) {
+  if (auto e = check_series("profit_net", r.profit_net)) return e;
+  for (const Column& c : kColumns) {
+    if (std::find(wanted.begin(), wanted.end(), c.key) == wanted.end()) continue;
+    if (auto e = check_series(c.key, r.*c.member)) return e;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+JsonResult dp::summary(const Request& r) {
+  if (auto e = check_request(r, {"duration_sec", "lots", "open_hour", "open_minute", "r_multiple",
+                                 "sl_pips", "tp_pips", "wait_hours"}))
+    return *e;
+  return run_summary(r);
+}
+JsonResult dp::qq_plot(const Request& r) {
+  if (auto e = check_request(r, {})) return *e;
+  return run_qq_plot(r);
+}
+JsonResult dp::lift_curve(const Request& r) {
+  if (auto e = check_request(r, {})) return *e;
+  return run_lift_curve(r);
+}
+JsonResult dp::streak_depth(const Request& r) {
+  if (auto e = check_request(r, {})) return *e;
+  return run_streaks(r);
+}
+JsonResult dp::normality_test(const Request& r) {
+  if (auto e = check_request(r, {})) return *e;
+  return run_normality(r);
+}
+JsonResult dp::transition_matrix(const Request& r) {
+  if (auto e = check_request(r, {})) return *e;
+  return run_transitions(r);
+}
+JsonResult dp::martingale(const Request& r) {
+  if (auto e = check_request(r, {"lots"})) return *e;
+  return run_martingale(r);
+}
+
+std::span<const MethodEntry> distribution_plus_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"distribution_plus.summary", "profit_net", &handle_summary},
+      {"distribution_plus.qq_plot", "profit_net", &handle_profit_only<run_qq_plot>},
+      {"distribution_plus.lift_curve", "profit_net", &handle_profit_only<run_lift_curve>},
+      {"distribution_plus.streak_depth", "profit_net", &handle_profit_only<run_streaks>},
+      {"distribution_plus.normality_test", "profit_net", &handle_profit_only<run_normality>},
+      {"distribution_plus.transition_matrix", "profit_net", &handle_profit_only<run_transitions>},
+      {"distribution_plus.martingale", "profit_net", &handle_martingale},
+  };
+  return kRows;
+}
+
+}  // namespace kovra::compute

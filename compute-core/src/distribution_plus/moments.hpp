@@ -1,0 +1,34 @@
+// Moment statistics, the normality test and the least-squares figures that the extended
+// distribution sections share. Sums run in index order so figures are fixed to the last bit.
+#pragma once
+
+#include <span>
+
+namespace kovra::compute::distribution_plus {
+
+// Population (ddof 0) or sample (ddof 1) standard deviation; 0 when n <= ddof.
+double std_with_ddof(std::span<const double> x, std::size_t ddof);
+// Biased skewness: mean of z^3 with z scaled by the population deviation; 0 below 3 values or
+// for a deviation at most 1e-12.
+double skewness(std::span<const double> x);
+// Biased excess kurtosis: mean of z^4 minus 3; 0 below 4 values or for a deviation at most 1e-12.
+double excess_kurtosis(std::span<const double> x);
+
+struct JarqueBera {
+  double statistic = 0.0;
+  double p_value = 0.0;
+};
+// (0, 0) below 8 values or for a sample deviation at most 1e-12; p is the chi-square(2) tail.
+JarqueBera jarque_bera(std::span<const double> x);
+
+// Standard normal quantile by a rational approximation (absolute error below 4.5e-4).
+double approx_normal_quantile(double p);
+
+// Centred sums of a paired sample.
+struct PairSums {
+  double mean_x = 0.0, mean_y = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+};
+// Means by left sums, then the centred sums, all in index order; x and y have one length >= 1.
+PairSums pair_sums(std::span<const double> x, std::span<const double> y);
+
+}  // namespace kovra::compute::distribution_plus

@@ -1,0 +1,363 @@
+// Q-Q plot, normality test, lift curve, streaks, win/loss transitions and the martingale check.
+#include <algorithm>
+#include <cmath>
+
+#include "distribution_plus/moments.hpp"
+#include "distribution_plus/sections.hpp"
+#include "kovra/numeric.hpp"
+#include "kovra/readers.hpp"
+
+namespace kovra::compute::distribution_plus {
+namespace {
+
+constexpr std::size_t kCurvePoints = 5000;
+constexpr std::size_t kStreakListCap = 5000;
+
+Json real_or_null(double x) { return json_f64(x); }
+
+std::string join_parts(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += "，";
+    out += parts[i];
+  }
+  return out;
+}
+
+constexpr const char* kConstantText = "常数序列没有分布方差，正态性检验无定义";
+constexpr const char* kTooFewText = "样本少于 8 个，Jarque-Bera 渐近检验不可靠，未执行检验";
+
+std::string normality_interpretation(bool ran, double p, double s, double k, const char* reason) {
+  if (reason != nullptr && std::string_view(reason) == "constant_sample") return kConstantText;
+  if (reason != nullptr && std::string_view(reason) == "too_few_samples") return kTooFewText;
+  std::vector<std::string> parts;
+  parts.emplace_back(ran && p >= 0.05 ? "未发现显著偏离正态" : "拒绝正态假设");
+  if (std::fabs(s) > 1) parts.emplace_back(s > 0 ? "显著正偏" : "显著负偏");
+  if (k > 3) {
+    parts.emplace_back("肥尾（极端值风险较高）");
+  } else if (k < -1) {
+    parts.emplace_back("瘦尾");
+  }
+  return join_parts(parts);
+}
+
+// Histogram of streak lengths: one bin per length up to 1000, else 1000 integer-spaced bins.
+Json streak_histogram(const std::vector<std::int64_t>& lengths) {
+  if (lengths.empty()) return Json{{"counts", Json::array()}, {"edges", Json::array()}};
+  const std::int64_t m = *std::max_element(lengths.begin(), lengths.end());
+  std::vector<std::int64_t> edges;
+  if (m <= 1000) {
+    for (std::int64_t e = 1; e <= m + 1; ++e) edges.push_back(e);
+  } else {
+    for (std::int64_t d = 0; d <= 1000; ++d) {
+      const std::int64_t e = m * d / 1000 + 1;
+      if (edges.empty() || edges.back() != e) edges.push_back(e);
+    }
+  }
+  std::vector<std::uint64_t> counts(edges.size() - 1, 0);
+  for (const std::int64_t v : lengths) {
+    const auto u =
+        static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), v) - edges.begin());
+    const std::size_t b = u == 0 ? 0 : u - 1;
+    if (b < counts.size()) ++counts[b];
+  }
+  return Json{{"counts", counts}, {"edges", edges}};
+}
+
+Json streak_stats(const std::vector<std::int64_t>& lengths) {
+  if (lengths.empty()) return Json{{"count", 0}, {"max", 0}, {"mean", 0}, {"median", 0}};
+  double sum = 0.0;
+  for (const std::int64_t v : lengths) sum += static_cast<double>(v);
+  // Lengths are whole numbers up to the trade count: counted into order in linear time.
+  const std::int64_t longest = *std::max_element(lengths.begin(), lengths.end());
+  std::vector<std::size_t> per_length(static_cast<std::size_t>(longest) + 1, 0);
+  for (const std::int64_t v : lengths) ++per_length[static_cast<std::size_t>(v)];
+  std::vector<double> sorted;
+  sorted.reserve(lengths.size());
+  for (std::size_t len = 0; len < per_length.size(); ++len)
+    sorted.insert(sorted.end(), per_length[len], static_cast<double>(len));
+  const double count = static_cast<double>(lengths.size());
+  return Json{{"count", lengths.size()},
+              {"max", *std::max_element(lengths.begin(), lengths.end())},
+              {"mean", rounded(sum / count, 2)},
+              {"median", rounded(percentile_of_sorted(sorted, 50), 1)},
+              {"min", *std::min_element(lengths.begin(), lengths.end())}};
+}
+
+std::vector<std::int64_t> take_first(const std::vector<std::int64_t>& list, std::size_t limit) {
+  return {list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(limit, list.size()))};
+}
+
+Json cell(std::uint64_t count, double pct) {
+  return Json{{"count", count}, {"pct", rounded(pct, 2)}};
+}
+
+}  // namespace
+
+std::vector<double> ascending_copy(std::span<const double> values) {
+  std::vector<double> v(values.begin(), values.end());
+  std::stable_sort(v.begin(), v.end());
+  return v;
+}
+
+Json rounded(double x, int digits) { return json_f64(round_away(x, digits)); }
+
+std::vector<std::size_t> curve_point_indices(std::size_t n) {
+  std::vector<std::size_t> out;
+  if (n <= kCurvePoints) {
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = i;
+    return out;
+  }
+  out.reserve(kCurvePoints);
+  for (std::size_t j = 0; j < kCurvePoints; ++j) out.push_back(j * (n - 1) / (kCurvePoints - 1));
+  return out;
+}
+
+Json build_qq_plot(const RankedSample& profits, const std::string& by) {
+  const std::size_t n = profits.values.size();
+  Json out{{"alpha", 0.05}, {"by", by}, {"n", n}, {"test_name", "jarque_bera"}};
+  auto unavailable = [&](const char* reason) {
+    out["test_available"] = false;
+    out["statistic"] = nullptr;
+    out["p_value"] = nullptr;
+    out["reject_normality"] = nullptr;
+    out["shapiro_p"] = 0.0;
+    out["is_normal"] = false;
+    out["unavailable_reason"] = reason;
+  };
+  if (n < 3) {
+    out["theoretical"] = Json::array();
+    out["sample"] = Json::array();
+    unavailable(n == 0 ? "empty_sample" : "too_few_samples");
+    return out;
+  }
+  const std::span<const double> sorted = profits.ascending;
+  double sum = 0.0;
+  for (double v : sorted) sum += v;
+  const double mean = sum / static_cast<double>(n);
+  const double s = std_with_ddof(sorted, 1);
+  const std::vector<std::size_t> points = curve_point_indices(n);
+  Json theoretical = Json::array(), sample = Json::array();
+  for (const std::size_t i : points) {
+    theoretical.push_back(real_or_null(
+        approx_normal_quantile((static_cast<double>(i) + 0.5) / static_cast<double>(n))));
+    sample.push_back(s > 0 ? real_or_null((sorted[i] - mean) / s) : Json(0.0));
+  }
+  out["theoretical"] = std::move(theoretical);
+  out["sample"] = std::move(sample);
+  out["curve_points_truncated"] = n > kCurvePoints;
+  if (s <= 1e-12) {
+    unavailable("constant_sample");
+  } else if (n < 8) {
+    unavailable("too_few_samples");
+  } else {
+    const JarqueBera jb = jarque_bera(profits.values);
+    out["test_available"] = true;
+    out["statistic"] = real_or_null(jb.statistic);
+    out["p_value"] = real_or_null(jb.p_value);
+    out["reject_normality"] = jb.p_value < 0.05;
+    out["is_normal"] = !(jb.p_value < 0.05);
+    out["shapiro_p"] = real_or_null(jb.p_value);
+    out["unavailable_reason"] = nullptr;
+  }
+  return out;
+}
+
+Json build_normality_test(std::span<const double> x) {
+  const std::size_t n = x.size();
+  const double s = skewness(x), k = excess_kurtosis(x);
+  Json out{{"alpha", 0.05}, {"n", n}, {"shapiro_w", nullptr}, {"test_name", "jarque_bera"}};
+  auto not_run = [&](const char* reason, std::string text, double skew, double kurt) {
+    out["interpretation"] = std::move(text);
+    out["is_normal"] = false;
+    out["jarque_bera_statistic"] = nullptr;
+    out["statistic"] = nullptr;
+    out["p_value"] = nullptr;
+    out["reject_normality"] = nullptr;
+    out["shapiro_p"] = 0.0;
+    out["skewness"] = rounded(skew, 4);
+    out["kurtosis"] = rounded(kurt, 4);
+    out["test_available"] = false;
+    out["unavailable_reason"] = reason;
+  };
+  if (n < 8) {
+    if (n == 0) {
+      not_run("empty_sample", "样本为空，无法检验正态性", s, k);
+    } else {
+      not_run("too_few_samples", normality_interpretation(false, 0, s, k, "too_few_samples"), s, k);
+    }
+    return out;
+  }
+  if (std_with_ddof(x, 1) <= 1e-12) {
+    not_run("constant_sample", normality_interpretation(false, 0, 0, 0, "constant_sample"), 0.0,
+            0.0);
+    return out;
+  }
+  const JarqueBera jb = jarque_bera(x);
+  out["interpretation"] = normality_interpretation(true, jb.p_value, s, k, nullptr);
+  out["is_normal"] = !(jb.p_value < 0.05);
+  out["jarque_bera_statistic"] = rounded(jb.statistic, 4);
+  out["statistic"] = rounded(jb.statistic, 4);
+  out["p_value"] = rounded(jb.p_value, 4);
+  out["reject_normality"] = jb.p_value < 0.05;
+  out["shapiro_p"] = rounded(jb.p_value, 4);
+  out["skewness"] = rounded(s, 4);
+  out["kurtosis"] = rounded(k, 4);
+  out["test_available"] = true;
+  out["unavailable_reason"] = nullptr;
+  return out;
+}
+
+Json build_lift_curve(const RankedSample& profits) {
+  const std::size_t n = profits.values.size();
+  const Json empty{{"concentration_metrics", Json::object()},
+                   {"cum_pct", Json::array()},
+                   {"top_pct", Json::array()}};
+  if (n == 0) return empty;
+  // Largest profit first: the ascending copy read from its end.
+  std::vector<double> cum(n);
+  double run = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = profits.ascending[n - 1 - i];
+    run = i == 0 ? v : run + v;
+    cum[i] = run;
+  }
+  const double total = cum[n - 1];
+  if (std::fabs(total) < 1e-9) return empty;
+  const double nd = static_cast<double>(n);
+  Json top = Json::array(), cum_pct = Json::array();
+  for (const std::size_t i : curve_point_indices(n)) {
+    top.push_back(real_or_null((static_cast<double>(i) + 1.0) / nd * 100.0));
+    cum_pct.push_back(real_or_null(cum[i] / total * 100.0));
+  }
+  Json metrics = Json::object();
+  for (const int p : {5, 10, 20, 50}) {
+    std::size_t k = static_cast<std::size_t>(static_cast<double>(p) * nd / 100.0);
+    k = std::clamp<std::size_t>(k, 1, n);
+    metrics["top_" + std::to_string(p) + "_pct_contribution"] =
+        rounded(cum[k - 1] / total * 100.0, 2);
+  }
+  std::vector<double> abs_values(n);
+  double abs_sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    abs_values[i] = std::fabs(profits.values[i]);
+    abs_sum += abs_values[i];
+  }
+  double gini = 0.0;
+  if (abs_sum != 0.0) {
+    double c = 0.0, sum_c = 0.0;
+    for (const double a : ascending_copy(abs_values)) {
+      c += a;
+      sum_c += c;
+    }
+    gini = (nd + 1.0 - 2.0 * sum_c / c) / nd;
+  }
+  metrics["gini_coefficient"] = rounded(gini, 4);
+  return Json{{"concentration_metrics", std::move(metrics)},
+              {"cum_pct", std::move(cum_pct)},
+              {"curve_points_truncated", n > kCurvePoints},
+              {"top_pct", std::move(top)}};
+}
+
+Json build_streak_depth(std::span<const double> profits) {
+  if (profits.empty()) {
+    const Json empty_hist{{"counts", Json::array()}, {"edges", Json::array()}};
+    return Json{{"loss_histogram", empty_hist},
+                {"loss_streaks", Json::array()},
+                {"stats", Json::object()},
+                {"win_histogram", empty_hist},
+                {"win_streaks", Json::array()}};
+  }
+  std::vector<std::int64_t> wins, losses;
+  std::int64_t w = 0, l = 0;
+  for (const double x : profits) {
+    if (x > 0) {
+      ++w;
+      if (l > 0) losses.push_back(std::exchange(l, 0));
+    } else if (x < 0) {
+      ++l;
+      if (w > 0) wins.push_back(std::exchange(w, 0));
+    }
+  }
+  if (w > 0) wins.push_back(w);
+  if (l > 0) losses.push_back(l);
+  return Json{
+      {"loss_histogram", streak_histogram(losses)},
+      {"loss_streaks", take_first(losses, kStreakListCap)},
+      {"stats", {{"loss", streak_stats(losses)}, {"win", streak_stats(wins)}}},
+      {"streak_series_truncated", wins.size() > kStreakListCap || losses.size() > kStreakListCap},
+      {"win_histogram", streak_histogram(wins)},
+      {"win_streaks", take_first(wins, kStreakListCap)}};
+}
+
+Json build_transition_matrix(std::span<const double> profits) {
+  const std::size_t n = profits.size();
+  if (n < 2) return Json{{"interpretation", "n/a"}, {"matrix", Json::object()}, {"n", n}};
+  std::uint64_t ww = 0, wl = 0, lw = 0, ll = 0;
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const bool a = profits[k] >= 0, b = profits[k + 1] >= 0;
+    if (a) {
+      ++(b ? ww : wl);
+    } else {
+      ++(b ? lw : ll);
+    }
+  }
+  const std::uint64_t from_win = ww + wl, from_loss = lw + ll;
+  auto pct = [](std::uint64_t part, std::uint64_t whole) {
+    return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) * 100.0 : 0.0;
+  };
+  const double pww = pct(ww, from_win), pwl = pct(wl, from_win);
+  const double plw = pct(lw, from_loss), pll = pct(ll, from_loss);
+  std::string verdict = "接近随机：前一笔结果对下一笔影响不大";
+  if (pww > 60 && pll > 60) {
+    verdict = "联赛依赖：胜后更容易胜，败后更容易败，市场条件影响显著";
+  } else if (pww < 40 && pll < 40) {
+    verdict = "交替依赖：胜后更容易败，均值回归特征";
+  }
+  return Json{{"from_loss_count", from_loss},
+              {"from_win_count", from_win},
+              {"interpretation", std::move(verdict)},
+              {"matrix",
+               {{"LL", cell(ll, pll)},
+                {"LW", cell(lw, plw)},
+                {"WL", cell(wl, pwl)},
+                {"WW", cell(ww, pww)}}},
+              {"n", from_win + from_loss}};
+}
+
+Json detect_martingale(std::span<const double> p, std::span<const double> q) {
+  const std::size_t n = p.size();
+  if (n == 0) return Json{{"detected", false}, {"n", 0}, {"patterns", Json::array()}, {"score", 0}};
+  if (q.empty())
+    return Json{{"detected", false}, {"message", "无手数数据"}, {"n", n}, {"score", 0}};
+  const std::size_t m = std::min(n, q.size());
+  if (m < 3) return Json{{"detected", false}, {"n", m}, {"score", 0}};
+  std::uint64_t loss_count = 0, increases = 0;
+  double ratio_sum = 0.0;
+  for (std::size_t k = 0; k + 1 < m; ++k) {
+    if (!(p[k] < 0)) continue;
+    ++loss_count;
+    if (q[k] > 0 && q[k + 1] > q[k] * 1.2) {
+      ++increases;
+      ratio_sum += q[k + 1] / q[k];
+    }
+  }
+  if (loss_count == 0) {
+    return Json{{"detected", false}, {"loss_count", 0}, {"n", m}, {"score", 0}};
+  }
+  const double pct = static_cast<double>(increases) / static_cast<double>(loss_count) * 100.0;
+  const double avg = increases > 0 ? ratio_sum / static_cast<double>(increases) : 1.0;
+  const std::int64_t raw = saturating_i64(0.5 * avg * pct);
+  return Json{
+      {"avg_multiplier", rounded(avg, 2)},
+      {"detected", raw >= 40},
+      {"increase_ratio", rounded(pct, 1)},
+      {"interpretation", raw >= 40 ? "检测到明显马丁格尔加仓模式" : "未检测到系统性马丁格尔行为"},
+      {"loss_count", loss_count},
+      {"loss_then_increase", increases},
+      {"n", m},
+      {"score", std::min<std::int64_t>(raw, 100)}};
+}
+
+}  // namespace kovra::compute::distribution_plus

@@ -1,0 +1,199 @@
+// "robustness.run_suite": reads and checks the parameters, then runs the baseline and the five
+// tests.
+#include <cmath>
+#include <limits>
+
+#include "kovra/readers.hpp"
+#include "kovra/robustness_request.hpp"
+#include "method_rows.hpp"
+#include "robustness/robustness_tests.hpp"
+
+namespace kovra::compute {
+namespace rb = robustness;
+namespace {
+
+constexpr std::size_t kMaxSeries = 1000000;
+
+ComputeError keyed(std::string_view tmpl, std::string_view key) {
+  return invalid_params_owned(fill_template(tmpl, {key}));
+}
+ComputeError indexed(std::string_view tmpl, std::string_view key, std::size_t i) {
+  return invalid_params_owned(fill_template(tmpl, {key, uint_text(i)}));
+}
+
+// Numbers stored as converted, with no finiteness test (null becomes NaN).
+Result<std::optional<std::vector<double>>> read_numeric_array(const Json& params,
+                                                              std::string_view key, bool required) {
+  const Json* v = find_member(params, key);
+  if (v == nullptr || v->is_null()) {
+    if (required) return keyed("缺少 {} 数组", key);
+    return std::optional<std::vector<double>>();
+  }
+  if (!v->is_array()) return keyed("{} 必须是数组", key);
+  if (auto e = check_max_items(key, v->size(), kMaxSeries)) return *e;
+  std::vector<double> out;
+  out.reserve(v->size());
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    auto x = value_as_f64((*v)[i]);
+    if (!x) return indexed("{}[{}] 非法", key, i);
+    out.push_back(*x);
+  }
+  return std::optional<std::vector<double>>(std::move(out));
+}
+
+// A JSON integer that fits a signed 64-bit integer; nothing else is an integer here.
+std::optional<std::int64_t> json_i64(const Json& v) {
+  if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return static_cast<std::int64_t>(u);
+  }
+  return std::nullopt;
+}
+
+Check check_i64_between(std::string_view key, std::int64_t x, std::int64_t min, std::int64_t max) {
+  if (x >= min && x <= max) return std::nullopt;
+  return invalid_params_owned(
+      fill_template("{} 必须在 {} 到 {} 之间", {key, int_text(min), int_text(max)}));
+}
+
+Result<std::int64_t> param_i64_between(const Json& params, std::string_view key, std::int64_t def,
+                                       std::int64_t min, std::int64_t max) {
+  const Json* v = find_member(params, key);
+  std::int64_t x = def;
+  if (v != nullptr && !v->is_null()) {
+    auto read = json_i64(*v);
+    if (!read) return keyed("{} 必须是整数", key);
+    x = *read;
+  }
+  if (auto e = check_i64_between(key, x, min, max)) return *e;
+  return x;
+}
+
+Result<std::optional<std::vector<std::int64_t>>> read_hours(const Json& params) {
+  constexpr std::string_view key = "open_time_hour";
+  const Json* v = find_member(params, key);
+  if (v == nullptr || v->is_null()) return std::optional<std::vector<std::int64_t>>();
+  if (!v->is_array()) return keyed("{} 必须是数组", key);
+  if (auto e = check_max_items(key, v->size(), kMaxSeries)) return *e;
+  std::vector<std::int64_t> out;
+  out.reserve(v->size());
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    auto h = json_i64((*v)[i]);
+    if (!h) return indexed("{}[{}] 必须是整数", key, i);
+    if (*h < 0 || *h > 23) return indexed("{}[{}] 必须在 0 到 23 之间", key, i);
+    out.push_back(*h);
+  }
+  return std::optional<std::vector<std::int64_t>>(std::move(out));
+}
+
+// The scalar rules of the suite, shared by both roads.
+struct Bounds {
+  std::string_view key;
+  double rb::SuiteRequest::*field;
+  double def, min, max;
+};
+constexpr Bounds kRealBounds[] = {
+    {"initial_balance", &rb::SuiteRequest::initial_balance, 10000, 1, 1e15},
+    {"skip_pct", &rb::SuiteRequest::skip_pct, 0.1, 0, 0.999},
+    {"slippage_pips", &rb::SuiteRequest::slippage_pips, 1.0, 0, 100000},
+    {"spread_mult", &rb::SuiteRequest::spread_mult, 1.5, 0, 100},
+};
+
+Check check_work(std::size_t n, std::int64_t n_iterations) {
+  const auto iterations = static_cast<std::uint64_t>(n_iterations);
+  if (iterations != 0 && n > rb::kMaxTradeVisits / iterations) {
+    return invalid_params("交易笔数 × n_iterations 过大；请缩小分析范围或降低迭代次数");
+  }
+  return std::nullopt;
+}
+
+template <class T>
+Check check_length(std::size_t n, const std::optional<std::span<const T>>& s,
+                   std::string_view key) {
+  return check_len_matches_profit_net(n, s ? std::optional<std::size_t>(s->size()) : std::nullopt,
+                                      key);
+}
+
+// Everything after the scalars and the work limit: the lengths, then the baseline and the tests.
+JsonResult suite_of(const rb::SuiteRequest& r) {
+  const std::size_t n = r.profit_net.size();
+  if (auto e = check_length(n, r.lots, "lots")) return *e;
+  if (auto e = check_length(n, r.commission, "commission")) return *e;
+  if (auto e = check_length(n, r.open_time_hour, "open_time_hour")) return *e;
+  const double b = r.initial_balance;
+  Json tests{
+      {"skip_random", rb::test_skip_random_trades(r.profit_net, r.skip_pct, r.n_iterations, b)},
+      {"slippage",
+       rb::test_slippage_added(r.profit_net, r.lots, r.pip_value_per_lot, r.pip_value_source,
+                               r.pip_value_derived_symbols, r.slippage_pips, b)},
+      {"spread_mult", rb::test_spread_multiplied(r.profit_net, r.commission, r.spread_mult, b)},
+      {"session_blackout", rb::test_random_session_blackout(r.profit_net, r.open_time_hour,
+                                                            r.blackout_hours, r.n_iterations, b)},
+      {"order_reversal", rb::test_order_reversal(r.profit_net, b)},
+  };
+  return Json{{"available", true},
+              {"baseline", rb::trade_metrics_json(rb::compute_trade_metrics(r.profit_net, b))},
+              {"metric_notes",
+               {{"sharpe",
+                 "逐笔盈亏的均值/样本标准差，不做年化；不能与按日收益年化的核心 Sharpe "
+                 "直接比较。"}}},
+              {"tests", std::move(tests)}};
+}
+
+Json no_trades() { return Json{{"available", false}, {"message", "无交易数据"}}; }
+
+JsonResult handle_run_suite(const Json& params) {
+  KOVRA_TRY(const auto profit_net, read_numeric_array(params, "profit_net", true));
+  if (profit_net->empty()) return no_trades();
+  rb::SuiteRequest r;
+  r.profit_net = *profit_net;
+  for (const Bounds& b : kRealBounds) {
+    KOVRA_TRY(r.*b.field, param_f64_nullable(params, b.key, b.def, b.min, b.max));
+  }
+  KOVRA_TRY(r.blackout_hours, param_i64_between(params, "blackout_hours", 4, 0, 24));
+  KOVRA_TRY(r.n_iterations, param_i64_between(params, "n_iterations", 100, 1, 1000));
+  if (auto e = check_work(r.profit_net.size(), r.n_iterations)) return *e;
+  KOVRA_TRY(const auto lots, read_numeric_array(params, "lots", false));
+  KOVRA_TRY(const auto pip_values, read_numeric_array(params, "pip_value_per_lot", false));
+  if (const Json* s = find_member(params, "pip_value_source"); s != nullptr && s->is_string())
+    r.pip_value_source = s->get<std::string>();
+  if (const Json* d = find_member(params, "pip_value_derived_symbols"); d != nullptr)
+    r.pip_value_derived_symbols = json_i64(*d).value_or(0);
+  KOVRA_TRY(const auto commission, read_numeric_array(params, "commission", false));
+  KOVRA_TRY(const auto hours, read_hours(params));
+  if (lots) r.lots = std::span<const double>(*lots);
+  if (pip_values) r.pip_value_per_lot = std::span<const double>(*pip_values);
+  if (commission) r.commission = std::span<const double>(*commission);
+  if (hours) r.open_time_hour = std::span<const std::int64_t>(*hours);
+  return suite_of(r);
+}
+
+}  // namespace
+
+JsonResult rb::run_suite(const SuiteRequest& r) {
+  if (r.profit_net.empty()) return no_trades();
+  for (const Bounds& b : kRealBounds) {
+    if (auto e = check_f64_between(b.key, r.*b.field, b.min, b.max)) return *e;
+  }
+  if (auto e = check_i64_between("blackout_hours", r.blackout_hours, 0, 24)) return *e;
+  if (auto e = check_i64_between("n_iterations", r.n_iterations, 1, 1000)) return *e;
+  if (auto e = check_work(r.profit_net.size(), r.n_iterations)) return *e;
+  if (r.open_time_hour) {
+    for (std::size_t i = 0; i < r.open_time_hour->size(); ++i) {
+      const std::int64_t h = (*r.open_time_hour)[i];
+      if (h < 0 || h > 23) return indexed("{}[{}] 必须在 0 到 23 之间", "open_time_hour", i);
+    }
+  }
+  return suite_of(r);
+}
+
+std::span<const MethodEntry> robustness_method_rows() {
+  static constexpr MethodEntry kRows[] = {
+      {"robustness.run_suite", "profit_net", &handle_run_suite},
+  };
+  return kRows;
+}
+
+}  // namespace kovra::compute

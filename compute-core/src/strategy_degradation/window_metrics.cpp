@@ -1,0 +1,61 @@
+#include "strategy_degradation/window_metrics.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kovra/numeric.hpp"
+
+namespace kovra::compute::strategy_degradation {
+
+WindowMetrics window_metrics(std::span<const double> p, double start) {
+  WindowMetrics m;
+  const double c = static_cast<double>(p.size());
+  double sum = 0.0, win_sum = 0.0, loss_sum = 0.0;
+  std::size_t wins = 0;
+  double running = 0.0, peak = start, dd_pct = 0.0, dd_abs = 0.0;
+  std::int64_t streak = 0, longest = 0;
+  auto visit = [&](double e) {
+    peak = std::max(peak, e);
+    if (peak > 0) dd_pct = std::max(dd_pct, (peak - e) / peak);
+    dd_abs = std::max(dd_abs, peak - e);
+  };
+  visit(start);
+  for (const double x : p) {
+    sum += x;
+    if (x > 0) {
+      ++wins;
+      win_sum += x;
+    } else if (x < 0) {
+      loss_sum += x;
+    }
+    streak = x < 0 ? streak + 1 : 0;
+    longest = std::max(longest, streak);
+    running += x;
+    visit(start + running);
+  }
+  double pf = loss_sum < 0 ? win_sum / std::fabs(loss_sum) : (win_sum > 0 ? 999.0 : 0.0);
+  pf = pf >= 900 ? 999.0 : round_away(pf, 3);
+  m.trade_count = p.size();
+  m.sum = sum;
+  m.net_profit = round_away(sum, 2);
+  m.expectancy = round_away(sum / c, 2);
+  m.win_rate = round_away(static_cast<double>(wins) / c, 4);
+  m.profit_factor = pf;
+  m.max_drawdown_pct = round_away(dd_pct, 4);
+  m.max_drawdown_abs = round_away(dd_abs, 2);
+  m.max_loss_streak = longest;
+  return m;
+}
+
+nlohmann::json window_metrics_json(const WindowMetrics& m) {
+  return {{"trade_count", m.trade_count},
+          {"net_profit", json_f64(m.net_profit)},
+          {"expectancy", json_f64(m.expectancy)},
+          {"win_rate", json_f64(m.win_rate)},
+          {"profit_factor", json_f64(m.profit_factor)},
+          {"max_drawdown_pct", json_f64(m.max_drawdown_pct)},
+          {"max_drawdown_abs", json_f64(m.max_drawdown_abs)},
+          {"max_loss_streak", m.max_loss_streak}};
+}
+
+}  // namespace kovra::compute::strategy_degradation

@@ -1,0 +1,97 @@
+#include "analysis/core_trade_columns.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/instrument.hpp"
+#include "analysis/trade_series.hpp"
+#include "common/time_text.hpp"
+
+namespace kovra::engine::analysis {
+namespace {
+
+template <class T, class F>
+std::vector<T> per_row(const store::TradeFrame& f, F&& of) {
+  std::vector<T> out(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) out[i] = of(i);
+  return out;
+}
+
+// A distance in pips, 0 when the order is absent or the figure is not usable.
+double distance_or_zero(double pips) { return std::isfinite(pips) && pips > 0 ? pips : 0.0; }
+
+}  // namespace
+
+std::vector<double> holding_seconds(const store::TradeFrame& f) {
+  return per_row<double>(
+      f, [&](std::size_t i) { return static_cast<double>(f.close_time[i] - f.open_time[i]); });
+}
+
+std::vector<std::int64_t> open_hours(const store::TradeFrame& f) {
+  return per_row<std::int64_t>(f, [&](std::size_t i) { return hour_of_day(f.open_time[i]); });
+}
+
+std::vector<double> open_minutes(const store::TradeFrame& f) {
+  return per_row<double>(f, [&](std::size_t i) {
+    const std::int64_t s = f.open_time[i] % 3600;
+    return static_cast<double>((s < 0 ? s + 3600 : s) / 60);
+  });
+}
+
+std::vector<double> known_r_multiples(const store::TradeFrame& f) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const double r = r_multiple(f, i);
+    if (std::isfinite(r)) out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<double> stop_loss_pips(const store::TradeFrame& f) {
+  const PipSizes pips(f);
+  return per_row<double>(f, [&](std::size_t i) { return distance_or_zero(stop_pips(f, i, pips)); });
+}
+
+std::vector<double> take_profit_pips(const store::TradeFrame& f) {
+  const PipSizes pips(f);
+  return per_row<double>(f, [&](std::size_t i) {
+    if (!f.has(i, store::kHasTp) || f.tp[i] == 0.0 || !f.has(i, store::kHasOpenPrice)) return 0.0;
+    return distance_or_zero(std::fabs(f.tp[i] - f.open_price[i]) / pips.of(i));
+  });
+}
+
+std::vector<double> wait_hours(const store::TradeFrame& f) {
+  std::vector<double> out;
+  for (std::size_t i = 1; i < f.size(); ++i)
+    out.push_back(static_cast<double>(f.open_time[i] - f.close_time[i - 1]) / 3600.0);
+  return out;
+}
+
+std::vector<std::string> close_time_texts(const store::TradeFrame& f) {
+  return per_row<std::string>(f, [&](std::size_t i) { return format_utc(f.close_time[i]); });
+}
+
+PipValues pip_values_per_lot(const store::TradeFrame& f) {
+  const PipSizes pips(f);
+  std::vector<std::vector<double>> by_symbol(f.symbols.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const double p = trade_pips(f, i, pips);
+    const double v = f.profit[i] / (p * f.lots[i]);
+    if (std::isfinite(v) && v > 0 && p != 0 && f.lots[i] > 0) by_symbol[f.symbol[i]].push_back(v);
+  }
+  std::vector<double> median(by_symbol.size(), 0.0);
+  PipValues out;
+  for (std::size_t s = 0; s < by_symbol.size(); ++s) {
+    std::vector<double>& v = by_symbol[s];
+    if (v.empty()) continue;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    median[s] = v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2.0;
+    ++out.derived_symbols;
+  }
+  out.per_lot = per_row<double>(f, [&](std::size_t i) { return median[f.symbol[i]]; });
+  out.source = out.derived_symbols > 0 ? "history_median" : "rule_estimate";
+  return out;
+}
+
+}  // namespace kovra::engine::analysis

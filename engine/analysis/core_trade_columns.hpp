@@ -1,0 +1,40 @@
+// Per-trade columns of the compute core's extended distribution and robustness methods, built
+// from a trade frame. The JSON parameters and the typed requests both take them from here, so
+// the two roads carry the very same values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/trade_frame.hpp"
+
+namespace kovra::engine::analysis {
+
+// Holding time of each trade in seconds.
+std::vector<double> holding_seconds(const store::TradeFrame& f);
+// UTC hour (0..23) and minute (0..59) of each trade's opening.
+std::vector<std::int64_t> open_hours(const store::TradeFrame& f);
+std::vector<double> open_minutes(const store::TradeFrame& f);
+// The R multiples of the trades that have one (a stop), in trade order.
+std::vector<double> known_r_multiples(const store::TradeFrame& f);
+// Distance of the stop-loss and of the take-profit from the entry in pips; 0 without the order.
+std::vector<double> stop_loss_pips(const store::TradeFrame& f);
+std::vector<double> take_profit_pips(const store::TradeFrame& f);
+// Hours from the previous trade's close to each later trade's opening (negative when they
+// overlap); the first trade has none.
+std::vector<double> wait_hours(const store::TradeFrame& f);
+// Closing time of each trade as UTC text.
+std::vector<std::string> close_time_texts(const store::TradeFrame& f);
+
+// Money value of one pip per lot for each trade: the median over a symbol's trades of gross
+// profit / (pips x lots); 0 (the core then falls back to its default) for a symbol where no trade
+// gives a positive finite value.
+struct PipValues {
+  std::vector<double> per_lot;
+  std::int64_t derived_symbols = 0;
+  std::string source;  // "history_median" when any symbol was derived, else "rule_estimate"
+};
+PipValues pip_values_per_lot(const store::TradeFrame& f);
+
+}  // namespace kovra::engine::analysis
