@@ -149,38 +149,39 @@ const std::vector<TypedMethod> kTypedMethods = {
      [](const AnalysisData& d) {
        return compute::equity_control::simulate(equity_control_request(d, Json::object()));
      }},
-    {"stress_scenarios.summary", [](const AnalysisData& d) {
+    {"stress_scenarios.summary",
+     [](const AnalysisData& d) {
        return compute::stress_scenarios::summary(stress_scenarios_request(d, Json::object()));
-       {"distribution_plus.summary",
-        [](const AnalysisData& d) {
-          return compute::distribution_plus::summary(distribution_plus_request(d));
-        }},
-           {"distribution_plus.qq_plot",
-            [](const AnalysisData& d) {
-              return compute::distribution_plus::qq_plot(distribution_plus_request(d));
-            }},
-           {"distribution_plus.martingale",
-            [](const AnalysisData& d) {
-              return compute::distribution_plus::martingale(distribution_plus_request(d));
-            }},
-           {"distribution_plus.streak_depth",
-            [](const AnalysisData& d) {
-              return compute::distribution_plus::streak_depth(distribution_plus_request(d));
-            }},
-           {"robustness.run_suite",
-            [](const AnalysisData& d) {
-              return compute::robustness::run_suite(robustness_request(d));
-            }},
-           {"robustness.walk_forward_plus",
-            [](const AnalysisData& d) {
-              return compute::walkforward::walk_forward_plus(walk_forward_request(d));
-            }},
-           {"strategy_meta.pbo",
-            [](const AnalysisData& d) { return compute::strategy_meta::pbo(pbo_request(d)); }},
-           {"strategy_degradation.warning", [](const AnalysisData& d) {
-              return compute::strategy_degradation::warning(degradation_request(d));
-            }},
-     };
+     }},
+    {"distribution_plus.summary",
+     [](const AnalysisData& d) {
+       return compute::distribution_plus::summary(distribution_plus_request(d));
+     }},
+    {"distribution_plus.qq_plot",
+     [](const AnalysisData& d) {
+       return compute::distribution_plus::qq_plot(distribution_plus_request(d));
+     }},
+    {"distribution_plus.martingale",
+     [](const AnalysisData& d) {
+       return compute::distribution_plus::martingale(distribution_plus_request(d));
+     }},
+    {"distribution_plus.streak_depth",
+     [](const AnalysisData& d) {
+       return compute::distribution_plus::streak_depth(distribution_plus_request(d));
+     }},
+    {"robustness.run_suite",
+     [](const AnalysisData& d) { return compute::robustness::run_suite(robustness_request(d)); }},
+    {"robustness.walk_forward_plus",
+     [](const AnalysisData& d) {
+       return compute::walkforward::walk_forward_plus(walk_forward_request(d));
+     }},
+    {"strategy_meta.pbo",
+     [](const AnalysisData& d) { return compute::strategy_meta::pbo(pbo_request(d)); }},
+    {"strategy_degradation.warning",
+     [](const AnalysisData& d) {
+       return compute::strategy_degradation::warning(degradation_request(d));
+     }},
+};
 
 std::string outcome_text(const compute::JsonResult& r) {
   if (r.has_value()) return r.value().dump();
