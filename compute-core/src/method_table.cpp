@@ -88,7 +88,6 @@ constexpr MethodEntry kNotBuilt[] = {
     {"stress_scenarios.correlation_breakdown", "profit_net", nullptr},
     {"stress_scenarios.margin_call", "profit_net", nullptr},
     {"stress_scenarios.liquidity_drought", "profit_net", nullptr},
-    {"psychology.summary", "profit_net", nullptr},
     {"coach.summary", "profit_net", nullptr},
     {"coach.optimal_sl", "profit_net", nullptr},
     {"coach.optimal_tp", "profit_net", nullptr},
@@ -110,7 +109,7 @@ constexpr MethodEntry kNotBuilt[] = {
 // clang-format on
 
 std::vector<MethodEntry> joined_table() {
-  const std::array<std::span<const MethodEntry>, 11> groups{
+  const std::array<std::span<const MethodEntry>, 12> groups{
       service_method_rows(),
       distribution_method_rows(),
       sessions_method_rows(),
@@ -121,6 +120,7 @@ std::vector<MethodEntry> joined_table() {
       mfe_mae_method_rows(),
       trader_rating_method_rows(),
       basic_method_rows(),
+      psychology_method_rows(),
       std::span<const MethodEntry>(kNotBuilt)};
   auto table = join_method_rows(kOrder, groups);
   if (!table) {
