@@ -21,6 +21,7 @@ std::span<const MethodEntry> mfe_mae_method_rows();
 std::span<const MethodEntry> trader_rating_method_rows();
 std::span<const MethodEntry> basic_method_rows();
 std::span<const MethodEntry> psychology_method_rows();
+std::span<const MethodEntry> coach_method_rows();
 
 // The rows of `groups` in the order of `names`. A name found in no group, a name found twice and
 // a row whose name is not in `names` are faults, returned as the message to stop on.

@@ -88,14 +88,6 @@ constexpr MethodEntry kNotBuilt[] = {
     {"stress_scenarios.correlation_breakdown", "profit_net", nullptr},
     {"stress_scenarios.margin_call", "profit_net", nullptr},
     {"stress_scenarios.liquidity_drought", "profit_net", nullptr},
-    {"coach.summary", "profit_net", nullptr},
-    {"coach.optimal_sl", "profit_net", nullptr},
-    {"coach.optimal_tp", "profit_net", nullptr},
-    {"coach.optimal_holding", "profit_net", nullptr},
-    {"coach.symbol_blacklist", "profit_net", nullptr},
-    {"coach.session_blacklist", "profit_net", nullptr},
-    {"coach.entry_cooldown", "profit_net", nullptr},
-    {"coach.sl_curve", "profit_net", nullptr},
     {"portfolio_master.search", "profit_net", nullptr},
     {"distribution_plus.summary", "profit_net", nullptr},
     {"distribution_plus.qq_plot", "profit_net", nullptr},
@@ -109,7 +101,7 @@ constexpr MethodEntry kNotBuilt[] = {
 // clang-format on
 
 std::vector<MethodEntry> joined_table() {
-  const std::array<std::span<const MethodEntry>, 12> groups{
+  const std::array<std::span<const MethodEntry>, 13> groups{
       service_method_rows(),
       distribution_method_rows(),
       sessions_method_rows(),
@@ -121,6 +113,7 @@ std::vector<MethodEntry> joined_table() {
       trader_rating_method_rows(),
       basic_method_rows(),
       psychology_method_rows(),
+      coach_method_rows(),
       std::span<const MethodEntry>(kNotBuilt)};
   auto table = join_method_rows(kOrder, groups);
   if (!table) {
