@@ -9,6 +9,7 @@
 
 #include "call.hpp"
 #include "coach/coach_analyses.hpp"
+#include "expect_at.hpp"
 #include "kovra/coach_request.hpp"
 
 namespace kovra::compute {
@@ -17,31 +18,21 @@ namespace {
 using Json = nlohmann::json;
 using testing::call_error;
 using testing::call_ok;
+using testing::kAbsent;
 
 struct Expect {
   const char* name;
   const char* method;
   Json params;
-  std::vector<std::pair<std::string, Json>> at;  // JSON pointer -> expected value
+  testing::Members at;
 };
-
-const Json kAbsent = Json(Json::value_t::discarded);
 
 void run_cases(const std::vector<Expect>& cases) {
   for (const Expect& c : cases) {
     SCOPED_TRACE(c.name);
     const Json out = call_ok(c.method, c.params);
     ASSERT_TRUE(out.is_object());
-    for (const auto& [pointer, want] : c.at) {
-      const Json::json_pointer ptr(pointer);
-      if (want.is_discarded()) {
-        EXPECT_FALSE(out.contains(ptr)) << pointer;
-        continue;
-      }
-      ASSERT_TRUE(out.contains(ptr)) << pointer << " in " << out.dump();
-      EXPECT_EQ(out[ptr], want) << pointer;
-      if (want.is_number_float()) EXPECT_TRUE(out[ptr].is_number_float()) << pointer;
-    }
+    testing::expect_at(out, c.at);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "call.hpp"
+#include "expect_at.hpp"
 #include "kovra/psychology_request.hpp"
 #include "psychology/psychology_analyses.hpp"
 
@@ -18,6 +19,7 @@ namespace {
 using Json = nlohmann::json;
 using testing::call_error;
 using testing::call_ok;
+using testing::kAbsent;
 
 constexpr const char* kMethod = "psychology.summary";
 
@@ -37,7 +39,7 @@ struct Trades {
 struct Expect {
   const char* name;
   Json params;
-  std::vector<std::pair<std::string, Json>> at;  // JSON pointer -> expected value
+  testing::Members at;
 };
 
 void run_cases(const std::vector<Expect>& cases) {
@@ -45,20 +47,9 @@ void run_cases(const std::vector<Expect>& cases) {
     SCOPED_TRACE(c.name);
     const Json out = call_ok(kMethod, c.params);
     ASSERT_TRUE(out.is_object());
-    for (const auto& [pointer, want] : c.at) {
-      const Json::json_pointer ptr(pointer);
-      if (want.is_discarded()) {
-        EXPECT_FALSE(out.contains(ptr)) << pointer;
-        continue;
-      }
-      ASSERT_TRUE(out.contains(ptr)) << pointer;
-      EXPECT_EQ(out[ptr], want) << pointer;
-      if (want.is_number_float()) EXPECT_TRUE(out[ptr].is_number_float()) << pointer;
-    }
+    testing::expect_at(out, c.at);
   }
 }
-
-const Json kAbsent = Json(Json::value_t::discarded);
 
 TEST(PsychologyParams, ErrorsInReadingOrder) {
   const struct {
