@@ -13,18 +13,21 @@
 namespace kovra::compute::psychology {
 namespace {
 
-using Groups = std::vector<std::vector<double>>;
+using Groups = std::vector<Tally>;
 
 double stored_rate(const Json& group) { return group.at("win_rate").get<double>(); }
 
 std::string rate_text(const Json& group) { return num_text_fixed(stored_rate(group), 1); }
 
-// 0 for an empty series; the middle element or the mean of the two middle ones.
-double median_sorted(std::span<const double> v) {
+// The median of the ascending order of `v` (reordered in place): the middle element or the mean
+// of the two middle ones, found by selection; 0 for an empty series.
+double median_of(std::vector<double>& v) {
   const std::size_t n = v.size();
   if (n == 0) return 0.0;
-  if (n % 2 == 1) return v[n / 2];
-  return (v[n / 2 - 1] + v[n / 2]) / 2.0;
+  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(n / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  if (n % 2 == 1) return *mid;
+  return (*std::max_element(v.begin(), mid) + *mid) / 2.0;
 }
 
 struct Extremes {
@@ -67,27 +70,27 @@ std::size_t cooling_bucket(double gap) {
   return 3;
 }
 
-Json hour_group(std::span<const double> profits) {
-  if (profits.size() < 5) return nullptr;
-  return group_stats(profits);
+Json hour_group(const Tally& t) {
+  if (t.count < 5) return nullptr;
+  return group_stats(t);
 }
 
 }  // namespace
 
 Json unavailable(std::string_view reason) { return Json{{"available", false}, {"reason", reason}}; }
 
+Json group_stats(const Tally& t) {
+  if (t.count == 0) return Json{{"count", 0}, {"win_rate", nullptr}, {"avg_pnl", nullptr}};
+  const double n = static_cast<double>(t.count);
+  return Json{{"count", t.count},
+              {"win_rate", json_f64(round2_away(static_cast<double>(t.wins) / n * 100.0))},
+              {"avg_pnl", json_f64(round2_away(t.sum / n))}};
+}
+
 Json group_stats(std::span<const double> profits) {
-  if (profits.empty()) return Json{{"count", 0}, {"win_rate", nullptr}, {"avg_pnl", nullptr}};
-  std::size_t wins = 0;
-  double sum = 0.0;
-  for (double x : profits) {
-    wins += x > 0 ? 1 : 0;
-    sum += x;
-  }
-  const double n = static_cast<double>(profits.size());
-  return Json{{"count", profits.size()},
-              {"win_rate", json_f64(round2_away(static_cast<double>(wins) / n * 100.0))},
-              {"avg_pnl", json_f64(round2_away(sum / n))}};
+  Tally t;
+  for (double x : profits) t.add(x);
+  return group_stats(t);
 }
 
 bool group_is_valid(const Json& group) {
@@ -101,6 +104,8 @@ Json analyze_loss_aversion(std::span<const double> p, std::span<const double> d)
   if (d.empty()) return unavailable("missing_duration");
   if (d.size() != p.size()) return unavailable("invalid_duration");
   std::vector<double> winners, losers;
+  winners.reserve(p.size());
+  losers.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i) {
     if (d[i] <= 0) continue;
     if (p[i] > 0) winners.push_back(d[i]);
@@ -108,9 +113,7 @@ Json analyze_loss_aversion(std::span<const double> p, std::span<const double> d)
   }
   if (winners.empty() || losers.empty()) return unavailable("missing_winner_or_loser");
   const double mean_w = mean_left(winners), mean_l = mean_left(losers);
-  std::sort(winners.begin(), winners.end());
-  std::sort(losers.begin(), losers.end());
-  const double mw = median_sorted(winners), ml = median_sorted(losers);
+  const double mw = median_of(winners), ml = median_of(losers);
   const double f = mw > 0 ? ml / mw : 0.0;
   const char* verdict = "健康";
   std::string advice = "盈利单与亏损单持仓时间相当, 心理状态稳定.";
@@ -145,7 +148,7 @@ Json analyze_decision_cooling(std::span<const double> p, std::span<const double>
   bool any = false;
   for (std::size_t i = 1; i < n; ++i) {
     if (!std::isfinite(g[i]) || g[i] < 0) continue;
-    groups[cooling_bucket(g[i])].push_back(p[i]);
+    groups[cooling_bucket(g[i])].add(p[i]);
     any = true;
   }
   if (!any) return unavailable("no_valid_gap");
@@ -187,10 +190,10 @@ Json analyze_fatigue(std::span<const double> p, std::span<const std::int64_t> h,
   if (n == 0) return unavailable("no_data");
   if (o.size() != n || h.size() != n) return unavailable("missing_open_time");
   Groups intraday(kLabels.size());
-  std::vector<double> late, other;
+  Tally late, other;
   for (std::size_t i = 0; i < n; ++i) {
-    intraday[static_cast<std::size_t>(std::clamp<std::int64_t>(o[i], 1, 5) - 1)].push_back(p[i]);
-    (h[i] <= 5 ? late : other).push_back(p[i]);
+    intraday[static_cast<std::size_t>(std::clamp<std::int64_t>(o[i], 1, 5) - 1)].add(p[i]);
+    (h[i] <= 5 ? late : other).add(p[i]);
   }
   Json buckets = labelled_groups(intraday, kLabels, "label");
   std::string fatigue_signal;
@@ -236,12 +239,12 @@ Json analyze_weekly_emotion(std::span<const double> p, std::span<const std::int6
   if (m.size() != n || w.size() != n) return unavailable("missing_open_time");
   Groups days(kDays.size()), periods(kPeriods.size());
   for (std::size_t i = 0; i < n; ++i) {
-    days[static_cast<std::size_t>(std::clamp<std::int64_t>(w[i], 0, 6))].push_back(p[i]);
-    periods[m[i] <= 7 ? 0 : m[i] <= 21 ? 1 : 2].push_back(p[i]);
+    days[static_cast<std::size_t>(std::clamp<std::int64_t>(w[i], 0, 6))].add(p[i]);
+    periods[m[i] <= 7 ? 0 : m[i] <= 21 ? 1 : 2].add(p[i]);
   }
   Json weekly = labelled_groups(days, kDays, "day");
   for (std::size_t d = 0; d < days.size(); ++d) {
-    weekly[d]["total_pnl"] = json_f64(round2_away(sum_left(days[d])));
+    weekly[d]["total_pnl"] = json_f64(round2_away(days[d].sum));
   }
   std::string note;
   const std::vector<const Json*> valid = valid_groups(weekly);

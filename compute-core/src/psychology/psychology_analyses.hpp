@@ -10,10 +10,22 @@
 
 namespace kovra::compute::psychology {
 
+// Count, wins and left-to-right sum of a group's profits, added in trade order.
+struct Tally {
+  std::size_t count = 0, wins = 0;
+  double sum = 0.0;
+  void add(double profit) {
+    ++count;
+    wins += profit > 0 ? 1 : 0;
+    sum += profit;
+  }
+};
+
 // {"available": false, "reason": reason}
 Json unavailable(std::string_view reason);
 // count, win_rate and avg_pnl of one group's profits (nulls for an empty group).
 Json group_stats(std::span<const double> profits);
+Json group_stats(const Tally& tally);
 // At least 5 trades and a win rate.
 bool group_is_valid(const Json& group);
 

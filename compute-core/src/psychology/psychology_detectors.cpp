@@ -10,15 +10,7 @@
 namespace kovra::compute::psychology {
 namespace {
 
-struct Flagged {
-  std::size_t count = 0, wins = 0;
-  double sum = 0.0;
-  void add(double profit) {
-    ++count;
-    wins += profit > 0 ? 1 : 0;
-    sum += profit;
-  }
-};
+using Flagged = Tally;
 
 double win_rate_pct(std::span<const double> p) {
   std::size_t wins = 0;
@@ -109,6 +101,7 @@ Json detect_overconfidence(std::span<const double> p, std::span<const double> s,
   if (s.size() != n) return unavailable("missing_lots");
   // Candidates whose `streak` predecessors all won, found from the length of the current run.
   std::vector<std::size_t> candidates;
+  candidates.reserve(n);
   std::size_t run = 0;
   for (std::size_t i = 0; i + 1 < n; ++i) {
     run = p[i] > 0 ? run + 1 : 0;
