@@ -42,19 +42,34 @@ bool gap_within(double gap, double cooldown) {
   return std::isfinite(gap) && gap >= 0.0 && gap <= cooldown;
 }
 
-// Left-to-right sums of the windows [c - len, c) for each candidate c, eight windows side by side
-// so that the additions of different windows overlap; each window keeps its own order.
+// Left-to-right sums of the windows [c - len, c) for each candidate c. Eight windows are summed
+// side by side so that their additions overlap; each window keeps its own order. Consecutive
+// candidates, as in a long run of wins, read one contiguous row of sizes per step.
 std::vector<double> window_sums(std::span<const double> s, std::span<const std::size_t> ends,
                                 std::size_t len) {
   constexpr std::size_t kLanes = 8;
   std::vector<double> out(ends.size());
   std::size_t b = 0;
   for (; b + kLanes <= ends.size(); b += kLanes) {
-    std::array<const double*, kLanes> base;
-    for (std::size_t k = 0; k < kLanes; ++k) base[k] = s.data() + (ends[b + k] - len);
     std::array<double, kLanes> acc{};
-    for (std::size_t j = 0; j < len; ++j) {
-      for (std::size_t k = 0; k < kLanes; ++k) acc[k] += base[k][j];
+    if (ends[b + kLanes - 1] == ends[b] + kLanes - 1) {
+      // Pairs of lanes in one vector register: each element is added on its own, as above.
+      using Pair = double __attribute__((vector_size(16), aligned(8), may_alias));
+      Pair a0{}, a1{}, a2{}, a3{};
+      const double* row = s.data() + (ends[b] - len);
+      for (std::size_t j = 0; j < len; ++j, ++row) {
+        a0 += *reinterpret_cast<const Pair*>(row);
+        a1 += *reinterpret_cast<const Pair*>(row + 2);
+        a2 += *reinterpret_cast<const Pair*>(row + 4);
+        a3 += *reinterpret_cast<const Pair*>(row + 6);
+      }
+      acc = {a0[0], a0[1], a1[0], a1[1], a2[0], a2[1], a3[0], a3[1]};
+    } else {
+      std::array<const double*, kLanes> base;
+      for (std::size_t k = 0; k < kLanes; ++k) base[k] = s.data() + (ends[b + k] - len);
+      for (std::size_t j = 0; j < len; ++j) {
+        for (std::size_t k = 0; k < kLanes; ++k) acc[k] += base[k][j];
+      }
     }
     for (std::size_t k = 0; k < kLanes; ++k) out[b + k] = acc[k];
   }
