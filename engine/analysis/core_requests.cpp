@@ -198,16 +198,28 @@ BehaviourColumns behaviour_columns(const AnalysisData& d) {
   return c;
 }
 
-PsychologyRequest psychology_request(const AnalysisData& d) {
+namespace {
+
+// The columns both behaviour requests read; the request type's other members stay as they are.
+template <class Owned>
+Owned behaviour_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
-  PsychologyRequest out;
+  Owned out;
   static_cast<BehaviourColumns&>(out) = behaviour_columns(d);
-  compute::psychology::Request& r = out.request;
+  auto& r = out.request;
   r.profit_net = f.profit_net;
   r.lots = std::span<const double>(f.lots);
   r.duration_sec = std::span<const double>(out.duration_sec);
   r.gap_minutes = std::span<const double>(out.gap_minutes);
   r.open_hour = std::span<const std::int64_t>(out.open_hour);
+  return out;
+}
+
+}  // namespace
+
+PsychologyRequest psychology_request(const AnalysisData& d) {
+  auto out = behaviour_request<PsychologyRequest>(d);
+  compute::psychology::Request& r = out.request;
   r.open_weekday = std::span<const std::int64_t>(out.open_weekday);
   r.open_dom = std::span<const std::int64_t>(out.open_dom);
   r.intraday_idx = std::span<const std::int64_t>(out.intraday_idx);
@@ -216,16 +228,8 @@ PsychologyRequest psychology_request(const AnalysisData& d) {
 }
 
 CoachRequest coach_request(const AnalysisData& d) {
-  const store::TradeFrame& f = d.frame();
-  CoachRequest out;
-  static_cast<BehaviourColumns&>(out) = behaviour_columns(d);
-  compute::coach::Request& r = out.request;
-  r.profit_net = f.profit_net;
-  r.lots = std::span<const double>(f.lots);
-  r.duration_sec = std::span<const double>(out.duration_sec);
-  r.gap_minutes = std::span<const double>(out.gap_minutes);
-  r.symbol = std::span<const std::string_view>(out.symbol);
-  r.open_hour = std::span<const std::int64_t>(out.open_hour);
+  auto out = behaviour_request<CoachRequest>(d);
+  out.request.symbol = std::span<const std::string_view>(out.symbol);
   return out;
 }
 

@@ -10,19 +10,12 @@
 #include "coach/coach_analyses.hpp"
 #include "kovra/format.hpp"
 #include "kovra/numeric.hpp"
+#include "psychology/trade_tally.hpp"
 
 namespace kovra::compute::coach {
 namespace {
 
-struct Group {
-  std::size_t count = 0, wins = 0;
-  double total = 0.0;
-  void add(double profit) {
-    ++count;
-    wins += profit > 0 ? 1 : 0;
-    total += profit;
-  }
-};
+using Group = behaviour::Tally;
 
 // IEEE total order of finite doubles and zeros: -0.0 before +0.0.
 std::int64_t total_order_key(double x) {
@@ -37,8 +30,8 @@ Json entry(const char* label_key, std::string_view label, const Group& g) {
   return Json{{label_key, label},
               {"count", g.count},
               {"win_rate", r2(static_cast<double>(g.wins) / n * 100.0)},
-              {"avg_pnl", r2(g.total / n)},
-              {"total_pnl", r2(g.total)}};
+              {"avg_pnl", r2(g.sum / n)},
+              {"total_pnl", r2(g.sum)}};
 }
 
 struct Improvement {
@@ -79,15 +72,15 @@ Json analyze_symbol_blacklist(std::span<const double> p, std::span<const std::st
   std::vector<std::size_t> order(groups.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return before(groups[a].total, groups[b].total);
+    return before(groups[a].sum, groups[b].sum);
   });
   Json blacklist = Json::array();
   double blacklisted = 0.0;
   for (std::size_t k : order) {
     const Group& g = groups[k];
-    if (static_cast<std::int64_t>(g.count) < min_count || !(g.total < 0)) continue;
+    if (static_cast<std::int64_t>(g.count) < min_count || !(g.sum < 0)) continue;
     blacklist.push_back(entry("symbol", names[k], g));
-    blacklisted += g.total;
+    blacklisted += g.sum;
   }
   const Improvement imp = improvement(p, blacklisted);
   const std::size_t n_black = blacklist.size();
@@ -120,9 +113,9 @@ Json analyze_session_blacklist(std::span<const double> p, std::span<const std::i
     if (g.count == 0) continue;
     listed.push_back(b);
     if (static_cast<std::int64_t>(g.count) >= min_count &&
-        g.total / static_cast<double>(g.count) < 0) {
+        g.sum / static_cast<double>(g.count) < 0) {
       black.push_back(b);
-      blacklisted += g.total;
+      blacklisted += g.sum;
     }
   }
   // All sessions by the labels' bytes; the blacklist by its total as written, clock order kept
@@ -130,7 +123,7 @@ Json analyze_session_blacklist(std::span<const double> p, std::span<const std::i
   std::stable_sort(listed.begin(), listed.end(),
                    [&](std::size_t a, std::size_t b) { return kLabels[a] < kLabels[b]; });
   std::stable_sort(black.begin(), black.end(), [&](std::size_t a, std::size_t b) {
-    return before(round2_away(groups[a].total), round2_away(groups[b].total));
+    return before(round2_away(groups[a].sum), round2_away(groups[b].sum));
   });
   Json all = Json::array(), blacklist = Json::array();
   for (std::size_t b : listed) all.push_back(entry("session", kLabels[b], groups[b]));

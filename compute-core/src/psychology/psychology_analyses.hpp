@@ -7,19 +7,11 @@
 #include <string_view>
 
 #include "kovra/readers.hpp"
+#include "psychology/trade_tally.hpp"
 
 namespace kovra::compute::psychology {
 
-// Count, wins and left-to-right sum of a group's profits, added in trade order.
-struct Tally {
-  std::size_t count = 0, wins = 0;
-  double sum = 0.0;
-  void add(double profit) {
-    ++count;
-    wins += profit > 0 ? 1 : 0;
-    sum += profit;
-  }
-};
+using behaviour::Tally;
 
 // {"available": false, "reason": reason}
 Json unavailable(std::string_view reason);
