@@ -72,22 +72,13 @@ constexpr std::array<std::string_view, 55> kOrder{
 // The families not built yet: their rows decline.
 constexpr MethodEntry kNotBuilt[] = {
     {"compounding.compute", "profit_net", nullptr},
-    {"psychology.summary", "profit_net", nullptr},
-    {"coach.summary", "profit_net", nullptr},
-    {"coach.optimal_sl", "profit_net", nullptr},
-    {"coach.optimal_tp", "profit_net", nullptr},
-    {"coach.optimal_holding", "profit_net", nullptr},
-    {"coach.symbol_blacklist", "profit_net", nullptr},
-    {"coach.session_blacklist", "profit_net", nullptr},
-    {"coach.entry_cooldown", "profit_net", nullptr},
-    {"coach.sl_curve", "profit_net", nullptr},
     {"portfolio_master.search", "profit_net", nullptr},
 };
 // clang-format on
 
 std::vector<MethodEntry> joined_table() {
   // clang-format off
-  const std::array<std::span<const MethodEntry>, 23> groups{
+  const std::array<std::span<const MethodEntry>, 25> groups{
       service_method_rows(),
       distribution_method_rows(),
       sessions_method_rows(),
@@ -110,6 +101,8 @@ std::vector<MethodEntry> joined_table() {
       walkforward_method_rows(),
       strategy_meta_method_rows(),
       strategy_degradation_method_rows(),
+      psychology_method_rows(),
+      coach_method_rows(),
       std::span<const MethodEntry>(kNotBuilt)};
   // clang-format on
   auto table = join_method_rows(kOrder, groups);

@@ -156,6 +156,24 @@ void add_excursion_series(Json& p, const AnalysisData& d) {
   p["sl_pips"] = std::move(s.sl);
 }
 
+// The psychology and coach methods read the same behaviour columns; each gets the ones it uses.
+void add_behaviour_series(Json& p, const AnalysisData& d, bool psychology) {
+  const BehaviourColumns c = behaviour_columns(d);
+  p["profit_net"] = profit_series(d);
+  p["lots"] = d.frame().lots;
+  p["duration_sec"] = c.duration_sec;
+  p["gap_minutes"] = c.gap_minutes;
+  p["open_hour"] = c.open_hour;
+  if (psychology) {
+    p["open_weekday"] = c.open_weekday;
+    p["open_dom"] = c.open_dom;
+    p["intraday_idx"] = c.intraday_idx;
+    p["daily_count_pnl_corr"] = c.daily_count_pnl_corr;
+  } else {
+    p["symbol"] = c.symbol;
+  }
+}
+
 void add_generic_series(Json& p, const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
   const PipSizes pip_sizes(f);
@@ -284,6 +302,8 @@ Json prepare_core_params(std::string_view method, const AnalysisData& d, const J
     p["close_time_iso"] = Json(close_time_texts(d.frame()));
   } else if (method == "strategy_meta.pbo" || method == "strategy_degradation.warning") {
     p["profit_net"] = profit_series(d);
+  } else if (method == "psychology.summary" || starts_with(method, "coach.")) {
+    add_behaviour_series(p, d, method == "psychology.summary");
   } else if (starts_with(method, "mfe_mae.")) {
     add_excursion_series(p, d);
   } else if (starts_with(method, "position_sizing.")) {

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <kovra/parallel.hpp>
 #include <kovra/risk_of_ruin_request.hpp>
+#include <kovra/stats.hpp>
 #include <kovra/stress_test_request.hpp>
 #include <limits>
 #include <map>
 #include <span>
 #include <type_traits>
+#include <unordered_map>
 
 #include "analysis/core_params.hpp"
 #include "analysis/core_series.hpp"
@@ -405,6 +407,78 @@ compute::strategy_meta::PboRequest pbo_request(const AnalysisData& d) {
 
 compute::strategy_degradation::Request degradation_request(const AnalysisData& d) {
   return {.profit_net = d.frame().profit_net, .initial_balance = d.initial_balance};
+}
+
+BehaviourColumns behaviour_columns(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
+  BehaviourColumns c;
+  c.duration_sec.resize(n);
+  c.gap_minutes.resize(n);
+  c.open_hour.resize(n);
+  c.open_weekday.resize(n);
+  c.open_dom.resize(n);
+  c.symbol.resize(n);
+  fill_rows(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::int64_t open = f.open_time[i];
+      c.duration_sec[i] = static_cast<double>(f.close_time[i] - open);
+      c.gap_minutes[i] = i == 0 ? 0.0 : static_cast<double>(open - f.close_time[i - 1]) / 60.0;
+      c.open_hour[i] = hour_of_day(open);
+      c.open_weekday[i] = weekday_monday0(open);
+      c.open_dom[i] = civil_from_days(epoch_day(open)).day;
+      c.symbol[i] = f.symbol_of(i);
+    }
+  });
+  // The place within the day counts in trade order, so it is one pass on its own.
+  c.intraday_idx.resize(n);
+  std::unordered_map<std::int64_t, std::int64_t> opened_on;
+  for (std::size_t i = 0; i < n; ++i) c.intraday_idx[i] = ++opened_on[epoch_day(f.open_time[i])];
+  const DailyPnl daily = daily_pnl(f);
+  std::vector<double> counts, profits;
+  for (std::size_t k = 0; k < daily.days.size(); ++k) {
+    if (daily.trades[k] == 0) continue;
+    counts.push_back(daily.trades[k]);
+    profits.push_back(daily.pnl[k]);
+  }
+  const double r = compute::stats::pearson(counts, profits);
+  c.daily_count_pnl_corr = std::isfinite(r) ? r : 0.0;
+  return c;
+}
+
+namespace {
+
+// The columns both behaviour requests read; the request type's other members stay as they are.
+template <class Owned>
+Owned behaviour_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  Owned out;
+  static_cast<BehaviourColumns&>(out) = behaviour_columns(d);
+  auto& r = out.request;
+  r.profit_net = f.profit_net;
+  r.lots = std::span<const double>(f.lots);
+  r.duration_sec = std::span<const double>(out.duration_sec);
+  r.gap_minutes = std::span<const double>(out.gap_minutes);
+  r.open_hour = std::span<const std::int64_t>(out.open_hour);
+  return out;
+}
+
+}  // namespace
+
+PsychologyRequest psychology_request(const AnalysisData& d) {
+  auto out = behaviour_request<PsychologyRequest>(d);
+  compute::psychology::Request& r = out.request;
+  r.open_weekday = std::span<const std::int64_t>(out.open_weekday);
+  r.open_dom = std::span<const std::int64_t>(out.open_dom);
+  r.intraday_idx = std::span<const std::int64_t>(out.intraday_idx);
+  r.daily_count_pnl_corr = out.daily_count_pnl_corr;
+  return out;
+}
+
+CoachRequest coach_request(const AnalysisData& d) {
+  auto out = behaviour_request<CoachRequest>(d);
+  out.request.symbol = std::span<const std::string_view>(out.symbol);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <kovra/basic_request.hpp>
+#include <kovra/coach_request.hpp>
 #include <kovra/distribution_plus_request.hpp>
 #include <kovra/distribution_request.hpp>
 #include <kovra/equity_control_request.hpp>
 #include <kovra/montecarlo_request.hpp>
 #include <kovra/monthly_request.hpp>
 #include <kovra/position_sizing_request.hpp>
+#include <kovra/psychology_request.hpp>
 #include <kovra/risk_metrics_request.hpp>
 #include <kovra/robustness_request.hpp>
 #include <kovra/sessions_request.hpp>
@@ -85,6 +87,18 @@ struct RobustnessColumns {
 struct WalkForwardColumns {
   std::vector<std::string> close_times;
 };
+// The per-trade columns of the behaviour methods (psychology and coach), in trade order, from
+// the open and close times: holding seconds, minutes since the previous close, the UTC hour,
+// weekday (0 = Monday) and day of month of the open, the trade's 1-based place among the trades
+// opened that day, the symbols (views into the frame), and Pearson's r between the number of
+// closes and the profit of the days with closes (0 when it is not defined).
+struct BehaviourColumns {
+  std::vector<double> duration_sec, gap_minutes;
+  std::vector<std::int64_t> open_hour, open_weekday, open_dom, intraday_idx;
+  std::vector<std::string_view> symbol;
+  double daily_count_pnl_corr = 0.0;
+};
+BehaviourColumns behaviour_columns(const AnalysisData& data);
 
 using BasicRequest = OwnedRequest<compute::basic::Request, BasicColumns>;
 using DistributionRequest = OwnedRequest<compute::distribution::Request, DistributionColumns>;
@@ -100,7 +114,13 @@ using DistributionPlusRequest =
 using RobustnessRequest = OwnedRequest<compute::robustness::SuiteRequest, RobustnessColumns>;
 using WalkForwardRequest = OwnedRequest<compute::walkforward::Request, WalkForwardColumns>;
 
+using PsychologyRequest = OwnedRequest<compute::psychology::Request, BehaviourColumns>;
+using CoachRequest = OwnedRequest<compute::coach::Request, BehaviourColumns>;
+
 BasicRequest basic_request(const AnalysisData& data);
+// The selection's columns; the thresholds and counts keep their defaults for the caller to set.
+PsychologyRequest psychology_request(const AnalysisData& data);
+CoachRequest coach_request(const AnalysisData& data);
 SessionsRequest sessions_request(const AnalysisData& data);
 MonthlyRequest monthly_request(const AnalysisData& data);
 // `by`: "profit", "pips", "r_multiple" or "duration_h".

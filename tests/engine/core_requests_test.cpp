@@ -181,6 +181,24 @@ const std::vector<TypedMethod> kTypedMethods = {
      [](const AnalysisData& d) {
        return compute::strategy_degradation::warning(degradation_request(d));
      }},
+    {"psychology.summary",
+     [](const AnalysisData& d) { return compute::psychology::compute(psychology_request(d)); }},
+    {"coach.summary",
+     [](const AnalysisData& d) { return compute::coach::summary(coach_request(d)); }},
+    {"coach.optimal_sl",
+     [](const AnalysisData& d) { return compute::coach::optimal_sl(coach_request(d)); }},
+    {"coach.optimal_tp",
+     [](const AnalysisData& d) { return compute::coach::optimal_tp(coach_request(d)); }},
+    {"coach.optimal_holding",
+     [](const AnalysisData& d) { return compute::coach::optimal_holding(coach_request(d)); }},
+    {"coach.sl_curve",
+     [](const AnalysisData& d) { return compute::coach::sl_curve(coach_request(d)); }},
+    {"coach.symbol_blacklist",
+     [](const AnalysisData& d) { return compute::coach::symbol_blacklist(coach_request(d)); }},
+    {"coach.session_blacklist",
+     [](const AnalysisData& d) { return compute::coach::session_blacklist(coach_request(d)); }},
+    {"coach.entry_cooldown",
+     [](const AnalysisData& d) { return compute::coach::entry_cooldown(coach_request(d)); }},
 };
 
 std::string outcome_text(const compute::JsonResult& r) {
@@ -338,6 +356,34 @@ TEST(CoreRequests, SelectionsReachTheirResultParts) {
       EXPECT_FALSE(run(s.make()).has_value());
     }
   }
+}
+
+// The behaviour columns follow the trades' open and close times.
+TEST(CoreRequests, BehaviourColumnsFromTheTradeTimes) {
+  std::vector<store::TradeRecord> trades;
+  // Two trades opened on Monday 2024-01-01, one on Tuesday; closes on two days.
+  const std::int64_t opens[] = {kStart + 3600, kStart + 7200, kStart + kDay + 5 * 3600};
+  const std::int64_t closes[] = {kStart + 5400, kStart + 9000, kStart + kDay + 6 * 3600};
+  const double profits[] = {10.0, -4.0, 7.0};
+  for (int i = 0; i < 3; ++i) {
+    store::TradeRecord t = trade("acc-a", std::to_string(i + 1), closes[i], profits[i], true);
+    t.open_time = opens[i];
+    t.symbol = i == 2 ? "XAUUSD" : "EURUSD";
+    trades.push_back(t);
+  }
+  AnalysisData d;
+  d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(trades));
+  const BehaviourColumns c = behaviour_columns(d);
+  EXPECT_EQ(c.duration_sec, (std::vector<double>{1800, 1800, 3600}));
+  EXPECT_EQ(c.gap_minutes, (std::vector<double>{0, 30, (kDay + 5 * 3600 - 9000) / 60.0}));
+  EXPECT_EQ(c.open_hour, (std::vector<std::int64_t>{1, 2, 5}));
+  EXPECT_EQ(c.open_weekday, (std::vector<std::int64_t>{0, 0, 1}));
+  EXPECT_EQ(c.open_dom, (std::vector<std::int64_t>{1, 1, 2}));
+  EXPECT_EQ(c.intraday_idx, (std::vector<std::int64_t>{1, 2, 1}));
+  EXPECT_EQ(c.symbol, (std::vector<std::string_view>{"EURUSD", "EURUSD", "XAUUSD"}));
+  // Two days: (2 closes, 6.0) and (1 close, 7.0): a perfect negative line.
+  EXPECT_DOUBLE_EQ(c.daily_count_pnl_corr, -1.0);
+  EXPECT_EQ(behaviour_columns(AnalysisData{}).daily_count_pnl_corr, 0.0);
 }
 
 }  // namespace
