@@ -9,6 +9,12 @@ std::uint32_t TextDictionary::id_of(std::string_view text) {
   // Most rows repeat the text of the row before.
   if (!texts_.empty() && texts_.back() == text)
     return static_cast<std::uint32_t>(texts_.size() - 1);
+  // A column of a few distinct texts (sides, accounts, a handful of symbols) is found faster by
+  // looking than by hashing.
+  if (texts_.size() <= kScanned) {
+    for (std::size_t k = 0; k < texts_.size(); ++k)
+      if (texts_[k] == text) return static_cast<std::uint32_t>(k);
+  }
   auto [it, added] = ids_.try_emplace(std::string(text), static_cast<std::uint32_t>(texts_.size()));
   if (added) texts_.emplace_back(text);
   return it->second;

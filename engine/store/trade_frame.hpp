@@ -23,6 +23,7 @@ class TextDictionary {
   std::size_t bytes() const;
 
  private:
+  static constexpr std::size_t kScanned = 8;
   std::vector<std::string> texts_;
   std::unordered_map<std::string, std::uint32_t> ids_;
 };
