@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <kovra/compute_core.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -298,6 +299,25 @@ void BM_LoadTrades(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Reading a selection's trade frame from the database: in one statement (0) or in id ranges on
+// several connections (1).
+void BM_LoadFrame(benchmark::State& state) {
+  Workspace& w = workspace(static_cast<std::size_t>(state.range(0)));
+  auto conn = w.store->connect();
+  auto sel = store::resolve_selection(conn->db(), json{{"account_id", w.account}});
+  const std::int64_t rows_per_part =
+      state.range(1) ? store::kRowsPerPart : std::numeric_limits<std::int64_t>::max();
+  for (auto _ : state) {
+    auto frame = store::load_selection_frame(*w.store, conn->db(), *sel, rows_per_part);
+    if (!frame || frame->size() != static_cast<std::size_t>(state.range(0))) {
+      state.SkipWithError("frame not read whole");
+      break;
+    }
+    benchmark::DoNotOptimize(frame);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The typed road of one core method: filling its request from the loaded trades, then checking
 // and computing.
 struct TypedRoad {
@@ -403,6 +423,11 @@ BENCHMARK(BM_LoadTrades)
     ->ArgsProduct({{250000}, {0, 1}})
     ->ArgNames({"trades", "parts"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFrame)
+    ->ArgsProduct({{250000}, {0, 1}})
+    ->ArgNames({"trades", "parts"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_TypedStages)
     ->ArgsProduct({{250000}, {0, 1, 2}})
     ->ArgNames({"trades", "method"})

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_table.hpp"
 #include "imported_report.hpp"
 #include "imports/store_report.hpp"
 #include "store/store.hpp"
@@ -68,10 +69,48 @@ double python_csv_seconds(const std::vector<std::byte>& bytes) {
   return seconds;
 }
 
+// Python's time on the generated file, measured once for the benchmarks that share it.
+double python_csv_seconds_100k(const std::vector<std::byte>& bytes) {
+  static const double seconds = python_csv_seconds(bytes);
+  return seconds;
+}
+
+// Bytes per second, and the wall times of ours and of Python's csv module splitting the same
+// bytes: a speedup above 1 means faster than its C tokenizer.
+void report_beside_python(benchmark::State& state, std::size_t bytes, double reference,
+                          double seconds) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  if (reference <= 0 || seconds <= 0) return;
+  const double ours = seconds / static_cast<double>(state.iterations());
+  state.counters["MBps"] = static_cast<double>(bytes) / 1e6 / ours;
+  state.counters["python_csv_MBps"] = static_cast<double>(bytes) / 1e6 / reference;
+  state.counters["speedup_vs_python"] = reference / ours;
+}
+
+// The tokenizer alone: the bytes split into rows and cells, as Python's csv module does in the
+// reference (which likewise converts no numbers).
+void BM_Csv100kParseLoop(benchmark::State& state) {
+  const auto bytes = generated_csv(100000);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const double reference = python_csv_seconds_100k(bytes);
+  std::size_t rows = 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    CsvTable table = parse_csv_head(text, std::string_view::npos);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rows = table.row_count();
+    benchmark::DoNotOptimize(table.cells.data());
+  }
+  if (rows != 100000) state.SkipWithError("wrong row count");
+  report_beside_python(state, bytes.size(), reference, seconds);
+}
+BENCHMARK(BM_Csv100kParseLoop)->Unit(benchmark::kMillisecond);
+
 // Parsing only: the table and the trades built from it.
 void BM_Csv100kTrades(benchmark::State& state) {
   const auto bytes = generated_csv(100000);
-  const double reference = python_csv_seconds(bytes);
+  const double reference = python_csv_seconds_100k(bytes);
   std::size_t trades = 0;
   double seconds = 0.0;
   for (auto _ : state) {
@@ -87,14 +126,8 @@ void BM_Csv100kTrades(benchmark::State& state) {
   }
   state.counters["trades_per_s"] = benchmark::Counter(
       static_cast<double>(trades), benchmark::Counter::kIsIterationInvariantRate);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-  if (reference > 0 && seconds > 0) {
-    // Wall time of Python's csv module splitting the file over ours reading it into trades
-    // (numbers and times included): above 1 means faster than its C tokenizer.
-    const double ours = seconds / static_cast<double>(state.iterations());
-    state.counters["python_csv_MBps"] = static_cast<double>(bytes.size()) / 1e6 / reference;
-    state.counters["speedup_vs_python"] = reference / ours;
-  }
+  // Ours includes converting numbers and times, which the reference does not do.
+  report_beside_python(state, bytes.size(), reference, seconds);
 }
 BENCHMARK(BM_Csv100kTrades)->Unit(benchmark::kMillisecond);
 

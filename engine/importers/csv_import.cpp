@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "csv_repair.hpp"
 #include "csv_table.hpp"
+#include "huge_pages.hpp"
 #include "import_errors.hpp"
 #include "report_checks.hpp"
 #include "report_values.hpp"
@@ -57,9 +59,10 @@ RowKind classify(std::string_view side_text, std::string& side, std::string& cas
   return RowKind::Skip;
 }
 
-Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const Columns& cols,
-                                                   std::string source_type,
-                                                   const ImportOptions& options) {
+// The rows of `reader` from where it stands; `rows` is how many there are, to size the list.
+Expected<ImportedReport, ImportError> import_rows(CsvReader& reader, std::size_t rows,
+                                                  const Columns& cols, std::string source_type,
+                                                  const ImportOptions& options) {
   ImportedReport report;
   report.source_type = std::move(source_type);
   report.summary.report_type = report.source_type;
@@ -71,11 +74,12 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
              c_sl = cols.of("sl"), c_tp = cols.of("tp"), c_comm = cols.of("commission"),
              c_swap = cols.of("swap"), c_profit = cols.of("profit"), c_net = cols.of("profit_net"),
              c_magic = cols.of("magic"), c_comment = cols.of("comment");
-  report.trades.reserve(table.row_count());
+  report.trades.reserve(rows);
+  advise_huge_pages(report.trades);
 
-  for (std::size_t index = 0; index < table.row_count(); ++index) {
-    const auto row = table.row(index);
-    const std::size_t line = table.line(index);
+  while (reader.next()) {
+    const auto row = reader.row();
+    const std::size_t line = reader.line();
     std::string side, cash_kind;
     RowKind kind = classify(cell(row, c_side), side, cash_kind);
     // Exports with both a record-type column and a buy/sell column (FX Blue: "Closed
@@ -162,18 +166,38 @@ Expected<ImportedReport, ImportError> import_table(const CsvTable& table, const 
   return report;
 }
 
-Expected<CsvTable, ImportError> read_table(std::span<const std::byte> bytes) {
-  CsvTable table = parse_csv(decode_to_utf8(bytes).utf8);
-  if (table.cell_too_large) return too_large_error("CSV");
-  if (table.headers.empty()) return unsupported_format_error("CSV");
-  return table;
+// A whole file's rows, read one at a time: its text (in place when it is UTF-8 already), the
+// row count and the check for oversized cells of a first pass, and the reader at the first row.
+struct CsvRows {
+  std::string converted;
+  std::string_view text;
+  std::size_t count = 0;
+  std::optional<CsvReader> reader;
+  const std::vector<std::string>& headers() const { return reader->headers(); }
+};
+
+Expected<std::unique_ptr<CsvRows>, ImportError> read_rows(std::span<const std::byte> bytes) {
+  auto rows = std::make_unique<CsvRows>();
+  if (auto text = utf8_in_place(bytes)) {
+    rows->text = *text;
+  } else {
+    rows->converted = decode_to_utf8(bytes).utf8;
+    rows->text = rows->converted;
+  }
+  const CsvScan scan = scan_csv(rows->text);
+  if (scan.cell_too_large) return too_large_error("CSV");
+  rows->count = scan.rows;
+  rows->reader.emplace(rows->text);
+  if (rows->headers().empty()) return unsupported_format_error("CSV");
+  return rows;
 }
 
-Columns columns_from(const CsvTable& table, const std::map<std::string, std::string>& by_header) {
+Columns columns_from(const std::vector<std::string>& headers,
+                     const std::map<std::string, std::string>& by_header) {
   Columns cols;
   for (const auto& [field, header] : by_header) {
-    for (std::size_t i = 0; i < table.headers.size(); ++i) {
-      if (table.headers[i] == header) {
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      if (headers[i] == header) {
         cols.index[field] = i;
         break;
       }
@@ -187,19 +211,18 @@ Columns columns_from(const CsvTable& table, const std::map<std::string, std::str
 Expected<ImportedReport, ImportError> import_csv_by_headers(std::span<const std::byte> bytes,
                                                             std::string source_type,
                                                             const ImportOptions& options) {
-  auto table = read_table(bytes);
-  if (!table) return table.error();
-  const auto mapping = suggest_csv_mapping(table->headers);
+  KOVRA_TRY(auto rows, read_rows(bytes));
+  const auto& headers = rows->headers();
+  const auto mapping = suggest_csv_mapping(headers);
   for (std::string_view f : kCsvRequiredFields) {
     if (!mapping.count(std::string(f)) && !(f == "profit" && mapping.count("profit_net")))
       return csv_mapping_error(std::string("缺少列: ") + std::string(f));
   }
-  Columns cols = columns_from(*table, mapping);
-  for (std::size_t i = 0; i < table->headers.size(); ++i) {
-    if (ascii_lower(trim(table->headers[i])) == "type" && cols.of("side") != i)
-      cols.record_type = i;
+  Columns cols = columns_from(headers, mapping);
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (ascii_lower(trim(headers[i])) == "type" && cols.of("side") != i) cols.record_type = i;
   }
-  return import_table(*table, cols, std::move(source_type), options);
+  return import_rows(*rows->reader, rows->count, cols, std::move(source_type), options);
 }
 
 Expected<CsvPreview, ImportError> csv_repair_preview(std::span<const std::byte> bytes) {
@@ -228,8 +251,8 @@ Expected<ImportedReport, ImportError> import_mapped_csv(std::span<const std::byt
                                                         const ImportOptions& options) {
   if (bytes.size() > options.max_file_bytes) return too_large_error("CSV");
   if (auto bad_zone = check_server_time_zone(options)) return *bad_zone;
-  auto table = read_table(bytes);
-  if (!table) return table.error();
+  KOVRA_TRY(auto rows, read_rows(bytes));
+  const auto& headers = rows->headers();
   std::map<std::string, std::string> by_header;
   for (const auto& [field, header] : mapping) {
     if (!header || header->empty()) continue;
@@ -238,7 +261,7 @@ Expected<ImportedReport, ImportError> import_mapped_csv(std::span<const std::byt
     for (std::string_view f : kCsvOptionalFields) known |= (f == field);
     if (!known) return csv_mapping_error("未知字段: " + field);
     bool present = false;
-    for (const auto& h : table->headers) present |= (h == *header);
+    for (const auto& h : headers) present |= (h == *header);
     if (!present) return csv_mapping_error("文件中没有列: " + *header);
     by_header[field] = *header;
   }
@@ -247,7 +270,8 @@ Expected<ImportedReport, ImportError> import_mapped_csv(std::span<const std::byt
       return csv_mapping_error(std::string("缺少必填字段: ") + std::string(f));
   }
   KOVRA_TRY(ImportedReport report,
-            import_table(*table, columns_from(*table, by_header), "manual_csv", options));
+            import_rows(*rows->reader, rows->count, columns_from(headers, by_header), "manual_csv",
+                        options));
   if (auto fault = check_report(report)) return *fault;
   return report;
 }

@@ -78,122 +78,112 @@ std::size_t line_breaks(std::string_view s) {
   return n;
 }
 
-class CsvParser {
- public:
-  CsvParser(std::string_view text, std::size_t max_rows, CsvTable& table)
-      : text_(text), max_rows_(max_rows), t_(table) {}
-
-  void run() {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
-    t_.delimiter = pick_delimiter(text_.substr(0, text_.find_first_of("\r\n")));
-    while (i_ < text_.size()) {
-      const std::size_t row_line = line_;
-      const std::size_t first_cell = t_.cells.size();
-      for (;;) {
-        if (!read_cell()) return;
-        if (i_ < text_.size() && text_[i_] == t_.delimiter) {
-          ++i_;
-          continue;
-        }
-        break;
-      }
-      if (i_ < text_.size()) {  // a line break ends the row
-        if (text_[i_] == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n') ++i_;
-        ++i_;
-        ++line_;
-      }
-      if (!end_row(first_cell, row_line)) return;
-    }
-  }
-
- private:
-  bool stops(char c) const { return c == t_.delimiter || c == '\n' || c == '\r'; }
-
-  // One cell from i_; false when it is too large to be a real one.
-  bool read_cell() {
-    const std::size_t n = text_.size();
-    std::string_view cell;
-    if (i_ < n && text_[i_] == '"') {
-      cell = read_quoted();
-    } else {
-      std::size_t j = i_;
-      while (j < n && !stops(text_[j])) ++j;
-      cell = text_.substr(i_, j - i_);
-      i_ = j;
-    }
-    if (cell.size() > kMaxCsvCellBytes) {
-      t_.cell_too_large = true;
-      return false;
-    }
-    t_.cells.push_back(cell);
-    return true;
-  }
-
-  // A quoted cell: a plain view when it holds no doubled quote and ends at its closing quote,
-  // else rewritten once. Text after the closing quote belongs to the cell, as Excel reads it.
-  std::string_view read_quoted() {
-    const std::size_t n = text_.size();
-    const std::size_t open = i_ + 1;
-    std::size_t close = text_.find('"', open);
-    if (close == std::string_view::npos) close = n;
-    const bool doubled = close + 1 < n && text_[close + 1] == '"';
-    if (!doubled && (close + 1 >= n || stops(text_[close + 1]))) {
-      const std::string_view cell = text_.substr(open, close - open);
-      line_ += line_breaks(cell);
-      i_ = std::min(close + 1, n);
-      return cell;
-    }
-    std::string& out = t_.rewritten->emplace_back();
-    std::size_t j = open;
-    for (;;) {
-      const std::size_t quote = std::min(text_.find('"', j), n);
-      out.append(text_.substr(j, quote - j));
-      if (quote + 1 < n && text_[quote + 1] == '"') {
-        out += '"';
-        j = quote + 2;
-        continue;
-      }
-      j = std::min(quote + 1, n);
-      break;
-    }
-    std::size_t k = j;
-    while (k < n && !stops(text_[k])) ++k;
-    out.append(text_.substr(j, k - j));
-    line_ += line_breaks(text_.substr(open, j - open));
-    i_ = k;
-    return out;
-  }
-
-  // Drops a blank row, takes the first other one as the header; false once enough rows are read.
-  bool end_row(std::size_t first_cell, std::size_t row_line) {
-    bool blank = true;
-    for (std::size_t c = first_cell; c < t_.cells.size() && blank; ++c)
-      blank = trim(t_.cells[c]).empty();
-    if (blank) {
-      t_.cells.resize(first_cell);
-      return true;
-    }
-    if (!header_done_) {
-      for (std::size_t c = first_cell; c < t_.cells.size(); ++c)
-        t_.headers.emplace_back(trim(t_.cells[c]));
-      t_.cells.resize(first_cell);
-      header_done_ = true;
-      return true;
-    }
-    t_.row_ends.push_back(t_.cells.size());
-    t_.lines.push_back(row_line);
-    return t_.row_count() < max_rows_;
-  }
-
-  std::string_view text_;
-  std::size_t max_rows_;
-  CsvTable& t_;
-  std::size_t i_ = 0;
-  std::size_t line_ = 1;
-  bool header_done_ = false;
-};
+bool blank(std::span<const std::string_view> cells) {
+  for (std::string_view c : cells)
+    if (!trim(c).empty()) return false;
+  return true;
+}
 
 }  // namespace
+
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+  delimiter_ = pick_delimiter(text_.substr(0, text_.find_first_of("\r\n")));
+  for (const char c : {delimiter_, '\n', '\r'}) stop_[static_cast<unsigned char>(c)] = true;
+  // The first row that is not blank names the columns.
+  while (read_row()) {
+    if (blank(cells_)) continue;
+    for (std::string_view c : cells_) headers_.emplace_back(trim(c));
+    break;
+  }
+}
+
+bool CsvReader::next() {
+  while (read_row()) {
+    if (!blank(cells_)) return true;
+  }
+  return false;
+}
+
+bool CsvReader::read_row() {
+  cells_.clear();
+  if (too_large_ || i_ >= text_.size()) return false;
+  row_line_ = line_;
+  for (;;) {
+    if (!read_cell()) return false;
+    if (i_ < text_.size() && text_[i_] == delimiter_) {
+      ++i_;
+      continue;
+    }
+    break;
+  }
+  if (i_ < text_.size()) {  // a line break ends the row
+    if (text_[i_] == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n') ++i_;
+    ++i_;
+    ++line_;
+  }
+  return true;
+}
+
+bool CsvReader::read_cell() {
+  const std::size_t n = text_.size();
+  std::string_view cell;
+  if (i_ < n && text_[i_] == '"') {
+    cell = read_quoted();
+  } else {
+    std::size_t j = i_;
+    while (j < n && !stops(text_[j])) ++j;
+    cell = text_.substr(i_, j - i_);
+    i_ = j;
+  }
+  if (cell.size() > kMaxCsvCellBytes) {
+    too_large_ = true;
+    return false;
+  }
+  cells_.push_back(cell);
+  return true;
+}
+
+std::string_view CsvReader::read_quoted() {
+  const std::size_t n = text_.size();
+  const std::size_t open = i_ + 1;
+  std::size_t close = text_.find('"', open);
+  if (close == std::string_view::npos) close = n;
+  const bool doubled = close + 1 < n && text_[close + 1] == '"';
+  if (!doubled && (close + 1 >= n || stops(text_[close + 1]))) {
+    const std::string_view cell = text_.substr(open, close - open);
+    line_ += line_breaks(cell);
+    i_ = std::min(close + 1, n);
+    return cell;
+  }
+  std::string& out = rewritten_->emplace_back();
+  std::size_t j = open;
+  for (;;) {
+    const std::size_t quote = std::min(text_.find('"', j), n);
+    out.append(text_.substr(j, quote - j));
+    if (quote + 1 < n && text_[quote + 1] == '"') {
+      out += '"';
+      j = quote + 2;
+      continue;
+    }
+    j = std::min(quote + 1, n);
+    break;
+  }
+  std::size_t k = j;
+  while (k < n && !stops(text_[k])) ++k;
+  out.append(text_.substr(j, k - j));
+  line_ += line_breaks(text_.substr(open, j - open));
+  i_ = k;
+  return out;
+}
+
+CsvScan scan_csv(std::string_view text) {
+  CsvReader reader(text);
+  CsvScan scan;
+  while (reader.next()) ++scan.rows;
+  scan.cell_too_large = reader.cell_too_large();
+  return scan;
+}
 
 CsvTable parse_csv_head(std::string_view text, std::size_t max_rows) {
   CsvTable table;
@@ -207,7 +197,17 @@ CsvTable parse_csv_head(std::string_view text, std::size_t max_rows) {
     table.cells.reserve(
         static_cast<std::size_t>(per_byte * 1.05 * static_cast<double>(text.size())) + 16);
   }
-  CsvParser(text, max_rows, table).run();
+  CsvReader reader(text);
+  table.delimiter = reader.delimiter();
+  table.headers = reader.headers();
+  while (table.row_count() < max_rows && reader.next()) {
+    const auto row = reader.row();
+    table.cells.insert(table.cells.end(), row.begin(), row.end());
+    table.row_ends.push_back(table.cells.size());
+    table.lines.push_back(reader.line());
+  }
+  table.cell_too_large = reader.cell_too_large();
+  table.rewritten = reader.take_rewritten();
   return table;
 }
 

@@ -1,6 +1,7 @@
 // Splitting delimited text (comma, semicolon or tab, chosen from the header line) into cells.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -37,6 +38,54 @@ struct CsvTable {
 };
 
 inline constexpr std::size_t kMaxCsvCellBytes = 64 * 1024;
+
+// Reads a text one row at a time without keeping the rows before: the header on construction
+// (the first row that is not blank), then each further row that is not blank. Cells are views
+// into the text (which must outlive the reader) or into quoted cells the reader rewrote and
+// keeps.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text);
+
+  char delimiter() const { return delimiter_; }
+  const std::vector<std::string>& headers() const { return headers_; }
+  // Moves to the next row; false at the end, or once a cell is too large to be a real one.
+  bool next();
+  // The current row's cells, valid until next().
+  std::span<const std::string_view> row() const { return cells_; }
+  // The line of the file the row starts on, counted from 1.
+  std::size_t line() const { return row_line_; }
+  bool cell_too_large() const { return too_large_; }
+  std::unique_ptr<std::deque<std::string>> take_rewritten() { return std::move(rewritten_); }
+
+ private:
+  bool stops(char c) const { return stop_[static_cast<unsigned char>(c)]; }
+  // One row, blank or not, into cells_; false at the end or on a cell too large.
+  bool read_row();
+  bool read_cell();
+  // A quoted cell: a plain view when it holds no doubled quote and ends at its closing quote,
+  // else rewritten once. Text after the closing quote belongs to the cell, as Excel reads it.
+  std::string_view read_quoted();
+
+  std::string_view text_;
+  std::size_t i_ = 0;
+  std::size_t line_ = 1;
+  std::size_t row_line_ = 0;
+  char delimiter_ = ',';
+  bool too_large_ = false;
+  std::array<bool, 256> stop_{};  // the bytes that end an unquoted cell
+  std::vector<std::string_view> cells_;
+  std::vector<std::string> headers_;
+  std::unique_ptr<std::deque<std::string>> rewritten_ = std::make_unique<std::deque<std::string>>();
+};
+
+// How many rows a whole text holds, and whether a cell in it is too large: a pass that keeps
+// nothing, for readers that size their output before reading it row by row.
+struct CsvScan {
+  std::size_t rows = 0;
+  bool cell_too_large = false;
+};
+CsvScan scan_csv(std::string_view text);
 
 // Reads the header and at most `max_rows` rows (all when max_rows is npos).
 CsvTable parse_csv_head(std::string_view text, std::size_t max_rows);

@@ -65,14 +65,47 @@ bool read_uint(std::string_view s, std::size_t& i, std::size_t max_digits, unsig
 }  // namespace
 
 std::string_view trim(std::string_view s) {
+  // Most cells have no space at either end: an ASCII byte above the space at both ends is no
+  // part of one.
+  if (!s.empty()) {
+    const auto front = static_cast<unsigned char>(s.front());
+    const auto back = static_cast<unsigned char>(s.back());
+    if (front > ' ' && front < 0x80 && back > ' ' && back < 0x80) return s;
+  }
   while (std::size_t n = space_len(s)) s.remove_prefix(n);
   while (std::size_t n = space_len_back(s)) s.remove_suffix(n);
   return s;
 }
 
+namespace {
+
+// A number printed plainly ("-12", "1.10050"): a sign, digits, at most one '.' with digits after.
+// Such text reads the same through from_chars as through the separator rules below.
+bool plain_number(std::string_view s) {
+  std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  const std::size_t int_begin = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == int_begin) return false;
+  if (i == s.size()) return true;
+  if (s[i] != '.') return false;
+  const std::size_t frac_begin = ++i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i == s.size() && i > frac_begin;
+}
+
+}  // namespace
+
 std::optional<double> parse_number(std::string_view text) {
   std::string_view s = trim(text);
   if (s.empty()) return std::nullopt;
+  if (plain_number(s)) {
+    const bool negative = s[0] == '-';
+    if (s[0] == '-' || s[0] == '+') s.remove_prefix(1);
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+    return negative ? -value : value;
+  }
   // Keep digits, one sign, and the separators; decide which separator is the decimal one.
   std::string digits;
   digits.reserve(s.size());

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "kovra/text.hpp"
@@ -15,6 +17,32 @@ namespace {
 
 std::string_view as_chars(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// compute::is_valid_utf8 with runs of ASCII skipped eight bytes at a time: exports are mostly
+// ASCII, and a large file is checked before it is read.
+bool valid_utf8(std::string_view s) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (i + 8 <= s.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if ((word & kHighBits) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t n = compute::decode_at(s, i, c);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
 }
 
 // `charset=xxx` in a meta tag or an XML declaration's `encoding="xxx"`.
@@ -84,9 +112,9 @@ std::string sniff_encoding(std::span<const std::byte> bytes) {
   if (!declared.empty() && declared != "utf-16le" && declared != "utf-16be" &&
       iconv_knows(declared)) {
     // A UTF-8 label on bytes that are not UTF-8 is a lie some exporters tell; check it.
-    if (declared != "utf-8" || compute::is_valid_utf8(s)) return declared;
+    if (declared != "utf-8" || valid_utf8(s)) return declared;
   }
-  if (compute::is_valid_utf8(s)) return "utf-8";
+  if (valid_utf8(s)) return "utf-8";
 
   std::string guess = normalise_charset(uchardet_guess(bytes));
   if (!guess.empty() && guess != "ascii" && guess != "utf-8" && iconv_knows(guess)) return guess;
@@ -102,7 +130,7 @@ DecodedText decode_to_utf8(std::span<const std::byte> bytes, const std::string& 
   if (encoding == "utf-16le" && in.substr(0, 2) == "\xFF\xFE") in.remove_prefix(2);
   if (encoding == "utf-16be" && in.substr(0, 2) == "\xFE\xFF") in.remove_prefix(2);
 
-  if (encoding == "utf-8" && compute::is_valid_utf8(in)) {
+  if (encoding == "utf-8" && valid_utf8(in)) {
     out.utf8.assign(in);
     return out;
   }
@@ -133,6 +161,14 @@ DecodedText decode_to_utf8(std::span<const std::byte> bytes, const std::string& 
   }
   iconv_close(cd);
   return out;
+}
+
+std::optional<std::string_view> utf8_in_place(std::span<const std::byte> bytes) {
+  if (sniff_encoding(bytes) != "utf-8") return std::nullopt;
+  std::string_view in = as_chars(bytes);
+  if (in.substr(0, 3) == "\xEF\xBB\xBF") in.remove_prefix(3);
+  if (!valid_utf8(in)) return std::nullopt;
+  return in;
 }
 
 DecodedText decode_to_utf8(std::span<const std::byte> bytes) {

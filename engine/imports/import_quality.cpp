@@ -14,10 +14,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::string trade_key(const std::string& ticket, std::int64_t close_time) {
-  return ticket + "|" + std::to_string(close_time);
-}
-
 double rate(std::size_t part, std::size_t whole) {
   return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
@@ -26,9 +22,9 @@ std::string percent_text(double r) {
   return std::to_string(static_cast<int>(std::lround(r * 100.0))) + "%";
 }
 
-}  // namespace
-
-Json quality_report(const std::vector<store::TradeRecord>& trades) {
+// Both reports read the same fields of stored records and of freshly imported trades.
+template <typename Trade>
+Json quality_of(const std::vector<Trade>& trades) {
   std::set<std::int64_t> days;
   std::set<std::string> symbols;
   std::set<std::int64_t> magics;
@@ -102,24 +98,40 @@ Json quality_report(const std::vector<store::TradeRecord>& trades) {
                 {"zero_cost_rate", cost_rate}}}};
 }
 
-Json duplicate_trade_report(const std::vector<store::TradeRecord>& trades,
-                            const std::vector<store::TicketOwner>& existing) {
-  // A trade is the same trade when its ticket and close time agree; partial closes of one
-  // position have different close times or tickets and do not count.
-  std::unordered_set<std::string> seen;
+// A trade is the same trade when its ticket and close time agree; partial closes of one position
+// have different close times or tickets and do not count.
+struct TradeKey {
+  std::string_view ticket;
+  std::int64_t close_time;
+  bool operator==(const TradeKey&) const = default;
+};
+struct TradeKeyHash {
+  std::size_t operator()(const TradeKey& k) const {
+    return std::hash<std::string_view>()(k.ticket) ^
+           (std::hash<std::int64_t>()(k.close_time) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+template <typename Trade>
+Json duplicates_of(const std::vector<Trade>& trades,
+                   const std::vector<store::TicketOwner>& existing) {
+  std::unordered_set<TradeKey, TradeKeyHash> seen;
+  seen.reserve(trades.size());
   std::size_t internal = 0;
   for (const auto& t : trades) {
     if (t.ticket.empty()) continue;
-    if (!seen.insert(trade_key(t.ticket, t.close_time)).second) ++internal;
+    if (!seen.insert(TradeKey{t.ticket, t.close_time}).second) ++internal;
   }
-  std::unordered_map<std::string, std::string> stored;
-  for (const auto& e : existing) stored.emplace(trade_key(e.ticket, e.close_time), e.import_id);
+  std::unordered_map<TradeKey, const std::string*, TradeKeyHash> stored;
+  for (const auto& e : existing) stored.emplace(TradeKey{e.ticket, e.close_time}, &e.import_id);
   std::size_t cross = 0;
   std::set<std::string> imports;
-  for (const auto& key : seen) {
-    if (auto it = stored.find(key); it != stored.end()) {
-      ++cross;
-      if (!it->second.empty()) imports.insert(it->second);
+  if (!stored.empty()) {
+    for (const auto& key : seen) {
+      if (auto it = stored.find(key); it != stored.end()) {
+        ++cross;
+        if (!it->second->empty()) imports.insert(*it->second);
+      }
     }
   }
   return Json{
@@ -128,6 +140,22 @@ Json duplicate_trade_report(const std::vector<store::TradeRecord>& trades,
       {"cross_import",
        {{"duplicate_trade_count", cross},
         {"matching_import_ids", Json(std::vector<std::string>(imports.begin(), imports.end()))}}}};
+}
+
+}  // namespace
+
+Json quality_report(const std::vector<store::TradeRecord>& trades) { return quality_of(trades); }
+Json quality_report(const std::vector<importers::ImportedTrade>& trades) {
+  return quality_of(trades);
+}
+
+Json duplicate_trade_report(const std::vector<store::TradeRecord>& trades,
+                            const std::vector<store::TicketOwner>& existing) {
+  return duplicates_of(trades, existing);
+}
+Json duplicate_trade_report(const std::vector<importers::ImportedTrade>& trades,
+                            const std::vector<store::TicketOwner>& existing) {
+  return duplicates_of(trades, existing);
 }
 
 }  // namespace kovra::engine::imports

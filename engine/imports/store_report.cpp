@@ -1,6 +1,7 @@
 #include "imports/store_report.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "common/ids.hpp"
 #include "common/time_text.hpp"
@@ -20,37 +21,52 @@ bool is_backtest(const importers::ImportedReport& r) {
          r.summary.report_type.find("tester") != std::string::npos;
 }
 
-std::vector<store::TradeRecord> to_records(const importers::ImportedReport& report,
-                                           const std::string& account_id,
-                                           const std::string& import_id) {
-  std::vector<store::TradeRecord> out;
-  out.reserve(report.trades.size());
-  for (const auto& t : report.trades) {
-    store::TradeRecord r;
-    r.account_id = account_id;
-    r.import_id = import_id;
-    r.ticket = t.ticket;
-    r.symbol = t.symbol;
-    r.side = t.side;
-    r.lots = t.lots;
-    r.open_time = t.open_time;
-    r.close_time = t.close_time;
-    r.open_price = t.open_price;
-    r.close_price = t.close_price;
-    r.sl = t.sl;
-    r.tp = t.tp;
-    r.commission = t.commission;
-    r.swap = t.swap;
-    r.profit = t.profit;
-    r.profit_net = t.profit_net;
-    r.pips = t.pips;
-    r.magic = t.magic;
-    r.comment = t.comment;
-    r.mfe = t.mfe;
-    r.mae = t.mae;
-    out.push_back(std::move(r));
+void fill_record(store::TradeRecord& r, const importers::ImportedTrade& t,
+                 const std::string& account_id, const std::string& import_id) {
+  r.account_id = account_id;
+  r.import_id = import_id;
+  r.ticket = t.ticket;
+  r.symbol = t.symbol;
+  r.side = t.side;
+  r.lots = t.lots;
+  r.open_time = t.open_time;
+  r.close_time = t.close_time;
+  r.open_price = t.open_price;
+  r.close_price = t.close_price;
+  r.sl = t.sl;
+  r.tp = t.tp;
+  r.commission = t.commission;
+  r.swap = t.swap;
+  r.profit = t.profit;
+  r.profit_net = t.profit_net;
+  r.pips = t.pips;
+  r.magic = t.magic;
+  r.comment = t.comment;
+  r.mfe = t.mfe;
+  r.mae = t.mae;
+}
+
+// Rows per chunk of records: records of a whole large import would take as much memory again
+// as the import itself, and fresh memory is slow to fill.
+constexpr std::size_t kRecordsPerChunk = 4096;
+
+// The trades in close order (ties in report order), as records made a chunk at a time.
+Status insert_in_close_order(store::Database& db,
+                             const std::vector<importers::ImportedTrade>& trades,
+                             const std::string& account_id, const std::string& import_id) {
+  std::vector<std::size_t> order(trades.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return trades[a].close_time < trades[b].close_time;
+  });
+  std::vector<store::TradeRecord> chunk;
+  for (std::size_t at = 0; at < order.size(); at += kRecordsPerChunk) {
+    chunk.resize(std::min(kRecordsPerChunk, order.size() - at));
+    for (std::size_t k = 0; k < chunk.size(); ++k)
+      fill_record(chunk[k], trades[order[at + k]], account_id, import_id);
+    KOVRA_TRY_VOID(store::insert_trades(db, chunk));
   }
-  return out;
+  return ok_status();
 }
 
 store::ReportFigures figures_of(const importers::ReportSummary& s) {
@@ -160,20 +176,19 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   KOVRA_TRY(const auto known, store::find_import_by_hash(db, src.file_hash));
   if (known) {
     const auto code = FailureCode::ImportDuplicateFile;
-    return make_failure(
-        code, "该文件已经导入过（" + std::string(failure_code_text(code)) + "）",
-        Json{{"account_id", known->account_id}, {"import_id", known->import_id}});
+    return make_failure(code, "该文件已经导入过（" + std::string(failure_code_text(code)) + "）",
+                        Json{{"account_id", known->account_id}, {"import_id", known->import_id}});
   }
 
   const Json basis = analysis_basis(report);
   KOVRA_TRY(const std::string account_id, target_account(db, report, src, basis));
 
   const std::string import_id = new_id();
-  std::vector<store::TradeRecord> records = to_records(report, account_id, import_id);
+  const std::vector<importers::ImportedTrade>& trades = report.trades;
 
   KOVRA_TRY(const auto existing, store::account_tickets(db, account_id));
-  const Json duplicates = duplicate_trade_report(records, existing);
-  const Json quality = quality_report(records);
+  const Json duplicates = duplicate_trade_report(trades, existing);
+  const Json quality = quality_report(trades);
 
   store::ImportBatch batch;
   batch.id = import_id;
@@ -181,13 +196,13 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   batch.file_path = src.file_path;
   batch.file_hash = src.file_hash;
   batch.source_type = report.source_type;
-  batch.trade_count = static_cast<std::int64_t>(records.size());
-  if (!records.empty()) {
+  batch.trade_count = static_cast<std::int64_t>(trades.size());
+  if (!trades.empty()) {
     auto [lo, hi] = std::minmax_element(
-        records.begin(), records.end(),
+        trades.begin(), trades.end(),
         [](const auto& a, const auto& b) { return a.close_time < b.close_time; });
     const auto first_open =
-        std::min_element(records.begin(), records.end(),
+        std::min_element(trades.begin(), trades.end(),
                          [](const auto& a, const auto& b) { return a.open_time < b.open_time; });
     batch.date_from = format_utc(std::min(first_open->open_time, lo->close_time));
     batch.date_to = format_utc(hi->close_time);
@@ -209,7 +224,7 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
 
   KOVRA_TRY_VOID(store::insert_import(db, batch));
-  KOVRA_TRY_VOID(store::insert_trades(db, records));
+  KOVRA_TRY_VOID(insert_in_close_order(db, trades, account_id, import_id));
   KOVRA_TRY_VOID(store::insert_cash_flows(db, account_id, import_id, flows));
   KOVRA_TRY_VOID(
       store::insert_report_figures(db, account_id, import_id, figures_of(report.summary)));

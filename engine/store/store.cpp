@@ -12,7 +12,9 @@ Result<Database> Store::open_connection() const {
   auto db = Database::open(path_);
   if (!db) return db;
   KOVRA_TRY_VOID(db->exec(
-      "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
+      // The page size takes only on a new file, before WAL mode writes its header: with 16 KiB
+      // pages a large import writes a quarter as many log frames as with 4 KiB ones.
+      "PRAGMA page_size = 16384; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
       "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;"));
   return db;
 }

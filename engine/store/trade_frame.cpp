@@ -1,7 +1,10 @@
 #include "store/trade_frame.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <kovra/parallel.hpp>
 #include <numeric>
+#include <type_traits>
 
 namespace kovra::engine::store {
 
@@ -9,6 +12,12 @@ std::uint32_t TextDictionary::id_of(std::string_view text) {
   // Most rows repeat the text of the row before.
   if (!texts_.empty() && texts_.back() == text)
     return static_cast<std::uint32_t>(texts_.size() - 1);
+  // A column of a few distinct texts (sides, accounts, a handful of symbols) is found faster by
+  // looking than by hashing.
+  if (texts_.size() <= kScanned) {
+    for (std::size_t k = 0; k < texts_.size(); ++k)
+      if (texts_[k] == text) return static_cast<std::uint32_t>(k);
+  }
   auto [it, added] = ids_.try_emplace(std::string(text), static_cast<std::uint32_t>(texts_.size()));
   if (added) texts_.emplace_back(text);
   return it->second;
@@ -27,29 +36,42 @@ std::string_view TradeFrame::ticket(std::size_t i) const {
 
 namespace {
 
+// The columns as members, so that one column can be taken across several frames.
+template <typename F>
+void for_each_member(F&& each) {
+  each(&TradeFrame::id);
+  each(&TradeFrame::open_time);
+  each(&TradeFrame::close_time);
+  each(&TradeFrame::lots);
+  each(&TradeFrame::commission);
+  each(&TradeFrame::swap);
+  each(&TradeFrame::profit);
+  each(&TradeFrame::profit_net);
+  each(&TradeFrame::open_price);
+  each(&TradeFrame::close_price);
+  each(&TradeFrame::sl);
+  each(&TradeFrame::tp);
+  each(&TradeFrame::pips);
+  each(&TradeFrame::mfe);
+  each(&TradeFrame::mae);
+  each(&TradeFrame::magic);
+  each(&TradeFrame::symbol);
+  each(&TradeFrame::account);
+  each(&TradeFrame::side);
+  each(&TradeFrame::sell);
+  each(&TradeFrame::flags);
+}
+
 template <typename F>
 void for_each_column(TradeFrame& f, F&& each) {
-  each(f.id);
-  each(f.open_time);
-  each(f.close_time);
-  each(f.lots);
-  each(f.commission);
-  each(f.swap);
-  each(f.profit);
-  each(f.profit_net);
-  each(f.open_price);
-  each(f.close_price);
-  each(f.sl);
-  each(f.tp);
-  each(f.pips);
-  each(f.mfe);
-  each(f.mae);
-  each(f.magic);
-  each(f.symbol);
-  each(f.account);
-  each(f.side);
-  each(f.sell);
-  each(f.flags);
+  for_each_member([&](auto member) { each(f.*member); });
+}
+
+// The ids of `from`'s texts in `into`, adding those `into` lacks.
+std::vector<std::uint32_t> translate(TextDictionary& into, const TextDictionary& from) {
+  std::vector<std::uint32_t> map(from.size());
+  for (std::uint32_t k = 0; k < from.size(); ++k) map[k] = into.id_of(from.text(k));
+  return map;
 }
 
 std::uint16_t flag_if(bool present, TradeFlag f) {
@@ -121,41 +143,81 @@ void TradeFrame::push(const TradeRecord& t) {
 }
 
 void TradeFrame::append(const TradeFrame& o) {
-  const auto translate = [](TextDictionary& into, const TextDictionary& from) {
-    std::vector<std::uint32_t> map(from.size());
-    for (std::uint32_t k = 0; k < from.size(); ++k) map[k] = into.id_of(from.text(k));
-    return map;
-  };
   const auto symbol_map = translate(symbols, o.symbols);
   const auto account_map = translate(accounts, o.accounts);
   const auto side_map = translate(sides, o.sides);
-  const auto join = [](auto& into, const auto& from) {
-    into.insert(into.end(), from.begin(), from.end());
-  };
-  join(id, o.id);
-  join(open_time, o.open_time);
-  join(close_time, o.close_time);
-  join(lots, o.lots);
-  join(commission, o.commission);
-  join(swap, o.swap);
-  join(profit, o.profit);
-  join(profit_net, o.profit_net);
-  join(open_price, o.open_price);
-  join(close_price, o.close_price);
-  join(sl, o.sl);
-  join(tp, o.tp);
-  join(pips, o.pips);
-  join(mfe, o.mfe);
-  join(mae, o.mae);
-  join(magic, o.magic);
-  join(sell, o.sell);
-  join(flags, o.flags);
-  for (auto s : o.symbol) symbol.push_back(symbol_map[s]);
-  for (auto a : o.account) account.push_back(account_map[a]);
-  for (auto s : o.side) side.push_back(side_map[s]);
+  for_each_member([&](auto m) {
+    auto& into = this->*m;
+    const auto& from = o.*m;
+    if constexpr (std::is_same_v<decltype(m), std::vector<std::uint32_t> TradeFrame::*>) {
+      const auto& map = m == &TradeFrame::symbol    ? symbol_map
+                        : m == &TradeFrame::account ? account_map
+                                                    : side_map;
+      for (const auto id : from) into.push_back(map[id]);
+    } else {
+      into.insert(into.end(), from.begin(), from.end());
+    }
+  });
   const auto offset = static_cast<std::uint32_t>(ticket_text.size());
   ticket_text += o.ticket_text;
   for (auto e : o.ticket_end) ticket_end.push_back(offset + e);
+}
+
+TradeFrame TradeFrame::concat(std::vector<TradeFrame> parts) {
+  if (parts.empty()) return TradeFrame{};
+  std::size_t total = 0;
+  for (const TradeFrame& p : parts) total += p.size();
+  // The first part's dictionaries are kept as they are; the others' ids are translated.
+  TradeFrame out;
+  out.symbols = std::move(parts[0].symbols);
+  out.accounts = std::move(parts[0].accounts);
+  out.sides = std::move(parts[0].sides);
+  std::vector<std::vector<std::uint32_t>> symbol_maps(parts.size()), account_maps(parts.size()),
+      side_maps(parts.size());
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    symbol_maps[k] = translate(out.symbols, parts[k].symbols);
+    account_maps[k] = translate(out.accounts, parts[k].accounts);
+    side_maps[k] = translate(out.sides, parts[k].sides);
+  }
+  const auto maps_of = [&](const std::vector<std::uint32_t> TradeFrame::*m) {
+    return m == &TradeFrame::symbol    ? &symbol_maps
+           : m == &TradeFrame::account ? &account_maps
+           : m == &TradeFrame::side    ? &side_maps
+                                       : nullptr;
+  };
+  // One task per column: a large frame is tens of megabytes, copied side by side.
+  std::vector<std::function<void()>> tasks;
+  for_each_member([&](auto m) {
+    tasks.emplace_back([&out, &parts, total, m, &maps_of] {
+      auto& column = out.*m;
+      column.reserve(total);
+      const std::vector<std::vector<std::uint32_t>>* maps = nullptr;
+      if constexpr (std::is_same_v<decltype(m), std::vector<std::uint32_t> TradeFrame::*>)
+        maps = maps_of(m);
+      for (std::size_t k = 0; k < parts.size(); ++k) {
+        const auto& from = parts[k].*m;
+        if (maps == nullptr || k == 0) {
+          column.insert(column.end(), from.begin(), from.end());
+        } else {
+          for (const auto id : from) column.push_back((*maps)[k][id]);
+        }
+      }
+    });
+  });
+  tasks.emplace_back([&out, &parts, total] {
+    std::size_t text = 0;
+    for (const TradeFrame& p : parts) text += p.ticket_text.size();
+    out.ticket_text.reserve(text);
+    out.ticket_end.reserve(total);
+    for (const TradeFrame& p : parts) {
+      const auto offset = static_cast<std::uint32_t>(out.ticket_text.size());
+      out.ticket_text += p.ticket_text;
+      for (const auto e : p.ticket_end) out.ticket_end.push_back(offset + e);
+    }
+  });
+  compute::compute_pool().execute(
+      [&] { tbb::parallel_for(std::size_t{0}, tasks.size(), [&](std::size_t i) { tasks[i](); }); });
+  return out;
 }
 
 void TradeFrame::sort_by_close() {

@@ -23,6 +23,7 @@ class TextDictionary {
   std::size_t bytes() const;
 
  private:
+  static constexpr std::size_t kScanned = 8;
   std::vector<std::string> texts_;
   std::unordered_map<std::string, std::uint32_t> ids_;
 };
@@ -85,6 +86,8 @@ struct TradeFrame {
   void push(const Row& r);
   // Appends the rows of `other` (its dictionary ids are translated into this frame's).
   void append(const TradeFrame& other);
+  // The parts' rows one part after another, the first part's dictionary ids kept.
+  static TradeFrame concat(std::vector<TradeFrame> parts);
   // Puts the rows in close order (ties by id) when they are not already.
   void sort_by_close();
   // Heap bytes held, for the memory figures of the benchmarks.

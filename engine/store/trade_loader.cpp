@@ -115,14 +115,13 @@ Result<TradeFrame> load_selection_frame(Store& store, Database& db, const Select
   auto reads = for_each_part(store, db, ranges.size(), [&](Database& d, std::size_t i) {
     return read_frame(d, selection, ranges[i], per_part);
   });
-  if (!reads[0]) return reads[0].take_error();
-  TradeFrame out = std::move(*reads[0]);
-  out.reserve(count);
-  for (std::size_t i = 1; i < reads.size(); ++i) {
-    if (!reads[i]) return reads[i].take_error();
-    out.append(*reads[i]);
+  std::vector<TradeFrame> frames;
+  for (auto& r : reads) {
+    if (!r) return r.take_error();
+    frames.push_back(std::move(*r));
   }
   if (!unchanged_since(epoch)) return read_whole_frame(db, selection, count);
+  TradeFrame out = TradeFrame::concat(std::move(frames));
   out.sort_by_close();
   return out;
 }

@@ -107,23 +107,14 @@ Json trade_json(const TradeRecord& t) {
 
 namespace {
 
-constexpr int kInsertColumns = 21;
-// Rows per INSERT: one statement step writes many rows, far fewer round trips through the
-// virtual machine; 64 x 21 parameters stay well within SQLite's limit.
-constexpr std::size_t kRowsPerInsert = 64;
-
-std::string insert_sql(std::size_t rows) {
-  std::string sql =
-      "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
-      "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, "
-      "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES ";
-  for (std::size_t r = 0; r < rows; ++r) {
-    sql += r ? ", (" : "(";
-    for (int c = 0; c < kInsertColumns; ++c) sql += c ? ", ?" : "?";
-    sql += ", NULL, NULL, 0)";
-  }
-  return sql;
-}
+// One row per statement: a statement that writes several rows and may fail halfway keeps a
+// journal of every page it changes to undo its own part, and for a large import those copies
+// cost far more than the extra steps.
+constexpr std::string_view kInsertSql =
+    "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
+    "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, "
+    "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)";
 
 void bind_trade(Statement& stmt, int first, const TradeRecord& t) {
   stmt.bind(first, t.account_id)
@@ -159,19 +150,11 @@ Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return trades[a].close_time < trades[b].close_time;
   });
-  std::optional<Statement> full, rest;
-  for (std::size_t at = 0; at < order.size();) {
-    const std::size_t rows = std::min(kRowsPerInsert, order.size() - at);
-    std::optional<Statement>& stmt = rows == kRowsPerInsert ? full : rest;
-    if (!stmt || rows != kRowsPerInsert) {
-      KOVRA_TRY(Statement prepared, db.prepare(insert_sql(rows)));
-      stmt.emplace(std::move(prepared));
-    }
-    stmt->reset();
-    for (std::size_t r = 0; r < rows; ++r)
-      bind_trade(*stmt, static_cast<int>(r) * kInsertColumns + 1, trades[order[at + r]]);
-    KOVRA_TRY_VOID(stmt->run());
-    at += rows;
+  KOVRA_TRY(Statement stmt, db.prepare(kInsertSql));
+  for (const std::size_t i : order) {
+    stmt.reset();
+    bind_trade(stmt, 1, trades[i]);
+    KOVRA_TRY_VOID(stmt.run());
   }
   return ok_status();
 }
