@@ -241,19 +241,17 @@ void merge_caller(Json& p, const Json& caller) {
   }
 }
 
-Json numbers(const std::vector<double>& v) { return Json(v); }
-
 void add_distribution_plus_series(Json& p, const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
   p["profit_net"] = profit_series(d);
-  p["duration_sec"] = numbers(holding_seconds(f));
+  p["duration_sec"] = json_list<double>(holding_seconds(f));
   p["lots"] = per_trade(d, [&f](std::size_t i) { return f.lots[i]; });
   p["open_hour"] = Json(open_hours(f));
-  p["open_minute"] = numbers(open_minutes(f));
-  p["r_multiple"] = numbers(known_r_multiples(f));
-  p["sl_pips"] = numbers(stop_loss_pips(f));
-  p["tp_pips"] = numbers(take_profit_pips(f));
-  p["wait_hours"] = numbers(wait_hours(f));
+  p["open_minute"] = json_list<double>(open_minutes(f));
+  p["r_multiple"] = json_list<double>(known_r_multiples(f));
+  p["sl_pips"] = json_list<double>(stop_loss_pips(f));
+  p["tp_pips"] = json_list<double>(take_profit_pips(f));
+  p["wait_hours"] = json_list<double>(wait_hours(f));
 }
 
 void add_robustness_series(Json& p, const AnalysisData& d) {
@@ -263,7 +261,7 @@ void add_robustness_series(Json& p, const AnalysisData& d) {
   p["commission"] = per_trade(d, [&f](std::size_t i) { return f.commission[i]; });
   p["open_time_hour"] = Json(open_hours(f));
   PipValues pip = pip_values_per_lot(f);
-  p["pip_value_per_lot"] = numbers(pip.per_lot);
+  p["pip_value_per_lot"] = json_list<double>(pip.per_lot);
   p["pip_value_source"] = pip.source;
   p["pip_value_derived_symbols"] = pip.derived_symbols;
 }

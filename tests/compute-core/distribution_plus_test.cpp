@@ -10,6 +10,7 @@
 #include "distribution_plus/moments.hpp"
 #include "distribution_plus/sections.hpp"
 #include "kovra/distribution_plus_request.hpp"
+#include "kovra/stats.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -514,10 +515,10 @@ TEST(DistributionPlusReference, LineAndCorrelationMatchScipy) {
   for (const json& p : reference()["pairs"]) {
     const std::vector<double> x = p["x"].get<std::vector<double>>(),
                               y = p["y"].get<std::vector<double>>();
-    const auto s = distribution_plus::pair_sums(x, y);
+    const auto s = stats::centred_sums(x, y);
     const double slope = s.sxy / s.sxx;
     EXPECT_LT(rel_err(slope, p["slope"]), 1e-10);
-    EXPECT_LT(rel_err(s.mean_y - s.mean_x * slope, p["intercept"]), 1e-10);
+    EXPECT_LT(rel_err(s.my - s.mx * slope, p["intercept"]), 1e-10);
     EXPECT_LT(std::fabs(s.sxy / std::sqrt(s.sxx * s.syy) - p["pearson"].get<double>()), 1e-12);
     // Through the sections: lots against profit, and profit on holding hours.
     json secs = json::array();

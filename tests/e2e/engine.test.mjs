@@ -10,6 +10,7 @@ import {
   launchBrowser,
   realFixture,
   startKovra,
+  ipcCall,
 } from "./support/kovra.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -25,18 +26,7 @@ describe("the engine through the bridge", { skip, timeout: 120_000 }, () => {
   let browser;
   let page;
 
-  const call = (name, args) =>
-    page.evaluate(
-      async ({ name, args }) => {
-        const r = await fetch(`/ipc/${encodeURIComponent(name)}`, {
-          method: "POST",
-          headers: { "Content-Type": "application/json" },
-          body: JSON.stringify(args ?? {}),
-        });
-        return { status: r.status, body: await r.json() };
-      },
-      { name, args },
-    );
+  const call = (name, args) => ipcCall(page, name, args);
 
   let engineReady = false;
 

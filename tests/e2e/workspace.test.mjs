@@ -3,7 +3,12 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
-import { kovraPath, launchBrowser, startKovra } from "./support/kovra.mjs";
+import {
+  kovraPath,
+  launchBrowser,
+  startKovra,
+  ipcCall,
+} from "./support/kovra.mjs";
 
 const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
 const TASK_EVENTS = [
@@ -20,23 +25,7 @@ describe(
     let browser;
     let page;
 
-    const call = (name, args) =>
-      page.evaluate(
-        async ({ name, args }) => {
-          const r = await fetch(`/ipc/${encodeURIComponent(name)}`, {
-            method: "POST",
-            headers: { "Content-Type": "application/json" },
-            body: JSON.stringify(args ?? {}),
-          });
-          const text = await r.text();
-          let body = text;
-          try {
-            body = JSON.parse(text);
-          } catch {}
-          return { status: r.status, body };
-        },
-        { name, args },
-      );
+    const call = (name, args) => ipcCall(page, name, args);
 
     const ok = async (name, args) => {
       const r = await call(name, args);

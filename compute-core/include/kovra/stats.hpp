@@ -12,6 +12,13 @@ double mean(std::span<const double> x);
 // Square root of the summed squared deviations over (n - ddof); NaN when n <= ddof.
 double stddev(std::span<const double> x, std::size_t ddof);
 
+// The means of a paired sample (left-to-right sums) and its centred sums of squares and products,
+// in index order; x and y have one length of at least 1.
+struct CentredSums {
+  double sxx = 0.0, syy = 0.0, sxy = 0.0, mx = 0.0, my = 0.0;
+};
+CentredSums centred_sums(std::span<const double> x, std::span<const double> y);
+
 // Pearson's r of two series of equal length (SciPy's pearsonr statistic): NaN when they differ in
 // length, hold fewer than two pairs or when either is constant. Clamped to [-1, 1].
 double pearson(std::span<const double> x, std::span<const double> y);

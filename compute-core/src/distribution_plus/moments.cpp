@@ -2,25 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <kovra/stats.hpp>
 #include <limits>
 
 namespace kovra::compute::distribution_plus {
 namespace {
 
-double mean_of(std::span<const double> x) {
-  double sum = 0.0;
-  for (double v : x) sum += v;
-  return sum / static_cast<double>(x.size());
-}
+double mean_of(std::span<const double> x) { return stats::mean(x); }
 
 }  // namespace
 
 double std_with_ddof(std::span<const double> x, std::size_t ddof) {
-  if (x.size() <= ddof) return 0.0;
-  const double mean = mean_of(x);
-  double ss = 0.0;
-  for (double v : x) ss += (v - mean) * (v - mean);
-  return std::sqrt(ss / static_cast<double>(x.size() - ddof));
+  return x.size() <= ddof ? 0.0 : stats::stddev(x, ddof);
 }
 
 double skewness(std::span<const double> x) {
@@ -67,19 +60,6 @@ double approx_normal_quantile(double p) {
   const double t = std::sqrt(-2.0 * std::log(q));
   const double r = t - (c0 + c1 * t + c2 * t * t) / (1.0 + d1 * t + d2 * t * t + d3 * t * t * t);
   return p < 0.5 ? -r : r;
-}
-
-PairSums pair_sums(std::span<const double> x, std::span<const double> y) {
-  PairSums s;
-  s.mean_x = mean_of(x);
-  s.mean_y = mean_of(y);
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const double dx = x[i] - s.mean_x, dy = y[i] - s.mean_y;
-    s.sxx += dx * dx;
-    s.syy += dy * dy;
-    s.sxy += dx * dy;
-  }
-  return s;
 }
 
 }  // namespace kovra::compute::distribution_plus

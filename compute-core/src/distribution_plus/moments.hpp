@@ -1,5 +1,6 @@
-// Moment statistics, the normality test and the least-squares figures that the extended
-// distribution sections share. Sums run in index order so figures are fixed to the last bit.
+// Moment statistics and the normality test that the extended distribution sections share
+// (paired sums come from kovra/stats.hpp). Sums run in index order so figures are fixed to the last
+// bit.
 #pragma once
 
 #include <span>
@@ -23,12 +24,5 @@ JarqueBera jarque_bera(std::span<const double> x);
 
 // Standard normal quantile by a rational approximation (absolute error below 4.5e-4).
 double approx_normal_quantile(double p);
-
-// Centred sums of a paired sample.
-struct PairSums {
-  double mean_x = 0.0, mean_y = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
-};
-// Means by left sums, then the centred sums, all in index order; x and y have one length >= 1.
-PairSums pair_sums(std::span<const double> x, std::span<const double> y);
 
 }  // namespace kovra::compute::distribution_plus

@@ -7,6 +7,7 @@
 #include "distribution_plus/moments.hpp"
 #include "distribution_plus/sections.hpp"
 #include "kovra/numeric.hpp"
+#include "kovra/stats.hpp"
 
 namespace kovra::compute::distribution_plus {
 namespace {
@@ -173,12 +174,12 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
   }
   double slope = 0.0, intercept = 0.0, r2 = 0.0;
   if (xs.size() >= 2 && std_with_ddof(xs, 0) > 0) {
-    const PairSums s = pair_sums(xs, ys);
+    const stats::CentredSums s = stats::centred_sums(xs, ys);
     if (s.sxx <= 1e-12 || s.syy <= 1e-12) {
-      intercept = s.mean_y;
+      intercept = s.my;
     } else {
       slope = s.sxy / s.sxx;
-      intercept = s.mean_y - s.mean_x * slope;
+      intercept = s.my - s.mx * slope;
       const double r = std::clamp(s.sxy / std::sqrt(s.syy * s.sxx), -1.0, 1.0);
       r2 = r * r;
     }
@@ -273,7 +274,7 @@ Json build_profit_lots_corr(std::span<const double> profits, std::span<const dou
     }
   }
   if (xs.size() < 5) return Json{{"available", false}, {"n", xs.size()}};
-  const PairSums s = pair_sums(xs, ys);
+  const stats::CentredSums s = stats::centred_sums(xs, ys);
   double r = 0.0;
   if (s.sxx > 1e-12 && s.syy > 1e-12) {
     r = s.sxy / std::sqrt(s.sxx * s.syy);

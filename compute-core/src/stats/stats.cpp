@@ -11,12 +11,10 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Centred {
-  double sxx = 0.0, syy = 0.0, sxy = 0.0, mx = 0.0, my = 0.0;
-};
+}  // namespace
 
-Centred centred_sums(std::span<const double> x, std::span<const double> y) {
-  Centred c;
+CentredSums centred_sums(std::span<const double> x, std::span<const double> y) {
+  CentredSums c;
   c.mx = mean(x);
   c.my = mean(y);
   for (std::size_t i = 0; i < x.size(); ++i) {
@@ -27,8 +25,6 @@ Centred centred_sums(std::span<const double> x, std::span<const double> y) {
   }
   return c;
 }
-
-}  // namespace
 
 double mean(std::span<const double> x) {
   if (x.empty()) return kNaN;
@@ -47,7 +43,7 @@ double stddev(std::span<const double> x, std::size_t ddof) {
 
 double pearson(std::span<const double> x, std::span<const double> y) {
   if (x.size() != y.size() || x.size() < 2) return kNaN;
-  const Centred c = centred_sums(x, y);
+  const CentredSums c = centred_sums(x, y);
   if (!(c.sxx > 0.0) || !(c.syy > 0.0)) return kNaN;
   const double r = c.sxy / (std::sqrt(c.sxx) * std::sqrt(c.syy));
   return std::isnan(r) ? r : std::clamp(r, -1.0, 1.0);
@@ -55,7 +51,7 @@ double pearson(std::span<const double> x, std::span<const double> y) {
 
 LinearFit linear_regression(std::span<const double> x, std::span<const double> y) {
   if (x.size() != y.size() || x.size() < 2) return {kNaN, kNaN, kNaN};
-  const Centred c = centred_sums(x, y);
+  const CentredSums c = centred_sums(x, y);
   if (!(c.sxx > 0.0)) return {kNaN, kNaN, kNaN};
   LinearFit fit;
   fit.slope = c.sxy / c.sxx;

@@ -144,3 +144,24 @@ export function watchConsole(page, errors = []) {
   page.on("pageerror", (e) => errors.push(String(e)));
   return errors;
 }
+
+// Calls a back-end command from the page, as the page's own client does: the status and the
+// body, parsed where it is JSON.
+export function ipcCall(page, name, args) {
+  return page.evaluate(
+    async ({ name, args }) => {
+      const r = await fetch(`/ipc/${encodeURIComponent(name)}`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify(args ?? {}),
+      });
+      const text = await r.text();
+      let body = text;
+      try {
+        body = JSON.parse(text);
+      } catch {}
+      return { status: r.status, body };
+    },
+    { name, args },
+  );
+}
