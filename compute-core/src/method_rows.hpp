@@ -34,6 +34,8 @@ std::span<const MethodEntry> strategy_meta_method_rows();
 std::span<const MethodEntry> strategy_degradation_method_rows();
 std::span<const MethodEntry> psychology_method_rows();
 std::span<const MethodEntry> coach_method_rows();
+std::span<const MethodEntry> compounding_method_rows();
+std::span<const MethodEntry> portfolio_master_method_rows();
 
 // The rows of `groups` in the order of `names`. A name found in no group, a name found twice and
 // a row whose name is not in `names` are faults, returned as the message to stop on.

@@ -1,5 +1,4 @@
-// The fixed method table: the modules' rows joined in the table's order. Families not built yet
-// keep rows with a null handler, which decline.
+// The fixed method table: the modules' rows joined in the table's order.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -69,16 +68,11 @@ constexpr std::array<std::string_view, 55> kOrder{
     "basic.compute_metrics",
 };
 
-// The families not built yet: their rows decline.
-constexpr MethodEntry kNotBuilt[] = {
-    {"compounding.compute", "profit_net", nullptr},
-    {"portfolio_master.search", "profit_net", nullptr},
-};
 // clang-format on
 
 std::vector<MethodEntry> joined_table() {
   // clang-format off
-  const std::array<std::span<const MethodEntry>, 25> groups{
+  const std::array<std::span<const MethodEntry>, 26> groups{
       service_method_rows(),
       distribution_method_rows(),
       sessions_method_rows(),
@@ -103,7 +97,8 @@ std::vector<MethodEntry> joined_table() {
       strategy_degradation_method_rows(),
       psychology_method_rows(),
       coach_method_rows(),
-      std::span<const MethodEntry>(kNotBuilt)};
+      compounding_method_rows(),
+      portfolio_master_method_rows()};
   // clang-format on
   auto table = join_method_rows(kOrder, groups);
   if (!table) {

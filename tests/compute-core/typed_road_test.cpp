@@ -6,15 +6,18 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "kovra/basic_request.hpp"
+#include "kovra/compounding_request.hpp"
 #include "kovra/compute_core.hpp"
 #include "kovra/distribution_request.hpp"
 #include "kovra/monthly_request.hpp"
+#include "kovra/portfolio_master_request.hpp"
 #include "kovra/risk_metrics_request.hpp"
 #include "kovra/sessions_request.hpp"
 #include "kovra/timestamps.hpp"
@@ -435,6 +438,162 @@ TEST(TypedRoad, SessionsAndMonthlyTakeAnyLength) {
   for (double p : m.profits) expected += p;
   EXPECT_NEAR(pnl, expected, 1e-6 * (1 + std::fabs(expected)));
   EXPECT_EQ(monthly_out["years"].size(), n / 10800 + 1);
+}
+
+// ---- compounding.compute ----
+
+struct CompoundingCase {
+  std::vector<double> profits;
+  std::optional<std::vector<double>> lots;
+  std::vector<std::string> close_times;
+  double risk_pct = 2.0, initial_balance = 10000.0;
+};
+
+std::string compounding_typed(const CompoundingCase& c) {
+  compounding::Request r{.profit_net = c.profits,
+                         .lots = std::nullopt,
+                         .close_times = c.close_times,
+                         .risk_pct = c.risk_pct,
+                         .initial_balance = c.initial_balance};
+  if (c.lots) r.lots = std::span<const double>(*c.lots);
+  return dumped(compounding::compute(r));
+}
+
+std::string compounding_json(const CompoundingCase& c) {
+  Json p{{"profit_net", numbers(c.profits)},
+         {"close_times", c.close_times},
+         {"risk_pct", number(c.risk_pct)},
+         {"initial_balance", number(c.initial_balance)}};
+  if (c.lots) p["lots"] = numbers(*c.lots);
+  return dumped_dispatch("compounding.compute", p);
+}
+
+TEST(TypedRoad, CompoundingEqualsTheJsonMethod) {
+  auto sized = [](std::size_t n) {
+    CompoundingCase c;
+    c.profits = profits_of(n);
+    c.lots.emplace();
+    for (std::size_t i = 0; i < n; ++i) c.lots->push_back(i % 7 == 3 ? 0.0 : 0.01 * (1 + i % 5));
+    for (std::size_t i = 0; i < n / 2; ++i) c.close_times.push_back("t" + std::to_string(i));
+    return c;
+  };
+  std::vector<std::pair<std::string, CompoundingCase>> cases = {
+      {"empty", CompoundingCase{}}, {"sized", sized(1201)}, {"proportional", {profits_of(800)}}};
+  auto with = [&](const char* label, auto&& change) {
+    CompoundingCase c = sized(60);
+    change(c);
+    cases.emplace_back(label, std::move(c));
+  };
+  with("risk NaN", [](CompoundingCase& c) { c.risk_pct = kNaN; });
+  with("balance NaN", [](CompoundingCase& c) { c.initial_balance = kNaN; });
+  with("small balance", [](CompoundingCase& c) { c.initial_balance = 0.25; });
+  with("profit NaN", [](CompoundingCase& c) { c.profits[10] = kNaN; });
+  with("lot NaN", [](CompoundingCase& c) { (*c.lots)[4] = kNaN; });
+  with("ruin", [](CompoundingCase& c) { c.profits[20] = -1e9; });
+  with("lots short", [](CompoundingCase& c) { c.lots->resize(59); });
+  for (const auto& [label, c] : cases) {
+    EXPECT_EQ(compounding_typed(c), compounding_json(c)) << label;
+  }
+}
+
+// ---- portfolio_master.search ----
+
+struct PortfolioCase {
+  std::vector<double> profits{1.0, 2.0};
+  std::vector<std::string> ids;
+  std::vector<std::vector<double>> rows;
+  double initial_balance = 10000.0;
+  std::optional<std::vector<double>> balances;
+  std::optional<Json> stats;
+  Json constraints = nullptr;
+  std::optional<std::int64_t> k;
+  std::int64_t seed = 42;
+};
+
+PortfolioCase portfolio_case(std::size_t n, std::size_t days) {
+  PortfolioCase c;
+  for (std::size_t a = 0; a < n; ++a) {
+    c.ids.push_back("acct-" + std::to_string(a));
+    std::vector<double> row(days);
+    for (std::size_t t = 0; t < days; ++t) {
+      row[t] = 0.0003 * static_cast<double>(a % 3) +
+               0.008 * std::sin(0.21 * static_cast<double>((t + 3) * (a + 2)));
+    }
+    c.rows.push_back(std::move(row));
+  }
+  return c;
+}
+
+std::string portfolio_typed(const PortfolioCase& c) {
+  std::vector<std::span<const double>> rows(c.rows.begin(), c.rows.end());
+  portfolio_master::Request r;
+  r.profit_net = c.profits;
+  r.account_ids = c.ids;
+  r.daily_returns_matrix = rows;
+  r.initial_balance = c.initial_balance;
+  if (c.balances) r.account_balances = *c.balances;
+  r.account_stats = c.stats;
+  r.constraints = c.constraints;
+  r.k = c.k;
+  r.seed = c.seed;
+  return dumped(portfolio_master::search(r));
+}
+
+std::string portfolio_json(const PortfolioCase& c) {
+  Json rows = Json::array();
+  for (const auto& row : c.rows) rows.push_back(numbers(row));
+  Json p{{"profit_net", numbers(c.profits)}, {"account_ids", c.ids},
+         {"daily_returns_matrix", rows},     {"initial_balance", number(c.initial_balance)},
+         {"constraints", c.constraints},     {"seed", c.seed}};
+  if (c.balances) p["account_balances"] = numbers(*c.balances);
+  if (c.stats) p["account_stats"] = *c.stats;
+  if (c.k) p["k"] = *c.k;
+  return dumped_dispatch("portfolio_master.search", p);
+}
+
+TEST(TypedRoad, PortfolioSearchEqualsTheJsonMethod) {
+  std::vector<std::pair<std::string, PortfolioCase>> cases = {
+      {"default", portfolio_case(6, 90)}, {"one account", portfolio_case(1, 5)}};
+  auto with = [&](const char* label, auto&& change) {
+    PortfolioCase c = portfolio_case(9, 70);
+    change(c);
+    cases.emplace_back(label, std::move(c));
+  };
+  for (const char* method : {"equal", "inverse_vol", "risk_parity", "min_drawdown", "max_sharpe",
+                             "return_drawdown", "Bogus"}) {
+    with(method, [method](PortfolioCase& c) {
+      c.constraints = {{"weight_method", method}, {"max_combinations", 40}, {"top_n", 100}};
+      c.k = 4;
+      c.seed = -9;
+    });
+  }
+  with("balances and stats", [](PortfolioCase& c) {
+    c.balances.emplace();
+    for (std::size_t i = 0; i < c.ids.size(); ++i) c.balances->push_back(1000.0 * (i + 1));
+    c.stats = Json::array({{{"account_id", "acct-0"}}});
+    c.initial_balance = kNaN;
+  });
+  with("limits", [](PortfolioCase& c) {
+    c.constraints = {{"min_sharpe", -1}, {"max_dd_pct", 8}, {"max_correlation", 0.4}};
+  });
+  with("unusable cells", [](PortfolioCase& c) {
+    c.rows[2][5] = kNaN;
+    c.rows[4][0] = kNaN;
+  });
+  with("profit NaN", [](PortfolioCase& c) { c.profits[1] = kNaN; });
+  with("no profits", [](PortfolioCase& c) { c.profits.clear(); });
+  with("cell too large", [](PortfolioCase& c) { c.rows[3][7] = 1e7; });
+  with("row short", [](PortfolioCase& c) { c.rows[3].pop_back(); });
+  with("rows missing", [](PortfolioCase& c) { c.rows.pop_back(); });
+  with("duplicate id", [](PortfolioCase& c) { c.ids[4] = c.ids[1]; });
+  with("empty id", [](PortfolioCase& c) { c.ids[2].clear(); });
+  with("balance zero", [](PortfolioCase& c) { c.balances = std::vector<double>(9, 0.0); });
+  with("balances short", [](PortfolioCase& c) { c.balances = std::vector<double>(3, 1.0); });
+  with("stats not a list", [](PortfolioCase& c) { c.stats = Json("x"); });
+  with("constraints not an object", [](PortfolioCase& c) { c.constraints = 3; });
+  for (const auto& [label, c] : cases) {
+    EXPECT_EQ(portfolio_typed(c), portfolio_json(c)) << label;
+  }
 }
 
 }  // namespace
