@@ -8,6 +8,7 @@
 #include "analysis/core_trade_columns.hpp"
 #include "analysis/excursions.hpp"
 #include "analysis/instrument.hpp"
+#include "analysis/portfolio_requests.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
@@ -317,6 +318,10 @@ Json prepare_core_params(std::string_view method, const AnalysisData& d, const J
   } else if (method == "risk_of_ruin.compute_ror_full") {
     p["profit_net"] = profit_series(d);
     p["r_multiple"] = r_multiple_series(d);
+  } else if (method == "compounding.compute") {
+    add_compounding_series(p, d);
+  } else if (method == "portfolio_master.search") {
+    add_portfolio_series(p, d, caller);
   } else if (method == "stress_test.run") {
     p["profit_net"] = profit_series(d);
     p["lots"] = per_trade(d, [&f = d.frame()](std::size_t i) { return f.lots[i]; });

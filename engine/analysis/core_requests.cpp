@@ -16,6 +16,7 @@
 #include "analysis/core_series.hpp"
 #include "analysis/core_trade_columns.hpp"
 #include "analysis/instrument.hpp"
+#include "analysis/portfolio_requests.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/time_text.hpp"
 
@@ -335,6 +336,15 @@ std::optional<compute::JsonResult> run_typed_simulation(std::string_view method,
   if (method == "equity_control.simulate") {
     if (sends_any({"close_day", "close_month", "elapsed_years"})) return std::nullopt;
     return equity_control::simulate(equity_control_request(d, caller));
+  }
+  if (method == "compounding.compute") {
+    if (sends_any({"lots", "close_times"})) return std::nullopt;
+    return compounding::compute(compounding_request(d, caller));
+  }
+  if (method == "portfolio_master.search") {
+    if (sends_any({"account_ids", "daily_returns_matrix", "account_balances", "account_stats"}))
+      return std::nullopt;
+    return portfolio_master::search(portfolio_master_request(d, caller));
   }
   if (method.substr(0, 17) == "stress_scenarios.") {
     if (sends_any({"symbol", "lots", "commission", "daily_pnl", "daily_pnl_by_symbol"}))

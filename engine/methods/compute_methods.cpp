@@ -76,6 +76,10 @@ Result<Json> run_method(MethodContext& ctx, const std::string& name, const Json&
 
 void add_compute_methods(MethodTable& table) {
   table.add("computecore.snapshot_params", snapshot_params);
+  // An engine name of a core method that no other module answers.
+  table.add("strategy.compounding", [](MethodContext& ctx, const Json& p) {
+    return run_method(ctx, "strategy.compounding", p);
+  });
   for (const auto& e : kovra::compute::method_table()) {
     const std::string name(e.name);
     table.add(name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); });

@@ -107,6 +107,48 @@ TEST_F(AnalysisMethods, SimulationsOverTheSelection) {
             "seed 必须是非负整数");
 }
 
+// The compounding comparison under its engine name and the portfolio search over the stored
+// accounts: the engine's answer is the core's on the prepared parameters.
+TEST_F(AnalysisMethods, CompoundingAndPortfolioSearchOverTheSelection) {
+  json caller = sel();
+  caller["risk_pct"] = 1.0;
+  auto snap =
+      ok("computecore.snapshot_params", {{"method", "strategy.compounding"}, {"params", caller}});
+  EXPECT_EQ(snap["method"], "compounding.compute");
+  EXPECT_EQ(snap["params"]["profit_net"], json({100.0, -40.0, 60.0, -20.0}));
+  EXPECT_EQ(snap["params"]["lots"].size(), 4u);
+  auto core = kovra::compute::dispatch_method("compounding.compute", snap["params"]);
+  ASSERT_TRUE(core && core->has_value());
+  EXPECT_EQ(ok("strategy.compounding", caller).dump(), core->value().dump());
+  EXPECT_EQ(core->value()["trade_count"], 4);
+  EXPECT_EQ(core->value()["compounded"]["risk_pct"], 1.0);
+
+  // One account: too few for a portfolio.
+  auto one = ok("portfolio_master.search", sel());
+  EXPECT_EQ(one["message"], "need at least 2 accounts");
+  EXPECT_EQ(one["n_accounts_total"], 1);
+  importers::ImportedReport second;
+  second.source_type = "mt4_html";
+  second.trades = {trade("9", "EURUSD", "buy", kMon + 9 * 3600, kMon + 11 * 3600, -30),
+                   trade("8", "USDJPY", "sell", kMon + 35 * kDay, kMon + 35 * kDay + 60, 45)};
+  ASSERT_TRUE(store(second, "second").has_value());
+  const json all = {{"project_id", nullptr}, {"filter", nullptr}, {"seed", 5}};
+  auto search = ok("portfolio_master.search", all);
+  EXPECT_EQ(search["available"], true);
+  EXPECT_EQ(search["n_accounts_total"], 2);
+  EXPECT_EQ(search["k"], 2);
+  ASSERT_EQ(search["top_portfolios"].size(), 1u);
+  // Both accounts' capital: the default balance each.
+  EXPECT_EQ(search["top_portfolios"][0]["stats"]["initial_balance"], 20000.0);
+  EXPECT_EQ(search["top_portfolios"][0]["stats"]["daily_observations"], 4);
+  EXPECT_EQ(search["single_account_stats"].size(), 2u);
+  auto portfolio =
+      ok("computecore.snapshot_params", {{"method", "portfolio_master.search"}, {"params", all}});
+  auto by_core = kovra::compute::dispatch_method("portfolio_master.search", portfolio["params"]);
+  ASSERT_TRUE(by_core && by_core->has_value());
+  EXPECT_EQ(search.dump(), by_core->value().dump());
+}
+
 TEST_F(AnalysisMethods, SessionsAndDistributionFiguresByHand) {
   if (!core_has("sessions.compute") || !core_has("distribution.compute")) GTEST_SKIP();
   auto s = ok("metrics.sessions", sel());

@@ -287,6 +287,15 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
       {"stress_scenarios.correlation_breakdown", Json::object()},
       {"stress_scenarios.margin_call", Json::object()},
       {"stress_scenarios.liquidity_drought", Json::object()},
+      {"compounding.compute", Json::object()},
+      {"compounding.compute", {{"risk_pct", 1.5}, {"initial_balance", 2500}}},
+      {"portfolio_master.search", Json::object()},
+      {"portfolio_master.search",
+       {{"k", 2},
+        {"seed", -3},
+        {"initial_balance", nullptr},
+        {"constraints",
+         {{"weight_method", "risk_parity"}, {"initial_balances", {{"acc-b", 3000}}}}}}},
   };
   for (const auto& selection : selections()) {
     if (selection.name == "a large selection") continue;  // the simulations scale with paths
@@ -304,6 +313,9 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
   // A series of the caller's own goes the JSON road.
   EXPECT_FALSE(run_typed_simulation("stress_test.run", rich_selection(), {{"lots", {1}}}));
   EXPECT_FALSE(run_typed_simulation("whatif.run", rich_selection(), {{"side", {"buy"}}}));
+  EXPECT_FALSE(run_typed_simulation("compounding.compute", rich_selection(), {{"lots", {1}}}));
+  EXPECT_FALSE(
+      run_typed_simulation("portfolio_master.search", rich_selection(), {{"account_ids", {"x"}}}));
   EXPECT_FALSE(run_typed_simulation("risk_metrics.compute", rich_selection(), Json::object()));
 }
 

@@ -372,7 +372,7 @@ export interface CommandApi {
   equityControlSavePreset(name?: unknown, rules?: unknown): Promise<any>;
   equityControlListPresets(): Promise<any>;
   equityControlDeletePreset(id?: unknown): Promise<any>;
-  portfolioMasterSearch(k?: unknown, initialBalance?: unknown, constraints?: unknown, seed?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
+  portfolioMasterSearch(k?: number | null, initialBalance?: number | null, constraints?: unknown, seed?: number | null, projectId?: string | null, filter?: unknown): Promise<any>;
   portfolioMasterSave(name?: unknown, projectId?: unknown, k?: unknown, constraints?: unknown, result?: unknown): Promise<any>;
   portfolioMasterList(): Promise<any>;
   portfolioMasterGet(id?: unknown): Promise<any>;
@@ -446,7 +446,7 @@ export interface CommandApi {
   getMonthlyAutocorrelation(accountId?: unknown, projectId?: unknown, filter?: unknown, maxLag?: unknown): Promise<any>;
   getMonthlyFull(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;
   getStrategyProfile(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;
-  getCompoundingEffect(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown, riskPct?: unknown): Promise<any>;
+  getCompoundingEffect(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, riskPct?: number | null): Promise<any>;
   getRollingWinRate(accountId?: unknown, projectId?: unknown, filter?: unknown, window?: unknown): Promise<any>;
   getFrequencyTrend(accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
   validateQuantStats(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;

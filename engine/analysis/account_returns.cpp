@@ -1,0 +1,98 @@
+#include "analysis/account_returns.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <kovra/numeric.hpp>
+#include <map>
+
+#include "common/time_text.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr double kSqrt252 = 15.874507866387544;
+// A day cannot lose more than the balance; the search refuses returns beyond a million-fold.
+constexpr double kMinReturn = -1.0, kMaxReturn = 1000000.0;
+
+double capital_of(const Json& caller, const std::string& id, double fallback) {
+  const auto c = caller.find("constraints");
+  if (c == caller.end() || !c->is_object()) return fallback;
+  const auto b = c->find("initial_balances");
+  if (b == c->end() || !b->is_object()) return fallback;
+  const auto v = b->find(id);
+  if (v == b->end() || !v->is_number()) return fallback;
+  const double x = v->get<double>();
+  return std::isfinite(x) && x > 0.0 && x <= 1e15 ? x : fallback;
+}
+
+// Net profit, drawdown, Sharpe and Calmar of one account as traded, from its day results.
+Json account_figures(const std::string& id, const std::vector<double>& pnl,
+                     const std::vector<double>& returns, double capital) {
+  double equity = capital, peak = capital, worst = 0.0, net = 0.0;
+  for (double p : pnl) {
+    net += p;
+    equity += p;
+    peak = std::max(peak, equity);
+    if (peak > 0.0) worst = std::max(worst, (peak - equity) / peak);
+  }
+  const double dd_pct = worst * 100.0;
+  double sharpe = 0.0;
+  if (returns.size() >= 2) {
+    const double mean = compute::mean_left(returns);
+    const double sd = compute::std_dev(returns, 1);
+    if (sd > 0.0) sharpe = mean / sd * kSqrt252;
+  }
+  const double ret = net / capital;
+  const Json calmar = worst > 0.0 ? compute::json_f64(compute::round4_away(ret / worst)) : Json();
+  return Json{{"account_id", id},
+              {"net_profit", compute::json_f64(compute::round2_away(net))},
+              {"max_dd_pct", compute::json_f64(compute::round2_away(dd_pct))},
+              {"sharpe", compute::json_f64(compute::round4_away(sharpe))},
+              {"calmar", calmar}};
+}
+
+}  // namespace
+
+AccountReturns account_returns(const AnalysisData& d, const Json& caller) {
+  const store::TradeFrame& f = d.frame();
+  AccountReturns out;
+  out.ids = d.selection.account_ids;
+  std::map<std::string, std::size_t, std::less<>> index;
+  for (std::size_t a = 0; a < out.ids.size(); ++a) index.emplace(out.ids[a], a);
+  std::vector<std::size_t> account_of(f.size());
+  std::map<std::int64_t, std::size_t> days;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const std::string& id = f.account_of(i);
+    auto [at, added] = index.emplace(id, out.ids.size());
+    if (added) out.ids.push_back(id);
+    account_of[i] = at->second;
+    days.emplace(epoch_day(f.close_time[i]), 0);
+  }
+  std::size_t position = 0;
+  for (auto& [day, slot] : days) slot = position++;
+  const std::size_t n = out.ids.size();
+  std::vector<std::vector<double>> pnl(n, std::vector<double>(days.size(), 0.0));
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    pnl[account_of[i]][days.at(epoch_day(f.close_time[i]))] += f.profit_net[i];
+  }
+  out.returns.resize(n);
+  for (std::size_t a = 0; a < n; ++a) {
+    const double capital = capital_of(caller, out.ids[a], d.initial_balance);
+    out.balances.push_back(capital);
+    double balance = capital;
+    std::vector<double>& row = out.returns[a];
+    row.reserve(days.size());
+    for (double p : pnl[a]) {
+      const double r = balance > 0.0 ? p / balance : 0.0;
+      row.push_back(std::isfinite(r) ? std::clamp(r, kMinReturn, kMaxReturn) : 0.0);
+      balance += p;
+    }
+    out.stats.push_back(account_figures(out.ids[a], pnl[a], row, capital));
+  }
+  return out;
+}
+
+}  // namespace kovra::engine::analysis

@@ -1,0 +1,68 @@
+#include "analysis/account_returns.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kovra::engine::analysis {
+namespace {
+
+using Json = nlohmann::json;
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kStart = 1704067200;  // 2024-01-01T00:00:00Z
+
+store::TradeRecord closed(std::string account, std::int64_t day, double profit) {
+  store::TradeRecord t;
+  t.account_id = std::move(account);
+  t.symbol = "EURUSD";
+  t.side = "buy";
+  t.lots = 0.1;
+  t.close_time = kStart + day * kDay + 3600;
+  t.open_time = t.close_time - 600;
+  t.profit_net = profit;
+  return t;
+}
+
+AnalysisData two_accounts() {
+  AnalysisData d;
+  d.initial_balance = 1000.0;
+  d.selection.account_ids = {"b", "a", "idle"};
+  d.trade_list =
+      std::make_shared<const std::vector<store::TradeRecord>>(std::vector<store::TradeRecord>{
+          closed("a", 0, 100), closed("b", 0, -50), closed("a", 2, -110), closed("a", 2, 55),
+          closed("b", 5, 20), closed("c", 5, 1)});
+  return d;
+}
+
+TEST(AccountReturns, DayReturnsOverTheDaysAnyAccountTraded) {
+  const AccountReturns r =
+      account_returns(two_accounts(), {{"constraints", {{"initial_balances", {{"b", 500}}}}}});
+  // The selection's order first, then an account seen only in the trades.
+  EXPECT_EQ(r.ids, (std::vector<std::string>{"b", "a", "idle", "c"}));
+  EXPECT_EQ(r.balances, (std::vector<double>{500.0, 1000.0, 1000.0, 1000.0}));
+  // Days 0, 2 and 5; each return against the balance before the day.
+  EXPECT_EQ(r.returns[0], (std::vector<double>{-0.1, 0.0, 20.0 / 450.0}));
+  EXPECT_EQ(r.returns[1], (std::vector<double>{0.1, -55.0 / 1100.0, 0.0}));
+  EXPECT_EQ(r.returns[2], (std::vector<double>{0.0, 0.0, 0.0}));
+  ASSERT_EQ(r.stats.size(), 4U);
+  EXPECT_EQ(r.stats[1]["account_id"], "a");
+  EXPECT_EQ(r.stats[1]["net_profit"], 45.0);
+  EXPECT_EQ(r.stats[1]["max_dd_pct"], 5.0);  // 1100 down to 1045
+  EXPECT_EQ(r.stats[2]["calmar"], nullptr);  // no drawdown
+  EXPECT_EQ(r.stats[2]["sharpe"], 0.0);
+}
+
+TEST(AccountReturns, ReturnsStayWithinWhatTheSearchTakes) {
+  AnalysisData d;
+  d.initial_balance = 1.0;
+  d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(
+      std::vector<store::TradeRecord>{closed("a", 0, -5), closed("a", 1, 3), closed("b", 1, 5e9)});
+  // Unusable capital falls back to the selection's balance.
+  const AccountReturns r =
+      account_returns(d, {{"constraints", {{"initial_balances", {{"a", -2}}}}}});
+  EXPECT_EQ(r.returns[0], (std::vector<double>{-1.0, 0.0}));  // below zero: no return
+  EXPECT_EQ(r.returns[1], (std::vector<double>{0.0, 1000000.0}));
+}
+
+}  // namespace
+}  // namespace kovra::engine::analysis
