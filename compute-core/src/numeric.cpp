@@ -1,9 +1,13 @@
 #include "kovra/numeric.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace kovra::compute {
 
@@ -162,8 +166,55 @@ bool any_nan(std::span<const double> series) {
   return std::any_of(series.begin(), series.end(), [](double x) { return std::isnan(x); });
 }
 
+namespace {
+
+// An unsigned key in the order of the sort: equal values (the two zeros too) share a key and
+// every NaN takes the largest.
+std::uint64_t order_key(double x) {
+  if (std::isnan(x)) return ~std::uint64_t{0};
+  const auto bits = std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x);
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// A stable least-significant-digit radix sort on the keys: the very order of the stable
+// comparison sort, in a few linear passes. A digit all values share is skipped.
+void radix_sort_by_key(std::vector<double>& v) {
+  constexpr unsigned kBits = 11, kPasses = 6;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  const std::size_t n = v.size();
+  std::vector<std::array<std::size_t, kBuckets>> counts(kPasses);
+  for (auto& c : counts) c.fill(0);
+  for (const double x : v) {
+    const std::uint64_t k = order_key(x);
+    for (unsigned p = 0; p < kPasses; ++p) ++counts[p][(k >> (p * kBits)) & (kBuckets - 1)];
+  }
+  std::vector<double> other(n);
+  double* src = v.data();
+  double* dst = other.data();
+  for (unsigned p = 0; p < kPasses; ++p) {
+    std::array<std::size_t, kBuckets>& at = counts[p];
+    if (std::find(at.begin(), at.end(), n) != at.end()) continue;
+    std::size_t start = 0;
+    for (std::size_t& c : at) start += std::exchange(c, start);
+    const unsigned shift = p * kBits;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = src[i];
+      dst[at[(order_key(x) >> shift) & (kBuckets - 1)]++] = x;
+    }
+    std::swap(src, dst);
+  }
+  if (src != v.data()) v.swap(other);
+}
+
+}  // namespace
+
 std::vector<double> sorted_copy(std::span<const double> series) {
   std::vector<double> v(series.begin(), series.end());
+  constexpr std::size_t kRadixFrom = 1024;
+  if (v.size() >= kRadixFrom) {
+    radix_sort_by_key(v);
+    return v;
+  }
   std::stable_sort(v.begin(), v.end(), [](double a, double b) {
     if (std::isnan(a)) return false;
     if (std::isnan(b)) return true;

@@ -314,7 +314,8 @@ void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t>
 }
 
 void random_doubles_into(Pcg64& g, std::span<double> out) {
-  for (auto& v : out) v = random_double(g);
+  LocalDraws draws(g);
+  for (auto& v : out) v = static_cast<double>(draws.u64() >> 11) * (1.0 / 9007199254740992.0);
 }
 
 std::vector<std::uint32_t> choice_no_replace(Pcg64& g, std::uint32_t pop, std::uint32_t size) {

@@ -283,6 +283,101 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
   return out;
 }
 
+namespace {
+
+// The request with the caller's settings read into it, then the method on it; a settings error is
+// the outcome.
+template <class Owned, class Read, class Run>
+compute::JsonResult with_settings(Owned owned, Read&& read, const nlohmann::json& settings,
+                                  Run&& run) {
+  auto request = read(std::move(owned.request), settings);
+  if (!request) return compute::JsonResult(std::move(request).take_error());
+  owned.request = std::move(*request);
+  return run(owned.request);
+}
+
+// The analyses of the stored trades that take settings: the distribution, robustness,
+// walk-forward, behaviour, overfitting and degradation methods.
+template <class SendsAny>
+std::optional<compute::JsonResult> run_typed_analysis(std::string_view method,
+                                                      const AnalysisData& d,
+                                                      const nlohmann::json& settings,
+                                                      SendsAny&& sends_any) {
+  using namespace compute;
+  if (method.substr(0, 18) == "distribution_plus.") {
+    if (sends_any({"duration_sec", "lots", "open_hour", "open_minute", "r_multiple", "sl_pips",
+                   "tp_pips", "wait_hours"}))
+      return std::nullopt;
+    auto r = distribution_plus_request(d);
+    r.request = distribution_plus::with_options(std::move(r.request), settings);
+    const std::string_view name = method.substr(18);
+    if (name == "summary") return distribution_plus::summary(r);
+    if (name == "qq_plot") return distribution_plus::qq_plot(r);
+    if (name == "lift_curve") return distribution_plus::lift_curve(r);
+    if (name == "streak_depth") return distribution_plus::streak_depth(r);
+    if (name == "normality_test") return distribution_plus::normality_test(r);
+    if (name == "transition_matrix") return distribution_plus::transition_matrix(r);
+    if (name == "martingale") return distribution_plus::martingale(r);
+    return std::nullopt;
+  }
+  if (method == "robustness.run_suite") {
+    if (sends_any({"lots", "pip_value_per_lot", "commission", "open_time_hour"}))
+      return std::nullopt;
+    return with_settings(
+        robustness_request(d),
+        [](auto r, const nlohmann::json& s) { return robustness::with_options(std::move(r), s); },
+        settings, [](const auto& r) { return robustness::run_suite(r); });
+  }
+  if (method == "robustness.walk_forward_plus") {
+    if (sends_any({"close_time_iso"})) return std::nullopt;
+    return with_settings(
+        walk_forward_request(d),
+        [](auto r, const nlohmann::json& s) { return walkforward::with_options(std::move(r), s); },
+        settings, [](const auto& r) { return walkforward::walk_forward_plus(r); });
+  }
+  if (method == "psychology.summary") {
+    if (sends_any({"lots", "duration_sec", "gap_minutes", "open_hour", "open_weekday", "open_dom",
+                   "intraday_idx"}))
+      return std::nullopt;
+    return with_settings(
+        psychology_request(d),
+        [](auto r, const nlohmann::json& s) { return psychology::with_options(std::move(r), s); },
+        settings, [](const auto& r) { return psychology::compute(r); });
+  }
+  if (method.substr(0, 6) == "coach.") {
+    if (sends_any({"lots", "duration_sec", "gap_minutes", "symbol", "open_hour"}))
+      return std::nullopt;
+    auto r = coach_request(d);
+    std::vector<double> candidates;
+    auto request = coach::with_options(method, std::move(r.request), settings, candidates);
+    if (!request) return JsonResult(std::move(request).take_error());
+    r.request = std::move(*request);
+    const std::string_view name = method.substr(6);
+    if (name == "summary") return coach::summary(r);
+    if (name == "optimal_sl") return coach::optimal_sl(r);
+    if (name == "optimal_tp") return coach::optimal_tp(r);
+    if (name == "optimal_holding") return coach::optimal_holding(r);
+    if (name == "sl_curve") return coach::sl_curve(r);
+    if (name == "symbol_blacklist") return coach::symbol_blacklist(r);
+    if (name == "session_blacklist") return coach::session_blacklist(r);
+    if (name == "entry_cooldown") return coach::entry_cooldown(r);
+    return std::nullopt;
+  }
+  if (method == "strategy_meta.pbo") {
+    auto request = strategy_meta::with_options(pbo_request(d), settings);
+    if (!request) return JsonResult(std::move(request).take_error());
+    return strategy_meta::pbo(*request);
+  }
+  if (method == "strategy_degradation.warning") {
+    auto request = strategy_degradation::with_options(degradation_request(d), settings);
+    if (!request) return JsonResult(std::move(request).take_error());
+    return strategy_degradation::warning(*request);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<compute::JsonResult> run_typed_simulation(std::string_view method,
                                                         const AnalysisData& d,
                                                         const nlohmann::json& caller) {
@@ -358,6 +453,7 @@ std::optional<compute::JsonResult> run_typed_simulation(std::string_view method,
     if (name == "margin_call") return stress_scenarios::margin_call(r);
     if (name == "liquidity_drought") return stress_scenarios::liquidity_drought(r);
   }
+  if (auto result = run_typed_analysis(method, d, settings, sends_any)) return result;
   return std::nullopt;
 }
 

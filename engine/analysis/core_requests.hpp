@@ -134,9 +134,11 @@ WhatIfRequest whatif_request(const AnalysisData& data, const nlohmann::json& cal
 EquityRequest equity_control_request(const AnalysisData& data, const nlohmann::json& caller);
 StressRequest stress_scenarios_request(const AnalysisData& data, const nlohmann::json& caller);
 
-// The simulations over the selection's columns, with the caller's settings read as the JSON
-// method reads them: the same outcome as the method on prepare_core_params. nullopt for a method
-// without a typed road here, or when the caller sends a series of its own to use instead.
+// The simulations and the analyses that take settings (distribution, robustness, walk-forward,
+// psychology, coach, overfitting and degradation) over the selection's columns, with the caller's
+// settings read as the JSON method reads them: the same outcome as the method on
+// prepare_core_params. nullopt for a method without a typed road here, or when the caller sends a
+// series of its own to use instead.
 std::optional<compute::JsonResult> run_typed_simulation(std::string_view core_method,
                                                         const AnalysisData& data,
                                                         const nlohmann::json& caller);

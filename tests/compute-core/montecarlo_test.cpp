@@ -69,7 +69,7 @@ TEST(MontecarloGolden, EveryFigureEqualsTheNumPyReference) {
 TEST(MontecarloThreads, OneThreadAndThePoolGiveTheSameBytes) {
   for (const json& c : golden()) {
     json p = c["params"];
-    p["iterations"] = 2100;  // three blocks
+    p["iterations"] = 2100;  // several blocks
     const std::string pooled = run_mc(p).dump();
     std::string single;
     {

@@ -79,6 +79,34 @@ TEST(SortedCopy, NaNGoesLastWithoutBreakingTheSort) {
   EXPECT_EQ(dump(sorted_copy(std::vector<double>{3, kNaN, 1, kNaN, 2})), "[1.0,2.0,3.0,null,null]");
 }
 
+// Long lists take the linear-pass sort: the order must be the stable comparison sort's to the
+// bit, equal values (and the two zeros) in their first order and every NaN last.
+TEST(SortedCopy, LongListsKeepTheStableOrder) {
+  for (std::size_t n : {1023U, 1024U, 5000U, 70001U}) {
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto k = static_cast<double>((i * 7919) % 613) - 300.0;
+      v[i] = i % 11 == 0 ? (i % 22 == 0 ? -0.0 : 0.0) : k * 0.25;
+      if (i % 97 == 0) v[i] = kNaN;
+      if (i % 389 == 0) v[i] = i % 2 == 0 ? INFINITY : -INFINITY;
+      if (i % 401 == 0) v[i] = 1e-310 * static_cast<double>(i % 3) - 1e-310;  // subnormals
+    }
+    std::vector<double> want = v;
+    std::stable_sort(want.begin(), want.end(), [](double a, double b) {
+      if (std::isnan(a)) return false;
+      if (std::isnan(b)) return true;
+      return a < b;
+    });
+    const std::vector<double> got = sorted_copy(v);
+    ASSERT_EQ(got.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(std::signbit(got[i]), std::signbit(want[i])) << n << " at " << i;
+      ASSERT_TRUE(got[i] == want[i] || (std::isnan(got[i]) && std::isnan(want[i])))
+          << n << " at " << i;
+    }
+  }
+}
+
 TEST(JsonF64, NonFiniteIsNull) {
   EXPECT_EQ(json_f64(kNaN).dump(), "null");
   EXPECT_EQ(json_f64(-INFINITY).dump(), "null");

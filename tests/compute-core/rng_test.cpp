@@ -186,6 +186,19 @@ TEST(Pcg64Into, FillsEqualTheDrawByDrawStreams) {
       EXPECT_EQ(json(perm), json(p));
     }
   }
+  // Long and short runs of doubles, with a cached half that they must leave in place.
+  for (std::size_t count : {1U, 3U, 9U, 1000U, 4099U}) {
+    Pcg64 a = seed_pcg64(count), b = seed_pcg64(count);
+    next_u32(a);
+    next_u32(b);
+    const std::vector<double> want = random_doubles(a, count);
+    std::vector<double> got(count);
+    random_doubles_into(b, got);
+    EXPECT_EQ(got, want) << count;
+    EXPECT_TRUE(a.state == b.state && a.has_cached_half == b.has_cached_half &&
+                a.cached_half == b.cached_half);
+    EXPECT_EQ(next_u32(a), next_u32(b));
+  }
 }
 
 }  // namespace

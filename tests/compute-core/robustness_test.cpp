@@ -1,6 +1,7 @@
 // The robustness suite: parameter reading in order, the metric set, the seeded resampling tests
 // against NumPy's streams, the cost and order tests, and the typed road.
 #include <gtest/gtest.h>
+#include <oneapi/tbb/global_control.h>
 
 #include <cmath>
 #include <fstream>
@@ -244,6 +245,29 @@ TEST(RobustnessOrderReversal, StatedCases) {
   json n = suite({{"profit_net", nan}})["tests"]["order_reversal"];
   EXPECT_TRUE(n["delta_max_drawdown_pct"].is_null());
   EXPECT_EQ(n["interpretation"], "顺序反转后 DD 接近，说明无显著时间依赖");
+}
+
+// The resampling iterations run on the pool while the draws are made: one thread gives the same
+// bytes.
+TEST(RobustnessResampling, OneThreadAndThePoolGiveTheSameBytes) {
+  json profits = json::array(), lots = json::array(), hours = json::array();
+  for (int i = 0; i < 3000; ++i) {
+    profits.push_back(((i * 7919) % 613 - 290) * 0.25);
+    lots.push_back(0.01 * (1 + i % 9));
+    hours.push_back((i * 13) % 24);
+  }
+  const json params{{"profit_net", profits},
+                    {"lots", lots},
+                    {"open_time_hour", hours},
+                    {"n_iterations", 40},
+                    {"skip_pct", 0.35}};
+  const std::string pooled = suite(params).dump();
+  std::string single;
+  {
+    tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+    single = suite(params).dump();
+  }
+  EXPECT_EQ(pooled, single);
 }
 
 TEST(RobustnessTyped, SameBytesAsJson) {

@@ -296,6 +296,49 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
         {"initial_balance", nullptr},
         {"constraints",
          {{"weight_method", "risk_parity"}, {"initial_balances", {{"acc-b", 3000}}}}}}},
+      {"distribution_plus.summary", {{"by", "profit"}}},
+      {"distribution_plus.summary", {{"by", "pips"}}},
+      {"distribution_plus.qq_plot", {{"by", 3}}},
+      {"distribution_plus.lift_curve", Json::object()},
+      {"distribution_plus.normality_test", Json::object()},
+      {"distribution_plus.transition_matrix", Json::object()},
+      {"robustness.run_suite",
+       {{"n_iterations", 7},
+        {"skip_pct", 0.3},
+        {"blackout_hours", 2},
+        {"spread_mult", 2},
+        {"initial_balance", 2500},
+        {"pip_value_source", "given"},
+        {"pip_value_derived_symbols", 4}}},
+      {"robustness.run_suite", {{"n_iterations", 0}}},
+      {"robustness.run_suite", {{"slippage_pips", "1"}}},
+      {"robustness.walk_forward_plus",
+       {{"mode", "anchored"}, {"n_segments", 4}, {"is_ratio", 0.6}}},
+      {"robustness.walk_forward_plus", {{"mode", "sideways"}}},
+      {"robustness.walk_forward_plus", {{"n_segments", 2.5}}},
+      {"strategy_meta.pbo", {{"n_partitions", 4}}},
+      {"strategy_meta.pbo", {{"n_partitions", 1.5}}},
+      {"strategy_degradation.warning", {{"window_trades", 12}, {"recent_windows", 2}}},
+      {"strategy_degradation.warning", {{"window_trades", 5}}},
+      {"psychology.summary",
+       {{"revenge_loss_threshold_usd", 10},
+        {"cooldown_minutes", 600},
+        {"streak_min", 2},
+        {"overconfidence_position_jump_pct", 5},
+        {"daily_count_pnl_corr", 0.5}}},
+      {"psychology.summary", {{"position_jump_pct", -1}}},
+      {"coach.summary",
+       {{"min_count_symbol", 3}, {"min_count_session", 2}, {"candidate_minutes", {0, 10, 10}}}},
+      {"coach.summary", {{"candidate_minutes", Json::array()}}},
+      {"coach.optimal_sl", {{"n_points", 0}}},
+      {"coach.sl_curve", {{"n_points", 12}}},
+      {"coach.sl_curve", {{"n_points", 1}}},
+      {"coach.optimal_holding", {{"n_buckets", 3}}},
+      {"coach.symbol_blacklist", {{"min_count", 2}}},
+      {"coach.session_blacklist", {{"min_count", 0}}},
+      {"coach.entry_cooldown", {{"candidate_minutes", {1, "x"}}}},
+      {"coach.entry_cooldown", {{"candidate_minutes", {45, 2}}}},
+      {"psychology.summary", {{"revenge_cooldown_minutes", 5}, {"cooldown_minutes", 6}}},
   };
   for (const auto& selection : selections()) {
     if (selection.name == "a large selection") continue;  // the simulations scale with paths
@@ -316,6 +359,9 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
   EXPECT_FALSE(run_typed_simulation("compounding.compute", rich_selection(), {{"lots", {1}}}));
   EXPECT_FALSE(
       run_typed_simulation("portfolio_master.search", rich_selection(), {{"account_ids", {"x"}}}));
+  EXPECT_FALSE(run_typed_simulation("psychology.summary", rich_selection(), {{"lots", {1}}}));
+  EXPECT_FALSE(
+      run_typed_simulation("robustness.run_suite", rich_selection(), {{"commission", {1}}}));
   EXPECT_FALSE(run_typed_simulation("risk_metrics.compute", rich_selection(), Json::object()));
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "kovra/error.hpp"
 
@@ -33,6 +34,14 @@ struct Request {
 // The checks and the computation of the method of the same name: the same errors (the
 // 250000-item limit included) and the same result as the method given these values as JSON.
 JsonResult summary(const Request& request);
+
+// The request with the settings `method` (a "coach.*" name) reads taken from its JSON parameters,
+// with the method's checks and messages (the columns' own checks first, as the method makes
+// them); candidate_minutes, when given, are read into `candidates`, which the request then views.
+// A key that is absent (or a null candidate list) leaves its member as it is, so a request made
+// with the defaults reads exactly as the method.
+Result<Request> with_options(std::string_view method, Request request, const nlohmann::json& params,
+                             std::vector<double>& candidates);
 JsonResult optimal_sl(const Request& request);
 JsonResult optimal_tp(const Request& request);
 JsonResult optimal_holding(const Request& request);

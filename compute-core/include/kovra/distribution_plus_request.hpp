@@ -20,6 +20,10 @@ struct Request {
   std::string by = "profit";
 };
 
+// The request with `by` read from the methods' JSON parameters: a text there, else "profit" (as
+// the methods read it); absent, `by` stays as it is. The methods read no other setting.
+Request with_options(Request request, const nlohmann::json& params);
+
 // Each gives the same errors and result as the method of the same name given these columns as
 // JSON parameters; the single-analysis methods read only the members their JSON form reads.
 JsonResult summary(const Request& request);

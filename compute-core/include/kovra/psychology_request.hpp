@@ -33,4 +33,10 @@ struct Request {
 // included) and the same result as the method given these values as JSON parameters.
 JsonResult compute(const Request& request);
 
+// The request with the thresholds and the correlation read from the method's JSON parameters,
+// with the method's checks and messages (the columns' own checks first, as the method makes
+// them). A key that is absent leaves its member as it is, so a request made with the defaults
+// reads exactly as the method.
+Result<Request> with_options(Request request, const nlohmann::json& params);
+
 }  // namespace kovra::compute::psychology

@@ -34,4 +34,10 @@ inline constexpr std::uint64_t kMaxTradeVisits = 50000000;
 // as the method given these values as JSON parameters.
 JsonResult run_suite(const SuiteRequest& request);
 
+// The request with the scalar settings and the pip-value notes read from the method's JSON
+// parameters, with the method's checks and messages in its order (none for a call without
+// trades, as the method reads none). A key that is absent leaves its member as it is, so a
+// request made with the defaults reads exactly as the method.
+Result<SuiteRequest> with_options(SuiteRequest request, const nlohmann::json& params);
+
 }  // namespace kovra::compute::robustness

@@ -17,6 +17,12 @@ struct Request {
   std::uint64_t recent_windows = 3;
 };
 
+// The request with the settings read from the method's JSON parameters, with the method's checks
+// and messages (the profits' own checks first, as the method makes them). A key that is absent
+// leaves its member as it is, so a request made with the defaults reads exactly as the method.
+// No setting is read for a call without trades, as the method reads none.
+Result<Request> with_options(Request request, const nlohmann::json& params);
+
 JsonResult warning(const Request& request);
 
 }  // namespace kovra::compute::strategy_degradation

@@ -14,6 +14,11 @@ struct PboRequest {
   std::int64_t n_partitions = 8;
 };
 
+// The request with the settings read from the method's JSON parameters, with the method's checks
+// and messages (the columns' own checks first, as the method makes them). A key that is absent
+// leaves its member as it is, so a request made with the defaults reads exactly as the method.
+Result<PboRequest> with_options(PboRequest request, const nlohmann::json& params);
+
 JsonResult pbo(const PboRequest& request);
 
 }  // namespace kovra::compute::strategy_meta

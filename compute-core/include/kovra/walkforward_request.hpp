@@ -24,6 +24,11 @@ struct Request {
   double initial_balance = 10000.0;
 };
 
+// The request with the settings read from the method's JSON parameters, with the method's checks
+// and messages (the columns' own checks first, as the method makes them). A key that is absent
+// leaves its member as it is, so a request made with the defaults reads exactly as the method.
+Result<Request> with_options(Request request, const nlohmann::json& params);
+
 JsonResult walk_forward_plus(const Request& request);
 
 }  // namespace kovra::compute::walkforward

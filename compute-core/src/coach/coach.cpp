@@ -50,6 +50,10 @@ struct Owned {
 Result<std::int64_t> read_int(const Json& params, const IntParam& p) {
   return behaviour::param_int_bounded(params, p.key, p.def, p.min, p.max);
 }
+// The same with the member's value standing for an absent key.
+Result<std::int64_t> read_int_or(const Json& params, const IntParam& p, std::int64_t current) {
+  return behaviour::param_int_bounded(params, p.key, current, p.min, p.max);
+}
 Check check_int(const IntParam& p, std::int64_t v) {
   return behaviour::check_int_bounded(p.key, v, p.min, p.max);
 }
@@ -222,14 +226,39 @@ Check check_summary_shapes(const Request& r) {
   return check_distinct_symbols(r.symbol);
 }
 
-Check check_summary(const Request& r) {
+Check check_summary_columns(const Request& r) {
   if (auto e = check_profit(r)) return e;
   if (auto e = behaviour::check_series("lots", r.lots)) return e;
   if (auto e = behaviour::check_series("duration_sec", r.duration_sec)) return e;
   if (auto e = check_symbol_texts(r.symbol)) return e;
   if (auto e = check_hours(r)) return e;
   if (auto e = behaviour::check_series("gap_minutes", r.gap_minutes)) return e;
-  if (auto e = check_summary_shapes(r)) return e;
+  return check_summary_shapes(r);
+}
+
+// profit_net, then one more column with its length check: the start of the methods that read one.
+Check check_profit_and(const Request& r, const char* key,
+                       const std::optional<std::span<const double>>& column) {
+  if (auto e = check_profit(r)) return e;
+  if (auto e = behaviour::check_series(key, column)) return e;
+  return check_len(r.profit_net.size(), key, column);
+}
+
+Check check_symbol_columns(const Request& r) {
+  if (auto e = check_profit(r)) return e;
+  if (auto e = check_symbol_texts(r.symbol)) return e;
+  if (auto e = check_len(r.profit_net.size(), "symbol", r.symbol)) return e;
+  return check_distinct_symbols(r.symbol);
+}
+
+Check check_session_columns(const Request& r) {
+  if (auto e = check_profit(r)) return e;
+  if (auto e = check_hours(r)) return e;
+  return check_len(r.profit_net.size(), "open_hour", r.open_hour);
+}
+
+Check check_summary(const Request& r) {
+  if (auto e = check_summary_columns(r)) return e;
   if (auto e = check_int(kMinSymbolOfSummary, r.min_count_symbol)) return e;
   return check_int(kMinSessionOfSummary, r.min_count_session);
 }
@@ -386,9 +415,7 @@ JsonResult sl_curve(const Request& r) {
 }
 
 JsonResult optimal_holding(const Request& r) {
-  if (auto e = check_profit(r)) return *e;
-  if (auto e = behaviour::check_series("duration_sec", r.duration_sec)) return *e;
-  if (auto e = check_len(r.profit_net.size(), "duration_sec", r.duration_sec)) return *e;
+  if (auto e = check_profit_and(r, "duration_sec", r.duration_sec)) return *e;
   if (auto e = check_int(kBuckets, r.n_buckets)) return *e;
   const auto buckets = static_cast<std::uint64_t>(r.n_buckets);
   if (auto e = check_work_limit(r.profit_net.size(), buckets, "n_buckets")) return *e;
@@ -396,28 +423,21 @@ JsonResult optimal_holding(const Request& r) {
 }
 
 JsonResult symbol_blacklist(const Request& r) {
-  if (auto e = check_profit(r)) return *e;
-  if (auto e = check_symbol_texts(r.symbol)) return *e;
-  if (auto e = check_len(r.profit_net.size(), "symbol", r.symbol)) return *e;
-  if (auto e = check_distinct_symbols(r.symbol)) return *e;
+  if (auto e = check_symbol_columns(r)) return *e;
   const std::int64_t min_count = r.min_count.value_or(kMinSymbol.def);
   if (auto e = check_int(kMinSymbol, min_count)) return *e;
   return analyze_symbol_blacklist(r.profit_net, or_empty(r.symbol), min_count);
 }
 
 JsonResult session_blacklist(const Request& r) {
-  if (auto e = check_profit(r)) return *e;
-  if (auto e = check_hours(r)) return *e;
-  if (auto e = check_len(r.profit_net.size(), "open_hour", r.open_hour)) return *e;
+  if (auto e = check_session_columns(r)) return *e;
   const std::int64_t min_count = r.min_count.value_or(kMinSession.def);
   if (auto e = check_int(kMinSession, min_count)) return *e;
   return analyze_session_blacklist(r.profit_net, or_empty(r.open_hour), min_count);
 }
 
 JsonResult entry_cooldown(const Request& r) {
-  if (auto e = check_profit(r)) return *e;
-  if (auto e = behaviour::check_series("gap_minutes", r.gap_minutes)) return *e;
-  if (auto e = check_len(r.profit_net.size(), "gap_minutes", r.gap_minutes)) return *e;
+  if (auto e = check_profit_and(r, "gap_minutes", r.gap_minutes)) return *e;
   KOVRA_TRY(const std::vector<double> candidates, checked_candidates(r));
   if (auto e = check_work_limit(r.profit_net.size(), candidates.size(), "candidate_minutes")) {
     return *e;
@@ -432,6 +452,41 @@ JsonResult summary(const Request& r) {
     return *e;
   }
   return run_summary(r, candidates);
+}
+
+Result<Request> with_options(std::string_view method, Request r, const Json& params,
+                             std::vector<double>& candidates) {
+  // The candidates when the key carries some; absent or null, the member stays as it is.
+  const auto read_candidate_list = [&]() -> Check {
+    const Json* v = find_member(params, "candidate_minutes");
+    if (v == nullptr || v->is_null()) return std::nullopt;
+    KOVRA_TRY(candidates, read_candidates(params));
+    r.candidate_minutes = std::span<const double>(candidates);
+    return std::nullopt;
+  };
+  if (method == "coach.summary") {
+    if (auto e = check_summary_columns(r)) return *e;
+    KOVRA_TRY(r.min_count_symbol, read_int_or(params, kMinSymbolOfSummary, r.min_count_symbol));
+    KOVRA_TRY(r.min_count_session, read_int_or(params, kMinSessionOfSummary, r.min_count_session));
+    if (auto e = read_candidate_list()) return *e;
+  } else if (method == "coach.optimal_sl" || method == "coach.optimal_tp") {
+    if (auto e = check_lots(r)) return *e;
+  } else if (method == "coach.sl_curve") {
+    if (auto e = check_lots(r)) return *e;
+    KOVRA_TRY(r.n_points, read_int_or(params, kPoints, r.n_points));
+  } else if (method == "coach.optimal_holding") {
+    if (auto e = check_profit_and(r, "duration_sec", r.duration_sec)) return *e;
+    KOVRA_TRY(r.n_buckets, read_int_or(params, kBuckets, r.n_buckets));
+  } else if (method == "coach.symbol_blacklist" || method == "coach.session_blacklist") {
+    const bool symbols = method == "coach.symbol_blacklist";
+    if (auto e = symbols ? check_symbol_columns(r) : check_session_columns(r)) return *e;
+    const IntParam& p = symbols ? kMinSymbol : kMinSession;
+    KOVRA_TRY(r.min_count, read_int_or(params, p, r.min_count.value_or(p.def)));
+  } else if (method == "coach.entry_cooldown") {
+    if (auto e = check_profit_and(r, "gap_minutes", r.gap_minutes)) return *e;
+    if (auto e = read_candidate_list()) return *e;
+  }
+  return r;
 }
 
 }  // namespace coach

@@ -1,10 +1,13 @@
 // The "distribution_plus.*" methods: read and check the per-trade series, then assemble the
 // sections.
+#include <oneapi/tbb/task_group.h>
+
 #include <array>
 #include <cmath>
 
 #include "distribution_plus/sections.hpp"
 #include "kovra/distribution_plus_request.hpp"
+#include "kovra/parallel.hpp"
 #include "kovra/readers.hpp"
 #include "method_rows.hpp"
 #include "series_readers.hpp"
@@ -78,21 +81,41 @@ Check check_summary(const dp::Request& r) {
 
 Json summary_of(const dp::Request& r) {
   const std::span<const double> p = r.profit_net;
-  const std::vector<double> ascending = dp::ascending_copy(p);
-  const dp::RankedSample ranked{p, ascending};
+  // The sections are independent: built side by side on the pool, the ranked ones from one
+  // ascending copy (the lift curve once it and the Gini coefficient's own sort are done).
+  Json duration, lift, martingale, normality, lots_corr, qq, r_multiple, sl_tp, streaks, times,
+      transitions, wait;
+  std::vector<double> ascending;
+  double gini = 0.0;
+  compute_pool().execute([&] {
+    tbb::task_group sections;
+    sections.run([&] {
+      ascending = dp::ascending_copy(p);
+      qq = dp::build_qq_plot({p, ascending}, r.by);
+    });
+    sections.run([&] { gini = dp::gini_coefficient(p); });
+    sections.run([&] { duration = dp::build_duration_scatter(p, or_empty(r.duration_sec)); });
+    sections.run([&] { martingale = dp::detect_martingale(p, or_empty(r.lots)); });
+    sections.run([&] { normality = dp::build_normality_test(p); });
+    sections.run([&] { lots_corr = dp::build_profit_lots_corr(p, or_empty(r.lots)); });
+    sections.run([&] { r_multiple = dp::build_r_multiple(or_empty(r.r_multiple)); });
+    sections.run(
+        [&] { sl_tp = dp::build_sl_tp_distance(or_empty(r.sl_pips), or_empty(r.tp_pips)); });
+    sections.run([&] { streaks = dp::build_streak_depth(p); });
+    sections.run(
+        [&] { times = dp::build_time_scatter(p, or_empty(r.open_hour), or_empty(r.open_minute)); });
+    sections.run([&] { transitions = dp::build_transition_matrix(p); });
+    sections.run([&] { wait = dp::build_wait_time(or_empty(r.wait_hours)); });
+    sections.wait();
+  });
+  lift = dp::build_lift_curve({p, ascending}, gini);
   return Json{
-      {"duration_scatter", dp::build_duration_scatter(p, or_empty(r.duration_sec))},
-      {"lift_curve", dp::build_lift_curve(ranked)},
-      {"martingale", dp::detect_martingale(p, or_empty(r.lots))},
-      {"normality_test", dp::build_normality_test(p)},
-      {"profit_lots_corr", dp::build_profit_lots_corr(p, or_empty(r.lots))},
-      {"qq_plot", dp::build_qq_plot(ranked, r.by)},
-      {"r_multiple", dp::build_r_multiple(or_empty(r.r_multiple))},
-      {"sl_tp_distance", dp::build_sl_tp_distance(or_empty(r.sl_pips), or_empty(r.tp_pips))},
-      {"streak_depth", dp::build_streak_depth(p)},
-      {"time_scatter", dp::build_time_scatter(p, or_empty(r.open_hour), or_empty(r.open_minute))},
-      {"transition_matrix", dp::build_transition_matrix(p)},
-      {"wait_time", dp::build_wait_time(or_empty(r.wait_hours))},
+      {"duration_scatter", std::move(duration)},     {"lift_curve", std::move(lift)},
+      {"martingale", std::move(martingale)},         {"normality_test", std::move(normality)},
+      {"profit_lots_corr", std::move(lots_corr)},    {"qq_plot", std::move(qq)},
+      {"r_multiple", std::move(r_multiple)},         {"sl_tp_distance", std::move(sl_tp)},
+      {"streak_depth", std::move(streaks)},          {"time_scatter", std::move(times)},
+      {"transition_matrix", std::move(transitions)}, {"wait_time", std::move(wait)},
   };
 }
 
@@ -109,7 +132,7 @@ JsonResult run_qq_plot(const dp::Request& r) {
 
 JsonResult run_lift_curve(const dp::Request& r) {
   const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
-  return dp::build_lift_curve({r.profit_net, ascending});
+  return dp::build_lift_curve({r.profit_net, ascending}, dp::gini_coefficient(r.profit_net));
 }
 
 JsonResult run_martingale(const dp::Request& r) {
@@ -137,11 +160,6 @@ Check read_optional(const Json& params, std::string_view key,
   return std::nullopt;
 }
 
-std::string basis_of(const Json& params) {
-  const Json* by = find_member(params, "by");
-  return by != nullptr && by->is_string() ? by->get<std::string>() : std::string("profit");
-}
-
 // Reads profit_net and the columns whose keys are listed in `wanted` (in the table's order).
 Result<ReadColumns> read_columns(const Json& params,
                                  std::initializer_list<std::string_view> wanted) {
@@ -154,7 +172,7 @@ Result<ReadColumns> read_columns(const Json& params,
     if (auto e = read_optional(params, kColumns[c].key, out.columns[c])) return *e;
     if (out.columns[c]) out.request.*kColumns[c].member = std::span<const double>(*out.columns[c]);
   }
-  out.request.by = basis_of(params);
+  out.request = dp::with_options(std::move(out.request), params);
   return out;
 }
 
@@ -193,6 +211,13 @@ Check check_request(const dp::Request& r, std::initializer_list<std::string_view
 }
 
 }  // namespace
+
+dp::Request dp::with_options(Request r, const Json& params) {
+  if (const Json* by = find_member(params, "by"); by != nullptr) {
+    r.by = by->is_string() ? by->get<std::string>() : std::string("profit");
+  }
+  return r;
+}
 
 JsonResult dp::summary(const Request& r) {
   if (auto e = check_request(r, {"duration_sec", "lots", "open_hour", "open_minute", "r_multiple",

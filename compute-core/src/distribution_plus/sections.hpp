@@ -23,7 +23,10 @@ std::vector<double> ascending_copy(std::span<const double> values);
 // Shape of the profit series.
 Json build_qq_plot(const RankedSample& profits, const std::string& by);
 Json build_normality_test(std::span<const double> profits);
-Json build_lift_curve(const RankedSample& profits);
+// The Gini coefficient of the profits' absolute values (0 when they are all zero), the lift
+// curve's concentration figure; apart so that its own sort can run beside the profits' one.
+double gini_coefficient(std::span<const double> profits);
+Json build_lift_curve(const RankedSample& profits, double gini);
 Json build_streak_depth(std::span<const double> profits);
 Json build_transition_matrix(std::span<const double> profits);
 Json detect_martingale(std::span<const double> profits, std::span<const double> lots);

@@ -95,9 +95,8 @@ Json cell(std::uint64_t count, double pct) {
 }  // namespace
 
 std::vector<double> ascending_copy(std::span<const double> values) {
-  std::vector<double> v(values.begin(), values.end());
-  std::stable_sort(v.begin(), v.end());
-  return v;
+  // The values are NaN-free: the total order of sorted_copy is the stable ascending order.
+  return sorted_copy(values);
 }
 
 Json rounded(double x, int digits) { return json_f64(round_away(x, digits)); }
@@ -209,7 +208,25 @@ Json build_normality_test(std::span<const double> x) {
   return out;
 }
 
-Json build_lift_curve(const RankedSample& profits) {
+double gini_coefficient(std::span<const double> profits) {
+  const std::size_t n = profits.size();
+  std::vector<double> abs_values(n);
+  double abs_sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    abs_values[i] = std::fabs(profits[i]);
+    abs_sum += abs_values[i];
+  }
+  if (abs_sum == 0.0) return 0.0;
+  double c = 0.0, sum_c = 0.0;
+  for (const double a : ascending_copy(abs_values)) {
+    c += a;
+    sum_c += c;
+  }
+  const double nd = static_cast<double>(n);
+  return (nd + 1.0 - 2.0 * sum_c / c) / nd;
+}
+
+Json build_lift_curve(const RankedSample& profits, double gini) {
   const std::size_t n = profits.values.size();
   const Json empty{{"concentration_metrics", Json::object()},
                    {"cum_pct", Json::array()},
@@ -237,21 +254,6 @@ Json build_lift_curve(const RankedSample& profits) {
     k = std::clamp<std::size_t>(k, 1, n);
     metrics["top_" + std::to_string(p) + "_pct_contribution"] =
         rounded(cum[k - 1] / total * 100.0, 2);
-  }
-  std::vector<double> abs_values(n);
-  double abs_sum = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    abs_values[i] = std::fabs(profits.values[i]);
-    abs_sum += abs_values[i];
-  }
-  double gini = 0.0;
-  if (abs_sum != 0.0) {
-    double c = 0.0, sum_c = 0.0;
-    for (const double a : ascending_copy(abs_values)) {
-      c += a;
-      sum_c += c;
-    }
-    gini = (nd + 1.0 - 2.0 * sum_c / c) / nd;
   }
   metrics["gini_coefficient"] = rounded(gini, 4);
   return Json{{"concentration_metrics", std::move(metrics)},

@@ -267,6 +267,8 @@ Json build_profit_lots_corr(std::span<const double> profits, std::span<const dou
   if (profits.empty() || lots.empty())
     return Json{{"available", false}, {"message", "缺少手数数据"}};
   std::vector<double> xs, ys;
+  xs.reserve(std::min(profits.size(), lots.size()));
+  ys.reserve(xs.capacity());
   for (std::size_t i = 0; i < std::min(profits.size(), lots.size()); ++i) {
     if (lots[i] > 0 && std::isfinite(lots[i]) && std::isfinite(profits[i])) {
       xs.push_back(lots[i]);

@@ -1,32 +1,37 @@
-// Drawing one block of random paths on the calling thread while the pool evaluates the previous
-// one. Draws stay on the calling thread and in block order, so the streams, and with them every
-// result, do not depend on the number of threads.
+// Drawing blocks of random paths on the calling thread while the pool evaluates the blocks drawn
+// before. Draws stay on the calling thread and in block order, so the streams, and with them
+// every result, do not depend on the number of threads.
 #pragma once
 
 #include <oneapi/tbb/task_group.h>
 
 #include <cstddef>
+#include <memory>
 
 #include "kovra/parallel.hpp"
 
 namespace kovra::compute {
 
-// For k = 0 .. count-1: draw(k, slot) on the calling thread, evaluate(k, slot) on the pool, then
-// done(k, slot) on the calling thread once block k is evaluated, in block order. The slot (0 or
-// 1) names the buffer block k uses; at most two blocks are alive at a time.
+// For k = 0 .. count-1: draw(k, slot) on the calling thread, then evaluate(k, slot) as a task of
+// its own on the pool, up to `slots` tasks at a time; done(k, slot) runs on the calling thread in
+// order once task k has finished and before its slot is drawn into again. For evaluations that
+// are each one thread's work, so that several run while the next draws are made.
 template <class Draw, class Evaluate, class Done>
-void run_pipelined(std::size_t count, Draw&& draw, Evaluate&& evaluate, Done&& done) {
-  tbb::task_group running;
+void run_in_flight(std::size_t count, std::size_t slots, Draw&& draw, Evaluate&& evaluate,
+                   Done&& done) {
+  if (slots == 0) slots = 1;
+  const auto tasks = std::make_unique<tbb::task_group[]>(slots);
   const auto finish = [&](std::size_t k) {
-    compute_pool().execute([&] { running.wait(); });
-    done(k, k % 2);
+    compute_pool().execute([&] { tasks[k % slots].wait(); });
+    done(k, k % slots);
   };
   for (std::size_t k = 0; k < count; ++k) {
-    draw(k, k % 2);
-    if (k > 0) finish(k - 1);
-    compute_pool().execute([&, k] { running.run([&evaluate, k] { evaluate(k, k % 2); }); });
+    if (k >= slots) finish(k - slots);
+    draw(k, k % slots);
+    compute_pool().execute(
+        [&, k] { tasks[k % slots].run([&evaluate, k, slots] { evaluate(k, k % slots); }); });
   }
-  if (count > 0) finish(count - 1);
+  for (std::size_t k = count > slots ? count - slots : 0; k < count; ++k) finish(k);
 }
 
 }  // namespace kovra::compute

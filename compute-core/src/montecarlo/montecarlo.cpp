@@ -18,10 +18,12 @@
 namespace kovra::compute::montecarlo {
 namespace {
 
-// Paths per block: the reference's 1,024, fewer when a block's trade orders would pass this many
-// indices (the block size does not change the stream).
+// Paths per block: at most 1,024, fewer when a block's trade orders would pass this many indices
+// (the block size does not change the stream). A block is one task on the pool; up to kSlots
+// blocks are in flight while the next ones are drawn, so the memory stays a few small blocks.
 constexpr std::size_t kBlockPaths = 1024;
-constexpr std::size_t kBlockIndices = std::size_t{1} << 22;
+constexpr std::size_t kBlockIndices = std::size_t{1} << 15;
+constexpr std::size_t kSlots = 12;
 
 enum class Sampling { Reshuffle, Bootstrap, Skip };
 
@@ -106,7 +108,7 @@ void draw_block(Pcg64& g, Sampling sampling, std::span<const double> profits, do
 
 using Curves = std::vector<std::pair<std::uint64_t, std::vector<double>>>;
 
-// Evaluates a block on the pool, each path writing only its own slots.
+// Evaluates a block's paths in turn, each path writing only its own slots.
 struct BlockRun {
   const PathSettings& settings;
   std::span<const double> profits;
@@ -116,10 +118,7 @@ struct BlockRun {
   void operator()(const Block& b, std::vector<std::vector<double>>& curves) const {
     const std::size_t count = b.offset.size() - 1;
     curves.assign(count, {});
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 8),
-                      [&](const tbb::blocked_range<std::size_t>& r) {
-                        for (std::size_t i = r.begin(); i != r.end(); ++i) path(b, i, curves[i]);
-                      });
+    for (std::size_t i = 0; i < count; ++i) path(b, i, curves[i]);
   }
 
   void path(const Block& b, std::size_t i, std::vector<double>& curve) const {
@@ -201,11 +200,12 @@ JsonResult run(const Request& r) {
   const std::size_t block_paths = std::clamp<std::size_t>(kBlockIndices / n, 1, kBlockPaths);
   const BlockRun evaluate{settings, profits, kept, arrays};
 
-  Block blocks[2];
-  std::vector<std::vector<double>> block_curves[2];
   const std::uint64_t block_count = (total + block_paths - 1) / block_paths;
-  run_pipelined(
-      block_count,
+  const auto slots = static_cast<std::size_t>(std::min<std::uint64_t>(kSlots, block_count));
+  std::vector<Block> blocks(slots);
+  std::vector<std::vector<std::vector<double>>> block_curves(slots);
+  run_in_flight(
+      block_count, slots,
       [&](std::size_t k, std::size_t slot) {
         const std::uint64_t first = k * block_paths;
         const auto count =

@@ -1,9 +1,12 @@
 // "psychology.summary": reads and checks the trade series and thresholds, runs the six
 // behaviour analyses and turns five verdicts into a 0-100 score, a grade and a list of issues.
+#include <oneapi/tbb/parallel_invoke.h>
+
 #include <array>
 #include <cmath>
 
 #include "kovra/format.hpp"
+#include "kovra/parallel.hpp"
 #include "kovra/psychology_request.hpp"
 #include "method_rows.hpp"
 #include "psychology/behaviour_readers.hpp"
@@ -90,7 +93,7 @@ Result<double> param_f64_aliased(const Json& params, const Bound& b, const char*
   return a ? *a : c ? *c : def;
 }
 
-Result<std::uint64_t> param_streak(const Json& params) {
+Result<std::uint64_t> param_streak(const Json& params, std::uint64_t def) {
   std::optional<std::uint64_t> a, c;
   if (const Json* v = find_member(params, kStreakKey)) {
     KOVRA_TRY(a, value_u64_in_range(*v, kStreakKey));
@@ -99,7 +102,7 @@ Result<std::uint64_t> param_streak(const Json& params) {
     KOVRA_TRY(c, value_u64_in_range(*v, "streak_min"));
   }
   if (a && c && *a != *c) return alias_conflict(kStreakKey, "streak_min");
-  return a ? *a : c ? *c : 3;
+  return a ? *a : c ? *c : def;
 }
 
 Check check_lengths(const Request& r) {
@@ -162,19 +165,70 @@ Grade grade_of(std::int64_t raw) {
   return {"D", "心理偏差较为显著, 强烈建议复盘并制定改进计划。"};
 }
 
-// The analyses and the score of checked values.
+// The analyses and the score of checked values. The six analyses are independent and run side by
+// side on the pool.
 Json summarise(const Request& r) {
   const std::span<const double> p = r.profit_net;
-  return assemble_summary(
-      detect_revenge_trading(
-          p, or_empty(r.lots), or_empty(r.gap_minutes),
-          {r.revenge_loss_threshold_usd, r.revenge_cooldown_minutes, r.revenge_position_jump_pct}),
-      detect_overconfidence(p, or_empty(r.lots),
-                            {r.overconfidence_streak_min, r.overconfidence_position_jump_pct}),
-      analyze_loss_aversion(p, or_empty(r.duration_sec)),
-      analyze_decision_cooling(p, or_empty(r.gap_minutes)),
-      analyze_fatigue(p, or_empty(r.open_hour), or_empty(r.intraday_idx), r.daily_count_pnl_corr),
-      analyze_weekly_emotion(p, or_empty(r.open_weekday), or_empty(r.open_dom)));
+  Json revenge, over, loss, cooling, fatigue, weekly;
+  compute_pool().execute([&] {
+    tbb::parallel_invoke(
+        [&] {
+          revenge =
+              detect_revenge_trading(p, or_empty(r.lots), or_empty(r.gap_minutes),
+                                     {r.revenge_loss_threshold_usd, r.revenge_cooldown_minutes,
+                                      r.revenge_position_jump_pct});
+        },
+        [&] {
+          over = detect_overconfidence(
+              p, or_empty(r.lots),
+              {r.overconfidence_streak_min, r.overconfidence_position_jump_pct});
+        },
+        [&] { loss = analyze_loss_aversion(p, or_empty(r.duration_sec)); },
+        [&] { cooling = analyze_decision_cooling(p, or_empty(r.gap_minutes)); },
+        [&] {
+          fatigue = analyze_fatigue(p, or_empty(r.open_hour), or_empty(r.intraday_idx),
+                                    r.daily_count_pnl_corr);
+        },
+        [&] {
+          weekly = analyze_weekly_emotion(p, or_empty(r.open_weekday), or_empty(r.open_dom));
+        });
+  });
+  return assemble_summary(std::move(revenge), std::move(over), std::move(loss), std::move(cooling),
+                          std::move(fatigue), std::move(weekly));
+}
+
+// The thresholds, each (or its compatible alias) in place of the member when present.
+Result<Request> read_settings(Request r, const Json& params) {
+  KOVRA_TRY(r.daily_count_pnl_corr,
+            param_f64_aliased(params, kCorr, nullptr, r.daily_count_pnl_corr));
+  KOVRA_TRY(r.revenge_loss_threshold_usd,
+            param_f64_aliased(params, kLossThreshold, "loss_threshold_usd",
+                              r.revenge_loss_threshold_usd));
+  KOVRA_TRY(r.revenge_cooldown_minutes,
+            param_f64_aliased(params, kCooldown, "cooldown_minutes", r.revenge_cooldown_minutes));
+  KOVRA_TRY(
+      r.revenge_position_jump_pct,
+      param_f64_aliased(params, kRevengeJump, "position_jump_pct", r.revenge_position_jump_pct));
+  KOVRA_TRY(r.overconfidence_streak_min, param_streak(params, r.overconfidence_streak_min));
+  KOVRA_TRY(r.overconfidence_position_jump_pct,
+            param_f64_aliased(params, kOverJump, "position_jump_pct",
+                              r.overconfidence_position_jump_pct));
+  return r;
+}
+
+// The checks of the columns, in the order the JSON method reads them.
+Check check_columns(const Request& r) {
+  if (auto e = behaviour::check_series("profit_net", r.profit_net)) return e;
+  if (auto e = behaviour::check_series("lots", r.lots)) return e;
+  if (auto e = behaviour::check_series("duration_sec", r.duration_sec)) return e;
+  if (auto e = behaviour::check_series("gap_minutes", r.gap_minutes)) return e;
+  const std::array<const std::optional<std::span<const std::int64_t>>*, 4> ints{
+      &r.open_hour, &r.open_weekday, &r.open_dom, &r.intraday_idx};
+  for (std::size_t k = 0; k < kIntSeries.size(); ++k) {
+    const IntRange& s = kIntSeries[k];
+    if (auto e = behaviour::check_int_array(s.key, *ints[k], s.min, s.max)) return e;
+  }
+  return check_lengths(r);
 }
 
 JsonResult handle_psychology_summary(const Json& params) {
@@ -198,16 +252,7 @@ JsonResult handle_psychology_summary(const Json& params) {
   r.open_dom = view_of(ints[2]);
   r.intraday_idx = view_of(ints[3]);
   if (auto e = check_lengths(r)) return *e;
-  KOVRA_TRY(r.daily_count_pnl_corr, param_f64_aliased(params, kCorr, nullptr, 0.0));
-  KOVRA_TRY(r.revenge_loss_threshold_usd,
-            param_f64_aliased(params, kLossThreshold, "loss_threshold_usd", 50.0));
-  KOVRA_TRY(r.revenge_cooldown_minutes,
-            param_f64_aliased(params, kCooldown, "cooldown_minutes", 30.0));
-  KOVRA_TRY(r.revenge_position_jump_pct,
-            param_f64_aliased(params, kRevengeJump, "position_jump_pct", 50.0));
-  KOVRA_TRY(r.overconfidence_streak_min, param_streak(params));
-  KOVRA_TRY(r.overconfidence_position_jump_pct,
-            param_f64_aliased(params, kOverJump, "position_jump_pct", 50.0));
+  KOVRA_TRY(r, read_settings(std::move(r), params));
   return summarise(r);
 }
 
@@ -252,18 +297,14 @@ Json assemble_summary(Json revenge, Json over, Json loss, Json cooling, Json fat
               {"weekly_emotion", std::move(weekly)}};
 }
 
+Result<Request> with_options(Request r, const Json& params) {
+  if (!params.is_object()) return invalid_params("params 必须是对象");
+  if (auto e = check_columns(r)) return *e;
+  return read_settings(std::move(r), params);
+}
+
 JsonResult compute(const Request& r) {
-  if (auto e = behaviour::check_series("profit_net", r.profit_net)) return *e;
-  if (auto e = behaviour::check_series("lots", r.lots)) return *e;
-  if (auto e = behaviour::check_series("duration_sec", r.duration_sec)) return *e;
-  if (auto e = behaviour::check_series("gap_minutes", r.gap_minutes)) return *e;
-  const std::array<const std::optional<std::span<const std::int64_t>>*, 4> ints{
-      &r.open_hour, &r.open_weekday, &r.open_dom, &r.intraday_idx};
-  for (std::size_t k = 0; k < kIntSeries.size(); ++k) {
-    const IntRange& s = kIntSeries[k];
-    if (auto e = behaviour::check_int_array(s.key, *ints[k], s.min, s.max)) return *e;
-  }
-  if (auto e = check_lengths(r)) return *e;
+  if (auto e = check_columns(r)) return *e;
   if (auto e = check_bound(kCorr, r.daily_count_pnl_corr)) return *e;
   if (auto e = check_bound(kLossThreshold, r.revenge_loss_threshold_usd)) return *e;
   if (auto e = check_bound(kCooldown, r.revenge_cooldown_minutes)) return *e;

@@ -18,8 +18,12 @@ using Json = nlohmann::json;
 constexpr std::int64_t kMaxPaths = 20000;
 constexpr std::int64_t kMaxPathSteps = 20000000;
 constexpr std::int64_t kMaxSteps = 10000;
-constexpr std::int64_t kBatchIndices = 2048000;
+// Paths per batch: as many as fill this many indices, at most kMaxBatch (the batch size does not
+// change the stream). A batch is one task on the pool; up to kSlots are in flight while the next
+// ones are drawn.
+constexpr std::int64_t kBatchIndices = 32768;
 constexpr std::int64_t kMaxBatch = 512;
+constexpr std::size_t kSlots = 12;
 
 }  // namespace
 
@@ -135,14 +139,15 @@ Json ror_monte_carlo(std::span<const double> r_multiples, double initial_balance
   const std::int64_t batch =
       std::min({paths, std::max<std::int64_t>(1, kBatchIndices / steps), kMaxBatch});
   const auto width = static_cast<std::size_t>(steps);
-  std::vector<std::uint32_t> buffers[2];
   std::vector<RuinPathResult> results(static_cast<std::size_t>(paths));
   const auto batches = static_cast<std::size_t>((paths + batch - 1) / batch);
+  const std::size_t slots = std::min(kSlots, batches);
+  std::vector<std::vector<std::uint32_t>> buffers(slots);
   const auto paths_in = [&](std::size_t k) {
     return static_cast<std::size_t>(std::min<std::int64_t>(batch, paths - k * batch));
   };
-  run_pipelined(
-      batches,
+  run_in_flight(
+      batches, slots,
       [&](std::size_t k, std::size_t slot) {
         auto& buf = buffers[slot];
         buf.resize(paths_in(k) * width);
@@ -152,12 +157,9 @@ Json ror_monte_carlo(std::span<const double> r_multiples, double initial_balance
       [&](std::size_t k, std::size_t slot) {
         const std::span<const std::uint32_t> buf = buffers[slot];
         const std::size_t first = k * static_cast<std::size_t>(batch);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, paths_in(k), 4),
-                          [&](const tbb::blocked_range<std::size_t>& range) {
-                            for (std::size_t p = range.begin(); p != range.end(); ++p) {
-                              results[first + p] = ruin_path(buf.subspan(p * width, width), r, lv);
-                            }
-                          });
+        for (std::size_t p = 0; p < paths_in(k); ++p) {
+          results[first + p] = ruin_path(buf.subspan(p * width, width), r, lv);
+        }
       },
       [](std::size_t, std::size_t) {});
 

@@ -1,8 +1,11 @@
 // "robustness.run_suite": reads and checks the parameters, then runs the baseline and the five
 // tests.
+#include <oneapi/tbb/task_group.h>
+
 #include <cmath>
 #include <limits>
 
+#include "kovra/parallel.hpp"
 #include "kovra/readers.hpp"
 #include "kovra/robustness_request.hpp"
 #include "method_rows.hpp"
@@ -88,17 +91,17 @@ Result<std::optional<std::vector<std::int64_t>>> read_hours(const Json& params) 
   return std::optional<std::vector<std::int64_t>>(std::move(out));
 }
 
-// The scalar rules of the suite, shared by both roads.
+// The scalar rules of the suite, shared by both roads; the request's members hold the defaults.
 struct Bounds {
   std::string_view key;
   double rb::SuiteRequest::*field;
-  double def, min, max;
+  double min, max;
 };
 constexpr Bounds kRealBounds[] = {
-    {"initial_balance", &rb::SuiteRequest::initial_balance, 10000, 1, 1e15},
-    {"skip_pct", &rb::SuiteRequest::skip_pct, 0.1, 0, 0.999},
-    {"slippage_pips", &rb::SuiteRequest::slippage_pips, 1.0, 0, 100000},
-    {"spread_mult", &rb::SuiteRequest::spread_mult, 1.5, 0, 100},
+    {"initial_balance", &rb::SuiteRequest::initial_balance, 1, 1e15},
+    {"skip_pct", &rb::SuiteRequest::skip_pct, 0, 0.999},
+    {"slippage_pips", &rb::SuiteRequest::slippage_pips, 0, 100000},
+    {"spread_mult", &rb::SuiteRequest::spread_mult, 0, 100},
 };
 
 Check check_work(std::size_t n, std::int64_t n_iterations) {
@@ -123,18 +126,38 @@ JsonResult suite_of(const rb::SuiteRequest& r) {
   if (auto e = check_length(n, r.commission, "commission")) return *e;
   if (auto e = check_length(n, r.open_time_hour, "open_time_hour")) return *e;
   const double b = r.initial_balance;
+  // The blackout draws are few and made first; the fixed changes and the blackout iterations run
+  // on the pool while this thread draws the skipped trades.
+  const std::vector<rb::HourSet> blackouts =
+      r.open_time_hour ? rb::draw_session_blackouts(r.blackout_hours, r.n_iterations)
+                       : std::vector<rb::HourSet>();
+  Json baseline, slippage, spread, blackout, reversal;
+  tbb::task_group side;
+  compute_pool().execute([&] {
+    side.run(
+        [&] { baseline = rb::trade_metrics_json(rb::compute_trade_metrics(r.profit_net, b)); });
+    side.run([&] {
+      slippage =
+          rb::test_slippage_added(r.profit_net, r.lots, r.pip_value_per_lot, r.pip_value_source,
+                                  r.pip_value_derived_symbols, r.slippage_pips, b);
+    });
+    side.run(
+        [&] { spread = rb::test_spread_multiplied(r.profit_net, r.commission, r.spread_mult, b); });
+    side.run([&] {
+      blackout = rb::test_random_session_blackout(r.profit_net, r.open_time_hour, blackouts,
+                                                  r.blackout_hours, r.n_iterations, b);
+    });
+    side.run([&] { reversal = rb::test_order_reversal(r.profit_net, b); });
+  });
+  Json skip = rb::test_skip_random_trades(r.profit_net, r.skip_pct, r.n_iterations, b);
+  compute_pool().execute([&] { side.wait(); });
   Json tests{
-      {"skip_random", rb::test_skip_random_trades(r.profit_net, r.skip_pct, r.n_iterations, b)},
-      {"slippage",
-       rb::test_slippage_added(r.profit_net, r.lots, r.pip_value_per_lot, r.pip_value_source,
-                               r.pip_value_derived_symbols, r.slippage_pips, b)},
-      {"spread_mult", rb::test_spread_multiplied(r.profit_net, r.commission, r.spread_mult, b)},
-      {"session_blackout", rb::test_random_session_blackout(r.profit_net, r.open_time_hour,
-                                                            r.blackout_hours, r.n_iterations, b)},
-      {"order_reversal", rb::test_order_reversal(r.profit_net, b)},
+      {"skip_random", std::move(skip)},        {"slippage", std::move(slippage)},
+      {"spread_mult", std::move(spread)},      {"session_blackout", std::move(blackout)},
+      {"order_reversal", std::move(reversal)},
   };
   return Json{{"available", true},
-              {"baseline", rb::trade_metrics_json(rb::compute_trade_metrics(r.profit_net, b))},
+              {"baseline", std::move(baseline)},
               {"metric_notes",
                {{"sharpe",
                  "逐笔盈亏的均值/样本标准差，不做年化；不能与按日收益年化的核心 Sharpe "
@@ -144,23 +167,41 @@ JsonResult suite_of(const rb::SuiteRequest& r) {
 
 Json no_trades() { return Json{{"available", false}, {"message", "无交易数据"}}; }
 
+// The scalar settings and the work limit; a key that is absent leaves its member as it is.
+Check read_scalars(const Json& params, rb::SuiteRequest& r) {
+  for (const Bounds& b : kRealBounds) {
+    KOVRA_TRY(r.*b.field, param_f64_nullable(params, b.key, r.*b.field, b.min, b.max));
+  }
+  KOVRA_TRY(r.blackout_hours, param_i64_between(params, "blackout_hours", r.blackout_hours, 0, 24));
+  KOVRA_TRY(r.n_iterations, param_i64_between(params, "n_iterations", r.n_iterations, 1, 1000));
+  return check_work(r.profit_net.size(), r.n_iterations);
+}
+
+void read_pip_value_notes(const Json& params, rb::SuiteRequest& r) {
+  if (const Json* s = find_member(params, "pip_value_source"); s != nullptr && s->is_string())
+    r.pip_value_source = s->get<std::string>();
+  if (const Json* d = find_member(params, "pip_value_derived_symbols"); d != nullptr)
+    r.pip_value_derived_symbols = json_i64(*d).value_or(0);
+}
+
+Check check_hours(const rb::SuiteRequest& r) {
+  if (!r.open_time_hour) return std::nullopt;
+  for (std::size_t i = 0; i < r.open_time_hour->size(); ++i) {
+    const std::int64_t h = (*r.open_time_hour)[i];
+    if (h < 0 || h > 23) return indexed("{}[{}] 必须在 0 到 23 之间", "open_time_hour", i);
+  }
+  return std::nullopt;
+}
+
 JsonResult handle_run_suite(const Json& params) {
   KOVRA_TRY(const auto profit_net, read_numeric_array(params, "profit_net", true));
   if (profit_net->empty()) return no_trades();
   rb::SuiteRequest r;
   r.profit_net = *profit_net;
-  for (const Bounds& b : kRealBounds) {
-    KOVRA_TRY(r.*b.field, param_f64_nullable(params, b.key, b.def, b.min, b.max));
-  }
-  KOVRA_TRY(r.blackout_hours, param_i64_between(params, "blackout_hours", 4, 0, 24));
-  KOVRA_TRY(r.n_iterations, param_i64_between(params, "n_iterations", 100, 1, 1000));
-  if (auto e = check_work(r.profit_net.size(), r.n_iterations)) return *e;
+  if (auto e = read_scalars(params, r)) return *e;
   KOVRA_TRY(const auto lots, read_numeric_array(params, "lots", false));
   KOVRA_TRY(const auto pip_values, read_numeric_array(params, "pip_value_per_lot", false));
-  if (const Json* s = find_member(params, "pip_value_source"); s != nullptr && s->is_string())
-    r.pip_value_source = s->get<std::string>();
-  if (const Json* d = find_member(params, "pip_value_derived_symbols"); d != nullptr)
-    r.pip_value_derived_symbols = json_i64(*d).value_or(0);
+  read_pip_value_notes(params, r);
   KOVRA_TRY(const auto commission, read_numeric_array(params, "commission", false));
   KOVRA_TRY(const auto hours, read_hours(params));
   if (lots) r.lots = std::span<const double>(*lots);
@@ -180,13 +221,16 @@ JsonResult rb::run_suite(const SuiteRequest& r) {
   if (auto e = check_i64_between("blackout_hours", r.blackout_hours, 0, 24)) return *e;
   if (auto e = check_i64_between("n_iterations", r.n_iterations, 1, 1000)) return *e;
   if (auto e = check_work(r.profit_net.size(), r.n_iterations)) return *e;
-  if (r.open_time_hour) {
-    for (std::size_t i = 0; i < r.open_time_hour->size(); ++i) {
-      const std::int64_t h = (*r.open_time_hour)[i];
-      if (h < 0 || h > 23) return indexed("{}[{}] 必须在 0 到 23 之间", "open_time_hour", i);
-    }
-  }
+  if (auto e = check_hours(r)) return *e;
   return suite_of(r);
+}
+
+Result<rb::SuiteRequest> rb::with_options(SuiteRequest r, const Json& params) {
+  if (r.profit_net.empty()) return r;
+  if (auto e = read_scalars(params, r)) return *e;
+  read_pip_value_notes(params, r);
+  if (auto e = check_hours(r)) return *e;
+  return r;
 }
 
 std::span<const MethodEntry> robustness_method_rows() {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "kovra/numeric.hpp"
+#include "kovra/parallel.hpp"
 #include "kovra/rng.hpp"
+#include "montecarlo/block_pipeline.hpp"
 
 namespace kovra::compute::robustness {
 namespace {
@@ -36,44 +39,88 @@ Json compared(const char* test, Json params, std::span<const double> pnl,
 Json test_skip_random_trades(std::span<const double> pnl, double skip_pct,
                              std::int64_t n_iterations, double balance) {
   if (pnl.size() < 10) return unavailable("样本太少");
+  const std::size_t n = pnl.size(), iterations = static_cast<std::size_t>(n_iterations);
+  // Which trades each iteration keeps is drawn here, iteration after iteration, one draw per
+  // trade whatever the outcome (Generator.random(n)); the kept trades' metrics are computed on
+  // the pool meanwhile, a few iterations at a time.
+  constexpr std::size_t kSlots = 6, kChunk = 4096;
+  const std::size_t slots = std::min(kSlots, iterations);
+  std::vector<std::vector<std::uint8_t>> kept(slots, std::vector<std::uint8_t>(n));
+  // Written before read: no need to clear them first.
+  std::vector<std::unique_ptr<double[]>> subsets(slots);
+  std::vector<double> uniforms(std::min(n, kChunk));
+  std::vector<TradeMetrics> samples(iterations);
   Pcg64 g = seed_pcg64(kSeed);
-  std::vector<TradeMetrics> samples;
-  samples.reserve(static_cast<std::size_t>(n_iterations));
-  std::vector<double> subset;
-  subset.reserve(pnl.size());
-  for (std::int64_t it = 0; it < n_iterations; ++it) {
-    subset.clear();
-    // One draw per trade in trade order, whatever the outcome: Generator.random(n).
-    for (const double v : pnl) {
-      if (random_double(g) > skip_pct) subset.push_back(v);
-    }
-    samples.push_back(compute_trade_metrics(subset, balance));
-  }
+  run_in_flight(
+      iterations, slots,
+      [&](std::size_t, std::size_t slot) {
+        std::uint8_t* keep = kept[slot].data();
+        for (std::size_t first = 0; first < n; first += uniforms.size()) {
+          const std::span<double> u =
+              std::span(uniforms).first(std::min(uniforms.size(), n - first));
+          random_doubles_into(g, u);
+          for (std::size_t i = 0; i < u.size(); ++i) keep[first + i] = u[i] > skip_pct ? 1 : 0;
+        }
+      },
+      [&](std::size_t k, std::size_t slot) {
+        // The kept trades packed in order: every trade is written, only the kept ones advance.
+        if (!subsets[slot]) subsets[slot] = std::make_unique_for_overwrite<double[]>(n);
+        double* subset = subsets[slot].get();
+        const std::uint8_t* keep = kept[slot].data();
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          subset[count] = pnl[i];
+          count += keep[i];
+        }
+        samples[k] = compute_trade_metrics(std::span<const double>(subset, count), balance);
+      },
+      [](std::size_t, std::size_t) {});
   return summarize_iterations(samples, "skip_random_trades",
                               Json{{"n_iterations", n_iterations}, {"skip_pct", skip_pct}});
 }
 
+std::vector<HourSet> draw_session_blackouts(std::int64_t blackout_hours,
+                                            std::int64_t n_iterations) {
+  Pcg64 g = seed_pcg64(kSeed);
+  std::vector<HourSet> out(static_cast<std::size_t>(n_iterations));
+  const auto size = static_cast<std::uint32_t>(blackout_hours);
+  for (HourSet& blocked : out) {
+    for (const std::uint32_t h : choice_no_replace(g, 24, size)) blocked[h] = true;
+  }
+  return out;
+}
+
 Json test_random_session_blackout(std::span<const double> pnl,
                                   std::optional<std::span<const std::int64_t>> hours,
-                                  std::int64_t blackout_hours, std::int64_t n_iterations,
-                                  double balance) {
+                                  std::span<const HourSet> blackouts, std::int64_t blackout_hours,
+                                  std::int64_t n_iterations, double balance) {
   if (!hours) return unavailable("缺少 open_time_utc");
-  Pcg64 g = seed_pcg64(kSeed);
+  const std::size_t n = std::min(pnl.size(), hours->size());
+  // The iterations in a few runs side by side, each run reusing one list of kept trades.
+  constexpr std::size_t kRuns = 8;
+  const std::size_t runs = std::min(kRuns, blackouts.size());
+  std::vector<std::optional<TradeMetrics>> results(blackouts.size());
+  compute_pool().execute([&] {
+    tbb::parallel_for(std::size_t{0}, runs, [&](std::size_t run) {
+      const auto subset = std::make_unique_for_overwrite<double[]>(n);
+      for (std::size_t it = run; it < blackouts.size(); it += runs) {
+        const HourSet& blocked = blackouts[it];
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::int64_t h = (*hours)[i];
+          subset[count] = pnl[i];
+          count += h < 0 || h > 23 || !blocked[static_cast<std::size_t>(h)] ? 1 : 0;
+        }
+        if (count > 0) {
+          results[it] =
+              compute_trade_metrics(std::span<const double>(subset.get(), count), balance);
+        }
+      }
+    });
+  });
   std::vector<TradeMetrics> samples;
-  std::vector<double> subset;
-  subset.reserve(pnl.size());
-  const auto size = static_cast<std::uint32_t>(blackout_hours);
-  for (std::int64_t it = 0; it < n_iterations; ++it) {
-    std::array<bool, 24> blocked{};
-    for (const std::uint32_t h : choice_no_replace(g, 24, size)) blocked[h] = true;
-    subset.clear();
-    const std::size_t n = std::min(pnl.size(), hours->size());
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::int64_t h = (*hours)[i];
-      if (h < 0 || h > 23 || !blocked[static_cast<std::size_t>(h)]) subset.push_back(pnl[i]);
-    }
-    if (subset.empty()) continue;
-    samples.push_back(compute_trade_metrics(subset, balance));
+  for (const auto& m : results) {
+    if (m) samples.push_back(*m);
   }
   return summarize_iterations(
       samples, "random_session_blackout",

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "kovra/numeric.hpp"
+#include "metric_passes.hpp"
 
 namespace kovra::compute::robustness {
 namespace {
@@ -24,20 +25,6 @@ constexpr std::array<MetricField, 6> kSummaryMetrics{{
     {"expectancy", &TradeMetrics::expectancy},
     {"sharpe", &TradeMetrics::sharpe},
 }};
-
-// Equity accumulated one trade at a time from the balance; NaN as soon as the walk meets one.
-double max_drawdown_pct(std::span<const double> values, double balance) {
-  double e = balance, peak = balance, worst = 0.0;
-  for (const double v : values) {
-    e = e + v;
-    if (std::isnan(e) || std::isnan(peak)) return kNaN;
-    peak = std::max(peak, e);
-    const double d = (peak - e) / (peak > 0 ? peak : 1.0) * 100.0;
-    if (std::isnan(d)) return kNaN;
-    worst = std::max(worst, d);
-  }
-  return worst;
-}
 
 Json metric_summary(std::vector<double>& x) {
   const double k = static_cast<double>(x.size());
@@ -63,26 +50,24 @@ TradeMetrics compute_trade_metrics(std::span<const double> values, double balanc
   TradeMetrics m;
   const std::size_t n = values.size();
   if (n == 0) return m;
-  double gross_profit = -0.0, gross_loss = -0.0, net = -0.0;
-  std::size_t wins = 0, losses = 0;
+  // Equity accumulated one trade at a time from the balance.
+  DrawdownPctWalk drawdown(balance);
+  double equity = balance;
+  PnlSums sums;
   for (const double v : values) {
-    net += v;
-    if (v > 0) {
-      gross_profit += v;
-      ++wins;
-    } else if (v < 0) {
-      gross_loss += v;
-      ++losses;
-    }
+    equity = equity + v;
+    drawdown.point(equity);
+    sums.add(v);
   }
+  const double net = sums.net;
   const double nd = static_cast<double>(n);
   m.trade_count = n;
   m.net_profit = net;
-  m.win_rate = static_cast<double>(wins) / nd * 100.0;
-  m.max_drawdown_pct = max_drawdown_pct(values, balance);
-  m.profit_factor = losses > 0 && gross_loss != 0 ? gross_profit / std::fabs(gross_loss) : 0.0;
+  m.win_rate = static_cast<double>(sums.wins) / nd * 100.0;
+  m.max_drawdown_pct = drawdown.finish();
+  m.profit_factor = sums.losing > 0 && sums.losses != 0 ? sums.gains / std::fabs(sums.losses) : 0.0;
   m.expectancy = net / nd;
-  const double s = std_dev(values, 1);
+  const double s = sample_std_dev(values, net);
   m.sharpe = n != 1 && s > 0 ? (net / nd) / s : 0.0;
   return m;
 }

@@ -274,13 +274,22 @@ JsonResult handle_warning(const Json& params) {
   if (profits.empty()) return no_trades();
   sd::Request r;
   r.profit_net = profits;
-  KOVRA_TRY(r.initial_balance, param_f64_bounded(params, "initial_balance", 10000, 1, 1e15));
-  KOVRA_TRY(r.window_trades, param_u64_between(params, "window_trades", 30, 10, 200));
-  KOVRA_TRY(r.recent_windows, param_u64_between(params, "recent_windows", 3, 1, 8));
+  KOVRA_TRY(r, sd::with_options(std::move(r), params));
   return warning_of(r);
 }
 
 }  // namespace
+
+Result<sd::Request> sd::with_options(Request r, const Json& params) {
+  if (!params.is_object()) return invalid_params("params 必须是对象");
+  if (auto e = check_finite_array("profit_net", r.profit_net, kJsonRule)) return *e;
+  if (r.profit_net.empty()) return r;
+  KOVRA_TRY(r.initial_balance,
+            param_f64_bounded(params, "initial_balance", r.initial_balance, 1, 1e15));
+  KOVRA_TRY(r.window_trades, param_u64_between(params, "window_trades", r.window_trades, 10, 200));
+  KOVRA_TRY(r.recent_windows, param_u64_between(params, "recent_windows", r.recent_windows, 1, 8));
+  return r;
+}
 
 JsonResult sd::warning(const Request& r) {
   if (auto e = check_finite_array("profit_net", r.profit_net, kTypedRule)) return *e;

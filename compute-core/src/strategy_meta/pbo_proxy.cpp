@@ -100,17 +100,23 @@ Json run_pbo_proxy(std::span<const double> profits, std::int64_t partitions) {
 
 JsonResult handle_pbo(const Json& params) {
   KOVRA_TRY(const std::vector<double> profits, read_bounded_profit(params));
-  std::int64_t partitions = 8;
-  if (const Json* v = find_member(params, "n_partitions"); v != nullptr) {
-    const auto whole = read_whole_number(*v);
-    if (!whole) return invalid_params_owned(fill_template("{} 必须是整数", {"n_partitions"}));
-    partitions = *whole;
-  }
-  if (auto e = check_partitions(partitions)) return *e;
-  return run_pbo_proxy(profits, partitions);
+  sm::PboRequest r{.profit_net = profits};
+  KOVRA_TRY(r, sm::with_options(r, params));
+  return run_pbo_proxy(profits, r.n_partitions);
 }
 
 }  // namespace
+
+Result<sm::PboRequest> sm::with_options(PboRequest r, const Json& params) {
+  if (auto e = check_bounded_profit(r.profit_net)) return *e;
+  if (const Json* v = find_member(params, "n_partitions"); v != nullptr) {
+    const auto whole = read_whole_number(*v);
+    if (!whole) return invalid_params_owned(fill_template("{} 必须是整数", {"n_partitions"}));
+    r.n_partitions = *whole;
+  }
+  if (auto e = check_partitions(r.n_partitions)) return *e;
+  return r;
+}
 
 JsonResult sm::pbo(const PboRequest& r) {
   if (auto e = check_bounded_profit(r.profit_net)) return *e;

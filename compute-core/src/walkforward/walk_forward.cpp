@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "kovra/numeric.hpp"
+#include "kovra/parallel.hpp"
 #include "kovra/readers.hpp"
 #include "kovra/walkforward_request.hpp"
 #include "method_rows.hpp"
+#include "metric_passes.hpp"
 #include "walkforward/segment_readers.hpp"
 
 namespace kovra::compute {
@@ -23,50 +25,29 @@ struct SegmentMetrics {
          max_drawdown_pct = 0.0, sharpe = 0.0;
 };
 
-// Equity as balance plus the running sum of the slice (from +0.0), against its running maximum.
-double cumulative_drawdown_pct(std::span<const double> v, double balance) {
-  double running = 0.0, peak = balance, worst = 0.0;
-  auto visit = [&](double e) {
-    // The running maximum is NaN from the first NaN point on.
-    peak = std::isnan(peak) || std::isnan(e) ? kNaN : std::max(peak, e);
-    const double d = (peak - e) / (peak > 0 ? peak : 1.0) * 100.0;
-    if (std::isnan(d)) return false;
-    worst = std::max(worst, d);
-    return true;
-  };
-  if (!visit(balance)) return kNaN;
-  for (const double x : v) {
-    running += x;
-    if (!visit(running + balance)) return kNaN;
-  }
-  return worst;
-}
-
 SegmentMetrics walk_forward_metrics(std::span<const double> v, double balance) {
   SegmentMetrics m;
   const std::size_t n = v.size();
   if (n == 0) return m;
-  double net = -0.0, gains = -0.0, losses = -0.0;
-  std::size_t wins = 0, losing = 0;
+  // Equity as balance plus the running sum of the slice (from +0.0).
+  DrawdownPctWalk drawdown(balance);
+  double running = 0.0;
+  PnlSums sums;
   for (const double x : v) {
-    net += x;
-    if (x > 0) {
-      gains += x;
-      ++wins;
-    } else if (x < 0) {
-      losses += x;
-      ++losing;
-    }
+    running += x;
+    drawdown.point(running + balance);
+    sums.add(x);
   }
+  const double net = sums.net;
   const double nd = static_cast<double>(n);
   m.trade_count = n;
   m.net_profit = net;
-  m.win_rate = static_cast<double>(wins) / nd * 100.0;
-  m.profit_factor = losing > 0 && losses != 0 ? gains / std::fabs(losses) : 0.0;
+  m.win_rate = static_cast<double>(sums.wins) / nd * 100.0;
+  m.profit_factor = sums.losing > 0 && sums.losses != 0 ? sums.gains / std::fabs(sums.losses) : 0.0;
   m.expectancy = net / nd;
-  const double s = std_dev(v, 1);
+  const double s = sample_std_dev(v, net);
   m.sharpe = n != 1 && s > 0 ? (net / nd) / s : 0.0;
-  m.max_drawdown_pct = cumulative_drawdown_pct(v, balance);
+  m.max_drawdown_pct = drawdown.finish();
   return m;
 }
 
@@ -96,16 +77,27 @@ Json segments_result(const wf::Request& r) {
   const std::size_t size = n / k;
   const bool anchored = r.mode == "anchored";
   const double b = r.initial_balance;
+  struct Segment {
+    std::size_t start, end, split, is_from, is_len;
+    SegmentMetrics is, oos;
+  };
+  // The segments' metrics are independent: computed side by side, then reported in order.
+  const std::vector<Segment> parts = parallel_map(k, [&](std::size_t i) {
+    Segment g;
+    g.start = i * size;
+    g.end = i + 1 == k ? n : (i + 1) * size;
+    g.is_len =
+        static_cast<std::size_t>(std::trunc(static_cast<double>(g.end - g.start) * r.is_ratio));
+    g.split = g.start + g.is_len;
+    g.is_from = anchored ? 0 : g.start;
+    g.is = walk_forward_metrics(p.subspan(g.is_from, g.split - g.is_from), b);
+    g.oos = walk_forward_metrics(p.subspan(g.split, g.end - g.split), b);
+    return g;
+  });
   Json segments = Json::array();
   std::vector<double> expectancies, win_rates, factors, overall;
   for (std::size_t i = 0; i < k; ++i) {
-    const std::size_t start = i * size, end = i + 1 == k ? n : (i + 1) * size;
-    const auto is_len =
-        static_cast<std::size_t>(std::trunc(static_cast<double>(end - start) * r.is_ratio));
-    const std::size_t split = start + is_len;
-    const std::size_t is_from = anchored ? 0 : start;
-    const SegmentMetrics is = walk_forward_metrics(p.subspan(is_from, split - is_from), b);
-    const SegmentMetrics oos = walk_forward_metrics(p.subspan(split, end - split), b);
+    const auto& [start, end, split, is_from, is_len, is, oos] = parts[i];
     overall.insert(overall.end(), p.begin() + static_cast<std::ptrdiff_t>(split),
                    p.begin() + static_cast<std::ptrdiff_t>(end));
     expectancies.push_back(oos.expectancy);
@@ -240,24 +232,34 @@ JsonResult handle_walk_forward_plus(const Json& params) {
   wf::Request r;
   r.profit_net = profit;
   if (times) r.close_time_iso = std::span<const std::string>(*times);
+  KOVRA_TRY(r, wf::with_options(std::move(r), params));
+  return analysis_of(r);
+}
+
+}  // namespace
+
+Result<wf::Request> wf::with_options(Request r, const Json& params) {
+  if (auto e = check_bounded_profit(r.profit_net)) return *e;
+  if (r.close_time_iso) {
+    if (auto e = check_times(*r.close_time_iso)) return *e;
+  }
   if (auto e = check_pairing(r)) return *e;
   if (const Json* m = find_member(params, "mode"); m != nullptr) {
     if (!m->is_string()) return invalid_params("mode 必须是字符串");
     r.mode = m->get<std::string>();
-    if (auto e = check_mode(r.mode)) return *e;
   }
+  if (auto e = check_mode(r.mode)) return *e;
   if (const Json* k = find_member(params, "n_segments"); k != nullptr) {
     auto whole = read_whole_number(*k);
     if (!whole) return keyed("{} 必须是整数", "n_segments");
     r.n_segments = *whole;
   }
   if (auto e = check_segments(r.n_segments)) return *e;
-  KOVRA_TRY(r.is_ratio, param_f64_between(params, "is_ratio", 0.7, 0.1, 0.9));
-  KOVRA_TRY(r.initial_balance, param_f64_between(params, "initial_balance", 10000, 1, 1e15));
-  return analysis_of(r);
+  KOVRA_TRY(r.is_ratio, param_f64_between(params, "is_ratio", r.is_ratio, 0.1, 0.9));
+  KOVRA_TRY(r.initial_balance,
+            param_f64_between(params, "initial_balance", r.initial_balance, 1, 1e15));
+  return r;
 }
-
-}  // namespace
 
 JsonResult wf::walk_forward_plus(const Request& r) {
   if (auto e = check_request(r)) return *e;
