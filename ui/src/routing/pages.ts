@@ -17,6 +17,7 @@ export const pageLoaders = {
   distribution: named(() => import("../pages/distribution/DistributionPage"), "DistributionPage"),
   advancedRisk: named(() => import("../pages/advanced-risk/AdvancedRiskPage"), "AdvancedRiskPage"),
   mfeMae: named(() => import("../pages/mfe-mae/MfeMaePage"), "MfeMaePage"),
+  monteCarlo: named(() => import("../pages/montecarlo/MonteCarloPage"), "MonteCarloPage"),
   periodicSnapshot: named(
     () => import("../pages/periodic-snapshot/PeriodicSnapshotPage"),
     "PeriodicSnapshotPage",
@@ -42,6 +43,7 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   distribution: "distribution",
   "advanced-risk": "advancedRisk",
   "mfe-mae": "mfeMae",
+  montecarlo: "monteCarlo",
 };
 
 // Suite tabs built so far, by suite sub-page id and tab id.

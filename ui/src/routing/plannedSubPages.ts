@@ -82,12 +82,6 @@ export const plannedSubPages: NavEntry[] = [
   ),
   entry("pareto", "behavior", "analysis_nav.sub_pareto", "analysis_nav.sub_pareto_hint"),
   entry(
-    "montecarlo",
-    "simulate",
-    "analysis_nav.sub_montecarlo",
-    "analysis_nav.sub_montecarlo_hint",
-  ),
-  entry(
     "walkforward",
     "simulate",
     "analysis_nav.sub_walkforward",

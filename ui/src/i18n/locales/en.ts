@@ -1,5 +1,8 @@
 // English table; a key it lacks falls back to the Simplified text.
+import enMonteCarlo from "./en.montecarlo";
+
 const en: Record<string, string> = {
+  ...enMonteCarlo,
   "accounts.act_analysis": "View analysis",
   "accounts.act_analysis_title": "Load and open the performance analysis",
   "accounts.act_delete_cache_title": "Delete the local cache",
