@@ -27,6 +27,30 @@ TaskKind core_kind(std::string kind, std::string core_method) {
   };
 }
 
+// The equity curve of a what-if figures object as chart points, the trade number as time.
+Json curve_points(const Json& kpis) {
+  Json out = Json::array();
+  const auto it = kpis.is_object() ? kpis.find("equity_curve") : kpis.end();
+  if (it == kpis.end() || !it->is_array()) return out;
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    out.push_back(Json{{"time", i}, {"value", (*it)[i]}});
+  }
+  return out;
+}
+
+// The what-if scenarios, with the baseline and first scenario's equity curves as chart series.
+TaskKind whatif_kind() {
+  return [core = core_kind("whatif", "whatif.run")](methods::MethodContext& ctx, const Json& params,
+                                                    TaskControl& control) -> Result<Json> {
+    KOVRA_TRY(auto out, core(ctx, params, control));
+    if (out.is_object() && out.contains("modified")) {
+      out["curves"] = Json{{"baseline", curve_points(out.value("baseline", Json()))},
+                           {"modified", curve_points(out["modified"])}};
+    }
+    return out;
+  };
+}
+
 Result<Json> risk_budget_kind(methods::MethodContext& ctx, const Json& params,
                               TaskControl& control) {
   KOVRA_TRY(auto p, analysis::read_risk_budget_params(params));
@@ -48,7 +72,7 @@ Result<Json> risk_budget_kind(methods::MethodContext& ctx, const Json& params,
 
 std::map<std::string, TaskKind> builtin_task_kinds() {
   return {{"montecarlo", core_kind("montecarlo", "montecarlo.run_montecarlo")},
-          {"whatif", core_kind("whatif", "whatif.run")},
+          {"whatif", whatif_kind()},
           {"risk_budget", risk_budget_kind}};
 }
 

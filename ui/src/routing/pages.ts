@@ -18,6 +18,7 @@ export const pageLoaders = {
   advancedRisk: named(() => import("../pages/advanced-risk/AdvancedRiskPage"), "AdvancedRiskPage"),
   mfeMae: named(() => import("../pages/mfe-mae/MfeMaePage"), "MfeMaePage"),
   monteCarlo: named(() => import("../pages/montecarlo/MonteCarloPage"), "MonteCarloPage"),
+  whatIf: named(() => import("../pages/whatif/WhatIfPage"), "WhatIfPage"),
   periodicSnapshot: named(
     () => import("../pages/periodic-snapshot/PeriodicSnapshotPage"),
     "PeriodicSnapshotPage",
@@ -44,6 +45,7 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   "advanced-risk": "advancedRisk",
   "mfe-mae": "mfeMae",
   montecarlo: "monteCarlo",
+  whatif: "whatIf",
 };
 
 // Suite tabs built so far, by suite sub-page id and tab id.

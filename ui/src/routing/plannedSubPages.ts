@@ -87,7 +87,6 @@ export const plannedSubPages: NavEntry[] = [
     "analysis_nav.sub_walkforward",
     "analysis_nav.sub_walkforward_hint",
   ),
-  entry("whatif", "simulate", "analysis_nav.sub_whatif", "analysis_nav.sub_whatif_hint"),
   entry(
     "robustness",
     "simulate",

@@ -15,6 +15,7 @@ import { distributionNav } from "../pages/distribution/navigation";
 import { advancedRiskNav } from "../pages/advanced-risk/navigation";
 import { mfeMaeNav } from "../pages/mfe-mae/navigation";
 import { monteCarloNav } from "../pages/montecarlo/navigation";
+import { whatIfNav } from "../pages/whatif/navigation";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
@@ -25,6 +26,7 @@ export const builtSubPages: NavEntry[] = [
   advancedRiskNav,
   mfeMaeNav,
   monteCarloNav,
+  whatIfNav,
 ];
 
 export const analysisSections: Section[] = joinSections(

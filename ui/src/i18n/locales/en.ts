@@ -1,8 +1,10 @@
 // English table; a key it lacks falls back to the Simplified text.
 import enMonteCarlo from "./en.montecarlo";
+import enWhatIf from "./en.whatif";
 
 const en: Record<string, string> = {
   ...enMonteCarlo,
+  ...enWhatIf,
   "accounts.act_analysis": "View analysis",
   "accounts.act_analysis_title": "Load and open the performance analysis",
   "accounts.act_delete_cache_title": "Delete the local cache",
