@@ -19,6 +19,7 @@ export const pageLoaders = {
   mfeMae: named(() => import("../pages/mfe-mae/MfeMaePage"), "MfeMaePage"),
   monteCarlo: named(() => import("../pages/montecarlo/MonteCarloPage"), "MonteCarloPage"),
   whatIf: named(() => import("../pages/whatif/WhatIfPage"), "WhatIfPage"),
+  riskBudget: named(() => import("../pages/risk-budget/RiskBudgetPage"), "RiskBudgetPage"),
   periodicSnapshot: named(
     () => import("../pages/periodic-snapshot/PeriodicSnapshotPage"),
     "PeriodicSnapshotPage",
@@ -46,6 +47,7 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   "mfe-mae": "mfeMae",
   montecarlo: "monteCarlo",
   whatif: "whatIf",
+  "risk-budget": "riskBudget",
 };
 
 // Suite tabs built so far, by suite sub-page id and tab id.

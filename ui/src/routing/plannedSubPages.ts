@@ -118,12 +118,6 @@ export const plannedSubPages: NavEntry[] = [
     "analysis_nav.sub_causal-positioning_hint",
   ),
   entry(
-    "risk-budget",
-    "professional",
-    "analysis_nav.sub_risk-budget",
-    "analysis_nav.sub_risk-budget_hint",
-  ),
-  entry(
     "parameter-lab",
     "professional",
     "analysis_nav.sub_parameter-lab",

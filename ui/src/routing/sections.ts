@@ -16,6 +16,7 @@ import { advancedRiskNav } from "../pages/advanced-risk/navigation";
 import { mfeMaeNav } from "../pages/mfe-mae/navigation";
 import { monteCarloNav } from "../pages/montecarlo/navigation";
 import { whatIfNav } from "../pages/whatif/navigation";
+import { riskBudgetNav } from "../pages/risk-budget/navigation";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
@@ -27,6 +28,7 @@ export const builtSubPages: NavEntry[] = [
   mfeMaeNav,
   monteCarloNav,
   whatIfNav,
+  riskBudgetNav,
 ];
 
 export const analysisSections: Section[] = joinSections(
