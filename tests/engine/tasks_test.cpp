@@ -239,6 +239,14 @@ TEST_F(Tasks, WhatIfResultCarriesBothEquityCurves) {
   EXPECT_EQ(base[0], (json{{"time", 0}, {"value", r["baseline"]["equity_curve"][0]}}));
   EXPECT_EQ(mod.back()["value"], r["modified"]["equity_curve"].back());
   EXPECT_EQ(mod.back()["time"], mod.size() - 1);
+  // The affected trade is named as the trade list names it.
+  const json& hit = r["scenarios"][0]["affected_trades"];
+  ASSERT_EQ(hit.size(), 1u);
+  EXPECT_EQ(hit[0]["action"], "removed");
+  EXPECT_TRUE(hit[0]["ticket"].is_string() && !hit[0]["ticket"].get<std::string>().empty());
+  EXPECT_EQ(hit[0]["symbol"], "EURUSD");
+  EXPECT_EQ(hit[0]["close_time"].get<std::string>().size(), 20u) << hit[0].dump();
+  EXPECT_EQ(r["scenarios"][0]["rule_effects"][0]["removed_trades"], 1);
   // Without a scenario there is nothing to compare and no curves.
   const json none = wait_final(
       ok("tasks.run", {{"kind", "whatif"}, {"params", {{"account_id", account_}}}})["task_id"]);
