@@ -41,6 +41,9 @@ export interface BackgroundTaskOptions {
   missingResultText: string;
   startingMessage: string;
   cancelRequestedMessage: string;
+  /** The form a result is stored in the result cache, and back (for results too big as they are). */
+  toStored?: (result: TaskResult) => unknown;
+  fromStored?: (data: unknown) => TaskResult | null;
   client?: TaskClient;
 }
 
@@ -66,17 +69,19 @@ export interface BackgroundTask extends BackgroundTaskState {
 const isObject = (v: unknown): v is Record<string, unknown> =>
   v !== null && typeof v === "object" && !Array.isArray(v);
 
-function cachedResult(key: unknown): TaskResult | null {
+function cachedResult(key: unknown, fromStored?: (data: unknown) => TaskResult | null) {
   const entry = readInstantResource<unknown>(key);
-  return entry && isObject(entry.data) ? entry.data : null;
+  if (!entry) return null;
+  if (fromStored) return fromStored(entry.data);
+  return isObject(entry.data) ? entry.data : null;
 }
 
-const idleState = (key: unknown): BackgroundTaskState => ({
+const idleState = (o: BackgroundTaskOptions): BackgroundTaskState => ({
   phase: "idle",
   taskId: null,
   record: null,
   error: null,
-  result: cachedResult(key),
+  result: cachedResult(o.resultKey, o.fromStored),
   cancelRequested: false,
 });
 
@@ -87,7 +92,7 @@ export function useBackgroundTask(options: BackgroundTaskOptions): BackgroundTas
   const clientRef = useRef(client);
   clientRef.current = client;
 
-  const [state, setState] = useState<BackgroundTaskState>(() => idleState(options.resultKey));
+  const [state, setState] = useState<BackgroundTaskState>(() => idleState(options));
   const generation = useRef(0);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const taskId = useRef<string | null>(null);
@@ -119,7 +124,7 @@ export function useBackgroundTask(options: BackgroundTaskOptions): BackgroundTas
     if (shownKey.current === keyText) return;
     shownKey.current = keyText;
     abandon();
-    setState(idleState(opts.current.resultKey));
+    setState(idleState(opts.current));
   }, [keyText, abandon]);
 
   useEffect(() => abandon, [abandon]);
@@ -153,7 +158,10 @@ export function useBackgroundTask(options: BackgroundTaskOptions): BackgroundTas
         }
         taskId.current = null;
         if (outcome.kind === "completed" && outcome.result) {
-          writeInstantResource(runKey.current, outcome.result);
+          writeInstantResource(
+            runKey.current,
+            o.toStored ? o.toStored(outcome.result) : outcome.result,
+          );
           const result = outcome.result;
           setState((s) => ({ ...s, record, phase: "completed", result, error: null }));
         } else if (outcome.kind === "completed") {

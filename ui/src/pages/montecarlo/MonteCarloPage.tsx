@@ -36,6 +36,8 @@ import {
   moneyText,
   durationText,
   outcomeFigures,
+  packForCache,
+  unpackFromCache,
   percentileRows,
   qualityItems,
   representativeRows,
@@ -251,6 +253,8 @@ export function MonteCarloPage() {
     missingResultText: t("montecarlo.no_result"),
     startingMessage: t("montecarlo.starting"),
     cancelRequestedMessage: t("montecarlo.cancel_requested"),
+    toStored: packForCache,
+    fromStored: unpackFromCache,
   });
   const result = task.result;
   const set = (patch: Partial<McInputs>) => setInputs((s) => ({ ...s, ...patch }));

@@ -177,9 +177,11 @@ export function PathCloudChart(props: PathCloudProps) {
     return () => observer.disconnect();
   }, []);
 
+  const { paths, bands, coloring, targetBalance, ruinFloor } = props;
   useEffect(() => {
-    if (canvas.current && width > 0) draw(canvas.current, width, props);
-  }, [width, props]);
+    if (canvas.current && width > 0)
+      draw(canvas.current, width, { paths, bands, coloring, targetBalance, ruinFloor });
+  }, [width, paths, bands, coloring, targetBalance, ruinFloor]);
 
   return (
     <div ref={box} className="w-full" style={{ height: HEIGHT }}>

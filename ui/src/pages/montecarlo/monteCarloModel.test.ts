@@ -18,6 +18,8 @@ import {
   representativeRows,
   runFigures,
   moneyText,
+  packForCache,
+  unpackFromCache,
 } from "./monteCarloModel";
 import {
   computeBands,
@@ -291,5 +293,36 @@ describe("path bands", () => {
   it("colours equal finals in the middle and labels seven steps", () => {
     expect(riskColor(5, 5, 5)).toBe("hsl(75, 76%, 46%)");
     expect(stepLabels(100)).toEqual([0, 17, 33, 50, 66, 83, 99]);
+  });
+});
+
+describe("stored Monte Carlo results", () => {
+  it("keep the paths' values to the cent and every other key, and fit far fewer characters", () => {
+    const curves = Object.fromEntries(
+      Array.from({ length: 800 }, (_, k) => [
+        `s${k}`,
+        Array.from({ length: 240 }, (_, time) => ({
+          time,
+          value: 10000 + time * 1.234567 + k / 3,
+        })),
+      ]),
+    );
+    const result = { curves, iterations: 1000, percentiles_equity: { p50: 10123.456789 } };
+    const stored = JSON.parse(JSON.stringify(packForCache(result)));
+    expect(JSON.stringify(stored).length).toBeLessThan(JSON.stringify(result).length / 2);
+    const back = unpackFromCache(stored)!;
+    expect(back.iterations).toBe(1000);
+    expect(back.percentiles_equity).toEqual({ p50: 10123.456789 });
+    const path = (back.curves as Record<string, Array<{ time: number; value: number }>>).s7;
+    expect(path).toHaveLength(240);
+    expect(path[3]).toEqual({ time: 3, value: 10006.04 });
+    expect(usablePaths(back.curves)).toHaveLength(800);
+  });
+
+  it("read a result stored without packing, and nothing from an empty entry", () => {
+    expect(unpackFromCache({ iterations: 5 })).toEqual({ iterations: 5 });
+    expect(unpackFromCache(null)).toBeNull();
+    const bad = unpackFromCache({ curves_values: { s1: [1, null, 3] } })!;
+    expect(usablePaths(bad.curves)).toEqual([[1, 3]]);
   });
 });

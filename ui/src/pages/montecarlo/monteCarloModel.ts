@@ -284,3 +284,34 @@ export function runFigures(result: Obj, inputs: McInputs): RunFigures {
 
 export const hasCurves = (result: Obj | null): boolean =>
   result !== null && result.curves !== null && typeof result.curves === "object";
+
+// The drawn paths of a result in the result cache: values only, to the cent, so that up to 1000
+// paths fit in local storage. The percentiles and probabilities are kept unchanged.
+export function packForCache(result: Obj): Obj {
+  const curves = obj(result.curves);
+  const packed: Record<string, number[]> = {};
+  for (const [k, path] of Object.entries(curves)) {
+    packed[k] = (Array.isArray(path) ? path : []).map((p) => {
+      const v = obj(p).value;
+      return isFiniteNumber(v) ? Math.round(v * 100) / 100 : Number.NaN;
+    });
+  }
+  const { curves: _drop, ...rest } = result;
+  void _drop;
+  return { ...rest, curves_values: packed };
+}
+
+export function unpackFromCache(data: unknown): Obj | null {
+  const stored = obj(data);
+  if (Object.keys(stored).length === 0) return null;
+  if (!("curves_values" in stored)) return stored;
+  const { curves_values, ...rest } = stored;
+  const curves: Record<string, Array<{ time: number; value: number | null }>> = {};
+  for (const [k, values] of Object.entries(obj(curves_values))) {
+    curves[k] = (Array.isArray(values) ? values : []).map((v, time) => ({
+      time,
+      value: isFiniteNumber(v) ? v : null,
+    }));
+  }
+  return { ...rest, curves };
+}
