@@ -1,19 +1,25 @@
 #include "tasks/task_kinds.hpp"
 
+#include <functional>
+
 #include "analysis/analysis_data.hpp"
 #include "analysis/risk_budget.hpp"
+#include "common/time_text.hpp"
 #include "methods/core_bridge.hpp"
 
 namespace kovra::engine::tasks {
 
 namespace {
 
+// What a kind adds to its core result, from the selection's data.
+using Finish = std::function<void(const analysis::AnalysisData&, Json&)>;
+
 // A kind computed by one compute-core method on the selection's series. The core runs the
 // whole computation in one call: a cancel takes effect when it returns, and its result is
 // dropped.
-TaskKind core_kind(std::string kind, std::string core_method) {
-  return [kind, core_method](methods::MethodContext& ctx, const Json& params,
-                             TaskControl& control) -> Result<Json> {
+TaskKind core_kind(std::string kind, std::string core_method, Finish finish = nullptr) {
+  return [kind, core_method, finish](methods::MethodContext& ctx, const Json& params,
+                                     TaskControl& control) -> Result<Json> {
     KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, params));
     if (control.cancelled()) return Failure{"TASK.CANCELLED", "任务已取消", nullptr};
     control.progress(0, 1, "正在计算");
@@ -22,9 +28,51 @@ TaskKind core_kind(std::string kind, std::string core_method) {
       return Failure{"TASK.KIND_UNAVAILABLE",
                      "任务类型 " + kind + " 暂不可用：计算核心尚未提供 " + core_method, nullptr};
     }
+    if (out && finish) finish(data, *out);
     if (out) control.progress(1, 1, "已完成");
     return out;
   };
+}
+
+// The equity curve of a what-if figures object as chart points, the trade number as time.
+Json curve_points(const Json& kpis) {
+  Json out = Json::array();
+  const auto it = kpis.is_object() ? kpis.find("equity_curve") : kpis.end();
+  if (it == kpis.end() || !it->is_array()) return out;
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    out.push_back(Json{{"time", i}, {"value", (*it)[i]}});
+  }
+  return out;
+}
+
+// Each affected trade of each scenario named by its ticket, symbol, side and closing time.
+void name_affected_trades(const analysis::AnalysisData& data, Json& out) {
+  const store::TradeFrame& f = data.frame();
+  if (!out.contains("scenarios") || !out["scenarios"].is_array()) return;
+  for (Json& scenario : out["scenarios"]) {
+    if (!scenario.is_object() || !scenario.contains("affected_trades")) continue;
+    for (Json& trade : scenario["affected_trades"]) {
+      const auto it = trade.find("index");
+      if (it == trade.end() || !it->is_number_unsigned()) continue;
+      const auto i = it->get<std::size_t>();
+      if (i >= f.size()) continue;
+      trade["ticket"] = std::string(f.ticket(i));
+      trade["symbol"] = f.symbol_of(i);
+      trade["side"] = f.side_of(i);
+      trade["close_time"] = format_utc(f.close_time[i]);
+    }
+  }
+}
+
+// The what-if scenarios, with their affected trades named and the baseline and first
+// scenario's equity curves as chart series.
+void finish_whatif(const analysis::AnalysisData& data, Json& out) {
+  if (!out.is_object()) return;
+  name_affected_trades(data, out);
+  if (out.contains("modified")) {
+    out["curves"] = Json{{"baseline", curve_points(out.value("baseline", Json()))},
+                         {"modified", curve_points(out["modified"])}};
+  }
 }
 
 Result<Json> risk_budget_kind(methods::MethodContext& ctx, const Json& params,
@@ -48,7 +96,7 @@ Result<Json> risk_budget_kind(methods::MethodContext& ctx, const Json& params,
 
 std::map<std::string, TaskKind> builtin_task_kinds() {
   return {{"montecarlo", core_kind("montecarlo", "montecarlo.run_montecarlo")},
-          {"whatif", core_kind("whatif", "whatif.run")},
+          {"whatif", core_kind("whatif", "whatif.run", finish_whatif)},
           {"risk_budget", risk_budget_kind}};
 }
 

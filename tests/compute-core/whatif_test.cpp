@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "call.hpp"
@@ -184,6 +185,50 @@ TEST(WhatIfMethod, ResultShape) {
   // Sides are lower-cased only: "BUY" and "buy" pass, " sell" with its blank does not match.
   EXPECT_EQ(s["summary"]["kept_trades"], 2u);
   EXPECT_EQ(s["summary"]["removed_net_profit"], -40.0);
+}
+
+// Profits 100, -50, 30, -20, 80 at hours 9, 10, 9, 11, 10: the filter drops hour 11, then the
+// largest loss goes and the wins are halved.
+TEST(WhatIfMethod, RuleEffectsAndAffectedTrades) {
+  const Json scenario = {{"type", "composite"},
+                         {"label", "组合"},
+                         {"filters", {{"hours", {9, 10}}}},
+                         {"rules",
+                          {{{"type", "remove_top_loss"}, {"n", 1}, {"label", "去掉最大亏损"}},
+                           {{"type", "scale_win"}, {"factor", 0.5}}}}};
+  const Json s = run(with({scenario}))["scenarios"][0];
+  EXPECT_EQ(s["rule_effects"], Json::parse(R"([
+    {"label":"去掉最大亏损","rule_type":"remove_top_loss","before_trades":4,"after_trades":3,
+     "removed_trades":1,"changed_trades":0,"removed_net_profit":-50.0,"changed_net_delta":0.0},
+    {"label":"缩放盈利","rule_type":"scale_win","before_trades":3,"after_trades":3,
+     "removed_trades":0,"changed_trades":3,"removed_net_profit":0.0,"changed_net_delta":-105.0}
+  ])"));
+  std::vector<std::tuple<std::size_t, std::string, double, Json, std::string>> got;
+  for (const Json& a : s["affected_trades"]) {
+    got.emplace_back(a["index"].get<std::size_t>(), a["action"].get<std::string>(),
+                     a["profit_net"].get<double>(), a["delta_profit_net"],
+                     a["reason"].get<std::string>());
+  }
+  using T = decltype(got)::value_type;
+  EXPECT_EQ(got, (std::vector<T>{{0, "modified", 100.0, Json(-50.0), "缩放盈利"},
+                                 {1, "removed", -50.0, Json(), "去掉最大亏损"},
+                                 {4, "modified", 80.0, Json(-40.0), "缩放盈利"},
+                                 {3, "removed", -20.0, Json(), "样本过滤"},
+                                 {2, "modified", 30.0, Json(-15.0), "缩放盈利"}}));
+  EXPECT_EQ(s["affected_trades"][0]["after_profit_net"], 50.0);
+  // A plain transform has no rules of its own; its trades carry the scenario's name.
+  const Json plain = run(with({{{"type", "remove_top_win"}, {"n", 1}}}))["scenarios"][0];
+  EXPECT_EQ(plain["rule_effects"], Json::array());
+  EXPECT_EQ(plain["affected_trades"],
+            Json::parse(R"([{"index":0,"action":"removed","before_profit_net":100.0,
+              "profit_net":100.0,"after_profit_net":null,"delta_profit_net":null,
+              "reason":"移除最大盈利"}])"));
+}
+
+TEST(WhatIfMethod, AffectedTradesAreBounded) {
+  Json params{{"profit_net", Json(std::vector<double>(200, -1.0))}};
+  params["transforms"] = {{{"type", "scale_loss"}, {"factor", 2}}};
+  EXPECT_EQ(run(params)["scenarios"][0]["affected_trades"].size(), 50u);
 }
 
 TEST(WhatIfMethod, AliasesRulesLabelsAndNoOps) {

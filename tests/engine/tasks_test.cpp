@@ -219,6 +219,40 @@ TEST_F(Tasks, CoreKindsEndWithAResult) {
   }
 }
 
+// The what-if page draws the baseline and the first scenario's equity as two chart series.
+TEST_F(Tasks, WhatIfResultCarriesBothEquityCurves) {
+  const json scenario = {{"type", "composite"},
+                         {"label", "去掉最大亏损"},
+                         {"filters", {{"sides", {"buy", "sell"}}}},
+                         {"rules", {{{"type", "remove_top_loss"}, {"n", 1}}}}};
+  const json params = {
+      {"account_id", account_}, {"initial_balance", 10000.0}, {"transforms", {scenario}}};
+  const json done =
+      wait_final(ok("tasks.run", {{"kind", "whatif"}, {"params", params}})["task_id"]);
+  ASSERT_EQ(done["status"], "completed") << done.dump();
+  const json& r = done["result"];
+  const json& base = r["curves"]["baseline"];
+  const json& mod = r["curves"]["modified"];
+  ASSERT_EQ(base.size(), r["baseline"]["equity_curve"].size());
+  ASSERT_EQ(mod.size(), r["modified"]["equity_curve"].size());
+  ASSERT_GE(base.size(), 2u);
+  EXPECT_EQ(base[0], (json{{"time", 0}, {"value", r["baseline"]["equity_curve"][0]}}));
+  EXPECT_EQ(mod.back()["value"], r["modified"]["equity_curve"].back());
+  EXPECT_EQ(mod.back()["time"], mod.size() - 1);
+  // The affected trade is named as the trade list names it.
+  const json& hit = r["scenarios"][0]["affected_trades"];
+  ASSERT_EQ(hit.size(), 1u);
+  EXPECT_EQ(hit[0]["action"], "removed");
+  EXPECT_TRUE(hit[0]["ticket"].is_string() && !hit[0]["ticket"].get<std::string>().empty());
+  EXPECT_EQ(hit[0]["symbol"], "EURUSD");
+  EXPECT_EQ(hit[0]["close_time"].get<std::string>().size(), 20u) << hit[0].dump();
+  EXPECT_EQ(r["scenarios"][0]["rule_effects"][0]["removed_trades"], 1);
+  // Without a scenario there is nothing to compare and no curves.
+  const json none = wait_final(
+      ok("tasks.run", {{"kind", "whatif"}, {"params", {{"account_id", account_}}}})["task_id"]);
+  EXPECT_FALSE(none["result"].contains("curves"));
+}
+
 TEST_F(Tasks, TasksLeftByAStoppedEngineAreFailed) {
   {
     auto conn = store_->connect();

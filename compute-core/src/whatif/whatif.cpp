@@ -1,5 +1,8 @@
 // "whatif.run": every transform is one scenario over a fresh copy of the trades, compared with
 // the baseline by the what-if figures.
+#include <algorithm>
+#include <cmath>
+
 #include "case_mapping.hpp"
 #include "kovra/format.hpp"
 #include "kovra/numeric.hpp"
@@ -59,6 +62,74 @@ std::int64_t int_of(double v) { return saturating_i64(v); }
 Json r2(double x) { return json_f64(round2_away(x)); }
 Json r4(double x) { return json_f64(round4_away(x)); }
 
+// The trades a scenario removed or rewrote, the largest change first (its index in the input
+// order, so that a caller holding the trades can name them), each with the rule that first
+// touched it, else the scenario's name.
+constexpr std::size_t kMaxAffectedTrades = 50;
+
+Json affected_trades(const std::vector<double>& before, const std::vector<double>& after,
+                     const KeepMask& keep, const std::vector<std::string>& reason,
+                     const std::string& fallback) {
+  std::vector<std::pair<double, std::size_t>> hit;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!keep[i]) {
+      hit.emplace_back(std::fabs(before[i]), i);
+    } else if (after[i] != before[i] && !(std::isnan(after[i]) && std::isnan(before[i]))) {
+      hit.emplace_back(std::fabs(after[i] - before[i]), i);
+    }
+  }
+  const std::size_t count = std::min(hit.size(), kMaxAffectedTrades);
+  std::partial_sort(hit.begin(), hit.begin() + static_cast<std::ptrdiff_t>(count), hit.end(),
+                    [](const auto& a, const auto& b) {
+                      const double x = std::isnan(a.first) ? -1.0 : a.first;
+                      const double y = std::isnan(b.first) ? -1.0 : b.first;
+                      return x != y ? x > y : a.second < b.second;
+                    });
+  Json out = Json::array();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = hit[k].second;
+    const bool modified = keep[i] != 0;
+    out.push_back(Json{{"index", i},
+                       {"action", modified ? "modified" : "removed"},
+                       {"before_profit_net", json_f64(before[i])},
+                       {"profit_net", json_f64(before[i])},
+                       {"after_profit_net", modified ? json_f64(after[i]) : Json()},
+                       {"delta_profit_net", modified ? r2(after[i] - before[i]) : Json()},
+                       {"reason", reason[i].empty() ? fallback : reason[i]}});
+  }
+  return out;
+}
+
+// One rule of a composite scenario applied, with what it did to the trades still kept.
+Json rule_effect(std::string label, std::string type, const std::vector<double>& p0,
+                 const KeepMask& k0, const std::vector<double>& p, const KeepMask& keep,
+                 std::vector<std::string>& reason) {
+  std::int64_t before = 0, after = 0, removed = 0, changed = 0;
+  double removed_net = 0.0, changed_delta = 0.0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    before += k0[i];
+    after += keep[i];
+    if (k0[i] && !keep[i]) {
+      ++removed;
+      removed_net += p0[i];
+    } else if (keep[i] && p[i] != p0[i]) {
+      ++changed;
+      changed_delta += p[i] - p0[i];
+    } else {
+      continue;
+    }
+    if (reason[i].empty()) reason[i] = label;
+  }
+  return Json{{"label", std::move(label)},
+              {"rule_type", std::move(type)},
+              {"before_trades", before},
+              {"after_trades", after},
+              {"removed_trades", removed},
+              {"changed_trades", changed},
+              {"removed_net_profit", r2(removed_net)},
+              {"changed_net_delta", r2(changed_delta)}};
+}
+
 Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const Json& t) {
   const std::size_t n = trades.profits.size();
   std::vector<double> p = trades.profits;
@@ -68,16 +139,29 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
   for (const FilterType& f : kFilterTypes) {
     if (f.type == type) filter = &f;
   }
+  std::vector<std::string> reason(n);
+  Json effects = Json::array();
   if (type == "composite") {
     if (const Json* f = find_member(t, "filters"); f != nullptr && f->is_object()) {
       whatif::apply_filters(keep, trades, *f);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!keep[i]) reason[i] = "样本过滤";
+      }
     }
     if (const Json* rules = find_member(t, "rules"); rules != nullptr && rules->is_array()) {
       for (const Json& rule : *rules) {
         if (!rule.is_object()) continue;
         if (const Json* on = find_member(rule, "enabled"); on != nullptr && *on == false) continue;
-        std::tie(p, keep) =
-            whatif::apply_transform(std::move(p), std::move(keep), rule, type_of(rule));
+        const std::string rule_type = type_of(rule);
+        const Json* name = find_member(rule, "label");
+        std::string label =
+            name != nullptr && name->is_string() && !name->get_ref<const std::string&>().empty()
+                ? name->get<std::string>()
+                : label_of(rule_type);
+        const std::vector<double> p0 = p;
+        const KeepMask k0 = keep;
+        std::tie(p, keep) = whatif::apply_transform(std::move(p), std::move(keep), rule, rule_type);
+        effects.push_back(rule_effect(std::move(label), rule_type, p0, k0, p, keep, reason));
       }
     }
   } else if (filter != nullptr) {
@@ -128,14 +212,18 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
                {"net_profit_delta", diff["net_profit_delta"]},
                {"max_drawdown_pct_delta", diff["max_drawdown_pct_delta"]}};
   const Json* label = find_member(t, "label");
-  return Json{{"label", label != nullptr && label->is_string() &&
-                                !label->get_ref<const std::string&>().empty()
-                            ? *label
-                            : Json(label_of(type))},
+  const Json name =
+      label != nullptr && label->is_string() && !label->get_ref<const std::string&>().empty()
+          ? *label
+          : Json(label_of(type));
+  return Json{{"label", name},
               {"transform", t},
               {"kpi", std::move(modified)},
               {"diff", std::move(diff)},
-              {"summary", std::move(summary)}};
+              {"summary", std::move(summary)},
+              {"rule_effects", std::move(effects)},
+              {"affected_trades",
+               affected_trades(trades.profits, p, keep, reason, name.get<std::string>())}};
 }
 
 Check check_list_members(const Json& object, const std::string& prefix, std::string_view skip) {

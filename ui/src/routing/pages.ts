@@ -17,6 +17,9 @@ export const pageLoaders = {
   distribution: named(() => import("../pages/distribution/DistributionPage"), "DistributionPage"),
   advancedRisk: named(() => import("../pages/advanced-risk/AdvancedRiskPage"), "AdvancedRiskPage"),
   mfeMae: named(() => import("../pages/mfe-mae/MfeMaePage"), "MfeMaePage"),
+  monteCarlo: named(() => import("../pages/montecarlo/MonteCarloPage"), "MonteCarloPage"),
+  whatIf: named(() => import("../pages/whatif/WhatIfPage"), "WhatIfPage"),
+  riskBudget: named(() => import("../pages/risk-budget/RiskBudgetPage"), "RiskBudgetPage"),
   periodicSnapshot: named(
     () => import("../pages/periodic-snapshot/PeriodicSnapshotPage"),
     "PeriodicSnapshotPage",
@@ -42,6 +45,9 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   distribution: "distribution",
   "advanced-risk": "advancedRisk",
   "mfe-mae": "mfeMae",
+  montecarlo: "monteCarlo",
+  whatif: "whatIf",
+  "risk-budget": "riskBudget",
 };
 
 // Suite tabs built so far, by suite sub-page id and tab id.

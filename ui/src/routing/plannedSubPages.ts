@@ -82,18 +82,11 @@ export const plannedSubPages: NavEntry[] = [
   ),
   entry("pareto", "behavior", "analysis_nav.sub_pareto", "analysis_nav.sub_pareto_hint"),
   entry(
-    "montecarlo",
-    "simulate",
-    "analysis_nav.sub_montecarlo",
-    "analysis_nav.sub_montecarlo_hint",
-  ),
-  entry(
     "walkforward",
     "simulate",
     "analysis_nav.sub_walkforward",
     "analysis_nav.sub_walkforward_hint",
   ),
-  entry("whatif", "simulate", "analysis_nav.sub_whatif", "analysis_nav.sub_whatif_hint"),
   entry(
     "robustness",
     "simulate",
@@ -123,12 +116,6 @@ export const plannedSubPages: NavEntry[] = [
     "professional",
     "analysis_nav.sub_causal-positioning",
     "analysis_nav.sub_causal-positioning_hint",
-  ),
-  entry(
-    "risk-budget",
-    "professional",
-    "analysis_nav.sub_risk-budget",
-    "analysis_nav.sub_risk-budget_hint",
   ),
   entry(
     "parameter-lab",

@@ -14,6 +14,9 @@ import { drawdownNav } from "../pages/drawdown/navigation";
 import { distributionNav } from "../pages/distribution/navigation";
 import { advancedRiskNav } from "../pages/advanced-risk/navigation";
 import { mfeMaeNav } from "../pages/mfe-mae/navigation";
+import { monteCarloNav } from "../pages/montecarlo/navigation";
+import { whatIfNav } from "../pages/whatif/navigation";
+import { riskBudgetNav } from "../pages/risk-budget/navigation";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
@@ -23,6 +26,9 @@ export const builtSubPages: NavEntry[] = [
   distributionNav,
   advancedRiskNav,
   mfeMaeNav,
+  monteCarloNav,
+  whatIfNav,
+  riskBudgetNav,
 ];
 
 export const analysisSections: Section[] = joinSections(

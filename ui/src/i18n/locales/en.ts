@@ -1,5 +1,12 @@
 // English table; a key it lacks falls back to the Simplified text.
+import enMonteCarlo from "./en.montecarlo";
+import enWhatIf from "./en.whatif";
+import enRiskBudget from "./en.riskBudget";
+
 const en: Record<string, string> = {
+  ...enMonteCarlo,
+  ...enWhatIf,
+  ...enRiskBudget,
   "accounts.act_analysis": "View analysis",
   "accounts.act_analysis_title": "Load and open the performance analysis",
   "accounts.act_delete_cache_title": "Delete the local cache",

@@ -1,0 +1,363 @@
+// The Monte Carlo, what-if and risk-budget pages in headless chromium against the real
+// `kovra --headless`, on a workspace holding a real tester report: each page runs its engine
+// task to the end with visible progress and shows the task's own result; a cancelled task stays
+// cancelled and is no longer polled; the pages read in each language, with no console error and
+// no security-policy violation.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import {
+  kovraPath,
+  launchBrowser,
+  realFixture,
+  startKovra,
+  watchConsole,
+} from "./support/kovra.mjs";
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
+const artifacts = join(repo, "tests", "e2e", "artifacts");
+const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
+const report = realFixture(
+  "mt5_strategy_tester_html",
+  "metaquotes-demo-1001-trades-hedge.html",
+);
+
+const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
+const fixed = (v, d = 2) => Number(Number(v).toFixed(d));
+
+test(
+  "task pages run, follow, cancel and show their engine tasks",
+  { skip, timeout: 600_000 },
+  async () => {
+    mkdirSync(artifacts, { recursive: true });
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    const consoleErrors = [];
+    try {
+      const context = await browser.newContext({
+        viewport: { width: 1400, height: 1000 },
+      });
+      await context.addInitScript(() => {
+        window.__cspViolations = [];
+        document.addEventListener("securitypolicyviolation", (e) =>
+          window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
+        );
+      });
+      const page = await context.newPage();
+      watchConsole(page, consoleErrors);
+      const shot = (name) =>
+        page.screenshot({
+          path: join(artifacts, `${name}.png`),
+          fullPage: true,
+        });
+      const ready = () =>
+        page.waitForSelector(
+          '[data-testid="status-bar"] [data-status="ready"]',
+          { timeout: 180_000 },
+        );
+      const ipc = async (command, args) => {
+        const r = await page.request.post(
+          new URL(`/ipc/${command}`, app.url).href,
+          { data: args },
+        );
+        const body = await r.json();
+        assert.equal(r.status(), 200, `${command}: ${JSON.stringify(body)}`);
+        return body;
+      };
+
+      // The tasks the pages start (by kind) and the records their polls read (by task id).
+      const started = [];
+      const records = new Map();
+      let polls = 0;
+      page.on("response", async (r) => {
+        const m = /\/ipc\/(kovra_run_task|kovra_get_task_result)$/.exec(
+          r.url(),
+        );
+        if (!m || r.request().method() !== "POST" || r.status() !== 200) return;
+        const body = await r.json().catch(() => null);
+        if (!body) return;
+        if (m[1] === "kovra_run_task")
+          started.push({
+            kind: r.request().postDataJSON().kind,
+            id: body.task_id,
+          });
+        else records.set(body.task_id, body);
+      });
+      page.on("request", (r) => {
+        if (/\/ipc\/kovra_get_task_result$/.test(r.url())) polls += 1;
+      });
+      const lastTask = (kind) => {
+        const all = started.filter((s) => s.kind === kind);
+        assert.ok(all.length > 0, `a ${kind} task was started`);
+        return all[all.length - 1].id;
+      };
+      const finalRecord = async (kind) => {
+        const id = lastTask(kind);
+        for (
+          let i = 0;
+          i < 100 &&
+          !["completed", "failed", "cancelled"].includes(
+            records.get(id)?.status,
+          );
+          i++
+        )
+          await page.waitForTimeout(100);
+        return records.get(id);
+      };
+
+      await page.goto(app.url);
+      await ready();
+      const imported = await ipc("kovra_import_file", { filePath: report });
+      assert.ok(imported.trade_count > 0, "the report imported trades");
+      const select = (lang) =>
+        page.evaluate(
+          ([id, l]) => {
+            localStorage.setItem("kovra-active-account-id", id);
+            localStorage.setItem("kovra.lang", l);
+          },
+          [imported.account_id, lang],
+        );
+      await select("zh");
+      await page.reload();
+      await ready();
+
+      // Monte Carlo, reached from the navigation.
+      // The simulation section from the sidebar opens on its first sub-page, Monte Carlo.
+      await page.click(
+        'nav button[aria-label="情景检验"], nav button:has-text("情景检验")',
+      );
+      const mcItem = page.locator('nav button:text-is("蒙特卡洛")');
+      if (await mcItem.isVisible()) await mcItem.click();
+      await page.waitForURL(/#\/analysis\/simulate\/montecarlo$/);
+      await page.waitForSelector('[data-testid="montecarlo-page"]');
+      // A typed number is kept inside its limits once the field is left.
+      await page.fill('[data-testid="mc-simulations"]', "50000");
+      await page.click('[data-testid="mc-inputs"]', {
+        position: { x: 2, y: 2 },
+      });
+      assert.equal(
+        await page.inputValue('[data-testid="mc-simulations"]'),
+        "10000",
+      );
+      await page.fill('[data-testid="mc-simulations"]', "1000");
+      await page.click('[data-testid="mc-inputs"]', {
+        position: { x: 2, y: 2 },
+      });
+      await page.click('[data-testid="mc-run"]');
+      await page.waitForSelector('[data-testid="task-progress"]');
+      assert.match(
+        await page.textContent('[data-testid="task-percent"]'),
+        /^\d+%$/,
+      );
+      await shot("task-montecarlo-progress");
+      await page.waitForSelector('[data-testid="mc-path-canvas"]', {
+        timeout: 180_000,
+      });
+      await page.waitForSelector('[data-testid="task-progress"]', {
+        state: "detached",
+      });
+      const mc = await finalRecord("montecarlo");
+      assert.equal(mc.status, "completed");
+      assert.equal(mc.result.iterations, 1000);
+      assert.equal(
+        numberIn(await page.textContent('[data-figure="p50"] .kv-kpi__value')),
+        fixed(mc.result.percentiles_equity.p50),
+        "the median final equity of the task",
+      );
+      assert.ok(
+        await page.$eval(
+          '[data-testid="mc-path-canvas"]',
+          (c) => c.width > 0 && c.height > 0,
+        ),
+        "the path cloud is drawn",
+      );
+      assert.equal(
+        await page.locator('[data-testid="mc-pct-equity"] tr').count(),
+        Object.keys(mc.result.percentiles_equity).length,
+      );
+      await shot("task-montecarlo-result");
+
+      // Coming back with the same inputs shows the stored result without a new run.
+      const runs = started.length;
+      await page.reload();
+      await ready();
+      await page.waitForSelector('[data-testid="mc-outcomes"]');
+      assert.equal(started.length, runs, "no new run on return");
+
+      // What-if: one rule, then the six ready-made scenarios.
+      // What-if: two sub-pages on, through the section's next-page button.
+      for (let i = 0; i < 2; i++)
+        await page.click('button[aria-label="下一页"]:visible');
+      await page.waitForURL(/#\/analysis\/simulate\/whatif$/);
+      await page.waitForSelector('[data-testid="whatif-page"]');
+      await page.check('[data-testid="whatif-rule-removeTopLoss"]');
+      await page.click('[data-testid="whatif-run"]');
+      await page.waitForSelector('[data-testid="task-progress"]');
+      await page.waitForSelector('[data-testid="whatif-chart"] canvas', {
+        timeout: 180_000,
+      });
+      const wi = await finalRecord("whatif");
+      assert.equal(wi.status, "completed");
+      assert.equal(
+        numberIn(
+          await page.textContent(
+            '[data-testid="whatif-diff"] [data-row="net"] td:nth-child(4)',
+          ),
+        ),
+        fixed(wi.result.diff.net_profit_delta),
+        "the net profit change of the task",
+      );
+      assert.equal(
+        numberIn(
+          await page.textContent(
+            '[data-testid="whatif-diff"] [data-row="trades"] td:nth-child(3)',
+          ),
+        ),
+        wi.result.modified.trade_count,
+      );
+      // Each rule's effect and the trades it removed, named as the trade list names them.
+      const first = wi.result.scenarios[0];
+      assert.equal(first.rule_effects.length, 1);
+      assert.equal(first.rule_effects[0].removed_trades, 3);
+      assert.equal(
+        await page
+          .locator('[data-testid="whatif-rule-effects"] tbody tr')
+          .count(),
+        1,
+      );
+      assert.equal(
+        await page.locator('[data-testid="whatif-affected"] tbody tr').count(),
+        first.affected_trades.length,
+      );
+      assert.equal(
+        await page.textContent(
+          '[data-testid="whatif-affected"] tbody tr:first-child td:first-child',
+        ),
+        String(first.affected_trades[0].ticket),
+      );
+      await shot("task-whatif-result");
+      await page.click('[data-testid="whatif-compare"]');
+      await page.waitForSelector('[data-testid="whatif-comparison"]', {
+        timeout: 180_000,
+      });
+      assert.equal(
+        await page
+          .locator('[data-testid="whatif-comparison"] tbody tr')
+          .count(),
+        6,
+      );
+      await page.waitForSelector('[data-testid="whatif-insight"]');
+      await shot("task-whatif-presets");
+
+      // Risk budget: a long search is cancelled and stays cancelled; the default one completes.
+      await page.goto(
+        new URL("/#/analysis/professional/risk-budget", app.url).href,
+      );
+      await page.waitForSelector('[data-testid="risk-budget-page"]');
+      await page.fill('[data-testid="rb-iterations"]', "10000");
+      await page.fill('[data-testid="rb-stepRiskPct"]', "0.01");
+      await page.fill('[data-testid="rb-minRiskPct"]', "0.01");
+      await page.click('[data-testid="rb-run"]');
+      await page.waitForSelector(
+        '[data-testid="task-progress"][data-status="running"]',
+        {
+          timeout: 60_000,
+        },
+      );
+      await page.click('[data-testid="task-cancel"]');
+      await page.waitForTimeout(300);
+      await shot("task-risk-budget-cancel-requested");
+      const requested = await page.textContent('[data-testid="task-message"]');
+      const statusNow = await page.getAttribute(
+        '[data-testid="task-progress"]',
+        "data-status",
+      );
+      assert.ok(
+        requested.includes("已请求取消") || statusNow === "cancelled",
+        `cancel requested: ${requested} (${statusNow})`,
+      );
+      await page.waitForSelector(
+        '[data-testid="task-progress"][data-status="cancelled"]',
+        {
+          timeout: 120_000,
+        },
+      );
+      const cancelledId = lastTask("risk_budget");
+      const pollsAtEnd = polls;
+      await page.waitForTimeout(2_000);
+      assert.equal(polls, pollsAtEnd, "a cancelled task is no longer polled");
+      assert.equal(
+        (await ipc("kovra_get_task_result", { taskId: cancelledId })).status,
+        "cancelled",
+      );
+      assert.equal(
+        await page.getAttribute('[data-testid="task-progress"]', "data-status"),
+        "cancelled",
+      );
+      await shot("task-risk-budget-cancelled");
+
+      await page.reload();
+      await ready();
+      await page.waitForSelector('[data-testid="risk-budget-page"]');
+      await page.click('[data-testid="rb-run"]');
+      await page.waitForSelector('[data-testid="task-progress"]');
+      await page.waitForSelector('[data-testid="rb-candidates"]', {
+        timeout: 180_000,
+      });
+      const rb = await finalRecord("risk_budget");
+      assert.equal(rb.status, "completed");
+      assert.equal(
+        await page.locator('[data-testid="rb-candidates"] tbody tr').count(),
+        rb.result.candidates.length,
+      );
+      assert.equal(
+        await page.getAttribute('[data-testid="task-progress"]', "data-status"),
+        "completed",
+      );
+      assert.equal(
+        await page.textContent('[data-testid="task-percent"]'),
+        "100%",
+      );
+      await shot("task-risk-budget-result");
+
+      // The other languages: the stored results, with the page's own texts translated.
+      for (const [lang, run, cancel] of [
+        ["en", "Run simulation", "Run risk budget"],
+        ["zh-TW", "執行模擬", "執行風險預算"],
+      ]) {
+        await select(lang);
+        await page.goto(
+          new URL("/#/analysis/simulate/montecarlo", app.url).href,
+        );
+        await page.reload();
+        await ready();
+        await page.waitForSelector('[data-testid="mc-outcomes"]');
+        assert.equal(
+          (await page.textContent('[data-testid="mc-run"]')).trim(),
+          run,
+        );
+        await shot(`task-montecarlo-${lang}`);
+        await page.goto(
+          new URL("/#/analysis/professional/risk-budget", app.url).href,
+        );
+        await page.waitForSelector('[data-testid="rb-candidates"]');
+        assert.equal(
+          (await page.textContent('[data-testid="rb-run"]')).trim(),
+          cancel,
+        );
+      }
+
+      assert.deepEqual(
+        await page.evaluate(() => window.__cspViolations),
+        [],
+        "no security-policy violation",
+      );
+      assert.deepEqual(consoleErrors, [], "no console error");
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);

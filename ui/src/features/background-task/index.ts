@@ -1,0 +1,10 @@
+export {
+  useBackgroundTask,
+  type BackgroundTask,
+  type TaskClient,
+  type TaskPhase,
+} from "./useBackgroundTask";
+export { TaskProgressPanel } from "./TaskProgressPanel";
+export { clampedEdit, parseFieldNumber, plainEdit } from "./fieldEdit";
+export { progressPercent } from "./taskRecord";
+export { ChoiceField, NumberField } from "./NumberField";

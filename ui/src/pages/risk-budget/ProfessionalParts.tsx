@@ -1,0 +1,122 @@
+// The building blocks of the professional analysis pages: section frame, data-quality strip,
+// status badge, method notes and the labelled field frame.
+import type { ReactNode } from "react";
+import { t } from "../../i18n";
+import { isFiniteNumber } from "../../lib/format";
+import { countText } from "./professionalFormat";
+
+export function ProfessionalSection({
+  title,
+  subtitle,
+  aside,
+  children,
+  testId,
+}: {
+  title: ReactNode;
+  subtitle?: ReactNode;
+  aside?: ReactNode;
+  children?: ReactNode;
+  testId?: string;
+}) {
+  return (
+    <section className="kv-card space-y-3 p-4" data-testid={testId}>
+      <header className="flex flex-wrap items-start justify-between gap-2 border-b border-border-subtle pb-2">
+        <div>
+          <h3 className="text-sm font-semibold">{title}</h3>
+          {subtitle ? <p className="text-xs text-text-muted">{subtitle}</p> : null}
+        </div>
+        {aside}
+      </header>
+      {children}
+    </section>
+  );
+}
+
+export type BadgeState = "good" | "warn" | "info" | "neutral";
+const BADGE: Record<BadgeState, string> = {
+  good: "bg-success/10 text-success",
+  warn: "bg-warning/10 text-warning",
+  info: "bg-info/10 text-info",
+  neutral: "bg-bg-hover text-text-muted",
+};
+
+export function StatusBadge({ state, children }: { state: BadgeState; children: ReactNode }) {
+  return (
+    <span className={`rounded-full px-2 py-0.5 text-[11px] ${BADGE[state]}`} data-state={state}>
+      {children}
+    </span>
+  );
+}
+
+type Obj = Record<string, unknown>;
+
+export interface QualityCell {
+  id: string;
+  label: string;
+  value: string;
+  tone: "good" | "warn" | "neutral";
+}
+
+export function qualityCells(quality: unknown): QualityCell[] {
+  const q = (quality ?? {}) as Obj;
+  const first = [q.finite_count, q.trade_count, q.raw_count].find(isFiniteNumber);
+  const cells: Array<[string, string, unknown, QualityCell["tone"]]> = [
+    ["valid", t("professional_analysis.shared.valid_samples"), first, "good"],
+    ["is", t("professional_analysis.shared.in_sample"), q.is_count, "neutral"],
+    ["oos", t("professional_analysis.shared.late_history"), q.oos_count, "neutral"],
+    [
+      "excluded",
+      t("professional_analysis.shared.excluded"),
+      q.nonfinite_excluded,
+      isFiniteNumber(q.nonfinite_excluded) && q.nonfinite_excluded !== 0 ? "warn" : "neutral",
+    ],
+  ];
+  return cells
+    .filter(([, , v]) => isFiniteNumber(v))
+    .map(([id, label, v, tone]) => ({ id, label, value: countText(v, 0), tone }));
+}
+
+export function DataQualityStrip({ quality }: { quality: unknown }) {
+  const cells = qualityCells(quality);
+  if (cells.length === 0) return null;
+  return (
+    <div className="grid grid-cols-2 gap-2 md:grid-cols-4" data-testid="data-quality-strip">
+      {cells.map((c) => (
+        <div key={c.id} className="rounded border border-border-subtle p-2" data-cell={c.id}>
+          <div className="text-[11px] text-text-muted">{c.label}</div>
+          <div
+            className={`font-mono text-sm ${c.tone === "good" ? "text-success" : c.tone === "warn" ? "text-warning" : ""}`}
+          >
+            {c.value}
+          </div>
+        </div>
+      ))}
+    </div>
+  );
+}
+
+const texts = (v: unknown): string[] =>
+  Array.isArray(v) ? v.filter((x): x is string => typeof x === "string" && x !== "") : [];
+
+export function MethodNotes({ notes, limitations }: { notes: unknown; limitations: unknown }) {
+  const boxes: Array<[string, string[]]> = [
+    [t("professional_analysis.shared.method_notes"), texts(notes)],
+    [t("professional_analysis.shared.limitations"), texts(limitations)],
+  ];
+  const shown = boxes.filter(([, items]) => items.length > 0);
+  if (shown.length === 0) return null;
+  return (
+    <div className="grid gap-3 md:grid-cols-2" data-testid="method-notes">
+      {shown.map(([title, items]) => (
+        <div key={title} className="rounded border border-border-subtle p-3 text-xs">
+          <div className="mb-1 font-semibold">{title}</div>
+          {items.map((x, i) => (
+            <p key={i} className="text-text-secondary">
+              {`• ${x}`}
+            </p>
+          ))}
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,351 @@
+import { useState } from "react";
+import {
+  AnalysisNotice,
+  AnalysisQualityBar,
+  Button,
+  EmptyState,
+  ErrorState,
+  NoAccountState,
+} from "../../components/analysis";
+import { useMutationEpoch } from "../../api/client";
+import { NumberField, TaskProgressPanel, useBackgroundTask } from "../../features/background-task";
+import { t } from "../../i18n";
+import { isFiniteNumber } from "../../lib/format";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import { qualityBasis } from "../qualityBasis";
+import {
+  DataQualityStrip,
+  MethodNotes,
+  ProfessionalSection,
+  StatusBadge,
+} from "./ProfessionalParts";
+import { moneyText, pctText, probabilityText, unavailableReasonText } from "./professionalFormat";
+import {
+  adaptiveNotice,
+  candidates,
+  editRbField,
+  feasibleIntervals,
+  RB_DEFAULTS,
+  RB_FIELDS,
+  riskBudgetKey,
+  riskBudgetParams,
+  statusBadge,
+  violationText,
+  type RbInputs,
+} from "./riskBudgetModel";
+
+type Obj = Record<string, unknown>;
+
+function Figure({ label, value }: { label: string; value: string }) {
+  return (
+    <div className="rounded border border-border-subtle p-2">
+      <div className="text-[11px] text-text-muted">{label}</div>
+      <div className="font-mono text-sm">{value}</div>
+    </div>
+  );
+}
+
+function Recommendation({ result, currency }: { result: Obj; currency: string }) {
+  if (result.recommendation_status === "feasible_range") {
+    return (
+      <div className="space-y-3" data-testid="rb-feasible">
+        <div className="rounded border border-success/40 bg-success/5 p-3">
+          <div className="text-xs text-text-muted">
+            {t("professional_analysis.risk_budget.neutral_recommendation")}
+          </div>
+          <div
+            className="font-mono text-xl font-semibold text-success"
+            data-testid="rb-recommended"
+          >
+            {pctText(result.recommended_risk_pct, 2)}
+          </div>
+          <p className="text-[11px] text-text-muted">
+            {t("professional_analysis.risk_budget.recommendation_explain")}
+          </p>
+        </div>
+        <div className="grid gap-2 md:grid-cols-3">
+          {feasibleIntervals(result, t).map((iv) => (
+            <div
+              key={iv.n}
+              className="rounded border border-border-subtle p-2"
+              data-interval={iv.n}
+            >
+              <div className="text-[11px] text-text-muted">
+                {t("professional_analysis.risk_budget.feasible_interval", { n: iv.n })}
+              </div>
+              <div className="font-mono text-sm">{iv.range}</div>
+              <div className="text-[11px] text-text-muted">{iv.count}</div>
+            </div>
+          ))}
+        </div>
+      </div>
+    );
+  }
+  const closest = (result.closest_candidate ?? null) as Obj | null;
+  const violations = Array.isArray(closest?.violations) ? closest.violations : [];
+  return (
+    <div className="space-y-3" data-testid="rb-infeasible">
+      <div>
+        <div className="text-sm font-semibold">
+          {t("professional_analysis.risk_budget.no_feasible_title")}
+        </div>
+        <p className="text-xs text-text-muted">
+          {t("professional_analysis.risk_budget.no_feasible_desc")}
+        </p>
+      </div>
+      {closest ? (
+        <>
+          <div className="grid grid-cols-2 gap-2 md:grid-cols-5">
+            <Figure
+              label={t("professional_analysis.risk_budget.closest_risk")}
+              value={pctText(closest.risk_pct, 2)}
+            />
+            <Figure label="P95 DD" value={pctText(closest.drawdown_p95, 1)} />
+            <Figure
+              label={t("professional_analysis.risk_budget.ruin_probability")}
+              value={probabilityText(closest.ruin_probability)}
+            />
+            <Figure
+              label={t("professional_analysis.risk_budget.oos_return")}
+              value={pctText(closest.oos_return_pct, 1)}
+            />
+            <Figure
+              label={t("professional_analysis.risk_budget.median_final")}
+              value={moneyText(closest.median_final, currency)}
+            />
+          </div>
+          <div className="flex flex-wrap gap-2">
+            {violations.map((v, i) => (
+              <span
+                key={i}
+                className="rounded-full bg-danger/10 px-2 py-0.5 text-[11px] text-danger"
+              >
+                {violationText(v, result.constraints, t)}
+              </span>
+            ))}
+          </div>
+        </>
+      ) : null}
+    </div>
+  );
+}
+
+function ResultView({
+  result,
+  running,
+  currency,
+}: {
+  result: Obj;
+  running: boolean;
+  currency: string;
+}) {
+  if (result.available === false) {
+    return (
+      <EmptyState
+        title={t("professional_analysis.risk_budget.unavailable")}
+        description={unavailableReasonText(
+          result.unavailable_reason,
+          t("professional_analysis.risk_budget.empty_desc"),
+          t,
+        )}
+      />
+    );
+  }
+  const badge = statusBadge(result.recommendation_status, t);
+  const notice = adaptiveNotice(result, t);
+  const rows = candidates(result);
+  return (
+    <div className="space-y-4" data-testid="rb-result">
+      <DataQualityStrip quality={result.data_quality} />
+      {notice ? <AnalysisNotice tone="info">{notice}</AnalysisNotice> : null}
+      <ProfessionalSection
+        title={t("professional_analysis.risk_budget.result_title")}
+        subtitle={
+          running
+            ? t("professional_analysis.risk_budget.previous_visible")
+            : t("professional_analysis.risk_budget.result_desc")
+        }
+        aside={<StatusBadge state={badge.state}>{badge.text}</StatusBadge>}
+        testId="rb-result-section"
+      >
+        <Recommendation result={result} currency={currency} />
+      </ProfessionalSection>
+      <ProfessionalSection
+        title={t("professional_analysis.risk_budget.candidates_title")}
+        subtitle={t("professional_analysis.risk_budget.candidates_desc")}
+      >
+        <div className="overflow-x-auto">
+          <table className="w-full text-xs" data-testid="rb-candidates">
+            <thead className="text-text-muted">
+              <tr>
+                <th className="py-1 px-1 text-right font-normal">
+                  {t("professional_analysis.risk_budget.risk_pct")}
+                </th>
+                <th className="py-1 px-1 text-right font-normal">P5</th>
+                <th className="py-1 px-1 text-right font-normal">P50</th>
+                <th className="py-1 px-1 text-right font-normal">P95</th>
+                <th className="py-1 px-1 text-right font-normal">P95 DD</th>
+                <th className="py-1 px-1 text-right font-normal">
+                  {t("professional_analysis.risk_budget.ruin_probability")}
+                </th>
+                <th className="py-1 px-1 text-right font-normal">
+                  {t("professional_analysis.risk_budget.oos_return")}
+                </th>
+                <th className="py-1 px-1 text-right font-normal">
+                  {t("professional_analysis.risk_budget.oos_dd")}
+                </th>
+                <th className="py-1 px-1 text-left font-normal">
+                  {t("professional_analysis.risk_budget.status")}
+                </th>
+              </tr>
+            </thead>
+            <tbody>
+              {rows.map((c, i) => (
+                <tr key={i} className="border-t border-border-subtle">
+                  <td className="py-1 px-1 text-right font-mono">{pctText(c.risk_pct, 2)}</td>
+                  <td className="py-1 px-1 text-right font-mono">
+                    {moneyText(c.p5_final, currency)}
+                  </td>
+                  <td className="py-1 px-1 text-right font-mono">
+                    {moneyText(c.median_final, currency)}
+                  </td>
+                  <td className="py-1 px-1 text-right font-mono">
+                    {moneyText(c.p95_final, currency)}
+                  </td>
+                  <td className="py-1 px-1 text-right font-mono">{pctText(c.drawdown_p95, 1)}</td>
+                  <td className="py-1 px-1 text-right font-mono">
+                    {probabilityText(c.ruin_probability)}
+                  </td>
+                  <td
+                    className={`py-1 px-1 text-right font-mono ${isFiniteNumber(c.oos_return_pct) && c.oos_return_pct >= 0 ? "text-success" : "text-danger"}`}
+                  >
+                    {pctText(c.oos_return_pct, 1)}
+                  </td>
+                  <td className="py-1 px-1 text-right font-mono">
+                    {pctText(c.oos_max_drawdown_pct, 1)}
+                  </td>
+                  <td
+                    className={`py-1 px-1 ${c.feasible === true ? "text-success" : "text-danger"}`}
+                  >
+                    {c.feasible === true
+                      ? t("professional_analysis.risk_budget.feasible")
+                      : t("professional_analysis.risk_budget.violated")}
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      </ProfessionalSection>
+      <MethodNotes notes={result.method_notes} limitations={result.limitations} />
+    </div>
+  );
+}
+
+export function RiskBudgetPage() {
+  const scope = useAnalysisScope();
+  const basis = useAnalysisBasis();
+  const epoch = useMutationEpoch();
+  const [inputs, setInputs] = useState<RbInputs>(RB_DEFAULTS);
+  const task = useBackgroundTask({
+    kind: "risk_budget",
+    resultKey: riskBudgetKey(scope, basis.initialBalance, epoch),
+    firstPollMs: 0,
+    pollMs: 450,
+    useSummary: false,
+    cancelOnLeave: true,
+    failureText: t("professional_analysis.risk_budget.failed"),
+    missingResultText: t("professional_analysis.risk_budget.no_result"),
+    startingMessage: t("professional_analysis.risk_budget.starting"),
+    cancelRequestedMessage: t("professional_analysis.risk_budget.cancel_requested"),
+  });
+
+  if (!scope.hasScope) {
+    return (
+      <div data-testid="risk-budget-page">
+        <NoAccountState description={t("professional_analysis.shared.no_scope")} />
+      </div>
+    );
+  }
+  const run = () => {
+    if (!scope.hasScope) return;
+    void task.start(riskBudgetParams(inputs, scope, basis.initialBalance));
+  };
+  const minOf = (id: string, min?: number) => (id === "maxRiskPct" ? inputs.minRiskPct : min);
+  return (
+    <div className="space-y-4" data-testid="risk-budget-page">
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[
+          {
+            label: t("professional_analysis.risk_budget.quality_label"),
+            level: "estimated",
+            detail: t("professional_analysis.risk_budget.quality_detail"),
+          },
+        ]}
+      />
+      <ProfessionalSection
+        title={t("professional_analysis.risk_budget.control_title")}
+        subtitle={t("professional_analysis.risk_budget.control_desc")}
+        aside={
+          <div className="flex gap-2">
+            <Button onClick={run} disabled={task.running} data-testid="rb-run">
+              {task.running
+                ? t("professional_analysis.risk_budget.running")
+                : t("professional_analysis.risk_budget.run")}
+            </Button>
+          </div>
+        }
+        testId="rb-controls"
+      >
+        <div className="flex flex-wrap gap-3">
+          {RB_FIELDS.map((f) => (
+            <NumberField
+              key={f.id}
+              label={t(f.labelKey)}
+              value={inputs[f.id]}
+              step={f.step}
+              min={minOf(f.id, f.min)}
+              max={f.max}
+              suffix={f.percent ? "%" : undefined}
+              onEdit={(text) => setInputs((s) => ({ ...s, [f.id]: editRbField(text) }))}
+              testId={`rb-${f.id}`}
+            />
+          ))}
+        </div>
+      </ProfessionalSection>
+      {task.running || task.record ? (
+        <TaskProgressPanel
+          task={task}
+          title={t("professional_analysis.risk_budget.progress_title")}
+          fallbackMessage={t("professional_analysis.risk_budget.starting")}
+          cancelLabel={t("professional_analysis.risk_budget.cancel")}
+        />
+      ) : null}
+      {task.phase === "cancelled" ? (
+        <AnalysisNotice
+          tone="neutral"
+          title={t("professional_analysis.risk_budget.cancelled_title")}
+        >
+          {t("professional_analysis.risk_budget.cancelled_desc")}
+        </AnalysisNotice>
+      ) : null}
+      {task.error ? (
+        <ErrorState
+          title={t("professional_analysis.risk_budget.failed")}
+          description={task.error}
+        />
+      ) : null}
+      {task.result ? (
+        <ResultView result={task.result} running={task.running} currency={scope.currency} />
+      ) : !task.running && !task.error ? (
+        <EmptyState
+          title={t("professional_analysis.risk_budget.empty_title")}
+          description={t("professional_analysis.risk_budget.empty_desc")}
+        />
+      ) : null}
+    </div>
+  );
+}

@@ -1,0 +1,158 @@
+import { useMemo, useState } from "react";
+import {
+  AnalysisNotice,
+  AnalysisQualityBar,
+  Button,
+  EmptyState,
+  ErrorState,
+  GlossaryTerm,
+  LoadingState,
+  NoAccountState,
+} from "../../components/analysis";
+import { TaskProgressPanel, useBackgroundTask } from "../../features/background-task";
+import { t } from "../../i18n";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import { qualityBasis } from "../qualityBasis";
+import { FilterPanel, RulesPanel, ScenarioPanel } from "./WhatIfForm";
+import { Comparison, Details, HeadlineAndCurves } from "./WhatIfResults";
+import { qualityItems, readWhatIf, whatIfKey, type RunKind } from "./whatIfModel";
+import {
+  applyPreset,
+  currentScenario,
+  enabledRuleCount,
+  initialForm,
+  PRESETS,
+  presetScenario,
+  type Scenario,
+  type WhatIfForm,
+} from "./whatIfScenario";
+
+export function WhatIfPage() {
+  const scope = useAnalysisScope();
+  const basis = useAnalysisBasis();
+  const [form, setFormState] = useState<WhatIfForm>(() =>
+    initialForm(t("whatif.default_scenario_name")),
+  );
+  const [runKind, setRunKind] = useState<RunKind>("single");
+  const scenario = useMemo(() => currentScenario(form, t("whatif.default_scenario_name")), [form]);
+  const presets = useMemo(() => PRESETS.map((p) => presetScenario(p, t)), []);
+  const keyOf = (kind: RunKind, scenarios: Scenario | Scenario[]) =>
+    whatIfKey(kind, basis.scopeKey, scope, basis.initialBalance, scenarios);
+  const task = useBackgroundTask({
+    kind: "whatif",
+    resultKey: keyOf("single", scenario),
+    firstPollMs: 500,
+    pollMs: 500,
+    useSummary: true,
+    cancelOnLeave: false,
+    failureText: t("whatif.task_failed"),
+    missingResultText: t("whatif.no_result"),
+    startingMessage: t("whatif.starting"),
+    cancelRequestedMessage: t("whatif.cancel_requested"),
+  });
+  const view = useMemo(() => readWhatIf(task.result), [task.result]);
+  const setForm = (update: (f: WhatIfForm) => WhatIfForm) => setFormState(update);
+  const run = (kind: RunKind) => {
+    if (!scope.hasScope) return;
+    setRunKind(kind);
+    const transforms = kind === "single" ? [scenario] : presets;
+    void task.start(
+      { ...scope.taskParams, transforms, initial_balance: basis.initialBalance },
+      keyOf(kind, kind === "single" ? scenario : presets),
+    );
+  };
+  const canRun = scope.hasScope;
+  const H = 360;
+
+  return (
+    <div className="space-y-4" data-testid="whatif-page">
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={qualityItems(enabledRuleCount(form), view, t)}
+      />
+      <div className="flex flex-wrap justify-end gap-2">
+        <Button
+          variant="outline"
+          onClick={() => run("presets")}
+          disabled={!canRun || task.running}
+          data-testid="whatif-compare"
+        >
+          {task.running && runKind === "presets"
+            ? t("whatif.comparing")
+            : t("whatif.compare_presets")}
+        </Button>
+        <Button
+          onClick={() => run("single")}
+          disabled={!canRun || task.running}
+          data-testid="whatif-run"
+        >
+          {task.running && runKind === "single" ? t("whatif.analyzing") : t("whatif.run_scenario")}
+        </Button>
+      </div>
+      <AnalysisNotice tone="info" title={t("whatif.notice_title")}>
+        <GlossaryTerm slug="what-if">{t("whatif.term_whatif")}</GlossaryTerm>
+        {t("whatif.notice_body1")}
+        <GlossaryTerm slug="max-drawdown">{t("whatif.term_dd")}</GlossaryTerm>
+        {t("whatif.notice_body2")}
+        {basis.balanceLabel}
+        {t("whatif.notice_body3")}
+      </AnalysisNotice>
+      <div className="grid gap-4 xl:grid-cols-3">
+        <FilterPanel form={form} setForm={setForm} />
+        <RulesPanel form={form} setForm={setForm} />
+        <ScenarioPanel
+          form={form}
+          setForm={setForm}
+          balanceLabel={basis.balanceLabel}
+          running={task.running}
+          single={runKind === "single"}
+          canRun={canRun}
+          onRun={() => run("single")}
+          onCompare={() => run("presets")}
+          onPreset={(p) => setFormState((f) => applyPreset(f, p, t))}
+        />
+      </div>
+      {task.running || task.phase === "cancelled" ? (
+        <TaskProgressPanel
+          task={task}
+          title={t("whatif.progress_title")}
+          fallbackMessage={t("whatif.starting")}
+          cancelLabel={t("whatif.cancel")}
+        />
+      ) : null}
+      {task.phase === "cancelled" ? (
+        <AnalysisNotice tone="neutral" title={t("whatif.cancelled_title")}>
+          {t("whatif.cancelled_desc")}
+        </AnalysisNotice>
+      ) : null}
+      {task.error ? (
+        <ErrorState
+          title={t("whatif.failed")}
+          description={task.error}
+          height={180}
+          action={
+            <Button onClick={() => run("single")} disabled={!canRun || task.running}>
+              {t("whatif.rerun")}
+            </Button>
+          }
+        />
+      ) : task.result && view?.hasCurves ? (
+        <HeadlineAndCurves result={task.result} view={view} />
+      ) : !scope.hasScope ? (
+        <NoAccountState description={t("whatif.no_account")} height={H} />
+      ) : task.running ? (
+        <LoadingState text={t("whatif.loading")} height={H} />
+      ) : (
+        <EmptyState
+          title={t("whatif.empty_title")}
+          description={t("whatif.empty_desc")}
+          height={H}
+        />
+      )}
+      {view ? <Comparison view={view} /> : null}
+      {view ? <Details view={view} /> : null}
+    </div>
+  );
+}
