@@ -144,6 +144,12 @@ test(
       const { page } = await openPage(browser, kovra, errors);
       await page.getByTestId("update-dialog").waitFor({ timeout: 20_000 });
       await page.getByRole("button", { name: "稍后" }).click();
+      await page.getByTestId("update-dialog").waitFor({ state: "detached" });
+      // The status-bar badge opens the dialog again.
+      await page.getByTestId("update-badge").click();
+      await page.getByTestId("update-dialog").waitFor();
+      await page.keyboard.press("Escape");
+      await page.getByTestId("update-dialog").waitFor({ state: "detached" });
       await page.goto(`${kovra.origin}/#/settings`);
       const expected = {
         zh: [
