@@ -34,7 +34,7 @@ class ShellApp final : public AppHandle {
   // Serves until an exit is requested; blocks.
   void run();
   // Ends the process's serving with this exit code (from any thread).
-  void request_exit(int code);
+  void request_exit(int code) override;
   int exit_code() const { return exit_code_.load(); }
 
   // The application icon's bytes (an .ico file), for the window.

@@ -5,86 +5,12 @@
 #include <vector>
 
 #include "net/service_settings.hpp"
+#include "sidecar/json_fields.hpp"
 #include "sidecar/release_manifest.hpp"
 #include "sidecar/text_util.hpp"
 
 namespace kovra::sidecar {
 namespace {
-
-const char* json_type_name(const nlohmann::json& v) {
-  if (v.is_null()) return "null";
-  if (v.is_boolean()) return "boolean";
-  if (v.is_number_float()) return "floating point";
-  if (v.is_number_unsigned()) return "integer";
-  if (v.is_number_integer()) return "integer";
-  if (v.is_string()) return "string";
-  if (v.is_array()) return "sequence";
-  return "map";
-}
-
-struct FieldReader {
-  const nlohmann::json& obj;
-  std::string& error;
-
-  // The value under `key` or its alternative; nullptr when neither, and an error when both.
-  const nlohmann::json* find(const char* key, const char* alt, bool& failed) {
-    auto a = obj.find(key);
-    auto b = alt ? obj.find(alt) : obj.end();
-    if (a != obj.end() && b != obj.end()) {
-      error = std::string("duplicate field `") + key + "`";
-      failed = true;
-      return nullptr;
-    }
-    if (a != obj.end()) return &*a;
-    if (b != obj.end()) return &*b;
-    return nullptr;
-  }
-
-  bool text_of(const nlohmann::json& v, const char* key, std::string& out) {
-    if (!v.is_string()) {
-      error = std::string("invalid type: ") + json_type_name(v) + ", expected a string for `" +
-              key + "`";
-      return false;
-    }
-    out = v.get<std::string>();
-    return true;
-  }
-
-  bool opt_string(const char* key, const char* alt, std::optional<std::string>& out) {
-    bool failed = false;
-    const auto* v = find(key, alt, failed);
-    if (failed) return false;
-    if (v == nullptr || v->is_null()) return true;
-    std::string text;
-    if (!text_of(*v, key, text)) return false;
-    out = std::move(text);
-    return true;
-  }
-
-  bool string(const char* key, bool required, std::string& out) {
-    bool failed = false;
-    const auto* v = find(key, nullptr, failed);
-    if (failed) return false;
-    if (v == nullptr) {
-      if (required) error = std::string("missing field `") + key + "`";
-      return !required;
-    }
-    return text_of(*v, key, out);
-  }
-
-  bool opt_u64(const char* key, const char* alt, std::optional<std::uint64_t>& out) {
-    bool failed = false;
-    const auto* v = find(key, alt, failed);
-    if (failed) return false;
-    if (v == nullptr || v->is_null()) return true;
-    if (v->is_number_unsigned()) {
-      out = v->get<std::uint64_t>();
-      return true;
-    }
-    error = std::string("invalid type: ") + json_type_name(*v) + ", expected u64 for `" + key + "`";
-    return false;
-  }
-};
 
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
@@ -155,10 +81,9 @@ std::optional<SidecarManifest> manifest_from_json(const nlohmann::json& value, s
   return m;
 }
 
-Result<ComponentVersion> parse_component_version(std::string_view text, std::string_view label) {
-  const std::string l(label);
+Result<ReleaseVersion> parse_release_version(std::string_view text, const VersionTexts& texts) {
   if (trim_ws(text) != text || text.empty() || text.size() > 32)
-    return internal_error(l + "格式无效");
+    return internal_error(texts.malformed);
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   while (true) {
@@ -168,18 +93,24 @@ Result<ComponentVersion> parse_component_version(std::string_view text, std::str
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
-  const auto bad_form = internal_error(l + "必须使用 MAJOR.MINOR.PATCH 数字格式");
+  const auto bad_form = internal_error(texts.not_three_numbers);
   if (parts.size() != 3) return bad_form;
-  ComponentVersion v{};
+  ReleaseVersion v{};
   for (std::size_t i = 0; i < 3; ++i) {
     if (parts[i].empty()) return bad_form;
     for (char c : parts[i])
       if (!is_ascii_digit(c)) return bad_form;
     auto [p, ec] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), v[i]);
     if (ec != std::errc() || p != parts[i].data() + parts[i].size())
-      return internal_error(l + "数值超出范围");
+      return internal_error(texts.out_of_range);
   }
   return v;
+}
+
+Result<ComponentVersion> parse_component_version(std::string_view text, std::string_view label) {
+  const std::string l(label);
+  return parse_release_version(
+      text, {l + "格式无效", l + "必须使用 MAJOR.MINOR.PATCH 数字格式", l + "数值超出范围"});
 }
 
 Result<ComponentVersion> check_minimum_version(std::string_view version) {
@@ -315,22 +246,36 @@ std::optional<ParsedUrl> parse_absolute_url(std::string_view input, std::string&
   return u;
 }
 
-Result<void> validate_component_url(std::string_view url) {
+Result<std::string> check_download_url(std::string_view url, std::string_view folder,
+                                       const DownloadUrlTexts& texts) {
   if (trim_ws(url) != url || url.size() > kMaxComponentUrlBytes)
-    return internal_error("分析器组件 URL 格式无效");
+    return internal_error(texts.malformed);
   std::string err;
   auto u = parse_absolute_url(url, err);
-  if (!u) return internal_error("分析器组件 URL 无效: " + err);
-  if (u->scheme != "https") return internal_error("分析器组件必须使用 HTTPS 下载地址");
+  if (!u) return internal_error(texts.unparsable + err);
+  if (u->scheme != "https") return internal_error(texts.not_https);
   if (!u->username.empty() || u->password || u->port || u->has_query || u->has_fragment)
-    return internal_error("分析器组件 URL 不能包含凭据、非标准端口、查询参数或片段");
+    return internal_error(texts.extras);
   if (u->host != ascii_lower(net::service_settings().download_host))
-    return internal_error("分析器组件必须使用官方云储存域名");
-  if (ascii_lower(u->path).rfind(kComponentUrlFolder, 0) != 0)
-    return internal_error("分析器组件必须位于官方云储存目录");
-  const std::string name = u->path.substr(kComponentUrlFolder.size());
+    return internal_error(texts.foreign_host);
+  if (ascii_lower(u->path).rfind(folder, 0) != 0) return internal_error(texts.foreign_folder);
+  std::string name = u->path.substr(folder.size());
   if (name.empty() || name.find_first_of("/\\%") != std::string::npos || !is_token_text(name))
-    return internal_error("分析器组件 URL 必须直接指向官方目录下的 ASCII 文件名");
+    return internal_error(texts.bad_file_name);
+  return name;
+}
+
+Result<void> validate_component_url(std::string_view url) {
+  static const DownloadUrlTexts kTexts{
+      "分析器组件 URL 格式无效",
+      "分析器组件 URL 无效: ",
+      "分析器组件必须使用 HTTPS 下载地址",
+      "分析器组件 URL 不能包含凭据、非标准端口、查询参数或片段",
+      "分析器组件必须使用官方云储存域名",
+      "分析器组件必须位于官方云储存目录",
+      "分析器组件 URL 必须直接指向官方目录下的 ASCII 文件名",
+  };
+  KOVRA_TRY(const std::string name, check_download_url(url, kComponentUrlFolder, kTexts));
   // Linux executables carry no extension, so only the length rule of the file name remains.
   if (name.size() <= 3) return internal_error("分析器组件 URL 必须指向 exe 文件");
   return {};

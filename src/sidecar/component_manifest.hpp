@@ -34,7 +34,18 @@ struct SidecarManifest {
   std::optional<std::string> signature;
 };
 
-using ComponentVersion = std::array<std::uint64_t, 3>;
+// MAJOR.MINOR.PATCH of a release, as numbers.
+using ReleaseVersion = std::array<std::uint64_t, 3>;
+using ComponentVersion = ReleaseVersion;
+
+// The messages a version check gives: a blank-padded, empty or over-long text; not three
+// numeric parts; a part beyond 64 bits.
+struct VersionTexts {
+  std::string malformed;
+  std::string not_three_numbers;
+  std::string out_of_range;
+};
+Result<ReleaseVersion> parse_release_version(std::string_view text, const VersionTexts& texts);
 
 // Reads the record from a JSON value; the error text says why the value is not a manifest.
 std::optional<SidecarManifest> manifest_from_json(const nlohmann::json& value, std::string& error);
@@ -44,6 +55,23 @@ Result<ComponentVersion> parse_component_version(std::string_view text, std::str
 Result<ComponentVersion> check_minimum_version(std::string_view version);
 Result<std::uint64_t> require_size_bytes(const SidecarManifest& m);
 Result<void> validate_component_url(std::string_view url);
+
+// The messages of the download-address policy, one per rule in the order they are checked;
+// `unparsable` is followed by the URL parser's error text.
+struct DownloadUrlTexts {
+  std::string malformed;
+  std::string unparsable;
+  std::string not_https;
+  std::string extras;
+  std::string foreign_host;
+  std::string foreign_folder;
+  std::string bad_file_name;
+};
+// The policy every downloaded release follows: an absolute HTTPS address on the official download
+// host, port 443, no credentials, query or fragment, directly naming an ASCII file inside
+// `folder` (lower case, with both slashes). Returns that file name, letters as they stand.
+Result<std::string> check_download_url(std::string_view url, std::string_view folder,
+                                       const DownloadUrlTexts& texts);
 std::string manifest_excerpt(std::string_view text);
 
 // The part of a parsed absolute URL that the download policy looks at.

@@ -16,6 +16,10 @@ bool is_valid_event_name(std::string_view name) {
   return true;
 }
 
+double progress_fraction(std::uint64_t done, std::uint64_t total) {
+  return total == 0 ? 0.0 : std::fmin(1.0, static_cast<double>(done) / static_cast<double>(total));
+}
+
 void emit_sidecar_progress(const EventEmitter* app, std::string_view phase, std::uint64_t done,
                            std::uint64_t total, std::optional<double> bytes_per_second,
                            std::string_view message) {
@@ -24,8 +28,7 @@ void emit_sidecar_progress(const EventEmitter* app, std::string_view phase, std:
   p["phase"] = phase;
   p["done"] = done;
   p["total"] = total;
-  p["progress"] =
-      total == 0 ? 0.0 : std::fmin(1.0, static_cast<double>(done) / static_cast<double>(total));
+  p["progress"] = progress_fraction(done, total);
   if (bytes_per_second && std::isfinite(*bytes_per_second))
     p["bytesPerSecond"] = *bytes_per_second;
   else

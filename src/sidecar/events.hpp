@@ -13,6 +13,9 @@ using EventEmitter = std::function<void(std::string_view name, const nlohmann::j
 // The event stream accepts names made only of letters, digits, "-", "/", ":" and "_".
 bool is_valid_event_name(std::string_view name);
 
+// done / total, at most 1; 0 when nothing is expected.
+double progress_fraction(std::uint64_t done, std::uint64_t total);
+
 // "kovra-sidecar-progress": phase, done, total, progress, bytesPerSecond, message.
 void emit_sidecar_progress(const EventEmitter* app, std::string_view phase, std::uint64_t done,
                            std::uint64_t total, std::optional<double> bytes_per_second,

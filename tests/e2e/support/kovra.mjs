@@ -22,8 +22,8 @@ export function freePort() {
   });
 }
 
-// Runs kovra with the given arguments and environment of a temporary home.
-export function runKovra(args, home, { waitForReady = true } = {}) {
+// Runs kovra with the given arguments and environment of a temporary home; `env` adds settings.
+export function runKovra(args, home, { waitForReady = true, env = {} } = {}) {
   const child = spawn(kovraPath, args, {
     env: {
       PATH: process.env.PATH,
@@ -31,6 +31,7 @@ export function runKovra(args, home, { waitForReady = true } = {}) {
       XDG_DATA_HOME: join(home, "data"),
       XDG_RUNTIME_DIR: join(home, "run"),
       NO_COLOR: "1",
+      ...env,
     },
     stdio: ["ignore", "pipe", "pipe"],
   });
@@ -72,13 +73,14 @@ export function runKovra(args, home, { waitForReady = true } = {}) {
   return { child, output, exited, ready };
 }
 
-export async function startKovra() {
+export async function startKovra({ env = {} } = {}) {
   const home = mkdtempSync(join(tmpdir(), "kovra-e2e-"));
   const port = await freePort();
   const workspace = join(home, "workspace");
   const run = runKovra(
     ["--headless", "--port", String(port), "--workspace", workspace],
     home,
+    { env: typeof env === "function" ? env(home) : env },
   );
   const url = await run.ready;
   return {

@@ -26,6 +26,7 @@ export const pageLoaders = {
   ),
   portfolio: named(() => import("../pages/portfolio/PortfolioPage"), "PortfolioPage"),
   reviewRule: named(() => import("../pages/ai-review-rule/ReviewRulePage"), "ReviewRulePage"),
+  settings: named(() => import("../pages/settings/SettingsPage"), "SettingsPage"),
 } satisfies Record<string, Loader>;
 
 const cache = new Map<string, LazyExoticComponent<ComponentType>>();

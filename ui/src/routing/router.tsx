@@ -37,7 +37,7 @@ export const routes: RouteObject[] = [
       })),
       { path: "projects", element: <RouteEmpty labelKey="nav.projects" /> },
       { path: "backup", element: <Navigate to="/analysis/reports/export#backup" replace /> },
-      { path: "settings", element: <RouteEmpty labelKey="nav.settings" /> },
+      { path: "settings", element: <Lazy page="settings" /> },
       { path: "glossary", element: <RouteEmpty labelKey="nav.glossary" /> },
       { path: "public-profile", element: <RouteEmpty labelKey="nav.public_profile" /> },
       { path: "*", element: <NotFoundPage /> },

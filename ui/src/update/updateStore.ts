@@ -221,7 +221,7 @@ export const useUpdateStore = create<UpdateState>((set, get) => {
       if (!d) return;
       set({ status: "installing", lastError: null });
       try {
-        await commandApi.updateInstall({ version: d.version });
+        await commandApi.updateInstall({ version: String(d.version ?? "") });
       } catch (err) {
         const text = errorText(err);
         set({ status: "downloaded", lastError: text });

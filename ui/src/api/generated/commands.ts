@@ -286,8 +286,8 @@ export interface CommandApi {
   listReportTemplates(): Promise<any>;
   renderCustomReport(components?: unknown, title?: unknown, accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown, branding?: unknown, outputPath?: unknown, format?: unknown, preview?: unknown, currency?: unknown, leverage?: unknown): Promise<any>;
   updateCheck(channel?: unknown): Promise<any>;
-  updateDownload(payload?: unknown): Promise<any>;
-  updateInstall(payload?: unknown): Promise<any>;
+  updateDownload(payload: unknown): Promise<any>;
+  updateInstall(payload: { version: string }): Promise<any>;
   authState(): Promise<any>;
   authLogin(username: string, password: string): Promise<any>;
   authRefresh(): Promise<any>;
