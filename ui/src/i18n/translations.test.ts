@@ -120,8 +120,9 @@ import catalogue from "./keyCatalogue.json";
 
 // Texts beyond the catalogue: the not-found page, the lost back end, the CSV matching's verdict
 // and the import's quality and basis notes (the engine writes them in Simplified Chinese only),
-// the reasons of figures the engine cannot give, and the engine's own labels (session names,
-// default account names) and excursion diagnoses.
+// the reasons of figures the engine cannot give, the engine's own labels (session names,
+// default account names), excursion diagnoses and distribution messages, and the drawdown table's
+// count.
 const ADDITIONS = [
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
@@ -178,6 +179,8 @@ const ADDITIONS = [
   "mfemae.engine_tp_early",
   "mfemae.engine_tp_sound",
   "mfemae.engine_tp_too_early",
+  "drawdown.top_n",
+  "distribution.engine_no_r",
 ];
 
 describe("key catalogue", () => {
