@@ -463,10 +463,19 @@ test(
             await page.click('[data-testid="distribution-deep-toggle"]');
             await page.waitForSelector('[data-testid="distribution-deep"]');
           }
-          if (label === "advanced-risk")
+          if (label === "advanced-risk") {
             await page.waitForSelector('[data-evidence="mean"]', {
               timeout: 60_000,
             });
+            // The runs reading is read whole, never cut off.
+            assert.ok(
+              await page.$eval(
+                '[data-evidence="runs"] .kv-kpi__value',
+                (el) => el.scrollWidth <= el.clientWidth,
+              ),
+              `${lang}: the runs reading fits its card`,
+            );
+          }
           if (lang === "en") {
             const text = await page.textContent("main");
             assert.doesNotMatch(

@@ -111,7 +111,13 @@ function EvidenceSummaryCard({
             ] as const
           ).map(([figure, label, value]) => (
             <div key={figure} data-evidence={figure}>
-              <KpiCard size="sm" label={t(label)} value={value} />
+              <KpiCard
+                size="sm"
+                label={t(label)}
+                value={value}
+                // The runs reading is words, not a figure: it wraps rather than being cut.
+                className={figure === "runs" ? "kv-kpi--wrap" : undefined}
+              />
             </div>
           ))}
         </div>
