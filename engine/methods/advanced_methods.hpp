@@ -5,7 +5,7 @@
 
 namespace kovra::engine::methods {
 
-// advanced.sl_simulation
+// advanced.distribution_plus, advanced.sl_simulation
 void add_advanced_methods(MethodTable& table);
 
 }  // namespace kovra::engine::methods

@@ -5,6 +5,7 @@
 #include "methods/analysis_methods.hpp"
 #include "methods/compute_methods.hpp"
 #include "methods/imports_methods.hpp"
+#include "methods/professional_methods.hpp"
 #include "methods/projects_methods.hpp"
 #include "methods/system_methods.hpp"
 #include "methods/trades_methods.hpp"
@@ -22,6 +23,7 @@ MethodTable build_method_table() {
   add_metrics_methods(table);
   add_packs_methods(table);
   add_advanced_methods(table);
+  add_professional_methods(table);
   add_compute_methods(table);
   add_backup_methods(table);
   add_notes_methods(table);

@@ -28,6 +28,12 @@ TEST_F(Forwarding, RowsFillTheirDefaults) {
     for (const auto& [k, v] : extra.items()) base[k] = v;
     return base;
   };
+  // The evidence defaults; no initial balance goes with them.
+  const json evidence = {{"bootstrap_iterations", 5000},
+                         {"bootstrap_seed", 42},
+                         {"confidence", 0.95},
+                         {"measure", "profit_net"},
+                         {"oos_ratio", 0.3}};
   const std::vector<Case> cases = {
       {"kovra_get_metrics",
        {{"accountId", "a1"}},
@@ -120,6 +126,18 @@ TEST_F(Forwarding, RowsFillTheirDefaults) {
         {"k", 2},
         {"project_id", nullptr},
         {"seed", -5}}},
+      {"kovra_advanced_distribution_plus", json::object(), "advanced.distribution_plus",
+       with(sel_null, {{"by", "profit"}})},
+      {"kovra_advanced_distribution_plus",
+       {{"by", "r_multiple"}, {"accountId", "a1"}},
+       "advanced.distribution_plus",
+       with(sel_null, {{"by", "r_multiple"}, {"account_id", "a1"}})},
+      {"kovra_professional_statistical_evidence", json::object(),
+       "professional.statistical_evidence", with(sel_null, evidence)},
+      {"kovra_professional_statistical_evidence",
+       {{"bootstrapSeed", -7}, {"bootstrapIterations", 1000}, {"confidence", nullptr}},
+       "professional.statistical_evidence",
+       with(sel_null, with(evidence, {{"bootstrap_seed", -7}, {"bootstrap_iterations", 1000}}))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
@@ -152,6 +170,10 @@ TEST_F(Forwarding, UnreadableArgumentsNeverReachTheEngine) {
       {"kovra_update_account", {{"id", "x"}}},
       {"kovra_delete_project", {{"id", 5}}},
       {"kovra_list_trades", {{"page", -1}}},
+      {"kovra_professional_statistical_evidence", {{"bootstrapIterations", -1}}},
+      {"kovra_professional_statistical_evidence", {{"bootstrapIterations", 2.5}}},
+      {"kovra_professional_statistical_evidence", {{"confidence", "high"}}},
+      {"kovra_advanced_distribution_plus", {{"by", 3}}},
   };
   for (const auto& [command, args] : bad) {
     EXPECT_EQ(run(command, args).kind, CommandOutcome::Kind::ArgumentFailure)

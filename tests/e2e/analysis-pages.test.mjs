@@ -103,6 +103,85 @@ test(
       const kpi = (selector) =>
         page.textContent(`${selector} .kv-kpi__value`, { timeout: 60_000 });
 
+      // The deep-analysis figures against the engine's answer (each shown only when present).
+      const figureText = (selector) =>
+        page.textContent(
+          `[data-testid="distribution-deep"] ${selector} .font-mono`,
+        );
+      // A figure shown with `digits` decimals stands for the engine's value, rounded either way
+      // at the last digit.
+      const shownAs = (text, value, digits, message) =>
+        assert.ok(
+          Math.abs(numberIn(text) - value) <= 0.5 * 10 ** -digits + 1e-9,
+          `${message}: ${text} for ${value}`,
+        );
+      const checkDeepAnalysis = async (name, plus) => {
+        const c = plus.lift_curve?.concentration_metrics ?? {};
+        if (Number.isFinite(c.top_20_pct_contribution)) {
+          shownAs(
+            await figureText('[data-figure="top_20_pct_contribution"]'),
+            c.top_20_pct_contribution,
+            2,
+            `${name}: top 20% contribution`,
+          );
+          shownAs(
+            await figureText('[data-figure="gini_coefficient"]'),
+            c.gini_coefficient,
+            3,
+            `${name}: Gini`,
+          );
+        }
+        const win = plus.streak_depth?.win_stats;
+        if (win) {
+          const at = (f) =>
+            figureText(`[data-streak="win"] [data-figure="${f}"]`);
+          assert.equal(
+            await at("count"),
+            String(win.count),
+            `${name}: win streaks`,
+          );
+          assert.equal(
+            await at("max"),
+            String(win.max),
+            `${name}: longest win streak`,
+          );
+        }
+        const r = plus.r_multiple;
+        if (r?.available)
+          shownAs(
+            await figureText('[data-figure="expectancy_r"]'),
+            r.expectancy_r,
+            3,
+            `${name}: R expectancy`,
+          );
+        const qq = plus.qq_plot;
+        if (qq?.n > 0 && qq.test_available)
+          shownAs(
+            await page.textContent(
+              '[data-testid="distribution-deep"] [data-figure="normality_p"]',
+            ),
+            qq.p_value,
+            4,
+            `${name}: normality p`,
+          );
+      };
+      const eventually = async (check, tries = 40) => {
+        for (let i = 1; ; i++) {
+          try {
+            return await check();
+          } catch (e) {
+            if (i >= tries) throw e;
+            await page.waitForTimeout(250);
+          }
+        }
+      };
+      const runsLabels = {
+        trending: "趋势聚集（连续模式显著）",
+        alternating: "反转聚集（一胜一负）",
+        random: "接近随机",
+        "n/a": "样本不足",
+      };
+
       await page.goto(app.url);
       await ready();
       const accounts = [];
@@ -191,7 +270,42 @@ test(
           await page.waitForSelector(
             '[data-testid="distribution-histogram"] canvas',
           );
+        // The deep analysis: the engine's concentration, streaks, normality and R figures.
+        await page.click('[data-testid="distribution-deep-toggle"]');
+        await page.waitForSelector('[data-testid="distribution-deep"]');
+        assert.equal(
+          await page.locator('[data-testid="plus-error"]').count(),
+          0,
+          `${name}: the deep analysis loads`,
+        );
+        await checkDeepAnalysis(
+          name,
+          await answerOf("kovra_advanced_distribution_plus", accountId),
+        );
         await shot(`analysis-distribution-${name}`);
+        const deepShot = (file) =>
+          page
+            .locator('[data-testid="distribution-deep"]')
+            .screenshot({ path: join(artifacts, `${file}.png`) });
+        await deepShot(`analysis-distribution-deep-${name}`);
+        await page.click('[data-field="r_multiple"]');
+        await page.waitForSelector('[data-testid="distribution-deep"]', {
+          timeout: 60_000,
+        });
+        const plusR = await ipc("kovra_advanced_distribution_plus", {
+          accountId,
+          by: "r_multiple",
+        });
+        assert.equal(plusR.by, "r_multiple");
+        await eventually(() =>
+          assert.equal(
+            sentArgs("kovra_advanced_distribution_plus", accountId).by,
+            "r_multiple",
+          ),
+        );
+        // The page shows the profit basis until the R basis has arrived.
+        await eventually(() => checkDeepAnalysis(`${name} (R)`, plusR));
+        await deepShot(`analysis-distribution-deep-r-${name}`);
         const pips = await ipc("kovra_get_distribution", {
           accountId,
           by: "pips",
@@ -233,6 +347,32 @@ test(
           else assert.equal(text, "—", `${name}: ${card}`);
         }
         await page.waitForSelector('[data-testid="evidence-summary"]');
+        const evidence = await answerOf(
+          "kovra_professional_statistical_evidence",
+          accountId,
+        );
+        assert.equal(evidence.available, true, `${name}: evidence available`);
+        const me = evidence.mean_evidence;
+        assert.equal(
+          numberIn(await kpi('[data-evidence="mean"]')),
+          fixed(me.mean),
+          `${name}: evidence mean`,
+        );
+        assert.deepEqual(
+          (await kpi('[data-evidence="ci"]')).split(" – ").map(numberIn),
+          [fixed(me.ci_lower), fixed(me.ci_upper)],
+          `${name}: evidence interval`,
+        );
+        assert.equal(
+          await kpi('[data-evidence="p_value"]'),
+          me.p_value < 0.001 ? "< 0.001" : me.p_value.toFixed(3),
+          `${name}: evidence p-value`,
+        );
+        assert.equal(
+          await kpi('[data-evidence="runs"]'),
+          runsLabels[evidence.runs_test.interpretation],
+          `${name}: runs`,
+        );
         await shot(`analysis-advanced-risk-${name}`);
 
         // MFE/MAE: the report's own excursions, or the reason they are missing.
@@ -319,6 +459,23 @@ test(
         ]) {
           await open(path);
           await page.waitForSelector(selector, { timeout: 60_000 });
+          if (label === "distribution") {
+            await page.click('[data-testid="distribution-deep-toggle"]');
+            await page.waitForSelector('[data-testid="distribution-deep"]');
+          }
+          if (label === "advanced-risk") {
+            await page.waitForSelector('[data-evidence="mean"]', {
+              timeout: 60_000,
+            });
+            // The runs reading is read whole, never cut off.
+            assert.ok(
+              await page.$eval(
+                '[data-evidence="runs"] .kv-kpi__value',
+                (el) => el.scrollWidth <= el.clientWidth,
+              ),
+              `${lang}: the runs reading fits its card`,
+            );
+          }
           if (lang === "en") {
             const text = await page.textContent("main");
             assert.doesNotMatch(

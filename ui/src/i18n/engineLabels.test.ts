@@ -1,7 +1,13 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import i18next from "i18next";
 import { documentLanguage, initTranslations, t, type Language } from "./index";
-import { accountName, excursionText, sessionLabel, weekdayLabel } from "./engineLabels";
+import {
+  accountName,
+  distributionText,
+  excursionText,
+  sessionLabel,
+  weekdayLabel,
+} from "./engineLabels";
 
 describe("engine labels and counted texts in English", () => {
   beforeAll(async () => {
@@ -28,6 +34,14 @@ describe("engine labels and counted texts in English", () => {
     expect(["0", "4", "6"].map((k) => weekdayLabel(k, "x"))).toEqual(["Mon", "Fri", "Sun"]);
     expect(sessionLabel("sydney", "悉尼")).toBe("悉尼");
     expect(weekdayLabel("7", "?")).toBe("?");
+  });
+
+  it("words the extended distribution's missing R multiples, keeping other texts", () => {
+    expect(distributionText("缺少 R-multiple 数据（需要原始 SL）")).toBe(
+      "No R-multiple data (the original stop-loss is needed)",
+    );
+    expect(distributionText("其他")).toBe("其他");
+    expect(distributionText(null)).toBeNull();
   });
 
   it.each<[string, Record<string, unknown>, string]>([

@@ -79,3 +79,15 @@ export function excursionText(text: string | null): string | null {
   if (m) return t("mfemae.engine_tp_capture_advice", { pct: m[1] });
   return text;
 }
+
+// The extended distribution's own messages, by their Simplified text.
+const DISTRIBUTION_TEXTS: Record<string, string> = {
+  "缺少 R-multiple 数据（需要原始 SL）": "distribution.engine_no_r",
+};
+
+/** An extended-distribution text of the engine in the reader's language; others unchanged. */
+export function distributionText(text: string | null): string | null {
+  if (text === null) return null;
+  const key = DISTRIBUTION_TEXTS[text];
+  return key ? t(key) : text;
+}

@@ -120,8 +120,9 @@ import catalogue from "./keyCatalogue.json";
 
 // Texts beyond the catalogue: the not-found page, the lost back end, the CSV matching's verdict
 // and the import's quality and basis notes (the engine writes them in Simplified Chinese only),
-// the reasons of figures the engine cannot give, and the engine's own labels (session names,
-// default account names) and excursion diagnoses.
+// the reasons of figures the engine cannot give, the engine's own labels (session names,
+// default account names), excursion diagnoses and distribution messages, and the drawdown table's
+// count.
 const ADDITIONS = [
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
@@ -210,6 +211,8 @@ const ADDITIONS = [
   "professional_analysis.risk_budget.cancelled_desc",
   "professional_analysis.risk_budget.cancelled_title",
   "professional_analysis.risk_budget.no_result",
+  "drawdown.top_n",
+  "distribution.engine_no_r",
 ];
 
 describe("key catalogue", () => {

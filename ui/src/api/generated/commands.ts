@@ -263,7 +263,7 @@ export interface CommandApi {
   archiveAccount(id: string): Promise<any>;
   deleteAccount(id: string, hard?: boolean | null): Promise<any>;
   getAdvancedRiskMetrics(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;
-  getDistributionPlus(accountId?: unknown, projectId?: unknown, filter?: unknown, by?: unknown): Promise<any>;
+  getDistributionPlus(accountId?: string | null, projectId?: string | null, filter?: unknown, by?: string | null): Promise<any>;
   getSessionsPlus(accountId?: unknown, projectId?: unknown, filter?: unknown, metric?: unknown, customSessions?: unknown, holidays?: unknown): Promise<any>;
   getMagicGroups(accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
   getMagicDetail(magic?: unknown, accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;
@@ -402,7 +402,7 @@ export interface CommandApi {
   simulatePositionSizing(model?: unknown, accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown, params?: unknown): Promise<any>;
   comparePositionSizingModels(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;
   computeRiskOfRuin(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown, targetBalance?: unknown, riskPct?: unknown, nSimulations?: unknown, horizon?: unknown, ruinFloorPct?: unknown): Promise<any>;
-  professionalStatisticalEvidence(options?: { measure?: unknown; confidence?: unknown; bootstrapIterations?: unknown; bootstrapSeed?: unknown; oosRatio?: unknown; accountId?: unknown; projectId?: unknown; filter?: unknown; [key: string]: unknown }): Promise<any>;
+  professionalStatisticalEvidence(options?: { measure?: string | null; confidence?: number | null; bootstrapIterations?: number | null; bootstrapSeed?: number | null; oosRatio?: number | null; accountId?: string | null; projectId?: string | null; filter?: unknown; [key: string]: unknown }): Promise<any>;
   professionalCausalPositioning(options?: { model?: unknown; mode?: unknown; initialBalance?: unknown; minHistory?: unknown; window?: unknown; minLots?: unknown; maxLots?: unknown; maxRiskPct?: unknown; fractionMult?: unknown; riskPct?: unknown; fallbackSlPips?: unknown; accountId?: unknown; projectId?: unknown; filter?: unknown; [key: string]: unknown }): Promise<any>;
   professionalParameterLab(options?: { experiment?: unknown; values?: unknown; secondaryExperiment?: unknown; secondaryValues?: unknown; baseParams?: unknown; initialBalance?: unknown; objective?: unknown; tolerancePct?: unknown; oosRatio?: unknown; accountId?: unknown; projectId?: unknown; filter?: unknown; [key: string]: unknown }): Promise<any>;
   listProjects(): Promise<any>;

@@ -1311,6 +1311,7 @@ const en: Record<string, string> = {
     "The three bases start from different initial balances, so their percentages cannot be compared directly: standardized uses the unified analysis basis, report original the MT4 report's own figures, and the account funding path is rebuilt from the real deposits and withdrawals.",
   "dashboard.dd.no_data": "No data to compute",
   "dashboard.dd.report_original": "MT4 report original",
+  "distribution.engine_no_r": "No R-multiple data (the original stop-loss is needed)",
   "distribution.conc_note_prefix": "Reading: ",
   "distribution.conc_note_suffix":
     " the higher it is, the more the result depends on a few trades; when the top 20% of trades contribute over 80%, concentration is high.",
@@ -1411,6 +1412,7 @@ const en: Record<string, string> = {
   "drawdown.segments": "Drawdown periods",
   "drawdown.segments_failed": "Drawdown periods failed to load",
   "drawdown.trough": "Trough",
+  "drawdown.top_n": "Top {{n}}",
   "drawdown.underwater": "Underwater curve",
   "mfemae.baseline": "Baseline (unchanged)",
   "mfemae.col_delta": "Difference",

@@ -1213,6 +1213,7 @@ const zh: Record<string, string> = {
     "三种口径采用不同的初始资金基准，百分比不可直接横向比较：策略标准化按统一分析基准、报告原文按 MT4 报告口径、账户资金路径按真实出入金重建。",
   "dashboard.dd.no_data": "暂无可计算数据",
   "dashboard.dd.report_original": "MT4报告原文口径",
+  "distribution.engine_no_r": "缺少 R-multiple 数据（需要原始 SL）",
   "distribution.conc_note_prefix": "解读：",
   "distribution.conc_note_suffix":
     " 越高，收益越依赖少数交易；若前 20% 交易贡献超过 80%，说明集中度偏高。",
@@ -1307,6 +1308,7 @@ const zh: Record<string, string> = {
   "drawdown.segments": "回撤区间",
   "drawdown.segments_failed": "回撤明细加载失败",
   "drawdown.trough": "谷底",
+  "drawdown.top_n": "Top {{n}}",
   "drawdown.underwater": "水下曲线",
   "mfemae.baseline": "基准（不变）",
   "mfemae.col_delta": "差额",

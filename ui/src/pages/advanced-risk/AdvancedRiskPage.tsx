@@ -102,10 +102,24 @@ function EvidenceSummaryCard({
       </div>
       {summary ? (
         <div className="mt-3 grid grid-cols-2 gap-3 md:grid-cols-4">
-          <KpiCard size="sm" label={t("advanced_risk.evidence_mean")} value={summary.mean} />
-          <KpiCard size="sm" label={t("advanced_risk.evidence_ci")} value={summary.ci} />
-          <KpiCard size="sm" label={t("advanced_risk.evidence_p_value")} value={summary.p} />
-          <KpiCard size="sm" label={t("advanced_risk.evidence_runs")} value={summary.runs} />
+          {(
+            [
+              ["mean", "advanced_risk.evidence_mean", summary.mean],
+              ["ci", "advanced_risk.evidence_ci", summary.ci],
+              ["p_value", "advanced_risk.evidence_p_value", summary.p],
+              ["runs", "advanced_risk.evidence_runs", summary.runs],
+            ] as const
+          ).map(([figure, label, value]) => (
+            <div key={figure} data-evidence={figure}>
+              <KpiCard
+                size="sm"
+                label={t(label)}
+                value={value}
+                // The runs reading is words, not a figure: it wraps rather than being cut.
+                className={figure === "runs" ? "kv-kpi--wrap" : undefined}
+              />
+            </div>
+          ))}
         </div>
       ) : (
         <p className="mt-3 text-xs text-text-muted">

@@ -22,6 +22,7 @@ import {
 import { HistogramChart } from "../../components/charts";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
+import { distributionText } from "../../i18n/engineLabels";
 import { formatNumberOrDash, formatPercentOrDash } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
@@ -54,14 +55,17 @@ function Figure({
   value,
   hint,
   className,
+  figure,
 }: {
   label: ReactNode;
   value: string;
   hint?: string;
   className?: string;
+  /** Names the figure for tests and assistive tools. */
+  figure?: string;
 }) {
   return (
-    <div className="rounded-lg border border-border-subtle p-2">
+    <div className="rounded-lg border border-border-subtle p-2" data-figure={figure}>
       <div className="text-[11px] text-text-muted">{label}</div>
       <div className={`font-mono text-sm font-semibold ${className ?? ""}`}>{value}</div>
       {hint ? <div className="text-[11px] text-text-muted">{hint}</div> : null}
@@ -80,9 +84,10 @@ function DeepAnalysis({ plus }: { plus: DistributionPlus }) {
           <h4 className="mb-2 text-xs font-semibold">{t("distribution.concentration_title")}</h4>
           <div className="grid grid-cols-2 gap-2 md:grid-cols-5">
             {CONCENTRATION_ROWS.map(([key, label]) => (
-              <Figure key={key} label={t(label)} value={formatPercentOrDash(c[key])} />
+              <Figure key={key} figure={key} label={t(label)} value={formatPercentOrDash(c[key])} />
             ))}
             <Figure
+              figure="gini_coefficient"
               label={t("distribution.gini_label")}
               value={giniText(c.gini_coefficient)}
               hint={t("distribution.gini_hint")}
@@ -101,16 +106,19 @@ function DeepAnalysis({ plus }: { plus: DistributionPlus }) {
           {r.available ? (
             <div className="grid grid-cols-2 gap-2 md:grid-cols-5">
               <Figure
+                figure="r_n"
                 label={t("distribution.r_n")}
                 value={String(typeof r.n === "number" ? r.n : 0)}
               />
               <Figure
+                figure="expectancy_r"
                 label={t("distribution.r_expectancy")}
                 value={formatNumberOrDash(r.expectancyR, 3)}
                 hint={t("distribution.r_expectancy_hint")}
                 className={toneClass[expectancyTone(r.expectancyR)]}
               />
               <Figure
+                figure="win_rate_r"
                 label={t("distribution.r_winrate")}
                 value={formatPercentOrDash(r.winRateR, 2)}
               />
@@ -121,7 +129,9 @@ function DeepAnalysis({ plus }: { plus: DistributionPlus }) {
               />
             </div>
           ) : (
-            <p className="text-xs text-text-muted">{r.message ?? t("distribution.r_no_data")}</p>
+            <p className="text-xs text-text-muted">
+              {distributionText(r.message) ?? t("distribution.r_no_data")}
+            </p>
           )}
         </section>
       ) : null}
@@ -131,19 +141,23 @@ function DeepAnalysis({ plus }: { plus: DistributionPlus }) {
           <div className="grid gap-2 md:grid-cols-2">
             {(
               [
-                ["distribution.streak_win", plus.streaks.win],
-                ["distribution.streak_loss", plus.streaks.loss],
+                ["distribution.streak_win", "win", plus.streaks.win],
+                ["distribution.streak_loss", "loss", plus.streaks.loss],
               ] as const
-            ).map(([label, s]) => {
+            ).map(([label, side, s]) => {
               const f = streakFigures(s);
               return (
-                <div key={label} className="rounded-lg border border-border-subtle p-2">
+                <div
+                  key={label}
+                  className="rounded-lg border border-border-subtle p-2"
+                  data-streak={side}
+                >
                   <div className="mb-1 text-xs font-semibold">{t(label)}</div>
                   <div className="grid grid-cols-4 gap-2 text-xs">
-                    <Figure label={t("distribution.s_count")} value={f.count} />
-                    <Figure label={t("distribution.s_mean")} value={f.mean} />
-                    <Figure label={t("distribution.s_median")} value={f.median} />
-                    <Figure label={t("distribution.s_max")} value={f.max} />
+                    <Figure figure="count" label={t("distribution.s_count")} value={f.count} />
+                    <Figure figure="mean" label={t("distribution.s_mean")} value={f.mean} />
+                    <Figure figure="median" label={t("distribution.s_median")} value={f.median} />
+                    <Figure figure="max" label={t("distribution.s_max")} value={f.max} />
                   </div>
                 </div>
               );
@@ -156,7 +170,7 @@ function DeepAnalysis({ plus }: { plus: DistributionPlus }) {
           <h4 className="mb-2 text-xs font-semibold">{t("distribution.normality_title")}</h4>
           {normality.p !== null ? (
             <div className="flex flex-wrap items-center gap-2 text-xs">
-              <span className="font-mono">
+              <span className="font-mono" data-figure="normality_p">
                 {t("distribution.p_value", { value: normality.p.toFixed(4) })}
               </span>
               <span
@@ -275,6 +289,7 @@ export function DistributionPage() {
             <button
               type="button"
               className="text-xs font-semibold"
+              data-testid="distribution-deep-toggle"
               aria-expanded={deepOpen}
               onClick={() => setDeepOpen((o) => !o)}
             >

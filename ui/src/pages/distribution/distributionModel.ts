@@ -7,6 +7,7 @@ import {
   type StreakStats,
 } from "../../api/decode/distribution";
 import type { QualityItem, Translate } from "../../components/analysis/types";
+import { distributionText } from "../../i18n/engineLabels";
 import { formatNumber, formatNumberOrDash, isFiniteNumber } from "../../lib/format";
 
 export const DISTRIBUTION_FIELDS = [
@@ -33,7 +34,7 @@ export function distributionQualityItem(
     return {
       label: t("distribution.quality_r_label"),
       level: "missing",
-      detail: r.message ?? t("distribution.quality_r_missing"),
+      detail: distributionText(r.message) ?? t("distribution.quality_r_missing"),
     };
   return {
     label: t("distribution.quality_r_label"),

@@ -98,7 +98,7 @@ describe("drawdown periods and curve", () => {
   ])("%d periods show %d rows under %s", (n, rows, subtitle) => {
     const dd = decodeDrawdown({ drawdowns: Array.from({ length: n }, (_, i) => period(i)) })!;
     expect(periodRows(dd.periods)).toHaveLength(rows);
-    expect(periodsSubtitle(dd.periods.length)).toBe(subtitle);
+    expect(periodsSubtitle(dd.periods.length, t)).toBe(subtitle);
   });
 
   it("keeps the received order and formats each cell", () => {

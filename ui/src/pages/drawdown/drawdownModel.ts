@@ -149,4 +149,5 @@ export function periodRows(periods: readonly DrawdownPeriod[]): PeriodRow[] {
   }));
 }
 
-export const periodsSubtitle = (count: number) => `Top ${Math.min(MAX_PERIODS, count)}`;
+export const periodsSubtitle = (count: number, t: Translate) =>
+  t("drawdown.top_n", { n: Math.min(MAX_PERIODS, count) });

@@ -1,0 +1,71 @@
+#include "methods/professional_methods.hpp"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "analysis/analysis_data.hpp"
+#include "analysis/statistical_evidence.hpp"
+#include "analysis/trade_series.hpp"
+#include "methods/params.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+// A share or level strictly between 0 and 1; the default when absent or null.
+Result<double> open_unit(const Json& p, const char* key, double fallback) {
+  KOVRA_TRY(const double v, number(p, key, fallback, 0.0, 1.0));
+  if (v <= 0.0 || v >= 1.0) return invalid_params(std::string(key) + " must lie between 0 and 1");
+  return v;
+}
+
+Result<analysis::EvidenceSettings> evidence_settings(const Json& p) {
+  analysis::EvidenceSettings s;
+  KOVRA_TRY(s.confidence, open_unit(p, "confidence", s.confidence));
+  KOVRA_TRY(s.oos_ratio, open_unit(p, "oos_ratio", s.oos_ratio));
+  // Each resample costs one pass over the trades; the draw budget lowers the count further for
+  // long histories.
+  KOVRA_TRY(s.bootstrap_iterations,
+            integer(p, "bootstrap_iterations", s.bootstrap_iterations, 1, 100000));
+  KOVRA_TRY(s.bootstrap_seed,
+            integer(p, "bootstrap_seed", s.bootstrap_seed, std::numeric_limits<std::int64_t>::min(),
+                    std::numeric_limits<std::int64_t>::max()));
+  return s;
+}
+
+// The per-trade outcomes of a measure with a finite value, in trade order.
+std::vector<double> measure_values(const store::TradeFrame& f, const std::string& measure) {
+  std::vector<double> out;
+  out.reserve(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const double v = measure == "r_multiple" ? analysis::r_multiple(f, i) : f.profit_net[i];
+    if (std::isfinite(v)) out.push_back(v);
+  }
+  return out;
+}
+
+Result<Json> statistical_evidence(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(const auto measure_given, optional_text(p, "measure"));
+  const std::string measure = measure_given.value_or("profit_net");
+  KOVRA_TRY(const auto settings, evidence_settings(p));
+  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+  const store::TradeFrame& f = data.frame();
+  const bool known = measure == "profit_net" || measure == "r_multiple";
+  const std::vector<double> values = known ? measure_values(f, measure) : std::vector<double>();
+  Json out = analysis::statistical_evidence(values, f.size(), settings);
+  out["measure"] = measure;
+  if (!known) {
+    out["available"] = false;
+    out["unavailable_reason"] = "measure_unavailable";
+  }
+  return out;
+}
+
+}  // namespace
+
+void add_professional_methods(MethodTable& table) {
+  table.add("professional.statistical_evidence", statistical_evidence);
+}
+
+}  // namespace kovra::engine::methods
