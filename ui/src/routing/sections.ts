@@ -14,6 +14,8 @@ import { drawdownNav } from "../pages/drawdown/navigation";
 import { distributionNav } from "../pages/distribution/navigation";
 import { advancedRiskNav } from "../pages/advanced-risk/navigation";
 import { mfeMaeNav } from "../pages/mfe-mae/navigation";
+import { notesNav } from "../pages/notes/navigation";
+import { calendarNav } from "../pages/calendar/navigation";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
@@ -23,6 +25,8 @@ export const builtSubPages: NavEntry[] = [
   distributionNav,
   advancedRiskNav,
   mfeMaeNav,
+  notesNav,
+  calendarNav,
 ];
 
 export const analysisSections: Section[] = joinSections(
