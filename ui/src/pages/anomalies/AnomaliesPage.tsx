@@ -17,6 +17,7 @@ import {
   useAnalysisResource,
 } from "../../components/analysis";
 import { t } from "../../i18n";
+import { TableHead } from "../TableHead";
 import { formatCurrency } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
@@ -36,16 +37,16 @@ function Section({ report, dim }: { report: AnomalyReport; dim: AnomalySectionKe
     <div className="space-y-2">
       <div className="overflow-x-auto">
         <table className="w-full text-xs" data-testid="anomaly-table">
-          <thead className="text-text-muted">
-            <tr>
-              <th className="py-1 text-left font-normal">{t("anomalies.col_trade_id")}</th>
-              <th className="py-1 text-left font-normal">{t("anomalies.col_symbol")}</th>
-              <th className="py-1 text-right font-normal">{t("anomalies.col_lots")}</th>
-              <th className="py-1 text-right font-normal">{t("anomalies.col_pnl")}</th>
-              <th className="py-1 text-right font-normal">{t("anomalies.col_anomaly")}</th>
-              <th className="py-1 text-right font-normal">{t("anomalies.col_close_time")}</th>
-            </tr>
-          </thead>
+          <TableHead
+            columns={[
+              [t("anomalies.col_trade_id")],
+              [t("anomalies.col_symbol")],
+              [t("anomalies.col_lots"), "right"],
+              [t("anomalies.col_pnl"), "right"],
+              [t("anomalies.col_anomaly"), "right"],
+              [t("anomalies.col_close_time"), "right"],
+            ]}
+          />
           <tbody>
             {section.items.map((item, i) => {
               const r = anomalyRow(item);

@@ -5,6 +5,7 @@ import { commandApi } from "../../api/commandApi";
 import { decodeBackupList, type BackupEntry } from "../../api/decode/workspace";
 import { Button, ErrorState } from "../../components/analysis";
 import { t } from "../../i18n";
+import { TableHead } from "../TableHead";
 import { useMemoList, type ListMemo } from "../useMemoList";
 import { sizeText, stampText } from "./backupModel";
 import { useBackupActions } from "./useBackupActions";
@@ -49,14 +50,15 @@ export function BackupPage() {
       );
     return (
       <table className="w-full text-sm" data-testid="backup-table">
-        <thead className="text-xs text-text-muted">
-          <tr>
-            <th className="py-1 text-left font-normal">{t("backup.col_name")}</th>
-            <th className="py-1 text-left font-normal">{t("backup.size")}</th>
-            <th className="py-1 text-left font-normal">{t("backup.created")}</th>
-            <th className="py-1 text-right font-normal">{t("backup.col_action")}</th>
-          </tr>
-        </thead>
+        <TableHead
+          className="text-xs"
+          columns={[
+            [t("backup.col_name")],
+            [t("backup.size")],
+            [t("backup.created")],
+            [t("backup.col_action"), "right"],
+          ]}
+        />
         <tbody>
           {list.map((b) => (
             <tr key={b.path} className="border-t border-border-subtle" data-backup={b.name}>

@@ -3,6 +3,7 @@ import type { CalendarEvent } from "../../api/decode/workspace";
 import type { Rec } from "../../api/decode/shape";
 import { Modal } from "../../components/analysis";
 import { t } from "../../i18n";
+import { TableHead } from "../TableHead";
 import { formatCurrency, formatFixed, formatNumber, isFiniteNumber } from "../../lib/format";
 import { dayFigures } from "./calendarModel";
 import { ImpactBadge } from "./ImpactBadge";
@@ -56,14 +57,14 @@ export function DayDialog({ detail, onClose }: { detail: DayDetail | null; onClo
           <p className="py-4 text-center text-xs text-text-muted">{t("calendar.no_day_trades")}</p>
         ) : (
           <table className="w-full text-xs">
-            <thead className="text-text-muted">
-              <tr>
-                <th className="py-1 text-left font-normal">{t("calendar.th_symbol")}</th>
-                <th className="py-1 text-left font-normal">{t("calendar.th_side")}</th>
-                <th className="py-1 text-right font-normal">{t("calendar.th_lots")}</th>
-                <th className="py-1 text-right font-normal">{t("calendar.th_pnl")}</th>
-              </tr>
-            </thead>
+            <TableHead
+              columns={[
+                [t("calendar.th_symbol")],
+                [t("calendar.th_side")],
+                [t("calendar.th_lots"), "right"],
+                [t("calendar.th_pnl"), "right"],
+              ]}
+            />
             <tbody>
               {detail.trades.map((tr, i) => {
                 const pnl = isFiniteNumber(tr.profit_net) ? tr.profit_net : 0;

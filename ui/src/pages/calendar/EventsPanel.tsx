@@ -1,6 +1,7 @@
 // The events panel: the form that adds an economic event and the table of the kept events.
 import { Button } from "../../components/analysis";
 import { t } from "../../i18n";
+import { TableHead } from "../TableHead";
 import { ImpactBadge } from "./ImpactBadge";
 import type { CalendarEventsView } from "./useCalendarEvents";
 
@@ -59,16 +60,16 @@ export function EventsPanel({ v }: { v: CalendarEventsView }) {
         <p className="py-4 text-center text-xs text-text-muted">{t("calendar.no_events")}</p>
       ) : (
         <table className="w-full text-xs" data-testid="calendar-events-table">
-          <thead className="text-text-muted">
-            <tr>
-              <th className="py-1 text-left font-normal">{t("calendar.th_date")}</th>
-              <th className="py-1 text-left font-normal">{t("calendar.th_event")}</th>
-              <th className="py-1 text-left font-normal">{t("calendar.th_impact")}</th>
-              <th className="py-1 text-left font-normal">{t("calendar.th_currency")}</th>
-              <th className="py-1 text-left font-normal">{t("calendar.th_notes")}</th>
-              <th className="py-1" />
-            </tr>
-          </thead>
+          <TableHead
+            columns={[
+              [t("calendar.th_date")],
+              [t("calendar.th_event")],
+              [t("calendar.th_impact")],
+              [t("calendar.th_currency")],
+              [t("calendar.th_notes")],
+              [""],
+            ]}
+          />
           <tbody>
             {events.map((e) => (
               <tr key={e.id} className="border-t border-border-subtle">
