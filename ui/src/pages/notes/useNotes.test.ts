@@ -1,3 +1,4 @@
+import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { flush, renderHook } from "../../lib/render-hook.testing";
 import { useAppStore } from "../../stores/appStore";
@@ -27,9 +28,13 @@ describe("journal list", () => {
     const answers: ((v: unknown) => void)[] = [];
     api.listNotes.mockImplementation(() => new Promise((resolve) => answers.push(resolve)));
     const h = await renderHook((s: NoteScopeInput) => useNotes(s), account);
-    h.current.setKeyword("x");
+    act(() => {
+      h.current.setKeyword("x");
+    });
     await flush();
-    h.current.setKeyword("xa");
+    act(() => {
+      h.current.setKeyword("xa");
+    });
     await flush();
     expect(api.listNotes.mock.calls.map((c) => c[2])).toEqual([undefined, "x", "xa"]);
     answers[2]({ items: [note("latest")] });
@@ -50,9 +55,13 @@ describe("journal list", () => {
     });
     await flush();
     expect(api.listNotes).toHaveBeenLastCalledWith("p1", undefined, undefined);
-    h.current.setForm({ title: "  周复盘 ", content: "c", tags: " a , , b ", template: "" });
+    act(() => {
+      h.current.setForm({ title: "  周复盘 ", content: "c", tags: " a , , b ", template: "" });
+    });
     await flush();
-    await h.current.create();
+    await act(async () => {
+      await h.current.create();
+    });
     expect(api.createNote).toHaveBeenCalledWith(
       "  周复盘 ",
       "c",
@@ -68,9 +77,13 @@ describe("journal list", () => {
   it("sends nothing for a blank title", async () => {
     api.listNotes.mockResolvedValue({ items: [] });
     const h = await renderHook((s: NoteScopeInput) => useNotes(s), account);
-    h.current.setForm({ title: "   ", content: "", tags: "", template: "" });
+    act(() => {
+      h.current.setForm({ title: "   ", content: "", tags: "", template: "" });
+    });
     await flush();
-    await h.current.create();
+    await act(async () => {
+      await h.current.create();
+    });
     expect(api.createNote).not.toHaveBeenCalled();
   });
 

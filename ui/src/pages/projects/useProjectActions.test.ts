@@ -1,3 +1,4 @@
+import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { flush, renderHook } from "../../lib/render-hook.testing";
 import { useAppStore } from "../../stores/appStore";
@@ -49,11 +50,17 @@ describe("scenario actions", () => {
   it("a new scenario becomes the active project at once and clears the account", async () => {
     api.createProject.mockResolvedValue(row("p9"));
     const { h, reload } = await mounted();
-    h.current.startNew();
+    act(() => {
+      h.current.startNew();
+    });
     await flush();
-    h.current.setForm({ ...EMPTY_PROJECT_FORM, name: "新场景", accountIds: ["a1"] });
+    act(() => {
+      h.current.setForm({ ...EMPTY_PROJECT_FORM, name: "新场景", accountIds: ["a1"] });
+    });
     await flush();
-    await h.current.save();
+    await act(async () => {
+      await h.current.save();
+    });
     await flush();
     expect(api.createProject).toHaveBeenCalledWith(expect.objectContaining({ name: "新场景" }));
     expect(useAppStore.getState().activeProject?.id).toBe("p9");
@@ -66,9 +73,13 @@ describe("scenario actions", () => {
     useAppStore.setState({ activeProject: active("p1") });
     api.updateProject.mockResolvedValue(row("p2"));
     const { h } = await mounted();
-    h.current.startEdit(decodeProject(row("p2")));
+    act(() => {
+      h.current.startEdit(decodeProject(row("p2")));
+    });
     await flush();
-    await h.current.save();
+    await act(async () => {
+      await h.current.save();
+    });
     expect(api.updateProject).toHaveBeenCalledWith("p2", expect.objectContaining({ name: "P p2" }));
     expect(useAppStore.getState().activeProject).toEqual(active("p1"));
   });
@@ -76,11 +87,17 @@ describe("scenario actions", () => {
   it("a failed save keeps the form open with its values", async () => {
     api.createProject.mockRejectedValue({ code: "INTERNAL", message: "[INTERNAL] x" });
     const { h, reload } = await mounted();
-    h.current.startNew();
+    act(() => {
+      h.current.startNew();
+    });
     await flush();
-    h.current.setForm({ ...EMPTY_PROJECT_FORM, name: "n", accountIds: ["a1"] });
+    act(() => {
+      h.current.setForm({ ...EMPTY_PROJECT_FORM, name: "n", accountIds: ["a1"] });
+    });
     await flush();
-    await h.current.save();
+    await act(async () => {
+      await h.current.save();
+    });
     await flush();
     expect(h.current.open).toBe(true);
     expect(h.current.form.name).toBe("n");
@@ -92,7 +109,9 @@ describe("scenario actions", () => {
   it("deleting the active scenario clears the active project", async () => {
     useAppStore.setState({ activeProject: active("p1"), activeAccountId: null });
     const { h } = await mounted();
-    await h.current.remove(decodeProject(row("p1")));
+    await act(async () => {
+      await h.current.remove(decodeProject(row("p1")));
+    });
     expect(api.deleteProject).toHaveBeenCalledWith("p1");
     expect(useAppStore.getState().activeProject).toBeNull();
     expect(useAppStore.getState().activeAccountId).toBeNull();
@@ -100,7 +119,9 @@ describe("scenario actions", () => {
 
   it("a scenario without accounts is not loaded", async () => {
     const { h } = await mounted();
-    h.current.load(decodeProject(row("p3", [])));
+    act(() => {
+      h.current.load(decodeProject(row("p3", [])));
+    });
     expect(toast.warning).toHaveBeenCalledWith("这个分析场景没有包含账户，请先编辑后再加载。");
     expect(useAppStore.getState().activeProject).toBeNull();
   });
