@@ -167,3 +167,22 @@ export function ipcCall(page, name, args) {
     { name, args },
   );
 }
+
+// A page of a fresh browser context that records its security-policy violations in
+// `window.__cspViolations` and its console errors in `errors`.
+export async function watchedPage(
+  browser,
+  errors = [],
+  viewport = { width: 1400, height: 1000 },
+) {
+  const context = await browser.newContext({ viewport });
+  await context.addInitScript(() => {
+    window.__cspViolations = [];
+    document.addEventListener("securitypolicyviolation", (e) =>
+      window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
+    );
+  });
+  const page = await context.newPage();
+  watchConsole(page, errors);
+  return page;
+}

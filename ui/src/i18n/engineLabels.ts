@@ -13,7 +13,7 @@ const SESSION_KEYS: Record<string, string> = {
 };
 
 // Weekday rows are keyed 0 (Monday) to 6 (Sunday).
-const WEEKDAY_KEYS = [
+export const WEEKDAY_KEYS = [
   "calendar.wd_mon",
   "calendar.wd_tue",
   "calendar.wd_wed",

@@ -27,6 +27,11 @@ export const pageLoaders = {
   portfolio: named(() => import("../pages/portfolio/PortfolioPage"), "PortfolioPage"),
   reviewRule: named(() => import("../pages/ai-review-rule/ReviewRulePage"), "ReviewRulePage"),
   settings: named(() => import("../pages/settings/SettingsPage"), "SettingsPage"),
+  backup: named(() => import("../pages/backup/BackupPage"), "BackupPage"),
+  notes: named(() => import("../pages/notes/NotesPage"), "NotesPage"),
+  calendar: named(() => import("../pages/calendar/CalendarPage"), "CalendarPage"),
+  anomalies: named(() => import("../pages/anomalies/AnomaliesPage"), "AnomaliesPage"),
+  projects: named(() => import("../pages/projects/ProjectsPage"), "ProjectsPage"),
 } satisfies Record<string, Loader>;
 
 const cache = new Map<string, LazyExoticComponent<ComponentType>>();
@@ -49,12 +54,16 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   montecarlo: "monteCarlo",
   whatif: "whatIf",
   "risk-budget": "riskBudget",
+  notes: "notes",
+  calendar: "calendar",
 };
 
 // Suite tabs built so far, by suite sub-page id and tab id.
 export const suiteTabLoaders: Record<string, keyof typeof pageLoaders> = {
   "ai-suite:rule": "reviewRule",
   "export:periodic": "periodicSnapshot",
+  "export:backup": "backup",
+  "anomaly-cost:anomaly": "anomalies",
   "optimization-suite:portfolio": "portfolio",
 };
 

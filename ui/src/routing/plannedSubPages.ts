@@ -10,7 +10,6 @@ const entry = (id: string, section: string, labelKey: string, hintKey: string): 
 });
 
 export const plannedSubPages: NavEntry[] = [
-  entry("calendar", "overview", "analysis_nav.sub_calendar", "analysis_nav.sub_calendar_hint"),
   entry(
     "risk-of-ruin",
     "risk",
@@ -149,7 +148,6 @@ export const plannedSubPages: NavEntry[] = [
     "analysis_nav.sub_time-machine",
     "analysis_nav.sub_time-machine_hint",
   ),
-  entry("notes", "review", "analysis_nav.sub_notes", "analysis_nav.sub_notes_hint"),
   entry("ai-suite", "review", "analysis_nav.sub_ai-suite", "analysis_nav.sub_ai-suite_hint"),
   entry("milestones", "review", "analysis_nav.sub_milestones", "analysis_nav.sub_milestones_hint"),
   entry("export", "reports", "analysis_nav.sub_export", "analysis_nav.sub_export_hint"),

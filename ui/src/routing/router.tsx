@@ -35,7 +35,7 @@ export const routes: RouteObject[] = [
         path,
         element: <Navigate to={to} replace />,
       })),
-      { path: "projects", element: <RouteEmpty labelKey="nav.projects" /> },
+      { path: "projects", element: <Lazy page="projects" /> },
       { path: "backup", element: <Navigate to="/analysis/reports/export#backup" replace /> },
       { path: "settings", element: <Lazy page="settings" /> },
       { path: "glossary", element: <RouteEmpty labelKey="nav.glossary" /> },

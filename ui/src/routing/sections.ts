@@ -17,6 +17,8 @@ import { mfeMaeNav } from "../pages/mfe-mae/navigation";
 import { monteCarloNav } from "../pages/montecarlo/navigation";
 import { whatIfNav } from "../pages/whatif/navigation";
 import { riskBudgetNav } from "../pages/risk-budget/navigation";
+import { notesNav } from "../pages/notes/navigation";
+import { calendarNav } from "../pages/calendar/navigation";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
@@ -29,6 +31,8 @@ export const builtSubPages: NavEntry[] = [
   monteCarloNav,
   whatIfNav,
   riskBudgetNav,
+  notesNav,
+  calendarNav,
 ];
 
 export const analysisSections: Section[] = joinSections(

@@ -1,0 +1,143 @@
+// The anomaly tab: the trades that anomaly detection flags for the current account or scenario,
+// one table per dimension. It sends only the selection, so the command's thresholds apply.
+import { useState } from "react";
+import { commandApi } from "../../api/commandApi";
+import {
+  decodeAnomalies,
+  type AnomalyReport,
+  type AnomalySectionKey,
+} from "../../api/decode/workspace";
+import {
+  AnalysisQualityBar,
+  EmptyState,
+  ErrorState,
+  GlossaryTerm,
+  LoadingState,
+  NoAccountState,
+  useAnalysisResource,
+} from "../../components/analysis";
+import { t } from "../../i18n";
+import { TableHead } from "../TableHead";
+import { formatCurrency } from "../../lib/format";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import { qualityBasis } from "../qualityBasis";
+import { anomalyQualityItem, anomalyRow, anomalyTotal, DIMENSIONS, limitOf } from "./anomalyModel";
+
+function Section({ report, dim }: { report: AnomalyReport; dim: AnomalySectionKey }) {
+  const section = report.sections[dim];
+  if (section.items.length === 0)
+    return (
+      <div className="rounded-lg border border-success/40 bg-success/10 p-4 text-sm text-success">
+        {t("anomalies.none_this_dim")}
+      </div>
+    );
+  const limit = limitOf(section);
+  return (
+    <div className="space-y-2">
+      <div className="overflow-x-auto">
+        <table className="w-full text-xs" data-testid="anomaly-table">
+          <TableHead
+            columns={[
+              [t("anomalies.col_trade_id")],
+              [t("anomalies.col_symbol")],
+              [t("anomalies.col_lots"), "right"],
+              [t("anomalies.col_pnl"), "right"],
+              [t("anomalies.col_anomaly"), "right"],
+              [t("anomalies.col_close_time"), "right"],
+            ]}
+          />
+          <tbody>
+            {section.items.map((item, i) => {
+              const r = anomalyRow(item);
+              return (
+                <tr key={`${r.tradeId}-${i}`} className="border-t border-border-subtle">
+                  <td className="py-1 font-mono">{r.tradeId}</td>
+                  <td className="py-1">{r.symbol}</td>
+                  <td className="py-1 text-right font-mono">{r.lots}</td>
+                  <td
+                    className={`py-1 text-right font-mono ${r.profit >= 0 ? "text-success" : "text-danger"}`}
+                  >
+                    {formatCurrency(r.profit)}
+                  </td>
+                  <td className="py-1 text-right font-mono">{r.value}</td>
+                  <td className="py-1 text-right font-mono">{r.closeTime}</td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      </div>
+      {limit && <p className="text-xs text-text-muted">{t("anomalies.limited", limit)}</p>}
+    </div>
+  );
+}
+
+export function AnomaliesPage() {
+  const scope = useAnalysisScope();
+  const basis = useAnalysisBasis();
+  const [dim, setDim] = useState<AnomalySectionKey>("iqr_profit");
+  const resource = useAnalysisResource<AnomalyReport>("anomalies", async (s) =>
+    decodeAnomalies(await commandApi.detectAnomalies(s.accountId, s.projectId, s.filter)),
+  );
+  if (!scope.hasScope) return <NoAccountState description={t("anomalies.no_account")} />;
+  const report = resource.data;
+  if (!report && resource.error)
+    return <ErrorState title={t("anomalies.fail_title")} description={resource.error} />;
+  if (!report) return <LoadingState text={t("anomalies.loading")} />;
+  if (!report.available)
+    return (
+      <EmptyState title={t("anomalies.empty_title")} description={t("anomalies.empty_desc")} />
+    );
+  const total = anomalyTotal(report);
+  const selected = DIMENSIONS.find((d) => d.key === dim) ?? DIMENSIONS[0];
+  return (
+    <div className="space-y-4" data-testid="anomalies-page">
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[anomalyQualityItem(total, t)]}
+      />
+      <section className="kv-card space-y-3 p-4">
+        <div className="flex flex-wrap items-end justify-between gap-2 border-b border-border-subtle">
+          <div className="flex flex-wrap gap-1" role="tablist">
+            {DIMENSIONS.map((d) => {
+              const count = report.sections[d.key].count;
+              const active = d.key === selected.key;
+              return (
+                <button
+                  key={d.key}
+                  type="button"
+                  role="tab"
+                  aria-selected={active}
+                  data-dimension={d.key}
+                  onClick={() => setDim(d.key)}
+                  className={`-mb-px flex items-center gap-1 border-b-2 px-3 py-2 text-sm ${active ? "border-accent font-semibold" : "border-transparent text-text-muted"}`}
+                >
+                  {t(d.labelKey)}
+                  {count > 0 && (
+                    <span className="rounded-full bg-danger/15 px-1.5 text-[10px] text-danger">
+                      {count}
+                    </span>
+                  )}
+                </button>
+              );
+            })}
+          </div>
+          <div className="pb-2 text-xs text-text-muted" data-testid="anomaly-total">
+            {t("anomalies.found_prefix")}{" "}
+            <span className="font-semibold text-text-primary">{total}</span>{" "}
+            {t("anomalies.found_suffix")}
+          </div>
+        </div>
+        <p className="text-xs text-text-muted">
+          {t(selected.descKey)} · <GlossaryTerm slug="iqr">IQR</GlossaryTerm>
+          {t("anomalies.hint_iqr_mid")}
+          <GlossaryTerm slug="z-score">Z-Score</GlossaryTerm>
+          {t("anomalies.hint_zscore_suffix")}
+        </p>
+        <Section report={report} dim={selected.key} />
+      </section>
+    </div>
+  );
+}
