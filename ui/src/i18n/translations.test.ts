@@ -178,6 +178,15 @@ const ADDITIONS = [
   "mfemae.engine_tp_early",
   "mfemae.engine_tp_sound",
   "mfemae.engine_tp_too_early",
+  "trades.tag",
+  "trades.tag_add",
+  "trades.tag_edit",
+  "trades.tag_saved",
+  "trades.tag_failed",
+  "trades.filter_symbol",
+  "trades.filter_symbol_hint",
+  "trades.filter_all_sides",
+  "trades.filter_clear",
 ];
 
 describe("key catalogue", () => {

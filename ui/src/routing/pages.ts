@@ -23,6 +23,7 @@ export const pageLoaders = {
   ),
   portfolio: named(() => import("../pages/portfolio/PortfolioPage"), "PortfolioPage"),
   reviewRule: named(() => import("../pages/ai-review-rule/ReviewRulePage"), "ReviewRulePage"),
+  tradeList: named(() => import("../pages/trades/TradeListPage"), "TradeListPage"),
 } satisfies Record<string, Loader>;
 
 const cache = new Map<string, LazyExoticComponent<ComponentType>>();
