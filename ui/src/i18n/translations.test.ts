@@ -187,6 +187,8 @@ const ADDITIONS = [
   "trades.filter_symbol_hint",
   "trades.filter_all_sides",
   "trades.filter_clear",
+  "timemachine.speed",
+  "timemachine.position",
 ];
 
 describe("key catalogue", () => {

@@ -23,6 +23,7 @@ export const pageLoaders = {
   ),
   portfolio: named(() => import("../pages/portfolio/PortfolioPage"), "PortfolioPage"),
   reviewRule: named(() => import("../pages/ai-review-rule/ReviewRulePage"), "ReviewRulePage"),
+  timeMachine: named(() => import("../pages/time-machine/TimeMachinePage"), "TimeMachinePage"),
   tradeList: named(() => import("../pages/trades/TradeListPage"), "TradeListPage"),
 } satisfies Record<string, Loader>;
 
@@ -43,6 +44,7 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   distribution: "distribution",
   "advanced-risk": "advancedRisk",
   "mfe-mae": "mfeMae",
+  "time-machine": "timeMachine",
 };
 
 // Suite tabs built so far, by suite sub-page id and tab id.

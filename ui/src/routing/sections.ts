@@ -14,6 +14,7 @@ import { drawdownNav } from "../pages/drawdown/navigation";
 import { distributionNav } from "../pages/distribution/navigation";
 import { advancedRiskNav } from "../pages/advanced-risk/navigation";
 import { mfeMaeNav } from "../pages/mfe-mae/navigation";
+import { timeMachineNav } from "../pages/time-machine/navigation";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
@@ -23,6 +24,7 @@ export const builtSubPages: NavEntry[] = [
   distributionNav,
   advancedRiskNav,
   mfeMaeNav,
+  timeMachineNav,
 ];
 
 export const analysisSections: Section[] = joinSections(
