@@ -23,6 +23,7 @@ export const pageLoaders = {
   ),
   portfolio: named(() => import("../pages/portfolio/PortfolioPage"), "PortfolioPage"),
   reviewRule: named(() => import("../pages/ai-review-rule/ReviewRulePage"), "ReviewRulePage"),
+  customReport: named(() => import("../pages/custom-report/CustomReportPage"), "CustomReportPage"),
   timeMachine: named(() => import("../pages/time-machine/TimeMachinePage"), "TimeMachinePage"),
   tradeList: named(() => import("../pages/trades/TradeListPage"), "TradeListPage"),
 } satisfies Record<string, Loader>;
@@ -50,6 +51,7 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
 // Suite tabs built so far, by suite sub-page id and tab id.
 export const suiteTabLoaders: Record<string, keyof typeof pageLoaders> = {
   "ai-suite:rule": "reviewRule",
+  "export:report": "customReport",
   "export:periodic": "periodicSnapshot",
   "optimization-suite:portfolio": "portfolio",
 };
