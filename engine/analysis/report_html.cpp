@@ -10,18 +10,12 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::string fixed(double v, int digits) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
-  return std::string(buf, r.ptr);
-}
-
 // A figure of the metrics: numbers with two decimals, missing or null as a dash.
 std::string figure(const Json& metrics, const char* key, const char* suffix = "") {
   auto it = metrics.find(key);
   if (it == metrics.end() || !it->is_number()) return "—";
   if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>()) + suffix;
-  return fixed(it->get<double>(), 2) + suffix;
+  return fixed_text(it->get<double>(), 2) + suffix;
 }
 
 void row(std::string& out, std::string_view label, const std::string& value) {
@@ -57,7 +51,15 @@ void key_figures(std::string& out, const ReportInput& in) {
   out += "</table>\n";
 }
 
-void monthly_table(std::string& out, const Json& monthly) {
+}  // namespace
+
+std::string fixed_text(double v, int digits) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+  return std::string(buf, r.ptr);
+}
+
+void append_monthly_table(std::string& out, const Json& monthly) {
   out += "<h2>月度盈亏</h2>\n<table class=\"monthly\">\n<tr><th>年份</th>";
   for (int m = 1; m <= 12; ++m) out += "<th>" + std::to_string(m) + "月</th>";
   out += "<th>全年</th></tr>\n";
@@ -67,28 +69,28 @@ void monthly_table(std::string& out, const Json& monthly) {
     for (const auto& c : year.value("cells", Json::array())) {
       const int month = c.value("month", 0);
       if (month >= 1 && month <= 12 && c.contains("pnl") && c["pnl"].is_number()) {
-        cells[month - 1] = fixed(c["pnl"].get<double>(), 2);
+        cells[month - 1] = fixed_text(c["pnl"].get<double>(), 2);
       }
     }
     out += "<tr><th>" + html_escape(year.contains("year") ? year["year"].dump() : "") + "</th>";
     for (const auto& c : cells) out += "<td>" + html_escape(c) + "</td>";
     const Json total = year.value("year_pnl", Json());
-    out += "<td>" + (total.is_number() ? fixed(total.get<double>(), 2) : std::string()) +
+    out += "<td>" + (total.is_number() ? fixed_text(total.get<double>(), 2) : std::string()) +
            "</td></tr>\n";
   }
   out += "</table>\n";
 }
 
-void trade_table(std::string& out, const store::TradeFrame& f) {
+void append_trade_table(std::string& out, const store::TradeFrame& f) {
   out +=
       "<h2>交易明细</h2>\n<table class=\"trades\">\n<tr><th>订单号</th><th>品种</th>"
       "<th>方向</th><th>手数</th><th>开仓时间</th><th>平仓时间</th><th>净盈亏</th></tr>\n";
   const std::size_t n = f.size() < kMaxReportTrades ? f.size() : kMaxReportTrades;
   for (std::size_t i = 0; i < n; ++i) {
     out += "<tr><td>" + html_escape(f.ticket(i)) + "</td><td>" + html_escape(f.symbol_of(i)) +
-           "</td><td>" + html_escape(f.side_of(i)) + "</td><td>" + fixed(f.lots[i], 2) +
+           "</td><td>" + html_escape(f.side_of(i)) + "</td><td>" + fixed_text(f.lots[i], 2) +
            "</td><td>" + format_utc(f.open_time[i]) + "</td><td>" + format_utc(f.close_time[i]) +
-           "</td><td>" + fixed(f.profit_net[i], 2) + "</td></tr>\n";
+           "</td><td>" + fixed_text(f.profit_net[i], 2) + "</td></tr>\n";
   }
   out += "</table>\n";
   if (f.size() > n) {
@@ -96,8 +98,6 @@ void trade_table(std::string& out, const store::TradeFrame& f) {
            std::to_string(f.size()) + " 笔。</p>\n";
   }
 }
-
-}  // namespace
 
 std::string html_escape(std::string_view text) {
   std::string out;
@@ -126,21 +126,28 @@ std::string html_escape(std::string_view text) {
   return out;
 }
 
-std::string render_report_html(const ReportInput& in) {
+std::string report_head(std::string_view title, std::string_view extra_style) {
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "style-src 'unsafe-inline'\">\n<title>Kovra 交易报告 - " +
-      html_escape(in.scope_label) +
+      "style-src 'unsafe-inline'\">\n<title>" +
+      html_escape(title) +
       "</title>\n<style>\nbody{font-family:sans-serif;margin:2em;color:#222}"
       "table{border-collapse:collapse;margin-bottom:1.5em}"
       "th,td{border:1px solid #ccc;padding:4px 8px;text-align:right}"
-      "th{background:#f4f4f4}.figures th{text-align:left}.note{color:#666}\n</style>\n"
-      "</head>\n<body>\n<h1>Kovra 交易报告</h1>\n<p>范围：" +
-      html_escape(in.scope_label) + "</p>\n<p>生成时间：" + html_escape(in.generated_at) + "</p>\n";
+      "th{background:#f4f4f4}.figures th{text-align:left}.note{color:#666}\n";
+  out += extra_style;
+  out += "</style>\n</head>\n<body>\n";
+  return out;
+}
+
+std::string render_report_html(const ReportInput& in) {
+  std::string out = report_head("Kovra 交易报告 - " + in.scope_label);
+  out += "<h1>Kovra 交易报告</h1>\n<p>范围：" + html_escape(in.scope_label) +
+         "</p>\n<p>生成时间：" + html_escape(in.generated_at) + "</p>\n";
   key_figures(out, in);
-  if (in.template_name != "summary") monthly_table(out, in.monthly);
-  if (in.template_name == "trades" && in.trades != nullptr) trade_table(out, *in.trades);
+  if (in.template_name != "summary") append_monthly_table(out, in.monthly);
+  if (in.template_name == "trades" && in.trades != nullptr) append_trade_table(out, *in.trades);
   out += "</body>\n</html>\n";
   return out;
 }

@@ -29,4 +29,11 @@ struct ReportInput {
 std::string html_escape(std::string_view text);
 std::string render_report_html(const ReportInput& input);
 
+// Pieces shared by the standard and the custom report.
+std::string fixed_text(double v, int digits);
+// The document head with its restrictive policy and style, up to and including <body>.
+std::string report_head(std::string_view title, std::string_view extra_style = {});
+void append_monthly_table(std::string& out, const nlohmann::json& monthly);
+void append_trade_table(std::string& out, const store::TradeFrame& trades);
+
 }  // namespace kovra::engine::analysis

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "analysis/analysis_data.hpp"
+#include "analysis/custom_report.hpp"
+#include "analysis/drawdown.hpp"
 #include "analysis/report_html.hpp"
 #include "common/folder_files.hpp"
 #include "common/time_text.hpp"
@@ -43,9 +45,10 @@ Result<std::string> scope_label(MethodContext& ctx, const Json& p,
 }
 
 // Where the report goes: the named file in the reports folder, or a new name there.
-Result<fs::path> output_file(MethodContext& ctx, const std::optional<std::string>& requested) {
+Result<fs::path> output_file(MethodContext& ctx, const std::optional<std::string>& requested,
+                             std::string_view prefix) {
   KOVRA_TRY(auto folder, workspace_folder(ctx.workspace, kReportsFolder));
-  if (!requested) return folder / ("report_" + file_stamp() + ".html");
+  if (!requested) return folder / (std::string(prefix) + file_stamp() + ".html");
   const fs::path given(*requested);
   KOVRA_TRY(
       auto file,
@@ -57,6 +60,42 @@ Result<fs::path> output_file(MethodContext& ctx, const std::optional<std::string
     return invalid_params("output_path must not name a hidden file");
   }
   return file;
+}
+
+// What every render reads besides its content: the currency, whether it is a preview, and the
+// file it goes to otherwise.
+struct ReportOutput {
+  std::string currency;
+  bool preview = false;
+  fs::path target;
+};
+
+Result<ReportOutput> output_of(MethodContext& ctx, const Json& p, std::string_view prefix) {
+  ReportOutput o;
+  KOVRA_TRY(auto currency, optional_text(p, "currency"));
+  if (currency && currency->size() > 16) return invalid_params("currency is too long");
+  o.currency = currency.value_or("USD");
+  KOVRA_TRY_VOID(number(p, "leverage", 0.0, 0.0, 1e9));
+  KOVRA_TRY(o.preview, optional_bool(p, "preview", false));
+  KOVRA_TRY(auto requested, optional_text(p, "output_path"));
+  if (!o.preview) {
+    KOVRA_TRY(o.target, output_file(ctx, requested, prefix));
+  }
+  return o;
+}
+
+// The answer of a render: the document itself for a preview, else the file it was written to.
+Result<Json> deliver(Json out, const std::string& html, bool preview, const fs::path& target) {
+  out["preview"] = preview;
+  out["bytes"] = html.size();
+  if (preview) {
+    out["html"] = html;
+    out["path"] = nullptr;
+    return out;
+  }
+  KOVRA_TRY_VOID(write_file_whole(target, html));
+  out["path"] = target.string();
+  return out;
 }
 
 Result<Json> render(MethodContext& ctx, const Json& p) {
@@ -71,16 +110,8 @@ Result<Json> render(MethodContext& ctx, const Json& p) {
     }
     in.template_name = *tpl;
   }
-  KOVRA_TRY(auto currency, optional_text(p, "currency"));
-  if (currency && currency->size() > 16) return invalid_params("currency is too long");
-  in.currency = currency.value_or("USD");
-  KOVRA_TRY_VOID(number(p, "leverage", 0.0, 0.0, 1e9));
-  KOVRA_TRY(auto preview, optional_bool(p, "preview", false));
-  KOVRA_TRY(auto requested, optional_text(p, "output_path"));
-  fs::path target;
-  if (!preview) {
-    KOVRA_TRY(target, output_file(ctx, requested));
-  }
+  KOVRA_TRY(auto dest, output_of(ctx, p, "report_"));
+  in.currency = dest.currency;
 
   KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
   KOVRA_TRY(in.metrics, basic_metrics(data));
@@ -90,23 +121,83 @@ Result<Json> render(MethodContext& ctx, const Json& p) {
   in.trades = &data.frame();
   const std::string html = analysis::render_report_html(in);
 
-  Json out = {{"format", format},
-              {"template", in.template_name},
-              {"preview", preview},
-              {"trade_count", data.frame().size()},
-              {"bytes", html.size()}};
-  if (preview) {
-    out["html"] = html;
-    out["path"] = nullptr;
-    return out;
+  return deliver(
+      {{"format", format}, {"template", in.template_name}, {"trade_count", data.frame().size()}},
+      html, dest.preview, dest.target);
+}
+
+constexpr std::size_t kMaxComponents = 32;
+constexpr const char* kDefaultCustomTitle = "Vesko官方 — 自定义报告";
+
+// The chosen components, each known and listed once, in the order given.
+Result<std::vector<std::string>> chosen_components(const Json& p) {
+  auto it = p.find("components");
+  if (it == p.end() || !it->is_array()) return invalid_params("components must be a list of ids");
+  if (it->empty()) return invalid_params("components must name at least one report component");
+  if (it->size() > kMaxComponents) {
+    return invalid_params("components must hold at most " + std::to_string(kMaxComponents) +
+                          " ids");
   }
-  KOVRA_TRY_VOID(write_file_whole(target, html));
-  out["path"] = target.string();
+  std::vector<std::string> out;
+  for (const auto& e : *it) {
+    if (!e.is_string()) return invalid_params("components must hold strings");
+    const auto& id = e.get_ref<const std::string&>();
+    if (!analysis::is_report_component(id)) {
+      return invalid_params("unknown report component: " + id.substr(0, 64));
+    }
+    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+  }
   return out;
+}
+
+Result<Json> list_components(MethodContext&, const Json&) {
+  return analysis::report_components_json();
+}
+
+Result<Json> list_templates(MethodContext&, const Json&) {
+  return analysis::report_templates_json();
+}
+
+Result<Json> render_custom(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto components, chosen_components(p));
+  KOVRA_TRY(auto format, optional_text(p, "format"));
+  const std::string fmt = format.value_or("html");
+  if (fmt != "html") {
+    return invalid_params("unsupported report format: " + fmt.substr(0, 16) + " (html)");
+  }
+  analysis::CustomReportInput in;
+  in.components = std::move(components);
+  KOVRA_TRY(auto title, optional_text(p, "title"));
+  in.title = title.value_or(kDefaultCustomTitle);
+  if (in.title.size() > analysis::kMaxTitleBytes) {
+    return invalid_params("title must be at most " + std::to_string(analysis::kMaxTitleBytes) +
+                          " bytes");
+  }
+  KOVRA_TRY(auto dest, output_of(ctx, p, "custom_report_"));
+  in.currency = dest.currency;
+
+  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
+  in.initial_balance = data.initial_balance;
+  KOVRA_TRY(in.metrics, basic_metrics(data));
+  KOVRA_TRY(in.monthly, monthly_of(data));
+  in.drawdown = analysis::drawdown_analysis(data.frame(), data.initial_balance);
+  KOVRA_TRY(in.scope_label, scope_label(ctx, p, data.selection.account_ids));
+  in.generated_at = now_utc_text();
+  in.trades = &data.frame();
+  const std::string html = analysis::render_custom_report_html(in);
+
+  return deliver(
+      {{"format", fmt}, {"components", in.components}, {"trade_count", data.frame().size()}}, html,
+      dest.preview, dest.target);
 }
 
 }  // namespace
 
-void add_report_methods(MethodTable& table) { table.add("reports.render", render); }
+void add_report_methods(MethodTable& table) {
+  table.add("reports.render", render);
+  table.add("reports_plus.list_components", list_components);
+  table.add("reports_plus.list_templates", list_templates);
+  table.add("reports_plus.render_custom", render_custom);
+}
 
 }  // namespace kovra::engine::methods

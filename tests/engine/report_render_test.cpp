@@ -1,7 +1,9 @@
-// HTML reports: every user text escaped, written only into the workspace's reports folder.
+// HTML reports, standard and custom: every user text escaped, written only into the workspace's
+// reports folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "engine_fixture.hpp"
 
@@ -77,6 +79,88 @@ TEST_F(Reports, FilesGoIntoTheReportsFolderOnly) {
   EXPECT_EQ(call("reports.render", render({{"format", "pdf"}})).error().code, "RPC.INVALID_PARAMS");
   EXPECT_EQ(call("reports.render", render({{"template", "fancy"}})).error().code,
             "RPC.INVALID_PARAMS");
+}
+
+class CustomReports : public Reports {
+ protected:
+  json custom(json extra) {
+    json p = render(json::object());
+    p.erase("format");
+    p["components"] = json::array({"kpi_grid"});
+    for (const auto& [k, v] : extra.items()) p[k] = v;
+    return p;
+  }
+};
+
+TEST_F(CustomReports, CatalogueListsEveryTemplateComponent) {
+  const json components = ok("reports_plus.list_components", json::object())["components"];
+  std::set<std::string> ids;
+  for (const auto& c : components) {
+    ids.insert(c["id"].get<std::string>());
+    EXPECT_FALSE(c["name"].get<std::string>().empty());
+    EXPECT_FALSE(c["category"].get<std::string>().empty());
+  }
+  const json templates = ok("reports_plus.list_templates", json::object())["templates"];
+  bool full = false;
+  for (const auto& t : templates) {
+    full = full || t["id"] == "full_analysis";
+    EXPECT_FALSE(t["components"].empty());
+    for (const auto& id : t["components"]) EXPECT_TRUE(ids.count(id.get<std::string>())) << id;
+  }
+  EXPECT_TRUE(full);
+}
+
+TEST_F(CustomReports, SectionsFollowTheChosenOrderAndUserTextsAreEscaped) {
+  const json all = ok("reports_plus.list_components", json::object())["components"];
+  json ids = json::array();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) ids.push_back((*it)["id"]);
+  const json out =
+      ok("reports_plus.render_custom", custom({{"components", ids},
+                                               {"title", "<img src=x onerror=alert(1)> & 月报"},
+                                               {"preview", true}}));
+  const std::string html = out["html"];
+  EXPECT_EQ(html.find("<script>"), std::string::npos);
+  EXPECT_EQ(html.find("<img"), std::string::npos);
+  EXPECT_NE(html.find("&lt;img src=x onerror=alert(1)&gt; &amp; 月报"), std::string::npos);
+  EXPECT_NE(html.find("Tom &amp; &quot;Jerry&quot; &lt;x&gt;"), std::string::npos);
+  EXPECT_NE(html.find("EUR&lt;script&gt;"), std::string::npos);
+  // Reversed catalogue order: the last component's section comes first.
+  const auto first = html.find("<h2>" + all.back()["name"].get<std::string>());
+  const auto last = html.find("<h2>" + all.front()["name"].get<std::string>());
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_LT(first, last);
+  EXPECT_EQ(out["trade_count"], 2);
+  EXPECT_TRUE(out["path"].is_null());
+}
+
+TEST_F(CustomReports, WritesIntoTheReportsFolderOnly) {
+  const json made = ok("reports_plus.render_custom", custom(json::object()));
+  const fs::path file = made["path"].get<std::string>();
+  EXPECT_EQ(file.parent_path(), fs::canonical(dir_ / "reports"));
+  EXPECT_EQ(read(file).substr(0, 15), "<!DOCTYPE html>");
+  EXPECT_NE(read(file).find("Vesko官方 — 自定义报告"), std::string::npos);
+  for (const std::string& bad : {(dir_ / "outside.html").string(), std::string("../escape.html"),
+                                 std::string("/tmp/kovra-custom.html")}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(call("reports_plus.render_custom", custom({{"output_path", bad}})).error().code,
+              "RPC.INVALID_PARAMS");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "outside.html"));
+  EXPECT_FALSE(fs::exists(dir_ / "escape.html"));
+}
+
+TEST_F(CustomReports, RefusesBadComponentsFormatsAndTitles) {
+  for (const json& bad : {json{{"components", json::array()}}, json{{"components", "kpi_grid"}},
+                          json{{"components", json::array({"kpi_grid", 3})}},
+                          json{{"components", json::array({"kpi_grid", "rm -rf"})}},
+                          json{{"components", json(std::vector<std::string>(33, "kpi_grid"))}},
+                          json{{"format", "pdf"}}, json{{"format", "docx"}},
+                          json{{"title", std::string(513, 'x')}}}) {
+    SCOPED_TRACE(bad.dump().substr(0, 80));
+    EXPECT_EQ(call("reports_plus.render_custom", custom(bad)).error().code, "RPC.INVALID_PARAMS");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "reports") && !fs::is_empty(dir_ / "reports"));
 }
 
 }  // namespace

@@ -213,6 +213,17 @@ const ADDITIONS = [
   "professional_analysis.risk_budget.no_result",
   "drawdown.top_n",
   "distribution.engine_no_r",
+  "trades.tag",
+  "trades.tag_add",
+  "trades.tag_edit",
+  "trades.tag_saved",
+  "trades.tag_failed",
+  "trades.filter_symbol",
+  "trades.filter_symbol_hint",
+  "trades.filter_all_sides",
+  "trades.filter_clear",
+  "timemachine.speed",
+  "timemachine.position",
 ];
 
 describe("key catalogue", () => {

@@ -32,6 +32,9 @@ export const pageLoaders = {
   calendar: named(() => import("../pages/calendar/CalendarPage"), "CalendarPage"),
   anomalies: named(() => import("../pages/anomalies/AnomaliesPage"), "AnomaliesPage"),
   projects: named(() => import("../pages/projects/ProjectsPage"), "ProjectsPage"),
+  customReport: named(() => import("../pages/custom-report/CustomReportPage"), "CustomReportPage"),
+  timeMachine: named(() => import("../pages/time-machine/TimeMachinePage"), "TimeMachinePage"),
+  tradeList: named(() => import("../pages/trades/TradeListPage"), "TradeListPage"),
 } satisfies Record<string, Loader>;
 
 const cache = new Map<string, LazyExoticComponent<ComponentType>>();
@@ -56,11 +59,13 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   "risk-budget": "riskBudget",
   notes: "notes",
   calendar: "calendar",
+  "time-machine": "timeMachine",
 };
 
 // Suite tabs built so far, by suite sub-page id and tab id.
 export const suiteTabLoaders: Record<string, keyof typeof pageLoaders> = {
   "ai-suite:rule": "reviewRule",
+  "export:report": "customReport",
   "export:periodic": "periodicSnapshot",
   "export:backup": "backup",
   "anomaly-cost:anomaly": "anomalies",

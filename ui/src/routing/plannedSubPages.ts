@@ -142,12 +142,6 @@ export const plannedSubPages: NavEntry[] = [
     "analysis_nav.sub_ml-predictor",
     "analysis_nav.sub_ml-predictor_hint",
   ),
-  entry(
-    "time-machine",
-    "review",
-    "analysis_nav.sub_time-machine",
-    "analysis_nav.sub_time-machine_hint",
-  ),
   entry("ai-suite", "review", "analysis_nav.sub_ai-suite", "analysis_nav.sub_ai-suite_hint"),
   entry("milestones", "review", "analysis_nav.sub_milestones", "analysis_nav.sub_milestones_hint"),
   entry("export", "reports", "analysis_nav.sub_export", "analysis_nav.sub_export_hint"),

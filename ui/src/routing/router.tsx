@@ -27,7 +27,7 @@ export const routes: RouteObject[] = [
       { path: "ea-library", element: <RouteEmpty labelKey="nav.ea_library" /> },
       { path: "ea-library/:eaId", element: <RouteEmpty labelKey="nav.ea_library" /> },
       { path: "accounts", element: <Lazy page="accounts" /> },
-      { path: "trades", element: <RouteEmpty labelKey="nav.trades" /> },
+      { path: "trades", element: <Lazy page="tradeList" /> },
       { path: "analysis", element: <AnalysisPage /> },
       { path: "analysis/:section", element: <AnalysisPage /> },
       { path: "analysis/:section/:sub", element: <AnalysisPage /> },

@@ -19,6 +19,7 @@ import { whatIfNav } from "../pages/whatif/navigation";
 import { riskBudgetNav } from "../pages/risk-budget/navigation";
 import { notesNav } from "../pages/notes/navigation";
 import { calendarNav } from "../pages/calendar/navigation";
+import { timeMachineNav } from "../pages/time-machine/navigation";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
 
@@ -33,6 +34,7 @@ export const builtSubPages: NavEntry[] = [
   riskBudgetNav,
   notesNav,
   calendarNav,
+  timeMachineNav,
 ];
 
 export const analysisSections: Section[] = joinSections(

@@ -2,6 +2,7 @@ import { useMemo } from "react";
 import { EmptyState } from "../components/analysis";
 import { t } from "../i18n";
 import { lazyPage, pageLoaders, suiteTabLoaders } from "../routing/pages";
+import { warmRoute } from "../routing/preload";
 import { SubTabPanel, type PanelTab } from "./SubTabPanel";
 import type { Suite } from "./suiteDefinitions";
 
@@ -13,20 +14,30 @@ function tabEmpty(labelKey: string) {
   };
 }
 
+// Data a tab's page reads first, fetched in the background while its code loads.
+const tabWarmups: Record<string, () => void> = {
+  "export:backup": () => warmRoute("/backup", "normal"),
+};
+
+/** The suite's tabs: each built page's chunk, or that page's empty state. */
+export function suiteTabs(suite: Suite): PanelTab[] {
+  return suite.tabs.map((tab) => {
+    const key = `${suite.subId}:${tab.id}`;
+    const built = suiteTabLoaders[key];
+    return {
+      id: tab.id,
+      label: t(tab.labelKey),
+      hint: t(tab.hintKey),
+      Component: built ? lazyPage(built) : tabEmpty(tab.labelKey),
+      preload: () => {
+        tabWarmups[key]?.();
+        return built ? pageLoaders[built]() : Promise.resolve();
+      },
+    };
+  });
+}
+
 export function SuitePage({ suite }: { suite: Suite }) {
-  const tabs = useMemo<PanelTab[]>(
-    () =>
-      suite.tabs.map((tab) => {
-        const built = suiteTabLoaders[`${suite.subId}:${tab.id}`];
-        return {
-          id: tab.id,
-          label: t(tab.labelKey),
-          hint: t(tab.hintKey),
-          Component: built ? lazyPage(built) : tabEmpty(tab.labelKey),
-          preload: built ? pageLoaders[built] : () => Promise.resolve(),
-        };
-      }),
-    [suite],
-  );
+  const tabs = useMemo(() => suiteTabs(suite), [suite]);
   return <SubTabPanel suite={suite} tabs={tabs} />;
 }

@@ -284,7 +284,7 @@ export interface CommandApi {
   clusterDBScan(eps?: unknown, minSamples?: unknown, accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
   listReportComponents(): Promise<any>;
   listReportTemplates(): Promise<any>;
-  renderCustomReport(components?: unknown, title?: unknown, accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown, branding?: unknown, outputPath?: unknown, format?: unknown, preview?: unknown, currency?: unknown, leverage?: unknown): Promise<any>;
+  renderCustomReport(components: string[], title?: string | null, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, branding?: unknown, outputPath?: string | null, format?: string | null, preview?: boolean | null, currency?: string | null, leverage?: number | null): Promise<any>;
   updateCheck(channel?: unknown): Promise<any>;
   updateDownload(payload: unknown): Promise<any>;
   updateInstall(payload: { version: string }): Promise<any>;

@@ -1,0 +1,329 @@
+import { useDeferredValue, useEffect, useMemo, useState } from "react";
+import {
+  ChevronsLeft,
+  ChevronsRight,
+  Pause,
+  Play,
+  RotateCcw,
+  TrendingDown,
+  TrendingUp,
+} from "lucide-react";
+import {
+  AnalysisQualityBar,
+  EmptyState,
+  ErrorState,
+  LoadingState,
+  StateDisplay,
+} from "../../components/analysis";
+import { MultiLineChart } from "../../components/charts";
+import { t } from "../../i18n";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import { qualityBasis } from "../qualityBasis";
+import {
+  SPEEDS,
+  equityPoints,
+  parseBalance,
+  runningSeries,
+  signedMoney,
+  snapshotAt,
+  splitAt,
+  type ReplayTrade,
+  type Snapshot,
+} from "./replayModel";
+import { useReplay } from "./useReplay";
+
+const FUTURE_COLOR = "rgba(148,163,184,0.35)";
+const PROGRESS_COLOR = "var(--accent)";
+
+function localMoment(value: unknown): { date: string; time: string; full: string } {
+  const d = typeof value === "string" ? new Date(value) : null;
+  if (!d || Number.isNaN(d.getTime())) return { date: "", time: "", full: String(value ?? "") };
+  return { date: d.toLocaleDateString(), time: d.toLocaleTimeString(), full: d.toLocaleString() };
+}
+
+const tone = (good: boolean) => (good ? "text-success" : "text-danger");
+
+function Figure({
+  label,
+  value,
+  sub,
+  valueClass = "",
+  testId,
+}: {
+  label: string;
+  value: string;
+  sub: string;
+  valueClass?: string;
+  testId: string;
+}) {
+  return (
+    <div className="rounded-lg border border-border-subtle p-3" data-testid={testId}>
+      <div className="text-xs text-text-muted">{label}</div>
+      <div className={`mt-1 font-mono text-xl font-semibold ${valueClass}`} data-value>
+        {value}
+      </div>
+      <div className="mt-1 text-xs text-text-secondary">{sub}</div>
+    </div>
+  );
+}
+
+function SnapshotPanel({ snap }: { snap: Snapshot }) {
+  const gain = snap.cumulative >= 0;
+  return (
+    <section className="kv-card p-4" data-testid="tm-snapshot">
+      <h2 className="mb-3 text-sm font-semibold">{t("timemachine.snapshot_title")}</h2>
+      <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
+        <Figure
+          testId="tm-equity"
+          label={t("timemachine.kpi_equity")}
+          value={`$${snap.equity.toFixed(2)}`}
+          sub={`${snap.returnPct >= 0 ? "+" : ""}${snap.returnPct.toFixed(2)}%`}
+          valueClass={tone(gain)}
+        />
+        <Figure
+          testId="tm-cum"
+          label={t("timemachine.kpi_cum_pnl")}
+          value={signedMoney(snap.cumulative)}
+          sub={t("timemachine.traded_n", { n: snap.index + 1 })}
+          valueClass={tone(gain)}
+        />
+        <Figure
+          testId="tm-dd"
+          label={t("timemachine.kpi_max_dd")}
+          value={`${snap.deepestPct.toFixed(2)}%`}
+          sub={`$${snap.deepestAmount.toFixed(2)}`}
+          valueClass="text-danger"
+        />
+        <Figure
+          testId="tm-winrate"
+          label={t("timemachine.kpi_winrate")}
+          value={`${snap.winRate.toFixed(1)}%`}
+          sub={t("timemachine.kpi_peak", { value: snap.peak.toFixed(0) })}
+        />
+      </div>
+    </section>
+  );
+}
+
+function RecentTrades({ recent }: { recent: ReplayTrade[] }) {
+  return (
+    <section className="kv-card p-4" data-testid="tm-recent">
+      <h2 className="mb-3 text-sm font-semibold">{t("timemachine.recent5")}</h2>
+      {recent.length === 0 ? (
+        <p className="text-xs text-text-muted">{t("timemachine.no_trade")}</p>
+      ) : (
+        <ul className="space-y-1.5">
+          {recent.map((r) => {
+            const p = typeof r.profit_net === "number" ? r.profit_net : 0;
+            const lots = typeof r.lots === "number" ? r.lots.toFixed(2) : "";
+            return (
+              <li key={String(r.id)} className="flex items-center gap-2 text-sm">
+                {r.side === "buy" ? (
+                  <TrendingUp className="h-4 w-4 text-success" aria-hidden="true" />
+                ) : (
+                  <TrendingDown className="h-4 w-4 text-danger" aria-hidden="true" />
+                )}
+                <span className="font-medium">{String(r.symbol ?? "")}</span>
+                <span className="font-mono text-xs text-text-muted">{lots}</span>
+                <span className={`ml-auto font-mono ${tone(p >= 0)}`}>{signedMoney(p)}</span>
+              </li>
+            );
+          })}
+        </ul>
+      )}
+    </section>
+  );
+}
+
+function BalanceField({ value, onChange }: { value: number; onChange: (v: number) => void }) {
+  const [text, setText] = useState(String(value));
+  useEffect(() => setText(String(value)), [value]);
+  return (
+    <label className="flex items-center gap-2 text-xs text-text-muted">
+      {t("timemachine.initial_balance")}
+      <input
+        type="number"
+        step={1000}
+        className="w-32 rounded-md border border-border-subtle bg-bg-surface px-2 py-1 font-mono text-sm text-text-primary"
+        value={text}
+        data-testid="tm-balance"
+        onChange={(e) => {
+          setText(e.target.value);
+          const v = parseBalance(e.target.value);
+          if (v !== null) onChange(v);
+        }}
+      />
+    </label>
+  );
+}
+
+export function TimeMachinePage() {
+  const scope = useAnalysisScope();
+  const basis = useAnalysisBasis();
+  const replay = useReplay(scope);
+  const [balance, setBalance] = useState(basis.initialBalance);
+  useEffect(() => setBalance(basis.initialBalance), [basis.scopeKey, basis.initialBalance]);
+
+  const series = useMemo(() => runningSeries(replay.trades, balance), [replay.trades, balance]);
+  const points = useMemo(() => equityPoints(replay.trades, series), [replay.trades, series]);
+  const snap = snapshotAt(replay.trades, series, replay.position);
+  // The chart follows the position when rendering allows, so that playback never waits on it.
+  const chartPosition = useDeferredValue(replay.position);
+  const chartSeries = useMemo(() => {
+    const { reached, future } = splitAt(points, chartPosition);
+    return [
+      { label: t("timemachine.future_track"), color: FUTURE_COLOR, data: future },
+      { label: t("timemachine.current_progress"), color: PROGRESS_COLOR, data: reached },
+    ];
+  }, [points, chartPosition]);
+
+  if (!scope.hasScope)
+    return (
+      <StateDisplay
+        variant="no-account"
+        title={t("timemachine.no_account_title")}
+        description={t("timemachine.no_account_desc")}
+        height={400}
+      />
+    );
+  if (replay.loading) return <LoadingState text={t("timemachine.loading")} />;
+  if (replay.error)
+    return <ErrorState title={t("timemachine.failed")} description={replay.error} />;
+  if (!snap)
+    return (
+      <EmptyState title={t("timemachine.empty_title")} description={t("timemachine.empty_desc")} />
+    );
+
+  const count = replay.trades.length;
+  const moment = localMoment(snap.time);
+  const atEnd = snap.index >= count - 1;
+  const playTitle = replay.playing
+    ? t("timemachine.pause")
+    : atEnd
+      ? t("timemachine.replay")
+      : t("timemachine.play");
+  const btn =
+    "inline-flex items-center gap-1 rounded-md border border-border-subtle px-2.5 py-1.5 text-sm hover:bg-bg-hover";
+  return (
+    <div className="space-y-4" data-testid="time-machine-page">
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[
+          {
+            label: t("timemachine.q_label"),
+            level: count >= 100 ? "ok" : "estimated",
+            detail: t("timemachine.q_detail", { n: count }),
+          },
+        ]}
+      />
+      <section className="kv-card space-y-4 p-4">
+        <div className="flex flex-wrap items-center justify-between gap-3">
+          <div>
+            <h2 className="text-base font-semibold">{t("timemachine.title")}</h2>
+            <p className="text-xs text-text-muted" data-testid="tm-header">
+              {t("timemachine.hdr_snapshot", {
+                time: moment.full,
+                idx: snap.index + 1,
+                total: count,
+              })}
+            </p>
+          </div>
+          <BalanceField value={balance} onChange={setBalance} />
+        </div>
+        <div className="flex flex-wrap items-center gap-2">
+          <button
+            type="button"
+            className={btn}
+            onClick={replay.toStart}
+            title={t("timemachine.to_start")}
+          >
+            <ChevronsLeft className="h-4 w-4" aria-hidden="true" />
+            {t("timemachine.to_start")}
+          </button>
+          <button
+            type="button"
+            className={`${btn} border-accent text-accent`}
+            onClick={replay.togglePlay}
+            title={playTitle}
+            aria-label={playTitle}
+            data-testid="tm-play"
+            data-playing={replay.playing ? "true" : "false"}
+          >
+            {replay.playing ? (
+              <Pause className="h-4 w-4" aria-hidden="true" />
+            ) : atEnd ? (
+              <RotateCcw className="h-4 w-4" aria-hidden="true" />
+            ) : (
+              <Play className="h-4 w-4" aria-hidden="true" />
+            )}
+            {playTitle}
+          </button>
+          <button
+            type="button"
+            className={btn}
+            onClick={replay.toEnd}
+            title={t("timemachine.to_end")}
+          >
+            {t("timemachine.to_end")}
+            <ChevronsRight className="h-4 w-4" aria-hidden="true" />
+          </button>
+          <div className="flex items-center gap-1" role="group" aria-label={t("timemachine.speed")}>
+            {SPEEDS.map((s) => (
+              <button
+                key={s}
+                type="button"
+                aria-pressed={replay.speed === s}
+                className={`rounded-md px-2 py-1 font-mono text-xs ${replay.speed === s ? "bg-accent text-white" : "border border-border-subtle hover:bg-bg-hover"}`}
+                onClick={() => replay.setSpeed(s)}
+              >
+                {s}×
+              </button>
+            ))}
+          </div>
+          <span className="ml-auto font-mono text-xs text-text-muted">
+            {moment.date} {moment.time}
+          </span>
+        </div>
+        <div className="flex items-center gap-3">
+          <span className="w-14 text-right font-mono text-xs" data-testid="tm-position">
+            {snap.index + 1}
+          </span>
+          <input
+            type="range"
+            className="flex-1"
+            min={0}
+            max={Math.max(0, count - 1)}
+            step={1}
+            value={snap.index}
+            aria-label={t("timemachine.position")}
+            data-testid="tm-slider"
+            onChange={(e) => replay.seek(Number(e.target.value))}
+          />
+          <span className="w-14 font-mono text-xs">{count}</span>
+        </div>
+      </section>
+      <SnapshotPanel snap={snap} />
+      <div className="grid gap-4 lg:grid-cols-[320px_1fr]">
+        <RecentTrades recent={snap.recent} />
+        <section className="kv-card p-4">
+          <div className="mb-2 flex flex-wrap items-center justify-between gap-2">
+            <h2 className="text-sm font-semibold">{t("timemachine.equity_overlay")}</h2>
+            <div className="flex items-center gap-3 text-xs text-text-muted">
+              <span className="inline-flex items-center gap-1">
+                <span className="inline-block h-0.5 w-4 bg-slate-400/40" />
+                {t("timemachine.future_track_legend")}
+              </span>
+              <span className="inline-flex items-center gap-1">
+                <span className="inline-block h-0.5 w-4 bg-accent" />
+                {t("timemachine.current_progress")}
+              </span>
+            </div>
+          </div>
+          <MultiLineChart key={balance} series={chartSeries} height={300} />
+        </section>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,157 @@
+// The time machine's arithmetic: the running equity, peak, drawdown and win count of a trade
+// history in closing order, computed once into typed arrays so that moving the replay position
+// only looks values up; the snapshot at a position; and the page walk that reads the history.
+
+export interface ReplayTrade {
+  id: number | string;
+  side?: unknown;
+  symbol?: unknown;
+  lots?: unknown;
+  close_time_utc?: unknown;
+  profit_net?: unknown;
+}
+
+export interface RunningSeries {
+  count: number;
+  balance: number;
+  cumulative: Float64Array; // C_i
+  equity: Float64Array; // E_i = B + C_i
+  peak: Float64Array; // P_i, the initial balance counting as the first peak
+  deepestPct: Float64Array; // M_i, a fraction, 0 or negative
+  deepestAmount: Float64Array; // A_i, 0 or negative
+  wins: Int32Array; // W_i
+}
+
+const profitOf = (t: ReplayTrade): number =>
+  typeof t.profit_net === "number" && Number.isFinite(t.profit_net) ? t.profit_net : 0;
+
+export function runningSeries(trades: readonly ReplayTrade[], balance: number): RunningSeries {
+  const n = trades.length;
+  const s: RunningSeries = {
+    count: n,
+    balance,
+    cumulative: new Float64Array(n),
+    equity: new Float64Array(n),
+    peak: new Float64Array(n),
+    deepestPct: new Float64Array(n),
+    deepestAmount: new Float64Array(n),
+    wins: new Int32Array(n),
+  };
+  let cum = 0;
+  let peak = balance;
+  let worstPct = 0;
+  let worstAmount = 0;
+  let wins = 0;
+  for (let i = 0; i < n; i++) {
+    const p = profitOf(trades[i]);
+    cum += p;
+    const eq = balance + cum;
+    if (eq > peak) peak = eq;
+    const dd = peak > 0 ? (eq - peak) / peak : 0;
+    if (dd < worstPct) worstPct = dd;
+    if (eq - peak < worstAmount) worstAmount = eq - peak;
+    if (p > 0) wins++;
+    s.cumulative[i] = cum;
+    s.equity[i] = eq;
+    s.peak[i] = peak;
+    s.deepestPct[i] = worstPct;
+    s.deepestAmount[i] = worstAmount;
+    s.wins[i] = wins;
+  }
+  return s;
+}
+
+export const clampIndex = (k: number, count: number): number =>
+  count <= 0 ? 0 : Math.min(count - 1, Math.max(0, Math.floor(Number.isFinite(k) ? k : 0)));
+
+export interface Snapshot {
+  index: number;
+  time: unknown;
+  cumulative: number;
+  equity: number;
+  peak: number;
+  deepestAmount: number;
+  deepestPct: number; // percent
+  winRate: number; // percent
+  returnPct: number; // against the initial balance
+  recent: ReplayTrade[]; // up to five, newest first
+}
+
+export function snapshotAt(
+  trades: readonly ReplayTrade[],
+  s: RunningSeries,
+  position: number,
+): Snapshot | null {
+  if (s.count === 0) return null;
+  const k = clampIndex(position, s.count);
+  const recent: ReplayTrade[] = [];
+  for (let i = k; i >= 0 && recent.length < 5; i--) recent.push(trades[i]);
+  return {
+    index: k,
+    time: trades[k].close_time_utc,
+    cumulative: s.cumulative[k],
+    equity: s.equity[k],
+    peak: s.peak[k],
+    deepestAmount: s.deepestAmount[k],
+    deepestPct: s.deepestPct[k] * 100,
+    winRate: (s.wins[k] / (k + 1)) * 100,
+    returnPct: s.balance !== 0 ? ((s.equity[k] - s.balance) / s.balance) * 100 : 0,
+    recent,
+  };
+}
+
+export interface EquityPoint {
+  time: unknown;
+  value: number;
+}
+
+export function equityPoints(trades: readonly ReplayTrade[], s: RunningSeries): EquityPoint[] {
+  return trades.map((t, i) => ({ time: t.close_time_utc, value: s.equity[i] }));
+}
+
+/** The reached part (first .. k) and the part still to come (k .. last) of the curve. */
+export function splitAt(points: readonly EquityPoint[], k: number) {
+  const i = clampIndex(k, points.length);
+  return { reached: points.slice(0, i + 1), future: points.slice(i) };
+}
+
+export const SPEEDS = [0.5, 1, 2, 5, 10] as const;
+export type Speed = (typeof SPEEDS)[number];
+export const stepMs = (speed: number): number => Math.max(20, 200 / speed);
+
+/** A typed balance is taken only when it is a finite number above 0. */
+export function parseBalance(text: string): number | null {
+  if (text.trim() === "") return null;
+  const v = Number(text);
+  return Number.isFinite(v) && v > 0 ? v : null;
+}
+
+// Reading the whole history, page after page.
+export const HISTORY_PAGE_SIZE = 1000;
+export const HISTORY_ROW_CAP = 50_000;
+
+export interface HistoryPage {
+  rows?: unknown;
+  total?: unknown;
+}
+
+export async function readWholeHistory(
+  fetchPage: (page: number) => Promise<HistoryPage>,
+  abandoned: () => boolean,
+): Promise<ReplayTrade[]> {
+  const out: ReplayTrade[] = [];
+  for (let page = 1; out.length < HISTORY_ROW_CAP && !abandoned(); page++) {
+    const answer = await fetchPage(page);
+    const rows = Array.isArray(answer?.rows) ? (answer.rows as ReplayTrade[]) : [];
+    if (rows.length === 0) break;
+    out.push(...rows.slice(0, HISTORY_ROW_CAP - out.length));
+    const total = typeof answer.total === "number" ? Math.max(0, answer.total) : Number.NaN;
+    if (out.length >= HISTORY_ROW_CAP) break;
+    if (Number.isFinite(total) && out.length >= total) break;
+    if (rows.length < HISTORY_PAGE_SIZE) break;
+  }
+  return out;
+}
+
+export const signedMoney = (v: number, digits = 2): string =>
+  `${v >= 0 ? "+" : ""}$${v.toFixed(digits)}`;

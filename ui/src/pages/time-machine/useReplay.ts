@@ -1,0 +1,144 @@
+// The time machine's state: the whole trade history of the scope in closing order, the replay
+// position and the playback timer, which stops on the last trade and when the page is left.
+import { useCallback, useEffect, useRef, useState } from "react";
+import { commandApi } from "../../api/commandApi";
+import { errorText } from "../../errors/errorText";
+import { canonicalJson } from "../../lib/instant-resource";
+import { useEngineReady } from "../../stores/appStore";
+import {
+  HISTORY_PAGE_SIZE,
+  readWholeHistory,
+  stepMs,
+  type ReplayTrade,
+  type Speed,
+} from "./replayModel";
+
+export interface ReplayScope {
+  hasScope: boolean;
+  accountId?: string;
+  projectId?: string;
+  filter?: Record<string, unknown>;
+}
+
+export const replayScopeKey = (s: ReplayScope): string =>
+  canonicalJson([s.accountId ?? null, s.projectId ?? null, s.filter ?? null]);
+
+export function useReplay(scope: ReplayScope) {
+  const ready = useEngineReady();
+  const [trades, setTrades] = useState<ReplayTrade[]>([]);
+  const [loadedKey, setLoadedKey] = useState<string | null>(null);
+  const [position, setPosition] = useState(0);
+  const [playing, setPlaying] = useState(false);
+  const [speed, setSpeed] = useState<Speed>(1);
+  const [loading, setLoading] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const key = replayScopeKey(scope);
+  const held = useRef({ trades, loadedKey });
+  held.current = { trades, loadedKey };
+  const args = useRef(scope);
+  args.current = scope;
+
+  useEffect(() => {
+    if (!scope.hasScope) {
+      setTrades([]);
+      setLoadedKey(null);
+      setError(null);
+      setPlaying(false);
+      setPosition(0);
+      setLoading(false);
+      return;
+    }
+    let holding = held.current.trades.length > 0;
+    if (holding && held.current.loadedKey !== key) {
+      setTrades([]);
+      setLoadedKey(null);
+      setPosition(0);
+      setPlaying(false);
+      holding = false;
+    }
+    setError(null);
+    setPlaying(false);
+    setLoading(!holding);
+    if (!ready) return;
+    let abandoned = false;
+    const { accountId, projectId, filter } = args.current;
+    readWholeHistory(
+      (page) =>
+        commandApi.listTrades({
+          accountId,
+          projectId,
+          filter,
+          page,
+          pageSize: HISTORY_PAGE_SIZE,
+          sort: { column: "close_time_utc", direction: "asc" },
+        }),
+      () => abandoned,
+    ).then(
+      (list) => {
+        if (abandoned) return;
+        setTrades(list);
+        setLoadedKey(key);
+        setPosition(Math.max(0, list.length - 1));
+        setLoading(false);
+      },
+      (failure: unknown) => {
+        if (abandoned) return;
+        const h = held.current;
+        if (h.trades.length === 0 || h.loadedKey !== key) {
+          setTrades([]);
+          setLoadedKey(null);
+          setError(errorText(failure));
+        }
+        setLoading(false);
+      },
+    );
+    return () => {
+      abandoned = true;
+    };
+  }, [key, scope.hasScope, ready]);
+
+  const count = trades.length;
+  useEffect(() => {
+    if (!playing) return;
+    const timer = window.setInterval(
+      () => setPosition((p) => Math.min(p + 1, Math.max(0, count - 1))),
+      stepMs(speed),
+    );
+    return () => window.clearInterval(timer);
+  }, [playing, speed, count]);
+  // Playing stops on the last trade.
+  useEffect(() => {
+    if (playing && position >= count - 1) setPlaying(false);
+  }, [playing, position, count]);
+
+  const togglePlay = useCallback(() => {
+    if (playing) {
+      setPlaying(false);
+      return;
+    }
+    if (count === 0) return;
+    setPosition((p) => (p >= count - 1 ? 0 : p));
+    setPlaying(true);
+  }, [playing, count]);
+
+  const toStart = useCallback(() => setPosition(0), []);
+  const toEnd = useCallback(() => setPosition(Math.max(0, count - 1)), [count]);
+  const seek = useCallback(
+    (p: number) => setPosition(Math.min(Math.max(0, count - 1), Math.max(0, Math.floor(p)))),
+    [count],
+  );
+
+  return {
+    trades,
+    position,
+    playing,
+    speed,
+    setSpeed,
+    loading,
+    error,
+    togglePlay,
+    toStart,
+    toEnd,
+    seek,
+  };
+}
