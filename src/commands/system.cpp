@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "app/app_state.hpp"
 #include "app/logging.hpp"
 #include "app/startup_log.hpp"
 #include "commands/command_bodies.hpp"
+#include "kovra/text.hpp"
+#include "platform/path_opener.hpp"
 
 namespace kovra::commands {
 namespace {
@@ -76,6 +79,31 @@ Result<CommandValue> kovra_log(const CommandContext& ctx) {
   }
   log_target("ui")->log(ui_level(level), "{}", line);
   return CommandValue();
+}
+
+Result<CommandValue> kovra_open_path(const CommandContext& ctx) {
+  namespace fs = std::filesystem;
+  const std::string raw = ctx.args.json(0).value("path", std::string());
+  const std::string_view text = compute::trim_unicode_whitespace(raw);
+  if (text.empty()) return AppError::internal("路径不能为空");
+  std::error_code ec;
+  // Links and ".." are resolved first, so the comparison below sees where the path really ends.
+  const fs::path target = fs::canonical(fs::path(std::string(text)), ec);
+  if (ec) return AppError::internal("无法解析目标路径: " + ec.message());
+  const fs::path workspace = fs::canonical(ctx.state->workspace_dir(), ec);
+  if (ec) return AppError::internal("无法解析工作区路径: " + ec.message());
+  if (!platform::path_is_within(workspace, target))
+    return AppError::internal("只能打开工作区目录内的路径");
+  const auto launcher = platform::path_launcher();
+  const bool folder = fs::is_directory(target, ec);
+  auto opened = folder ? launcher->open_folder(target) : launcher->show_file(target);
+  if (!opened) return AppError::internal("无法打开路径: " + opened.error().text);
+  return CommandValue();
+}
+
+Result<CommandValue> kovra_save_brand_config(const CommandContext&) {
+  log_target("system")->warn("blocked attempt to override protected brand config");
+  return AppError::internal("品牌身份已锁定，不能修改站点名称、Logo 或微信二维码");
 }
 
 std::string truncate_chars(std::string_view text, std::size_t limit) {
