@@ -19,40 +19,6 @@ constexpr std::string_view kInvokePrefix = "[KOVRA invoke]";
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-// Line breaks and other control characters (C0, DEL, C1, U+2028/U+2029) as visible escapes:
-// one call writes exactly one log line, whatever the page sends.
-std::string escape_controls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto at = [&](std::size_t i) {
-    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned c = at(i);
-    char esc[8];
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == 0x7f) {
-      std::snprintf(esc, sizeof esc, "\\x%02x", c);
-      out += esc;
-    } else if (c == 0xC2 && at(i + 1) >= 0x80 && at(i + 1) < 0xA0) {
-      std::snprintf(esc, sizeof esc, "\\u%04x", at(i + 1));
-      out += esc;
-      i += 1;
-    } else if (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9)) {
-      out += at(i + 2) == 0xA8 ? "\\u2028" : "\\u2029";
-      i += 2;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 spdlog::level::level_enum ui_level(std::string_view level) {
   if (level == "error") return spdlog::level::err;
   if (level == "warn") return spdlog::level::warn;
@@ -116,6 +82,38 @@ std::string truncate_chars(std::string_view text, std::size_t limit) {
     ++count;
   }
   return std::string(text);
+}
+
+std::string escape_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto at = [&](std::size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned c = at(i);
+    char esc[8];
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      std::snprintf(esc, sizeof esc, "\\x%02x", c);
+      out += esc;
+    } else if (c == 0xC2 && at(i + 1) >= 0x80 && at(i + 1) < 0xA0) {
+      std::snprintf(esc, sizeof esc, "\\u%04x", at(i + 1));
+      out += esc;
+      i += 1;
+    } else if (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9)) {
+      out += at(i + 2) == 0xA8 ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 std::string front_end_log_line(std::string_view msg, const nlohmann::json& ctx) {

@@ -23,6 +23,10 @@ namespace kovra::commands {
 // of them followed by "...(truncated)".
 std::string truncate_chars(std::string_view text, std::size_t limit);
 
+// Line breaks and other control characters (C0, DEL, C1, U+2028/U+2029) as visible escapes:
+// text from the page makes exactly one log line, whatever it holds.
+std::string escape_controls(std::string_view text);
+
 // The line `kovra_log` writes: "{msg} ctx={compact ctx}", both cut, control characters escaped.
 std::string front_end_log_line(std::string_view msg, const nlohmann::json& ctx);
 

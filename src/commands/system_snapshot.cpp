@@ -172,7 +172,7 @@ Result<CommandValue> kovra_read_last_dashboard_snapshot(const CommandContext& ct
     startup_warn(prefix + "miss reason=schema " + millis_since(start));
     return CommandValue();
   }
-  startup_info(prefix + "hit scope=" + (*rec)["scope_key"].get<std::string>() +
+  startup_info(prefix + "hit scope=" + escape_controls((*rec)["scope_key"].get<std::string>()) +
                " stored_at=" + std::to_string((*rec)["stored_at"].get<std::uint64_t>()) + " " +
                millis_since(start));
   return CommandValue(std::move(*rec));

@@ -195,6 +195,15 @@ TEST_F(DashboardSnapshot, ExtraKeysAndAbsentLabelStillHit) {
       R"({"schema_version":1,"stored_at":5,"scope_key":"account:1","scope_kind":"account","scope_id":"1","scope_label":null,"data":[1]})");
 }
 
+TEST_F(DashboardSnapshot, ScopeKeyCannotForgeStartupLines) {
+  ASSERT_EQ(write(payload("account:1\n2026-01-01 INFO forged")).kind,
+            CommandOutcome::Kind::Success);
+  EXPECT_EQ(read()["scope_key"], "account:1\n2026-01-01 INFO forged") << "stored as sent";
+  EXPECT_NE(last_line().find("hit scope=account:1\\n2026-01-01 INFO forged stored_at="),
+            std::string::npos)
+      << last_line();
+}
+
 TEST_F(DashboardSnapshot, ClearFollowsTheScopeRules) {
   const auto stored = [](const std::string& key, int schema) {
     return json{{"schema_version", schema}, {"stored_at", 1},  {"scope_key", key},
