@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "app/app_state.hpp"
 #include "app/logging.hpp"
 #include "app/startup_log.hpp"
 #include "commands/command_bodies.hpp"
+#include "kovra/text.hpp"
+#include "platform/path_opener.hpp"
 
 namespace kovra::commands {
 namespace {
@@ -16,8 +19,71 @@ constexpr std::string_view kInvokePrefix = "[KOVRA invoke]";
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-// Line breaks and other control characters (C0, DEL, C1, U+2028/U+2029) as visible escapes:
-// one call writes exactly one log line, whatever the page sends.
+spdlog::level::level_enum ui_level(std::string_view level) {
+  if (level == "error") return spdlog::level::err;
+  if (level == "warn") return spdlog::level::warn;
+  if (level == "info") return spdlog::level::info;
+  if (level == "debug") return spdlog::level::debug;
+  return spdlog::level::trace;
+}
+
+}  // namespace
+
+Result<CommandValue> kovra_log(const CommandContext& ctx) {
+  const nlohmann::json& payload = ctx.args.json(0);
+  const std::string level = payload.value("level", std::string());
+  const std::string msg = payload.value("msg", std::string());
+  const auto it = payload.find("ctx");
+  const std::string line = front_end_log_line(msg, it == payload.end() ? nlohmann::json() : *it);
+
+  // The cut message keeps its beginning, so the prefix test reads the message itself.
+  if (starts_with(msg, kStartupPrefix) || starts_with(msg, kInvokePrefix)) {
+    if (level == "error" || level == "warn")
+      startup_warn(line);
+    else
+      startup_info(line);
+  }
+  log_target("ui")->log(ui_level(level), "{}", line);
+  return CommandValue();
+}
+
+Result<CommandValue> kovra_open_path(const CommandContext& ctx) {
+  namespace fs = std::filesystem;
+  const std::string raw = ctx.args.json(0).value("path", std::string());
+  const std::string_view text = compute::trim_unicode_whitespace(raw);
+  if (text.empty()) return AppError::internal("路径不能为空");
+  std::error_code ec;
+  // Links and ".." are resolved first, so the comparison below sees where the path really ends.
+  const fs::path target = fs::canonical(fs::path(std::string(text)), ec);
+  if (ec) return AppError::internal("无法解析目标路径: " + ec.message());
+  const fs::path workspace = fs::canonical(ctx.state->workspace_dir(), ec);
+  if (ec) return AppError::internal("无法解析工作区路径: " + ec.message());
+  if (!platform::path_is_within(workspace, target))
+    return AppError::internal("只能打开工作区目录内的路径");
+  const auto launcher = platform::path_launcher();
+  const bool folder = fs::is_directory(target, ec);
+  auto opened = folder ? launcher->open_folder(target) : launcher->show_file(target);
+  if (!opened) return AppError::internal("无法打开路径: " + opened.error().text);
+  return CommandValue();
+}
+
+Result<CommandValue> kovra_save_brand_config(const CommandContext&) {
+  log_target("system")->warn("blocked attempt to override protected brand config");
+  return AppError::internal("品牌身份已锁定，不能修改站点名称、Logo 或微信二维码");
+}
+
+std::string truncate_chars(std::string_view text, std::size_t limit) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (count == limit) return std::string(text.substr(0, i)) + "...(truncated)";
+    const auto c = static_cast<unsigned char>(text[i]);
+    i += c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+    ++count;
+  }
+  return std::string(text);
+}
+
 std::string escape_controls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -48,46 +114,6 @@ std::string escape_controls(std::string_view text) {
     }
   }
   return out;
-}
-
-spdlog::level::level_enum ui_level(std::string_view level) {
-  if (level == "error") return spdlog::level::err;
-  if (level == "warn") return spdlog::level::warn;
-  if (level == "info") return spdlog::level::info;
-  if (level == "debug") return spdlog::level::debug;
-  return spdlog::level::trace;
-}
-
-}  // namespace
-
-Result<CommandValue> kovra_log(const CommandContext& ctx) {
-  const nlohmann::json& payload = ctx.args.json(0);
-  const std::string level = payload.value("level", std::string());
-  const std::string msg = payload.value("msg", std::string());
-  const auto it = payload.find("ctx");
-  const std::string line = front_end_log_line(msg, it == payload.end() ? nlohmann::json() : *it);
-
-  // The cut message keeps its beginning, so the prefix test reads the message itself.
-  if (starts_with(msg, kStartupPrefix) || starts_with(msg, kInvokePrefix)) {
-    if (level == "error" || level == "warn")
-      startup_warn(line);
-    else
-      startup_info(line);
-  }
-  log_target("ui")->log(ui_level(level), "{}", line);
-  return CommandValue();
-}
-
-std::string truncate_chars(std::string_view text, std::size_t limit) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (count == limit) return std::string(text.substr(0, i)) + "...(truncated)";
-    const auto c = static_cast<unsigned char>(text[i]);
-    i += c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-    ++count;
-  }
-  return std::string(text);
 }
 
 std::string front_end_log_line(std::string_view msg, const nlohmann::json& ctx) {

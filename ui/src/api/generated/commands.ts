@@ -474,10 +474,10 @@ export interface CommandApi {
   appInfo(): Promise<any>;
   log(level: string, msg: string, ctx?: unknown): Promise<any>;
   readLastDashboardSnapshot(): Promise<any>;
-  writeLastDashboardSnapshot(payload?: unknown): Promise<any>;
-  clearLastDashboardSnapshot(scopeKey?: unknown): Promise<any>;
+  writeLastDashboardSnapshot(payload: { scope_key: string; scope_kind: string; scope_id: string; scope_label?: string | null; data: unknown; stored_at?: number | null }): Promise<any>;
+  clearLastDashboardSnapshot(scopeKey?: string | null): Promise<any>;
   openPath(path: string): Promise<any>;
-  saveBrandConfig(config?: unknown): Promise<any>;
+  saveBrandConfig(config: unknown): Promise<any>;
   exportDiagnostics(): Promise<any>;
   runTask(kind: string, params: unknown): Promise<any>;
   cancelTask(taskId: string): Promise<any>;
