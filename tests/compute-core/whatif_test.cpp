@@ -261,6 +261,34 @@ TEST(WhatIfMethod, AliasesRulesLabelsAndNoOps) {
   EXPECT_EQ(s[5]["label"], "我的");
 }
 
+TEST(WhatIfMethod, SkipSessionDropsTradesOpenedInIt) {
+  const Json trades{{"profit_net", {10, 20, 30, 40, 50}}, {"open_hour", {3, 8, 14, 23, 12}}};
+  const struct {
+    Json rule;
+    unsigned kept;
+  } cases[] = {
+      {{{"type", "skip_session"}}, 3u},  // low liquidity: 0-5 and 22-23
+      {{{"type", "skip_session"}, {"session", "off_hours"}}, 3u},
+      {{{"type", "skip_session"}, {"session", "asia"}}, 4u},    // 0-7
+      {{{"type", "skip_session"}, {"session", "london"}}, 2u},  // 7-15
+      {{{"type", "skip_session"}, {"session", "ny"}}, 4u},      // 13-21
+      {{{"type", "skip_session"}, {"session", "mars"}}, 5u},
+  };
+  for (const auto& c : cases) {
+    Json p = trades;
+    p["transforms"] = {c.rule};
+    EXPECT_EQ(run(p)["scenarios"][0]["summary"]["kept_trades"], c.kept) << c.rule.dump();
+  }
+
+  Json p = trades;
+  p["transforms"] = {
+      {{"type", "composite"}, {"rules", {{{"type", "skip_session"}, {"session", "london"}}}}}};
+  const Json s = run(p)["scenarios"][0];
+  EXPECT_EQ(s["rule_effects"][0]["removed_trades"], 3);
+  EXPECT_EQ(s["rule_effects"][0]["removed_net_profit"], 100.0);
+  EXPECT_EQ(s["summary"]["kept_trades"], 2u);
+}
+
 TEST(WhatIfMethod, ColumnsAndRemovedTrades) {
   Json p = with({{{"type", "filter_hours"}, {"hours", {0}}}});
   p["open_hour"] = {9.0, "10", 11, 4, 4};

@@ -160,7 +160,12 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
                 : label_of(rule_type);
         const std::vector<double> p0 = p;
         const KeepMask k0 = keep;
-        std::tie(p, keep) = whatif::apply_transform(std::move(p), std::move(keep), rule, rule_type);
+        if (rule_type == "skip_session") {
+          whatif::skip_session(keep, trades.open_hour, rule);
+        } else {
+          std::tie(p, keep) =
+              whatif::apply_transform(std::move(p), std::move(keep), rule, rule_type);
+        }
         effects.push_back(rule_effect(std::move(label), rule_type, p0, k0, p, keep, reason));
       }
     }
@@ -173,6 +178,8 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
       }
     }
     whatif::apply_filters(keep, trades, object);
+  } else if (type == "skip_session") {
+    whatif::skip_session(keep, trades.open_hour, t);
   } else {
     std::tie(p, keep) = whatif::apply_transform(std::move(p), std::move(keep), t, type);
   }

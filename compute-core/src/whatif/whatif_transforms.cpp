@@ -223,6 +223,37 @@ std::pair<std::vector<double>, KeepMask> apply_transform(std::vector<double> p, 
   return {std::move(p), std::move(keep)};
 }
 
+void skip_session(KeepMask& keep, std::span<const std::int32_t> open_hour, const Json& rule) {
+  // Opening hours (UTC) of each session, as the page's hour shortcuts name them.
+  struct Session {
+    std::string_view name;
+    std::uint32_t hours;  // bit h set: hour h belongs to the session
+  };
+  constexpr auto span_bits = [](int from, int to) {
+    std::uint32_t bits = 0;
+    for (int h = from; h <= to; ++h) bits |= 1u << h;
+    return bits;
+  };
+  static constexpr Session kSessions[] = {
+      {"off_hours", span_bits(0, 5) | span_bits(22, 23)},
+      {"asia", span_bits(0, 7)},
+      {"london", span_bits(7, 15)},
+      {"ny", span_bits(13, 21)},
+  };
+  std::string_view name = "off_hours";
+  if (const Json* s = find_member(rule, "session"); s != nullptr && s->is_string())
+    name = s->get_ref<const std::string&>();
+  std::uint32_t hours = 0;
+  for (const Session& s : kSessions) {
+    if (s.name == name) hours = s.hours;
+  }
+  const std::size_t n = std::min(keep.size(), open_hour.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t h = open_hour[i];
+    if (h >= 0 && h < 24 && (hours >> h & 1u) != 0) keep[i] = 0;
+  }
+}
+
 void apply_filters(KeepMask& keep, const WhatIfTrades& trades, const Json& filters) {
   filter_ints(keep, trades.close_weekday,
               first_member(filters, {"weekdays", "weekday", "keep_weekdays"}));

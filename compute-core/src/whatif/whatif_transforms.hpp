@@ -34,6 +34,9 @@ std::string canonical_transform_type(std::string_view type);
 std::pair<std::vector<double>, KeepMask> apply_transform(std::vector<double> profits, KeepMask keep,
                                                          const Json& transform,
                                                          std::string_view type);
+// Clears the flags of the trades opened in the rule's `session` ("off_hours" by default, "asia",
+// "london" or "ny"), by their opening hour; an unknown session leaves them as they are.
+void skip_session(KeepMask& keep, std::span<const std::int32_t> open_hour, const Json& rule);
 // Clears the flags of the trades the filter object leaves out.
 void apply_filters(KeepMask& keep, const WhatIfTrades& trades, const Json& filters);
 
