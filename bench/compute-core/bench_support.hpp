@@ -1,6 +1,7 @@
 // What the compute-core benchmarks share: the columns of a generated trade history written to
 // and read from the input file (raw 8-byte values, one column after another, so the NumPy
-// reference reads them with frombuffer), and the median wall time of a call.
+// reference reads them with frombuffer), the median wall time of a call, and the "write FILE N |
+// time FILE" command line every benchmark takes.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "kovra/error.hpp"
@@ -42,6 +44,16 @@ inline double median_ms(int runs, const std::function<compute::JsonResult()>& ca
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
+}
+
+// `write FILE N` writes a generated input of N trades; `time FILE` times the core on it.
+inline int write_or_time(int argc, char** argv, int (*write_file)(const char*, std::size_t),
+                         int (*time_file)(const char*)) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "write" && argc == 4) return write_file(argv[2], std::stoull(argv[3]));
+  if (mode == "time" && argc == 3) return time_file(argv[2]);
+  std::fprintf(stderr, "usage: %s write FILE N | time FILE\n", argv[0]);
+  return 2;
 }
 
 }  // namespace kovra::bench

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "kovra/position_sizing_request.hpp"
 #include "kovra/rng.hpp"
 
@@ -76,9 +77,5 @@ int time_file(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "write" && argc == 4) return write_file(argv[2], std::stoul(argv[3]));
-  if (mode == "time" && argc == 3) return time_file(argv[2]);
-  std::fprintf(stderr, "usage: %s write FILE N | time FILE\n", argv[0]);
-  return 2;
+  return kovra::bench::write_or_time(argc, argv, write_file, time_file);
 }
