@@ -1,16 +1,19 @@
 #include "kovra/rng.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
+
+#include "rng_bulk.hpp"
 
 namespace kovra::compute {
 namespace {
 
-constexpr u128 kMultiplier =
-    (static_cast<u128>(0x2360ED051FC65DA4ULL) << 64) | static_cast<u128>(0x4385DF649FCCF645ULL);
+using bulk::kMultiplier;
 constexpr std::uint32_t kInitA = 0x43B0D7E5;
 constexpr std::uint32_t kMultA = 0x931E8875;
 constexpr std::uint32_t kInitB = 0x8B51F9DD;
@@ -106,11 +109,7 @@ Pcg64 seed_pcg64(std::uint64_t seed) {
 
 std::uint64_t next_u64(Pcg64& g) {
   g.state = g.state * kMultiplier + g.increment;
-  const auto hi = static_cast<std::uint64_t>(g.state >> 64);
-  const auto lo = static_cast<std::uint64_t>(g.state);
-  const std::uint64_t x = hi ^ lo;
-  const unsigned rot = static_cast<unsigned>(hi >> 58);
-  return (x >> rot) | (x << ((64U - rot) & 63U));
+  return bulk::output(g.state);
 }
 
 std::uint32_t next_u32(Pcg64& g) {
@@ -217,10 +216,13 @@ class LocalDraws {
   // A whole new 64-bit output, with nothing cached before or after.
   std::uint64_t u64() {
     state_ = state_ * kMultiplier + inc_;
-    const auto hi = static_cast<std::uint64_t>(state_ >> 64);
-    const std::uint64_t x = hi ^ static_cast<std::uint64_t>(state_);
-    const unsigned rot = static_cast<unsigned>(hi >> 58);
-    return (x >> rot) | (x << ((64U - rot) & 63U));
+    return bulk::output(state_);
+  }
+
+  // The next out.size() whole outputs, as u64() one after another would give them.
+  void fill(std::span<std::uint64_t> out) {
+    if (!jumps_) jumps_ = bulk::jumps_for(inc_);
+    bulk::fill(state_, *jumps_, out);
   }
 
   std::uint32_t u32() {
@@ -263,25 +265,142 @@ class LocalDraws {
   u128 state_, inc_;
   std::uint32_t half_;
   bool has_;
+  std::optional<bulk::Jumps> jumps_;
 };
+
+// 32-bit draws taken from whole outputs made in bulk. refill(at_least) makes just enough outputs
+// for at_least more draws (at most a buffer's worth), low half before high half as next_u32 takes
+// them; finish() hands an untaken high half back to the generator's cache, so the generator ends
+// exactly where next_u32 one by one would leave it. Every caller asks only for draws it is sure
+// to take, so no output is ever made and then lost.
+class HalfBuffer {
+ public:
+  static constexpr std::size_t kOutputs = 512;
+
+  explicit HalfBuffer(LocalDraws& draws) : draws_(draws) {}
+  HalfBuffer(const HalfBuffer&) = delete;
+  HalfBuffer& operator=(const HalfBuffer&) = delete;
+  ~HalfBuffer() { finish(); }
+
+  void refill(std::size_t at_least) {
+    finish();
+    const std::size_t outputs = std::min(kOutputs, (at_least + 1) / 2);
+    draws_.fill(std::span<std::uint64_t>(raw_.data(), outputs));
+    size_ = 2 * outputs;
+    next_ = 0;
+  }
+
+  // Draw p of the buffer: the low half of output p / 2 first, then its high half.
+  std::uint32_t half(std::size_t p) const {
+    return static_cast<std::uint32_t>(raw_[p >> 1] >> ((p & 1U) * 32U));
+  }
+  const std::uint64_t* outputs() const { return raw_.data(); }
+  std::size_t size() const { return size_; }
+  std::size_t& next() { return next_; }
+
+  // The next draw: from this buffer while it lasts, then from the generator itself (which may
+  // leave a high half in its cache for the caller to take before the next refill).
+  std::uint32_t take() {
+    if (next_ < size_) return half(next_++);
+    finish();
+    return draws_.u32();
+  }
+
+  void finish() {
+    if (size_ == 0) return;
+    const auto high = static_cast<std::uint32_t>(raw_[size_ / 2 - 1] >> 32);
+    if (next_ < size_) {
+      assert(next_ + 1 == size_);  // only the last high half can be left over
+      draws_.cache(high);
+    } else {
+      draws_.spent(high);
+    }
+    size_ = next_ = 0;
+  }
+
+ private:
+  LocalDraws& draws_;
+  std::array<std::uint64_t, kOutputs> raw_{};
+  std::size_t size_ = 0, next_ = 0;
+};
+
+// Lemire's products for `count` draws starting at the low half of raw[0], where no rejection
+// check is needed: writes out[k] for the draws in turn and returns how many it wrote before the
+// first whose low product falls below the bound (there bounded_u32 may reject, and the caller
+// takes that draw the exact way). A plain loop over whole outputs, so that it compiles to vector
+// multiplies of both halves at once.
+__attribute__((target_clones("avx512f", "avx2", "default"))) std::size_t lemire_run(
+    const std::uint64_t* raw, std::size_t count, std::uint32_t bound, std::uint32_t* out) {
+  const std::size_t pairs = count / 2;
+  std::uint64_t near = 0;
+  for (std::size_t k = 0; k < pairs; ++k) {
+    const std::uint64_t lo = (raw[k] & 0xFFFFFFFFULL) * bound, hi = (raw[k] >> 32) * bound;
+    out[2 * k] = static_cast<std::uint32_t>(lo >> 32);
+    out[2 * k + 1] = static_cast<std::uint32_t>(hi >> 32);
+    near |= static_cast<std::uint64_t>((lo & 0xFFFFFFFFULL) < bound) |
+            static_cast<std::uint64_t>((hi & 0xFFFFFFFFULL) < bound);
+  }
+  if ((count & 1U) != 0) {
+    const std::uint64_t lo = (raw[pairs] & 0xFFFFFFFFULL) * bound;
+    out[2 * pairs] = static_cast<std::uint32_t>(lo >> 32);
+    near |= static_cast<std::uint64_t>((lo & 0xFFFFFFFFULL) < bound);
+  }
+  if (near == 0) return count;
+  const auto low_product = [&](std::size_t k) {
+    const std::uint64_t half = (raw[k >> 1] >> ((k & 1U) * 32U)) & 0xFFFFFFFFULL;
+    return static_cast<std::uint32_t>(half * bound);
+  };
+  std::size_t k = 0;
+  while (low_product(k) >= bound) ++k;
+  return k;
+}
 
 }  // namespace
 
-void permutation_into(Pcg64& g, std::span<std::uint32_t> out) {
-  const std::size_t n = out.size();
-  std::iota(out.begin(), out.end(), std::uint32_t{0});
+void permutation_swaps_into(Pcg64& g, std::span<std::uint32_t> swaps) {
+  const std::size_t n = swaps.size();
+  if (n == 0) return;
+  swaps[0] = 0;
   if (n < 2) return;
   LocalDraws draws(g);
-  // The masked rejection of masked_u64 for 32-bit bounds, with the mask narrowed as i falls.
-  auto mask = static_cast<std::uint32_t>(mask_for(n - 1));
-  for (std::size_t i = n - 1; i >= 1; --i) {
-    const auto upper = static_cast<std::uint32_t>(i);
-    while ((mask >> 1) >= upper) mask >>= 1;
-    std::uint32_t j;
-    while ((j = (draws.u32() & mask)) > upper) {
+  std::size_t i = n - 1;
+  HalfBuffer buffer(draws);
+  while (i >= 1) {
+    if (draws.has_half()) {
+      // A half left waiting by an earlier draw comes first.
+      const std::uint32_t j = draws.u32() & static_cast<std::uint32_t>(mask_for(i));
+      swaps[i] = j;
+      i -= static_cast<std::size_t>(j <= i);
+      continue;
     }
-    std::swap(out[i], out[j]);
+    buffer.refill(i);  // every i still to place takes at least one draw
+    std::size_t p = 0;
+    const std::size_t size = buffer.size();
+    while (p < size && i >= 1) {
+      // The masked rejection of masked_u64, with one mask for every i of the same bit length;
+      // written without branches, as about a quarter of the draws are refused at random.
+      const auto mask = static_cast<std::uint32_t>(mask_for(i));
+      const std::size_t low = mask >> 1;
+      for (; p < size && i > low; ++p) {
+        const std::uint32_t j = buffer.half(p) & mask;
+        swaps[i] = j;
+        i -= static_cast<std::size_t>(j <= i);
+      }
+    }
+    buffer.next() = p;
   }
+}
+
+void apply_swaps(std::span<const std::uint32_t> swaps, std::span<std::uint32_t> out) {
+  const std::size_t n = out.size();
+  std::iota(out.begin(), out.end(), std::uint32_t{0});
+  for (std::size_t i = n > 0 ? n - 1 : 0; i >= 1; --i) std::swap(out[i], out[swaps[i]]);
+}
+
+void permutation_into(Pcg64& g, std::span<std::uint32_t> out) {
+  permutation_swaps_into(g, out);
+  std::vector<std::uint32_t> swaps(out.begin(), out.end());
+  apply_swaps(swaps, out);
 }
 
 void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t> out) {
@@ -291,31 +410,48 @@ void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t>
   }
   LocalDraws draws(g);
   const std::size_t n = out.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (draws.has_half() || i + 1 == n) {
-      out[i++] = draws.bounded(bound);
+  std::size_t d = 0;
+  HalfBuffer buffer(draws);
+  while (d < n) {
+    if (draws.has_half()) {
+      out[d++] = draws.bounded(bound);
       continue;
     }
-    // Both halves of one output at once (low half first, as next_u32 takes them); when either
-    // lands where a rejection might be needed, the exact path takes over from the low half.
-    const std::uint64_t v = draws.u64();
-    const std::uint64_t a = (v & 0xFFFFFFFFULL) * bound, b = (v >> 32) * bound;
-    if (static_cast<std::uint32_t>(a) >= bound && static_cast<std::uint32_t>(b) >= bound) {
-      out[i] = static_cast<std::uint32_t>(a >> 32);
-      out[i + 1] = static_cast<std::uint32_t>(b >> 32);
-      draws.spent(static_cast<std::uint32_t>(v >> 32));
-      i += 2;
-      continue;
+    buffer.refill(n - d);
+    std::size_t& p = buffer.next();
+    const std::uint32_t threshold = (0U - bound) % bound;
+    while (p < buffer.size() && d < n) {
+      if ((p & 1U) == 0) {
+        const std::size_t run = std::min(buffer.size() - p, n - d);
+        const std::size_t fast = lemire_run(buffer.outputs() + p / 2, run, bound, out.data() + d);
+        p += fast;
+        d += fast;
+        if (fast == run) continue;
+      }
+      // One draw the exact way: after a product that may need a rejection, or off the pairs.
+      std::uint64_t m = static_cast<std::uint64_t>(buffer.half(p++)) * bound;
+      if (static_cast<std::uint32_t>(m) < bound) {
+        while (static_cast<std::uint32_t>(m) < threshold) {
+          m = static_cast<std::uint64_t>(buffer.take()) * bound;
+        }
+      }
+      out[d++] = static_cast<std::uint32_t>(m >> 32);
     }
-    draws.cache(static_cast<std::uint32_t>(v >> 32));
-    out[i++] = draws.finish_bounded(a, bound);
   }
 }
 
 void random_doubles_into(Pcg64& g, std::span<double> out) {
   LocalDraws draws(g);
-  for (auto& v : out) v = static_cast<double>(draws.u64() >> 11) * (1.0 / 9007199254740992.0);
+  std::array<std::uint64_t, HalfBuffer::kOutputs> raw{};
+  for (std::size_t d = 0; d < out.size(); d += raw.size()) {
+    const std::size_t count = std::min(raw.size(), out.size() - d);
+    draws.fill(std::span<std::uint64_t>(raw.data(), count));
+    for (std::size_t k = 0; k < count; ++k) {
+      // Below 2^53, so the signed conversion (one instruction) gives the same double.
+      out[d + k] =
+          static_cast<double>(static_cast<std::int64_t>(raw[k] >> 11)) * (1.0 / 9007199254740992.0);
+    }
+  }
 }
 
 std::vector<std::uint32_t> choice_no_replace(Pcg64& g, std::uint32_t pop, std::uint32_t size) {

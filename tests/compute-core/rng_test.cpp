@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "rng_bulk.hpp"
+
 namespace kovra::compute {
 namespace {
 
@@ -198,6 +200,77 @@ TEST(Pcg64Into, FillsEqualTheDrawByDrawStreams) {
     EXPECT_TRUE(a.state == b.state && a.has_cached_half == b.has_cached_half &&
                 a.cached_half == b.cached_half);
     EXPECT_EQ(next_u32(a), next_u32(b));
+  }
+}
+
+}  // namespace
+}  // namespace kovra::compute
+
+namespace kovra::compute {
+namespace {
+
+bool same_record(const Pcg64& a, const Pcg64& b) {
+  return a.state == b.state && a.has_cached_half == b.has_cached_half &&
+         a.cached_half == b.cached_half;
+}
+
+// Draws made in bulk, over several buffers and one call after another, leave the generator
+// exactly where the one-by-one draws leave it, whatever the mix of sizes and bounds.
+TEST(Pcg64Into, BulkDrawsAcrossBuffersLeaveTheSameRecord) {
+  Pcg64 a = seed_pcg64(2024), b = seed_pcg64(2024);
+  for (std::size_t n : {2U, 3U, 8U, 511U, 512U, 513U, 1025U, 4097U, 1U, 6U}) {
+    const std::vector<std::uint64_t> want = permutation(a, n);
+    std::vector<std::uint32_t> swaps(n), got(n);
+    permutation_swaps_into(b, swaps);
+    apply_swaps(swaps, got);
+    ASSERT_EQ(json(got), json(want)) << "n " << n;
+    ASSERT_TRUE(same_record(a, b)) << "n " << n;
+    // A short integer run between permutations moves the waiting half around.
+    for (std::uint32_t bound : {3U, 3000000000U}) {
+      const std::vector<std::uint32_t> ints = random_indices(a, bound, n % 5 + 1);
+      std::vector<std::uint32_t> into(ints.size());
+      random_indices_into(b, bound, into);
+      ASSERT_EQ(into, ints) << "bound " << bound;
+      ASSERT_TRUE(same_record(a, b));
+    }
+  }
+  // Long integer runs with many rejections (a bound just above 2^31 refuses about half).
+  for (std::uint32_t bound : {2147483649U, 1000U}) {
+    const std::vector<std::uint32_t> want = random_indices(a, bound, 20001);
+    std::vector<std::uint32_t> got(20001);
+    random_indices_into(b, bound, got);
+    EXPECT_EQ(got, want) << "bound " << bound;
+    EXPECT_TRUE(same_record(a, b));
+  }
+}
+
+}  // namespace
+}  // namespace kovra::compute
+
+
+namespace kovra::compute {
+namespace {
+
+// Both ways of making outputs in bulk give next_u64's values and leave its state, at every length
+// around their lane counts.
+TEST(Pcg64Bulk, ScalarAndVectorFillsEqualOneByOneOutputs) {
+  const Pcg64 start = seed_pcg64(77);
+  const bulk::Jumps jumps = bulk::jumps_for(start.increment);
+  for (std::size_t n : {0U, 1U, 2U, 3U, 4U, 15U, 16U, 17U, 31U, 32U, 33U, 48U, 1000U}) {
+    Pcg64 one = start;
+    std::vector<std::uint64_t> want(n);
+    for (auto& v : want) v = next_u64(one);
+    std::vector<std::uint64_t> got(n);
+    u128 state = start.state;
+    bulk::fill_scalar(state, jumps, got);
+    EXPECT_EQ(got, want) << "scalar " << n;
+    EXPECT_TRUE(state == one.state) << "scalar " << n;
+    if (!bulk::vector_fill_available()) continue;
+    std::fill(got.begin(), got.end(), 0U);
+    state = start.state;
+    bulk::fill_vector(state, jumps, got);
+    EXPECT_EQ(got, want) << "vector " << n;
+    EXPECT_TRUE(state == one.state) << "vector " << n;
   }
 }
 

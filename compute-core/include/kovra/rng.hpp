@@ -46,6 +46,11 @@ std::vector<std::uint64_t> permutation(Pcg64& g, std::uint64_t n);
 // random_indices_into gives Generator.integers(0, bound, size=out.size()) for bounds 1 .. 2^32-1
 // (bound 1 draws nothing, as NumPy); random_doubles_into gives Generator.random(out.size()).
 void permutation_into(Pcg64& g, std::span<std::uint32_t> out);
+// The same permutation as its Fisher-Yates swaps: swaps[i] (i >= 1) is the position that i trades
+// places with, from the top down; apply_swaps turns them into the permutation. Lets the draws be
+// made on one thread and the swapping done where the permutation is used.
+void permutation_swaps_into(Pcg64& g, std::span<std::uint32_t> swaps);
+void apply_swaps(std::span<const std::uint32_t> swaps, std::span<std::uint32_t> out);
 void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t> out);
 void random_doubles_into(Pcg64& g, std::span<double> out);
 // Generator.choice(pop, size, replace=False) for a population of at most 2^32-1: `size` distinct

@@ -73,8 +73,10 @@ std::vector<std::uint64_t> kept_paths(std::int64_t c, std::int64_t n) {
 }
 
 // One block of trade orders: path i of the block takes the indices [offset[i], offset[i+1]).
+// Reshuffled paths hold their permutation's swaps, turned into the order where the path runs.
 struct Block {
   std::uint64_t first = 0;
+  bool swaps = false;
   std::vector<std::uint32_t> indices;
   std::vector<std::size_t> offset{0};
   std::vector<double> uniforms;
@@ -84,13 +86,14 @@ void draw_block(Pcg64& g, Sampling sampling, std::span<const double> profits, do
                 std::uint64_t first, std::size_t count, Block& b) {
   const std::size_t n = profits.size();
   b.first = first;
+  b.swaps = sampling == Sampling::Reshuffle;
   b.offset.assign(1, 0);
   b.indices.resize(count * n);
   std::size_t end = 0;
   for (std::size_t p = 0; p < count; ++p) {
     const std::span<std::uint32_t> slot(b.indices.data() + end, n);
     if (sampling == Sampling::Reshuffle) {
-      permutation_into(g, slot);
+      permutation_swaps_into(g, slot);
       end += n;
     } else if (sampling == Sampling::Bootstrap) {
       random_indices_into(g, static_cast<std::uint32_t>(n), slot);
@@ -118,13 +121,19 @@ struct BlockRun {
   void operator()(const Block& b, std::vector<std::vector<double>>& curves) const {
     const std::size_t count = b.offset.size() - 1;
     curves.assign(count, {});
-    for (std::size_t i = 0; i < count; ++i) path(b, i, curves[i]);
+    std::vector<std::uint32_t> shuffled(b.swaps ? profits.size() : 0);
+    for (std::size_t i = 0; i < count; ++i) path(b, i, shuffled, curves[i]);
   }
 
-  void path(const Block& b, std::size_t i, std::vector<double>& curve) const {
+  void path(const Block& b, std::size_t i, std::vector<std::uint32_t>& shuffled,
+            std::vector<double>& curve) const {
     const std::uint64_t number = b.first + i;
-    const std::span<const std::uint32_t> order(b.indices.data() + b.offset[i],
-                                               b.offset[i + 1] - b.offset[i]);
+    std::span<const std::uint32_t> order(b.indices.data() + b.offset[i],
+                                         b.offset[i + 1] - b.offset[i]);
+    if (b.swaps) {
+      apply_swaps(order, shuffled);
+      order = shuffled;
+    }
     const PathFigures f = simulate_path(settings, profits, order, kept[number] ? &curve : nullptr);
     arrays.final_equity[number] = f.final_equity;
     arrays.min_equity[number] = f.min_equity;
