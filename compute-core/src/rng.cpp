@@ -188,6 +188,13 @@ std::vector<std::uint64_t> permutation(Pcg64& g, std::uint64_t n) {
   std::vector<std::uint64_t> out(n);
   std::iota(out.begin(), out.end(), std::uint64_t{0});
   if (n < 2) return out;
+  if (n <= 0xFFFFFFFFULL) {
+    // The bulk draws below, through their 32-bit swaps.
+    std::vector<std::uint32_t> swaps(n);
+    permutation_swaps_into(g, swaps);
+    for (std::uint64_t i = n - 1; i >= 1; --i) std::swap(out[i], out[swaps[i]]);
+    return out;
+  }
   for (std::uint64_t i = n - 1; i >= 1; --i) {
     const std::uint64_t j = masked_u64(g, i);
     std::swap(out[i], out[j]);

@@ -2,6 +2,7 @@
 // both estimators.
 #include <oneapi/tbb/global_control.h>
 
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "call.hpp"
 #include "kovra/risk_of_ruin_request.hpp"
+#include "kovra/rng.hpp"
 #include "risk_of_ruin/ruin_paths.hpp"
 
 namespace kovra::compute {
@@ -275,6 +277,32 @@ TEST(RiskOfRuinPaths, OnePath) {
   ASSERT_EQ(all.size(), 2U);
   EXPECT_EQ(all[0].final_equity, 25);
   EXPECT_EQ(all[1].final_equity, 225);
+}
+
+// Paths walked four side by side give what each walked alone gives, for every remainder of a
+// group and with ruin, target and NaN-free overflow among them.
+TEST(RiskOfRuinPaths, GroupedPathsEqualSinglePaths) {
+  const std::vector<double> r{-20, -1, 0.5, 1, 2.5, 20};
+  const risk_of_ruin::RuinLevels lv{
+      .initial = 1000, .risk = 0.3, .ruin = 200, .target = 3000, .step_limit = 40};
+  Pcg64 g = seed_pcg64(9);
+  for (std::size_t paths : {1U, 3U, 4U, 7U, 9U}) {
+    const std::size_t steps = 37;
+    std::vector<std::uint32_t> flat(paths * steps);
+    random_indices_into(g, static_cast<std::uint32_t>(r.size()), flat);
+    std::vector<risk_of_ruin::RuinPathResult> got(paths);
+    risk_of_ruin::ruin_paths(flat, steps, r, lv, got);
+    for (std::size_t p = 0; p < paths; ++p) {
+      const auto want =
+          risk_of_ruin::ruin_path(std::span(flat).subspan(p * steps, steps), r, lv);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got[p].final_equity),
+                std::bit_cast<std::uint64_t>(want.final_equity));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got[p].min_equity),
+                std::bit_cast<std::uint64_t>(want.min_equity));
+      EXPECT_EQ(got[p].ruined, want.ruined);
+      EXPECT_EQ(got[p].reached_target, want.reached_target);
+    }
+  }
 }
 
 // --- The two estimators ---

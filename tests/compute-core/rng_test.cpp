@@ -209,6 +209,14 @@ TEST(Pcg64Into, FillsEqualTheDrawByDrawStreams) {
 namespace kovra::compute {
 namespace {
 
+// Generator.permutation drawn one masked draw at a time, the plain way.
+std::vector<std::uint64_t> one_by_one_permutation(Pcg64& g, std::uint64_t n) {
+  std::vector<std::uint64_t> out(n);
+  for (std::uint64_t i = 0; i < n; ++i) out[i] = i;
+  for (std::uint64_t i = n > 0 ? n - 1 : 0; i >= 1; --i) std::swap(out[i], out[masked_u64(g, i)]);
+  return out;
+}
+
 bool same_record(const Pcg64& a, const Pcg64& b) {
   return a.state == b.state && a.has_cached_half == b.has_cached_half &&
          a.cached_half == b.cached_half;
@@ -219,12 +227,14 @@ bool same_record(const Pcg64& a, const Pcg64& b) {
 TEST(Pcg64Into, BulkDrawsAcrossBuffersLeaveTheSameRecord) {
   Pcg64 a = seed_pcg64(2024), b = seed_pcg64(2024);
   for (std::size_t n : {2U, 3U, 8U, 511U, 512U, 513U, 1025U, 4097U, 1U, 6U}) {
-    const std::vector<std::uint64_t> want = permutation(a, n);
+    const std::vector<std::uint64_t> want = one_by_one_permutation(a, n);
     std::vector<std::uint32_t> swaps(n), got(n);
     permutation_swaps_into(b, swaps);
     apply_swaps(swaps, got);
     ASSERT_EQ(json(got), json(want)) << "n " << n;
     ASSERT_TRUE(same_record(a, b)) << "n " << n;
+    Pcg64 c = a, d = b;
+    EXPECT_EQ(json(permutation(c, n)), json(one_by_one_permutation(d, n)));
     // A short integer run between permutations moves the waiting half around.
     for (std::uint32_t bound : {3U, 3000000000U}) {
       const std::vector<std::uint32_t> ints = random_indices(a, bound, n % 5 + 1);

@@ -27,41 +27,83 @@ constexpr std::size_t kSlots = 12;
 
 }  // namespace
 
+namespace {
+
+// The running state of one path, advanced one step at a time.
+class RuinWalk {
+ public:
+  explicit RuinWalk(const RuinLevels& lv) : c_(lv.initial) {}
+
+  // factor = r * risk + 1 of the step's R multiple.
+  void step(double factor, std::uint64_t j, const RuinLevels& lv) {
+    growth_ *= factor;
+    c_ = lv.initial * growth_;
+    if (!std::isfinite(c_)) c_ = 0.0;
+    bool set_now = false;
+    if (j <= lv.step_limit && ruin_step_ == kNone && c_ <= lv.ruin) {
+      ruin_step_ = j;
+      set_now = true;
+    }
+    if (j <= lv.step_limit && target_step_ == kNone && c_ >= lv.target) {
+      target_step_ = j;
+      set_now = true;
+    }
+    if (!stopped_ && set_now) {
+      stopped_ = true;
+      stop_equity_ = c_;
+    }
+    path_min_ = std::min(path_min_, c_);
+  }
+
+  RuinPathResult result(const RuinLevels& lv) const {
+    RuinPathResult out;
+    out.final_equity = stopped_ ? stop_equity_ : c_;
+    out.ruined = ruin_step_ != kNone && (target_step_ == kNone || ruin_step_ <= target_step_);
+    out.reached_target =
+        target_step_ != kNone && (ruin_step_ == kNone || target_step_ < ruin_step_);
+    out.neither = !out.ruined && !out.reached_target;
+    if (out.ruined) out.final_equity = std::max(out.final_equity, 0.0);
+    out.min_equity = std::isnan(lv.initial) ? path_min_ : std::min(lv.initial, path_min_);
+    return out;
+  }
+
+ private:
+  static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
+  double growth_ = 1.0;
+  double c_;
+  std::uint64_t ruin_step_ = kNone, target_step_ = kNone;
+  bool stopped_ = false;
+  double stop_equity_ = 0.0, path_min_ = std::numeric_limits<double>::infinity();
+};
+
+}  // namespace
+
 RuinPathResult ruin_path(std::span<const std::uint32_t> indices, std::span<const double> r,
                          const RuinLevels& lv) {
-  constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
-  double growth = 1.0;
-  std::uint64_t ruin_step = kNone, target_step = kNone;
-  bool stopped = false;
-  double stop_equity = 0.0, path_min = std::numeric_limits<double>::infinity();
-  double c = lv.initial;
-  for (std::uint64_t j = 0; j < indices.size(); ++j) {
-    growth *= r[indices[j]] * lv.risk + 1.0;
-    c = lv.initial * growth;
-    if (!std::isfinite(c)) c = 0.0;
-    bool set_now = false;
-    if (j <= lv.step_limit && ruin_step == kNone && c <= lv.ruin) {
-      ruin_step = j;
-      set_now = true;
+  RuinWalk w(lv);
+  for (std::uint64_t j = 0; j < indices.size(); ++j) w.step(r[indices[j]] * lv.risk + 1.0, j, lv);
+  return w.result(lv);
+}
+
+void ruin_paths(std::span<const std::uint32_t> indices, std::size_t steps,
+                std::span<const double> r, const RuinLevels& lv, std::span<RuinPathResult> out) {
+  // Four paths side by side: each path's growth is one long chain of multiplications, and four
+  // independent chains keep the processor busy while each waits on its last product.
+  constexpr std::size_t kGroup = 4;
+  std::vector<double> factor(r.size());
+  for (std::size_t i = 0; i < r.size(); ++i) factor[i] = r[i] * lv.risk + 1.0;
+  const std::size_t paths = out.size();
+  std::size_t p = 0;
+  for (; p + kGroup <= paths; p += kGroup) {
+    RuinWalk w[kGroup] = {RuinWalk(lv), RuinWalk(lv), RuinWalk(lv), RuinWalk(lv)};
+    const std::uint32_t* at[kGroup];
+    for (std::size_t k = 0; k < kGroup; ++k) at[k] = indices.data() + (p + k) * steps;
+    for (std::uint64_t j = 0; j < steps; ++j) {
+      for (std::size_t k = 0; k < kGroup; ++k) w[k].step(factor[at[k][j]], j, lv);
     }
-    if (j <= lv.step_limit && target_step == kNone && c >= lv.target) {
-      target_step = j;
-      set_now = true;
-    }
-    if (!stopped && set_now) {
-      stopped = true;
-      stop_equity = c;
-    }
-    path_min = std::min(path_min, c);
+    for (std::size_t k = 0; k < kGroup; ++k) out[p + k] = w[k].result(lv);
   }
-  RuinPathResult out;
-  out.final_equity = stopped ? stop_equity : c;
-  out.ruined = ruin_step != kNone && (target_step == kNone || ruin_step <= target_step);
-  out.reached_target = target_step != kNone && (ruin_step == kNone || target_step < ruin_step);
-  out.neither = !out.ruined && !out.reached_target;
-  if (out.ruined) out.final_equity = std::max(out.final_equity, 0.0);
-  out.min_equity = std::isnan(lv.initial) ? path_min : std::min(lv.initial, path_min);
-  return out;
+  for (; p < paths; ++p) out[p] = ruin_path(indices.subspan(p * steps, steps), r, lv);
 }
 
 std::vector<RuinPathResult> simulate_ruin_paths_parallel(std::span<const std::uint32_t> indices,
@@ -157,9 +199,7 @@ Json ror_monte_carlo(std::span<const double> r_multiples, double initial_balance
       [&](std::size_t k, std::size_t slot) {
         const std::span<const std::uint32_t> buf = buffers[slot];
         const std::size_t first = k * static_cast<std::size_t>(batch);
-        for (std::size_t p = 0; p < paths_in(k); ++p) {
-          results[first + p] = ruin_path(buf.subspan(p * width, width), r, lv);
-        }
+        ruin_paths(buf, width, r, lv, std::span(results).subspan(first, paths_in(k)));
       },
       [](std::size_t, std::size_t) {});
 

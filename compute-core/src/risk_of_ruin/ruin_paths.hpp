@@ -23,6 +23,10 @@ struct RuinLevels {
 RuinPathResult ruin_path(std::span<const std::uint32_t> indices, std::span<const double> r,
                          const RuinLevels& levels);
 
+// ruin_path for each of out.size() paths of `steps` indices each, laid one after another.
+void ruin_paths(std::span<const std::uint32_t> indices, std::size_t steps,
+                std::span<const double> r, const RuinLevels& levels, std::span<RuinPathResult> out);
+
 // The paths of one flat index array (`steps` indices per path), evaluated on the pool in order.
 std::vector<RuinPathResult> simulate_ruin_paths_parallel(std::span<const std::uint32_t> indices,
                                                          std::size_t steps,
