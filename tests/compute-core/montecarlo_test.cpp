@@ -254,6 +254,11 @@ struct PathCase {
   std::vector<double> curve;  // empty: not kept
 };
 
+std::vector<double> figures_of(const montecarlo::PathFigures& f) {
+  return {f.final_equity, f.min_equity,  f.max_equity,       f.max_dd_abs,
+          f.max_dd_pct,   f.dd_duration, f.recovery_duration};
+}
+
 TEST(MontecarloPath, FiguresOfOnePath) {
   using montecarlo::Sizing;
   std::vector<double> ones(480, 1.0);
@@ -292,21 +297,73 @@ TEST(MontecarloPath, FiguresOfOnePath) {
     std::vector<std::uint32_t> order(c.profits.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::vector<double> curve;
-    const montecarlo::PathSettings s{.ib = c.ib,
-                                     .sizing = c.sizing,
-                                     .risk = c.risk,
-                                     .typical_loss = c.typical_loss,
-                                     .curve_points = c.curve_points};
-    const auto f = montecarlo::simulate_path(s, c.profits, order, &curve);
-    const std::vector<double> got{f.final_equity, f.min_equity,  f.max_equity,       f.max_dd_abs,
-                                  f.max_dd_pct,   f.dd_duration, f.recovery_duration};
+    montecarlo::PathSettings s{.ib = c.ib,
+                               .sizing = c.sizing,
+                               .risk = c.risk,
+                               .typical_loss = c.typical_loss,
+                               .curve_points = c.curve_points};
     const std::vector<double> want{c.want.final_equity,     c.want.min_equity, c.want.max_equity,
                                    c.want.max_dd_abs,       c.want.max_dd_pct, c.want.dd_duration,
                                    c.want.recovery_duration};
-    EXPECT_EQ(got, want) << "path of " << c.profits.size() << " trades";
-    if (!c.curve.empty()) {
-      EXPECT_EQ(curve, c.curve) << "path of " << c.profits.size();
+    // Every case is finite, so both walks must give its figures.
+    ASSERT_TRUE(montecarlo::points_stay_finite(s, c.profits));
+    for (bool finite : {false, true}) {
+      s.finite_points = finite;
+      const auto f = montecarlo::simulate_path(s, c.profits, order, &curve);
+      EXPECT_EQ(figures_of(f), want) << "path of " << c.profits.size() << " trades " << finite;
+      if (!c.curve.empty()) {
+        EXPECT_EQ(curve, c.curve) << "path of " << c.profits.size();
+      }
     }
+  }
+}
+
+// The walk that skips NaN bookkeeping gives the same bits on random paths with ties and zeros.
+TEST(MontecarloPath, FiniteWalkEqualsTheCheckedWalk) {
+  Pcg64 g = seed_pcg64(3);
+  std::vector<double> profits(300);
+  for (double& p : profits) p = std::round((random_double(g) - 0.48) * 20.0);  // many ties
+  std::vector<std::uint32_t> order(profits.size());
+  for (montecarlo::Sizing sizing : {montecarlo::Sizing::FixedLot, montecarlo::Sizing::FixedRisk,
+                                    montecarlo::Sizing::Compound}) {
+    montecarlo::PathSettings s{.ib = 50, .sizing = sizing, .risk = 0.2, .typical_loss = 4};
+    ASSERT_TRUE(montecarlo::points_stay_finite(s, profits));
+    for (int path = 0; path < 200; ++path) {
+      permutation_into(g, order);
+      s.finite_points = false;
+      const auto checked = figures_of(montecarlo::simulate_path(s, profits, order, nullptr));
+      s.finite_points = true;
+      const auto finite = figures_of(montecarlo::simulate_path(s, profits, order, nullptr));
+      ASSERT_EQ(json(finite).dump(), json(checked).dump()) << path;
+    }
+  }
+}
+
+TEST(MontecarloPath, PointsStayFiniteOnlyWhenNoSumCanOverflow) {
+  using montecarlo::Sizing;
+  const double nan = std::nan(""), inf = INFINITY;
+  struct Case {
+    std::vector<double> profits;
+    Sizing sizing;
+    double ib, typical_loss;
+    bool finite;
+  };
+  const std::vector<Case> cases = {
+      {{1, -2, 3}, Sizing::FixedLot, 100, 1, true},
+      {{1, nan}, Sizing::FixedLot, 100, 1, false},
+      {{1, inf}, Sizing::Compound, 100, 1, false},
+      {{1, 2}, Sizing::FixedLot, inf, 1, false},
+      {{1e300, 1e300}, Sizing::FixedLot, 100, 1, false},  // the sum could pass the largest double
+      {{1e300, 1e300}, Sizing::FixedRisk, 100, 1, true},  // each step is cut to 20 R
+      {{1, 2}, Sizing::FixedRisk, 100, nan, false},
+      {{1, 2}, Sizing::Compound, 1e6, 1, true},
+      {{1, 2}, Sizing::Compound, 1e301, 1, false},  // a start so large is taken the careful way
+  };
+  for (const Case& c : cases) {
+    const montecarlo::PathSettings s{
+        .ib = c.ib, .sizing = c.sizing, .risk = 0.02, .typical_loss = c.typical_loss};
+    EXPECT_EQ(montecarlo::points_stay_finite(s, c.profits), c.finite)
+        << c.profits.front() << " " << c.ib;
   }
 }
 

@@ -191,11 +191,12 @@ JsonResult run(const Request& r) {
   if (auto e = check_work(n, r.iterations, kept_list.size(), facts.curve_points)) return *e;
   facts.typical_loss = typical_loss_of(profits, ib);
 
-  const PathSettings settings{.ib = ib,
-                              .sizing = sizing_of(r.sizing_mode),
-                              .risk = clamp_or(r.risk_pct_per_trade / 100.0, 0.0001, 1.0, 0.0001),
-                              .typical_loss = facts.typical_loss,
-                              .curve_points = facts.curve_points};
+  PathSettings settings{.ib = ib,
+                        .sizing = sizing_of(r.sizing_mode),
+                        .risk = clamp_or(r.risk_pct_per_trade / 100.0, 0.0001, 1.0, 0.0001),
+                        .typical_loss = facts.typical_loss,
+                        .curve_points = facts.curve_points};
+  settings.finite_points = points_stay_finite(settings, profits);
   const auto total = static_cast<std::uint64_t>(r.iterations);
   std::vector<bool> kept(total, false);
   for (std::uint64_t p : kept_list) kept[p] = true;

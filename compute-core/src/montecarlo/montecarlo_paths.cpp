@@ -10,7 +10,10 @@ namespace {
 
 // The running figures of the points seen so far. A drawdown is measured once per stretch between
 // two highs, at its lowest point: below one peak the distance to it (and its share of it) is
-// largest where the equity is lowest, so no point needs its own division.
+// largest where the equity is lowest, so no point needs its own division. With kMayBeNaN false the
+// caller knows every point is finite: the lowest point of a stretch is then its running minimum,
+// found without a branch, and no NaN needs tracking; the figures are the same.
+template <bool kMayBeNaN>
 class PointWalk {
  public:
   PointWalk(double e0, std::size_t m) : m_(m) {
@@ -30,16 +33,22 @@ class PointWalk {
       return;
     }
     // Below the peak, or NaN.
-    if (!under_ || v <= low_) {
-      low_ = v;
-      low_idx_ = k;
+    if constexpr (kMayBeNaN) {
+      if (!under_ || v <= low_) {
+        low_ = v;
+        low_idx_ = k;
+      }
+    } else {
+      low_idx_ = v <= seg_min_ ? k : low_idx_;
     }
     longest_dd_ = std::max(longest_dd_, run_);
     ++run_;
     under_ = true;
     if (v < seg_min_) seg_min_ = v;
     if (v < min_) min_ = v;
-    if (std::isnan(v)) point_nan_ = dd_nan_ = true;
+    if constexpr (kMayBeNaN) {
+      if (std::isnan(v)) point_nan_ = dd_nan_ = true;
+    }
   }
 
   PathFigures finish(double last) {
@@ -62,7 +71,7 @@ class PointWalk {
     // An infinite peak has a NaN distance to itself.
     const double d = peak_ - seg_min_;
     const double rel = d / (peak_ > 0.0 ? peak_ : 1.0);
-    if (std::isnan(peak_ - peak_) || std::isnan(d) || std::isnan(rel)) {
+    if (kMayBeNaN && (std::isnan(peak_ - peak_) || std::isnan(d) || std::isnan(rel))) {
       dd_nan_ = true;
       return;
     }
@@ -112,11 +121,11 @@ double r_multiple(double x, double typical_loss) {
   return r;
 }
 
-template <class Equity>
-PathFigures walk(const PathSettings& s, std::size_t trades, std::vector<double>* curve,
-                 Equity&& equity_after) {
+template <bool kMayBeNaN, class Equity>
+PathFigures walk_points(const PathSettings& s, std::size_t trades, std::vector<double>* curve,
+                        Equity&& equity_after) {
   const std::size_t m = trades + 1;
-  PointWalk w(s.ib, m);
+  PointWalk<kMayBeNaN> w(s.ib, m);
   double e = s.ib;
   if (curve == nullptr) {  // most paths: nothing but the figures
     for (std::size_t j = 0; j < trades; ++j) {
@@ -136,7 +145,32 @@ PathFigures walk(const PathSettings& s, std::size_t trades, std::vector<double>*
   return w.finish(e);
 }
 
+template <class Equity>
+PathFigures walk(const PathSettings& s, std::size_t trades, std::vector<double>* curve,
+                 Equity&& equity_after) {
+  if (s.finite_points) return walk_points<false>(s, trades, curve, equity_after);
+  return walk_points<true>(s, trades, curve, equity_after);
+}
+
 }  // namespace
+
+bool points_stay_finite(const PathSettings& s, std::span<const double> profits) {
+  // Far below the largest double, so no sum of this many terms or difference of two reaches it.
+  constexpr double kReach = 1e300;
+  if (!std::isfinite(s.ib)) return false;
+  double reach = std::fabs(s.ib);
+  for (double p : profits) {
+    if (!std::isfinite(p)) return false;
+    if (s.sizing == Sizing::FixedLot) reach += std::fabs(p);
+  }
+  if (s.sizing == Sizing::FixedRisk) {
+    // Each step moves by at most 20 R of the start's risk.
+    if (!std::isfinite(s.typical_loss) || !std::isfinite(s.risk)) return false;
+    reach += static_cast<double>(profits.size()) * 20.0 * std::fabs(s.risk * s.ib);
+  }
+  // Compounded equity is held within [0, a finite value] step by step.
+  return reach <= kReach;
+}
 
 Sizing sizing_of(std::string_view mode) {
   if (mode == "fixed_lot") return Sizing::FixedLot;

@@ -20,7 +20,14 @@ struct PathSettings {
   double risk = 0.0001;
   double typical_loss = 1e-9;
   std::int64_t curve_points = 2;
+  // Every point of every path is known to be finite (see points_stay_finite).
+  bool finite_points = false;
 };
+
+// Whether every equity point of every path over `profits` stays finite under these settings, so
+// that no path needs to watch for NaN: a finite start, finite profits, and sums that cannot
+// overflow whatever their order.
+bool points_stay_finite(const PathSettings& s, std::span<const double> profits);
 
 // The seven figures of a path, in the order of the per-path arrays.
 struct PathFigures {
