@@ -283,24 +283,31 @@ TEST(RiskOfRuinPaths, OnePath) {
 // group and with ruin, target and NaN-free overflow among them.
 TEST(RiskOfRuinPaths, GroupedPathsEqualSinglePaths) {
   const std::vector<double> r{-20, -1, 0.5, 1, 2.5, 20};
-  const risk_of_ruin::RuinLevels lv{
+  const risk_of_ruin::RuinLevels usual{
       .initial = 1000, .risk = 0.3, .ruin = 200, .target = 3000, .step_limit = 40};
+  // A start so large that equity overflows (and counts as 0), and a step limit inside the path.
+  const risk_of_ruin::RuinLevels huge{
+      .initial = 1e300, .risk = 0.3, .ruin = 1e299, .target = 1e302, .step_limit = 20};
+  // Small steps between far levels: paths that end where they are.
+  const risk_of_ruin::RuinLevels calm{
+      .initial = 1000, .risk = 0.01, .ruin = 1, .target = 1e9, .step_limit = 40};
   Pcg64 g = seed_pcg64(9);
-  for (std::size_t paths : {1U, 3U, 4U, 7U, 9U}) {
-    const std::size_t steps = 37;
-    std::vector<std::uint32_t> flat(paths * steps);
-    random_indices_into(g, static_cast<std::uint32_t>(r.size()), flat);
-    std::vector<risk_of_ruin::RuinPathResult> got(paths);
-    risk_of_ruin::ruin_paths(flat, steps, r, lv, got);
-    for (std::size_t p = 0; p < paths; ++p) {
-      const auto want =
-          risk_of_ruin::ruin_path(std::span(flat).subspan(p * steps, steps), r, lv);
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(got[p].final_equity),
-                std::bit_cast<std::uint64_t>(want.final_equity));
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(got[p].min_equity),
-                std::bit_cast<std::uint64_t>(want.min_equity));
-      EXPECT_EQ(got[p].ruined, want.ruined);
-      EXPECT_EQ(got[p].reached_target, want.reached_target);
+  for (const auto& lv : {usual, huge, calm}) {
+    for (std::size_t paths : {1U, 3U, 4U, 7U, 9U}) {
+      const std::size_t steps = 37;
+      std::vector<std::uint32_t> flat(paths * steps);
+      random_indices_into(g, static_cast<std::uint32_t>(r.size()), flat);
+      std::vector<risk_of_ruin::RuinPathResult> got(paths);
+      risk_of_ruin::ruin_paths(flat, steps, r, lv, got);
+      for (std::size_t p = 0; p < paths; ++p) {
+        const auto want = risk_of_ruin::ruin_path(std::span(flat).subspan(p * steps, steps), r, lv);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got[p].final_equity),
+                  std::bit_cast<std::uint64_t>(want.final_equity));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got[p].min_equity),
+                  std::bit_cast<std::uint64_t>(want.min_equity));
+        EXPECT_EQ(got[p].ruined, want.ruined);
+        EXPECT_EQ(got[p].reached_target, want.reached_target);
+      }
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "kovra/readers.hpp"
 #include "kovra/rng.hpp"
 #include "montecarlo/block_pipeline.hpp"
+#include "risk_of_ruin/ruin_lanes.hpp"
 
 namespace kovra::compute::risk_of_ruin {
 namespace {
@@ -27,81 +28,58 @@ constexpr std::size_t kSlots = 12;
 
 }  // namespace
 
-namespace {
-
-// The running state of one path, advanced one step at a time.
-class RuinWalk {
- public:
-  explicit RuinWalk(const RuinLevels& lv) : c_(lv.initial) {}
-
-  // factor = r * risk + 1 of the step's R multiple.
-  void step(double factor, std::uint64_t j, const RuinLevels& lv) {
-    growth_ *= factor;
-    c_ = lv.initial * growth_;
-    if (!std::isfinite(c_)) c_ = 0.0;
-    bool set_now = false;
-    if (j <= lv.step_limit && ruin_step_ == kNone && c_ <= lv.ruin) {
-      ruin_step_ = j;
-      set_now = true;
-    }
-    if (j <= lv.step_limit && target_step_ == kNone && c_ >= lv.target) {
-      target_step_ = j;
-      set_now = true;
-    }
-    if (!stopped_ && set_now) {
-      stopped_ = true;
-      stop_equity_ = c_;
-    }
-    path_min_ = std::min(path_min_, c_);
-  }
-
-  RuinPathResult result(const RuinLevels& lv) const {
-    RuinPathResult out;
-    out.final_equity = stopped_ ? stop_equity_ : c_;
-    out.ruined = ruin_step_ != kNone && (target_step_ == kNone || ruin_step_ <= target_step_);
-    out.reached_target =
-        target_step_ != kNone && (ruin_step_ == kNone || target_step_ < ruin_step_);
-    out.neither = !out.ruined && !out.reached_target;
-    if (out.ruined) out.final_equity = std::max(out.final_equity, 0.0);
-    out.min_equity = std::isnan(lv.initial) ? path_min_ : std::min(lv.initial, path_min_);
-    return out;
-  }
-
- private:
-  static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
-  double growth_ = 1.0;
-  double c_;
-  std::uint64_t ruin_step_ = kNone, target_step_ = kNone;
-  bool stopped_ = false;
-  double stop_equity_ = 0.0, path_min_ = std::numeric_limits<double>::infinity();
-};
-
-}  // namespace
+RuinPathResult ruin_result(const RuinPathEnd& end, const RuinLevels& lv) {
+  constexpr std::uint64_t kNone = RuinPathEnd::kNone;
+  RuinPathResult out;
+  out.final_equity = end.stopped ? end.stop_equity : end.last;
+  out.ruined =
+      end.ruin_step != kNone && (end.target_step == kNone || end.ruin_step <= end.target_step);
+  out.reached_target =
+      end.target_step != kNone && (end.ruin_step == kNone || end.target_step < end.ruin_step);
+  out.neither = !out.ruined && !out.reached_target;
+  if (out.ruined) out.final_equity = std::max(out.final_equity, 0.0);
+  out.min_equity = std::isnan(lv.initial) ? end.path_min : std::min(lv.initial, end.path_min);
+  return out;
+}
 
 RuinPathResult ruin_path(std::span<const std::uint32_t> indices, std::span<const double> r,
                          const RuinLevels& lv) {
-  RuinWalk w(lv);
-  for (std::uint64_t j = 0; j < indices.size(); ++j) w.step(r[indices[j]] * lv.risk + 1.0, j, lv);
-  return w.result(lv);
+  RuinPathEnd end;
+  end.last = lv.initial;
+  double growth = 1.0;
+  for (std::uint64_t j = 0; j < indices.size(); ++j) {
+    growth *= r[indices[j]] * lv.risk + 1.0;
+    double c = lv.initial * growth;
+    if (!std::isfinite(c)) c = 0.0;
+    bool set_now = false;
+    if (j <= lv.step_limit && end.ruin_step == RuinPathEnd::kNone && c <= lv.ruin) {
+      end.ruin_step = j;
+      set_now = true;
+    }
+    if (j <= lv.step_limit && end.target_step == RuinPathEnd::kNone && c >= lv.target) {
+      end.target_step = j;
+      set_now = true;
+    }
+    if (!end.stopped && set_now) {
+      end.stopped = true;
+      end.stop_equity = c;
+    }
+    end.path_min = std::min(end.path_min, c);
+    end.last = c;
+  }
+  return ruin_result(end, lv);
 }
 
 void ruin_paths(std::span<const std::uint32_t> indices, std::size_t steps,
                 std::span<const double> r, const RuinLevels& lv, std::span<RuinPathResult> out) {
-  // Four paths side by side: each path's growth is one long chain of multiplications, and four
-  // independent chains keep the processor busy while each waits on its last product.
-  constexpr std::size_t kGroup = 4;
-  std::vector<double> factor(r.size());
-  for (std::size_t i = 0; i < r.size(); ++i) factor[i] = r[i] * lv.risk + 1.0;
   const std::size_t paths = out.size();
   std::size_t p = 0;
-  for (; p + kGroup <= paths; p += kGroup) {
-    RuinWalk w[kGroup] = {RuinWalk(lv), RuinWalk(lv), RuinWalk(lv), RuinWalk(lv)};
-    const std::uint32_t* at[kGroup];
-    for (std::size_t k = 0; k < kGroup; ++k) at[k] = indices.data() + (p + k) * steps;
-    for (std::uint64_t j = 0; j < steps; ++j) {
-      for (std::size_t k = 0; k < kGroup; ++k) w[k].step(factor[at[k][j]], j, lv);
+  if (ruin_lanes_available() && paths >= kRuinLanes) {
+    std::vector<double> factor(r.size());
+    for (std::size_t i = 0; i < r.size(); ++i) factor[i] = r[i] * lv.risk + 1.0;
+    for (; p + kRuinLanes <= paths; p += kRuinLanes) {
+      ruin_lanes(indices.data() + p * steps, steps, factor.data(), lv, out.data() + p);
     }
-    for (std::size_t k = 0; k < kGroup; ++k) out[p + k] = w[k].result(lv);
   }
   for (; p < paths; ++p) out[p] = ruin_path(indices.subspan(p * steps, steps), r, lv);
 }

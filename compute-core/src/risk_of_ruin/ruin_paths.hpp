@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <vector>
@@ -18,6 +19,16 @@ struct RuinLevels {
   double initial = 1, risk = 0.0001, ruin = 0, target = 2;
   std::uint64_t step_limit = 0;
 };
+
+// Where a walked path ended: its last equity, the first steps at the floor and at the target, and
+// its lowest equity.
+struct RuinPathEnd {
+  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+  double last = 0, stop_equity = 0, path_min = std::numeric_limits<double>::infinity();
+  bool stopped = false;
+  std::uint64_t ruin_step = kNone, target_step = kNone;
+};
+RuinPathResult ruin_result(const RuinPathEnd& end, const RuinLevels& levels);
 
 // One path over the R multiples that `indices` names, step after step.
 RuinPathResult ruin_path(std::span<const std::uint32_t> indices, std::span<const double> r,
