@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
-#include <optional>
 
 #include "rng_bulk.hpp"
 
@@ -227,10 +226,7 @@ class LocalDraws {
   }
 
   // The next out.size() whole outputs, as u64() one after another would give them.
-  void fill(std::span<std::uint64_t> out) {
-    if (!jumps_) jumps_ = bulk::jumps_for(inc_);
-    bulk::fill(state_, *jumps_, out);
-  }
+  void fill(std::span<std::uint64_t> out) { bulk::fill(state_, bulk::jumps_of(inc_), out); }
 
   std::uint32_t u32() {
     if (has_) {
@@ -272,7 +268,6 @@ class LocalDraws {
   u128 state_, inc_;
   std::uint32_t half_;
   bool has_;
-  std::optional<bulk::Jumps> jumps_;
 };
 
 // 32-bit draws taken from whole outputs made in bulk. refill(at_least) makes just enough outputs
@@ -327,32 +322,24 @@ class HalfBuffer {
 
  private:
   LocalDraws& draws_;
-  std::array<std::uint64_t, kOutputs> raw_{};
+  std::array<std::uint64_t, kOutputs> raw_;  // written by refill before any read
   std::size_t size_ = 0, next_ = 0;
 };
 
 // Lemire's products for `count` draws starting at the low half of raw[0], where no rejection
 // check is needed: writes out[k] for the draws in turn and returns how many it wrote before the
 // first whose low product falls below the bound (there bounded_u32 may reject, and the caller
-// takes that draw the exact way). A plain loop over whole outputs, so that it compiles to vector
-// multiplies of both halves at once.
-__attribute__((target_clones("avx512f", "avx2", "default"))) std::size_t lemire_run(
-    const std::uint64_t* raw, std::size_t count, std::uint32_t bound, std::uint32_t* out) {
+// takes that draw the exact way).
+std::size_t lemire_run(const std::uint64_t* raw, std::size_t count, std::uint32_t bound,
+                       std::uint32_t* out) {
   const std::size_t pairs = count / 2;
-  std::uint64_t near = 0;
-  for (std::size_t k = 0; k < pairs; ++k) {
-    const std::uint64_t lo = (raw[k] & 0xFFFFFFFFULL) * bound, hi = (raw[k] >> 32) * bound;
-    out[2 * k] = static_cast<std::uint32_t>(lo >> 32);
-    out[2 * k + 1] = static_cast<std::uint32_t>(hi >> 32);
-    near |= static_cast<std::uint64_t>((lo & 0xFFFFFFFFULL) < bound) |
-            static_cast<std::uint64_t>((hi & 0xFFFFFFFFULL) < bound);
-  }
+  bool near = bulk::lemire_pairs(raw, pairs, bound, out);
   if ((count & 1U) != 0) {
     const std::uint64_t lo = (raw[pairs] & 0xFFFFFFFFULL) * bound;
     out[2 * pairs] = static_cast<std::uint32_t>(lo >> 32);
-    near |= static_cast<std::uint64_t>((lo & 0xFFFFFFFFULL) < bound);
+    near |= static_cast<std::uint32_t>(lo) < bound;
   }
-  if (near == 0) return count;
+  if (!near) return count;
   const auto low_product = [&](std::size_t k) {
     const std::uint64_t half = (raw[k >> 1] >> ((k & 1U) * 32U)) & 0xFFFFFFFFULL;
     return static_cast<std::uint32_t>(half * bound);
@@ -385,7 +372,8 @@ void permutation_swaps_into(Pcg64& g, std::span<std::uint32_t> swaps) {
     const std::size_t size = buffer.size();
     while (p < size && i >= 1) {
       // The masked rejection of masked_u64, with one mask for every i of the same bit length;
-      // written without branches, as about a quarter of the draws are refused at random.
+      // written without branches, as about a quarter of the draws are refused at random. A
+      // refused draw's j is written and then overwritten by the next draw for the same i.
       const auto mask = static_cast<std::uint32_t>(mask_for(i));
       const std::size_t low = mask >> 1;
       for (; p < size && i > low; ++p) {
@@ -449,7 +437,7 @@ void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t>
 
 void random_doubles_into(Pcg64& g, std::span<double> out) {
   LocalDraws draws(g);
-  std::array<std::uint64_t, HalfBuffer::kOutputs> raw{};
+  std::array<std::uint64_t, HalfBuffer::kOutputs> raw;  // filled before each read
   for (std::size_t d = 0; d < out.size(); d += raw.size()) {
     const std::size_t count = std::min(raw.size(), out.size() - d);
     draws.fill(std::span<std::uint64_t>(raw.data(), count));

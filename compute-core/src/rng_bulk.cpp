@@ -10,6 +10,13 @@
 namespace kovra::compute::bulk {
 namespace {
 
+bool lemire_pair(std::uint64_t raw, std::uint32_t bound, std::uint32_t* out) {
+  const std::uint64_t lo = (raw & 0xFFFFFFFFULL) * bound, hi = (raw >> 32) * bound;
+  out[0] = static_cast<std::uint32_t>(lo >> 32);
+  out[1] = static_cast<std::uint32_t>(hi >> 32);
+  return static_cast<std::uint32_t>(lo) < bound || static_cast<std::uint32_t>(hi) < bound;
+}
+
 #if defined(__x86_64__)
 #define KOVRA_VECTOR_FILL 1
 
@@ -89,6 +96,28 @@ __attribute__((target("avx512f,avx512dq"))) void fill_lanes(u128& state, const J
   }
   state = last_lane(b);
 }
+
+__attribute__((target("avx512f"))) bool lemire_lanes(const std::uint64_t* raw, std::size_t pairs,
+                                                     std::uint32_t bound, std::uint32_t* out) {
+  const __m512i b = _mm512_set1_epi64(bound);
+  const __m512i low32 = _mm512_set1_epi64(0xFFFFFFFFLL);
+  const __m512i high32 = _mm512_set1_epi64(static_cast<long long>(0xFFFFFFFF00000000ULL));
+  __mmask8 near = 0;
+  std::size_t k = 0;
+  for (; k + 8 <= pairs; k += 8) {
+    const __m512i x = _mm512_loadu_si512(raw + k);
+    const __m512i lo = _mm512_mul_epu32(x, b);
+    const __m512i hi = _mm512_mul_epu32(_mm512_srli_epi64(x, 32), b);
+    // Little-endian: the low 32 bits of each 64-bit lane are the earlier draw.
+    _mm512_storeu_si512(out + 2 * k,
+                        _mm512_or_si512(_mm512_srli_epi64(lo, 32), _mm512_and_si512(hi, high32)));
+    near |= _mm512_cmplt_epu64_mask(_mm512_and_si512(lo, low32), b);
+    near |= _mm512_cmplt_epu64_mask(_mm512_and_si512(hi, low32), b);
+  }
+  bool any = near != 0;
+  for (; k < pairs; ++k) any |= lemire_pair(raw[k], bound, out + 2 * k);
+  return any;
+}
 #endif
 
 }  // namespace
@@ -102,6 +131,16 @@ Jumps jumps_for(u128 increment) {
     j.add[k] = j.add[k - 1] * kMultiplier + increment;
   }
   return j;
+}
+
+const Jumps& jumps_of(u128 increment) {
+  thread_local u128 cached_increment = 0;  // increments are odd, so 0 is never one
+  thread_local Jumps cached;
+  if (cached_increment != increment) {
+    cached = jumps_for(increment);
+    cached_increment = increment;
+  }
+  return cached;
 }
 
 void fill_scalar(u128& state, const Jumps& jumps, std::span<std::uint64_t> out) {
@@ -148,6 +187,16 @@ void fill_vector(u128& state, const Jumps& jumps, std::span<std::uint64_t> out) 
 #else
   fill_scalar(state, jumps, out);
 #endif
+}
+
+bool lemire_pairs(const std::uint64_t* raw, std::size_t pairs, std::uint32_t bound,
+                  std::uint32_t* out) {
+#if defined(KOVRA_VECTOR_FILL)
+  if (vector_fill_available()) return lemire_lanes(raw, pairs, bound, out);
+#endif
+  bool any = false;
+  for (std::size_t k = 0; k < pairs; ++k) any |= lemire_pair(raw[k], bound, out + 2 * k);
+  return any;
 }
 
 void fill(u128& state, const Jumps& jumps, std::span<std::uint64_t> out) {

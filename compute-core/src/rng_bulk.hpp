@@ -30,6 +30,9 @@ struct Jumps {
   std::array<u128, kLanes + 1> add{};
 };
 Jumps jumps_for(u128 increment);
+// jumps_for, kept per thread for the last increment asked: a simulation asks for the same stream's
+// jumps once per path.
+const Jumps& jumps_of(u128 increment);
 
 // The next out.size() outputs after `state`; `state` ends as the last output's state.
 void fill(u128& state, const Jumps& jumps, std::span<std::uint64_t> out);
@@ -39,5 +42,12 @@ void fill(u128& state, const Jumps& jumps, std::span<std::uint64_t> out);
 void fill_scalar(u128& state, const Jumps& jumps, std::span<std::uint64_t> out);
 bool vector_fill_available();
 void fill_vector(u128& state, const Jumps& jumps, std::span<std::uint64_t> out);
+
+// Lemire's products of `pairs` whole outputs, both halves of each, low half first:
+// out[2k] = (low half of raw[k] × bound) >> 32 and out[2k + 1] likewise for the high half.
+// Returns whether any product's low 32 bits fell below the bound (where a draw may be refused and
+// the caller must take the exact way from the first such draw).
+bool lemire_pairs(const std::uint64_t* raw, std::size_t pairs, std::uint32_t bound,
+                  std::uint32_t* out);
 
 }  // namespace kovra::compute::bulk
