@@ -23,6 +23,7 @@ enum class FailureCode {
   ImportEmptyFile,
   ImportTooLarge,
   ImportDuplicateFile,
+  ImportAccountMismatch,
   ComputeUnavailable,
   ComputeNotEligible,
   Internal,
@@ -51,6 +52,8 @@ constexpr std::string_view failure_code_text(FailureCode code) {
       return "IMPORT.TOO_LARGE";
     case FailureCode::ImportDuplicateFile:
       return "IMPORT.DUPLICATE_FILE";
+    case FailureCode::ImportAccountMismatch:
+      return "IMPORT.ACCOUNT_MISMATCH";
     case FailureCode::ComputeUnavailable:
       return "COMPUTE.UNAVAILABLE";
     case FailureCode::ComputeNotEligible:

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "common/ids.hpp"
+#include "common/text.hpp"
 #include "common/time_text.hpp"
 #include "imports/import_quality.hpp"
 #include "store/accounts.hpp"
@@ -143,10 +144,23 @@ Json summary_json(const importers::ImportedReport& r, const Json& duplicates) {
               {"period", s.period}};
 }
 
+// A statement of another trading account is refused: its trades would mix into the chosen
+// account's history. An account made by hand and a tester report carry no number, so they
+// cannot be told apart and pass.
+Status same_trading_account(const Json& account, const importers::ReportSummary& s) {
+  const std::string held = trimmed(account.value("account_no", std::string()));
+  const std::string given = trimmed(s.account_number);
+  if (held.empty() || given.empty() || held == given) return ok_status();
+  return make_failure(FailureCode::ImportAccountMismatch,
+                      "这份报告与当前账户不一致，请选择正确账户或新建账户后导入。",
+                      Json{{"account_no", held}, {"report_account_no", given}});
+}
+
 Result<std::string> target_account(store::Database& db, const importers::ImportedReport& r,
                                    const BatchSource& src, const Json& basis) {
   if (src.account_id) {
-    KOVRA_TRY_VOID(store::get_account(db, *src.account_id));
+    KOVRA_TRY(const Json account, store::get_account(db, *src.account_id));
+    KOVRA_TRY_VOID(same_trading_account(account, r.summary));
     return *src.account_id;
   }
   store::NewAccount a;

@@ -491,3 +491,69 @@ test(
     }
   },
 );
+
+test(
+  "the account switcher turns to its last page and back without closing",
+  { skip, timeout: 300_000 },
+  async () => {
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    try {
+      const { page, errors } = await openApp(browser, app.url);
+      // Nine accounts: two pages of the switcher, the second holding one account.
+      for (let i = 1; i <= 9; i++) {
+        const r = await page.request.post(
+          new URL("/ipc/kovra_create_account", app.url).href,
+          {
+            data: {
+              payload: {
+                name: `切换账户 ${i}`,
+                broker: "Unknown",
+                currency: "USD",
+              },
+            },
+          },
+        );
+        assert.equal(r.status(), 200, await r.text());
+      }
+      await page.goto(new URL("/#/settings", app.url).href);
+      await page.reload();
+      const switcher = page.getByTestId("account-switcher");
+      await switcher.waitFor({ timeout: 60_000 });
+      const list = page.locator('[role="listbox"]');
+      const pager = (name) => list.getByRole("button", { name, exact: true });
+
+      await switcher.click();
+      await list.getByText("第 1 / 2 页").waitFor();
+      assert.equal(await list.getByRole("option").count(), 8);
+      await pager("下一页").click();
+      await list.getByText("第 2 / 2 页").waitFor();
+      assert.equal(await switcher.getAttribute("aria-expanded"), "true");
+      const last = list.getByRole("option");
+      assert.equal(await last.count(), 1);
+      const name = (await last.innerText()).split("\n")[0].trim();
+      await pager("上一页").click();
+      await list.getByText("第 1 / 2 页").waitFor();
+      assert.equal(
+        await list.count(),
+        1,
+        "the first page is shown in the open list",
+      );
+      await pager("下一页").click();
+      await last.click();
+      await list.waitFor({ state: "detached" });
+      assert.match(await switcher.innerText(), new RegExp(name));
+
+      // Opened again, it shows the page of the active account; a click elsewhere closes it.
+      await switcher.click();
+      await list.getByText("第 2 / 2 页").waitFor();
+      await page.mouse.click(1200, 800);
+      await list.waitFor({ state: "detached" });
+      await shot(page, "mends-05-switcher-pages");
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);

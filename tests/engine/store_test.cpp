@@ -170,6 +170,53 @@ TEST_F(EngineFixture, DuplicateFileAndUndoRemoveExactlyTheBatch) {
   EXPECT_EQ(call("imports.undo", {{"import_id", "nope"}}).error().code, "NOT_FOUND");
 }
 
+TEST_F(EngineFixture, StatementOfAnotherTradingAccountIsRefused) {
+  int batch = 0;
+  auto statement = [&](const std::string& number) {
+    importers::ImportedReport r;
+    r.source_type = "mt4_html";
+    r.summary.account_number = number;
+    ++batch;
+    r.trades.push_back(trade(std::to_string(batch), "EURUSD", "buy", k2024 + batch * kDay,
+                             k2024 + batch * kDay + 60, 10));
+    return r;
+  };
+  auto into = [&](const std::string& number, const std::string& account) {
+    const importers::ImportedReport r = statement(number);
+    return store(r, "hash-" + std::to_string(batch), account);
+  };
+  auto first = store(statement("1320698"), "hash-0");
+  ASSERT_TRUE(first.has_value()) << first.error().message;
+  const std::string numbered = (*first)["account_id"];
+  const std::string manual = ok("accounts.create", {{"name", "Manual"}})["id"];
+
+  struct Case {
+    const char* number;
+    const std::string* account;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"57174315", &numbered, false},  // another account's statement
+      {" 1320698 ", &numbered, true},  // the same number, blanks aside
+      {"", &numbered, true},           // a report without a number (tester)
+      {"57174315", &manual, true},     // an account made by hand has no number to compare
+  };
+  for (const Case& c : cases) {
+    const auto before = count("trades");
+    auto r = into(c.number, *c.account);
+    if (c.accepted) {
+      EXPECT_TRUE(r.has_value()) << c.number << ": " << r.error().message;
+      EXPECT_EQ(count("trades"), before + 1) << c.number;
+      continue;
+    }
+    ASSERT_FALSE(r.has_value()) << c.number;
+    EXPECT_EQ(r.error().code, "IMPORT.ACCOUNT_MISMATCH");
+    EXPECT_EQ(r.error().data["report_account_no"], c.number);
+    EXPECT_EQ(count("trades"), before) << "nothing of the refused statement is stored";
+  }
+  EXPECT_EQ(count("imports"), 4);
+}
+
 TEST_F(EngineFixture, HardDeleteRemovesTheAccountWithItsTrades) {
   importers::ImportedReport r;
   r.source_type = "mt4_html";

@@ -19,6 +19,7 @@ function AccountSwitcher() {
   const [open, setOpen] = useState(false);
   const [page, setPage] = useState(0);
   const box = useRef<HTMLDivElement>(null);
+  const toggle = useRef<HTMLButtonElement>(null);
   const pages = switcherPageCount(accounts.length);
   const active = accounts.find((a) => a.id === activeId);
   useEffect(() => {
@@ -43,10 +44,20 @@ function AccountSwitcher() {
       className="relative"
       data-no-drag
       onBlur={(e) => {
-        if (!box.current?.contains(e.relatedTarget as Node)) setOpen(false);
+        const next = e.relatedTarget as Node | null;
+        if (next && box.current?.contains(next)) return;
+        // A pager button turning disabled on the first or last page drops the focus without
+        // moving it anywhere: the list stays open and the focus goes back to the toggle.
+        const left: Element = e.target;
+        if (!next && left instanceof HTMLButtonElement && left.disabled) {
+          toggle.current?.focus();
+          return;
+        }
+        setOpen(false);
       }}
     >
       <button
+        ref={toggle}
         type="button"
         className="flex h-7 max-w-[320px] items-center gap-1.5 rounded-md border border-border-subtle bg-bg-elevated px-2.5 text-xs hover:bg-bg-hover"
         onClick={() => setOpen((o) => !o)}

@@ -35,6 +35,12 @@ describe("reading the scenario form", () => {
       text: "策略编号只能填写整数，以下值无效：7x, 3.5",
     },
     {
+      // Beyond 2^53 a number no longer holds every integer, so the magic sent would not be the one typed.
+      case: "magics too large to be held exactly",
+      over: { magics: "101, 99999999999999999999, 9007199254740993" },
+      text: "策略编号只能填写整数，以下值无效：99999999999999999999, 9007199254740993",
+    },
+    {
       case: "the name check comes first",
       over: { name: "", accountIds: [], magics: "x" },
       text: "请填写场景名称。",

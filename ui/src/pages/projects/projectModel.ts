@@ -56,7 +56,8 @@ export function readProjectForm(f: ProjectForm): FormCheck {
   const name = f.name.trim();
   const symbols = splitCommaList(f.symbols).map((s) => s.toUpperCase());
   const magicItems = splitCommaList(f.magics);
-  const invalid = magicItems.filter((m) => !Number.isInteger(Number(m)));
+  // Only integers a number holds exactly: a larger one would reach the filter as another magic.
+  const invalid = magicItems.filter((m) => !Number.isSafeInteger(Number(m)));
   if (name === "") return { ok: false, key: "projects.err_name" };
   if (f.accountIds.length === 0) return { ok: false, key: "projects.err_account" };
   if (f.dateFrom !== "" && f.dateTo !== "" && f.dateFrom > f.dateTo)
