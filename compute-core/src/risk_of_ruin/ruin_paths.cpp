@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "kovra/numeric.hpp"
 #include "kovra/parallel.hpp"
@@ -162,20 +163,23 @@ Json ror_monte_carlo(std::span<const double> r_multiples, double initial_balance
   std::vector<RuinPathResult> results(static_cast<std::size_t>(paths));
   const auto batches = static_cast<std::size_t>((paths + batch - 1) / batch);
   const std::size_t slots = std::min(kSlots, batches);
-  std::vector<std::vector<std::uint32_t>> buffers(slots);
+  // Every slot's buffer is written in full by its draw before any read: no zero fill.
+  std::vector<std::unique_ptr<std::uint32_t[]>> buffers(slots);
+  for (auto& b : buffers) {
+    b = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(batch) * width);
+  }
   const auto paths_in = [&](std::size_t k) {
     return static_cast<std::size_t>(std::min<std::int64_t>(batch, paths - k * batch));
   };
   run_in_flight(
       batches, slots,
       [&](std::size_t k, std::size_t slot) {
-        auto& buf = buffers[slot];
-        buf.resize(paths_in(k) * width);
+        const std::span<std::uint32_t> buf(buffers[slot].get(), paths_in(k) * width);
         // Path by path: the 32-bit cache carries over, as in one draw of shape (paths, steps).
         random_indices_into(g, static_cast<std::uint32_t>(m), buf);
       },
       [&](std::size_t k, std::size_t slot) {
-        const std::span<const std::uint32_t> buf = buffers[slot];
+        const std::span<const std::uint32_t> buf(buffers[slot].get(), paths_in(k) * width);
         const std::size_t first = k * static_cast<std::size_t>(batch);
         ruin_paths(buf, width, r, lv, std::span(results).subspan(first, paths_in(k)));
       },
