@@ -1,5 +1,6 @@
 import { LineSeries, LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, useSyncExternalStore } from "react";
+import { conversionReady, shownText, subscribeConversion } from "../../i18n/zhHant";
 import { cx } from "../analysis/cx";
 import { normalizeChartSeries } from "./chartData";
 import { resolveColor } from "./themeColors";
@@ -34,6 +35,8 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
     [height],
   );
 
+  const converted = useSyncExternalStore(subscribeConversion, conversionReady, () => false);
+
   useEffect(() => {
     if (!handle) return;
     const { chart } = handle;
@@ -50,7 +53,7 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
         lineWidth: 1,
         priceLineVisible: false,
         lastValueVisible: false,
-        title: entry.label,
+        title: shownText(entry.label),
       });
       const points = normalizeChartSeries(
         entry.data,
@@ -61,7 +64,7 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
       return line;
     });
     chart.timeScale().fitContent();
-  }, [handle, series]);
+  }, [handle, series, converted]);
 
   useEffect(() => () => void (lines.current = []), [handle]);
 
