@@ -1,6 +1,7 @@
 import { LineSeries, LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
-import { useEffect, useRef, useSyncExternalStore } from "react";
-import { conversionReady, shownText, subscribeConversion } from "../../i18n/zhHant";
+import { useEffect, useRef } from "react";
+import { shownText } from "../../i18n/zhHant";
+import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
 import { normalizeChartSeries } from "./chartData";
 import { resolveColor } from "./themeColors";
@@ -35,7 +36,7 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
     [height],
   );
 
-  const converted = useSyncExternalStore(subscribeConversion, conversionReady, () => false);
+  const converted = useConversionReady();
 
   useEffect(() => {
     if (!handle) return;
