@@ -2,11 +2,13 @@
 import enMonteCarlo from "./en.montecarlo";
 import enWhatIf from "./en.whatif";
 import enRiskBudget from "./en.riskBudget";
+import enStatisticalEvidence from "./en.statisticalEvidence";
 
 const en: Record<string, string> = {
   ...enMonteCarlo,
   ...enWhatIf,
   ...enRiskBudget,
+  ...enStatisticalEvidence,
   "accounts.act_analysis": "View analysis",
   "accounts.act_analysis_title": "Load and open the performance analysis",
   "accounts.act_delete_cache_title": "Delete the local cache",

@@ -2,11 +2,13 @@
 import zhMonteCarlo from "./zh.montecarlo";
 import zhWhatIf from "./zh.whatif";
 import zhRiskBudget from "./zh.riskBudget";
+import zhStatisticalEvidence from "./zh.statisticalEvidence";
 
 const zh: Record<string, string> = {
   ...zhMonteCarlo,
   ...zhWhatIf,
   ...zhRiskBudget,
+  ...zhStatisticalEvidence,
   "accounts.act_analysis": "查看分析",
   "accounts.act_analysis_title": "加载并打开绩效分析",
   "accounts.act_delete_cache_title": "删除本机缓存",
