@@ -1198,7 +1198,7 @@ const en: Record<string, string> = {
   "performance.panel_equity": "Equity curve",
   "performance.panel_groups": "Trade groups",
   "performance.panel_groups_sub": "Performance by period",
-  "performance.panel_monthly": "Monthly performance ($)",
+  "performance.panel_monthly": "Monthly performance ({{symbol}})",
   "performance.panel_monthly_sub": "P/L / return",
   "performance.panel_strategy": "Strategy statistics",
   "performance.panel_strategy_sub": "Trade quality",
