@@ -85,18 +85,19 @@ Status set_task_progress(Database& db, const std::string& id, double progress,
 }
 
 Status finish_task(Database& db, const std::string& id, const std::string& status,
-                   const Json& result, const Json& error) {
+                   const Json& result, const Json& error, const std::string& message) {
   KOVRA_TRY(auto stmt,
             db.prepare("UPDATE tasks SET status = ?1, result_json = ?2, error_json = ?3, "
                        "finished_at = ?4, progress = CASE WHEN ?1 = 'completed' THEN 1 ELSE "
-                       "progress END, duration_ms = ?5 - started_ms WHERE id = ?6 AND status IN "
-                       "('pending', 'running')"));
+                       "progress END, duration_ms = ?5 - started_ms, message = ?7 WHERE id = ?6 "
+                       "AND status IN ('pending', 'running')"));
   stmt.bind(1, status)
       .bind(2, result.is_null() ? std::optional<std::string>() : std::optional(result.dump()))
       .bind(3, error.is_null() ? std::optional<std::string>() : std::optional(error.dump()))
       .bind(4, now_utc_text())
       .bind(5, now_ms())
-      .bind(6, id);
+      .bind(6, id)
+      .bind(7, message);
   return stmt.run();
 }
 

@@ -17,9 +17,11 @@ Status insert_task(Database& db, const std::string& id, const std::string& kind,
 Status mark_task_running(Database& db, const std::string& id);
 Status set_task_progress(Database& db, const std::string& id, double progress,
                          const std::string& message);
-// Ends a task: "completed" with its result, "failed" with its error, or "cancelled".
+// Ends a task: "completed" with its result, "failed" with its error, or "cancelled"; the record
+// keeps the last progress message, so that a finished task does not read as just starting.
 Status finish_task(Database& db, const std::string& id, const std::string& status,
-                   const nlohmann::json& result, const nlohmann::json& error);
+                   const nlohmann::json& result, const nlohmann::json& error,
+                   const std::string& message);
 // The record as the pages read it.
 Result<nlohmann::json> get_task(Database& db, const std::string& id);
 // The stored status, or nullopt when there is no such task.

@@ -207,8 +207,13 @@ void TaskRunner::finish(const std::shared_ptr<TaskState>& task, const std::strin
     std::lock_guard lock(mutex_);
     if (unfinished_.erase(task->id) == 0) return;  // ended already
   }
+  std::string message;
+  {
+    std::lock_guard lock(task->mutex);
+    message = task->message;
+  }
   (void)write(ctx_, [&](store::Database& db) {
-    return store::finish_task(db, task->id, status, result, error);
+    return store::finish_task(db, task->id, status, result, error, message);
   });
   if (!ctx_.notify) return;
   if (status == "completed") {

@@ -175,6 +175,12 @@ test(
           }
         }
       };
+      const evidenceRunsLabels = {
+        trending: "结果成簇聚集",
+        alternating: "结果交替出现",
+        random: "未偏离随机",
+        "n/a": "样本不足",
+      };
       const runsLabels = {
         trending: "趋势聚集（连续模式显著）",
         alternating: "反转聚集（一胜一负）",
@@ -374,6 +380,82 @@ test(
           `${name}: runs`,
         );
         await shot(`analysis-advanced-risk-${name}`);
+
+        // The summary's button opens the full evidence page, which shows the engine's answer to
+        // its own request, first on net profit, then on R multiples.
+        await page.click('[data-testid="evidence-summary"] button');
+        await page.waitForSelector(
+          '[data-testid="statistical-evidence-page"]',
+          {
+            timeout: 60_000,
+          },
+        );
+        assert.match(
+          page.url(),
+          /#\/analysis\/professional\/statistical-evidence$/,
+        );
+        const evidenceFor = async (measure) => {
+          await eventually(() => {
+            const args = sentArgs(
+              "kovra_professional_statistical_evidence",
+              accountId,
+            );
+            assert.equal(args.measure, measure);
+            assert.equal(args.bootstrapIterations, 5000);
+          });
+          return answerOf("kovra_professional_statistical_evidence", accountId);
+        };
+        const checkEvidencePage = async (label, full) => {
+          if (!full.available) {
+            await page.waitForSelector(
+              '[data-testid="statistical-evidence-page"] .kv-state',
+              { timeout: 60_000 },
+            );
+            return;
+          }
+          await page.waitForSelector('[data-testid="evidence-kpis"]', {
+            timeout: 60_000,
+          });
+          const shownKpi = (id) => kpi(`[data-kpi="${id}"]`);
+          const fm = full.mean_evidence;
+          if (Number.isFinite(fm.mean))
+            assert.equal(
+              numberIn(await shownKpi("mean")),
+              fixed(fm.mean),
+              `${label}: mean`,
+            );
+          if (Number.isFinite(fm.p_value))
+            assert.equal(
+              await shownKpi("p_value"),
+              fm.p_value.toFixed(4),
+              `${label}: p-value`,
+            );
+          assert.equal(
+            await page.textContent(
+              '[data-testid="evidence-runs"] [data-state]',
+            ),
+            evidenceRunsLabels[full.runs_test.interpretation] ??
+              evidenceRunsLabels["n/a"],
+            `${label}: runs reading`,
+          );
+          const ww = full.transitions?.counts?.WW;
+          if (Number.isFinite(ww))
+            assert.equal(
+              numberIn(
+                await page.textContent(
+                  '[data-testid="evidence-transitions"] [data-tile="WW"] .font-mono',
+                ),
+              ),
+              ww,
+              `${label}: WW transitions`,
+            );
+        };
+        await checkEvidencePage(name, await evidenceFor("profit_net"));
+        await shot(`analysis-statistical-evidence-${name}`);
+        await page.click(
+          '[data-testid="statistical-evidence-page"] [data-option="r_multiple"]',
+        );
+        await checkEvidencePage(`${name} (R)`, await evidenceFor("r_multiple"));
 
         // MFE/MAE: the report's own excursions, or the reason they are missing.
         await open("/analysis/risk/mfe-mae");

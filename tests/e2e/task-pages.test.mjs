@@ -188,9 +188,12 @@ test(
 
       // What-if: one rule, then the six ready-made scenarios.
       // What-if: two sub-pages on, through the section's next-page button.
-      for (let i = 0; i < 2; i++)
+      // Each click waits for its page, so that the next one never reaches the header of the page
+      // being left.
+      for (const sub of ["walkforward", "whatif"]) {
         await page.click('button[aria-label="下一页"]:visible');
-      await page.waitForURL(/#\/analysis\/simulate\/whatif$/);
+        await page.waitForURL(new RegExp(`#/analysis/simulate/${sub}$`));
+      }
       await page.waitForSelector('[data-testid="whatif-page"]');
       await page.check('[data-testid="whatif-rule-removeTopLoss"]');
       await page.click('[data-testid="whatif-run"]');

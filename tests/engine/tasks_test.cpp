@@ -91,6 +91,8 @@ TEST_F(Tasks, RiskBudgetCompletesWithProgressAndIsReproducible) {
   const json done = wait_final(id);
   ASSERT_EQ(done["status"], "completed") << done.dump();
   EXPECT_DOUBLE_EQ(done["progress"].get<double>(), 1.0);
+  // The finished record tells where the scan ended, not that it is starting.
+  EXPECT_EQ(done["message"], "正在扫描风险档位 12/12") << done.dump();
   EXPECT_TRUE(done["finished_at"].is_string());
   EXPECT_TRUE(done["duration_ms"].is_number_integer());
   const json& r = done["result"];

@@ -8,6 +8,20 @@ type Convert = (s: string) => string;
 
 let started = false;
 let convert: Convert | null = null;
+const readyListeners = new Set<() => void>();
+
+// Texts a chart draws on its canvas are out of the converter's reach in the page: a chart asks
+// for them through here, and draws them again once the converter has loaded.
+export function shownText(text: string): string {
+  return convert && IDEOGRAPH.test(text) ? convert(text) : text;
+}
+
+export const conversionReady = (): boolean => convert !== null;
+
+export function subscribeConversion(listener: () => void): () => void {
+  readyListeners.add(listener);
+  return () => readyListeners.delete(listener);
+}
 
 function skipped(node: Node | null): boolean {
   for (
@@ -78,6 +92,7 @@ export async function startTraditionalConversion(): Promise<void> {
     return;
   }
   const conv = convert;
+  readyListeners.forEach((listener) => listener());
   document.documentElement.lang = "zh-TW";
   convertNode(document.body, conv);
   new MutationObserver((records) => {

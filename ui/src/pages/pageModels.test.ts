@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { compactMoney, posterSubject } from "./performance/performanceFigures";
+import { setDefaultCurrency } from "../lib/format";
+import { compactMoney, monthlySymbol, posterSubject } from "./performance/performanceFigures";
 import {
   classify,
   isBacktestRecord,
@@ -28,6 +29,19 @@ describe("performance page figures", () => {
     [-999, "-$999"],
     [0, "$0"],
   ])("compact money %d", (v, text) => expect(compactMoney(v)).toBe(text));
+  it.each<[string, number, string, string]>([
+    ["JPY", -27_000, "-¥27K", "¥"],
+    ["EUR", 1_234_567, "+€1.2M", "€"],
+    ["CHF", 500, "+CHF 500", "CHF"],
+  ])("compact money and the monthly heading in %s", (code, v, text, sign) => {
+    setDefaultCurrency(code);
+    try {
+      expect(compactMoney(v)).toBe(text);
+      expect(monthlySymbol()).toBe(sign);
+    } finally {
+      setDefaultCurrency("USD");
+    }
+  });
   it("cleans the poster subject", () => {
     expect(posterSubject("A/B: test")).toBe("A_B__test");
     expect(posterSubject("  ")).toBe("账户");

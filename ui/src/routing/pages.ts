@@ -20,6 +20,10 @@ export const pageLoaders = {
   monteCarlo: named(() => import("../pages/montecarlo/MonteCarloPage"), "MonteCarloPage"),
   whatIf: named(() => import("../pages/whatif/WhatIfPage"), "WhatIfPage"),
   riskBudget: named(() => import("../pages/risk-budget/RiskBudgetPage"), "RiskBudgetPage"),
+  statisticalEvidence: named(
+    () => import("../pages/statistical-evidence/StatisticalEvidencePage"),
+    "StatisticalEvidencePage",
+  ),
   periodicSnapshot: named(
     () => import("../pages/periodic-snapshot/PeriodicSnapshotPage"),
     "PeriodicSnapshotPage",
@@ -57,6 +61,7 @@ export const subPageLoaders: Record<string, keyof typeof pageLoaders> = {
   montecarlo: "monteCarlo",
   whatif: "whatIf",
   "risk-budget": "riskBudget",
+  "statistical-evidence": "statisticalEvidence",
   notes: "notes",
   calendar: "calendar",
   "time-machine": "timeMachine",

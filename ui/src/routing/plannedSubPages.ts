@@ -105,12 +105,6 @@ export const plannedSubPages: NavEntry[] = [
     "analysis_nav.sub_position-suite_hint",
   ),
   entry(
-    "statistical-evidence",
-    "professional",
-    "analysis_nav.sub_statistical-evidence",
-    "analysis_nav.sub_statistical-evidence_hint",
-  ),
-  entry(
     "causal-positioning",
     "professional",
     "analysis_nav.sub_causal-positioning",

@@ -17,6 +17,7 @@ import { mfeMaeNav } from "../pages/mfe-mae/navigation";
 import { monteCarloNav } from "../pages/montecarlo/navigation";
 import { whatIfNav } from "../pages/whatif/navigation";
 import { riskBudgetNav } from "../pages/risk-budget/navigation";
+import { statisticalEvidenceNav } from "../pages/statistical-evidence/navigation";
 import { notesNav } from "../pages/notes/navigation";
 import { calendarNav } from "../pages/calendar/navigation";
 import { timeMachineNav } from "../pages/time-machine/navigation";
@@ -31,6 +32,7 @@ export const builtSubPages: NavEntry[] = [
   mfeMaeNav,
   monteCarloNav,
   whatIfNav,
+  statisticalEvidenceNav,
   riskBudgetNav,
   notesNav,
   calendarNav,

@@ -81,6 +81,18 @@ export function EquityCurveChart({
     };
   }, [handle, lineColor]);
 
+  // A fit made before the price scale took the width of the new labels leaves the newest points
+  // out of view: the narrowed plot is fitted again.
+  useEffect(() => {
+    if (!handle) return;
+    const scale = handle.chart.timeScale();
+    const onPlotSize = (width: number) => {
+      if (fit.current.resizePlot(width)) scheduleFit(handle);
+    };
+    scale.subscribeSizeChange(onPlotSize);
+    return () => scale.unsubscribeSizeChange(onPlotSize);
+  }, [handle]);
+
   useEffect(() => {
     if (!handle || !series.current) return;
     const points = equitySeries(data ?? [], sequenceMode);

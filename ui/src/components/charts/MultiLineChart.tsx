@@ -1,5 +1,7 @@
 import { LineSeries, LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
 import { useEffect, useRef } from "react";
+import { shownText } from "../../i18n/zhHant";
+import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
 import { normalizeChartSeries } from "./chartData";
 import { resolveColor } from "./themeColors";
@@ -34,6 +36,8 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
     [height],
   );
 
+  const converted = useConversionReady();
+
   useEffect(() => {
     if (!handle) return;
     const { chart } = handle;
@@ -50,7 +54,7 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
         lineWidth: 1,
         priceLineVisible: false,
         lastValueVisible: false,
-        title: entry.label,
+        title: shownText(entry.label),
       });
       const points = normalizeChartSeries(
         entry.data,
@@ -61,7 +65,7 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
       return line;
     });
     chart.timeScale().fitContent();
-  }, [handle, series]);
+  }, [handle, series, converted]);
 
   useEffect(() => () => void (lines.current = []), [handle]);
 

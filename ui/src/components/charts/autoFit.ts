@@ -3,6 +3,7 @@
 
 export class AutoFitController {
   width: number;
+  plotWidth = 0;
   hasData = false;
   userControlled = false;
 
@@ -15,6 +16,16 @@ export class AutoFitController {
     const w = Math.max(1, width);
     const changed = Math.abs(w - this.width) > 1;
     this.width = w;
+    return changed && this.hasData && !this.userControlled;
+  }
+
+  /**
+   * Records the new width of the plot area (the box less its price scale, which widens once the
+   * labels of new data are measured); true when the view should be fitted again.
+   */
+  resizePlot(width: number): boolean {
+    const changed = Math.abs(width - this.plotWidth) > 1;
+    this.plotWidth = width;
     return changed && this.hasData && !this.userControlled;
   }
 

@@ -2,11 +2,13 @@
 import enMonteCarlo from "./en.montecarlo";
 import enWhatIf from "./en.whatif";
 import enRiskBudget from "./en.riskBudget";
+import enStatisticalEvidence from "./en.statisticalEvidence";
 
 const en: Record<string, string> = {
   ...enMonteCarlo,
   ...enWhatIf,
   ...enRiskBudget,
+  ...enStatisticalEvidence,
   "accounts.act_analysis": "View analysis",
   "accounts.act_analysis_title": "Load and open the performance analysis",
   "accounts.act_delete_cache_title": "Delete the local cache",
@@ -1196,7 +1198,7 @@ const en: Record<string, string> = {
   "performance.panel_equity": "Equity curve",
   "performance.panel_groups": "Trade groups",
   "performance.panel_groups_sub": "Performance by period",
-  "performance.panel_monthly": "Monthly performance ($)",
+  "performance.panel_monthly": "Monthly performance ({{symbol}})",
   "performance.panel_monthly_sub": "P/L / return",
   "performance.panel_strategy": "Strategy statistics",
   "performance.panel_strategy_sub": "Trade quality",

@@ -2,11 +2,13 @@
 import zhMonteCarlo from "./zh.montecarlo";
 import zhWhatIf from "./zh.whatif";
 import zhRiskBudget from "./zh.riskBudget";
+import zhStatisticalEvidence from "./zh.statisticalEvidence";
 
 const zh: Record<string, string> = {
   ...zhMonteCarlo,
   ...zhWhatIf,
   ...zhRiskBudget,
+  ...zhStatisticalEvidence,
   "accounts.act_analysis": "查看分析",
   "accounts.act_analysis_title": "加载并打开绩效分析",
   "accounts.act_delete_cache_title": "删除本机缓存",
@@ -1099,7 +1101,7 @@ const zh: Record<string, string> = {
   "performance.panel_equity": "权益曲线",
   "performance.panel_groups": "交易分组",
   "performance.panel_groups_sub": "时段表现",
-  "performance.panel_monthly": "月度表现（$）",
+  "performance.panel_monthly": "月度表现（{{symbol}}）",
   "performance.panel_monthly_sub": "盈亏 / 收益率",
   "performance.panel_strategy": "策略统计",
   "performance.panel_strategy_sub": "交易质量",

@@ -4,6 +4,8 @@ import { useEffect, useRef, useState } from "react";
 import { cssVariable } from "../../components/charts/themeColors";
 import { formatCurrency } from "../../lib/format";
 import { t } from "../../i18n";
+import { shownText } from "../../i18n/zhHant";
+import { useConversionReady } from "../../i18n/useConversionReady";
 import { pathColor, pathStroke, stepLabels, valueRange, type Bands } from "./pathBands";
 import type { PathColoring } from "./monteCarloModel";
 
@@ -113,9 +115,9 @@ function draw(canvas: HTMLCanvasElement, width: number, p: PathCloudProps) {
     ctx.fillStyle = color;
     ctx.fillText(label, left + 4, y(value) - 4);
   };
-  reference(bands.initial, t("montecarlo.chart_initial"), c.muted, 0.46, [4, 5]);
-  reference(p.targetBalance, t("montecarlo.legend_target"), c.success, 0.72, [7, 4]);
-  reference(p.ruinFloor, t("montecarlo.legend_ruin"), c.danger, 0.72, [7, 4]);
+  reference(bands.initial, shownText(t("montecarlo.chart_initial")), c.muted, 0.46, [4, 5]);
+  reference(p.targetBalance, shownText(t("montecarlo.legend_target")), c.success, 0.72, [7, 4]);
+  reference(p.ruinFloor, shownText(t("montecarlo.legend_ruin")), c.danger, 0.72, [7, 4]);
 
   const stroke = pathStroke(p.paths.length);
   ctx.globalAlpha = stroke.opacity;
@@ -178,10 +180,11 @@ export function PathCloudChart(props: PathCloudProps) {
   }, []);
 
   const { paths, bands, coloring, targetBalance, ruinFloor } = props;
+  const converted = useConversionReady();
   useEffect(() => {
     if (canvas.current && width > 0)
       draw(canvas.current, width, { paths, bands, coloring, targetBalance, ruinFloor });
-  }, [width, paths, bands, coloring, targetBalance, ruinFloor]);
+  }, [width, paths, bands, coloring, targetBalance, ruinFloor, converted]);
 
   return (
     <div ref={box} className="w-full" style={{ height: HEIGHT }}>

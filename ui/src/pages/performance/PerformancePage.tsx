@@ -6,7 +6,7 @@ import {
   Button,
 } from "../../components/analysis";
 import { t } from "../../i18n";
-import { keyFigures } from "./performanceFigures";
+import { keyFigures, monthlySymbol } from "./performanceFigures";
 import { statGroups } from "./performanceModel";
 import { usePerformanceData, useCurveChoice } from "./usePerformanceData";
 import { HeroPanel } from "./HeroPanel";
@@ -92,7 +92,11 @@ export function PerformancePage() {
       {curve && curve.points.length > 0 && (
         <EquitySection curve={curve} mode={mode} options={options} onMode={setMode} />
       )}
-      <Panel titleKey="performance.panel_monthly" subKey="performance.panel_monthly_sub">
+      <Panel
+        titleKey="performance.panel_monthly"
+        titleParams={{ symbol: monthlySymbol() }}
+        subKey="performance.panel_monthly_sub"
+      >
         <MonthlyTable matrix={matrix} />
       </Panel>
       {shareOpen && (

@@ -69,17 +69,19 @@ function GroupTable({
 
 export function Panel({
   titleKey,
+  titleParams,
   subKey,
   children,
 }: {
   titleKey: string;
+  titleParams?: Record<string, unknown>;
   subKey: string;
   children: React.ReactNode;
 }) {
   return (
     <section className="rounded-xl border border-border-subtle bg-bg-surface p-4">
       <div className="mb-3 flex items-baseline gap-2">
-        <h3 className="text-[13px] font-semibold">{t(titleKey)}</h3>
+        <h3 className="text-[13px] font-semibold">{t(titleKey, titleParams)}</h3>
         <span className="text-xs text-text-muted">{t(subKey)}</span>
       </div>
       {children}

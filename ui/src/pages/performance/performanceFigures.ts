@@ -1,4 +1,4 @@
-import { formatCurrency, formatPercent } from "../../lib/format";
+import { currencySymbol, formatCurrency, formatPercent } from "../../lib/format";
 import {
   dailyRatioGap,
   figureGapKey,
@@ -192,14 +192,19 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
 }
 
 // +$1.2M, +$12K, -$999, $0
+/** The monthly amounts in short form, in the currency of the selection (not always dollars). */
 export function compactMoney(v: unknown): string {
   if (!isNum(v)) return "—";
   const sign = v > 0 ? "+" : v < 0 ? "-" : "";
+  const sym = currencySymbol();
   const a = Math.abs(v);
-  if (a >= 1_000_000) return `${sign}$${(a / 1_000_000).toFixed(1)}M`;
-  if (a >= 10_000) return `${sign}$${Math.round(a / 1000)}K`;
-  return `${sign}$${Math.round(a).toLocaleString("en-US")}`;
+  if (a >= 1_000_000) return `${sign}${sym}${(a / 1_000_000).toFixed(1)}M`;
+  if (a >= 10_000) return `${sign}${sym}${Math.round(a / 1000)}K`;
+  return `${sign}${sym}${Math.round(a).toLocaleString("en-US")}`;
 }
+
+/** The currency sign the monthly panel's heading names. */
+export const monthlySymbol = (): string => currencySymbol().trim();
 
 export function posterSubject(label: string): string {
   const s = label

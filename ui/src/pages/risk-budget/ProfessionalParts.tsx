@@ -120,3 +120,44 @@ export function MethodNotes({ notes, limitations }: { notes: unknown; limitation
     </div>
   );
 }
+
+export interface SwitchOption<V extends string> {
+  value: V;
+  label: string;
+  disabled?: boolean;
+}
+
+// A segmented choice: the chosen option tinted and outlined, a disabled one dimmed.
+export function ProfessionalSwitch<V extends string>({
+  value,
+  options,
+  onChange,
+  ariaLabel,
+}: {
+  value: V;
+  options: SwitchOption<V>[];
+  onChange: (value: V) => void;
+  ariaLabel: string;
+}) {
+  return (
+    <div
+      className="inline-flex rounded-md border border-border-subtle p-0.5"
+      role="group"
+      aria-label={ariaLabel}
+    >
+      {options.map((o) => (
+        <button
+          key={o.value}
+          type="button"
+          data-option={o.value}
+          aria-pressed={o.value === value}
+          disabled={o.disabled}
+          onClick={() => o.value !== value && onChange(o.value)}
+          className={`h-7 rounded px-3 text-xs disabled:opacity-40 ${o.value === value ? "border border-indigo-500 bg-indigo-500/10 text-indigo-600" : "border border-transparent text-text-secondary hover:bg-bg-hover"}`}
+        >
+          {o.label}
+        </button>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,62 @@
+// Simplified Chinese texts of the statistical-evidence page.
+const zhStatisticalEvidence: Record<string, string> = {
+  "professional_analysis.statistical.actual_runs": "实际游程",
+  "professional_analysis.statistical.adaptive_notice":
+    "检测到长样本，Bootstrap 迭代已从 {{requested}} 次调整为 {{effective}} 次，全部 {{trades}} 笔交易仍参与分析。",
+  "professional_analysis.statistical.binary_n": "非零样本",
+  "professional_analysis.statistical.bootstrap_ci": "Bootstrap 区间",
+  "professional_analysis.statistical.bootstrap_mean": "Bootstrap 均值",
+  "professional_analysis.statistical.bootstrap_positive": "Bootstrap 均值 > 0",
+  "professional_analysis.statistical.bootstrap_runs": "{{n}} 次重抽样",
+  "professional_analysis.statistical.confidence_95": "95% Student-t",
+  "professional_analysis.statistical.confidence_interval": "均值置信区间",
+  "professional_analysis.statistical.control_desc":
+    "在同一组交易上检查均值推断、Bootstrap、样本内/历史后段漂移与胜负顺序结构。",
+  "professional_analysis.statistical.control_title": "证据口径",
+  "professional_analysis.statistical.diff_ci": "差值区间",
+  "professional_analysis.statistical.effect_size": "效应量",
+  "professional_analysis.statistical.empty_desc": "样本不足，或当前数据不包含所选度量。",
+  "professional_analysis.statistical.empty_title": "暂无统计证据",
+  "professional_analysis.statistical.evidence_clear": "均值证据较清晰",
+  "professional_analysis.statistical.evidence_weak": "证据仍然偏弱",
+  "professional_analysis.statistical.expected_runs": "期望游程",
+  "professional_analysis.statistical.failed": "统计证据计算失败",
+  "professional_analysis.statistical.is_mean": "样本内均值",
+  "professional_analysis.statistical.loading": "正在计算统计证据…",
+  "professional_analysis.statistical.mean": "样本均值",
+  "professional_analysis.statistical.mean_desc":
+    "以 Student-t 检验均值是否为 0，并用同一组交易做 Bootstrap 对照。",
+  "professional_analysis.statistical.mean_diff": "均值差 (样本内-后段)",
+  "professional_analysis.statistical.mean_title": "均值证据",
+  "professional_analysis.statistical.measure": "度量",
+  "professional_analysis.statistical.measure_profit": "净盈亏",
+  "professional_analysis.statistical.measure_r": "R 倍数",
+  "professional_analysis.statistical.not_reject_zero": "无法拒绝均值 = 0",
+  "professional_analysis.statistical.oos_desc":
+    "Welch 检验比较互相独立的前段与后段均值；效应量为 Hedges g。",
+  "professional_analysis.statistical.oos_mean": "历史后段均值",
+  "professional_analysis.statistical.oos_no_clear_shift": "未发现明显漂移",
+  "professional_analysis.statistical.oos_shift": "发现显著漂移",
+  "professional_analysis.statistical.oos_title": "样本内 / 历史后段",
+  "professional_analysis.statistical.p_value": "均值 p 值",
+  "professional_analysis.statistical.quality_detail":
+    "均值推断保留持平交易；游程与转移检验只使用有限的非零结果。",
+  "professional_analysis.statistical.quality_label": "证据样本",
+  "professional_analysis.statistical.reject_zero": "拒绝均值 = 0",
+  "professional_analysis.statistical.runs_alternating": "结果交替出现",
+  "professional_analysis.statistical.runs_clustered": "结果成簇聚集",
+  "professional_analysis.statistical.runs_desc": "Z 为负表示同类结果聚集；Z 为正表示交替多于期望。",
+  "professional_analysis.statistical.runs_na": "样本不足",
+  "professional_analysis.statistical.runs_random": "未偏离随机",
+  "professional_analysis.statistical.runs_title": "胜负游程",
+  "professional_analysis.statistical.sample_n": "{{n}} 个有效观测",
+  "professional_analysis.statistical.std_error": "标准误",
+  "professional_analysis.statistical.transition_desc":
+    "胜后再胜与负后转胜的频率；Fisher 精确检验两者的差异。",
+  "professional_analysis.statistical.transition_effect": "条件胜率差",
+  "professional_analysis.statistical.transition_title": "WW / WL / LW / LL 转移",
+  "professional_analysis.statistical.win_after_loss": "负后转胜",
+  "professional_analysis.statistical.win_after_win": "胜后再胜",
+};
+
+export default zhStatisticalEvidence;

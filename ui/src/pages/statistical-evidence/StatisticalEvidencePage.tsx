@@ -1,0 +1,222 @@
+// Statistical evidence for the current selection: is the mean trade result distinguishable from
+// zero, does the trailing history drift from the leading one, and do wins and losses cluster.
+import { useState, type ReactNode } from "react";
+import { Activity, Binary, Shuffle, Sigma } from "lucide-react";
+import { KpiCard, useAnalysisResource } from "../../components/analysis";
+import { commandApi } from "../../api/commandApi";
+import { useMutationEpoch } from "../../api/client";
+import { t } from "../../i18n";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import { pageResourceKey } from "../resourceKey";
+import {
+  DataQualityStrip,
+  MethodNotes,
+  ProfessionalSection,
+  ProfessionalSwitch,
+  StatusBadge,
+} from "../risk-budget/ProfessionalParts";
+import { ProfessionalDataState } from "../risk-budget/ProfessionalDataState";
+import {
+  adaptiveNotice,
+  EVIDENCE_MEASURES,
+  evidenceKpis,
+  evidenceParams,
+  meanSection,
+  oosSection,
+  runsSection,
+  transitionView,
+  type EvidenceMeasure,
+  type EvidenceRow,
+  type EvidenceSection,
+} from "./statisticalEvidenceModel";
+
+type Obj = Record<string, unknown>;
+const k = "professional_analysis.statistical.";
+
+const KPI_ICONS = {
+  mean: <Sigma className="h-4 w-4" />,
+  ci: <Activity className="h-4 w-4" />,
+  p_value: <Binary className="h-4 w-4" />,
+  bootstrap: <Shuffle className="h-4 w-4" />,
+} as Record<string, ReactNode>;
+
+function Rows({ rows }: { rows: EvidenceRow[] }) {
+  return (
+    <dl className="text-xs">
+      {rows.map((r, i) => (
+        <div
+          key={r.id}
+          data-row={r.id}
+          className={`flex justify-between gap-3 py-1.5 ${i < rows.length - 1 ? "border-b border-border-subtle" : ""}`}
+        >
+          <dt className="text-text-muted">{r.label}</dt>
+          <dd className="font-mono">{r.value}</dd>
+        </div>
+      ))}
+    </dl>
+  );
+}
+
+function RowSection({
+  id,
+  title,
+  subtitle,
+  section,
+}: {
+  id: string;
+  title: string;
+  subtitle: string;
+  section: EvidenceSection;
+}) {
+  return (
+    <ProfessionalSection
+      testId={`evidence-${id}`}
+      title={title}
+      subtitle={subtitle}
+      aside={<StatusBadge state={section.badge.state}>{section.badge.text}</StatusBadge>}
+    >
+      <Rows rows={section.rows} />
+    </ProfessionalSection>
+  );
+}
+
+function Transitions({ result }: { result: Obj }) {
+  const view = transitionView(result, t);
+  return (
+    <ProfessionalSection
+      testId="evidence-transitions"
+      title={t(`${k}transition_title`)}
+      subtitle={t(`${k}transition_desc`)}
+      aside={<StatusBadge state={view.badge.state}>{view.badge.text}</StatusBadge>}
+    >
+      <div className="grid grid-cols-2 gap-2">
+        {view.tiles.map((tile) => (
+          <div
+            key={tile.code}
+            className="rounded border border-border-subtle p-2 text-center"
+            data-tile={tile.code}
+          >
+            <div className="font-mono text-lg font-semibold">{tile.count}</div>
+            <div className="text-[11px] text-text-muted">{tile.code}</div>
+          </div>
+        ))}
+      </div>
+      {view.rates.map((rate) => (
+        <div key={rate.id} className="space-y-1 text-xs" data-rate={rate.id}>
+          <div className="flex justify-between">
+            <span className="text-text-muted">{rate.label}</span>
+            <span className="font-mono">{rate.share}</span>
+          </div>
+          <div className="h-2 rounded bg-bg-elevated">
+            <div className="h-2 rounded bg-indigo-500" style={{ width: `${rate.barPct}%` }} />
+          </div>
+          <div className="text-right text-[11px] text-text-muted">{rate.wilson}</div>
+        </div>
+      ))}
+      <Rows rows={[{ id: "effect", label: t(`${k}transition_effect`), value: view.effect }]} />
+    </ProfessionalSection>
+  );
+}
+
+function EvidenceBody({ result }: { result: Obj }) {
+  const notice = adaptiveNotice(result, t);
+  return (
+    <div className="space-y-4" data-testid="evidence-body">
+      <DataQualityStrip quality={result.data_quality} />
+      {notice ? (
+        <div
+          className="flex items-start gap-2 rounded border border-indigo-500/30 bg-indigo-500/5 p-3 text-xs"
+          data-testid="evidence-adaptive"
+        >
+          <Activity className="h-4 w-4 shrink-0 text-indigo-500" />
+          <span>{notice}</span>
+        </div>
+      ) : null}
+      <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-testid="evidence-kpis">
+        {evidenceKpis(result, t).map((kpi) => (
+          <div key={kpi.id} data-kpi={kpi.id}>
+            <KpiCard
+              label={kpi.label}
+              value={kpi.value}
+              hint={kpi.hint}
+              tone={kpi.tone}
+              icon={KPI_ICONS[kpi.id]}
+              size={kpi.id === "ci" ? "sm" : "md"}
+            />
+          </div>
+        ))}
+      </div>
+      <div className="grid gap-4 xl:grid-cols-2">
+        <RowSection
+          id="mean"
+          title={t(`${k}mean_title`)}
+          subtitle={t(`${k}mean_desc`)}
+          section={meanSection(result, t)}
+        />
+        <RowSection
+          id="oos"
+          title={t(`${k}oos_title`)}
+          subtitle={t(`${k}oos_desc`)}
+          section={oosSection(result, t)}
+        />
+      </div>
+      <div className="grid gap-4 xl:grid-cols-[1fr_1.2fr]">
+        <RowSection
+          id="runs"
+          title={t(`${k}runs_title`)}
+          subtitle={t(`${k}runs_desc`)}
+          section={runsSection(result, t)}
+        />
+        <Transitions result={result} />
+      </div>
+      <MethodNotes notes={result.method_notes} limitations={result.limitations} />
+    </div>
+  );
+}
+
+export function StatisticalEvidencePage() {
+  const scope = useAnalysisScope();
+  const epoch = useMutationEpoch();
+  const [measure, setMeasure] = useState<EvidenceMeasure>("profit_net");
+  const resource = useAnalysisResource<Obj>(
+    "professional-statistical-evidence",
+    async (at) =>
+      (await commandApi.professionalStatisticalEvidence(evidenceParams(at, measure))) as Obj,
+    {
+      cacheKey: pageResourceKey("professional-statistical-evidence", scope, [measure], epoch),
+      deps: [measure],
+    },
+  );
+  return (
+    <div className="space-y-4" data-testid="statistical-evidence-page">
+      <section className="flex flex-wrap items-end justify-between gap-3 rounded-lg border border-indigo-500/30 bg-indigo-500/5 p-4">
+        <div>
+          <h3 className="text-sm font-semibold">{t(`${k}control_title`)}</h3>
+          <p className="text-xs text-text-muted">{t(`${k}control_desc`)}</p>
+        </div>
+        <label className="flex min-w-[130px] flex-col gap-1">
+          <span className="text-xs text-text-muted">{t(`${k}measure`)}</span>
+          <ProfessionalSwitch
+            value={measure}
+            ariaLabel={t(`${k}measure`)}
+            onChange={setMeasure}
+            options={EVIDENCE_MEASURES.map((m) => ({
+              value: m,
+              label: t(m === "profit_net" ? `${k}measure_profit` : `${k}measure_r`),
+            }))}
+          />
+        </label>
+      </section>
+      <ProfessionalDataState
+        resource={resource}
+        loadingText={t(`${k}loading`)}
+        failedTitle={t(`${k}failed`)}
+        emptyTitle={t(`${k}empty_title`)}
+        emptyDescription={t(`${k}empty_desc`)}
+        qualityLabel={t(`${k}quality_label`)}
+        qualityDetail={t(`${k}quality_detail`)}
+        render={(result) => <EvidenceBody result={result} />}
+      />
+    </div>
+  );
+}
