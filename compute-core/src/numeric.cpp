@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "kovra/huge_pages.hpp"
+
 namespace kovra::compute {
 
 std::vector<double> cummax(std::span<const double> series) {
@@ -112,6 +114,7 @@ std::vector<double> order_statistics(std::span<const double> series,
   std::vector<std::size_t> order(positions.begin(), positions.end());
   std::sort(order.begin(), order.end());
   order.erase(std::unique(order.begin(), order.end()), order.end());
+  if (scratch.capacity() < series.size()) scratch = reserved_on_huge_pages<double>(series.size());
   scratch.assign(series.begin(), series.end());
   // Each selection leaves the larger values behind its position, so the next one searches only
   // those.
@@ -177,44 +180,56 @@ std::uint64_t order_key(double x) {
 }
 
 // A stable least-significant-digit radix sort on the keys: the very order of the stable
-// comparison sort, in a few linear passes. A digit all values share is skipped.
-void radix_sort_by_key(std::vector<double>& v) {
-  constexpr unsigned kBits = 11, kPasses = 6;
+// comparison sort, in a few linear passes. Byte digits keep each scatter to 256 open streams, few
+// enough for the caches and the address translation; a digit all values share is skipped, and
+// the first pass reads the series itself rather than a copy.
+std::vector<double> radix_sorted(std::span<const double> series) {
+  constexpr unsigned kBits = 8, kPasses = 8;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-  const std::size_t n = v.size();
-  std::vector<std::array<std::size_t, kBuckets>> counts(kPasses);
-  for (auto& c : counts) c.fill(0);
-  for (const double x : v) {
+  const std::size_t n = series.size();
+  std::array<std::array<std::size_t, kBuckets>, kPasses> counts{};
+  for (const double x : series) {
     const std::uint64_t k = order_key(x);
     for (unsigned p = 0; p < kPasses; ++p) ++counts[p][(k >> (p * kBits)) & (kBuckets - 1)];
   }
-  std::vector<double> other(n);
-  double* src = v.data();
-  double* dst = other.data();
+  std::array<unsigned, kPasses> active{};
+  unsigned passes = 0;
   for (unsigned p = 0; p < kPasses; ++p) {
-    std::array<std::size_t, kBuckets>& at = counts[p];
-    if (std::find(at.begin(), at.end(), n) != at.end()) continue;
+    if (std::find(counts[p].begin(), counts[p].end(), n) == counts[p].end()) active[passes++] = p;
+  }
+  std::vector<double> out = reserved_on_huge_pages<double>(n);
+  if (passes == 0) {
+    out.assign(series.begin(), series.end());
+    return out;
+  }
+  out.resize(n);
+  std::vector<double> spare = reserved_on_huge_pages<double>(passes > 1 ? n : 0);
+  spare.resize(passes > 1 ? n : 0);
+  // The passes alternate between the two buffers so that the last one writes `out`.
+  const double* src = series.data();
+  double* dst = passes % 2 == 1 ? out.data() : spare.data();
+  double* next = passes % 2 == 1 ? spare.data() : out.data();
+  for (unsigned a = 0; a < passes; ++a) {
+    std::array<std::size_t, kBuckets>& at = counts[active[a]];
     std::size_t start = 0;
     for (std::size_t& c : at) start += std::exchange(c, start);
-    const unsigned shift = p * kBits;
+    const unsigned shift = active[a] * kBits;
     for (std::size_t i = 0; i < n; ++i) {
       const double x = src[i];
       dst[at[(order_key(x) >> shift) & (kBuckets - 1)]++] = x;
     }
-    std::swap(src, dst);
+    src = dst;
+    std::swap(dst, next);
   }
-  if (src != v.data()) v.swap(other);
+  return out;
 }
 
 }  // namespace
 
 std::vector<double> sorted_copy(std::span<const double> series) {
-  std::vector<double> v(series.begin(), series.end());
   constexpr std::size_t kRadixFrom = 1024;
-  if (v.size() >= kRadixFrom) {
-    radix_sort_by_key(v);
-    return v;
-  }
+  if (series.size() >= kRadixFrom) return radix_sorted(series);
+  std::vector<double> v(series.begin(), series.end());
   std::stable_sort(v.begin(), v.end(), [](double a, double b) {
     if (std::isnan(a)) return false;
     if (std::isnan(b)) return true;
