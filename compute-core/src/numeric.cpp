@@ -108,6 +108,31 @@ double percentile_of_sorted(std::span<const double> v, double q) {
   return percentile_between(v[r.lo], v[r.hi], r);
 }
 
+namespace {
+
+// Puts at each of the ascending `positions` (all in [first, last)) the value an ascending sort of
+// data[first, last) would hold there. Selecting the middle position first splits the range for
+// the others, so k positions cost about log2(k) passes over the values rather than k; a position
+// at either end of its range is a plain minimum or maximum.
+void select_positions(double* data, std::size_t first, std::size_t last,
+                      std::span<const std::size_t> positions) {
+  if (positions.empty()) return;
+  const std::size_t mid = positions.size() / 2, at = positions[mid];
+  double* const begin = data + first;
+  double* const end = data + last;
+  if (at == first) {
+    std::iter_swap(begin, std::min_element(begin, end));
+  } else if (at + 1 == last) {
+    std::iter_swap(end - 1, std::max_element(begin, end));
+  } else {
+    std::nth_element(begin, data + at, end);
+  }
+  select_positions(data, first, at, positions.first(mid));
+  select_positions(data, at + 1, last, positions.subspan(mid + 1));
+}
+
+}  // namespace
+
 std::vector<double> order_statistics(std::span<const double> series,
                                      std::span<const std::size_t> positions,
                                      std::vector<double>& scratch) {
@@ -116,17 +141,12 @@ std::vector<double> order_statistics(std::span<const double> series,
   order.erase(std::unique(order.begin(), order.end()), order.end());
   if (scratch.capacity() < series.size()) scratch = reserved_on_huge_pages<double>(series.size());
   scratch.assign(series.begin(), series.end());
-  // Each selection leaves the larger values behind its position, so the next one searches only
-  // those.
+  select_positions(scratch.data(), 0, scratch.size(), order);
   std::vector<double> found(order.size());
-  auto first = scratch.begin();
   bool zero = false;
   for (std::size_t k = 0; k < order.size(); ++k) {
-    const auto nth = scratch.begin() + static_cast<std::ptrdiff_t>(order[k]);
-    std::nth_element(first, nth, scratch.end());
-    found[k] = *nth;
+    found[k] = scratch[order[k]];
     zero = zero || found[k] == 0.0;
-    first = nth + 1;
   }
   if (zero) {
     // Zeros of both signs compare equal: a stable sort keeps them in input order after the

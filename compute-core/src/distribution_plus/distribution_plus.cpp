@@ -3,6 +3,7 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 
 #include "distribution_plus/sections.hpp"
@@ -81,22 +82,32 @@ Check check_summary(const dp::Request& r) {
 
 Json summary_of(const dp::Request& r) {
   const std::span<const double> p = r.profit_net;
-  // The sections are independent: built side by side on the pool, the ranked ones from one
-  // ascending copy (the lift curve once it and the Gini coefficient's own sort are done).
+  // The sections are independent: built side by side on the pool. The ranked ones read one
+  // ascending copy, the shape ones one set of moments; the Q-Q plot needs both, so whichever of
+  // the two is done last starts it.
   Json duration, lift, martingale, normality, lots_corr, qq, r_multiple, sl_tp, streaks, times,
       transitions, wait;
   std::vector<double> ascending;
-  double gini = 0.0;
+  dp::Moments moments;
+  std::atomic<int> qq_inputs{2};
   compute_pool().execute([&] {
     tbb::task_group sections;
+    auto input_ready = [&] {
+      if (qq_inputs.fetch_sub(1) == 1)
+        sections.run([&] { qq = dp::build_qq_plot({p, ascending}, moments, r.by); });
+    };
     sections.run([&] {
       ascending = dp::ascending_copy(p);
-      qq = dp::build_qq_plot({p, ascending}, r.by);
+      input_ready();
+      lift = dp::build_lift_curve({p, ascending}, dp::gini_of_ascending(ascending));
     });
-    sections.run([&] { gini = dp::gini_coefficient(p); });
+    sections.run([&] {
+      moments = dp::moments_of(p);
+      input_ready();
+      normality = dp::build_normality_test(moments);
+    });
     sections.run([&] { duration = dp::build_duration_scatter(p, or_empty(r.duration_sec)); });
     sections.run([&] { martingale = dp::detect_martingale(p, or_empty(r.lots)); });
-    sections.run([&] { normality = dp::build_normality_test(p); });
     sections.run([&] { lots_corr = dp::build_profit_lots_corr(p, or_empty(r.lots)); });
     sections.run([&] { r_multiple = dp::build_r_multiple(or_empty(r.r_multiple)); });
     sections.run(
@@ -108,7 +119,6 @@ Json summary_of(const dp::Request& r) {
     sections.run([&] { wait = dp::build_wait_time(or_empty(r.wait_hours)); });
     sections.wait();
   });
-  lift = dp::build_lift_curve({p, ascending}, gini);
   return Json{
       {"duration_scatter", std::move(duration)},     {"lift_curve", std::move(lift)},
       {"martingale", std::move(martingale)},         {"normality_test", std::move(normality)},
@@ -127,12 +137,12 @@ JsonResult run_summary(const dp::Request& r) {
 JsonResult run_qq_plot(const dp::Request& r) {
   if (auto e = check_basis(r.by)) return *e;
   const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
-  return dp::build_qq_plot({r.profit_net, ascending}, r.by);
+  return dp::build_qq_plot({r.profit_net, ascending}, dp::moments_of(r.profit_net), r.by);
 }
 
 JsonResult run_lift_curve(const dp::Request& r) {
   const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
-  return dp::build_lift_curve({r.profit_net, ascending}, dp::gini_coefficient(r.profit_net));
+  return dp::build_lift_curve({r.profit_net, ascending}, dp::gini_of_ascending(ascending));
 }
 
 JsonResult run_martingale(const dp::Request& r) {
@@ -194,7 +204,9 @@ JsonResult handle_martingale(const Json& params) {
   return run_martingale(read.request);
 }
 
-JsonResult run_normality(const dp::Request& r) { return dp::build_normality_test(r.profit_net); }
+JsonResult run_normality(const dp::Request& r) {
+  return dp::build_normality_test(dp::moments_of(r.profit_net));
+}
 JsonResult run_streaks(const dp::Request& r) { return dp::build_streak_depth(r.profit_net); }
 JsonResult run_transitions(const dp::Request& r) {
   return dp::build_transition_matrix(r.profit_net);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "distribution_plus/moments.hpp"
+
 namespace kovra::compute::distribution_plus {
 
 using Json = nlohmann::json;
@@ -20,12 +22,12 @@ struct RankedSample {
 };
 std::vector<double> ascending_copy(std::span<const double> values);
 
-// Shape of the profit series.
-Json build_qq_plot(const RankedSample& profits, const std::string& by);
-Json build_normality_test(std::span<const double> profits);
+// Shape of the profit series; the moments are those of the profits in trade order.
+Json build_qq_plot(const RankedSample& profits, const Moments& moments, const std::string& by);
+Json build_normality_test(const Moments& moments);
 // The Gini coefficient of the profits' absolute values (0 when they are all zero), the lift
-// curve's concentration figure; apart so that its own sort can run beside the profits' one.
-double gini_coefficient(std::span<const double> profits);
+// curve's concentration figure, from the profits in ascending order.
+double gini_of_ascending(std::span<const double> ascending);
 Json build_lift_curve(const RankedSample& profits, double gini);
 Json build_streak_depth(std::span<const double> profits);
 Json build_transition_matrix(std::span<const double> profits);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "distribution_plus/moments.hpp"
 #include "distribution_plus/sections.hpp"
+#include "kovra/huge_pages.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/stats.hpp"
+#include "metric_passes.hpp"
 
 namespace kovra::compute::distribution_plus {
 namespace {
@@ -51,23 +54,41 @@ struct BucketTally {
 };
 
 // Each value's bucket between consecutive edges: [lower, upper), the last bucket closed. Values
-// outside every bucket (none, for edges drawn from the values themselves) are left out.
-std::vector<BucketTally> tally_buckets(const std::vector<double>& edges,
-                                       std::span<const double> keys,
+// outside every bucket (none, for edges drawn from the values themselves) are left out. At most
+// five edges make four buckets; each value adds to all four bucket sums, its profit to its own
+// and -0.0 to the others, so no branch follows the data.
+template <typename Key>
+std::vector<BucketTally> tally_buckets(const std::vector<double>& edges, std::size_t m, Key key,
                                        std::span<const double> profits) {
+  constexpr std::size_t kMaxBuckets = 4;
   std::vector<BucketTally> tally(edges.size() < 2 ? 0 : edges.size() - 1);
   if (tally.empty()) return tally;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const double v = keys[i];
-    if (!(v >= edges.front() && v <= edges.back())) continue;
-    std::size_t b =
-        static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), v) - edges.begin());
-    b = b == 0 ? 0 : std::min(b - 1, tally.size() - 1);
-    BucketTally& t = tally[b];
-    ++t.count;
-    if (profits[i] > 0) ++t.wins;
-    t.sum += profits[i];
+  // Edges past the last one never lie at or below a finite value.
+  std::array<double, kMaxBuckets + 1> at{};
+  at.fill(std::numeric_limits<double>::infinity());
+  std::copy(edges.begin(), edges.end(), at.begin());
+  const double lo = edges.front(), hi = edges.back();
+  const std::size_t last = tally.size() - 1;
+  std::array<std::uint64_t, kMaxBuckets> count{}, wins{};
+  std::array<double, kMaxBuckets> sum{};
+  for (std::size_t i = 0; i < m; ++i) {
+    const double v = key(i);
+    const bool inside = (v >= lo) & (v <= hi);
+    std::size_t above = 0;  // edges at or below v: the upper bound's position
+#pragma GCC unroll 5
+    for (const double e : at) above += static_cast<std::size_t>(e <= v);
+    const std::size_t b = std::min(above == 0 ? 0 : above - 1, last);
+    const double x = profits[i];
+    const bool win = x > 0;
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < kMaxBuckets; ++k) {
+      const bool member = inside & (b == k);
+      count[k] += static_cast<std::uint64_t>(member);
+      wins[k] += static_cast<std::uint64_t>(member & win);
+      sum[k] += value_or_negative_zero(x, member);
+    }
   }
+  for (std::size_t k = 0; k < tally.size(); ++k) tally[k] = {count[k], wins[k], sum[k]};
   return tally;
 }
 
@@ -160,8 +181,8 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
                 {"regression", {{"intercept", 0.0}, {"r_squared", 0.0}, {"slope", 0.0}}}};
   }
   const std::size_t m = std::min(profits.size(), duration_sec.size());
-  std::vector<double> hours(m);
-  for (std::size_t i = 0; i < m; ++i) hours[i] = duration_sec[i] / 3600.0;
+  std::vector<double> hours = reserved_on_huge_pages<double>(m);
+  for (std::size_t i = 0; i < m; ++i) hours.push_back(duration_sec[i] / 3600.0);
   const std::vector<std::size_t> sampled = scatter_sample_indices(m);
   Json points = Json::array();
   std::vector<double> xs, ys;
@@ -188,8 +209,10 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
   if (m >= 10) {
     const std::vector<double> edges = quartile_edges(hours, 0.0);
     static constexpr std::array<const char*, 4> kLabels{"Q1 短", "Q2", "Q3", "Q4 长"};
-    buckets =
-        bucket_rows(edges, tally_buckets(edges, hours, profits), kLabels, "min_h", "max_h", 2);
+    buckets = bucket_rows(edges,
+                          tally_buckets(
+                              edges, m, [&](std::size_t i) { return hours[i]; }, profits),
+                          kLabels, "min_h", "max_h", 2);
   }
   return Json{{"buckets", std::move(buckets)},
               {"points", std::move(points)},
@@ -245,9 +268,11 @@ Json build_time_scatter(std::span<const double> profits, std::span<const double>
   for (std::size_t i = 0; i < m; ++i) {
     // The reader has made every hour a whole number in 0..23; the clamp only guards the index.
     const auto h = static_cast<std::size_t>(std::clamp(open_hour[i], 0.0, 23.0));
-    ++slots[h].count;
-    if (profits[i] > 0) ++slots[h].wins;
-    slots[h].sum += profits[i];
+    const double x = profits[i];
+    BucketTally& t = slots[h];
+    ++t.count;
+    t.wins += x > 0 ? 1 : 0;
+    t.sum += x;
   }
   Json density = Json::array();
   for (std::size_t h = 0; h < slots.size(); ++h) {
@@ -266,14 +291,26 @@ Json build_time_scatter(std::span<const double> profits, std::span<const double>
 Json build_profit_lots_corr(std::span<const double> profits, std::span<const double> lots) {
   if (profits.empty() || lots.empty())
     return Json{{"available", false}, {"message", "缺少手数数据"}};
-  std::vector<double> xs, ys;
-  xs.reserve(std::min(profits.size(), lots.size()));
-  ys.reserve(xs.capacity());
-  for (std::size_t i = 0; i < std::min(profits.size(), lots.size()); ++i) {
-    if (lots[i] > 0 && std::isfinite(lots[i]) && std::isfinite(profits[i])) {
-      xs.push_back(lots[i]);
-      ys.push_back(profits[i]);
+  const std::size_t paired = std::min(profits.size(), lots.size());
+  auto usable = [&](std::size_t i) {
+    return lots[i] > 0 && std::isfinite(lots[i]) && std::isfinite(profits[i]);
+  };
+  // Usually every pair is usable and the columns serve as they are; otherwise the usable pairs
+  // are copied out in order.
+  std::size_t unusable = 0;
+  for (std::size_t i = 0; i < paired; ++i) unusable += usable(i) ? 0 : 1;
+  std::vector<double> kept_lots, kept_profits;
+  std::span<const double> xs = lots.first(paired), ys = profits.first(paired);
+  if (unusable > 0) {
+    kept_lots = reserved_on_huge_pages<double>(paired - unusable);
+    kept_profits = reserved_on_huge_pages<double>(paired - unusable);
+    for (std::size_t i = 0; i < paired; ++i) {
+      if (!usable(i)) continue;
+      kept_lots.push_back(lots[i]);
+      kept_profits.push_back(profits[i]);
     }
+    xs = kept_lots;
+    ys = kept_profits;
   }
   if (xs.size() < 5) return Json{{"available", false}, {"n", xs.size()}};
   const stats::CentredSums s = stats::centred_sums(xs, ys);
@@ -285,12 +322,15 @@ Json build_profit_lots_corr(std::span<const double> profits, std::span<const dou
   const char* verdict = r > 0.2 ? "正相关：大仓更赚" : r < -0.2 ? "负相关：大仓更亏" : "无显著相关";
   const std::vector<double> edges = quartile_edges(xs, 1e-12);
   static constexpr std::array<const char*, 4> kLabels{"小仓", "中小", "中大", "大仓"};
-  return Json{{"available", true},
-              {"n", xs.size()},
-              {"correlation", rounded(r, 4)},
-              {"interpretation", verdict},
-              {"buckets", bucket_rows(edges, tally_buckets(edges, xs, ys), kLabels, "min_lots",
-                                      "max_lots", 1)}};
+  return Json{
+      {"available", true},
+      {"n", xs.size()},
+      {"correlation", rounded(r, 4)},
+      {"interpretation", verdict},
+      {"buckets", bucket_rows(edges,
+                              tally_buckets(
+                                  edges, xs.size(), [&](std::size_t i) { return xs[i]; }, ys),
+                              kLabels, "min_lots", "max_lots", 1)}};
 }
 
 Json build_sl_tp_distance(std::span<const double> sl_pips, std::span<const double> tp_pips) {
