@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kovra/huge_pages.hpp"
+#include "kovra/parallel.hpp"
 
 namespace kovra::compute {
 
@@ -110,6 +111,14 @@ double percentile_of_sorted(std::span<const double> v, double q) {
 
 namespace {
 
+// An unsigned key in the order of the sort: equal values (the two zeros too) share a key and
+// every NaN takes the largest.
+std::uint64_t order_key(double x) {
+  if (std::isnan(x)) return ~std::uint64_t{0};
+  const auto bits = std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x);
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
 // Puts at each of the ascending `positions` (all in [first, last)) the value an ascending sort of
 // data[first, last) would hold there. Selecting the middle position first splits the range for
 // the others, so k positions cost about log2(k) passes over the values rather than k; a position
@@ -131,6 +140,75 @@ void select_positions(double* data, std::size_t first, std::size_t last,
   select_positions(data, at + 1, last, positions.subspan(mid + 1));
 }
 
+// The values at the ascending, distinct `positions` of an ascending sort of `series`. One pass
+// counts the values into 4096 buckets of consecutive keys; only the buckets that hold a wanted
+// position are copied out and searched, so a long series is neither copied whole nor partitioned
+// again and again. Values crowded into those few buckets are searched in a full copy instead.
+std::vector<double> select_by_buckets(std::span<const double> series,
+                                      std::span<const std::size_t> positions,
+                                      std::vector<double>& scratch) {
+  const std::size_t n = series.size();
+  std::vector<double> found(positions.size());
+  if (positions.empty()) return found;
+  auto search_copy = [&] {
+    if (scratch.capacity() < n) scratch = reserved_on_huge_pages<double>(n);
+    scratch.assign(series.begin(), series.end());
+    select_positions(scratch.data(), 0, n, positions);
+    for (std::size_t k = 0; k < positions.size(); ++k) found[k] = scratch[positions[k]];
+    return found;
+  };
+  constexpr std::size_t kBucketsFrom = 1 << 14;
+  if (n < kBucketsFrom) return search_copy();
+  std::uint64_t lo = ~std::uint64_t{0}, hi = 0;
+  for (const double x : series) {
+    const std::uint64_t k = order_key(x);
+    lo = std::min(lo, k);
+    hi = std::max(hi, k);
+  }
+  // Equal keys throughout: every position holds the same value (zeros are told apart later).
+  if (lo == hi) {
+    std::fill(found.begin(), found.end(), series[0]);
+    return found;
+  }
+  constexpr unsigned kBits = 12;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  const auto width = static_cast<unsigned>(std::bit_width(hi - lo));
+  const unsigned shift = width > kBits ? width - kBits : 0;
+  auto bucket = [&](double x) { return static_cast<std::size_t>((order_key(x) - lo) >> shift); };
+  std::vector<std::size_t> count(kBuckets, 0);
+  for (const double x : series) ++count[bucket(x)];
+  // Each position's bucket and the number of values in the buckets below it.
+  std::vector<std::size_t> in_bucket(positions.size()), below(positions.size());
+  std::vector<std::uint8_t> wanted(kBuckets, 0);
+  std::size_t b = 0, base = 0;
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    while (base + count[b] <= positions[k]) base += count[b++];
+    in_bucket[k] = b;
+    below[k] = base;
+    wanted[b] = 1;
+  }
+  // Where each wanted bucket's values start among the values copied out.
+  std::vector<std::size_t> copied_below(kBuckets, 0);
+  std::size_t copied = 0;
+  for (std::size_t w = 0; w < kBuckets; ++w) {
+    copied_below[w] = copied;
+    copied += wanted[w] != 0 ? count[w] : 0;
+  }
+  if (copied > n / 4) return search_copy();
+  scratch.resize(copied + 1);
+  std::size_t at = 0;
+  for (const double x : series) {
+    scratch[at] = x;
+    at += wanted[bucket(x)];
+  }
+  std::vector<std::size_t> local(positions.size());
+  for (std::size_t k = 0; k < positions.size(); ++k)
+    local[k] = copied_below[in_bucket[k]] + (positions[k] - below[k]);
+  select_positions(scratch.data(), 0, copied, local);
+  for (std::size_t k = 0; k < positions.size(); ++k) found[k] = scratch[local[k]];
+  return found;
+}
+
 }  // namespace
 
 std::vector<double> order_statistics(std::span<const double> series,
@@ -139,15 +217,9 @@ std::vector<double> order_statistics(std::span<const double> series,
   std::vector<std::size_t> order(positions.begin(), positions.end());
   std::sort(order.begin(), order.end());
   order.erase(std::unique(order.begin(), order.end()), order.end());
-  if (scratch.capacity() < series.size()) scratch = reserved_on_huge_pages<double>(series.size());
-  scratch.assign(series.begin(), series.end());
-  select_positions(scratch.data(), 0, scratch.size(), order);
-  std::vector<double> found(order.size());
+  std::vector<double> found = select_by_buckets(series, order, scratch);
   bool zero = false;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    found[k] = scratch[order[k]];
-    zero = zero || found[k] == 0.0;
-  }
+  for (const double x : found) zero = zero || x == 0.0;
   if (zero) {
     // Zeros of both signs compare equal: a stable sort keeps them in input order after the
     // negative values, so the zero at a position is the matching zero of the input.
@@ -191,70 +263,119 @@ bool any_nan(std::span<const double> series) {
 
 namespace {
 
-// An unsigned key in the order of the sort: equal values (the two zeros too) share a key and
-// every NaN takes the largest.
-std::uint64_t order_key(double x) {
-  if (std::isnan(x)) return ~std::uint64_t{0};
-  const auto bits = std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x);
-  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
-}
-
 // A stable least-significant-digit radix sort on the keys: the very order of the stable
 // comparison sort, in a few linear passes. Byte digits keep each scatter to 256 open streams, few
 // enough for the caches and the address translation; a digit all values share is skipped, and
-// the first pass reads the series itself rather than a copy.
-std::vector<double> radix_sorted(std::span<const double> series) {
+// the first pass reads the series itself rather than a copy. A long series is split into parts
+// that each pass counts and moves side by side on the pool; the values of one digit land part
+// after part, so the result is the same for any number of threads.
+void radix_sort_into(std::span<const double> series, std::span<double> out) {
   constexpr unsigned kBits = 8, kPasses = 8;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  constexpr std::size_t kPartsFrom = std::size_t{1} << 17, kParts = 16;
+  using Counts = std::array<std::size_t, kBuckets>;
   const std::size_t n = series.size();
-  std::array<std::array<std::size_t, kBuckets>, kPasses> counts{};
-  for (const double x : series) {
-    const std::uint64_t k = order_key(x);
-    for (unsigned p = 0; p < kPasses; ++p) ++counts[p][(k >> (p * kBits)) & (kBuckets - 1)];
-  }
+  const std::size_t parts = n >= kPartsFrom ? kParts : 1;
+  auto part_begin = [&](std::size_t c) { return n / parts * c + std::min(c, n % parts); };
+  auto each_part = [&](auto&& fn) {
+    if (parts == 1) return fn(std::size_t{0});
+    compute_pool().execute(
+        [&] { tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t c) { fn(c); }); });
+  };
+  auto digit = [](double x, unsigned shift) {
+    return static_cast<std::size_t>((order_key(x) >> shift) & (kBuckets - 1));
+  };
+  // Every digit's counts in each part of the series as given.
+  std::vector<std::array<Counts, kPasses>> digits(parts);
+  each_part([&](std::size_t c) {
+    std::array<Counts, kPasses>& d = digits[c];
+    for (std::size_t i = part_begin(c); i < part_begin(c + 1); ++i) {
+      const std::uint64_t k = order_key(series[i]);
+      for (unsigned p = 0; p < kPasses; ++p) ++d[p][(k >> (p * kBits)) & (kBuckets - 1)];
+    }
+  });
   std::array<unsigned, kPasses> active{};
   unsigned passes = 0;
   for (unsigned p = 0; p < kPasses; ++p) {
-    if (std::find(counts[p].begin(), counts[p].end(), n) == counts[p].end()) active[passes++] = p;
+    bool shared = false;
+    for (std::size_t b = 0; b < kBuckets && !shared; ++b) {
+      std::size_t total = 0;
+      for (std::size_t c = 0; c < parts; ++c) total += digits[c][p][b];
+      shared = total == n;
+    }
+    if (!shared) active[passes++] = p;
   }
-  std::vector<double> out = reserved_on_huge_pages<double>(n);
   if (passes == 0) {
-    out.assign(series.begin(), series.end());
-    return out;
+    std::copy(series.begin(), series.end(), out.begin());
+    return;
   }
-  out.resize(n);
-  std::vector<double> spare = reserved_on_huge_pages<double>(passes > 1 ? n : 0);
-  spare.resize(passes > 1 ? n : 0);
+  HugeBuffer<double> spare(passes > 1 ? n : 0);
   // The passes alternate between the two buffers so that the last one writes `out`.
   const double* src = series.data();
   double* dst = passes % 2 == 1 ? out.data() : spare.data();
   double* next = passes % 2 == 1 ? spare.data() : out.data();
+  std::vector<Counts> at(parts);
   for (unsigned a = 0; a < passes; ++a) {
-    std::array<std::size_t, kBuckets>& at = counts[active[a]];
-    std::size_t start = 0;
-    for (std::size_t& c : at) start += std::exchange(c, start);
     const unsigned shift = active[a] * kBits;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double x = src[i];
-      dst[at[(order_key(x) >> shift) & (kBuckets - 1)]++] = x;
+    // A single part's counts hold for any order of its values; parts are counted again once an
+    // earlier pass has moved values between them.
+    if (a == 0 || parts == 1) {
+      for (std::size_t c = 0; c < parts; ++c) at[c] = digits[c][active[a]];
+    } else {
+      each_part([&](std::size_t c) {
+        at[c] = {};
+        for (std::size_t i = part_begin(c); i < part_begin(c + 1); ++i)
+          ++at[c][digit(src[i], shift)];
+      });
     }
+    std::size_t start = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      for (std::size_t c = 0; c < parts; ++c) start += std::exchange(at[c][b], start);
+    }
+    each_part([&](std::size_t c) {
+      Counts& to = at[c];
+      for (std::size_t i = part_begin(c); i < part_begin(c + 1); ++i) {
+        const double x = src[i];
+        dst[to[digit(x, shift)]++] = x;
+      }
+    });
     src = dst;
     std::swap(dst, next);
   }
-  return out;
 }
 
-}  // namespace
-
-std::vector<double> sorted_copy(std::span<const double> series) {
-  constexpr std::size_t kRadixFrom = 1024;
-  if (series.size() >= kRadixFrom) return radix_sorted(series);
-  std::vector<double> v(series.begin(), series.end());
+// The stable ascending order under the total order (NaN last) of a short series.
+void comparison_sort(std::span<double> v) {
   std::stable_sort(v.begin(), v.end(), [](double a, double b) {
     if (std::isnan(a)) return false;
     if (std::isnan(b)) return true;
     return a < b;
   });
+}
+
+constexpr std::size_t kRadixFrom = 1024;
+
+}  // namespace
+
+std::vector<double> sorted_copy(std::span<const double> series) {
+  if (series.size() < kRadixFrom) {
+    std::vector<double> v(series.begin(), series.end());
+    comparison_sort(v);
+    return v;
+  }
+  std::vector<double> v(series.size());
+  radix_sort_into(series, v);
+  return v;
+}
+
+HugeBuffer<double> sorted_buffer(std::span<const double> series) {
+  HugeBuffer<double> v(series.size());
+  if (series.size() < kRadixFrom) {
+    std::copy(series.begin(), series.end(), v.begin());
+    comparison_sort(v);
+  } else {
+    radix_sort_into(series, v);
+  }
   return v;
 }
 

@@ -87,7 +87,7 @@ Json summary_of(const dp::Request& r) {
   // the two is done last starts it.
   Json duration, lift, martingale, normality, lots_corr, qq, r_multiple, sl_tp, streaks, times,
       transitions, wait;
-  std::vector<double> ascending;
+  HugeBuffer<double> ascending;
   dp::Moments moments;
   std::atomic<int> qq_inputs{2};
   compute_pool().execute([&] {
@@ -136,12 +136,12 @@ JsonResult run_summary(const dp::Request& r) {
 
 JsonResult run_qq_plot(const dp::Request& r) {
   if (auto e = check_basis(r.by)) return *e;
-  const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
+  const HugeBuffer<double> ascending = dp::ascending_copy(r.profit_net);
   return dp::build_qq_plot({r.profit_net, ascending}, dp::moments_of(r.profit_net), r.by);
 }
 
 JsonResult run_lift_curve(const dp::Request& r) {
-  const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
+  const HugeBuffer<double> ascending = dp::ascending_copy(r.profit_net);
   return dp::build_lift_curve({r.profit_net, ascending}, dp::gini_of_ascending(ascending));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "distribution_plus/moments.hpp"
+#include "kovra/huge_pages.hpp"
 
 namespace kovra::compute::distribution_plus {
 
@@ -20,7 +21,7 @@ struct RankedSample {
   std::span<const double> values;
   std::span<const double> ascending;
 };
-std::vector<double> ascending_copy(std::span<const double> values);
+HugeBuffer<double> ascending_copy(std::span<const double> values);
 
 // Shape of the profit series; the moments are those of the profits in trade order.
 Json build_qq_plot(const RankedSample& profits, const Moments& moments, const std::string& by);

@@ -133,9 +133,9 @@ Json cell(std::uint64_t count, double pct) {
 
 }  // namespace
 
-std::vector<double> ascending_copy(std::span<const double> values) {
-  // The values are NaN-free: the total order of sorted_copy is the stable ascending order.
-  return sorted_copy(values);
+HugeBuffer<double> ascending_copy(std::span<const double> values) {
+  // The values are NaN-free: the total order of the sort is the stable ascending order.
+  return sorted_buffer(values);
 }
 
 Json rounded(double x, int digits) { return json_f64(round_away(x, digits)); }

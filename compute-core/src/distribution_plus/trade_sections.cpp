@@ -118,7 +118,7 @@ Json distance_stats(std::span<const double> values) {
   for (const double v : values)
     if (v > 0) kept.push_back(v);
   if (kept.empty()) return Json{{"available", false}, {"count", 0}};
-  const std::vector<double> sorted = ascending_copy(kept);
+  const HugeBuffer<double> sorted = ascending_copy(kept);
   return Json{{"available", true},
               {"count", kept.size()},
               {"mean", rounded(mean_in_order(kept), 1)},
@@ -181,8 +181,8 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
                 {"regression", {{"intercept", 0.0}, {"r_squared", 0.0}, {"slope", 0.0}}}};
   }
   const std::size_t m = std::min(profits.size(), duration_sec.size());
-  std::vector<double> hours = reserved_on_huge_pages<double>(m);
-  for (std::size_t i = 0; i < m; ++i) hours.push_back(duration_sec[i] / 3600.0);
+  HugeBuffer<double> hours(m);
+  for (std::size_t i = 0; i < m; ++i) hours[i] = duration_sec[i] / 3600.0;
   const std::vector<std::size_t> sampled = scatter_sample_indices(m);
   Json points = Json::array();
   std::vector<double> xs, ys;
@@ -227,7 +227,7 @@ Json build_r_multiple(std::span<const double> r) {
   if (r.empty())
     return Json{{"available", false}, {"message", "缺少 R-multiple 数据（需要原始 SL）"}};
   const std::size_t a = r.size();
-  const std::vector<double> sorted = ascending_copy(r);
+  const HugeBuffer<double> sorted = ascending_copy(r);
   const double lo = sorted.front(), hi = sorted.back();
   const EqualWidthHistogram h = equal_width_histogram(r, sqrt_bins(a, 10, 50), lo, hi);
   std::vector<double> wins, losses;
@@ -350,7 +350,7 @@ Json build_wait_time(std::span<const double> wait_hours) {
     if (v >= 0) kept.push_back(v);
   const std::size_t k = kept.size();
   if (k <= 1) return Json{{"available", false}, {"n", k}};
-  const std::vector<double> sorted = ascending_copy(kept);
+  const HugeBuffer<double> sorted = ascending_copy(kept);
   const EqualWidthHistogram h =
       equal_width_histogram(kept, sqrt_bins(k, 5, 30), sorted.front(), sorted.back());
   return Json{{"available", true},
