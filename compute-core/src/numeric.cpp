@@ -263,85 +263,103 @@ bool any_nan(std::span<const double> series) {
 
 namespace {
 
-// A stable least-significant-digit radix sort on the keys: the very order of the stable
-// comparison sort, in a few linear passes. Byte digits keep each scatter to 256 open streams, few
-// enough for the caches and the address translation; a digit all values share is skipped, and
-// the first pass reads the series itself rather than a copy. A long series is split into parts
-// that each pass counts and moves side by side on the pool; the values of one digit land part
-// after part, so the result is the same for any number of threads.
-void radix_sort_into(std::span<const double> series, std::span<double> out) {
+// A stable least-significant-digit radix sort on the keys of src[0, n) into dst: the very order
+// of the stable comparison sort, in a few linear passes. Byte digits keep each scatter to 256
+// open streams, few enough for the caches and the address translation, and a digit all values
+// share is skipped. The passes alternate between dst and `other` (n values; it may be src
+// itself, which the first pass reads whole before anything is written there).
+void lsd_sort(const double* src, double* dst, double* other, std::size_t n) {
   constexpr unsigned kBits = 8, kPasses = 8;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-  constexpr std::size_t kPartsFrom = std::size_t{1} << 17, kParts = 16;
-  using Counts = std::array<std::size_t, kBuckets>;
-  const std::size_t n = series.size();
-  const std::size_t parts = n >= kPartsFrom ? kParts : 1;
-  auto part_begin = [&](std::size_t c) { return n / parts * c + std::min(c, n % parts); };
-  auto each_part = [&](auto&& fn) {
-    if (parts == 1) return fn(std::size_t{0});
-    compute_pool().execute(
-        [&] { tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t c) { fn(c); }); });
-  };
-  auto digit = [](double x, unsigned shift) {
-    return static_cast<std::size_t>((order_key(x) >> shift) & (kBuckets - 1));
-  };
-  // Every digit's counts in each part of the series as given.
-  std::vector<std::array<Counts, kPasses>> digits(parts);
-  each_part([&](std::size_t c) {
-    std::array<Counts, kPasses>& d = digits[c];
-    for (std::size_t i = part_begin(c); i < part_begin(c + 1); ++i) {
-      const std::uint64_t k = order_key(series[i]);
-      for (unsigned p = 0; p < kPasses; ++p) ++d[p][(k >> (p * kBits)) & (kBuckets - 1)];
-    }
-  });
+  std::array<std::array<std::size_t, kBuckets>, kPasses> counts{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t k = order_key(src[i]);
+    for (unsigned p = 0; p < kPasses; ++p) ++counts[p][(k >> (p * kBits)) & (kBuckets - 1)];
+  }
   std::array<unsigned, kPasses> active{};
   unsigned passes = 0;
   for (unsigned p = 0; p < kPasses; ++p) {
-    bool shared = false;
-    for (std::size_t b = 0; b < kBuckets && !shared; ++b) {
-      std::size_t total = 0;
-      for (std::size_t c = 0; c < parts; ++c) total += digits[c][p][b];
-      shared = total == n;
-    }
-    if (!shared) active[passes++] = p;
+    if (std::find(counts[p].begin(), counts[p].end(), n) == counts[p].end()) active[passes++] = p;
   }
-  if (passes == 0) {
-    std::copy(series.begin(), series.end(), out.begin());
-    return;
-  }
-  HugeBuffer<double> spare(passes > 1 ? n : 0);
-  // The passes alternate between the two buffers so that the last one writes `out`.
-  const double* src = series.data();
-  double* dst = passes % 2 == 1 ? out.data() : spare.data();
-  double* next = passes % 2 == 1 ? spare.data() : out.data();
-  std::vector<Counts> at(parts);
+  // Started on the buffer that makes the last pass write dst, unless the first pass must not
+  // write where it reads; then a last copy brings the values home.
+  const bool odd = passes % 2 == 1;
+  double* to = odd || other == src ? dst : other;
+  double* spare = to == dst ? other : dst;
+  const double* from = src;
   for (unsigned a = 0; a < passes; ++a) {
-    const unsigned shift = active[a] * kBits;
-    // A single part's counts hold for any order of its values; parts are counted again once an
-    // earlier pass has moved values between them.
-    if (a == 0 || parts == 1) {
-      for (std::size_t c = 0; c < parts; ++c) at[c] = digits[c][active[a]];
-    } else {
-      each_part([&](std::size_t c) {
-        at[c] = {};
-        for (std::size_t i = part_begin(c); i < part_begin(c + 1); ++i)
-          ++at[c][digit(src[i], shift)];
-      });
-    }
+    std::array<std::size_t, kBuckets>& at = counts[active[a]];
     std::size_t start = 0;
-    for (std::size_t b = 0; b < kBuckets; ++b) {
-      for (std::size_t c = 0; c < parts; ++c) start += std::exchange(at[c][b], start);
+    for (std::size_t& c : at) start += std::exchange(c, start);
+    const unsigned shift = active[a] * kBits;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = from[i];
+      to[at[(order_key(x) >> shift) & (kBuckets - 1)]++] = x;
     }
-    each_part([&](std::size_t c) {
-      Counts& to = at[c];
+    from = to;
+    std::swap(to, spare);
+  }
+  if (from != dst) std::copy(from, from + n, dst);
+}
+
+// A long series is first parted into 256 ranges of keys, by splitters taken from an even sample
+// of it; each part of the series is counted and moved on the pool, the values of a range landing
+// part after part in series order. Every range is then sorted on its own, small enough for the
+// caches. The result is the stable order, the same for any number of threads.
+void sample_sort_into(std::span<const double> series, std::span<double> out) {
+  constexpr std::size_t kRanges = 256, kPerRange = 16, kSample = kRanges * kPerRange;
+  constexpr std::size_t kParts = 16;
+  const std::size_t n = series.size();
+  std::vector<std::uint64_t> sample(kSample);
+  for (std::size_t j = 0; j < kSample; ++j) sample[j] = order_key(series[j * (n / kSample)]);
+  std::sort(sample.begin(), sample.end());
+  std::array<std::uint64_t, kRanges - 1> split{};
+  for (std::size_t r = 0; r + 1 < kRanges; ++r) split[r] = sample[(r + 1) * kPerRange];
+  // The number of splitters at or below a key: a branch-free search of the sorted splitters.
+  auto range_of = [&split](double x) {
+    const std::uint64_t k = order_key(x);
+    std::size_t r = 0;
+    for (std::size_t step = kRanges / 2; step > 0; step /= 2)
+      r += split[r + step - 1] <= k ? step : 0;
+    return r;
+  };
+  auto part_begin = [n](std::size_t c) { return n / kParts * c + std::min(c, n % kParts); };
+  std::vector<std::array<std::size_t, kRanges>> at(kParts);
+  compute_pool().execute([&] {
+    tbb::parallel_for(std::size_t{0}, kParts, [&](std::size_t c) {
+      at[c].fill(0);
+      for (std::size_t i = part_begin(c); i < part_begin(c + 1); ++i) ++at[c][range_of(series[i])];
+    });
+  });
+  std::array<std::size_t, kRanges + 1> range_begin{};
+  std::size_t start = 0;
+  for (std::size_t r = 0; r < kRanges; ++r) {
+    range_begin[r] = start;
+    for (std::size_t c = 0; c < kParts; ++c) start += std::exchange(at[c][r], start);
+  }
+  range_begin[kRanges] = n;
+  HugeBuffer<double> parted(n);
+  compute_pool().execute([&] {
+    tbb::parallel_for(std::size_t{0}, kParts, [&](std::size_t c) {
+      std::array<std::size_t, kRanges>& to = at[c];
       for (std::size_t i = part_begin(c); i < part_begin(c + 1); ++i) {
-        const double x = src[i];
-        dst[to[digit(x, shift)]++] = x;
+        const double x = series[i];
+        parted[to[range_of(x)]++] = x;
       }
     });
-    src = dst;
-    std::swap(dst, next);
-  }
+    tbb::parallel_for(std::size_t{0}, kRanges, [&](std::size_t r) {
+      const std::size_t b = range_begin[r], e = range_begin[r + 1];
+      lsd_sort(parted.data() + b, out.data() + b, parted.data() + b, e - b);
+    });
+  });
+}
+
+constexpr std::size_t kRadixFrom = 1024, kSampleSortFrom = std::size_t{1} << 16;
+
+void radix_sort_into(std::span<const double> series, std::span<double> out) {
+  if (series.size() >= kSampleSortFrom) return sample_sort_into(series, out);
+  HugeBuffer<double> other(series.size());
+  lsd_sort(series.data(), out.data(), other.data(), series.size());
 }
 
 // The stable ascending order under the total order (NaN last) of a short series.
@@ -352,8 +370,6 @@ void comparison_sort(std::span<double> v) {
     return a < b;
   });
 }
-
-constexpr std::size_t kRadixFrom = 1024;
 
 }  // namespace
 

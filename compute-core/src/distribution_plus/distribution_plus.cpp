@@ -45,12 +45,26 @@ std::span<const double> or_empty(const Series& s) { return s ? *s : std::span<co
 
 Check check_whole_in_range(std::string_view key, const Series& s, double max) {
   if (!s) return std::nullopt;
-  for (std::size_t i = 0; i < s->size(); ++i) {
-    const double v = (*s)[i];
-    // Compared as reals, so 1e300 is refused without any conversion to an integer.
-    if (!(std::trunc(v) == v && v >= 0 && v <= max)) {
-      return invalid_params_owned(
-          fill_template("{}[{}] 必须是 0..{} 的整数", {key, uint_text(i), num_text(max)}));
+  // Compared as reals first, so 1e300 is refused without any conversion to an integer; a value
+  // in range (a minute or an hour, well inside 32 bits) is whole when truncating it to an integer
+  // gives it back. Blocks are checked whole, and only one holding a refused value is searched
+  // for the first.
+  auto refused = [max](double v) {
+    const bool in_range = (v >= 0) & (v <= max);
+    const double c = in_range ? v : 0.0;
+    return !(in_range & (static_cast<double>(static_cast<std::int32_t>(c)) == c));
+  };
+  constexpr std::size_t kBlock = 512;
+  for (std::size_t begin = 0; begin < s->size(); begin += kBlock) {
+    const std::size_t end = std::min(s->size(), begin + kBlock);
+    unsigned any = 0;
+    for (std::size_t i = begin; i < end; ++i) any |= static_cast<unsigned>(refused((*s)[i]));
+    if (any == 0) continue;
+    for (std::size_t i = begin; i < end; ++i) {
+      if (refused((*s)[i])) {
+        return invalid_params_owned(
+            fill_template("{}[{}] 必须是 0..{} 的整数", {key, uint_text(i), num_text(max)}));
+      }
     }
   }
   return std::nullopt;
@@ -84,10 +98,13 @@ Json summary_of(const dp::Request& r) {
   const std::span<const double> p = r.profit_net;
   // The sections are independent: built side by side on the pool. The ranked ones read one
   // ascending copy, the shape ones one set of moments; the Q-Q plot needs both, so whichever of
-  // the two is done last starts it.
+  // the two is done last starts it. The lift curve is written once its sums and the Gini
+  // coefficient are both done.
   Json duration, lift, martingale, normality, lots_corr, qq, r_multiple, sl_tp, streaks, times,
       transitions, wait;
   HugeBuffer<double> ascending;
+  dp::LiftSums lift_sums;
+  double gini = 0.0;
   dp::Moments moments;
   std::atomic<int> qq_inputs{2};
   compute_pool().execute([&] {
@@ -99,7 +116,8 @@ Json summary_of(const dp::Request& r) {
     sections.run([&] {
       ascending = dp::ascending_copy(p);
       input_ready();
-      lift = dp::build_lift_curve({p, ascending}, dp::gini_of_ascending(ascending));
+      sections.run([&] { gini = dp::gini_of_ascending(ascending); });
+      lift_sums = dp::lift_sums({p, ascending});
     });
     sections.run([&] {
       moments = dp::moments_of(p);
@@ -119,6 +137,7 @@ Json summary_of(const dp::Request& r) {
     sections.run([&] { wait = dp::build_wait_time(or_empty(r.wait_hours)); });
     sections.wait();
   });
+  lift = dp::build_lift_curve({p, ascending}, lift_sums, gini);
   return Json{
       {"duration_scatter", std::move(duration)},     {"lift_curve", std::move(lift)},
       {"martingale", std::move(martingale)},         {"normality_test", std::move(normality)},
@@ -142,7 +161,8 @@ JsonResult run_qq_plot(const dp::Request& r) {
 
 JsonResult run_lift_curve(const dp::Request& r) {
   const HugeBuffer<double> ascending = dp::ascending_copy(r.profit_net);
-  return dp::build_lift_curve({r.profit_net, ascending}, dp::gini_of_ascending(ascending));
+  const dp::RankedSample ranked{r.profit_net, ascending};
+  return dp::build_lift_curve(ranked, dp::lift_sums(ranked), dp::gini_of_ascending(ascending));
 }
 
 JsonResult run_martingale(const dp::Request& r) {

@@ -29,7 +29,14 @@ Json build_normality_test(const Moments& moments);
 // The Gini coefficient of the profits' absolute values (0 when they are all zero), the lift
 // curve's concentration figure, from the profits in ascending order.
 double gini_of_ascending(std::span<const double> ascending);
-Json build_lift_curve(const RankedSample& profits, double gini);
+// The running sums of the profits, largest first, at the ranks the lift curve reads.
+struct LiftSums {
+  std::vector<std::size_t> ranks;
+  std::vector<double> sums;
+  double at(std::size_t rank) const;  // rank must be one of `ranks`
+};
+LiftSums lift_sums(const RankedSample& profits);
+Json build_lift_curve(const RankedSample& profits, const LiftSums& sums, double gini);
 Json build_streak_depth(std::span<const double> profits);
 Json build_transition_matrix(std::span<const double> profits);
 Json detect_martingale(std::span<const double> profits, std::span<const double> lots);

@@ -279,51 +279,65 @@ double gini_of_ascending(std::span<const double> ascending) {
   return (nd + 1.0 - 2.0 * sum_c / c) / nd;
 }
 
-Json build_lift_curve(const RankedSample& profits, double gini) {
+namespace {
+
+constexpr std::array<int, 4> kTopShares{5, 10, 20, 50};
+
+// The rank of the last trade in the best `share` percent: at least the first, at most the last.
+std::size_t top_rank(int share, std::size_t n) {
+  const auto k =
+      static_cast<std::size_t>(static_cast<double>(share) * static_cast<double>(n) / 100.0);
+  return std::clamp<std::size_t>(k, 1, n) - 1;
+}
+
+}  // namespace
+
+LiftSums lift_sums(const RankedSample& profits) {
+  const std::size_t n = profits.values.size();
+  LiftSums out;
+  if (n == 0) return out;
+  // The running sums of the largest profits first (the ascending copy read from its end) are
+  // kept only where the curve and the four contributions read them, and at the end (the total).
+  out.ranks = curve_point_indices(n);
+  for (const int share : kTopShares) out.ranks.push_back(top_rank(share, n));
+  std::sort(out.ranks.begin(), out.ranks.end());
+  out.ranks.erase(std::unique(out.ranks.begin(), out.ranks.end()), out.ranks.end());
+  out.sums.resize(out.ranks.size());
+  double run = 0.0;
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < out.ranks.size(); ++k) {
+    for (; i <= out.ranks[k]; ++i) {
+      const double v = profits.ascending[n - 1 - i];
+      run = i == 0 ? v : run + v;
+    }
+    out.sums[k] = run;
+  }
+  return out;
+}
+
+double LiftSums::at(std::size_t rank) const {
+  return sums[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), rank) -
+                                       ranks.begin())];
+}
+
+Json build_lift_curve(const RankedSample& profits, const LiftSums& sums, double gini) {
   const std::size_t n = profits.values.size();
   const Json empty{{"concentration_metrics", Json::object()},
                    {"cum_pct", Json::array()},
                    {"top_pct", Json::array()}};
   if (n == 0) return empty;
   const double nd = static_cast<double>(n);
-  // The running sums of the largest profits first (the ascending copy read from its end) are
-  // kept only where the curve and the four contributions read them, and at the end (the total).
-  const std::vector<std::size_t> points = curve_point_indices(n);
-  constexpr std::array<int, 4> kTops{5, 10, 20, 50};
-  std::array<std::size_t, 4> top_ranks{};
-  std::vector<std::size_t> kept(points);
-  for (std::size_t t = 0; t < kTops.size(); ++t) {
-    const auto k = static_cast<std::size_t>(static_cast<double>(kTops[t]) * nd / 100.0);
-    top_ranks[t] = std::clamp<std::size_t>(k, 1, n) - 1;
-    kept.push_back(top_ranks[t]);
-  }
-  std::sort(kept.begin(), kept.end());
-  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-  std::vector<double> cum_at(kept.size());
-  double run = 0.0;
-  std::size_t i = 0;
-  for (std::size_t k = 0; k < kept.size(); ++k) {
-    for (; i <= kept[k]; ++i) {
-      const double v = profits.ascending[n - 1 - i];
-      run = i == 0 ? v : run + v;
-    }
-    cum_at[k] = run;
-  }
-  auto cum = [&](std::size_t rank) {
-    return cum_at[static_cast<std::size_t>(std::lower_bound(kept.begin(), kept.end(), rank) -
-                                           kept.begin())];
-  };
-  const double total = cum(n - 1);
+  const double total = sums.at(n - 1);
   if (std::fabs(total) < 1e-9) return empty;
   Json top = Json::array(), cum_pct = Json::array();
-  for (const std::size_t p : points) {
+  for (const std::size_t p : curve_point_indices(n)) {
     top.push_back(real_or_null((static_cast<double>(p) + 1.0) / nd * 100.0));
-    cum_pct.push_back(real_or_null(cum(p) / total * 100.0));
+    cum_pct.push_back(real_or_null(sums.at(p) / total * 100.0));
   }
   Json metrics = Json::object();
-  for (std::size_t t = 0; t < kTops.size(); ++t) {
-    metrics["top_" + std::to_string(kTops[t]) + "_pct_contribution"] =
-        rounded(cum(top_ranks[t]) / total * 100.0, 2);
+  for (const int share : kTopShares) {
+    metrics["top_" + std::to_string(share) + "_pct_contribution"] =
+        rounded(sums.at(top_rank(share, n)) / total * 100.0, 2);
   }
   metrics["gini_coefficient"] = rounded(gini, 4);
   return Json{{"concentration_metrics", std::move(metrics)},

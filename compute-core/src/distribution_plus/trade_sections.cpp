@@ -25,8 +25,10 @@ double mean_in_order(std::span<const double> v) {
 
 // Quartile edges: the percentiles at 0, 25, 50, 75 and 100 of the values (found by selection,
 // not a full sort), each kept when it differs from the last edge kept by more than `tolerance`
-// (exact equality for 0).
-std::vector<double> quartile_edges(std::span<const double> values, double tolerance) {
+// (exact equality for 0). `scale` maps each value selected before the interpolation, for values
+// whose order it keeps.
+template <typename Scale>
+std::vector<double> quartile_edges(std::span<const double> values, double tolerance, Scale scale) {
   constexpr std::array<double, 5> kQs{0.0, 25.0, 50.0, 75.0, 100.0};
   std::array<PercentileRanks, 5> ranks{};
   std::vector<std::size_t> positions;
@@ -39,7 +41,7 @@ std::vector<double> quartile_edges(std::span<const double> values, double tolera
   const std::vector<double> at = order_statistics(values, positions, scratch);
   std::vector<double> edges;
   for (std::size_t k = 0; k < kQs.size(); ++k) {
-    const double e = percentile_between(at[2 * k], at[2 * k + 1], ranks[k]);
+    const double e = percentile_between(scale(at[2 * k]), scale(at[2 * k + 1]), ranks[k]);
     if (edges.empty() ||
         (tolerance == 0.0 ? e != edges.back() : std::fabs(e - edges.back()) > tolerance)) {
       edges.push_back(e);
@@ -181,16 +183,16 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
                 {"regression", {{"intercept", 0.0}, {"r_squared", 0.0}, {"slope", 0.0}}}};
   }
   const std::size_t m = std::min(profits.size(), duration_sec.size());
-  HugeBuffer<double> hours(m);
-  for (std::size_t i = 0; i < m; ++i) hours[i] = duration_sec[i] / 3600.0;
+  const std::span<const double> seconds = duration_sec.first(m);
+  auto hours = [&](std::size_t i) { return seconds[i] / 3600.0; };
   const std::vector<std::size_t> sampled = scatter_sample_indices(m);
   Json points = Json::array();
   std::vector<double> xs, ys;
   xs.reserve(sampled.size());
   ys.reserve(sampled.size());
   for (const std::size_t i : sampled) {
-    points.push_back({{"duration_h", rounded(hours[i], 4)}, {"profit", rounded(profits[i], 2)}});
-    xs.push_back(hours[i]);
+    points.push_back({{"duration_h", rounded(hours(i), 4)}, {"profit", rounded(profits[i], 2)}});
+    xs.push_back(hours(i));
     ys.push_back(profits[i]);
   }
   double slope = 0.0, intercept = 0.0, r2 = 0.0;
@@ -207,12 +209,24 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
   }
   Json buckets = Json::array();
   if (m >= 10) {
-    const std::vector<double> edges = quartile_edges(hours, 0.0);
+    // Dividing by 3600 keeps the order of the seconds, so the hours' percentiles come from the
+    // seconds selected and then divided. Only a duration too small to divide to anything but
+    // zero would tie there with the true zeros; such a column is divided out first.
+    const bool divides_apart = std::all_of(seconds.begin(), seconds.end(), [](double s) {
+      return s == 0.0 || std::fabs(s) >= 1e-300;
+    });
+    auto to_hours = [](double s) { return s / 3600.0; };
+    std::vector<double> edges;
+    if (divides_apart) {
+      edges = quartile_edges(seconds, 0.0, to_hours);
+    } else {
+      HugeBuffer<double> divided(m);
+      for (std::size_t i = 0; i < m; ++i) divided[i] = hours(i);
+      edges = quartile_edges(divided, 0.0, [](double h) { return h; });
+    }
     static constexpr std::array<const char*, 4> kLabels{"Q1 短", "Q2", "Q3", "Q4 长"};
-    buckets = bucket_rows(edges,
-                          tally_buckets(
-                              edges, m, [&](std::size_t i) { return hours[i]; }, profits),
-                          kLabels, "min_h", "max_h", 2);
+    buckets =
+        bucket_rows(edges, tally_buckets(edges, m, hours, profits), kLabels, "min_h", "max_h", 2);
   }
   return Json{{"buckets", std::move(buckets)},
               {"points", std::move(points)},
@@ -320,7 +334,7 @@ Json build_profit_lots_corr(std::span<const double> profits, std::span<const dou
     r = std::isfinite(r) ? std::clamp(r, -1.0, 1.0) : 0.0;
   }
   const char* verdict = r > 0.2 ? "正相关：大仓更赚" : r < -0.2 ? "负相关：大仓更亏" : "无显著相关";
-  const std::vector<double> edges = quartile_edges(xs, 1e-12);
+  const std::vector<double> edges = quartile_edges(xs, 1e-12, [](double x) { return x; });
   static constexpr std::array<const char*, 4> kLabels{"小仓", "中小", "中大", "大仓"};
   return Json{
       {"available", true},
