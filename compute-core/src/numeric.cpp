@@ -159,11 +159,27 @@ std::vector<double> select_by_buckets(std::span<const double> series,
   };
   constexpr std::size_t kBucketsFrom = 1 << 14;
   if (n < kBucketsFrom) return search_copy();
+  // The counting passes run over parts of a long series side by side; their counts and extremes
+  // are whole numbers, the same in any order.
+  constexpr std::size_t kPartsFrom = std::size_t{1} << 17, kParts = 16;
+  const std::size_t parts = n >= kPartsFrom ? kParts : 1;
+  auto part = [&](std::size_t c) {
+    const std::size_t begin = n / parts * c + std::min(c, n % parts);
+    const std::size_t end = n / parts * (c + 1) + std::min(c + 1, n % parts);
+    return series.subspan(begin, end - begin);
+  };
   std::uint64_t lo = ~std::uint64_t{0}, hi = 0;
-  for (const double x : series) {
-    const std::uint64_t k = order_key(x);
-    lo = std::min(lo, k);
-    hi = std::max(hi, k);
+  for (const auto& [part_lo, part_hi] : parallel_map(parts, [&](std::size_t c) {
+         std::uint64_t l = ~std::uint64_t{0}, h = 0;
+         for (const double x : part(c)) {
+           const std::uint64_t k = order_key(x);
+           l = std::min(l, k);
+           h = std::max(h, k);
+         }
+         return std::pair{l, h};
+       })) {
+    lo = std::min(lo, part_lo);
+    hi = std::max(hi, part_hi);
   }
   // Equal keys throughout: every position holds the same value (zeros are told apart later).
   if (lo == hi) {
@@ -175,8 +191,15 @@ std::vector<double> select_by_buckets(std::span<const double> series,
   const auto width = static_cast<unsigned>(std::bit_width(hi - lo));
   const unsigned shift = width > kBits ? width - kBits : 0;
   auto bucket = [&](double x) { return static_cast<std::size_t>((order_key(x) - lo) >> shift); };
+  const std::vector<std::vector<std::size_t>> part_count = parallel_map(parts, [&](std::size_t c) {
+    std::vector<std::size_t> count(kBuckets, 0);
+    for (const double x : part(c)) ++count[bucket(x)];
+    return count;
+  });
   std::vector<std::size_t> count(kBuckets, 0);
-  for (const double x : series) ++count[bucket(x)];
+  for (const std::vector<std::size_t>& pc : part_count) {
+    for (std::size_t w = 0; w < kBuckets; ++w) count[w] += pc[w];
+  }
   // Each position's bucket and the number of values in the buckets below it.
   std::vector<std::size_t> in_bucket(positions.size()), below(positions.size());
   std::vector<std::uint8_t> wanted(kBuckets, 0);
@@ -187,25 +210,33 @@ std::vector<double> select_by_buckets(std::span<const double> series,
     below[k] = base;
     wanted[b] = 1;
   }
-  // Where each wanted bucket's values start among the values copied out.
-  std::vector<std::size_t> copied_below(kBuckets, 0);
+  // Where each wanted bucket's values start among the values copied out, and where each part's
+  // copies start.
+  std::vector<std::size_t> copied_below(kBuckets, 0), part_at(parts, 0);
   std::size_t copied = 0;
   for (std::size_t w = 0; w < kBuckets; ++w) {
     copied_below[w] = copied;
     copied += wanted[w] != 0 ? count[w] : 0;
   }
   if (copied > n / 4) return search_copy();
-  scratch.resize(copied + 1);
-  std::size_t at = 0;
-  for (const double x : series) {
-    scratch[at] = x;
-    at += wanted[bucket(x)];
+  for (std::size_t c = 0, at = 0; c < parts; ++c) {
+    part_at[c] = at;
+    for (std::size_t w = 0; w < kBuckets; ++w) at += wanted[w] != 0 ? part_count[c][w] : 0;
   }
+  // Few values are wanted, so the branch that keeps them is mostly foreseen.
+  HugeBuffer<double> kept(copied);
+  parallel_map(parts, [&](std::size_t c) {
+    std::size_t at = part_at[c];
+    for (const double x : part(c)) {
+      if (wanted[bucket(x)] != 0) kept[at++] = x;
+    }
+    return at;
+  });
   std::vector<std::size_t> local(positions.size());
   for (std::size_t k = 0; k < positions.size(); ++k)
     local[k] = copied_below[in_bucket[k]] + (positions[k] - below[k]);
-  select_positions(scratch.data(), 0, copied, local);
-  for (std::size_t k = 0; k < positions.size(); ++k) found[k] = scratch[local[k]];
+  select_positions(kept.data(), 0, copied, local);
+  for (std::size_t k = 0; k < positions.size(); ++k) found[k] = kept[local[k]];
   return found;
 }
 

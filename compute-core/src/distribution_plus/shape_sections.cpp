@@ -359,11 +359,12 @@ Json build_streak_depth(std::span<const double> profits) {
   std::int64_t w = 0, l = 0;
   for (const double x : profits) {
     // A win ends a running loss streak and a loss a running win streak; a zero changes nothing.
-    const bool win = x > 0, loss = x < 0;
-    losses.record(l, win && l > 0);
-    wins.record(w, loss && w > 0);
-    l = win ? 0 : l + (loss ? 1 : 0);
-    w = loss ? 0 : w + (win ? 1 : 0);
+    // In arithmetic rather than branches, which would follow the data.
+    const auto win = static_cast<std::int64_t>(x > 0), loss = static_cast<std::int64_t>(x < 0);
+    losses.record(l, (win & static_cast<std::int64_t>(l > 0)) != 0);
+    wins.record(w, (loss & static_cast<std::int64_t>(w > 0)) != 0);
+    l = (l + loss) * (1 - win);
+    w = (w + win) * (1 - loss);
     wins.reach(w);
     losses.reach(l);
   }

@@ -57,8 +57,8 @@ struct BucketTally {
 
 // Each value's bucket between consecutive edges: [lower, upper), the last bucket closed. Values
 // outside every bucket (none, for edges drawn from the values themselves) are left out. At most
-// five edges make four buckets; each value adds to all four bucket sums, its profit to its own
-// and -0.0 to the others, so no branch follows the data.
+// five edges make four buckets. No branch follows the data: a value's bucket is the count of
+// edges at or below it, and a value outside adds -0.0, which changes no sum.
 template <typename Key>
 std::vector<BucketTally> tally_buckets(const std::vector<double>& edges, std::size_t m, Key key,
                                        std::span<const double> profits) {
@@ -71,26 +71,18 @@ std::vector<BucketTally> tally_buckets(const std::vector<double>& edges, std::si
   std::copy(edges.begin(), edges.end(), at.begin());
   const double lo = edges.front(), hi = edges.back();
   const std::size_t last = tally.size() - 1;
-  std::array<std::uint64_t, kMaxBuckets> count{}, wins{};
-  std::array<double, kMaxBuckets> sum{};
   for (std::size_t i = 0; i < m; ++i) {
     const double v = key(i);
     const bool inside = (v >= lo) & (v <= hi);
     std::size_t above = 0;  // edges at or below v: the upper bound's position
 #pragma GCC unroll 5
     for (const double e : at) above += static_cast<std::size_t>(e <= v);
-    const std::size_t b = std::min(above == 0 ? 0 : above - 1, last);
+    BucketTally& t = tally[std::min(above == 0 ? 0 : above - 1, last)];
     const double x = profits[i];
-    const bool win = x > 0;
-#pragma GCC unroll 4
-    for (std::size_t k = 0; k < kMaxBuckets; ++k) {
-      const bool member = inside & (b == k);
-      count[k] += static_cast<std::uint64_t>(member);
-      wins[k] += static_cast<std::uint64_t>(member & win);
-      sum[k] += value_or_negative_zero(x, member);
-    }
+    t.count += static_cast<std::uint64_t>(inside);
+    t.wins += static_cast<std::uint64_t>(inside & (x > 0));
+    t.sum += value_or_negative_zero(x, inside);
   }
-  for (std::size_t k = 0; k < tally.size(); ++k) tally[k] = {count[k], wins[k], sum[k]};
   return tally;
 }
 
