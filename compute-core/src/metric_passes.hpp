@@ -1,6 +1,6 @@
 // Passes shared by the per-trade metric sets: the largest percentage drawdown of an equity curve
-// visited point by point, without a division per point, the sums of a P&L series and the sample
-// deviation about a known sum.
+// visited point by point, without a division per point, branch-free conditional sums, the sums of
+// a P&L series and the sample deviation about a known sum.
 #pragma once
 
 #include <algorithm>
@@ -51,9 +51,17 @@ class DrawdownPctWalk {
   bool nan_;
 };
 
+// v when `keep` holds, else -0.0, chosen by a mask rather than a branch the data would steer.
+// Added to a sum, -0.0 leaves it as it is, a zero's sign included, so a sum over the values that
+// meet a condition can run over all of them without a branch.
+inline double value_or_negative_zero(double v, bool keep) {
+  const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(keep);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(v) & mask) |
+                               ((std::uint64_t{1} << 63) & ~mask));
+}
+
 // The sums of a P&L series in trade order, each from -0.0: all values, the profits above 0 and
-// the losses below 0, with the two counts. Without branches: adding -0.0 leaves every sum as it
-// is, a zero's sign included.
+// the losses below 0, with the two counts, without branches.
 struct PnlSums {
   double net = -0.0, gains = -0.0, losses = -0.0;
   std::size_t wins = 0, losing = 0;
@@ -64,14 +72,6 @@ struct PnlSums {
     losses += value_or_negative_zero(v, loss);
     wins += gain ? 1 : 0;
     losing += loss ? 1 : 0;
-  }
-
- private:
-  // v when `keep` holds, else -0.0, chosen by a mask rather than a branch the data would steer.
-  static double value_or_negative_zero(double v, bool keep) {
-    const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(keep);
-    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(v) & mask) |
-                                 ((std::uint64_t{1} << 63) & ~mask));
   }
 };
 

@@ -1,8 +1,10 @@
 #include "series_readers.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kovra/format.hpp"
+#include "kovra/parallel.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -34,12 +36,34 @@ Check check_finite_array(std::string_view key, std::span<const double> values,
     return invalid_params_owned(
         fill_template("{} 最多允许 {} 项", {key, uint_text(rule.max_items)}));
   }
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const double x = values[i];
-    const bool nan_ok = rule.allow_nan && std::isnan(x);
-    if (!nan_ok && (!std::isfinite(x) || std::fabs(x) > kMaxMagnitude)) {
-      return element_error("{}[{}] 必须是有限数字", key, i);
+  // A value is refused unless its magnitude is at most the bound (which refuses infinities and,
+  // unless the rule allows them, NaN). Blocks are checked whole, without a branch per value, and
+  // only a block that holds a refused value is searched for the first one; a long series is
+  // checked in parts on the pool, the first part with a refused value giving the error.
+  const bool allow_nan = rule.allow_nan;
+  auto refused = [allow_nan](double x) {
+    return !(std::fabs(x) <= kMaxMagnitude) && !(allow_nan && x != x);
+  };
+  auto scan = [&](std::size_t from, std::size_t to) -> Check {
+    constexpr std::size_t kBlock = 512;
+    for (std::size_t begin = from; begin < to; begin += kBlock) {
+      const std::size_t end = std::min(to, begin + kBlock);
+      unsigned any = 0;
+      for (std::size_t i = begin; i < end; ++i) any |= static_cast<unsigned>(refused(values[i]));
+      if (any == 0) continue;
+      for (std::size_t i = begin; i < end; ++i) {
+        if (refused(values[i])) return element_error("{}[{}] 必须是有限数字", key, i);
+      }
     }
+    return std::nullopt;
+  };
+  constexpr std::size_t kPartsFrom = std::size_t{1} << 16, kParts = 16;
+  const std::size_t n = values.size();
+  if (n < kPartsFrom) return scan(0, n);
+  for (Check& e : parallel_map(kParts, [&](std::size_t c) {
+         return scan(n / kParts * c, c + 1 == kParts ? n : n / kParts * (c + 1));
+       })) {
+    if (e) return std::move(e);
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "distribution_plus/moments.hpp"
 #include "distribution_plus/sections.hpp"
 #include "kovra/distribution_plus_request.hpp"
+#include "kovra/numeric.hpp"
 #include "kovra/stats.hpp"
 
 namespace kovra::compute {
@@ -531,6 +532,61 @@ TEST(DistributionPlusReference, LineAndCorrelationMatchScipy) {
     const double r2 = p["r"].get<double>() * p["r"].get<double>();
     EXPECT_NEAR(r["duration_scatter"]["regression"]["r_squared"].get<double>(), r2, 5.01e-5);
   }
+}
+
+// A long column's quartile buckets come from the seconds selected and divided; durations too
+// small to divide to anything but zero, and zeros of both signs, must give the buckets of the
+// hours themselves.
+TEST(DistributionPlusDuration, LongColumnBucketsAreThoseOfTheHours) {
+  for (const bool tiny : {false, true}) {
+    const std::size_t n = 30011;
+    std::vector<double> p(n), d(n), hours(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      p[i] = static_cast<double>(i % 13) - 6.0;
+      const std::size_t k = (i * 7919) % 1009;
+      d[i] = k < 300 ? (k % 2 == 0 ? 0.0 : -0.0) : static_cast<double>(k) * 61.0;
+      if (tiny && k < 120) d[i] = k % 3 == 0 ? 1e-320 : -4e-321;
+      hours[i] = d[i] / 3600.0;
+    }
+    distribution_plus::Request req;
+    req.profit_net = p;
+    req.duration_sec = d;
+    const json buckets = distribution_plus::summary(req).value()["duration_scatter"]["buckets"];
+    std::vector<double> edges;
+    for (const double q : {0.0, 25.0, 50.0, 75.0, 100.0}) {
+      const double e = percentile(hours, q);
+      if (edges.empty() || e != edges.back()) edges.push_back(e);
+    }
+    ASSERT_EQ(buckets.size(), edges.size() - 1) << tiny;
+    for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
+      std::uint64_t count = 0;
+      for (const double h : hours) {
+        const bool last = b + 2 == edges.size();
+        count += h >= edges[b] && (last ? h <= edges[b + 1] : h < edges[b + 1]) ? 1 : 0;
+      }
+      EXPECT_EQ(buckets[b]["min_h"].dump(), json(std::round(edges[b] * 1e4) / 1e4).dump()) << tiny;
+      EXPECT_EQ(buckets[b]["count"], count) << tiny << " bucket " << b;
+    }
+  }
+}
+
+// A long series is checked in parts side by side; the error names the first refused value.
+TEST(DistributionPlusTyped, LongSeriesReportTheFirstRefusedValue) {
+  std::vector<double> p(200000, 1.5);
+  p[199990] = std::numeric_limits<double>::infinity();
+  p[199995] = std::nan("");
+  distribution_plus::Request req;
+  req.profit_net = p;
+  EXPECT_EQ(distribution_plus::summary(req).error().message, "profit_net[199990] 必须是有限数字");
+  p[150001] = 1e101;
+  EXPECT_EQ(distribution_plus::summary(req).error().message, "profit_net[150001] 必须是有限数字");
+  std::vector<double> hours(200000, 3.0);
+  hours[170000] = 7.5;
+  hours[180000] = 24.0;
+  p.assign(200000, 1.5);
+  req.open_hour = std::span<const double>(hours);
+  EXPECT_EQ(distribution_plus::summary(req).error().message,
+            "open_hour[170000] 必须是 0..23 的整数");
 }
 
 TEST(DistributionPlusTyped, SameBytesAsJson) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -82,7 +83,7 @@ TEST(SortedCopy, NaNGoesLastWithoutBreakingTheSort) {
 // Long lists take the linear-pass sort: the order must be the stable comparison sort's to the
 // bit, equal values (and the two zeros) in their first order and every NaN last.
 TEST(SortedCopy, LongListsKeepTheStableOrder) {
-  for (std::size_t n : {1023U, 1024U, 5000U, 70001U}) {
+  for (std::size_t n : {1023U, 1024U, 5000U, 70001U, 300007U}) {
     std::vector<double> v(n);
     for (std::size_t i = 0; i < n; ++i) {
       const auto k = static_cast<double>((i * 7919) % 613) - 300.0;
@@ -98,11 +99,14 @@ TEST(SortedCopy, LongListsKeepTheStableOrder) {
       return a < b;
     });
     const std::vector<double> got = sorted_copy(v);
+    const HugeBuffer<double> buffer = sorted_buffer(v);
     ASSERT_EQ(got.size(), n);
+    ASSERT_EQ(buffer.size(), n);
     for (std::size_t i = 0; i < n; ++i) {
       ASSERT_EQ(std::signbit(got[i]), std::signbit(want[i])) << n << " at " << i;
       ASSERT_TRUE(got[i] == want[i] || (std::isnan(got[i]) && std::isnan(want[i])))
           << n << " at " << i;
+      ASSERT_EQ(std::memcmp(&buffer[i], &got[i], sizeof(double)), 0) << n << " at " << i;
     }
   }
 }
@@ -158,6 +162,43 @@ TEST(OrderStatistics, EqualTheStablySortedValuesBitForBit) {
     const double expected = percentile_of_sorted(sorted, q);
     EXPECT_EQ(percentile_between(pair[0], pair[1], r), expected) << q;
     EXPECT_EQ(std::signbit(percentile_between(pair[0], pair[1], r)), std::signbit(expected)) << q;
+  }
+}
+
+// Long series are selected from buckets of keys, in parts side by side; values crowded into a
+// few buckets and a constant series take the other roads. Each must give the stably sorted
+// values, zeros' signs included.
+TEST(OrderStatistics, LongSeriesEqualTheStablySortedValues) {
+  struct Case {
+    const char* name;
+    double (*value)(std::size_t);
+  } cases[] = {
+      {"spread",
+       [](std::size_t i) { return static_cast<double>((i * 7919) % 100003) * 0.37 - 9e3; }},
+      {"zeros",
+       [](std::size_t i) {
+         return i % 5 == 0 ? (i % 10 == 0 ? -0.0 : 0.0)
+                           : 1.0 / (1.0 + static_cast<double>(i % 977));
+       }},
+      {"crowded", [](std::size_t i) { return static_cast<double>(i % 3) - 1.0; }},
+      {"constant", [](std::size_t) { return 2.5; }},
+  };
+  for (std::size_t n : {20000U, 200003U}) {
+    for (const Case& c : cases) {
+      std::vector<double> v(n);
+      for (std::size_t i = 0; i < n; ++i) v[i] = c.value(i);
+      std::vector<double> sorted = v;
+      std::stable_sort(sorted.begin(), sorted.end());
+      std::vector<std::size_t> positions{0, n - 1, n / 2, n / 2 + 1, n / 4, n / 4 + 1, 3 * n / 4};
+      for (std::size_t p = 0; p < n; p += n / 9) positions.push_back(p);
+      std::vector<double> scratch;
+      const std::vector<double> at = order_statistics(v, positions, scratch);
+      for (std::size_t k = 0; k < positions.size(); ++k) {
+        EXPECT_EQ(at[k], sorted[positions[k]]) << c.name << " " << n << " " << positions[k];
+        EXPECT_EQ(std::signbit(at[k]), std::signbit(sorted[positions[k]]))
+            << c.name << " " << n << " " << positions[k];
+      }
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "kovra/huge_pages.hpp"
+
 namespace kovra::compute {
 
 std::vector<double> cummax(std::span<const double> series);
@@ -48,6 +50,8 @@ double mean_left(std::span<const double> series);
 bool any_nan(std::span<const double> series);
 // Ascending copy under a total order (NaN last), so hostile data never breaks the sort.
 std::vector<double> sorted_copy(std::span<const double> series);
+// The same copy in a buffer of its own on huge pages, for a long series sorted for one call.
+HugeBuffer<double> sorted_buffer(std::span<const double> series);
 
 // A result float: finite values as numbers, NaN and infinities as null.
 nlohmann::json json_f64(double x);

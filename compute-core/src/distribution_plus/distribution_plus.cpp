@@ -3,6 +3,7 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 
 #include "distribution_plus/sections.hpp"
@@ -44,12 +45,26 @@ std::span<const double> or_empty(const Series& s) { return s ? *s : std::span<co
 
 Check check_whole_in_range(std::string_view key, const Series& s, double max) {
   if (!s) return std::nullopt;
-  for (std::size_t i = 0; i < s->size(); ++i) {
-    const double v = (*s)[i];
-    // Compared as reals, so 1e300 is refused without any conversion to an integer.
-    if (!(std::trunc(v) == v && v >= 0 && v <= max)) {
-      return invalid_params_owned(
-          fill_template("{}[{}] 必须是 0..{} 的整数", {key, uint_text(i), num_text(max)}));
+  // Compared as reals first, so 1e300 is refused without any conversion to an integer; a value
+  // in range (a minute or an hour, well inside 32 bits) is whole when truncating it to an integer
+  // gives it back. Blocks are checked whole, and only one holding a refused value is searched
+  // for the first.
+  auto refused = [max](double v) {
+    const bool in_range = (v >= 0) & (v <= max);
+    const double c = in_range ? v : 0.0;
+    return !(in_range & (static_cast<double>(static_cast<std::int32_t>(c)) == c));
+  };
+  constexpr std::size_t kBlock = 512;
+  for (std::size_t begin = 0; begin < s->size(); begin += kBlock) {
+    const std::size_t end = std::min(s->size(), begin + kBlock);
+    unsigned any = 0;
+    for (std::size_t i = begin; i < end; ++i) any |= static_cast<unsigned>(refused((*s)[i]));
+    if (any == 0) continue;
+    for (std::size_t i = begin; i < end; ++i) {
+      if (refused((*s)[i])) {
+        return invalid_params_owned(
+            fill_template("{}[{}] 必须是 0..{} 的整数", {key, uint_text(i), num_text(max)}));
+      }
     }
   }
   return std::nullopt;
@@ -81,22 +96,36 @@ Check check_summary(const dp::Request& r) {
 
 Json summary_of(const dp::Request& r) {
   const std::span<const double> p = r.profit_net;
-  // The sections are independent: built side by side on the pool, the ranked ones from one
-  // ascending copy (the lift curve once it and the Gini coefficient's own sort are done).
+  // The sections are independent: built side by side on the pool. The ranked ones read one
+  // ascending copy, the shape ones one set of moments; the Q-Q plot needs both, so whichever of
+  // the two is done last starts it. The lift curve is written once its sums and the Gini
+  // coefficient are both done.
   Json duration, lift, martingale, normality, lots_corr, qq, r_multiple, sl_tp, streaks, times,
       transitions, wait;
-  std::vector<double> ascending;
+  HugeBuffer<double> ascending;
+  dp::LiftSums lift_sums;
   double gini = 0.0;
+  dp::Moments moments;
+  std::atomic<int> qq_inputs{2};
   compute_pool().execute([&] {
     tbb::task_group sections;
+    auto input_ready = [&] {
+      if (qq_inputs.fetch_sub(1) == 1)
+        sections.run([&] { qq = dp::build_qq_plot({p, ascending}, moments, r.by); });
+    };
     sections.run([&] {
       ascending = dp::ascending_copy(p);
-      qq = dp::build_qq_plot({p, ascending}, r.by);
+      input_ready();
+      sections.run([&] { gini = dp::gini_of_ascending(ascending); });
+      lift_sums = dp::lift_sums({p, ascending});
     });
-    sections.run([&] { gini = dp::gini_coefficient(p); });
+    sections.run([&] {
+      moments = dp::moments_of(p);
+      input_ready();
+      normality = dp::build_normality_test(moments);
+    });
     sections.run([&] { duration = dp::build_duration_scatter(p, or_empty(r.duration_sec)); });
     sections.run([&] { martingale = dp::detect_martingale(p, or_empty(r.lots)); });
-    sections.run([&] { normality = dp::build_normality_test(p); });
     sections.run([&] { lots_corr = dp::build_profit_lots_corr(p, or_empty(r.lots)); });
     sections.run([&] { r_multiple = dp::build_r_multiple(or_empty(r.r_multiple)); });
     sections.run(
@@ -108,7 +137,7 @@ Json summary_of(const dp::Request& r) {
     sections.run([&] { wait = dp::build_wait_time(or_empty(r.wait_hours)); });
     sections.wait();
   });
-  lift = dp::build_lift_curve({p, ascending}, gini);
+  lift = dp::build_lift_curve({p, ascending}, lift_sums, gini);
   return Json{
       {"duration_scatter", std::move(duration)},     {"lift_curve", std::move(lift)},
       {"martingale", std::move(martingale)},         {"normality_test", std::move(normality)},
@@ -126,13 +155,14 @@ JsonResult run_summary(const dp::Request& r) {
 
 JsonResult run_qq_plot(const dp::Request& r) {
   if (auto e = check_basis(r.by)) return *e;
-  const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
-  return dp::build_qq_plot({r.profit_net, ascending}, r.by);
+  const HugeBuffer<double> ascending = dp::ascending_copy(r.profit_net);
+  return dp::build_qq_plot({r.profit_net, ascending}, dp::moments_of(r.profit_net), r.by);
 }
 
 JsonResult run_lift_curve(const dp::Request& r) {
-  const std::vector<double> ascending = dp::ascending_copy(r.profit_net);
-  return dp::build_lift_curve({r.profit_net, ascending}, dp::gini_coefficient(r.profit_net));
+  const HugeBuffer<double> ascending = dp::ascending_copy(r.profit_net);
+  const dp::RankedSample ranked{r.profit_net, ascending};
+  return dp::build_lift_curve(ranked, dp::lift_sums(ranked), dp::gini_of_ascending(ascending));
 }
 
 JsonResult run_martingale(const dp::Request& r) {
@@ -194,7 +224,9 @@ JsonResult handle_martingale(const Json& params) {
   return run_martingale(read.request);
 }
 
-JsonResult run_normality(const dp::Request& r) { return dp::build_normality_test(r.profit_net); }
+JsonResult run_normality(const dp::Request& r) {
+  return dp::build_normality_test(dp::moments_of(r.profit_net));
+}
 JsonResult run_streaks(const dp::Request& r) { return dp::build_streak_depth(r.profit_net); }
 JsonResult run_transitions(const dp::Request& r) {
   return dp::build_transition_matrix(r.profit_net);

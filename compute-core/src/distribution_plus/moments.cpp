@@ -6,49 +6,49 @@
 #include <limits>
 
 namespace kovra::compute::distribution_plus {
-namespace {
-
-double mean_of(std::span<const double> x) { return stats::mean(x); }
-
-}  // namespace
 
 double std_with_ddof(std::span<const double> x, std::size_t ddof) {
   return x.size() <= ddof ? 0.0 : stats::stddev(x, ddof);
 }
 
-double skewness(std::span<const double> x) {
-  if (x.size() < 3) return 0.0;
-  const double s = std_with_ddof(x, 0);
-  if (s <= 1e-12) return 0.0;
-  const double mean = mean_of(x);
+Moments moments_of(std::span<const double> x) {
+  Moments m;
+  m.n = x.size();
+  if (m.n == 0) return m;
+  const double nd = static_cast<double>(m.n);
   double sum = 0.0;
-  for (double v : x) {
-    const double z = (v - mean) / s;
-    sum += (z * z) * z;
-  }
-  return sum / static_cast<double>(x.size());
-}
-
-double excess_kurtosis(std::span<const double> x) {
-  if (x.size() < 4) return 0.0;
-  const double s = std_with_ddof(x, 0);
-  if (s <= 1e-12) return 0.0;
-  const double mean = mean_of(x);
-  double sum = 0.0;
-  for (double v : x) {
+  for (const double v : x) sum += v;
+  const double mean = sum / nd;
+  double ss = 0.0;
+  for (const double v : x) ss += (v - mean) * (v - mean);
+  m.sd_population = std::sqrt(ss / nd);
+  m.sd_sample = m.n > 1 ? std::sqrt(ss / static_cast<double>(m.n - 1)) : 0.0;
+  if (m.n < 3 || m.sd_population <= 1e-12) return m;
+  const double s = m.sd_population;
+  double cubes = 0.0, fourths = 0.0;
+  for (const double v : x) {
     const double z = (v - mean) / s;
     const double z2 = z * z;
-    sum += z2 * z2;
+    cubes += z2 * z;
+    fourths += z2 * z2;
   }
-  return sum / static_cast<double>(x.size()) - 3.0;
+  m.skewness = cubes / nd;
+  if (m.n >= 4) m.excess_kurtosis = fourths / nd - 3.0;
+  return m;
 }
 
-JarqueBera jarque_bera(std::span<const double> x) {
-  if (x.size() < 8 || std_with_ddof(x, 1) <= 1e-12) return {};
-  const double s = skewness(x), k = excess_kurtosis(x);
-  const double jb = (k * k * 0.25 + s * s) * (static_cast<double>(x.size()) / 6.0);
+double skewness(std::span<const double> x) { return moments_of(x).skewness; }
+
+double excess_kurtosis(std::span<const double> x) { return moments_of(x).excess_kurtosis; }
+
+JarqueBera jarque_bera(const Moments& m) {
+  if (m.n < 8 || m.sd_sample <= 1e-12) return {};
+  const double s = m.skewness, k = m.excess_kurtosis;
+  const double jb = (k * k * 0.25 + s * s) * (static_cast<double>(m.n) / 6.0);
   return {jb, std::min(1.0, std::exp(-0.5 * jb))};
 }
+
+JarqueBera jarque_bera(std::span<const double> x) { return jarque_bera(moments_of(x)); }
 
 double approx_normal_quantile(double p) {
   if (p <= 0.0) return -std::numeric_limits<double>::infinity();

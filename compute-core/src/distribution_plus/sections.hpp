@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "distribution_plus/moments.hpp"
+#include "kovra/huge_pages.hpp"
+
 namespace kovra::compute::distribution_plus {
 
 using Json = nlohmann::json;
@@ -18,15 +21,22 @@ struct RankedSample {
   std::span<const double> values;
   std::span<const double> ascending;
 };
-std::vector<double> ascending_copy(std::span<const double> values);
+HugeBuffer<double> ascending_copy(std::span<const double> values);
 
-// Shape of the profit series.
-Json build_qq_plot(const RankedSample& profits, const std::string& by);
-Json build_normality_test(std::span<const double> profits);
+// Shape of the profit series; the moments are those of the profits in trade order.
+Json build_qq_plot(const RankedSample& profits, const Moments& moments, const std::string& by);
+Json build_normality_test(const Moments& moments);
 // The Gini coefficient of the profits' absolute values (0 when they are all zero), the lift
-// curve's concentration figure; apart so that its own sort can run beside the profits' one.
-double gini_coefficient(std::span<const double> profits);
-Json build_lift_curve(const RankedSample& profits, double gini);
+// curve's concentration figure, from the profits in ascending order.
+double gini_of_ascending(std::span<const double> ascending);
+// The running sums of the profits, largest first, at the ranks the lift curve reads.
+struct LiftSums {
+  std::vector<std::size_t> ranks;
+  std::vector<double> sums;
+  double at(std::size_t rank) const;  // rank must be one of `ranks`
+};
+LiftSums lift_sums(const RankedSample& profits);
+Json build_lift_curve(const RankedSample& profits, const LiftSums& sums, double gini);
 Json build_streak_depth(std::span<const double> profits);
 Json build_transition_matrix(std::span<const double> profits);
 Json detect_martingale(std::span<const double> profits, std::span<const double> lots);

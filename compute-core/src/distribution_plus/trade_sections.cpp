@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "distribution_plus/moments.hpp"
 #include "distribution_plus/sections.hpp"
+#include "kovra/huge_pages.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/stats.hpp"
+#include "metric_passes.hpp"
 
 namespace kovra::compute::distribution_plus {
 namespace {
@@ -22,8 +25,10 @@ double mean_in_order(std::span<const double> v) {
 
 // Quartile edges: the percentiles at 0, 25, 50, 75 and 100 of the values (found by selection,
 // not a full sort), each kept when it differs from the last edge kept by more than `tolerance`
-// (exact equality for 0).
-std::vector<double> quartile_edges(std::span<const double> values, double tolerance) {
+// (exact equality for 0). `scale` maps each value selected before the interpolation, for values
+// whose order it keeps.
+template <typename Scale>
+std::vector<double> quartile_edges(std::span<const double> values, double tolerance, Scale scale) {
   constexpr std::array<double, 5> kQs{0.0, 25.0, 50.0, 75.0, 100.0};
   std::array<PercentileRanks, 5> ranks{};
   std::vector<std::size_t> positions;
@@ -36,7 +41,7 @@ std::vector<double> quartile_edges(std::span<const double> values, double tolera
   const std::vector<double> at = order_statistics(values, positions, scratch);
   std::vector<double> edges;
   for (std::size_t k = 0; k < kQs.size(); ++k) {
-    const double e = percentile_between(at[2 * k], at[2 * k + 1], ranks[k]);
+    const double e = percentile_between(scale(at[2 * k]), scale(at[2 * k + 1]), ranks[k]);
     if (edges.empty() ||
         (tolerance == 0.0 ? e != edges.back() : std::fabs(e - edges.back()) > tolerance)) {
       edges.push_back(e);
@@ -51,22 +56,32 @@ struct BucketTally {
 };
 
 // Each value's bucket between consecutive edges: [lower, upper), the last bucket closed. Values
-// outside every bucket (none, for edges drawn from the values themselves) are left out.
-std::vector<BucketTally> tally_buckets(const std::vector<double>& edges,
-                                       std::span<const double> keys,
+// outside every bucket (none, for edges drawn from the values themselves) are left out. At most
+// five edges make four buckets. No branch follows the data: a value's bucket is the count of
+// edges at or below it, and a value outside adds -0.0, which changes no sum.
+template <typename Key>
+std::vector<BucketTally> tally_buckets(const std::vector<double>& edges, std::size_t m, Key key,
                                        std::span<const double> profits) {
+  constexpr std::size_t kMaxBuckets = 4;
   std::vector<BucketTally> tally(edges.size() < 2 ? 0 : edges.size() - 1);
   if (tally.empty()) return tally;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const double v = keys[i];
-    if (!(v >= edges.front() && v <= edges.back())) continue;
-    std::size_t b =
-        static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), v) - edges.begin());
-    b = b == 0 ? 0 : std::min(b - 1, tally.size() - 1);
-    BucketTally& t = tally[b];
-    ++t.count;
-    if (profits[i] > 0) ++t.wins;
-    t.sum += profits[i];
+  // Edges past the last one never lie at or below a finite value.
+  std::array<double, kMaxBuckets + 1> at{};
+  at.fill(std::numeric_limits<double>::infinity());
+  std::copy(edges.begin(), edges.end(), at.begin());
+  const double lo = edges.front(), hi = edges.back();
+  const std::size_t last = tally.size() - 1;
+  for (std::size_t i = 0; i < m; ++i) {
+    const double v = key(i);
+    const bool inside = (v >= lo) & (v <= hi);
+    std::size_t above = 0;  // edges at or below v: the upper bound's position
+#pragma GCC unroll 5
+    for (const double e : at) above += static_cast<std::size_t>(e <= v);
+    BucketTally& t = tally[std::min(above == 0 ? 0 : above - 1, last)];
+    const double x = profits[i];
+    t.count += static_cast<std::uint64_t>(inside);
+    t.wins += static_cast<std::uint64_t>(inside & (x > 0));
+    t.sum += value_or_negative_zero(x, inside);
   }
   return tally;
 }
@@ -97,7 +112,7 @@ Json distance_stats(std::span<const double> values) {
   for (const double v : values)
     if (v > 0) kept.push_back(v);
   if (kept.empty()) return Json{{"available", false}, {"count", 0}};
-  const std::vector<double> sorted = ascending_copy(kept);
+  const HugeBuffer<double> sorted = ascending_copy(kept);
   return Json{{"available", true},
               {"count", kept.size()},
               {"mean", rounded(mean_in_order(kept), 1)},
@@ -160,16 +175,16 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
                 {"regression", {{"intercept", 0.0}, {"r_squared", 0.0}, {"slope", 0.0}}}};
   }
   const std::size_t m = std::min(profits.size(), duration_sec.size());
-  std::vector<double> hours(m);
-  for (std::size_t i = 0; i < m; ++i) hours[i] = duration_sec[i] / 3600.0;
+  const std::span<const double> seconds = duration_sec.first(m);
+  auto hours = [&](std::size_t i) { return seconds[i] / 3600.0; };
   const std::vector<std::size_t> sampled = scatter_sample_indices(m);
   Json points = Json::array();
   std::vector<double> xs, ys;
   xs.reserve(sampled.size());
   ys.reserve(sampled.size());
   for (const std::size_t i : sampled) {
-    points.push_back({{"duration_h", rounded(hours[i], 4)}, {"profit", rounded(profits[i], 2)}});
-    xs.push_back(hours[i]);
+    points.push_back({{"duration_h", rounded(hours(i), 4)}, {"profit", rounded(profits[i], 2)}});
+    xs.push_back(hours(i));
     ys.push_back(profits[i]);
   }
   double slope = 0.0, intercept = 0.0, r2 = 0.0;
@@ -186,10 +201,24 @@ Json build_duration_scatter(std::span<const double> profits, std::span<const dou
   }
   Json buckets = Json::array();
   if (m >= 10) {
-    const std::vector<double> edges = quartile_edges(hours, 0.0);
+    // Dividing by 3600 keeps the order of the seconds, so the hours' percentiles come from the
+    // seconds selected and then divided. Only a duration too small to divide to anything but
+    // zero would tie there with the true zeros; such a column is divided out first.
+    const bool divides_apart = std::all_of(seconds.begin(), seconds.end(), [](double s) {
+      return s == 0.0 || std::fabs(s) >= 1e-300;
+    });
+    auto to_hours = [](double s) { return s / 3600.0; };
+    std::vector<double> edges;
+    if (divides_apart) {
+      edges = quartile_edges(seconds, 0.0, to_hours);
+    } else {
+      HugeBuffer<double> divided(m);
+      for (std::size_t i = 0; i < m; ++i) divided[i] = hours(i);
+      edges = quartile_edges(divided, 0.0, [](double h) { return h; });
+    }
     static constexpr std::array<const char*, 4> kLabels{"Q1 短", "Q2", "Q3", "Q4 长"};
     buckets =
-        bucket_rows(edges, tally_buckets(edges, hours, profits), kLabels, "min_h", "max_h", 2);
+        bucket_rows(edges, tally_buckets(edges, m, hours, profits), kLabels, "min_h", "max_h", 2);
   }
   return Json{{"buckets", std::move(buckets)},
               {"points", std::move(points)},
@@ -204,7 +233,7 @@ Json build_r_multiple(std::span<const double> r) {
   if (r.empty())
     return Json{{"available", false}, {"message", "缺少 R-multiple 数据（需要原始 SL）"}};
   const std::size_t a = r.size();
-  const std::vector<double> sorted = ascending_copy(r);
+  const HugeBuffer<double> sorted = ascending_copy(r);
   const double lo = sorted.front(), hi = sorted.back();
   const EqualWidthHistogram h = equal_width_histogram(r, sqrt_bins(a, 10, 50), lo, hi);
   std::vector<double> wins, losses;
@@ -245,9 +274,11 @@ Json build_time_scatter(std::span<const double> profits, std::span<const double>
   for (std::size_t i = 0; i < m; ++i) {
     // The reader has made every hour a whole number in 0..23; the clamp only guards the index.
     const auto h = static_cast<std::size_t>(std::clamp(open_hour[i], 0.0, 23.0));
-    ++slots[h].count;
-    if (profits[i] > 0) ++slots[h].wins;
-    slots[h].sum += profits[i];
+    const double x = profits[i];
+    BucketTally& t = slots[h];
+    ++t.count;
+    t.wins += x > 0 ? 1 : 0;
+    t.sum += x;
   }
   Json density = Json::array();
   for (std::size_t h = 0; h < slots.size(); ++h) {
@@ -266,14 +297,26 @@ Json build_time_scatter(std::span<const double> profits, std::span<const double>
 Json build_profit_lots_corr(std::span<const double> profits, std::span<const double> lots) {
   if (profits.empty() || lots.empty())
     return Json{{"available", false}, {"message", "缺少手数数据"}};
-  std::vector<double> xs, ys;
-  xs.reserve(std::min(profits.size(), lots.size()));
-  ys.reserve(xs.capacity());
-  for (std::size_t i = 0; i < std::min(profits.size(), lots.size()); ++i) {
-    if (lots[i] > 0 && std::isfinite(lots[i]) && std::isfinite(profits[i])) {
-      xs.push_back(lots[i]);
-      ys.push_back(profits[i]);
+  const std::size_t paired = std::min(profits.size(), lots.size());
+  auto usable = [&](std::size_t i) {
+    return lots[i] > 0 && std::isfinite(lots[i]) && std::isfinite(profits[i]);
+  };
+  // Usually every pair is usable and the columns serve as they are; otherwise the usable pairs
+  // are copied out in order.
+  std::size_t unusable = 0;
+  for (std::size_t i = 0; i < paired; ++i) unusable += usable(i) ? 0 : 1;
+  std::vector<double> kept_lots, kept_profits;
+  std::span<const double> xs = lots.first(paired), ys = profits.first(paired);
+  if (unusable > 0) {
+    kept_lots = reserved_on_huge_pages<double>(paired - unusable);
+    kept_profits = reserved_on_huge_pages<double>(paired - unusable);
+    for (std::size_t i = 0; i < paired; ++i) {
+      if (!usable(i)) continue;
+      kept_lots.push_back(lots[i]);
+      kept_profits.push_back(profits[i]);
     }
+    xs = kept_lots;
+    ys = kept_profits;
   }
   if (xs.size() < 5) return Json{{"available", false}, {"n", xs.size()}};
   const stats::CentredSums s = stats::centred_sums(xs, ys);
@@ -283,14 +326,17 @@ Json build_profit_lots_corr(std::span<const double> profits, std::span<const dou
     r = std::isfinite(r) ? std::clamp(r, -1.0, 1.0) : 0.0;
   }
   const char* verdict = r > 0.2 ? "正相关：大仓更赚" : r < -0.2 ? "负相关：大仓更亏" : "无显著相关";
-  const std::vector<double> edges = quartile_edges(xs, 1e-12);
+  const std::vector<double> edges = quartile_edges(xs, 1e-12, [](double x) { return x; });
   static constexpr std::array<const char*, 4> kLabels{"小仓", "中小", "中大", "大仓"};
-  return Json{{"available", true},
-              {"n", xs.size()},
-              {"correlation", rounded(r, 4)},
-              {"interpretation", verdict},
-              {"buckets", bucket_rows(edges, tally_buckets(edges, xs, ys), kLabels, "min_lots",
-                                      "max_lots", 1)}};
+  return Json{
+      {"available", true},
+      {"n", xs.size()},
+      {"correlation", rounded(r, 4)},
+      {"interpretation", verdict},
+      {"buckets", bucket_rows(edges,
+                              tally_buckets(
+                                  edges, xs.size(), [&](std::size_t i) { return xs[i]; }, ys),
+                              kLabels, "min_lots", "max_lots", 1)}};
 }
 
 Json build_sl_tp_distance(std::span<const double> sl_pips, std::span<const double> tp_pips) {
@@ -310,7 +356,7 @@ Json build_wait_time(std::span<const double> wait_hours) {
     if (v >= 0) kept.push_back(v);
   const std::size_t k = kept.size();
   if (k <= 1) return Json{{"available", false}, {"n", k}};
-  const std::vector<double> sorted = ascending_copy(kept);
+  const HugeBuffer<double> sorted = ascending_copy(kept);
   const EqualWidthHistogram h =
       equal_width_histogram(kept, sqrt_bins(k, 5, 30), sorted.front(), sorted.back());
   return Json{{"available", true},

@@ -15,8 +15,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 CentredSums centred_sums(std::span<const double> x, std::span<const double> y) {
   CentredSums c;
-  c.mx = mean(x);
-  c.my = mean(y);
+  // The two means' sums side by side in one pass, each from the first value on as mean() adds.
+  double sx = 0.0, sy = 0.0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sx += x[i];
+    sy += y[i];
+  }
+  c.mx = sx / static_cast<double>(x.size());
+  c.my = sy / static_cast<double>(y.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
     const double dx = x[i] - c.mx, dy = y[i] - c.my;
     c.sxx += dx * dx;

@@ -4,34 +4,35 @@
 #include <cmath>
 
 #include "kovra/numeric.hpp"
+#include "metric_passes.hpp"
 
 namespace kovra::compute::strategy_degradation {
 
 WindowMetrics window_metrics(std::span<const double> p, double start) {
   WindowMetrics m;
   const double c = static_cast<double>(p.size());
+  // One pass without branches the data would steer: the conditional sums add -0.0 (which changes
+  // no sum) for the trades they leave out, and the running sum is the equity curve's too.
   double sum = 0.0, win_sum = 0.0, loss_sum = 0.0;
   std::size_t wins = 0;
-  double running = 0.0, peak = start, dd_pct = 0.0, dd_abs = 0.0;
+  double peak = start, dd_pct = 0.0, dd_abs = 0.0;
   std::int64_t streak = 0, longest = 0;
   auto visit = [&](double e) {
     peak = std::max(peak, e);
-    if (peak > 0) dd_pct = std::max(dd_pct, (peak - e) / peak);
-    dd_abs = std::max(dd_abs, peak - e);
+    const double fall = peak - e;
+    if (peak > 0) dd_pct = std::max(dd_pct, fall / peak);
+    dd_abs = std::max(dd_abs, fall);
   };
   visit(start);
   for (const double x : p) {
+    const bool win = x > 0, loss = x < 0;
     sum += x;
-    if (x > 0) {
-      ++wins;
-      win_sum += x;
-    } else if (x < 0) {
-      loss_sum += x;
-    }
-    streak = x < 0 ? streak + 1 : 0;
+    wins += static_cast<std::size_t>(win);
+    win_sum += value_or_negative_zero(x, win);
+    loss_sum += value_or_negative_zero(x, loss);
+    streak = loss ? streak + 1 : 0;
     longest = std::max(longest, streak);
-    running += x;
-    visit(start + running);
+    visit(start + sum);
   }
   double pf = loss_sum < 0 ? win_sum / std::fabs(loss_sum) : (win_sum > 0 ? 999.0 : 0.0);
   pf = pf >= 900 ? 999.0 : round_away(pf, 3);
