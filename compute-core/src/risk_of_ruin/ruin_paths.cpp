@@ -1,6 +1,7 @@
 #include "risk_of_ruin/ruin_paths.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "kovra/rng.hpp"
 #include "montecarlo/block_pipeline.hpp"
 #include "risk_of_ruin/ruin_lanes.hpp"
+#include "stream_store.hpp"
 
 namespace kovra::compute::risk_of_ruin {
 namespace {
@@ -168,15 +170,22 @@ Json ror_monte_carlo(std::span<const double> r_multiples, double initial_balance
   for (auto& b : buffers) {
     b = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(batch) * width);
   }
+  std::array<std::uint32_t, 1024> stage;  // written before each read
   const auto paths_in = [&](std::size_t k) {
     return static_cast<std::size_t>(std::min<std::int64_t>(batch, paths - k * batch));
   };
   run_in_flight(
       batches, slots,
       [&](std::size_t k, std::size_t slot) {
-        const std::span<std::uint32_t> buf(buffers[slot].get(), paths_in(k) * width);
+        std::uint32_t* buf = buffers[slot].get();
+        const std::size_t total = paths_in(k) * width;
         // Path by path: the 32-bit cache carries over, as in one draw of shape (paths, steps).
-        random_indices_into(g, static_cast<std::uint32_t>(m), buf);
+        // Drawn a piece at a time into a buffer that stays in this core's cache, then streamed.
+        for (std::size_t at = 0; at < total; at += stage.size()) {
+          const std::span<std::uint32_t> piece(stage.data(), std::min(stage.size(), total - at));
+          random_indices_into(g, static_cast<std::uint32_t>(m), piece);
+          copy_streaming(piece, buf + at);
+        }
       },
       [&](std::size_t k, std::size_t slot) {
         const std::span<const std::uint32_t> buf(buffers[slot].get(), paths_in(k) * width);
@@ -198,6 +207,17 @@ Json ror_monte_carlo(std::span<const double> r_multiples, double initial_balance
   }
   const auto count = static_cast<double>(paths);
   const bool finals_nan = any_nan(finals);
+  // One sorted copy per series for all its percentiles (NaN when the series holds a NaN).
+  const double nan_value = std::numeric_limits<double>::quiet_NaN();
+  const auto percentiles_of = [&](const std::vector<double>& v) {
+    const bool has_nan = any_nan(v);
+    const std::vector<double> sorted = has_nan ? std::vector<double>{} : sorted_copy(v);
+    return [has_nan, sorted, nan_value](double q) {
+      return has_nan ? nan_value : percentile_of_sorted(sorted, q);
+    };
+  };
+  const auto final_at = percentiles_of(finals);
+  const auto min_at = percentiles_of(mins);
   const auto [lo, hi] = std::minmax_element(finals.begin(), finals.end());
   const double nan = std::numeric_limits<double>::quiet_NaN();
   return Json{{"ror", static_cast<double>(ruined) / count},
@@ -215,15 +235,15 @@ Json ror_monte_carlo(std::span<const double> r_multiples, double initial_balance
               {"r_multiple_count", m},
               {"final_equity_stats",
                {{"mean", json_f64(mean_left(finals))},
-                {"median", json_f64(percentile(finals, 50))},
-                {"p5", json_f64(percentile(finals, 5))},
-                {"p95", json_f64(percentile(finals, 95))},
+                {"median", json_f64(final_at(50))},
+                {"p5", json_f64(final_at(5))},
+                {"p95", json_f64(final_at(95))},
                 {"min", json_f64(finals_nan ? nan : *lo)},
                 {"max", json_f64(finals_nan ? nan : *hi)}}},
               {"min_equity_stats",
                {{"mean", json_f64(mean_left(mins))},
-                {"median", json_f64(percentile(mins, 50))},
-                {"p5", json_f64(percentile(mins, 5))}}}};
+                {"median", json_f64(min_at(50))},
+                {"p5", json_f64(min_at(5))}}}};
 }
 
 }  // namespace kovra::compute::risk_of_ruin
