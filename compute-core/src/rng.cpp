@@ -48,6 +48,19 @@ std::uint64_t mask_for(std::uint64_t upper) {
   return m;
 }
 
+// Lemire's method for 32-bit bounds with NumPy's threshold, once a draw's first product m is
+// formed: while its low half falls below the threshold, the next draw from next() replaces it.
+template <class Next>
+std::uint32_t lemire_finish(std::uint64_t m, std::uint32_t bound, Next&& next) {
+  if (static_cast<std::uint32_t>(m) < bound) {
+    const std::uint32_t threshold = (0U - bound) % bound;
+    while (static_cast<std::uint32_t>(m) < threshold) {
+      m = static_cast<std::uint64_t>(next()) * bound;
+    }
+  }
+  return static_cast<std::uint32_t>(m >> 32);
+}
+
 std::uint64_t bounded_lemire_u64(Pcg64& g, std::uint64_t upper) {
   const std::uint64_t excl = upper + 1;
   u128 m = static_cast<u128>(next_u64(g)) * excl;
@@ -123,16 +136,8 @@ std::uint32_t next_u32(Pcg64& g) {
 }
 
 std::uint32_t bounded_u32(Pcg64& g, std::uint32_t bound) {
-  std::uint64_t m = static_cast<std::uint64_t>(next_u32(g)) * bound;
-  auto leftover = static_cast<std::uint32_t>(m);
-  if (leftover < bound) {
-    const std::uint32_t threshold = (0U - bound) % (bound == 0 ? 1U : bound);
-    while (leftover < threshold) {
-      m = static_cast<std::uint64_t>(next_u32(g)) * bound;
-      leftover = static_cast<std::uint32_t>(m);
-    }
-  }
-  return static_cast<std::uint32_t>(m >> 32);
+  return lemire_finish(static_cast<std::uint64_t>(next_u32(g)) * bound, bound,
+                       [&] { return next_u32(g); });
 }
 
 std::vector<std::uint32_t> random_indices(Pcg64& g, std::uint32_t bound, std::size_t count) {
@@ -247,20 +252,7 @@ class LocalDraws {
 
   // bounded_u32 on these draws.
   std::uint32_t bounded(std::uint32_t bound) {
-    return finish_bounded(static_cast<std::uint64_t>(u32()) * bound, bound);
-  }
-
-  // bounded_u32 once its first product is formed: the rejection loop, when one is needed.
-  std::uint32_t finish_bounded(std::uint64_t m, std::uint32_t bound) {
-    auto leftover = static_cast<std::uint32_t>(m);
-    if (leftover < bound) {
-      const std::uint32_t threshold = (0U - bound) % bound;
-      while (leftover < threshold) {
-        m = static_cast<std::uint64_t>(u32()) * bound;
-        leftover = static_cast<std::uint32_t>(m);
-      }
-    }
-    return static_cast<std::uint32_t>(m >> 32);
+    return lemire_finish(static_cast<std::uint64_t>(u32()) * bound, bound, [&] { return u32(); });
   }
 
  private:
@@ -414,7 +406,6 @@ void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t>
     }
     buffer.refill(n - d);
     std::size_t& p = buffer.next();
-    const std::uint32_t threshold = (0U - bound) % bound;
     while (p < buffer.size() && d < n) {
       if ((p & 1U) == 0) {
         const std::size_t run = std::min(buffer.size() - p, n - d);
@@ -424,13 +415,8 @@ void random_indices_into(Pcg64& g, std::uint32_t bound, std::span<std::uint32_t>
         if (fast == run) continue;
       }
       // One draw the exact way: after a product that may need a rejection, or off the pairs.
-      std::uint64_t m = static_cast<std::uint64_t>(buffer.half(p++)) * bound;
-      if (static_cast<std::uint32_t>(m) < bound) {
-        while (static_cast<std::uint32_t>(m) < threshold) {
-          m = static_cast<std::uint64_t>(buffer.take()) * bound;
-        }
-      }
-      out[d++] = static_cast<std::uint32_t>(m >> 32);
+      out[d++] = lemire_finish(static_cast<std::uint64_t>(buffer.half(p++)) * bound, bound,
+                               [&] { return buffer.take(); });
     }
   }
 }
