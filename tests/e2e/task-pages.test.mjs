@@ -188,10 +188,16 @@ test(
 
       // What-if: one rule, then the six ready-made scenarios.
       // What-if: two sub-pages on, through the section's next-page button.
-      // Each click waits for its page, so that the next one never reaches the header of the page
-      // being left.
-      for (const sub of ["walkforward", "whatif"]) {
-        await page.click('button[aria-label="下一页"]:visible');
+      // Pages left stay mounted, hidden, so each click names the button by the page it leads to:
+      // a bare visible match may still take the header of the page being left, just before it
+      // is hidden, and then wait on it for ever.
+      for (const [sub, label] of [
+        ["walkforward", "前后验证"],
+        ["whatif", "假设分析"],
+      ]) {
+        await page.click(
+          `button[aria-label="下一页"][title="下一页：${label}"]`,
+        );
         await page.waitForURL(new RegExp(`#/analysis/simulate/${sub}$`));
       }
       await page.waitForSelector('[data-testid="whatif-page"]');
