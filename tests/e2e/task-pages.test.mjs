@@ -265,34 +265,42 @@ test(
         new URL("/#/analysis/professional/risk-budget", app.url).href,
       );
       await page.waitForSelector('[data-testid="risk-budget-page"]');
+      // The scan's work is bounded, so even the widest grid may end before a click lands: a run
+      // that finished first is run again, until one is cancelled while it runs.
       await page.fill('[data-testid="rb-iterations"]', "10000");
       await page.fill('[data-testid="rb-stepRiskPct"]', "0.01");
       await page.fill('[data-testid="rb-minRiskPct"]', "0.01");
-      await page.click('[data-testid="rb-run"]');
-      await page.waitForSelector(
-        '[data-testid="task-progress"][data-status="running"]',
-        {
-          timeout: 60_000,
-        },
-      );
-      await page.click('[data-testid="task-cancel"]');
-      await page.waitForTimeout(300);
-      await shot("task-risk-budget-cancel-requested");
-      const requested = await page.textContent('[data-testid="task-message"]');
-      const statusNow = await page.getAttribute(
-        '[data-testid="task-progress"]',
-        "data-status",
-      );
-      assert.ok(
-        requested.includes("已请求取消") || statusNow === "cancelled",
-        `cancel requested: ${requested} (${statusNow})`,
-      );
-      await page.waitForSelector(
-        '[data-testid="task-progress"][data-status="cancelled"]',
-        {
-          timeout: 120_000,
-        },
-      );
+      await page.fill('[data-testid="rb-maxRiskPct"]', "4");
+      const progress = page.locator('[data-testid="task-progress"]');
+      let cancelled = false;
+      for (let attempt = 0; attempt < 8 && !cancelled; attempt++) {
+        await page.click('[data-testid="rb-run"]');
+        // The cancel button is there only while the task runs.
+        const clicked = await page
+          .click('[data-testid="task-cancel"]', { timeout: 10_000 })
+          .then(() => true)
+          .catch(() => false);
+        if (!clicked) continue;
+        await page.waitForTimeout(300);
+        const requested = await page.textContent(
+          '[data-testid="task-message"]',
+        );
+        const statusNow = await progress.getAttribute("data-status");
+        await page.waitForSelector(
+          '[data-testid="task-progress"]:is([data-status="cancelled"], [data-status="completed"])',
+          { timeout: 120_000 },
+        );
+        cancelled =
+          (await progress.getAttribute("data-status")) === "cancelled";
+        if (cancelled) {
+          await shot("task-risk-budget-cancel-requested");
+          assert.ok(
+            requested.includes("已请求取消") || statusNow === "cancelled",
+            `cancel requested: ${requested} (${statusNow})`,
+          );
+        }
+      }
+      assert.ok(cancelled, "a scan was cancelled while it ran");
       const cancelledId = lastTask("risk_budget");
       const pollsAtEnd = polls;
       await page.waitForTimeout(2_000);
