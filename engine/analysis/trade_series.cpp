@@ -46,7 +46,9 @@ double r_multiple(const TradeFrame& f, std::size_t i) {
       !f.has(i, store::kHasClosePrice)) {
     return kNaN;
   }
-  const double risk = std::fabs(f.open_price[i] - f.sl[i]);
+  // A statement keeps the stop as it was at the close. Once it was moved to the entry or past it,
+  // it no longer tells what the trade risked, and the trade has no R multiple.
+  const double risk = direction(f, i) * (f.open_price[i] - f.sl[i]);
   if (!(risk > 0.0)) return kNaN;
   return direction(f, i) * (f.close_price[i] - f.open_price[i]) / risk;
 }

@@ -103,8 +103,11 @@ Json analysis_basis(const importers::ImportedReport& r) {
     confidence = "high";
     notes.push_back("初始资金取自报告首笔成交前的余额");
   } else {
-    auto first = std::find_if(r.cash_flows.begin(), r.cash_flows.end(),
-                              [](const importers::CashFlow& c) { return c.amount > 0; });
+    // Statements do not list balance rows in time order, so the first deposit is the earliest.
+    auto first = r.cash_flows.end();
+    for (auto c = r.cash_flows.begin(); c != r.cash_flows.end(); ++c) {
+      if (c->amount > 0 && (first == r.cash_flows.end() || c->time < first->time)) first = c;
+    }
     if (first != r.cash_flows.end()) {
       initial = first->amount;
       confidence = "medium";

@@ -88,6 +88,17 @@ TEST(Instrument, PipsAndRMultiples) {
   EXPECT_NEAR(trade_pips(t), 50.0, 1e-9);
   EXPECT_NEAR(stop_pips(t), 25.0, 1e-9);
   EXPECT_NEAR(r_multiple(t), 2.0, 1e-9);
+  // A stop moved to the entry or into profit no longer measures the risk taken.
+  for (double trailed : {150.00, 149.80}) {
+    t.sl = trailed;
+    EXPECT_TRUE(std::isnan(r_multiple(t))) << trailed;
+  }
+  t.side = "buy";
+  t.close_price = 150.50;
+  t.sl = 150.10;
+  EXPECT_TRUE(std::isnan(r_multiple(t)));
+  t.sl = 149.75;
+  EXPECT_NEAR(r_multiple(t), 2.0, 1e-9);
   t.sl.reset();
   EXPECT_TRUE(std::isnan(r_multiple(t)));
   EXPECT_EQ(pip_spec("XAUUSD.m", 2000).pip_size, 0.1);

@@ -119,6 +119,17 @@ TEST_F(RealImport, StopOutWorkbookStartsFromItsOpeningBalance) {
   EXPECT_EQ(count("cash_flows"), 2);
 }
 
+// This statement lists its deposit of 2019.04.08 (300 000) above that of 2019.04.04 (200 000);
+// the account started from the earlier one, the balance its first trades were made on.
+TEST_F(RealImport, InitialBalanceIsTheEarliestDeposit) {
+  const std::string path =
+      (kFixtures / "mt4_html/ronnaru-jpy-space-thousands-partial.htm").string();
+  const json imported = ok("imports.run", {{"file_path", path}});
+  EXPECT_EQ(imported["analysis_basis"]["initialBalance"], 200000.0);
+  EXPECT_EQ(imported["analysis_basis"]["currency"], "JPY");
+  EXPECT_EQ(imported["analysis_basis"]["confidence"], "medium");
+}
+
 // An account with earlier history reached the report's opening balance through that history.
 TEST_F(RealImport, OpeningBalanceIsNotAddedToEarlierHistory) {
   const json sample = ok("imports.create_sample_data");  // trades of 2024
