@@ -1557,7 +1557,7 @@ const en: Record<string, string> = {
   "timemachine.traded_n": "{{n}} trades closed",
   "timemachine.kpi_max_dd": "Max drawdown",
   "timemachine.kpi_winrate": "Win rate so far",
-  "timemachine.kpi_peak": "Peak ${{value}}",
+  "timemachine.kpi_peak": "Peak {{symbol}}{{value}}",
   "timemachine.recent5": "Latest 5 trades",
   "timemachine.no_trade": "No trades yet",
   "timemachine.speed": "Replay speed",

@@ -1449,7 +1449,7 @@ const zh: Record<string, string> = {
   "timemachine.traded_n": "已成交 {{n}} 笔",
   "timemachine.kpi_max_dd": "最大回撤",
   "timemachine.kpi_winrate": "累计胜率",
-  "timemachine.kpi_peak": "峰值 ${{value}}",
+  "timemachine.kpi_peak": "峰值 {{symbol}}{{value}}",
   "timemachine.recent5": "最近 5 笔成交",
   "timemachine.no_trade": "暂无成交",
   "timemachine.speed": "回放速度",

@@ -17,6 +17,7 @@ import {
 } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
 import { t } from "../../i18n";
+import { currencySymbol } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -25,6 +26,7 @@ import {
   equityPoints,
   parseBalance,
   runningSeries,
+  money,
   signedMoney,
   snapshotAt,
   splitAt,
@@ -77,7 +79,7 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
         <Figure
           testId="tm-equity"
           label={t("timemachine.kpi_equity")}
-          value={`$${snap.equity.toFixed(2)}`}
+          value={money(snap.equity)}
           sub={`${snap.returnPct >= 0 ? "+" : ""}${snap.returnPct.toFixed(2)}%`}
           valueClass={tone(gain)}
         />
@@ -92,14 +94,14 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
           testId="tm-dd"
           label={t("timemachine.kpi_max_dd")}
           value={`${snap.deepestPct.toFixed(2)}%`}
-          sub={`$${snap.deepestAmount.toFixed(2)}`}
+          sub={money(snap.deepestAmount)}
           valueClass="text-danger"
         />
         <Figure
           testId="tm-winrate"
           label={t("timemachine.kpi_winrate")}
           value={`${snap.winRate.toFixed(1)}%`}
-          sub={t("timemachine.kpi_peak", { value: snap.peak.toFixed(0) })}
+          sub={t("timemachine.kpi_peak", { symbol: currencySymbol(), value: snap.peak.toFixed(0) })}
         />
       </div>
     </section>

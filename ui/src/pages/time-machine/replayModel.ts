@@ -2,6 +2,8 @@
 // history in closing order, computed once into typed arrays so that moving the replay position
 // only looks values up; the snapshot at a position; and the page walk that reads the history.
 
+import { currencySymbol } from "../../lib/format";
+
 export interface ReplayTrade {
   id: number | string;
   side?: unknown;
@@ -153,5 +155,8 @@ export async function readWholeHistory(
   return out;
 }
 
+/** The amount after the selection's currency sign: "$96893.00", "¥-3.00". */
+export const money = (v: number, digits = 2): string => `${currencySymbol()}${v.toFixed(digits)}`;
+
 export const signedMoney = (v: number, digits = 2): string =>
-  `${v >= 0 ? "+" : ""}$${v.toFixed(digits)}`;
+  `${v >= 0 ? "+" : ""}${money(v, digits)}`;

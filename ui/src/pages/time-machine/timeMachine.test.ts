@@ -1,12 +1,14 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { flush, renderHook } from "../../lib/render-hook.testing";
+import { setDefaultCurrency } from "../../lib/format";
 import { useAppStore } from "../../stores/appStore";
 import {
   HISTORY_ROW_CAP,
   parseBalance,
   readWholeHistory,
   runningSeries,
+  money,
   signedMoney,
   snapshotAt,
   splitAt,
@@ -96,6 +98,19 @@ describe("running series", () => {
     expect(signedMoney(12.5)).toBe("+$12.50");
     expect(signedMoney(0)).toBe("+$0.00");
     expect(signedMoney(-3)).toBe("$-3.00");
+  });
+
+  it.each([
+    ["JPY", -103107, "¥-103107.00", "¥96893.00"],
+    ["EUR", 24.17, "+€24.17", "€524.17"],
+  ])("words amounts of a %s account in its own currency", (code, cum, cumText, eqText) => {
+    setDefaultCurrency(code);
+    try {
+      expect(signedMoney(cum)).toBe(cumText);
+      expect(money(code === "JPY" ? 96893 : 524.17)).toBe(eqText);
+    } finally {
+      setDefaultCurrency("USD");
+    }
   });
 });
 
