@@ -278,6 +278,22 @@ test(
           timeout: 60_000,
         },
       );
+      // In a narrow window (1024 x 700) the preview stays inside the main area: wide parts such
+      // as the monthly heatmap scroll in their own box instead of pushing the page sideways.
+      await page.waitForSelector(
+        '[data-testid="report-preview"] [data-card="monthly_heatmap"] table',
+      );
+      await page.setViewportSize({ width: 1024, height: 700 });
+      await page.waitForTimeout(300);
+      const sideways = await page.evaluate(() => {
+        const main = document.querySelector("main");
+        return { scroll: main.scrollWidth, client: main.clientWidth };
+      });
+      assert.ok(
+        sideways.scroll <= sideways.client,
+        `the report page is wider than the window: ${JSON.stringify(sideways)}`,
+      );
+      await page.setViewportSize({ width: 1400, height: 1000 });
       await page.click('button:has-text("高级设置")');
       await page.fill(
         '[data-testid="report-title"]',

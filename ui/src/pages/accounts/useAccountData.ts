@@ -29,7 +29,12 @@ interface LoadedLists {
   tabErrors: Partial<Record<Tab, string>>;
 }
 
-async function loadLists(archived: boolean): Promise<LoadedLists> {
+// The active account when it is missing from the plain list but stays selectable there: a loaded
+// EA sample, or an archived account the user loaded from the archived view.
+const keptActive = (a: AccountRow, id: string) =>
+  a.id === id && (isLibraryAccount(a) || !!a.archived);
+
+export async function loadLists(archived: boolean): Promise<LoadedLists> {
   const all = decodeAccountList(await commandApi.listAccountsLocal(archived, true));
   let active: AccountRow[];
   try {
@@ -39,7 +44,9 @@ async function loadLists(archived: boolean): Promise<LoadedLists> {
   }
   const currentId = useAppStore.getState().activeAccountId;
   if (currentId && !active.some((a) => a.id === currentId)) {
-    let lib = all.find((a) => a.id === currentId && isLibraryAccount(a));
+    let lib =
+      all.find((a) => keptActive(a, currentId)) ??
+      useAccountsStore.getState().accounts.find((a) => a.id === currentId && !!a.archived);
     if (!lib) {
       try {
         const more = decodeAccountList(await commandApi.listAccountsLocal(false, true));

@@ -360,7 +360,9 @@ export function CustomReportPage() {
           </div>
         )}
       </section>
-      <div className="grid gap-4 lg:grid-cols-[320px_1fr]">
+      {/* The preview column may not grow past the window: wide content such as the monthly
+          heatmap scrolls inside its own box. */}
+      <div className="grid gap-4 lg:grid-cols-[320px_minmax(0,1fr)]">
         <section className="kv-card space-y-3 p-4" data-testid="report-components">
           <div className="flex items-baseline justify-between">
             <h3 className="text-sm font-semibold">{t("custom_report.select_content")}</h3>
