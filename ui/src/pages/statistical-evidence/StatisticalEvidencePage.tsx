@@ -4,6 +4,7 @@ import { useState, type ReactNode } from "react";
 import { Activity, Binary, Shuffle, Sigma } from "lucide-react";
 import { KpiCard, useAnalysisResource } from "../../components/analysis";
 import { commandApi } from "../../api/commandApi";
+import type { Rec } from "../../api/decode/shape";
 import { useMutationEpoch } from "../../api/client";
 import { t } from "../../i18n";
 import { useAnalysisScope } from "../../stores/analysisScope";
@@ -30,7 +31,6 @@ import {
   type EvidenceSection,
 } from "./statisticalEvidenceModel";
 
-type Obj = Record<string, unknown>;
 const k = "professional_analysis.statistical.";
 
 const KPI_ICONS = {
@@ -80,7 +80,7 @@ function RowSection({
   );
 }
 
-function Transitions({ result }: { result: Obj }) {
+function Transitions({ result }: { result: Rec }) {
   const view = transitionView(result, t);
   return (
     <ProfessionalSection
@@ -118,7 +118,7 @@ function Transitions({ result }: { result: Obj }) {
   );
 }
 
-function EvidenceBody({ result }: { result: Obj }) {
+function EvidenceBody({ result }: { result: Rec }) {
   const notice = adaptiveNotice(result, t);
   return (
     <div className="space-y-4" data-testid="evidence-body">
@@ -178,10 +178,10 @@ export function StatisticalEvidencePage() {
   const scope = useAnalysisScope();
   const epoch = useMutationEpoch();
   const [measure, setMeasure] = useState<EvidenceMeasure>("profit_net");
-  const resource = useAnalysisResource<Obj>(
+  const resource = useAnalysisResource<Rec>(
     "professional-statistical-evidence",
     async (at) =>
-      (await commandApi.professionalStatisticalEvidence(evidenceParams(at, measure))) as Obj,
+      (await commandApi.professionalStatisticalEvidence(evidenceParams(at, measure))) as Rec,
     {
       cacheKey: pageResourceKey("professional-statistical-evidence", scope, [measure], epoch),
       deps: [measure],

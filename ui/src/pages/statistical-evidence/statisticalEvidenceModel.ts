@@ -1,16 +1,14 @@
 // What the statistical-evidence page shows of the engine's result: the headline figures, the
 // mean and leading/trailing comparisons, the runs test and the win/loss transitions, each with
 // the tone and badge its significance earns. Every member is optional; a missing one reads "—".
-import { figureOf, recordOf as record } from "../../api/decode/shape";
+import { figureOf, recordOf as record, type Rec } from "../../api/decode/shape";
 import { countText, probabilityText, type Translate } from "../risk-budget/professionalFormat";
 import type { BadgeState } from "../risk-budget/ProfessionalParts";
-
-type Obj = Record<string, unknown>;
 
 export type EvidenceMeasure = "profit_net" | "r_multiple";
 export const EVIDENCE_MEASURES: EvidenceMeasure[] = ["profit_net", "r_multiple"];
 
-const finite = (o: Obj, key: string): number | null => figureOf(o[key]);
+const finite = (o: Rec, key: string): number | null => figureOf(o[key]);
 const range = (lo: unknown, hi: unknown, digits = 2) =>
   `${countText(lo, digits)} ~ ${countText(hi, digits)}`;
 const below = (v: number | null, limit: number) => v !== null && v < limit;
@@ -18,11 +16,11 @@ const below = (v: number | null, limit: number) => v !== null && v < limit;
 const pText = (v: unknown) => (figureOf(v) === null ? "—" : (v as number).toFixed(4));
 
 export interface EvidenceParts {
-  mean: Obj;
-  boot: Obj;
-  cmp: Obj;
-  runs: Obj;
-  tr: Obj;
+  mean: Rec;
+  boot: Rec;
+  cmp: Rec;
+  runs: Rec;
+  tr: Rec;
 }
 
 export function evidenceParts(result: unknown): EvidenceParts {
