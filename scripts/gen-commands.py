@@ -43,13 +43,14 @@ FORMS = {"plain", "cached", "write"}
 CALLS = {"positional", "options", "spread", "fields"}
 SHAPES = {"object": "Object", "argument": "Argument", "null": "Null"}
 
-COMMAND_KEYS = {"name", "client", "form", "long_lived", "call", "aliases", "state", "args",
-                "forward", "body", "built"}
+COMMAND_KEYS = {"name", "client", "form", "long_lived", "call", "aliases", "state", "selection",
+                "args", "result", "forward", "body", "built"}
 ARG_KEYS = {"name", "type", "required", "default", "client_default", "record"}
 RECORD_KEYS = {"name", "fields", "array_form"}
 FIELD_KEYS = {"key", "type", "required", "client_default"}
-FORWARD_KEYS = {"method", "shape", "params", "file", "timeout"}
-PARAM_KEYS = {"key", "arg", "only_when_true"}
+FORWARD_KEYS = {"method", "shape", "params", "file"}
+PARAM_KEYS = {"key", "only_when_true"}
+SELECTION_KEYS = {"after"}
 FILE_KEYS = {"arg", "extensions", "max_bytes"}
 
 NAME_RE = re.compile(r"^kovra_[a-z]+(_[a-z]+)*$")
@@ -57,6 +58,16 @@ CAMEL_RE = re.compile(r"^[a-z][A-Za-z0-9]*$")
 SNAKE_RE = re.compile(r"^[a-z][a-z0-9_]*$")
 METHOD_RE = re.compile(r"^[a-z][a-z0-9_]*(\.[a-z][a-z0-9_]*)+$")
 IDENT_RE = re.compile(r"^[a-z][a-z0-9_]*$")
+TYPE_NAME_RE = re.compile(r"^[A-Z][A-Za-z0-9]*$")
+
+# The selection triple almost every analysis command takes, sent on as `account_id`,
+# `project_id` and `filter`; `"selection": true` in a command stands for these three arguments.
+SELECTION = [
+    {"name": "accountId", "type": "text"},
+    {"name": "projectId", "type": "text"},
+    {"name": "filter", "type": "json"},
+]
+DECODE_INDEX = ROOT / "ui" / "src" / "api" / "decode" / "index.ts"
 
 
 class ManifestError(Exception):
@@ -91,6 +102,10 @@ def value_fits(type_name, value):
         return value >= 0 or not type_name.startswith("u")
     if type_name == "json":
         return True
+    if type_name.endswith("_list"):
+        element = {"text_list": "text", "number_list": "number", "int64_list": "int64",
+                   "json_list": "json"}[type_name]
+        return isinstance(value, list) and all(value_fits(element, v) for v in value)
     return False
 
 
@@ -131,54 +146,67 @@ def check_arg(where, arg):
     if "default" in arg:
         if arg.get("required"):
             fail(where, "a required argument has no default")
-        if arg["type"] not in ("text", "number", "bool") and arg["type"] not in INTEGER_TYPES:
-            fail(where, f"an argument of type {arg['type']} has no default")
+        if arg["type"] == "record":
+            fail(where, "a record argument has no default")
+        if arg["default"] is None:
+            fail(where, "a default of null is no default; leave it out")
         if not value_fits(arg["type"], arg["default"]):
             fail(where, "default does not fit the type")
     if "client_default" in arg and not value_fits(arg["type"], arg["client_default"]):
         fail(where, "client_default does not fit the type")
 
 
+def snake_case(name):
+    return re.sub(r"[A-Z]", lambda m: "_" + m.group(0).lower(), name)
+
+
 def check_forward(where, fwd, args):
-    check_keys(where, fwd, FORWARD_KEYS, ("method", "timeout"))
+    """Checks a forward block as written; its `params` are overrides keyed by argument name."""
+    if isinstance(fwd, dict) and "timeout" in fwd:
+        fail(where, "no timeout here: the engine call applies the time-out of the method name")
+    check_keys(where, fwd, FORWARD_KEYS, ("method",))
     if not METHOD_RE.match(str(fwd["method"])):
         fail(where, f"bad engine method {fwd['method']!r}")
     shape = fwd.get("shape", "object")
     if shape not in SHAPES:
         fail(where, f"bad shape {shape!r}")
-    timeout = fwd["timeout"]
-    if not isinstance(timeout, int) or isinstance(timeout, bool) or timeout <= 0:
-        fail(where, "timeout must be a positive whole number of seconds")
     by_name = {a["name"]: a for a in args}
-    params = fwd.get("params", [])
-    if not isinstance(params, list):
-        fail(where, "params must be a list")
-    if shape != "object" and params:
+    overrides = fwd.get("params", {})
+    if not isinstance(overrides, dict):
+        fail(where, "params: an object of overrides keyed by argument name")
+    if shape != "object" and overrides:
         fail(where, f"a {shape} shape takes no params")
     if shape == "argument" and not args:
         fail(where, "the argument shape needs an argument")
+    for name, o in overrides.items():
+        pw = f"{where} param {name!r}"
+        if name not in by_name:
+            fail(pw, f"no argument named {name!r}")
+        check_keys(pw, o, PARAM_KEYS)
+        if not o:
+            fail(pw, "an override changes the key or the rule; leave it out otherwise")
+        if "key" in o:
+            if not SNAKE_RE.match(str(o["key"])):
+                fail(pw, "parameter keys are snake_case")
+            if o["key"] == snake_case(name):
+                fail(pw, f"the key {o['key']!r} is the default one; leave it out")
+        if "only_when_true" in o:
+            if o["only_when_true"] is not True:
+                fail(pw, "only_when_true is written as true")
+            if by_name[name]["type"] != "bool":
+                fail(pw, "only_when_true needs a bool argument")
     keys = set()
-    for p in params:
-        pw = f"{where} param {p.get('key')!r}" if isinstance(p, dict) else where
-        check_keys(pw, p, PARAM_KEYS, ("key", "arg"))
-        if not SNAKE_RE.match(str(p["key"])):
-            fail(pw, "parameter keys are snake_case")
+    for p in forward_params(fwd, args):
         if p["key"] in keys:
-            fail(pw, "duplicate parameter key")
+            fail(f"{where} param {p['arg']!r}", f"duplicate parameter key {p['key']!r}")
         keys.add(p["key"])
-        if p["arg"] not in by_name:
-            fail(pw, f"no argument named {p['arg']!r}")
-        if p.get("only_when_true") and by_name[p["arg"]]["type"] != "bool":
-            fail(pw, "only_when_true needs a bool argument")
-        if "only_when_true" in p and not isinstance(p["only_when_true"], bool):
-            fail(pw, "only_when_true must be true or false")
     if "file" in fwd:
         fr = fwd["file"]
         fw = f"{where} file"
         check_keys(fw, fr, FILE_KEYS, FILE_KEYS)
         if fr["arg"] not in by_name or by_name[fr["arg"]]["type"] != "text":
             fail(fw, f"no text argument named {fr['arg']!r}")
-        if not any(p["arg"] == fr["arg"] for p in params):
+        if shape != "object":
             fail(fw, "the checked file is not sent")
         ext = fr["extensions"]
         if not isinstance(ext, list) or not ext or not all(
@@ -189,7 +217,57 @@ def check_forward(where, fwd, args):
             fail(fw, "max_bytes must be a positive whole number")
 
 
-def check_command(where, c):
+def forward_params(fwd, args):
+    """The engine parameters of a forward block: every argument in order under its snake_case
+    key, as the overrides change it; none for the argument and null shapes."""
+    if fwd.get("shape", "object") != "object":
+        return []
+    overrides = fwd.get("params", {})
+    out = []
+    for a in args:
+        o = overrides.get(a["name"], {})
+        p = {"key": o.get("key", snake_case(a["name"])), "arg": a["name"]}
+        if o.get("only_when_true"):
+            p["only_when_true"] = True
+        out.append(p)
+    return out
+
+
+def check_selection(where, selection, args):
+    if selection is True:
+        return
+    if not isinstance(selection, dict):
+        fail(where, 'selection is written as true or as {"after": "<argument>"}')
+    check_keys(where, selection, SELECTION_KEYS, ("after",))
+    if not any(isinstance(a, dict) and a.get("name") == selection["after"] for a in args):
+        fail(where, f"selection after {selection['after']!r}: no argument of that name")
+
+
+def expand_args(c):
+    """The command's arguments with the selection triple in its place."""
+    args = list(c.get("args", []))
+    selection = c.get("selection")
+    if selection is None:
+        return args
+    at = 0 if selection is True else 1 + next(
+        i for i, a in enumerate(args) if a["name"] == selection["after"])
+    return args[:at] + [dict(a) for a in SELECTION] + args[at:]
+
+
+def exported_types(index=DECODE_INDEX):
+    """The type names the decoders' index exports, which a command's `result` may name."""
+    if not index.exists():
+        return set()
+    text = index.read_text(encoding="utf-8")
+    names = set(re.findall(r"\btype\s+([A-Z][A-Za-z0-9]*)", text))
+    for block in re.findall(r"export\s+type\s*\{([^}]*)\}", text):
+        names.update(re.findall(r"\b([A-Z][A-Za-z0-9]*)\b", block))
+    return names
+
+
+def check_command(where, c, result_types):
+    """Checks one command as written and returns it expanded: the selection triple among its
+    arguments and its forward block's parameters written out."""
     check_keys(where, c, COMMAND_KEYS, ("name",))
     name = c["name"]
     if not isinstance(name, str) or not NAME_RE.match(name) or not 9 <= len(name) <= 44:
@@ -209,7 +287,7 @@ def check_command(where, c):
         if c.get("form") not in FORMS:
             fail(where, f"form must be one of {sorted(FORMS)}")
     else:
-        for k in ("form", "long_lived", "call", "aliases"):
+        for k in ("form", "long_lived", "call", "aliases", "result"):
             if k in c:
                 fail(where, f"{k} needs a client method")
     if "long_lived" in c and (c["long_lived"] is not True or c.get("form") != "cached"):
@@ -217,9 +295,21 @@ def check_command(where, c):
     call = c.get("call", "positional")
     if call not in CALLS:
         fail(where, f"call must be one of {sorted(CALLS)}")
-    args = c.get("args", [])
-    if not isinstance(args, list):
+    if not isinstance(c.get("args", []), list):
         fail(where, "args must be a list")
+    if "selection" in c:
+        check_selection(f"{where} selection", c["selection"], c.get("args", []))
+    if "result" in c:
+        if not isinstance(c["result"], str) or not TYPE_NAME_RE.match(c["result"]):
+            fail(where, f"result {c['result']!r}: the name of a type, such as DrawdownResult")
+        if c["result"] not in result_types:
+            fail(where, f"result {c['result']!r} is not a type exported by "
+                        f"{DECODE_INDEX.relative_to(ROOT)}")
+    for a in c.get("args", []):
+        if isinstance(a, dict) and "name" in a and "selection" in c and \
+                any(a["name"] == s["name"] for s in SELECTION):
+            fail(f"{where} argument {a['name']!r}", "already given by selection")
+    args = expand_args(c)
     names = set()
     for a in args:
         aw = f"{where} argument {a.get('name')!r}" if isinstance(a, dict) else where
@@ -232,11 +322,21 @@ def check_command(where, c):
     aliases = c.get("aliases", [])
     if not isinstance(aliases, list) or not all(CAMEL_RE.match(str(a)) for a in aliases):
         fail(where, "aliases: a list of camelCase method names")
+    out = {k: v for k, v in c.items() if k != "selection"}
+    if args:
+        out["args"] = args
     if "forward" in c:
         check_forward(f"{where} forward", c["forward"], args)
+        out["forward"] = dict(c["forward"], params=forward_params(c["forward"], args))
+        if not out["forward"]["params"]:
+            del out["forward"]["params"]
+    return out
 
 
-def load_manifests(directory=MANIFEST_DIR):
+def load_manifests(directory=MANIFEST_DIR, result_types=None):
+    """The manifests of `directory`, checked, with every command expanded."""
+    if result_types is None:
+        result_types = exported_types()
     groups = []
     names, methods = {}, {}
     for path in sorted(directory.glob("*.json")):
@@ -250,9 +350,11 @@ def load_manifests(directory=MANIFEST_DIR):
             fail(where, f"group {m['group']!r} differs from the file name")
         if not isinstance(m["commands"], list) or not m["commands"]:
             fail(where, "commands must be a non-empty list")
+        expanded = []
         for c in m["commands"]:
             cw = f"{where} {c.get('name')!r}" if isinstance(c, dict) else str(where)
-            check_command(cw, c)
+            c = check_command(cw, c, result_types)
+            expanded.append(c)
             if c["name"] in names:
                 fail(cw, f"command also in {names[c['name']]}")
             names[c["name"]] = where
@@ -260,7 +362,7 @@ def load_manifests(directory=MANIFEST_DIR):
                 if method in methods:
                     fail(cw, f"client method {method!r} also in {methods[method]}")
                 methods[method] = cw
-        groups.append(m)
+        groups.append(dict(m, commands=expanded))
     if not groups:
         fail(directory, "no manifests")
     return groups
@@ -305,7 +407,11 @@ def cxx_param(p, args):
         return f"{{{head}, Fill::Integer, {cxx_double(d)}}}"
     if t == "text":
         return f"{{{head}, Fill::Text, 0.0, {cxx_string(d)}}}"
-    return f"{{{head}, Fill::Boolean, 0.0, {{}}, {'true' if d else 'false'}}}"
+    if t == "bool":
+        return f"{{{head}, Fill::Boolean, 0.0, {{}}, {'true' if d else 'false'}}}"
+    # JSON values and lists: the default is written as JSON text and read when it is needed.
+    literal = json.dumps(d, ensure_ascii=False, separators=(",", ":"))
+    return f"{{{head}, Fill::JsonText, 0.0, {cxx_string(literal)}}}"
 
 
 def cxx_rows(groups):
@@ -495,11 +601,19 @@ def ts_entry(c):
     return "  { " + ", ".join(parts) + " },"
 
 
+def result_import(groups):
+    names = sorted({c["result"] for _, c in commands_with(groups, "result")})
+    if not names:
+        return []
+    return ["", f'import type {{ {", ".join(names)} }} from "../decode";']
+
+
 def ts_client(groups):
     out = [
         "// Written by scripts/gen-commands.py from src/commands/*.json; edit the manifests and run",
         "// `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.",
         "/* eslint-disable @typescript-eslint/no-explicit-any */",
+        *result_import(groups),
         "",
         'export type CallForm = "plain" | "cached" | "write";',
         "",
@@ -524,12 +638,15 @@ def ts_client(groups):
         "export const commandTable: readonly CommandEntry[] = [",
     ]
     out += [ts_entry(c) for _, c in commands_with(groups, "client")]
-    out += ["];", "", "// One method per command the page sends; results are typed by their callers.",
+    out += ["];", "",
+            "// One method per command the page sends. A command that names its result answers",
+            "// that type (declared beside its decoder); the others answer what their callers read.",
             "export interface CommandApi {"]
     for _, c in commands_with(groups, "client"):
         sig = ts_signature(c)
+        result = c.get("result", "any")
         for method in [c["client"]] + c.get("aliases", []):
-            out.append(f"  {method}({sig}): Promise<any>;")
+            out.append(f"  {method}({sig}): Promise<{result}>;")
     out += ["}", ""]
     return "\n".join(out)
 

@@ -26,6 +26,13 @@ json fill(const ForwardParam& p, const CommandArgs& args) {
       return std::string(p.text);
     case Fill::Boolean:
       return args.opt_boolean(p.arg).value_or(p.flag);
+    case Fill::JsonText: {
+      json v = args.json(p.arg);
+      if (!v.is_null()) return v;
+      // The generator writes the default as valid JSON; parsed without exceptions all the same.
+      json d = json::parse(p.text.begin(), p.text.end(), nullptr, false);
+      return d.is_discarded() ? json() : d;
+    }
     case Fill::OnlyWhenTrue:
       return args.opt_boolean(p.arg).value_or(false) ? json(true) : json();
   }

@@ -19,6 +19,7 @@ struct ForwardParam {
     Integer,       // an integer; absent gives `number` (as an integer)
     Text,          // a text; absent gives `text`
     Boolean,       // a boolean; absent gives `flag`
+    JsonText,      // a JSON value or list; absent gives the JSON written in `text`
     OnlyWhenTrue,  // the key is sent, as true, only when the boolean argument is true
   };
   std::string_view key;  // snake_case parameter key

@@ -1,5 +1,9 @@
 // What the engine receives for each forwarding command, as the pages call them.
+#include "commands/forwarding.hpp"
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "command_fixture.hpp"
 
@@ -184,6 +188,28 @@ TEST_F(Forwarding, UnreadableArgumentsNeverReachTheEngine) {
   EXPECT_EQ(refused.kind, CommandOutcome::Kind::CommandFailure);
   EXPECT_EQ(refused.value.to_json()["code"], "INTERNAL");
   EXPECT_EQ(manager->next_id.load(), before + 1);  // only the refused payload took an id
+}
+
+// A JSON or list argument with a default: absent and null give the default, anything given is
+// sent unchanged (an empty object and an empty list included).
+TEST(ForwardParams, JsonDefaultsFillOnlyWhatIsAbsent) {
+  using commands::ForwardParam;
+  using Fill = ForwardParam::Fill;
+  static constexpr std::array<ForwardParam, 2> params{
+      {{"base_params", 0, Fill::JsonText, 0.0, "{}"},
+       {"packages", 1, Fill::JsonText, 0.0, R"(["core","risk"])"}}};
+  const commands::ForwardRow row{"things.get", params};
+  const std::vector<std::pair<std::vector<json>, json>> cases = {
+      {{nullptr, nullptr}, {{"base_params", json::object()}, {"packages", {"core", "risk"}}}},
+      {{{{"window", 5}}, json::array()},
+       {{"base_params", {{"window", 5}}}, {"packages", json::array()}}},
+      {{json::object(), {"x"}}, {{"base_params", json::object()}, {"packages", {"x"}}}},
+  };
+  for (const auto& [values, want] : cases) {
+    const auto got = commands::forward_params(row, CommandArgs(values));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->dump(), want.dump());
+  }
 }
 
 TEST_F(Forwarding, EngineErrorsComeBackAsTheCommandErrorObject) {

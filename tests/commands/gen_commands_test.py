@@ -22,15 +22,12 @@ GOOD = {
     "name": "kovra_get_thing",
     "client": "getThing",
     "form": "cached",
+    "selection": True,
     "args": [
-        {"name": "accountId", "type": "text"},
         {"name": "bins", "type": "uint32", "default": 50},
+        {"name": "weekends", "type": "bool"},
     ],
-    "forward": {
-        "method": "things.get",
-        "params": [{"key": "account_id", "arg": "accountId"}, {"key": "bins", "arg": "bins"}],
-        "timeout": 30,
-    },
+    "forward": {"method": "things.get", "params": {"weekends": {"only_when_true": True}}},
 }
 
 
@@ -46,17 +43,24 @@ def with_changes(base, path, value):
     return c
 
 
-def run_on(groups):
+def run_on(groups, result_types=frozenset({"ThingResult"})):
     """Loads the given {group: [commands]} as manifests; the error text, or None."""
     with tempfile.TemporaryDirectory() as d:
         for group, commands in groups.items():
             m = {"group": group, "about": "test", "commands": commands}
             (pathlib.Path(d) / f"{group}.json").write_text(json.dumps(m))
         try:
-            gen.load_manifests(pathlib.Path(d))
+            gen.load_manifests(pathlib.Path(d), result_types)
         except gen.ManifestError as e:
             return str(e)
     return None
+
+
+def expanded(command):
+    with tempfile.TemporaryDirectory() as d:
+        m = {"group": "things", "about": "test", "commands": [command]}
+        (pathlib.Path(d) / "things.json").write_text(json.dumps(m))
+        return gen.load_manifests(pathlib.Path(d), {"ThingResult"})
 
 
 class Manifests(unittest.TestCase):
@@ -65,21 +69,59 @@ class Manifests(unittest.TestCase):
             ("unknown command key", with_changes(GOOD, ["colour"], 1), "unknown key 'colour'"),
             ("unknown argument key", with_changes(GOOD, ["args", 0, "optional"], True),
              "unknown key 'optional'"),
-            ("param naming a missing argument",
-             with_changes(GOOD, ["forward", "params", 0, "arg"], "acountId"),
-             "no argument named 'acountId'"),
+            ("override naming a missing argument",
+             with_changes(GOOD, ["forward", "params"], {"weekend": {"only_when_true": True}}),
+             "param 'weekend': no argument named 'weekend'"),
+            ("params written as the old list",
+             with_changes(GOOD, ["forward", "params"], [{"key": "bins", "arg": "bins"}]),
+             "params: an object of overrides keyed by argument name"),
+            ("override with an unknown key",
+             with_changes(GOOD, ["forward", "params", "bins"], {"default": 1}),
+             "param 'bins': unknown key 'default'"),
+            ("empty override", with_changes(GOOD, ["forward", "params", "bins"], {}),
+             "leave it out otherwise"),
+            ("override repeating the derived key",
+             with_changes(GOOD, ["forward", "params", "bins"], {"key": "bins"}),
+             "is the default one"),
+            ("override key not snake_case",
+             with_changes(GOOD, ["forward", "params", "bins"], {"key": "Bins"}),
+             "snake_case"),
+            ("two arguments sent under one key",
+             with_changes(GOOD, ["forward", "params", "bins"], {"key": "account_id"}),
+             "duplicate parameter key 'account_id'"),
             ("no body at all", with_changes(GOOD, ["forward"], KeyError), "exactly one of"),
             ("body and forward", with_changes(GOOD, ["body"], "thing"), "exactly one of"),
             ("bad type", with_changes(GOOD, ["args", 0, "type"], "string"), "bad type"),
-            ("default of the wrong type", with_changes(GOOD, ["args", 1, "default"], "50"),
+            ("default of the wrong type", with_changes(GOOD, ["args", 0, "default"], "50"),
              "default does not fit"),
-            ("negative unsigned default", with_changes(GOOD, ["args", 1, "default"], -1),
+            ("negative unsigned default", with_changes(GOOD, ["args", 0, "default"], -1),
              "default does not fit"),
-            ("only_when_true on text",
-             with_changes(GOOD, ["forward", "params", 0, "only_when_true"], True),
+            ("only_when_true on a number",
+             with_changes(GOOD, ["forward", "params", "bins"], {"only_when_true": True}),
              "needs a bool argument"),
-            ("missing time-out", with_changes(GOOD, ["forward", "timeout"], KeyError),
-             "missing key 'timeout'"),
+            ("only_when_true written false",
+             with_changes(GOOD, ["forward", "params", "weekends", "only_when_true"], False),
+             "only_when_true is written as true"),
+            ("a time-out beside the method", with_changes(GOOD, ["forward", "timeout"], 30),
+             "the engine call applies the time-out of the method name"),
+            ("selection written as a word", with_changes(GOOD, ["selection"], "yes"),
+             'selection is written as true or as {"after": "<argument>"}'),
+            ("selection after a missing argument", with_changes(GOOD, ["selection"],
+                                                                {"after": "binz"}),
+             "selection after 'binz': no argument of that name"),
+            ("selection with an unknown key", with_changes(GOOD, ["selection"],
+                                                           {"after": "bins", "at": 1}),
+             "unknown key 'at'"),
+            ("selection beside its own argument",
+             with_changes(GOOD, ["args", 1], {"name": "filter", "type": "json"}),
+             "argument 'filter': already given by selection"),
+            ("result that is not a type name", with_changes(GOOD, ["result"], "thing result"),
+             "the name of a type"),
+            ("result no decoder exports", with_changes(GOOD, ["result"], "OtherResult"),
+             "'OtherResult' is not a type exported by"),
+            ("result without a client", with_changes(
+                with_changes(GOOD, ["client"], KeyError), ["form"], KeyError) | {
+                    "result": "ThingResult"}, "result needs a client method"),
             ("bad wire name", with_changes(GOOD, ["name"], "kovra_Get"), "bad command name"),
             ("form without client", with_changes(GOOD, ["client"], KeyError),
              "form needs a client method"),
@@ -93,6 +135,7 @@ class Manifests(unittest.TestCase):
                 err = run_on({"things": [command]})
                 self.assertIsNotNone(err)
                 self.assertIn(reason, err)
+                self.assertIn(f"things.json {command['name']!r}", err)
 
     def test_duplicates_across_groups_are_refused(self):
         twin = with_changes(GOOD, ["client"], "getOther")
@@ -107,13 +150,64 @@ class Manifests(unittest.TestCase):
             with self.assertRaises(gen.ManifestError):
                 gen.load_manifests(pathlib.Path(d))
 
-    def test_positional_indexes_come_from_the_argument_names(self):
-        command = with_changes(GOOD, ["forward", "params"],
-                               [{"key": "bins", "arg": "bins"},
-                                {"key": "account_id", "arg": "accountId"}])
-        rows = gen.cxx_rows([{"group": "things", "commands": [command]}])
-        self.assertIn('ForwardParam{"bins", 1, Fill::Integer, 50.0}', rows)
-        self.assertIn('ForwardParam{"account_id", 0}', rows)
+    def test_the_good_command_loads(self):
+        self.assertIsNone(run_on({"things": [GOOD, with_changes(
+            GOOD, ["name"], "kovra_get_other") | {"client": "getOther"}]}))
+
+
+class Shorthand(unittest.TestCase):
+    """The selection and the derived parameters write the rows the long form wrote."""
+
+    def test_rows_of_the_shorthand(self):
+        sel = ['ParamSpec{"accountId", ArgKind::Optional, ArgType::Text}',
+               'ParamSpec{"projectId", ArgKind::Optional, ArgType::Text}',
+               'ParamSpec{"filter", ArgKind::Optional, ArgType::Json}']
+        bins = 'ParamSpec{"bins", ArgKind::Optional, ArgType::UInt32}'
+        cases = [
+            ("selection first, overrides", GOOD,
+             sel + [bins, 'ParamSpec{"weekends", ArgKind::Optional, ArgType::Bool}'],
+             ['{"account_id", 0}', '{"project_id", 1}', '{"filter", 2}',
+              '{"bins", 3, Fill::Integer, 50.0}', '{"weekends", 4, Fill::OnlyWhenTrue}']),
+            ("selection after an argument, a renamed key",
+             with_changes(GOOD, ["selection"], {"after": "bins"}) | {
+                 "forward": {"method": "things.get", "params": {"bins": {"key": "n_bins"}}}},
+             [bins] + sel + ['ParamSpec{"weekends", ArgKind::Optional, ArgType::Bool}'],
+             ['{"n_bins", 0, Fill::Integer, 50.0}', '{"account_id", 1}', '{"project_id", 2}',
+              '{"filter", 3}', '{"weekends", 4}']),
+            ("no selection", with_changes(GOOD, ["selection"], KeyError),
+             [bins, 'ParamSpec{"weekends", ArgKind::Optional, ArgType::Bool}'],
+             ['{"bins", 0, Fill::Integer, 50.0}', '{"weekends", 1, Fill::OnlyWhenTrue}']),
+        ]
+        for label, command, specs, params in cases:
+            with self.subTest(label):
+                rows = gen.cxx_rows(expanded(command))
+                self.assertIn("{{" + ", ".join(specs) + "}}", rows)
+                self.assertIn("{{" + ", ".join("ForwardParam" + p for p in params) + "}}", rows)
+
+    def test_shapes_without_parameters_send_none(self):
+        for shape, args in (("null", []), ("argument", [{"name": "payload", "type": "json"}])):
+            with self.subTest(shape):
+                command = {"name": "kovra_make_thing", "args": args,
+                           "forward": {"method": "things.make", "shape": shape}}
+                rows = gen.cxx_rows(expanded(command))
+                self.assertIn(f'{{"things.make", {{}}, ParamsShape::{shape.capitalize()}, '
+                              'nullptr}', rows)
+
+    def test_the_client_method_answers_its_named_result(self):
+        ts = gen.ts_client(expanded(GOOD | {"result": "ThingResult"}))
+        self.assertIn('import type { ThingResult } from "../decode";', ts)
+        self.assertIn("getThing(accountId?: string | null, projectId?: string | null, "
+                      "filter?: unknown, bins?: number | null, weekends?: boolean | null): "
+                      "Promise<ThingResult>;", ts)
+        self.assertIn('params: ["accountId", "projectId", "filter", "bins", "weekends"]', ts)
+
+    def test_every_named_result_is_exported_by_the_decoders(self):
+        exported = gen.exported_types()
+        self.assertIn("DrawdownResult", exported)
+        for g in gen.load_manifests():
+            for c in g["commands"]:
+                if "result" in c:
+                    self.assertIn(c["result"], exported, c["name"])
 
 
 class ClientTable(unittest.TestCase):

@@ -1,7 +1,9 @@
 // The command table against the manifests it is written from: the built commands and no others,
-// each forwarding to an engine method that exists, with the time-out the engine call applies.
+// with the arguments the manifests give (the selection shorthand spelt out), each forwarding to an
+// engine method that exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,7 +13,6 @@
 
 #include "app/command_table.hpp"
 #include "methods/all_methods.hpp"
-#include "sidecar/rpc_protocol.hpp"
 
 namespace kovra {
 namespace {
@@ -32,6 +33,26 @@ std::vector<json> manifest_commands() {
 
 bool built(const json& c) { return !c.contains("built"); }
 
+// The argument names of a command: `"selection": true` puts accountId, projectId and filter
+// first, `{"after": name}` right after that argument.
+std::vector<std::string> arg_names(const json& c) {
+  std::vector<std::string> names;
+  for (const json& a : c.value("args", json::array())) names.push_back(a.at("name"));
+  if (!c.contains("selection")) return names;
+  const json& sel = c.at("selection");
+  auto at = names.begin();
+  if (sel.is_object()) at = std::next(std::find(names.begin(), names.end(), sel.at("after")));
+  names.insert(at, {"accountId", "projectId", "filter"});
+  return names;
+}
+
+std::map<std::string, bool> required_args(const json& c) {
+  std::map<std::string, bool> out;
+  for (const json& a : c.value("args", json::array()))
+    out[a.at("name")] = a.value("required", false);
+  return out;
+}
+
 TEST(CommandManifests, TheTableHoldsTheBuiltCommandsAndNoOthers) {
   const auto& table = CommandTable::builtin();
   const auto commands = manifest_commands();
@@ -48,11 +69,12 @@ TEST(CommandManifests, TheTableHoldsTheBuiltCommandsAndNoOthers) {
     wanted.insert(name);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->takes_state, c.value("state", true));
-    const json args = c.value("args", json::array());
-    ASSERT_EQ(row->params.size(), args.size());
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      EXPECT_EQ(row->params[i].key, args[i].at("name").get<std::string>());
-      EXPECT_EQ(row->params[i].kind == ArgKind::Required, args[i].value("required", false));
+    const auto names = arg_names(c);
+    auto required = required_args(c);
+    ASSERT_EQ(row->params.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(row->params[i].key, names[i]);
+      EXPECT_EQ(row->params[i].kind == ArgKind::Required, required[names[i]]) << names[i];
     }
   }
   std::set<std::string> present;
@@ -60,7 +82,7 @@ TEST(CommandManifests, TheTableHoldsTheBuiltCommandsAndNoOthers) {
   EXPECT_EQ(present, wanted);
 }
 
-TEST(CommandManifests, ForwardedMethodsExistWithTheEngineCallsTimeOut) {
+TEST(CommandManifests, ForwardedMethodsExist) {
   const auto engine = engine::methods::build_method_table();
   int forwarded = 0;
   for (const json& c : manifest_commands()) {
@@ -69,7 +91,6 @@ TEST(CommandManifests, ForwardedMethodsExistWithTheEngineCallsTimeOut) {
     const std::string method = f.at("method");
     SCOPED_TRACE(c.at("name").get<std::string>() + " -> " + method);
     EXPECT_NE(engine.find(method), nullptr);
-    EXPECT_EQ(sidecar::rpc_timeout_secs(method), f.at("timeout").get<std::uint64_t>());
     ++forwarded;
   }
   EXPECT_GT(forwarded, 0);

@@ -7,13 +7,18 @@ namespace {
 
 using nlohmann::json;
 
+// The one home of each reply time-out: the engine call looks it up by method name.
 TEST(WireFormat, TimeoutTable) {
   const std::pair<const char*, std::uint64_t> cases[] = {
       {"system.ping", 2},
       {"system.version", 5},
       {"backup.restore", 300},
+      {"backup.create", 300},
       {"imports.run", 300},
       {"imports.run_repaired_csv", 300},
+      {"imports.create_sample_data", 300},
+      {"reports.render", 300},
+      {"reports_plus.render_custom", 300},
       {"ea_library.cache_run", 300},
       {"imports.list", 30},
       {"tasks.run", 120},
@@ -30,6 +35,17 @@ TEST(WireFormat, TimeoutTable) {
       {"psx.simulate", 30},
       {"ps", 30},
       {"System.ping", 30},
+      // a prefix matches only with its final dot, an exact name only as a whole
+      {"backup", 30},
+      {"backups.list", 30},
+      {"stress_scenarios", 30},
+      {"imports.run_preview", 30},
+      {"reports_plus.list_components", 30},
+      {"system.ping.extra", 30},
+      {"tasks.run_all", 30},
+      {"advanced.mfe_mae", 30},
+      {"coach.summary", 30},
+      {"llm.ask", 120},
   };
   for (const auto& [method, secs] : cases) EXPECT_EQ(rpc_timeout_secs(method), secs) << method;
 }

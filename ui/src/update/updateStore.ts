@@ -1,6 +1,7 @@
 import { create } from "zustand";
 import { toast } from "sonner";
 import { commandApi } from "../api/commandApi";
+import type { UpdateCheckReply } from "../api/decode";
 import { errorText } from "../errors/errorText";
 import { onBackendEvent, EVENTS } from "../events/backendEvents";
 import { readJson, readStorage, removeStorage, writeStorage } from "../lib/storage";
@@ -19,13 +20,7 @@ export type UpdateStatus =
   | "downloaded"
   | "installing"
   | "error";
-export type CheckResult = Record<string, unknown> & {
-  available?: boolean;
-  latestVersion?: string;
-  currentVersion?: string;
-  mandatory?: boolean;
-  message?: string;
-};
+export type CheckResult = UpdateCheckReply;
 type Rec = Record<string, unknown>;
 
 const BUSY: UpdateStatus[] = ["downloading", "downloaded", "installing"];

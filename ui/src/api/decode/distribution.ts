@@ -100,3 +100,19 @@ export function decodeDistributionPlus(raw: unknown): DistributionPlus {
       : null,
   };
 }
+
+/** The distribution as the engine answers it: bin edges, counts and the statistics. */
+export interface DistributionReply {
+  bins?: unknown[];
+  counts?: unknown[];
+  stats?: Rec;
+  [key: string]: unknown;
+}
+/** The extended distribution: concentration, R multiples, streak depth and the QQ test. */
+export interface DistributionPlusReply {
+  lift_curve?: { concentration_metrics?: Rec; [key: string]: unknown };
+  r_multiple?: Rec;
+  streak_depth?: { win_stats?: Rec; loss_stats?: Rec; [key: string]: unknown };
+  qq_plot?: Rec;
+  [key: string]: unknown;
+}

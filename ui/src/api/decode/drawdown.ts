@@ -98,3 +98,16 @@ export function decodeDrawdown(raw: unknown): DrawdownResult | null {
     periods: recordsOf(dd.drawdowns).map(decodePeriod),
   };
 }
+
+/** The drawdown analysis as the engine answers it (also the core pack's `drawdown`). */
+export interface DrawdownReply {
+  max_drawdown_abs?: number | null;
+  max_drawdown_pct?: number | null;
+  avg_drawdown_pct?: number | null;
+  longest_drawdown_days?: number | null;
+  current_drawdown_pct?: number | null;
+  drawdown_views?: Partial<Record<DrawdownBasisKey, Rec>>;
+  underwater?: Rec[];
+  drawdowns?: Rec[];
+  [key: string]: unknown;
+}

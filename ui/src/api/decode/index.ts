@@ -1,20 +1,35 @@
 // Decoders from the engine's answers to the types the pages read.
-export { decodeCorePack, decodeMetrics, type CorePack } from "./corePack";
+export {
+  decodeCorePack,
+  decodeMetrics,
+  type CorePack,
+  type CorePackReply,
+  type MetricsReply,
+  type PackReply,
+} from "./corePack";
 export {
   decodeDistribution,
   decodeDistributionPlus,
   type Distribution,
   type DistributionPlus,
+  type DistributionPlusReply,
+  type DistributionReply,
 } from "./distribution";
-export { decodeDrawdown, type DrawdownResult } from "./drawdown";
+export { decodeDrawdown, type DrawdownReply, type DrawdownResult } from "./drawdown";
 export {
   decodeAccountList,
   decodeEaRuns,
   decodeImportList,
   decodeTradePage,
+  type AccountChangeReply,
+  type AccountListReply,
+  type AccountReply,
+  type ImportListReply,
   type TradePage,
+  type TradePageReply,
+  type TradeReply,
 } from "./lists";
-export { figureOf, isRecord, type Rec } from "./shape";
+export { figureOf, isRecord, type DeletedReply, type Rec, type ReplyRecord } from "./shape";
 export {
   decodeRiskPack,
   decodeSlSimulation,
@@ -22,6 +37,47 @@ export {
   type AdvancedRisk,
   type MfeMae,
   type RiskPack,
+  type RiskPackReply,
   type SlSimulation,
+  type SlSimulationReply,
   type StatisticalEvidence,
+  type StatisticalEvidenceReply,
 } from "./riskPack";
+export type {
+  AnomaliesReply,
+  BackupEntryReply,
+  BackupListReply,
+  BackupRestoreReply,
+  CalendarDailyReply,
+  CalendarEventsReply,
+  DayTradesReply,
+  NoteListReply,
+  NoteReply,
+  NoteTemplatesReply,
+  ProjectListReply,
+  ProjectReply,
+} from "./workspace";
+export type {
+  FormatDetectionReply,
+  ImportReply,
+  RepairPreviewReply,
+  UndoImportReply,
+} from "./imports";
+export type { TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply } from "./tasks";
+export type {
+  AppInfoReply,
+  ComponentStatusReply,
+  DashboardSnapshotReply,
+  EngineReadyReply,
+  NoReply,
+  PathReply,
+  UpdateCheckReply,
+  UpdateDownloadReply,
+} from "./system";
+export type {
+  AnalysisReply,
+  RenderedReportReply,
+  ReportAttestReply,
+  ReportComponentsReply,
+  ReportTemplatesReply,
+} from "./reports";

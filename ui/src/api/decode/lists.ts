@@ -25,3 +25,26 @@ export function decodeTradePage(raw: unknown): TradePage {
 export function decodeEaRuns(raw: unknown): Rec[] {
   return recordsOf(isRecord(raw) ? raw.runs : raw);
 }
+
+// What the engine answers, before decoding.
+
+/** The account list: one row per account (library accounts when asked for). */
+export type AccountListReply = AccountRow[];
+/** The account row after a create or an update. */
+export type AccountReply = AccountRow;
+/** An archive or a removal: the account's id and what became of it. */
+export interface AccountChangeReply {
+  id: string;
+  archived?: boolean;
+  deleted?: boolean;
+}
+/** The import batches, newest first. */
+export type ImportListReply = Rec[];
+/** One page of trades and the count of all that match. */
+export interface TradePageReply {
+  rows: Rec[];
+  total: number;
+  [key: string]: unknown;
+}
+/** One trade record with its fields by name. */
+export type TradeReply = Rec;

@@ -133,3 +133,29 @@ export function decodeSlSimulation(raw: unknown): SlSimulation {
     })),
   };
 }
+
+// What the engine answers, before decoding.
+
+/** The risk pack: the system-quality block (`advanced`) and the excursion analysis. */
+export interface RiskPackReply {
+  advanced?: Rec;
+  mfe_mae?: Rec;
+  [key: string]: unknown;
+}
+export interface StatisticalEvidenceReply {
+  available: boolean;
+  unavailable_reason?: string | null;
+  mean_evidence?: Rec;
+  bootstrap?: Rec;
+  is_oos_comparison?: Rec;
+  runs_test?: Rec;
+  transitions?: Rec;
+  computation_budget?: Rec;
+  [key: string]: unknown;
+}
+export interface SlSimulationReply {
+  available: boolean;
+  baseline_total_pips?: number | null;
+  results?: { sl_pips: number; total_pips: number; delta: number; win_rate: number }[];
+  [key: string]: unknown;
+}

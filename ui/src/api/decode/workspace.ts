@@ -214,3 +214,60 @@ export function decodeProject(r: Rec): ProjectRecord {
     raw: r,
   };
 }
+
+// What the engine answers, before decoding.
+
+export interface BackupEntryReply {
+  name: string;
+  path: string;
+  size: number;
+  created_at: string;
+}
+/** The backups, newest first (older engines wrapped them as `backups` or `items`). */
+export type BackupListReply = BackupEntryReply[] | { backups?: unknown; items?: unknown };
+/** A restore: the note shown to the user about the data it kept aside. */
+export interface BackupRestoreReply {
+  note: string;
+  [key: string]: unknown;
+}
+export interface NoteReply {
+  id: string;
+  title: string;
+  content_md: string;
+  tags: string[];
+  updated_at: string;
+  [key: string]: unknown;
+}
+export interface NoteListReply {
+  items: NoteReply[];
+  total: number;
+}
+export interface NoteTemplatesReply {
+  templates: { id: string; name: string; content: string }[];
+}
+export interface CalendarDailyReply {
+  days: Rec[];
+  year_month_pairs?: Rec[];
+  summary?: Rec;
+  [key: string]: unknown;
+}
+export interface CalendarEventsReply {
+  available: boolean;
+  events: Rec[];
+  message?: string;
+  stats?: Rec;
+  [key: string]: unknown;
+}
+export interface DayTradesReply {
+  trades: Rec[];
+  summary?: Rec;
+  [key: string]: unknown;
+}
+/** The anomaly sections by name, each with its `count`, `total` and `items`. */
+export interface AnomaliesReply {
+  available?: boolean;
+  [section: string]: unknown;
+}
+/** A project record as stored (members by name). */
+export type ProjectReply = Rec;
+export type ProjectListReply = Rec[];

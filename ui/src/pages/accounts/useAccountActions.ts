@@ -185,7 +185,7 @@ export function useAccountActions({
     act(
       `cache:${run.run_id}`,
       async () => {
-        const res = (await commandApi.eaLibraryOpenCachedRun(run.run_id)) as Rec;
+        const res = (await commandApi.eaLibraryOpenCachedRun(run.run_id as string)) as Rec;
         const id = String(res?.account_id ?? run.account_id ?? "");
         const account = lists?.all.find((a) => a.id === id);
         if (!account) throw new Error(t("accounts.cache_missing"));
@@ -215,7 +215,7 @@ export function useAccountActions({
     await act(
       `delete-cache:${run.run_id}`,
       async () => {
-        const res = (await commandApi.eaLibraryDeleteCachedRun(run.run_id)) as Rec;
+        const res = (await commandApi.eaLibraryDeleteCachedRun(run.run_id as string)) as Rec;
         const accountId = String(res?.account_id ?? run.account_id ?? "");
         const importId = String(res?.import_id ?? run.import_id ?? "");
         const strip = (l: Lists): Lists => ({
