@@ -44,7 +44,7 @@ CALLS = {"positional", "options", "spread", "fields"}
 SHAPES = {"object": "Object", "argument": "Argument", "null": "Null"}
 
 COMMAND_KEYS = {"name", "client", "form", "long_lived", "call", "aliases", "state", "selection",
-                "args", "result", "forward", "body", "built"}
+                "args", "client_params", "result", "forward", "body", "built"}
 ARG_KEYS = {"name", "type", "required", "default", "client_default", "record"}
 RECORD_KEYS = {"name", "fields", "array_form"}
 FIELD_KEYS = {"key", "type", "required", "client_default"}
@@ -233,6 +233,42 @@ def forward_params(fwd, args):
     return out
 
 
+def check_client_params(where, c, args):
+    """The client method's positional parameters where they differ from the body's arguments:
+    argument names in the client's order, and {name, type} for one the body does not read."""
+    if c.get("call", "positional") != "positional":
+        fail(where, "only a positional client method lists its parameters")
+    params = c["client_params"]
+    if not isinstance(params, list):
+        fail(where, "a list of argument names")
+    by_name = {a["name"]: a for a in args}
+    out, seen = [], set()
+    for p in params:
+        if isinstance(p, str):
+            if p not in by_name:
+                fail(where, f"no argument named {p!r}; one the body does not read is "
+                            '{"name": ..., "type": ...}')
+            item = by_name[p]
+        else:
+            check_keys(where, p, {"name", "type"}, ("name", "type"))
+            if p["name"] in by_name:
+                fail(where, f"{p['name']!r} is an argument: name it as a text")
+            if not CAMEL_RE.match(str(p["name"])) or p["type"] not in ARG_TYPES \
+                    or p["type"] == "record":
+                fail(where, f"bad parameter {p!r}")
+            item = p
+        if item["name"] in seen:
+            fail(where, f"duplicate parameter {item['name']!r}")
+        seen.add(item["name"])
+        out.append(item)
+    for a in args:
+        if a.get("required") and a["name"] not in seen:
+            fail(where, f"the required argument {a['name']!r} is not among them")
+    if [p["name"] for p in out] == [a["name"] for a in args]:
+        fail(where, "the same as the arguments; leave it out")
+    return out
+
+
 def check_selection(where, selection, args):
     if selection is True:
         return
@@ -287,7 +323,7 @@ def check_command(where, c, result_types):
         if c.get("form") not in FORMS:
             fail(where, f"form must be one of {sorted(FORMS)}")
     else:
-        for k in ("form", "long_lived", "call", "aliases", "result"):
+        for k in ("form", "long_lived", "call", "aliases", "result", "client_params"):
             if k in c:
                 fail(where, f"{k} needs a client method")
     if "long_lived" in c and (c["long_lived"] is not True or c.get("form") != "cached"):
@@ -325,6 +361,8 @@ def check_command(where, c, result_types):
     out = {k: v for k, v in c.items() if k != "selection"}
     if args:
         out["args"] = args
+    if "client_params" in c:
+        out["client_params"] = check_client_params(f"{where} client_params", c, args)
     if "forward" in c:
         check_forward(f"{where} forward", c["forward"], args)
         out["forward"] = dict(c["forward"], params=forward_params(c["forward"], args))
@@ -573,7 +611,8 @@ def ts_signature(c):
         required = any(a.get("required") for a in args)
         return f"options{'' if required else '?'}: {ts_options_type(args)}"
     return ts_params([(a["name"], ts_type(a["type"], a.get("record")),
-                       a.get("required", False) and "client_default" not in a) for a in args])
+                       a.get("required", False) and "client_default" not in a)
+                      for a in c.get("client_params", args)])
 
 
 def ts_entry(c):
@@ -583,8 +622,8 @@ def ts_entry(c):
         items = args[0]["record"]["fields"]
         params = [f["key"] for f in items]
     else:
-        items = args
-        params = [a["name"] for a in args]
+        items = c.get("client_params", args)
+        params = [a["name"] for a in items]
     parts = [f"method: {ts_value(c['client'])}", f"command: {ts_value(c['name'])}",
              f"form: {ts_value(c['form'])}", f"shape: {ts_value(call)}",
              f"params: {ts_value(params)}"]

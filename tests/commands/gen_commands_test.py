@@ -122,6 +122,22 @@ class Manifests(unittest.TestCase):
             ("result without a client", with_changes(
                 with_changes(GOOD, ["client"], KeyError), ["form"], KeyError) | {
                     "result": "ThingResult"}, "result needs a client method"),
+            ("client parameter naming a missing argument",
+             with_changes(GOOD, ["client_params"], ["bins", "binz"]), "no argument named 'binz'"),
+            ("client parameters of an options call",
+             with_changes(GOOD, ["client_params"], ["bins"]) | {"call": "options"},
+             "only a positional client method lists its parameters"),
+            ("client parameters leaving out a required argument",
+             with_changes(with_changes(GOOD, ["args", 0, "required"], True), ["args", 0, "default"],
+                          KeyError) | {"client_params": ["weekends"]},
+             "the required argument 'bins' is not among them"),
+            ("client parameters in the body's order",
+             with_changes(GOOD, ["client_params"],
+                          ["accountId", "projectId", "filter", "bins", "weekends"]),
+             "the same as the arguments; leave it out"),
+            ("client-only parameter that is an argument",
+             with_changes(GOOD, ["client_params"], [{"name": "bins", "type": "number"}]),
+             "'bins' is an argument: name it as a text"),
             ("bad wire name", with_changes(GOOD, ["name"], "kovra_Get"), "bad command name"),
             ("form without client", with_changes(GOOD, ["client"], KeyError),
              "form needs a client method"),
@@ -200,6 +216,18 @@ class Shorthand(unittest.TestCase):
                       "filter?: unknown, bins?: number | null, weekends?: boolean | null): "
                       "Promise<ThingResult>;", ts)
         self.assertIn('params: ["accountId", "projectId", "filter", "bins", "weekends"]', ts)
+
+    def test_client_parameters_order_the_client_method_only(self):
+        command = GOOD | {"client_params": ["bins", {"name": "initialBalance", "type": "number"},
+                                            "accountId", "projectId", "filter"]}
+        groups = expanded(command)
+        ts = gen.ts_client(groups)
+        self.assertIn("getThing(bins?: number | null, initialBalance?: number | null, "
+                      "accountId?: string | null, projectId?: string | null, filter?: unknown)",
+                      ts)
+        self.assertIn('params: ["bins", "initialBalance", "accountId", "projectId", "filter"]', ts)
+        # the body still reads, and the engine still receives, the arguments in their own order
+        self.assertEqual(gen.cxx_rows(groups), gen.cxx_rows(expanded(GOOD)))
 
     def test_every_named_result_is_exported_by_the_decoders(self):
         exported = gen.exported_types()

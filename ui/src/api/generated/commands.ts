@@ -133,7 +133,7 @@ export const commandTable: readonly CommandEntry[] = [
   { method: "attributionCompute", command: "kovra_attribution_compute", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter"] },
   { method: "currencyExposureCompute", command: "kovra_currency_exposure_compute", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter"] },
   { method: "lifecycleCompute", command: "kovra_lifecycle_compute", form: "cached", shape: "positional", params: ["initialBalance", "windows", "accountId", "projectId", "filter"] },
-  { method: "regimeCompute", command: "kovra_regime_compute", form: "cached", shape: "positional", params: ["window", "accountId", "projectId", "filter"] },
+  { method: "regimeCompute", command: "kovra_regime_compute", form: "cached", shape: "positional", params: ["window", "initialBalance", "accountId", "projectId", "filter"] },
   { method: "stressTestRun", command: "kovra_stress_test_run", form: "cached", shape: "positional", params: ["initialBalance", "scenarios", "customParams", "seed", "accountId", "projectId", "filter"] },
   { method: "mlPredictorCompute", command: "kovra_ml_predictor_compute", form: "cached", shape: "positional", params: ["cvFolds", "accountId", "projectId", "filter"] },
   { method: "equityControlSimulate", command: "kovra_equity_control_simulate", form: "cached", shape: "positional", params: ["initialBalance", "rules", "accountId", "projectId", "filter"] },
@@ -186,11 +186,11 @@ export const commandTable: readonly CommandEntry[] = [
   { method: "psychologyWeeklyEmotion", command: "kovra_psychology_weekly_emotion", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter"] },
   { method: "exportReport", command: "kovra_export_report", form: "plain", shape: "options", params: ["projectId", "accountId", "format", "filter", "template", "outputPath", "preview", "initialBalance", "currency", "leverage"] },
   { method: "reportAttest", command: "kovra_report_attest", form: "plain", shape: "positional", params: ["payload"] },
-  { method: "getCostTransparency", command: "kovra_retail_cost_transparency", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter", "initialBalance"] },
+  { method: "getCostTransparency", command: "kovra_retail_cost_transparency", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter"] },
   { method: "getParetoConcentration", command: "kovra_retail_pareto_concentration", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter"] },
   { method: "getTradingStyle", command: "kovra_retail_trading_style", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter"] },
   { method: "getDisciplineScore", command: "kovra_retail_discipline_score", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter", "targetRiskPct", "initialBalance", "dailyLossLimitPct", "allowWeekend"] },
-  { method: "getDailyRiskBudget", command: "kovra_retail_daily_risk_budget", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter", "initialBalance", "dailyLossLimitPct"] },
+  { method: "getDailyRiskBudget", command: "kovra_retail_daily_risk_budget", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter", "dailyLossLimitPct", "initialBalance"] },
   { method: "getEquityMilestones", command: "kovra_retail_equity_milestones", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter", "initialBalance", "goalAmount", "period", "milestoneSteps"] },
   { method: "getCompoundingProjection", command: "kovra_retail_compounding_projection", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter", "initialBalance", "horizonMonths", "nSimulations", "riskPct", "seed"] },
   { method: "getSymbolsList", command: "kovra_retail_symbols_list", form: "cached", shape: "positional", params: ["accountId", "projectId", "filter", "limit"] },
@@ -368,7 +368,7 @@ export interface CommandApi {
   attributionCompute(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   currencyExposureCompute(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   lifecycleCompute(initialBalance?: number | null, windows?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  regimeCompute(window?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
+  regimeCompute(window?: number | null, initialBalance?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   stressTestRun(initialBalance?: number | null, scenarios?: string[] | null, customParams?: unknown, seed?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   mlPredictorCompute(cvFolds?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   equityControlSimulate(initialBalance?: number | null, rules?: unknown[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
@@ -421,11 +421,11 @@ export interface CommandApi {
   psychologyWeeklyEmotion(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   exportReport(options: { projectId?: string | null; accountId?: string | null; format?: string | null; filter?: unknown; template?: string | null; outputPath?: string | null; preview?: boolean | null; initialBalance?: number | null; currency?: string | null; leverage?: number | null; [key: string]: unknown }): Promise<RenderedReportReply>;
   reportAttest(payload: unknown): Promise<ReportAttestReply>;
-  getCostTransparency(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
+  getCostTransparency(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   getParetoConcentration(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   getTradingStyle(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   getDisciplineScore(accountId?: string | null, projectId?: string | null, filter?: unknown, targetRiskPct?: number | null, initialBalance?: number | null, dailyLossLimitPct?: number | null, allowWeekend?: boolean | null): Promise<any>;
-  getDailyRiskBudget(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, dailyLossLimitPct?: number | null): Promise<any>;
+  getDailyRiskBudget(accountId?: string | null, projectId?: string | null, filter?: unknown, dailyLossLimitPct?: number | null, initialBalance?: number | null): Promise<any>;
   getEquityMilestones(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, goalAmount?: number | null, period?: string | null, milestoneSteps?: number[] | null): Promise<any>;
   getCompoundingProjection(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, horizonMonths?: number | null, nSimulations?: number | null, riskPct?: number | null, seed?: number | null): Promise<any>;
   getSymbolsList(accountId?: string | null, projectId?: string | null, filter?: unknown, limit?: number | null): Promise<any>;
