@@ -52,7 +52,7 @@ export const commandTable: readonly CommandEntry[] = [
   { method: "clusterDBScan", command: "kovra_cluster_dbscan", form: "cached", shape: "positional", params: ["eps", "minSamples", "accountId", "projectId", "filter"] },
   { method: "listReportComponents", command: "kovra_reports_components", form: "plain", shape: "positional", params: [] },
   { method: "listReportTemplates", command: "kovra_reports_templates", form: "plain", shape: "positional", params: [] },
-  { method: "renderCustomReport", command: "kovra_render_custom_report", form: "plain", shape: "positional", params: ["components", "title", "accountId", "projectId", "filter", "initialBalance", "branding", "outputPath", "format", "preview", "currency", "leverage"] },
+  { method: "renderCustomReport", command: "kovra_render_custom_report", form: "plain", shape: "positional", params: ["components", "title", "accountId", "projectId", "filter", "initialBalance", "currency", "leverage", "branding", "outputPath", "format", "preview"] },
   { method: "updateCheck", command: "kovra_update_check", form: "plain", shape: "positional", params: ["channel"], defaults: {"channel": "stable"} },
   { method: "updateDownload", command: "kovra_update_download", form: "plain", shape: "positional", params: ["payload"] },
   { method: "updateInstall", command: "kovra_update_install", form: "plain", shape: "positional", params: ["payload"] },
@@ -278,7 +278,7 @@ export interface CommandApi {
   upsertMagicAlias(accountId: string, magic: number, alias?: string | null, color?: string | null, notes?: string | null): Promise<any>;
   deleteMagicAlias(accountId: string, magic: number): Promise<any>;
   getMfeMae(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  simulateSlThresholds(slPipsTest?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<SlSimulationReply>;
+  simulateSlThresholds(slPipsTest: number[], accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<SlSimulationReply>;
   getAiSummary(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
   getAiPatterns(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   getAiAdvice(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
@@ -287,7 +287,7 @@ export interface CommandApi {
   clusterDBScan(eps?: number | null, minSamples?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   listReportComponents(): Promise<ReportComponentsReply>;
   listReportTemplates(): Promise<ReportTemplatesReply>;
-  renderCustomReport(components: string[], title?: string | null, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, branding?: unknown, outputPath?: string | null, format?: string | null, preview?: boolean | null, currency?: string | null, leverage?: number | null): Promise<RenderedReportReply>;
+  renderCustomReport(components: string[], title?: string | null, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, currency?: string | null, leverage?: number | null, branding?: unknown, outputPath?: string | null, format?: string | null, preview?: boolean | null): Promise<RenderedReportReply>;
   updateCheck(channel?: unknown): Promise<UpdateCheckReply>;
   updateDownload(payload: unknown): Promise<UpdateDownloadReply>;
   updateInstall(payload: { version: string }): Promise<NoReply>;

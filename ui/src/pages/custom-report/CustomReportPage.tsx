@@ -238,12 +238,11 @@ export function CustomReportPage() {
           scope.projectId,
           scope.filter,
           basis.initialBalance,
+          basis.currency,
+          basis.leverage,
           undefined,
           undefined,
           format,
-          undefined,
-          basis.currency,
-          basis.leverage,
         ),
       );
       const path = typeof result?.path === "string" ? result.path : "";
