@@ -1,7 +1,5 @@
 // What the engine answers to the import commands: format detection, an import, the CSV repair
 // preview. The pages read these members directly; everything else in an answer is passed on.
-import type { Rec } from "./shape";
-
 export interface FormatDetectionReply {
   /** The detected format, or null when no importer recognised the file. */
   source_type: string | null;
@@ -31,5 +29,9 @@ export interface RepairPreviewReply {
   [key: string]: unknown;
 }
 
-/** An undone import: what was removed. */
-export type UndoImportReply = Rec;
+/** An undone import: the batch, its account and how many trades went with it. */
+export interface UndoImportReply {
+  import_id: string;
+  account_id: string;
+  removed_trades: number;
+}

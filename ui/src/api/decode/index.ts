@@ -29,7 +29,7 @@ export {
   type TradePageReply,
   type TradeReply,
 } from "./lists";
-export { figureOf, isRecord, type DeletedReply, type Rec, type ReplyRecord } from "./shape";
+export { figureOf, isRecord, type DeletedReply, type Rec } from "./shape";
 export {
   decodeRiskPack,
   decodeSlSimulation,
@@ -49,6 +49,7 @@ export type {
   BackupListReply,
   BackupRestoreReply,
   CalendarDailyReply,
+  CalendarEventReply,
   CalendarEventsReply,
   DayTradesReply,
   NoteListReply,

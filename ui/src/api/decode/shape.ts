@@ -28,9 +28,6 @@ export function recordsOf(v: unknown): Rec[] {
 export const figureOf = (v: unknown): number | null =>
   typeof v === "number" && Number.isFinite(v) ? v : null;
 
-/** An engine answer the page does not read member by member: an object of whatever it holds. */
-export type ReplyRecord = Rec;
-
 /** The answer of a removal: `deleted` and the key of what went (`id`, `path`, `event_id`). */
 export interface DeletedReply {
   deleted: boolean;

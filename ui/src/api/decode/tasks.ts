@@ -1,7 +1,5 @@
 // What the engine answers to the background-task commands; progress and the end of a task come
 // as events.
-import type { Rec } from "./shape";
-
 export interface TaskStartedReply {
   task_id: string;
   kind: string;
@@ -22,4 +20,6 @@ export interface TaskRecordReply {
 }
 
 /** The task records, newest first. */
-export type TaskListReply = Rec;
+export interface TaskListReply {
+  items: TaskRecordReply[];
+}

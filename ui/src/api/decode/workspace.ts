@@ -251,6 +251,16 @@ export interface CalendarDailyReply {
   summary?: Rec;
   [key: string]: unknown;
 }
+/** A recorded economic event, as added. */
+export interface CalendarEventReply {
+  id: number;
+  date: string;
+  event: string;
+  impact: string;
+  currency: string;
+  notes: string;
+  [key: string]: unknown;
+}
 export interface CalendarEventsReply {
   available: boolean;
   events: Rec[];

@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventsReply, ComponentStatusReply, CorePackReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, PackReply, PathReply, ProjectListReply, ProjectReply, RenderedReportReply, RepairPreviewReply, ReplyRecord, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SlSimulationReply, StatisticalEvidenceReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, ComponentStatusReply, CorePackReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, PackReply, PathReply, ProjectListReply, ProjectReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SlSimulationReply, StatisticalEvidenceReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -302,7 +302,7 @@ export interface CommandApi {
   getCalendarDaily(accountId?: string | null, projectId?: string | null, filter?: unknown, year?: number | null, month?: number | null): Promise<CalendarDailyReply>;
   getCalendarDayTrades(date: string, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<DayTradesReply>;
   getCalendarEvents(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<CalendarEventsReply>;
-  addEconomicEvent(date: string, event: string, impact?: string | null, currency?: string | null, notes?: string | null): Promise<ReplyRecord>;
+  addEconomicEvent(date: string, event: string, impact?: string | null, currency?: string | null, notes?: string | null): Promise<CalendarEventReply>;
   deleteEconomicEvent(eventId: number): Promise<DeletedReply>;
   createNote(title: string, contentMd?: string | null, projectId?: string | null, accountId?: string | null, template?: string | null, periodStart?: string | null, periodEnd?: string | null, tags?: string[] | null): Promise<NoteReply>;
   listNotes(projectId?: string | null, accountId?: string | null, keyword?: string | null): Promise<NoteListReply>;
