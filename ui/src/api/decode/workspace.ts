@@ -251,16 +251,8 @@ export interface CalendarDailyReply {
   summary?: Rec;
   [key: string]: unknown;
 }
-/** A recorded economic event, as added. */
-export interface CalendarEventReply {
-  id: number;
-  date: string;
-  event: string;
-  impact: string;
-  currency: string;
-  notes: string;
-  [key: string]: unknown;
-}
+/** A recorded economic event, as added: the members its decoded form reads, and the rest. */
+export type CalendarEventReply = CalendarEvent & { [key: string]: unknown };
 export interface CalendarEventsReply {
   available: boolean;
   events: Rec[];
