@@ -224,6 +224,7 @@ const ADDITIONS = [
   "trades.filter_clear",
   "timemachine.speed",
   "timemachine.position",
+  "performance.m_rate_short_span",
 ];
 
 describe("key catalogue", () => {

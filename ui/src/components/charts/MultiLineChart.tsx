@@ -3,7 +3,7 @@ import { useEffect, useRef } from "react";
 import { shownText } from "../../i18n/zhHant";
 import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
-import { normalizeChartSeries } from "./chartData";
+import { normalizeChartSeries, type SameTimeRule } from "./chartData";
 import { resolveColor } from "./themeColors";
 import { baseOptions, useChart } from "./useChart";
 
@@ -11,6 +11,8 @@ export interface LineSeriesInput {
   label: string;
   color: string;
   data: ReadonlyArray<{ time: unknown; value: unknown }>;
+  /** Rows sharing a chart second: the later one (default) or the lowest. */
+  sameTime?: SameTimeRule;
 }
 
 export interface MultiLineChartProps {
@@ -60,6 +62,7 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
         entry.data,
         (r) => r.time,
         (r) => r.value,
+        entry.sameTime,
       );
       line.setData(points.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })));
       return line;

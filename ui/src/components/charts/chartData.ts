@@ -39,16 +39,29 @@ function sortedByTime(byTime: Map<number, number>): ChartPoint[] {
   return Array.from(byTime, ([time, value]) => ({ time, value })).sort((a, b) => a.time - b.time);
 }
 
+/**
+ * How rows that fall on one chart second become one point: "last" keeps the later row (a level
+ * such as equity at the end of that second); "min" keeps the lowest (a trough, such as an
+ * underwater curve whose deepest point would otherwise vanish behind a later recovery).
+ */
+export type SameTimeRule = "last" | "min";
+
 export function normalizeChartSeries<R>(
   rows: readonly R[] | null | undefined,
   timeOf: (row: R) => unknown,
   valueOf: (row: R) => unknown,
+  sameTime: SameTimeRule = "last",
 ): ChartPoint[] {
   const byTime = new Map<number, number>();
   (rows ?? []).forEach((row, i) => {
     const value = readValue(valueOf(row));
     if (!Number.isFinite(value)) return;
     const time = toChartTime(timeOf(row), i);
+    const earlier = byTime.get(time);
+    if (sameTime === "min" && earlier !== undefined) {
+      byTime.set(time, Math.min(earlier, value));
+      return;
+    }
     byTime.delete(time); // a later row replaces the earlier one
     byTime.set(time, value);
   });

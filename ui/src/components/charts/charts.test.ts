@@ -59,6 +59,27 @@ describe("normalizeChartSeries", () => {
       ),
     ).toEqual([]);
   });
+
+  it("keeps the deepest row of a shared time for a trough curve", () => {
+    // Trades closing in one second: the trough at -2.59 must not vanish behind the recovery.
+    const rows = [
+      { t: "2024-01-02T10:00:00Z", v: -0.4 },
+      { t: "2024-01-02T10:00:00Z", v: -2.59 },
+      { t: "2024-01-02T10:00:00Z", v: 0 },
+      { t: "2024-01-02T11:00:00Z", v: -0.6 },
+    ];
+    expect(
+      normalizeChartSeries(
+        rows,
+        (r) => r.t,
+        (r) => r.v,
+        "min",
+      ),
+    ).toEqual([
+      { time: 1704189600, value: -2.59 },
+      { time: 1704193200, value: -0.6 },
+    ]);
+  });
 });
 
 describe("array extremes", () => {

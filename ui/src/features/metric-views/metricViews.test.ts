@@ -362,6 +362,16 @@ describe("performanceSummary", () => {
     expect(s.monthlyProjectionProfit).toBeCloseTo(304.375, 9);
   });
 
+  it.each([
+    [0.6375, null, null],
+    [1, 100, 3043.75],
+  ])("gives a span of %d days a daily rate %j and a month's pace %j", (span, daily, month) => {
+    const s = performanceSummary({ net_profit: 100, analysis_span_days: span }, null, [], t);
+    expect(s.naturalDayAvgProfit).toBe(daily);
+    expect(s.dailyAvgProfit).toBe(daily);
+    expect(s.monthlyProjectionProfit).toBe(month);
+  });
+
   it("computes the fallback SQN from the win and loss averages", () => {
     // sample: 100, 100, -50, 0; mean given as 37.5
     const m = {

@@ -138,7 +138,9 @@ export function performanceSummary(
 
   const exact = ann.spanDaysExact;
   const avgTrade = n !== null && n > 0 ? ratio(profit, n) : null;
-  const dailyAvg = exact !== null && exact > 0 ? ratio(profit, exact) : null;
+  // A rate is not extrapolated from a span shorter than its own unit: a few hours of trading
+  // would otherwise read as more profit per day (and per month) than the whole sample made.
+  const dailyAvg = exact !== null && exact >= 1 ? ratio(profit, exact) : null;
   const tradingDayCount = countTradingDays(metrics);
   const longEnough = exact !== null && exact >= MONTH_DAYS;
 

@@ -1174,6 +1174,8 @@ const en: Record<string, string> = {
   "performance.m_monthly_projection": "Monthly pace projection",
   "performance.m_monthly_projection_hint":
     "Less than one full month of data; a pace projection only",
+  "performance.m_rate_short_span":
+    "The sample spans less than a day; no daily or monthly rate is extrapolated",
   "performance.m_mt5_report_sharpe": "MT5 report Sharpe",
   "performance.m_pf": "Profit factor",
   "performance.m_r_exp": "R expectancy",

@@ -1078,6 +1078,7 @@ const zh: Record<string, string> = {
   "performance.m_monthly_avg": "月均利润",
   "performance.m_monthly_projection": "按当前速度月化推算",
   "performance.m_monthly_projection_hint": "样本不足一个完整月，仅作速度推算",
+  "performance.m_rate_short_span": "样本跨度不足一天，不按日或按月推算",
   "performance.m_mt5_report_sharpe": "MT5 报告夏普",
   "performance.m_pf": "盈亏因子",
   "performance.m_r_exp": "R 期望值",

@@ -115,7 +115,14 @@ export function DrawdownPage() {
   const series = useMemo(
     () =>
       dd
-        ? [{ label: t("drawdown.underwater"), color: "var(--danger)", data: underwaterSeries(dd) }]
+        ? [
+            {
+              label: t("drawdown.underwater"),
+              color: "var(--danger)",
+              data: underwaterSeries(dd),
+              sameTime: "min" as const,
+            },
+          ]
         : [],
     [dd],
   );

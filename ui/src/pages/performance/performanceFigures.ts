@@ -91,6 +91,7 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
   const pf = m.profit_factor;
   const wr = m.win_rate;
   const monthlyAbsent = s.monthlyAvgProfit === null;
+  const shortSpan = s.spanDaysExact !== null && s.spanDaysExact < 1;
   figures.push(
     {
       key: "profit_factor",
@@ -129,6 +130,7 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
       label: t("performance.m_daily_avg"),
       value: money(s.naturalDayAvgProfit),
       tone: signTone(s.naturalDayAvgProfit),
+      hint: shortSpan ? t("performance.m_rate_short_span") : undefined,
     },
     {
       key: "trading_day_avg",
@@ -146,7 +148,9 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
           label: t("performance.m_monthly_projection"),
           value: money(s.monthlyProjectionProfit),
           tone: signTone(s.monthlyProjectionProfit),
-          hint: t("performance.m_monthly_projection_hint"),
+          hint: shortSpan
+            ? t("performance.m_rate_short_span")
+            : t("performance.m_monthly_projection_hint"),
         }
       : {
           key: "monthly",

@@ -1,4 +1,5 @@
 import { useMemo, useState } from "react";
+import { BrandQr } from "./BrandQr";
 import { useTranslation } from "react-i18next";
 import { Download, Play, RefreshCw, ShieldCheck, Sparkles } from "lucide-react";
 import { Button } from "../../components/analysis/Button";
@@ -156,8 +157,6 @@ function UpdateCard() {
 function BrandCard() {
   const { t } = useTranslation();
   const brand = useMemo(() => builtinBrand(), []);
-  const [failedFor, setFailedFor] = useState<string | null>(null);
-  const qrFailed = !brand.qrCodeUrl || failedFor === brand.qrCodeUrl;
   const facts: [string, string][] = [
     ["settings.brand.site_name", brand.siteName],
     ["settings.brand.site_url", brand.siteUrl],
@@ -186,19 +185,7 @@ function BrandCard() {
           </div>
         ))}
       </dl>
-      <div className="mt-3 flex items-center gap-3 text-sm">
-        <span>{t("settings.brand.scan_wechat")}</span>
-        {qrFailed ? (
-          <span className="text-xs text-text-muted">{t("settings.brand.qr_failed")}</span>
-        ) : (
-          <img
-            src={brand.qrCodeUrl}
-            alt={t("settings.brand.qr_alt")}
-            className="h-20 w-20 rounded bg-white p-1"
-            onError={() => setFailedFor(brand.qrCodeUrl)}
-          />
-        )}
-      </div>
+      <BrandQr src={brand.qrCodeUrl} />
     </section>
   );
 }
