@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "common/time_text.hpp"
 #include "kovra/text.hpp"
@@ -12,9 +13,18 @@ using Json = nlohmann::json;
 
 namespace {
 
+Failure too_many(const char* key) {
+  return invalid_params(std::string("filter.") + key + " must hold at most " +
+                        std::to_string(kMaxFilterItems) + " items");
+}
+
+// The distinct texts of the list in their first order; a repeated one is kept once, found in a
+// hash set so a long list costs linear time.
 Result<std::vector<std::string>> read_texts(const Json& v, const char* key, bool upper) {
   if (!v.is_array()) return invalid_params(std::string("filter.") + key + " must be a list");
+  if (v.size() > kMaxFilterItems) return too_many(key);
   std::vector<std::string> out;
+  std::unordered_set<std::string> seen;
   for (const auto& e : v) {
     if (!e.is_string()) {
       return invalid_params(std::string("filter.") + key + " must hold strings");
@@ -24,7 +34,7 @@ Result<std::vector<std::string>> read_texts(const Json& v, const char* key, bool
       std::transform(s.begin(), s.end(), s.begin(),
                      [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     }
-    out.push_back(std::move(s));
+    if (seen.insert(s).second) out.push_back(std::move(s));
   }
   return out;
 }
@@ -68,10 +78,12 @@ Result<TradeFilter> read_filter(const Json& value, TradeFilter f) {
   }
   if (auto it = value.find("magics"); it != value.end() && !it->is_null()) {
     if (!it->is_array()) return invalid_params("filter.magics must be a list");
+    if (it->size() > kMaxFilterItems) return too_many("magics");
     f.magics.clear();
+    std::unordered_set<std::int64_t> seen;
     for (const auto& e : *it) {
       if (!e.is_number_integer()) return invalid_params("filter.magics must hold integers");
-      f.magics.push_back(e.get<std::int64_t>());
+      if (seen.insert(e.get<std::int64_t>()).second) f.magics.push_back(e.get<std::int64_t>());
     }
   }
   for (auto [key, target] : {std::pair{"only_with_sl", &f.only_with_sl},
