@@ -417,7 +417,7 @@ export interface CommandApi {
   psychologyFatigue(accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
   psychologyWeeklyEmotion(accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
   exportReport(options: { projectId?: string | null; accountId?: string | null; format?: string | null; filter?: unknown; template?: string | null; outputPath?: string | null; preview?: boolean | null; initialBalance?: number | null; currency?: string | null; leverage?: number | null; [key: string]: unknown }): Promise<any>;
-  reportAttest(payload: unknown): Promise<any>;
+  reportAttest(payload: Record<string, unknown>): Promise<any>;
   getCostTransparency(accountId?: unknown, projectId?: unknown, filter?: unknown, initialBalance?: unknown): Promise<any>;
   getParetoConcentration(accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
   getTradingStyle(accountId?: unknown, projectId?: unknown, filter?: unknown): Promise<any>;
