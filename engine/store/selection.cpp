@@ -158,12 +158,19 @@ SqlCondition selection_condition(const Selection& s) {
     c.sql += " AND " + column + " IN " + placeholders(c.args.size() + 1, values.size());
     for (const auto& v : values) c.args.emplace_back(v);
   };
+  // A filter's list goes as one JSON text: SQLite resolves numbered parameters by a scan of
+  // those before, so thousands of them cost quadratic time to prepare.
+  auto add_json_list = [&](const std::string& column, const auto& values) {
+    c.args.emplace_back(Json(values).dump(-1, ' ', false, Json::error_handler_t::replace));
+    c.sql += " AND " + column + " IN (SELECT value FROM json_each(?" +
+             std::to_string(c.args.size()) + "))";
+  };
   c.sql = "1 = 1";
   add_list("account_id", s.account_ids);
   const TradeFilter& f = s.filter;
-  if (!f.symbols.empty()) add_list("UPPER(symbol)", f.symbols);
-  if (!f.magics.empty()) add_list("magic", f.magics);
-  if (!f.sides.empty()) add_list("side", f.sides);
+  if (!f.symbols.empty()) add_json_list("UPPER(symbol)", f.symbols);
+  if (!f.magics.empty()) add_json_list("magic", f.magics);
+  if (!f.sides.empty()) add_json_list("side", f.sides);
   if (f.only_with_sl) c.sql += " AND sl IS NOT NULL AND sl <> 0";
   if (f.exclude_outliers) c.sql += " AND is_outlier = 0";
   if (f.close_from) {

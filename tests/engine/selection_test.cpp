@@ -167,9 +167,10 @@ TEST_F(SelectionTest, FilterListsAreBounded) {
     EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS");
     EXPECT_EQ(r.error().message, message);
   }
-  auto project = call("projects.create", {{"name", "P"}, {"account_ids", names}});
+  const std::vector<std::string> ids(store::kMaxProjectAccounts + 1, account_a_);
+  auto project = call("projects.create", {{"name", "P"}, {"account_ids", ids}});
   ASSERT_FALSE(project.has_value());
-  EXPECT_EQ(project.error().message, "account_ids must hold at most 10000 items");
+  EXPECT_EQ(project.error().message, "account_ids must hold at most 1000 items");
 }
 
 TEST_F(SelectionTest, TicketsSortByTheirNumber) {
