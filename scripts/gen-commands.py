@@ -46,7 +46,7 @@ SHAPES = {"object": "Object", "argument": "Argument", "null": "Null"}
 COMMAND_KEYS = {"name", "client", "form", "long_lived", "call", "aliases", "state", "selection",
                 "args", "client_params", "result", "forward", "body", "built"}
 ARG_KEYS = {"name", "type", "required", "default", "client_default", "record"}
-RECORD_KEYS = {"name", "fields", "array_form"}
+RECORD_KEYS = {"name", "fields", "array_form", "whole"}
 FIELD_KEYS = {"key", "type", "required", "client_default"}
 FORWARD_KEYS = {"method", "shape", "params", "file"}
 PARAM_KEYS = {"key", "only_when_true"}
@@ -110,9 +110,17 @@ def value_fits(type_name, value):
 
 
 def check_record(where, record):
-    check_keys(where, record, RECORD_KEYS, ("name", "fields"))
+    whole = record.get("whole", False)
+    if not isinstance(whole, bool):
+        fail(where, "whole must be true or false")
+    check_keys(where, record, RECORD_KEYS, ("name",) if whole else ("name", "fields"))
     if not re.match(r"^[A-Z][A-Za-z0-9]*$", str(record["name"])):
         fail(where, f"bad record name {record['name']!r}")
+    if whole:
+        # An object taken whole, every member as it came: no fields, no array form.
+        if "fields" in record or record.get("array_form", False):
+            fail(where, "a record taken whole has no fields and no array form")
+        return
     if not isinstance(record["fields"], list) or not record["fields"]:
         fail(where, "a record needs fields")
     seen = set()
@@ -480,6 +488,9 @@ def cxx_rows(groups):
                 if a["type"] != "record":
                     continue
                 r = a["record"]
+                if r.get("whole"):
+                    w(f"constexpr RecordSpec {cid}Record{{{cxx_string(r['name'])}, {{}}, false, true}};")
+                    continue
                 fields = ", ".join(
                     f'FieldSpec{{{cxx_string(f["key"])}, ArgType::{ARG_TYPES[f["type"]][0]}, '
                     f'{"true" if f.get("required") else "false"}}}' for f in r["fields"])
@@ -573,6 +584,8 @@ def ts_optional(t):
 
 
 def ts_type(type_name, record=None):
+    if type_name == "record" and record.get("whole"):
+        return "Record<string, unknown>"
     if type_name == "record":
         members = "; ".join(
             f'{f["key"]}: {ts_type(f["type"])}' if f.get("required") else

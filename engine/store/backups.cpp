@@ -146,31 +146,66 @@ Result<fs::path> backups_dir(const fs::path& workspace) {
   return workspace_folder(workspace, kBackupsFolder);
 }
 
-}  // namespace
-
-std::string archive_defect(const fs::path& file) {
-  auto db = Database::open(file, true);
-  if (!db) return db.error().message;
-  auto check = db->prepare("PRAGMA integrity_check");
-  if (!check) return check.error().message;
-  auto row = check->step();
-  if (!row) return row.error().message;
-  if (!*row || check->text(0) != "ok") {
-    return *row ? "integrity check: " + check->text(0) : "integrity check gave no answer";
+// A file of our own that goes when it leaves scope, with its journal.
+struct TemporaryFile {
+  fs::path path;
+  explicit TemporaryFile(fs::path p) : path(std::move(p)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    std::error_code ec;
+    fs::remove(path, ec);
+    fs::remove(path.string() + "-journal", ec);
   }
-  auto version = db->prepare("PRAGMA user_version");
-  if (!version || !version->step()) return "cannot read the schema version";
-  const std::int64_t v = version->int64(0);
-  if (v < 1) return "not a workspace database";
-  if (v > schema_version()) return "written by a newer engine (schema " + std::to_string(v) + ")";
-  auto tables = db->prepare(
-      "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-      "('accounts', 'imports', 'trades', 'cash_flows', 'projects')");
-  if (!tables) return tables.error().message;
-  auto counted = tables->step();
-  if (!counted || !*counted || tables->int64(0) != 5) return "not a workspace database";
-  return {};
+};
+
+Result<std::int64_t> page_size_of(Database& db) {
+  KOVRA_TRY(auto stmt, db.prepare("PRAGMA page_size"));
+  KOVRA_TRY(auto row, stmt.step());
+  if (!row) return storage_failure("cannot read the page size");
+  return stmt.int64(0);
 }
+
+Failure cannot_restore(const std::string& cause) {
+  return refused("the backup cannot be restored: " + cause);
+}
+
+// Copies the archive into `scratch`, checks its schema for its version, brings it up to this
+// engine's schema, checks it again with its content, and gives it the live database's page
+// size, so that copying it into the live database is one plain write.
+Status prepare_scratch(const fs::path& archive, const fs::path& scratch, std::int64_t page_size) {
+  {
+    auto source = Database::open(archive, true);
+    if (!source) return cannot_restore(source.error().message);
+    KOVRA_TRY(auto dest, Database::open(scratch));
+    // A fresh file in rollback-journal mode takes the archive's page size, whatever it is.
+    if (auto s = copy_database(dest.handle(), source->handle()); !s) {
+      return cannot_restore(s.error().message);
+    }
+  }
+  KOVRA_TRY(auto db, Database::open(scratch));
+  auto version = archive_version(db);
+  if (!version) return cannot_restore(version.error().message);
+  // Integrity first: a damaged file can answer the schema questions wrongly.
+  if (auto defect = integrity_defect(db); !defect.empty()) return cannot_restore(defect);
+  if (auto defect = schema_defect(db, *version); !defect.empty()) return cannot_restore(defect);
+  if (auto s = migrate(db); !s) {
+    return cannot_restore("bringing it up to this version failed: " + s.error().message);
+  }
+  if (auto defect = schema_defect(db, schema_version()); !defect.empty()) {
+    return cannot_restore(defect);
+  }
+  if (auto defect = content_defect(db); !defect.empty()) return cannot_restore(defect);
+  KOVRA_TRY(auto own, page_size_of(db));
+  if (own != page_size) {
+    KOVRA_TRY_VOID(db.exec("PRAGMA page_size = " + std::to_string(page_size) + "; VACUUM;"));
+    KOVRA_TRY(own, page_size_of(db));
+    if (own != page_size) return storage_failure("cannot give the copy the workspace's page size");
+  }
+  return ok_status();
+}
+
+}  // namespace
 
 Result<Json> create_backup(Store& store, const fs::path& workspace,
                            const std::optional<std::string>& name) {
@@ -231,22 +266,37 @@ Result<Json> restore_backup(Store& store, const fs::path& workspace, const std::
   std::lock_guard lock(g_backup_mutex);
   KOVRA_TRY(auto dir, backups_dir(workspace));
   KOVRA_TRY(auto file, archive_path(dir, path, true));
-  if (std::string defect = archive_defect(file); !defect.empty()) {
-    return refused("the backup cannot be restored: " + defect);
-  }
   remove_stale_temporaries(dir);
+  KOVRA_TRY(auto live, store.connect());
+  KOVRA_TRY(auto page_size, page_size_of(live.db()));
+
+  const TemporaryFile scratch(dir / (".tmp-" + new_id() + kBackupExtension));
+  KOVRA_TRY_VOID(prepare_scratch(file, scratch.path, page_size));
+
   const fs::path rollback = dir / (std::string(kRollbackPrefix) + file_stamp() + "_" +
                                    new_id().substr(0, 8) + kBackupExtension);
   KOVRA_TRY_VOID(write_archive(store, dir, rollback));
-
-  KOVRA_TRY(auto archive, Database::open(file, true));
-  KOVRA_TRY(auto live, store.connect());
-  KOVRA_TRY_VOID(copy_database(live->handle(), archive.handle()));
-  // An archive of an older engine is brought up to this schema; the empty transaction marks the
-  // data as changed for every cached read.
-  KOVRA_TRY_VOID(migrate(live.db()));
-  KOVRA_TRY(auto tx, Transaction::begin(live.db()));
-  KOVRA_TRY_VOID(tx.commit());
+  KOVRA_TRY(auto checked, Database::open(scratch.path, true));
+  // One write transaction: the live data is replaced whole or stays as it was.
+  if (auto copied = copy_database(live->handle(), checked.handle()); !copied) {
+    std::error_code ec;
+    fs::remove(rollback, ec);
+    return storage_failure("the backup was not restored, the workspace is unchanged: " +
+                           copied.error().message);
+  }
+  // The empty transaction marks the data as changed for every cached read.
+  Status marked = ok_status();
+  if (auto tx = Transaction::begin(live.db()); tx) {
+    marked = tx->commit();
+  } else {
+    marked = tx.take_error();
+  }
+  if (!marked) {
+    return storage_failure("the backup was restored (the replaced data is kept as " +
+                           rollback.filename().string() +
+                           "), but analyses may show the old data until the engine restarts: " +
+                           marked.error().message);
+  }
   return Json{{"note", "已从备份 " + file.stem().string() + " 还原；原数据已保存为 " +
                            rollback.filename().string()},
               {"restored_from", file.string()},

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "store/archive_check.hpp"
 #include "store/store.hpp"
 
 namespace kovra::engine::store {
@@ -23,12 +24,10 @@ Result<nlohmann::json> create_backup(Store& store, const std::filesystem::path& 
 // The archives, newest first.
 Result<nlohmann::json> list_backups(const std::filesystem::path& workspace);
 Status delete_backup(const std::filesystem::path& workspace, const std::string& path);
-// Checks the archive, keeps the current data as a rollback file, then replaces the database's
-// content with the archive's in one write.
+// Copies the archive to a scratch file, brings it up to this schema and checks it there; only
+// when every check passed is the current data kept as a rollback file and the database's
+// content replaced by the scratch copy's in one write. A refused archive changes nothing.
 Result<nlohmann::json> restore_backup(Store& store, const std::filesystem::path& workspace,
                                       const std::string& path);
-
-// The archive's defects, empty when it is an intact workspace database this engine can read.
-std::string archive_defect(const std::filesystem::path& file);
 
 }  // namespace kovra::engine::store

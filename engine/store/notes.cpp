@@ -177,8 +177,11 @@ Result<Json> list_notes(Database& db, const NoteScope& scope,
   if (keyword && !trimmed(*keyword).empty()) {
     args.push_back(like_pattern(trimmed(*keyword)));
     const std::string n = std::to_string(args.size());
+    // Tags match by their values: the list's JSON text would let "[", "," or a quote match.
     sql += " AND (title LIKE ?" + n + " ESCAPE '\\' OR content_md LIKE ?" + n +
-           " ESCAPE '\\' OR tags_json LIKE ?" + n + " ESCAPE '\\')";
+           " ESCAPE '\\' OR CASE WHEN json_valid(tags_json) THEN EXISTS (SELECT 1 FROM "
+           "json_each(notes.tags_json) AS tag WHERE tag.type = 'text' AND tag.value LIKE ?" +
+           n + " ESCAPE '\\') ELSE 0 END)";
   }
   sql += " ORDER BY revision DESC LIMIT " + std::to_string(kMaxListed);
   KOVRA_TRY(auto stmt, db.prepare(sql));

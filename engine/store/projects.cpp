@@ -69,6 +69,10 @@ Result<ProjectFields> read_fields(const Json& r) {
   }
   if (auto it = r.find("account_ids"); it != r.end() && !it->is_null()) {
     if (!it->is_array()) return invalid_params("account_ids must be a list of strings");
+    if (it->size() > kMaxProjectAccounts) {
+      return invalid_params("account_ids must hold at most " + std::to_string(kMaxProjectAccounts) +
+                            " items");
+    }
     for (const auto& e : *it) {
       if (!e.is_string()) return invalid_params("account_ids must be a list of strings");
     }

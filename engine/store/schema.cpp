@@ -298,7 +298,9 @@ std::span<const Migration> migrations() { return kMigrations; }
 
 int schema_version() { return kMigrations[std::size(kMigrations) - 1].version; }
 
-Status migrate(Database& db) {
+Status migrate(Database& db) { return migrate(db, schema_version()); }
+
+Status migrate(Database& db, int target) {
   KOVRA_TRY(auto version, current_version(db));
   if (version > schema_version()) {
     return make_failure(FailureCode::SchemaTooNew,
@@ -306,7 +308,7 @@ Status migrate(Database& db) {
                             std::to_string(version) + ")");
   }
   for (const Migration& m : kMigrations) {
-    if (m.version <= version) continue;
+    if (m.version <= version || m.version > target) continue;
     KOVRA_TRY(auto tx, Transaction::begin(db));
     if (auto s = db.exec(m.sql); !s) return s;
     if (auto s = db.exec("PRAGMA user_version = " + std::to_string(m.version)); !s) return s;

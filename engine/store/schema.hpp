@@ -19,5 +19,7 @@ int schema_version();
 
 // Applies every migration above the database's version, each in its own transaction.
 Status migrate(Database& db);
+// The same, stopping at `target`: the schema a database of that version holds.
+Status migrate(Database& db, int target);
 
 }  // namespace kovra::engine::store

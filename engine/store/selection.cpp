@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "common/time_text.hpp"
 #include "kovra/text.hpp"
@@ -12,9 +13,18 @@ using Json = nlohmann::json;
 
 namespace {
 
+Failure too_many(const char* key) {
+  return invalid_params(std::string("filter.") + key + " must hold at most " +
+                        std::to_string(kMaxFilterItems) + " items");
+}
+
+// The distinct texts of the list in their first order; a repeated one is kept once, found in a
+// hash set so a long list costs linear time.
 Result<std::vector<std::string>> read_texts(const Json& v, const char* key, bool upper) {
   if (!v.is_array()) return invalid_params(std::string("filter.") + key + " must be a list");
+  if (v.size() > kMaxFilterItems) return too_many(key);
   std::vector<std::string> out;
+  std::unordered_set<std::string> seen;
   for (const auto& e : v) {
     if (!e.is_string()) {
       return invalid_params(std::string("filter.") + key + " must hold strings");
@@ -24,7 +34,7 @@ Result<std::vector<std::string>> read_texts(const Json& v, const char* key, bool
       std::transform(s.begin(), s.end(), s.begin(),
                      [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     }
-    out.push_back(std::move(s));
+    if (seen.insert(s).second) out.push_back(std::move(s));
   }
   return out;
 }
@@ -68,10 +78,12 @@ Result<TradeFilter> read_filter(const Json& value, TradeFilter f) {
   }
   if (auto it = value.find("magics"); it != value.end() && !it->is_null()) {
     if (!it->is_array()) return invalid_params("filter.magics must be a list");
+    if (it->size() > kMaxFilterItems) return too_many("magics");
     f.magics.clear();
+    std::unordered_set<std::int64_t> seen;
     for (const auto& e : *it) {
       if (!e.is_number_integer()) return invalid_params("filter.magics must hold integers");
-      f.magics.push_back(e.get<std::int64_t>());
+      if (seen.insert(e.get<std::int64_t>()).second) f.magics.push_back(e.get<std::int64_t>());
     }
   }
   for (auto [key, target] : {std::pair{"only_with_sl", &f.only_with_sl},
@@ -146,12 +158,19 @@ SqlCondition selection_condition(const Selection& s) {
     c.sql += " AND " + column + " IN " + placeholders(c.args.size() + 1, values.size());
     for (const auto& v : values) c.args.emplace_back(v);
   };
+  // A filter's list goes as one JSON text: SQLite resolves numbered parameters by a scan of
+  // those before, so thousands of them cost quadratic time to prepare.
+  auto add_json_list = [&](const std::string& column, const auto& values) {
+    c.args.emplace_back(Json(values).dump(-1, ' ', false, Json::error_handler_t::replace));
+    c.sql += " AND " + column + " IN (SELECT value FROM json_each(?" +
+             std::to_string(c.args.size()) + "))";
+  };
   c.sql = "1 = 1";
   add_list("account_id", s.account_ids);
   const TradeFilter& f = s.filter;
-  if (!f.symbols.empty()) add_list("UPPER(symbol)", f.symbols);
-  if (!f.magics.empty()) add_list("magic", f.magics);
-  if (!f.sides.empty()) add_list("side", f.sides);
+  if (!f.symbols.empty()) add_json_list("UPPER(symbol)", f.symbols);
+  if (!f.magics.empty()) add_json_list("magic", f.magics);
+  if (!f.sides.empty()) add_json_list("side", f.sides);
   if (f.only_with_sl) c.sql += " AND sl IS NOT NULL AND sl <> 0";
   if (f.exclude_outliers) c.sql += " AND is_outlier = 0";
   if (f.close_from) {

@@ -11,6 +11,12 @@
 
 namespace kovra::engine::store {
 
+// The most entries one list of a filter may hold: far above the symbols or magic numbers of any
+// account, and small enough that every statement built from the lists stays cheap.
+inline constexpr std::size_t kMaxFilterItems = 10000;
+// The most accounts one project may combine; each is one statement parameter of every read.
+inline constexpr std::size_t kMaxProjectAccounts = 1000;
+
 struct TradeFilter {
   std::vector<std::string> symbols;  // upper-case
   std::vector<std::int64_t> magics;

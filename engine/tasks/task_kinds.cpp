@@ -1,8 +1,10 @@
 #include "tasks/task_kinds.hpp"
 
 #include <functional>
+#include <kovra/whatif_request.hpp>
 
 #include "analysis/analysis_data.hpp"
+#include "analysis/core_requests.hpp"
 #include "analysis/risk_budget.hpp"
 #include "common/time_text.hpp"
 #include "methods/core_bridge.hpp"
@@ -75,6 +77,19 @@ void finish_whatif(const analysis::AnalysisData& data, Json& out) {
   }
 }
 
+// The what-if scenarios, each also telling which rules and trades made it; the core runs them
+// in one call, like a core kind.
+Result<Json> whatif_kind(methods::MethodContext& ctx, const Json& params, TaskControl& control) {
+  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, params));
+  if (control.cancelled()) return Failure{"TASK.CANCELLED", "任务已取消", nullptr};
+  control.progress(0, 1, "正在计算");
+  KOVRA_TRY(auto out, methods::core_outcome(compute::whatif::run_explained(
+                          analysis::whatif_request(data, params).request)));
+  finish_whatif(data, out);
+  control.progress(1, 1, "已完成");
+  return out;
+}
+
 Result<Json> risk_budget_kind(methods::MethodContext& ctx, const Json& params,
                               TaskControl& control) {
   KOVRA_TRY(auto p, analysis::read_risk_budget_params(params));
@@ -96,7 +111,7 @@ Result<Json> risk_budget_kind(methods::MethodContext& ctx, const Json& params,
 
 std::map<std::string, TaskKind> builtin_task_kinds() {
   return {{"montecarlo", core_kind("montecarlo", "montecarlo.run_montecarlo")},
-          {"whatif", core_kind("whatif", "whatif.run", finish_whatif)},
+          {"whatif", whatif_kind},
           {"risk_budget", risk_budget_kind}};
 }
 

@@ -108,6 +108,10 @@ ArgType element_type(ArgType list) {
 }
 
 Decoded decode_record(const nlohmann::json& v, const RecordSpec& r) {
+  if (r.whole) {
+    if (v.is_object()) return v;
+    return invalid_type(v, ArgType::Record, &r);
+  }
   nlohmann::json out = nlohmann::json::object();
   if (v.is_object()) {
     for (const auto& f : r.fields) {
@@ -158,7 +162,8 @@ std::variant<CallBody, std::string> CallBody::parse(std::string_view body) {
   if (compute::json_text_nests_deeper_than(body, kMaxBodyDepth))
     return "the argument body nests deeper than " + std::to_string(kMaxBodyDepth) + " levels";
   auto parsed = nlohmann::json::parse(body, nullptr, false);
-  if (parsed.is_discarded()) return std::string("the argument body is not JSON text");
+  // Not JSON text: raw bytes, which the command's own arguments then refuse one by one.
+  if (parsed.is_discarded()) return CallBody{std::nullopt, true};
   return CallBody{std::move(parsed), false};
 }
 

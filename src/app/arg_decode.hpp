@@ -25,7 +25,8 @@ struct CallBody {
   // An empty body is no argument object; a body that is not JSON text, or nests deeper than
   // kMaxBodyDepth, is raw bytes.
   static CallBody from_http(const std::string& body);
-  // The body of a page's call, or why it is refused (not JSON text, too deep).
+  // The body of a page's call (raw bytes when it is not JSON text), or why it is refused before
+  // the command is looked up: nested too deep to parse safely.
   static std::variant<CallBody, std::string> parse(std::string_view body);
 };
 

@@ -44,11 +44,12 @@ struct FieldSpec {
 };
 
 // A named record argument; accepted as an object and, when `array_form`, as an array of its
-// field values in field order.
+// field values in field order. A record taken `whole` is any object, every member kept.
 struct RecordSpec {
   std::string_view name;  // "LogPayload": decoding failures name it "struct LogPayload"
   std::span<const FieldSpec> fields;
   bool array_form = true;
+  bool whole = false;
 };
 
 struct ParamSpec {

@@ -162,9 +162,8 @@ Result<nlohmann::ordered_json> parse_record(const std::string& body) {
 }  // namespace
 
 Result<CommandValue> kovra_report_attest(const CommandContext& ctx) {
+  // The shell has taken the payload as a record: always an object.
   json payload = ctx.args.json(0);
-  if (!payload.is_object())
-    return AppError::invalid_params("invalid type: payload must be a JSON object");
   if (!payload.contains("appVersion")) payload["appVersion"] = std::string(sidecar::kAppVersion);
   if (!payload.contains("sidecarVersion")) {
     if (auto v = engine_version(*ctx.state)) payload["sidecarVersion"] = *v;

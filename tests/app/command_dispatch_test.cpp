@@ -83,6 +83,10 @@ struct DecodeCase {
   const char* value;  // dumped JSON of the answer
 };
 
+// Text that is not JSON is no reason to refuse a call before its command is known: it is raw
+// bytes, which every argument of the command then refuses.
+constexpr const char* kRawBytes = "raw bytes";
+
 TEST(CommandDispatch, CallBodiesAreCheckedBeforeParsing) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const std::pair<std::string, const char*> cases[] = {
@@ -94,13 +98,14 @@ TEST(CommandDispatch, CallBodiesAreCheckedBeforeParsing) {
       {std::string(129, '[') + std::string(129, ']'),
        "the argument body nests deeper than 128 levels"},
       {deep, "the argument body nests deeper than 128 levels"},
-      {"not json", "the argument body is not JSON text"},
-      {"{} trailing", "the argument body is not JSON text"},
+      {"not json", kRawBytes},
+      {"{} trailing", kRawBytes},
   };
   for (const auto& [text, why] : cases) {
     auto parsed = CallBody::parse(text);
-    if (why == nullptr) {
-      EXPECT_TRUE(std::holds_alternative<CallBody>(parsed)) << text;
+    if (why == nullptr || why == kRawBytes) {
+      ASSERT_TRUE(std::holds_alternative<CallBody>(parsed)) << text;
+      EXPECT_EQ(std::get<CallBody>(parsed).raw, why == kRawBytes) << text;
     } else {
       ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text.substr(0, 40);
       EXPECT_EQ(std::get<std::string>(parsed), why);

@@ -141,6 +141,17 @@ class Manifests(unittest.TestCase):
             ("bad wire name", with_changes(GOOD, ["name"], "kovra_Get"), "bad command name"),
             ("form without client", with_changes(GOOD, ["client"], KeyError),
              "form needs a client method"),
+            ("record taken whole with fields",
+             with_changes(GOOD, ["args", 0], {"name": "payload", "type": "record", "record": {
+                 "name": "Whole", "whole": True, "fields": [{"key": "a", "type": "text"}]}}),
+             "a record taken whole has no fields"),
+            ("record taken whole in array form",
+             with_changes(GOOD, ["args", 0], {"name": "payload", "type": "record", "record": {
+                 "name": "Whole", "whole": True, "array_form": True}}),
+             "a record taken whole has no fields"),
+            ("record without fields", with_changes(GOOD, ["args", 0], {
+                "name": "payload", "type": "record", "record": {"name": "Bare"}}),
+             "missing key 'fields'"),
             ("file rule on a missing argument",
              with_changes(GOOD, ["forward", "file"],
                           {"arg": "path", "extensions": ["csv"], "max_bytes": 1}),

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/command_table.hpp"
@@ -94,6 +96,54 @@ TEST(CommandManifests, ForwardedMethodsExist) {
     ++forwarded;
   }
   EXPECT_GT(forwarded, 0);
+}
+
+// The command names and `name_*` patterns the README's "What it does not do yet" gives.
+std::vector<std::string> readme_not_built() {
+  std::ifstream in(std::filesystem::path(KOVRA_SOURCE_DIR) / "README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  const auto from = all.find("## What it does not do yet");
+  if (from == std::string::npos) return {};
+  const auto to = all.find("\n## ", from + 1);
+  const std::string section = all.substr(from, to == std::string::npos ? to : to - from);
+  std::vector<std::string> out;
+  const std::regex name("`(kovra_[a-z0-9_]+\\*?)`");
+  for (auto it = std::sregex_iterator(section.begin(), section.end(), name);
+       it != std::sregex_iterator(); ++it) {
+    out.push_back((*it)[1]);
+  }
+  return out;
+}
+
+bool matches(const std::string& pattern, const std::string& name) {
+  if (pattern.back() != '*') return pattern == name;
+  return name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+}
+
+// The README tells what the system does not do, and only that: every name it gives is a command
+// not built, and every command not built is named there.
+TEST(CommandManifests, TheReadmeNamesExactlyTheCommandsNotBuilt) {
+  const auto patterns = readme_not_built();
+  ASSERT_FALSE(patterns.empty()) << "README.md has no command list under What it does not do yet";
+  std::set<std::string> unbuilt;
+  std::set<std::string> covered;
+  std::map<std::string, int> hits;
+  for (const json& c : manifest_commands()) {
+    const std::string name = c.at("name");
+    if (!built(c)) unbuilt.insert(name);
+    for (const auto& p : patterns) {
+      if (!matches(p, name)) continue;
+      ++hits[p];
+      covered.insert(name);
+      EXPECT_FALSE(built(c)) << "README names " << p << " but " << name << " is built";
+    }
+  }
+  for (const auto& p : patterns) EXPECT_GT(hits[p], 0) << "README names no command: " << p;
+  for (const auto& name : unbuilt) {
+    EXPECT_TRUE(covered.contains(name)) << name << " is not built but README does not say so";
+  }
 }
 
 }  // namespace

@@ -148,13 +148,30 @@ TEST_F(ReportAttest, ARefusalIsReturnedAsItCameAndOtherMembersAreDropped) {
       R"({"ok":false,"code":"REJECTED","verifyUrl":"","payloadHash":"","signature":"","signedAt":""})");
 }
 
+// The shell refuses them with its own argument text naming the record; the body never runs.
 TEST_F(ReportAttest, APayloadThatIsNotAnObjectIsNeverSent) {
-  for (const json& payload : {json::array(), json(nullptr), json("text")}) {
-    EXPECT_NE(run("kovra_report_attest", {{"payload", payload}}).kind,
-              CommandOutcome::Kind::Success);
+  const std::vector<std::pair<json, std::string>> cases = {
+      {json::array(), "invalid type: sequence, expected struct ReportAttestRequest"},
+      {json::array({"r1"}), "invalid type: sequence, expected struct ReportAttestRequest"},
+      {json("text"), "invalid type: string \"text\", expected struct ReportAttestRequest"},
+      {json(7), "invalid type: integer `7`, expected struct ReportAttestRequest"},
+      {json(nullptr), "invalid type: null, expected struct ReportAttestRequest"},
+  };
+  for (const auto& [payload, why] : cases) {
+    SCOPED_TRACE(payload.dump());
+    const auto out = run("kovra_report_attest", {{"payload", payload}});
+    ASSERT_EQ(out.kind, CommandOutcome::Kind::ArgumentFailure) << out.value.dump();
+    EXPECT_EQ(out.value.to_json(),
+              json("invalid args `payload` for command `kovra_report_attest`: " + why));
   }
-  EXPECT_NE(run("kovra_report_attest", json::object()).kind, CommandOutcome::Kind::Success);
+  EXPECT_EQ(run("kovra_report_attest", json::object()).kind, CommandOutcome::Kind::ArgumentFailure);
   EXPECT_TRUE(bodies.empty());
+  // Every member of an object goes through, whatever its keys.
+  ASSERT_EQ(run("kovra_report_attest", {{"payload", {{"z", {1, 2}}, {"a", nullptr}}}}).kind,
+            CommandOutcome::Kind::Success);
+  const json sent = json::parse(last_body());
+  EXPECT_EQ(sent["z"], json({1, 2}));
+  EXPECT_TRUE(sent.contains("a") && sent["a"].is_null());
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ TEST_F(OpenPath, RefusalsStartNothing) {
       {ws + "/link-out", "只能打开工作区目录内的路径"},
       {ws + "/link-out/secret.txt", "只能打开工作区目录内的路径"},
       {"/", "只能打开工作区目录内的路径"},
+      // Cut at the NUL, each would name a folder inside the workspace.
+      {ws + std::string("\0/etc", 5), "无法解析目标路径: 路径含有 NUL 字符"},
+      {ws + "/backups" + std::string(1, '\0'), "无法解析目标路径: 路径含有 NUL 字符"},
   };
   for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path);

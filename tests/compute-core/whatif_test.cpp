@@ -164,6 +164,24 @@ Json with(Json transforms) {
   return p;
 }
 
+// The typed road with the scenarios' explanations, over the columns of JSON parameters as the
+// engine hands a selection's trades over (profits, hours and texts only).
+Json explained(const Json& params) {
+  const auto profits = params["profit_net"].get<std::vector<double>>();
+  std::vector<std::int64_t> hours;
+  if (params.contains("open_hour")) hours = params["open_hour"].get<std::vector<std::int64_t>>();
+  std::vector<std::string> sides;
+  for (const Json& s : params.value("side", Json::array())) {
+    sides.push_back(s.is_string() ? s.get<std::string>() : std::string());
+  }
+  wi::Request req;
+  req.profit_net = profits;
+  if (params.contains("open_hour")) req.open_hour = std::span<const std::int64_t>(hours);
+  if (params.contains("side")) req.side = std::span<const std::string>(sides);
+  req.transforms = params.value("transforms", Json::array());
+  return wi::run_explained(req).value();
+}
+
 TEST(WhatIfMethod, ResultShape) {
   for (const Json& profits : {Json::array(), Json("x")}) {
     const Json r = run({{"profit_net", profits}, {"transforms", {{{"type", "scale_win"}}}}});
@@ -185,6 +203,14 @@ TEST(WhatIfMethod, ResultShape) {
   // Sides are lower-cased only: "BUY" and "buy" pass, " sell" with its blank does not match.
   EXPECT_EQ(s["summary"]["kept_trades"], 2u);
   EXPECT_EQ(s["summary"]["removed_net_profit"], -40.0);
+  // The method's record holds these five members and no others, composite or not.
+  const Json composite =
+      run(with({{{"type", "composite"}, {"rules", {{{"type", "remove_top_loss"}, {"n", 1}}}}}}));
+  for (const Json& record : {s, composite["scenarios"][0]}) {
+    std::vector<std::string> keys;
+    for (const auto& [key, _] : record.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"diff", "kpi", "label", "summary", "transform"}));
+  }
 }
 
 // Profits 100, -50, 30, -20, 80 at hours 9, 10, 9, 11, 10: the filter drops hour 11, then the
@@ -196,7 +222,7 @@ TEST(WhatIfMethod, RuleEffectsAndAffectedTrades) {
                          {"rules",
                           {{{"type", "remove_top_loss"}, {"n", 1}, {"label", "去掉最大亏损"}},
                            {{"type", "scale_win"}, {"factor", 0.5}}}}};
-  const Json s = run(with({scenario}))["scenarios"][0];
+  const Json s = explained(with({scenario}))["scenarios"][0];
   EXPECT_EQ(s["rule_effects"], Json::parse(R"([
     {"label":"去掉最大亏损","rule_type":"remove_top_loss","before_trades":4,"after_trades":3,
      "removed_trades":1,"changed_trades":0,"removed_net_profit":-50.0,"changed_net_delta":0.0},
@@ -217,7 +243,7 @@ TEST(WhatIfMethod, RuleEffectsAndAffectedTrades) {
                                  {2, "modified", 30.0, Json(-15.0), "缩放盈利"}}));
   EXPECT_EQ(s["affected_trades"][0]["after_profit_net"], 50.0);
   // A plain transform has no rules of its own; its trades carry the scenario's name.
-  const Json plain = run(with({{{"type", "remove_top_win"}, {"n", 1}}}))["scenarios"][0];
+  const Json plain = explained(with({{{"type", "remove_top_win"}, {"n", 1}}}))["scenarios"][0];
   EXPECT_EQ(plain["rule_effects"], Json::array());
   EXPECT_EQ(plain["affected_trades"],
             Json::parse(R"([{"index":0,"action":"removed","before_profit_net":100.0,
@@ -228,7 +254,7 @@ TEST(WhatIfMethod, RuleEffectsAndAffectedTrades) {
 TEST(WhatIfMethod, AffectedTradesAreBounded) {
   Json params{{"profit_net", Json(std::vector<double>(200, -1.0))}};
   params["transforms"] = {{{"type", "scale_loss"}, {"factor", 2}}};
-  EXPECT_EQ(run(params)["scenarios"][0]["affected_trades"].size(), 50u);
+  EXPECT_EQ(explained(params)["scenarios"][0]["affected_trades"].size(), 50u);
 }
 
 TEST(WhatIfMethod, AliasesRulesLabelsAndNoOps) {
@@ -283,7 +309,7 @@ TEST(WhatIfMethod, SkipSessionDropsTradesOpenedInIt) {
   Json p = trades;
   p["transforms"] = {
       {{"type", "composite"}, {"rules", {{{"type", "skip_session"}, {"session", "london"}}}}}};
-  const Json s = run(p)["scenarios"][0];
+  const Json s = explained(p)["scenarios"][0];
   EXPECT_EQ(s["rule_effects"][0]["removed_trades"], 3);
   EXPECT_EQ(s["rule_effects"][0]["removed_net_profit"], 100.0);
   EXPECT_EQ(s["summary"]["kept_trades"], 2u);
@@ -327,6 +353,19 @@ TEST(WhatIfMethod, WorkBounds) {
                   {"transforms", std::vector<Json>(1000, Json{{"type", "scale_win"}})}};
   EXPECT_EQ(call_error("whatif.run", work),
             "假设场景计算量过大：场景与规则数 × 交易笔数 不能超过 50000000；请减少场景或交易笔数");
+  // The trades themselves are bounded as the other simulations bound theirs, on both roads.
+  const std::vector<double> too_long(wi::kMaxTrades + 1, 1.0);
+  EXPECT_EQ(call_error("whatif.run", {{"profit_net", too_long}}), "profit_net 最多允许 1000000 项");
+  Json long_column = with({{{"type", "scale_win"}}});
+  long_column["side"] = std::vector<std::string>(wi::kMaxTrades + 1, "buy");
+  EXPECT_EQ(call_error("whatif.run", long_column), "side 最多允许 1000000 项");
+  wi::Request req;
+  req.profit_net = too_long;
+  for (auto* road : {&wi::run, &wi::run_explained}) {
+    auto refused = (*road)(req);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, "profit_net 最多允许 1000000 项");
+  }
   // No trades: the transforms are not read at all.
   EXPECT_EQ(run({{"profit_net", Json::array()}, {"transforms", many["transforms"]}})["scenarios"],
             Json::array());
@@ -353,6 +392,14 @@ TEST(WhatIfMethod, TypedRoadGivesTheSameBytes) {
   req.initial_balance = 2000;
   req.transforms = transforms;
   EXPECT_EQ(wi::run(req).value().dump(), run(params).dump());
+  // The explained road differs only by the explanations of each scenario.
+  Json plain = wi::run_explained(req).value();
+  for (Json& scenario : plain["scenarios"]) {
+    EXPECT_TRUE(scenario.contains("rule_effects") && scenario.contains("affected_trades"));
+    scenario.erase("rule_effects");
+    scenario.erase("affected_trades");
+  }
+  EXPECT_EQ(plain.dump(), run(params).dump());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine_fixture.hpp"
 #include "store/backups.hpp"
+#include "store/schema.hpp"
 
 namespace kovra::engine::testing {
 namespace {
@@ -31,6 +32,52 @@ class Backups : public EngineFixture {
   std::string write_file(const std::string& name, const std::string& bytes) {
     const fs::path p = backups() / name;
     std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  // What a trader sees of the live workspace, asked the way the pages ask it.
+  struct Seen {
+    std::vector<std::string> accounts;
+    std::int64_t trades = 0;
+    std::int64_t version = 0;
+  };
+  Seen seen() {
+    Seen out;
+    for (const auto& a : ok("accounts.list")) out.accounts.push_back(a["name"]);
+    std::sort(out.accounts.begin(), out.accounts.end());
+    out.trades = ok("trades.list", json::object())["total"].get<std::int64_t>();
+    auto conn = store_->connect();
+    auto stmt = conn->db().prepare("PRAGMA user_version");
+    EXPECT_TRUE(stmt->step().value());
+    out.version = stmt->int64(0);
+    return out;
+  }
+  // The engine stops and starts again on the same workspace.
+  void restart() {
+    store_.reset();
+    ctx_.store = nullptr;
+    auto s = store::Store::open(dir_);
+    ASSERT_TRUE(s.has_value()) << s.error().message;
+    store_ = std::move(s).value();
+    ctx_.store = store_.get();
+  }
+  std::vector<std::string> rollback_copies() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(backups())) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind(".pre_restore_", 0) == 0) out.push_back(n);
+    }
+    return out;
+  }
+  // A database in the backups folder built by `sql` over a schema of `version` (none at 0).
+  std::string built(const std::string& name, int version, const std::string& sql) {
+    const fs::path p = backups() / name;
+    auto db = store::Database::open(p);
+    EXPECT_TRUE(db.has_value());
+    if (version > 0) {
+      EXPECT_TRUE(store::migrate(*db, version).has_value());
+    }
+    auto s = db->exec(sql);
+    EXPECT_TRUE(s.has_value()) << s.error().message;
     return p.string();
   }
   std::string read_bytes(const fs::path& p) {
@@ -118,6 +165,122 @@ TEST_F(Backups, TruncatedOrForeignArchivesAreRefusedAndNothingChanges) {
     EXPECT_NE(e.path().filename().string().rfind(".pre_restore_", 0), 0u) << e.path();
   }
   EXPECT_EQ(count("accounts"), 2);
+}
+
+// Every archive either replaces the workspace whole or leaves it as it was, and the engine
+// opens the workspace again afterwards either way.
+TEST_F(Backups, RestoreReplacesTheWorkspaceWholeOrNotAtAll) {
+  const std::string real_file = KOVRA_REAL_FIXTURES "/mt4_html/rawtrading-gbk-small-pending.html";
+  ASSERT_TRUE(fs::exists(real_file)) << "missing fixture " << real_file;
+  const json imported = ok("imports.run", {{"file_path", real_file}});
+  const std::int64_t real_trades = imported["trade_count"];
+  ASSERT_GT(real_trades, 0);
+  const std::vector<std::string> real_accounts = seen().accounts;
+  const std::string real = ok("backup.create", {{"name", "real"}})["path"];
+  ok("accounts.delete", {{"id", imported["account_id"]}, {"hard", true}});
+
+  seed(4, "paged");
+  const std::string paged = ok("backup.create", {{"name", "paged-16k"}})["path"];
+  const std::string small_pages = (backups() / "paged-4k.sqlite").string();
+  {
+    auto db = store::Database::open(paged);
+    ASSERT_TRUE(db.has_value());
+    ASSERT_TRUE(db->exec("PRAGMA page_size = 4096; VACUUM INTO '" + small_pages + "'").has_value());
+    auto out = store::Database::open(small_pages, true);
+    auto size = out->prepare("PRAGMA page_size");
+    ASSERT_TRUE(size->step().value());
+    ASSERT_EQ(size->int64(0), 4096);
+  }
+  ok("accounts.delete", {{"id", ok("accounts.list")[0]["id"]}, {"hard", true}});
+  seed(3, "live");
+  const std::string baseline = ok("backup.create", {{"name", "baseline"}})["path"];
+  const Seen live = seen();
+  ASSERT_EQ(live.accounts, std::vector<std::string>{"live"});
+
+  const std::string look_alike_tables =
+      "CREATE TABLE accounts (x); CREATE TABLE imports (x); CREATE TABLE trades (x); "
+      "CREATE TABLE cash_flows (x); CREATE TABLE projects (x);";
+  const std::string one_account =
+      "INSERT INTO accounts (id, name, created_at) VALUES ('a1', 'old', '2024-01-01T00:00:00Z');";
+  const std::string two_trades =
+      "INSERT INTO trades (account_id, ticket, symbol, side, lots, open_time, close_time, "
+      "profit, profit_net) VALUES ('a1', '1', 'EURUSD', 'buy', 0.1, 1704067200, 1704070800, 5, "
+      "5), ('a1', '2', 'EURUSD', 'sell', 0.1, 1704074400, 1704078000, -2, -2);";
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* refusal;  // part of the cause named, null when the archive restores
+    std::vector<std::string> accounts;
+    std::int64_t trades;
+  };
+  const std::vector<Case> cases = {
+      {"look-alike of schema 6",
+       built("alike6.sqlite", 0, look_alike_tables + "PRAGMA user_version = 6;"),
+       "table accounts has no column id",
+       {},
+       0},
+      {"look-alike of schema 1",
+       built("alike1.sqlite", 0, look_alike_tables + "PRAGMA user_version = 1;"),
+       "table accounts has no column id",
+       {},
+       0},
+      {"trade of a missing account",
+       built("dangling.sqlite", 6, two_trades),
+       "refers to a missing row of accounts",
+       {},
+       0},
+      {"a trigger of its own",
+       built("trigger.sqlite", 6,
+             one_account + "CREATE TRIGGER wipe AFTER INSERT ON trades BEGIN DELETE FROM "
+                           "accounts; END;"),
+       "holds a trigger wipe",
+       {},
+       0},
+      {"text in a number column",
+       built("kinds.sqlite", 6, one_account + "UPDATE accounts SET leverage = 'a lot';"),
+       "column accounts.leverage (text) holds a value of another kind",
+       {},
+       0},
+      {"another page size", small_pages, nullptr, {"paged"}, 4},
+      {"workspace of schema 1",
+       built("old.sqlite", 1, one_account + two_trades),
+       nullptr,
+       {"old"},
+       2},
+      {"real archive", real, nullptr, real_accounts, real_trades},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto copies_before = rollback_copies().size();
+    auto r = call("backup.restore", {{"path", c.path}});
+    const Seen want = c.refusal ? live : Seen{c.accounts, c.trades, store::schema_version()};
+    if (c.refusal) {
+      ASSERT_FALSE(r.has_value());
+      EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS");
+      EXPECT_NE(r.error().message.find(c.refusal), std::string::npos) << r.error().message;
+      EXPECT_EQ(rollback_copies().size(), copies_before);
+    } else {
+      ASSERT_TRUE(r.has_value()) << r.error().message;
+      EXPECT_EQ(rollback_copies().size(), copies_before + 1);
+    }
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "after the restore" : "after an engine restart");
+      const Seen now = seen();
+      EXPECT_EQ(now.accounts, want.accounts);
+      EXPECT_EQ(now.trades, want.trades);
+      EXPECT_EQ(now.version, want.version);
+      auto file = store::Database::open(store_->path(), true);
+      ASSERT_TRUE(file.has_value());
+      EXPECT_EQ(store::integrity_defect(*file), "");
+      restart();
+    }
+    ok("backup.restore", {{"path", baseline}});
+    EXPECT_EQ(seen().accounts, live.accounts);
+  }
+  // Nothing of the scratch copies stays behind.
+  for (const auto& e : fs::directory_iterator(backups())) {
+    EXPECT_NE(e.path().filename().string().rfind(".tmp-", 0), 0u) << e.path();
+  }
 }
 
 TEST_F(Backups, PathsAndNamesOutsideTheBackupsFolderAreRefused) {

@@ -26,6 +26,22 @@ class Journal : public EngineFixture {
   }
 };
 
+TEST_F(Journal, KeywordMatchesTagValuesNotTheirListText) {
+  ok("notes.create", {{"title", "a"}, {"tags", {"纪律", "EURUSD"}}});
+  ok("notes.create", {{"title", "b"}, {"tags", {"gold"}}});
+  ok("notes.create", {{"title", "c"}, {"content_md", "plain"}});
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"[", {}},       {"]", {}},      {"\"", {}},      {",", {}},        {"\",\"", {}},
+      {"纪律", {"a"}}, {"usd", {"a"}}, {"GOLD", {"b"}}, {"plain", {"c"}},
+  };
+  for (const auto& [keyword, titles] : cases) {
+    const json listed = ok("notes.list", {{"keyword", keyword}});
+    std::vector<std::string> found;
+    for (const auto& n : listed["items"]) found.push_back(n["title"]);
+    EXPECT_EQ(found, titles) << keyword;
+  }
+}
+
 TEST_F(Journal, NotesKeepTheirScopeTagsAndTemplates) {
   const json templates = ok("notes.templates", json::object())["templates"];
   ASSERT_GE(templates.size(), 3u);

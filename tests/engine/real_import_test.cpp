@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine_fixture.hpp"
+#include "real_fixture_list.hpp"
 
 namespace kovra::engine {
 namespace {
@@ -14,12 +15,22 @@ using testing::json;
 
 const std::filesystem::path kFixtures = KOVRA_REAL_FIXTURES;
 
-std::vector<json> fixtures() {
-  std::ifstream in(kFixtures / "expectations.json");
-  if (!in) return {};
-  std::vector<json> out;
-  for (auto& e : json::parse(in)) out.push_back(e);
-  return out;
+// A clone without the fixtures lists one failing case naming the missing path.
+TEST(RealFixtureList, AMissingOrBrokenListIsOneCaseNamingItsPath) {
+  const auto dir = std::filesystem::temp_directory_path() / "kovra-no-fixtures-here";
+  std::filesystem::remove_all(dir);
+  for (const char* content : {static_cast<const char*>(nullptr), "{\"not\": \"a list\"}", "[1]"}) {
+    if (content != nullptr) {
+      std::filesystem::create_directories(dir);
+      std::ofstream(dir / "expectations.json") << content;
+    }
+    const auto list = testing::real_fixture_list(dir);
+    ASSERT_EQ(list.size(), 1u);
+    const std::string why = list[0].value("missing_fixture", "");
+    EXPECT_NE(why.find((dir / "expectations.json").string()), std::string::npos) << why;
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_GT(testing::real_fixture_list(kFixtures).size(), 1u);
 }
 
 class RealImport : public testing::EngineFixture, public ::testing::WithParamInterface<json> {
@@ -34,6 +45,7 @@ class RealImport : public testing::EngineFixture, public ::testing::WithParamInt
 
 TEST_P(RealImport, StoredTradesMatchTheReport) {
   const json& e = GetParam();
+  ASSERT_FALSE(e.contains("missing_fixture")) << e["missing_fixture"].get<std::string>();
   const std::string path = (kFixtures / e["file"].get<std::string>()).string();
   auto result =
       call("imports.run", {{"file_path", path}, {"account_id", nullptr}, {"source_type", nullptr}});
@@ -163,8 +175,8 @@ std::string name_of(const ::testing::TestParamInfo<json>& info) {
   return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, RealImport, ::testing::ValuesIn(fixtures()), name_of);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealImport);
+INSTANTIATE_TEST_SUITE_P(Reports, RealImport,
+                         ::testing::ValuesIn(testing::real_fixture_list(kFixtures)), name_of);
 
 }  // namespace
 }  // namespace kovra::engine

@@ -1,3 +1,5 @@
+#include "store/selection.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine_fixture.hpp"
@@ -135,6 +137,40 @@ TEST_F(SelectionTest, BadSelectionsAndSortsAreRefused) {
     EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS") << p.dump();
   }
   EXPECT_EQ(count("trades"), 5);
+}
+
+// Every list a filter takes is bounded; within the bound a long list, repeats included, still
+// selects exactly the trades it names.
+TEST_F(SelectionTest, FilterListsAreBounded) {
+  const std::size_t cap = store::kMaxFilterItems;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i + 2 < cap; ++i) names.push_back("SYM" + std::to_string(i));
+  names.push_back("EURUSD");
+  names.push_back("eurusd");
+  EXPECT_EQ(total({{"account_id", account_a_}, {"filter", {{"symbols", names}}}}), 1);
+  std::vector<std::int64_t> magics(cap, 12);
+  EXPECT_EQ(total({{"account_id", account_a_}, {"filter", {{"magics", magics}}}}), 1);
+
+  names.push_back("XAUUSD");
+  magics.push_back(11);
+  const std::vector<std::pair<json, std::string>> over = {
+      {{{"symbols", names}}, "filter.symbols must hold at most 10000 items"},
+      {{{"symbols", std::vector<std::string>(200000, "EURUSD")}},
+       "filter.symbols must hold at most 10000 items"},
+      {{{"magics", magics}}, "filter.magics must hold at most 10000 items"},
+      {{{"sides", std::vector<std::string>(cap + 1, "buy")}},
+       "filter.sides must hold at most 10000 items"},
+  };
+  for (const auto& [filter, message] : over) {
+    auto r = call("trades.list", {{"account_id", account_a_}, {"filter", filter}});
+    ASSERT_FALSE(r.has_value()) << message;
+    EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS");
+    EXPECT_EQ(r.error().message, message);
+  }
+  const std::vector<std::string> ids(store::kMaxProjectAccounts + 1, account_a_);
+  auto project = call("projects.create", {{"name", "P"}, {"account_ids", ids}});
+  ASSERT_FALSE(project.has_value());
+  EXPECT_EQ(project.error().message, "account_ids must hold at most 1000 items");
 }
 
 TEST_F(SelectionTest, TicketsSortByTheirNumber) {

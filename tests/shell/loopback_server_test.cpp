@@ -439,11 +439,16 @@ TEST_F(LoopbackServerTest, MalformedCallsGetTheBridgeRejection) {
   auto empty = ipc("", "{}");
   EXPECT_EQ(empty->status, 400);
   EXPECT_EQ(empty->body, R"("Command  not found")");
-  auto not_json = ipc("kovra_list_projects", "not json");
+  // A body that is not JSON fails the command's first argument, named with the command; an
+  // unknown command is still not found.
+  auto not_json = ipc("kovra_log", "not json");
   EXPECT_EQ(not_json->status, 400);
   EXPECT_EQ(
       not_json->body,
-      R"("invalid args for command `kovra_list_projects`: the argument body is not JSON text")");
+      R"("invalid args `payload` for command `kovra_log`: the argument body is raw bytes, not a JSON object")");
+  auto unknown = ipc("kovra_no_such_command", "not json");
+  EXPECT_EQ(unknown->status, 400);
+  EXPECT_EQ(unknown->body, R"("Command kovra_no_such_command not found")");
   // An empty Origin header is not an absent one.
   const std::string answer = raw("POST /ipc/plugin%3Aos%7Cplatform HTTP/1.1\r\n" + host_line() +
                                  "Origin:\r\nCookie: kovra_session=secret\r\n"

@@ -18,10 +18,12 @@ inline constexpr std::size_t kMaxTransforms = 1000;
 inline constexpr std::size_t kMaxRules = 1000;
 inline constexpr std::size_t kMaxFilterValues = 10000;
 inline constexpr std::uint64_t kMaxPasses = 50000000;  // passes × trades
+// The longest per-trade series, as the other simulations bound theirs.
+inline constexpr std::size_t kMaxTrades = 1000000;
 
 // Each member holds what the JSON member of the same name would carry; an absent column is an
 // empty optional (the method's per-trade default applies). Sides are taken as given and
-// lower-cased by the core. The columns are read in place and have no limit of their own.
+// lower-cased by the core. The columns are read in place, at most kMaxTrades long.
 struct Request {
   std::span<const double> profit_net;
   std::optional<std::span<const std::int64_t>> open_hour;
@@ -35,5 +37,10 @@ struct Request {
 // The computation of "whatif.run": the same result as the method given these values as JSON
 // parameters, and the same errors for work beyond the bounds above.
 JsonResult run(const Request& request);
+
+// The same scenarios, each record also telling how it came about: `rule_effects`, what each rule
+// of a composite scenario did, and `affected_trades`, the trades it removed or rewrote with the
+// largest change first (by their index in the input order). The what-if task shows these.
+JsonResult run_explained(const Request& request);
 
 }  // namespace kovra::compute::whatif

@@ -6,6 +6,7 @@
 #include "case_mapping.hpp"
 #include "kovra/format.hpp"
 #include "kovra/numeric.hpp"
+#include "kovra/readers.hpp"
 #include "kovra/whatif_request.hpp"
 #include "method_rows.hpp"
 #include "whatif/whatif_kpis.hpp"
@@ -130,7 +131,11 @@ Json rule_effect(std::string label, std::string type, const std::vector<double>&
               {"changed_net_delta", r2(changed_delta)}};
 }
 
-Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const Json& t) {
+// Whether a scenario record also tells how it came about (rule_effects, affected_trades).
+enum class Detail { Record, Explained };
+
+Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const Json& t,
+              Detail detail) {
   const std::size_t n = trades.profits.size();
   std::vector<double> p = trades.profits;
   KeepMask keep(n, 1);
@@ -223,14 +228,17 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
       label != nullptr && label->is_string() && !label->get_ref<const std::string&>().empty()
           ? *label
           : Json(label_of(type));
-  return Json{{"label", name},
+  Json record{{"label", name},
               {"transform", t},
               {"kpi", std::move(modified)},
               {"diff", std::move(diff)},
-              {"summary", std::move(summary)},
-              {"rule_effects", std::move(effects)},
-              {"affected_trades",
-               affected_trades(trades.profits, p, keep, reason, name.get<std::string>())}};
+              {"summary", std::move(summary)}};
+  if (detail == Detail::Explained) {
+    record["rule_effects"] = std::move(effects);
+    record["affected_trades"] =
+        affected_trades(trades.profits, p, keep, reason, name.get<std::string>());
+  }
+  return record;
 }
 
 Check check_list_members(const Json& object, const std::string& prefix, std::string_view skip) {
@@ -277,7 +285,7 @@ Check check_work(const Json& transforms, std::size_t n) {
   return std::nullopt;
 }
 
-JsonResult run_whatif(const WhatIfTrades& trades, double b, const Json* transforms) {
+JsonResult run_whatif(const WhatIfTrades& trades, double b, const Json* transforms, Detail detail) {
   const std::size_t n = trades.profits.size();
   Json baseline = whatif::compute_whatif_kpis(trades.profits, b);
   if (n == 0) return Json{{"baseline", std::move(baseline)}, {"scenarios", Json::array()}};
@@ -285,7 +293,7 @@ JsonResult run_whatif(const WhatIfTrades& trades, double b, const Json* transfor
   if (transforms != nullptr && transforms->is_array()) {
     if (auto e = check_work(*transforms, n)) return *e;
     for (const Json& t : *transforms) {
-      if (t.is_object()) scenarios.push_back(scenario(trades, baseline, b, t));
+      if (t.is_object()) scenarios.push_back(scenario(trades, baseline, b, t, detail));
     }
   }
   Json out{{"baseline", std::move(baseline)}};
@@ -309,9 +317,30 @@ std::vector<std::int32_t> int_column(const Json& params, std::string_view key, s
   return out;
 }
 
+// Every per-trade series is outside input; none may be longer than the bound, on either road.
+Check check_trade_columns(std::initializer_list<std::pair<std::string_view, std::size_t>> sizes) {
+  for (const auto& [key, size] : sizes) {
+    if (auto e = check_max_items(key, size, whatif::kMaxTrades)) return e;
+  }
+  return std::nullopt;
+}
+
+std::size_t array_size(const Json& params, std::string_view key) {
+  const Json* v = find_member(params, key);
+  return v != nullptr && v->is_array() ? v->size() : 0;
+}
+
 JsonResult handle_whatif_run(const Json& params) {
   const Json* balance = find_member(params, "initial_balance");
   const double b = balance == nullptr ? 10000.0 : value_as_f64(*balance).value_or(10000.0);
+  // Checked before anything is read, so an oversized request costs no more than its parsing.
+  if (auto e = check_trade_columns({{"profit_net", array_size(params, "profit_net")},
+                                    {"open_hour", array_size(params, "open_hour")},
+                                    {"close_weekday", array_size(params, "close_weekday")},
+                                    {"close_month", array_size(params, "close_month")},
+                                    {"side", array_size(params, "side")}})) {
+    return *e;
+  }
   WhatIfTrades trades;
   const Json* profits = find_member(params, "profit_net");
   if (profits != nullptr) trades.profits = collect_numbers(*profits);
@@ -327,7 +356,7 @@ JsonResult handle_whatif_run(const Json& params) {
                                           : std::string());
     }
   }
-  return run_whatif(trades, b, find_member(params, "transforms"));
+  return run_whatif(trades, b, find_member(params, "transforms"), Detail::Record);
 }
 
 std::vector<std::int32_t> int_column(std::optional<std::span<const std::int64_t>> c, std::size_t n,
@@ -343,7 +372,17 @@ std::vector<std::int32_t> int_column(std::optional<std::span<const std::int64_t>
 
 }  // namespace
 
-JsonResult whatif::run(const Request& r) {
+namespace {
+
+JsonResult run_request(const whatif::Request& r, Detail detail) {
+  const auto column = [](const auto& c) { return c ? c->size() : std::size_t{0}; };
+  if (auto e = check_trade_columns({{"profit_net", r.profit_net.size()},
+                                    {"open_hour", column(r.open_hour)},
+                                    {"close_weekday", column(r.close_weekday)},
+                                    {"close_month", column(r.close_month)},
+                                    {"side", column(r.side)}})) {
+    return *e;
+  }
   WhatIfTrades trades;
   trades.profits.assign(r.profit_net.begin(), r.profit_net.end());
   const std::size_t n = trades.profits.size();
@@ -355,8 +394,14 @@ JsonResult whatif::run(const Request& r) {
   } else {
     for (const std::string& s : *r.side) trades.side.push_back(unicode_lower(s));
   }
-  return run_whatif(trades, r.initial_balance, &r.transforms);
+  return run_whatif(trades, r.initial_balance, &r.transforms, detail);
 }
+
+}  // namespace
+
+JsonResult whatif::run(const Request& r) { return run_request(r, Detail::Record); }
+
+JsonResult whatif::run_explained(const Request& r) { return run_request(r, Detail::Explained); }
 
 std::span<const MethodEntry> whatif_method_rows() {
   static constexpr MethodEntry kRows[] = {

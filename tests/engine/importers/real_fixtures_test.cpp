@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imported_report.hpp"
+#include "real_fixture_list.hpp"
 #include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
@@ -23,11 +24,6 @@ std::vector<std::byte> read_file(const std::filesystem::path& p) {
   std::vector<std::byte> out(raw.size());
   std::memcpy(out.data(), raw.data(), raw.size());
   return out;
-}
-
-nlohmann::json expectations() {
-  std::ifstream in(kRoot / "expectations.json");
-  return nlohmann::json::parse(in);
 }
 
 std::string expected_source_type(const std::string& format) {
@@ -48,6 +44,7 @@ class RealFixture : public ::testing::TestWithParam<nlohmann::json> {};
 
 TEST_P(RealFixture, ImportsWithPrintedFigures) {
   const nlohmann::json& e = GetParam();
+  ASSERT_FALSE(e.contains("missing_fixture")) << e["missing_fixture"].get<std::string>();
   const std::string file = e["file"];
   SCOPED_TRACE(file);
   const auto bytes = read_file(kRoot / file);
@@ -107,13 +104,9 @@ std::string fixture_name(const ::testing::TestParamInfo<nlohmann::json>& info) {
   return name;
 }
 
-std::vector<nlohmann::json> all_fixtures() {
-  std::vector<nlohmann::json> out;
-  for (const auto& e : expectations()) out.push_back(e);
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Reports, RealFixture, ::testing::ValuesIn(all_fixtures()), fixture_name);
+INSTANTIATE_TEST_SUITE_P(Reports, RealFixture,
+                         ::testing::ValuesIn(engine::testing::real_fixture_list(kRoot)),
+                         fixture_name);
 
 // The terminal prints reports in the user's language; figures are found without the labels.
 TEST(RealFixtureDetails, TesterSummaryInAnotherLanguage) {

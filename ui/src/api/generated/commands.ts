@@ -420,7 +420,7 @@ export interface CommandApi {
   psychologyFatigue(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   psychologyWeeklyEmotion(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   exportReport(options: { projectId?: string | null; accountId?: string | null; format?: string | null; filter?: unknown; template?: string | null; outputPath?: string | null; preview?: boolean | null; initialBalance?: number | null; currency?: string | null; leverage?: number | null; [key: string]: unknown }): Promise<RenderedReportReply>;
-  reportAttest(payload: unknown): Promise<ReportAttestReply>;
+  reportAttest(payload: Record<string, unknown>): Promise<ReportAttestReply>;
   getCostTransparency(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   getParetoConcentration(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   getTradingStyle(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
