@@ -1,9 +1,35 @@
-import { defineConfig } from "vitest/config";
+import { readdirSync, readFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { defineConfig, type Plugin } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
+// "virtual:kovra-unbuilt-commands": the wire names of the commands whose manifest entry is marked
+// `"built": false` (the manifests the command client is generated from), so that background work
+// never sends a command the back end does not answer.
+function commandStatus(dir = resolve(import.meta.dirname, "../src/commands")): Plugin {
+  const id = "virtual:kovra-unbuilt-commands";
+  return {
+    name: "kovra-command-status",
+    resolveId: (name) => (name === id ? `\0${id}` : null),
+    load(name) {
+      if (name !== `\0${id}`) return null;
+      const names: string[] = [];
+      for (const file of readdirSync(dir).filter((f) => f.endsWith(".json"))) {
+        this.addWatchFile(join(dir, file));
+        const manifest = JSON.parse(readFileSync(join(dir, file), "utf8")) as {
+          commands?: { name?: unknown; built?: unknown }[];
+        };
+        for (const c of manifest.commands ?? [])
+          if (c.built === false && typeof c.name === "string") names.push(c.name);
+      }
+      return `export default ${JSON.stringify(names.sort())};`;
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), commandStatus()],
   base: "/",
   build: {
     outDir: "dist",
