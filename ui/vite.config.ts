@@ -38,10 +38,28 @@ export default defineConfig({
     // No inline module preload polyfill: the page runs no inline script but the theme script.
     modulePreload: { polyfill: false },
     chunkSizeWarningLimit: 1500,
+    rolldownOptions: {
+      output: {
+        codeSplitting: {
+          // What the first frame needs stays in one chunk beside the entry; the poster's image
+          // libraries are a chunk of their own (left to the automatic split they shared a chunk
+          // with the module runtime, and were fetched at start-up with the entry).
+          groups: [
+            {
+              name: "poster-libs",
+              test: /node_modules[\\/](qrcode|html-to-image|dijkstrajs)[\\/]/,
+              priority: 2,
+            },
+            { name: "shell", tags: ["$initial"], priority: 1 },
+          ],
+        },
+      },
+    },
   },
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.ts", "src/**/*.test.tsx"],
+    setupFiles: ["src/test/setupTranslations.ts"],
     // Tests that mount whole pages load their chunks first; on a busy machine that alone can
     // take longer than the default five seconds.
     testTimeout: 20_000,

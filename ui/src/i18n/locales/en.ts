@@ -1,14 +1,15 @@
 // English table; a key it lacks falls back to the Simplified text.
-import enMonteCarlo from "./en.montecarlo";
-import enWhatIf from "./en.whatif";
-import enRiskBudget from "./en.riskBudget";
-import enStatisticalEvidence from "./en.statisticalEvidence";
+
+// Each page folder keeps its own texts beside it (`texts.en.ts`); they join the table here.
+const pageTexts = Object.values(
+  import.meta.glob<Record<string, string>>("../../pages/*/texts.en.ts", {
+    eager: true,
+    import: "default",
+  }),
+);
 
 const en: Record<string, string> = {
-  ...enMonteCarlo,
-  ...enWhatIf,
-  ...enRiskBudget,
-  ...enStatisticalEvidence,
+  ...Object.assign({}, ...pageTexts),
   "accounts.act_analysis": "View analysis",
   "accounts.act_analysis_title": "Load and open the performance analysis",
   "accounts.act_delete_cache_title": "Delete the local cache",
@@ -1460,6 +1461,8 @@ const en: Record<string, string> = {
   "suites.trend_label": "Rolling trend",
   "suites.whipsaw_hint": "Losses after quick reverse entries on one symbol",
   "suites.whipsaw_label": "Whipsaws",
+  "task_follow.status": "Status",
+  "task_follow.task_id": "Task ID",
   "trades.buy": "Buy",
   "trades.profit": "P/L",
   "trades.sell": "Sell",

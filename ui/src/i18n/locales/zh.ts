@@ -1,14 +1,15 @@
 // Simplified Chinese table: the default and the fallback of every lookup.
-import zhMonteCarlo from "./zh.montecarlo";
-import zhWhatIf from "./zh.whatif";
-import zhRiskBudget from "./zh.riskBudget";
-import zhStatisticalEvidence from "./zh.statisticalEvidence";
+
+// Each page folder keeps its own texts beside it (`texts.zh.ts`); they join the table here.
+const pageTexts = Object.values(
+  import.meta.glob<Record<string, string>>("../../pages/*/texts.zh.ts", {
+    eager: true,
+    import: "default",
+  }),
+);
 
 const zh: Record<string, string> = {
-  ...zhMonteCarlo,
-  ...zhWhatIf,
-  ...zhRiskBudget,
-  ...zhStatisticalEvidence,
+  ...Object.assign({}, ...pageTexts),
   "accounts.act_analysis": "查看分析",
   "accounts.act_analysis_title": "加载并打开绩效分析",
   "accounts.act_delete_cache_title": "删除本机缓存",
@@ -1355,6 +1356,8 @@ const zh: Record<string, string> = {
   "suites.trend_label": "滚动趋势",
   "suites.whipsaw_hint": "同品种短期反向开仓后的连续亏损",
   "suites.whipsaw_label": "双向亏损",
+  "task_follow.status": "状态",
+  "task_follow.task_id": "任务 ID",
   "trades.buy": "买入",
   "trades.profit": "盈亏",
   "trades.sell": "卖出",
