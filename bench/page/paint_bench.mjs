@@ -100,7 +100,9 @@ try {
   const a = stats(app.map((r) => r.painted));
   const d = stats(app.map((r) => r.domContentLoaded));
   const p = stats(plain.map((r) => r.painted));
-  console.log(`runs: ${runs}; entry script ${(app[0].entryBytes / 1024).toFixed(1)} KiB`);
+  console.log(
+    `runs: ${runs}; entry script ${(app[0].entryBytes / 1024).toFixed(1)} KiB`,
+  );
   console.log(`app frame painted   min ${ms(a.min)}  median ${ms(a.median)}`);
   console.log(`app DOMContentLoaded min ${ms(d.min)}  median ${ms(d.median)}`);
   console.log(`static page painted min ${ms(p.min)}  median ${ms(p.median)}`);
