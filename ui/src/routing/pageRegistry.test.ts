@@ -140,3 +140,14 @@ describe("collecting declarations", () => {
     ],
   ])("fails on %s", (_, modules, message) => expect(() => collectPages(modules)).toThrow(message));
 });
+
+describe("start-up warm-ups", () => {
+  it("fetch the chunks the pages ask for, under their route keys", async () => {
+    const { startupWarmups } = await import("./preload");
+    expect(startupWarmups().map((j) => [j.key, j.priority, j.delayMs])).toEqual([
+      ["route:accounts", "normal", 180],
+      ["route:import", "critical", 80],
+      ["route:analysis:performance", "critical", 80],
+    ]);
+  });
+});
