@@ -4,7 +4,7 @@
 // that already runs); it skips while the back end of this build lacks the engine commands.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import {
@@ -46,6 +46,13 @@ test(
       });
       const page = await context.newPage();
       watchConsole(page, consoleErrors);
+      // Every command the page itself sends, to check that none of them is one this build's
+      // back end does not answer (marked not built in its manifest).
+      const sent = new Set();
+      page.on("request", (r) => {
+        const m = new URL(r.url()).pathname.match(/^\/ipc\/([^/]+)$/);
+        if (m) sent.add(decodeURIComponent(m[1]));
+      });
       const shot = (name) =>
         page.screenshot({ path: join(artifacts, `${name}.png`) });
       const ready = () =>
@@ -233,6 +240,24 @@ test(
         Number(m.net_profit.toFixed(2)),
       );
       await shot("06-reloaded-dashboard");
+
+      // The warm-up after readiness (2 s) has had its turn: it, the accounts page and the start-up
+      // sent only commands that are built.
+      await page.waitForTimeout(3000);
+      const manifests = join(repo, "src", "commands");
+      const notBuilt = readdirSync(manifests)
+        .filter((f) => f.endsWith(".json"))
+        .flatMap((f) =>
+          JSON.parse(readFileSync(join(manifests, f), "utf8"))
+            .commands.filter((c) => c.built === false)
+            .map((c) => c.name),
+        );
+      assert.ok(notBuilt.length > 0);
+      assert.deepEqual(
+        notBuilt.filter((c) => sent.has(c)),
+        [],
+        "no command that is not built is sent",
+      );
 
       const violations = await page.evaluate(() => window.__cspViolations);
       assert.deepEqual(violations, [], "no content security policy violation");

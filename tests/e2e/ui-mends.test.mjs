@@ -32,7 +32,7 @@ function redirectRows() {
     return src.slice(start, src.indexOf("\n};", start));
   };
   // Sections and the order of sub-pages from the headers, each sub-page's section from its own
-  // entry: the planned list's, or a built page's `navigation.ts`.
+  // entry: the planned list's row, or a built page's `page.ts`.
   const read = (...parts) =>
     readFileSync(join(repo, "ui", "src", ...parts), "utf8");
   const headers = read("routing", "sectionHeaders.ts");
@@ -44,17 +44,17 @@ function redirectRows() {
     (m) => m[1],
   );
   const sectionOfSub = new Map();
-  for (const m of read("routing", "plannedSubPages.ts").matchAll(
-    /entry\(\s*"([\w-]+)",\s*"([\w-]+)"/g,
+  for (const m of read("routing", "plannedPages.ts").matchAll(
+    /^\s+\["([\w-]+)", "([\w-]+)"/gm,
   ))
     sectionOfSub.set(m[1], m[2]);
   for (const dir of readdirSync(join(repo, "ui", "src", "pages"))) {
-    const file = join(repo, "ui", "src", "pages", dir, "navigation.ts");
+    const file = join(repo, "ui", "src", "pages", dir, "page.ts");
     if (!existsSync(file)) continue;
     for (const m of readFileSync(file, "utf8").matchAll(
-      /\bid: "([\w-]+)",\s*section: "([\w-]+)"/g,
+      /\bsection: "([\w-]+)",\s*sub: "([\w-]+)"/g,
     ))
-      sectionOfSub.set(m[1], m[2]);
+      sectionOfSub.set(m[2], m[1]);
   }
   assert.equal(
     sectionOfSub.size,

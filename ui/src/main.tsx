@@ -3,15 +3,19 @@ import "./styles/index.css";
 import "./styles/components/index.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { initTranslations } from "./i18n";
+import { initTranslations, loadLanguageTexts } from "./i18n";
 import { AppRoot } from "./startup/AppRoot";
 import { wireSharedComponents } from "./startup/wiring";
 
 initTranslations();
 wireSharedComponents();
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <AppRoot />
-  </StrictMode>,
+// The first frame is drawn in the chosen language: its texts are fetched first when they are not
+// in the entry chunk. A failed fetch still draws the page (lookups fall back to Simplified).
+void loadLanguageTexts().finally(() =>
+  createRoot(document.getElementById("root")!).render(
+    <StrictMode>
+      <AppRoot />
+    </StrictMode>,
+  ),
 );

@@ -13,8 +13,7 @@ import {
 } from "lucide-react";
 import { useAppStore } from "../stores/appStore";
 import { analysisSections, menuKeyOf, type Section } from "../routing/sections";
-import { preloadSection, warmRoute } from "../routing/preload";
-import { preloadSubPage } from "../routing/pages";
+import { preloadSection, preloadSubPage, warmRoute } from "../routing/preload";
 import { warmSubPage } from "../warmup/packs";
 import { CommunityDialog } from "./CommunityDialog";
 import { t } from "../i18n";

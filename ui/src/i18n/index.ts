@@ -1,7 +1,6 @@
 import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import zh from "./locales/zh";
-import en from "./locales/en";
 import { readStorage, writeStorage } from "../lib/storage";
 
 export const LANG_KEY = "kovra.lang";
@@ -35,6 +34,23 @@ export function resolveLanguage(stored: string | null): Language {
 
 let initialised = false;
 
+// The Simplified table is in the entry chunk: it is the default and every lookup's fallback. The
+// English table is a chunk of its own, fetched only when the page is shown in English.
+type Table = Record<string, string>;
+const tables: { zh: Table; en?: Table } = { zh };
+
+/** Adds a table (or more texts of one) to a language, before or after start-up. */
+export function addTranslationTable(lang: "zh" | "en", flat: Table): void {
+  tables[lang] = { ...tables[lang], ...flat };
+  if (initialised) i18next.addResourceBundle(lang, "translation", nest(flat), true, true);
+}
+
+/** Fetches the texts the current language needs beyond the Simplified table. */
+export async function loadLanguageTexts(lang: Language = currentLanguage()): Promise<void> {
+  if (lang !== "en" || tables.en) return;
+  addTranslationTable("en", (await import("./locales/en")).default);
+}
+
 // The document's language, for assistive technology, hyphenation and the browser's own texts.
 export const documentLanguage = (lang: Language): string => (lang === "zh" ? "zh-CN" : lang);
 
@@ -45,7 +61,9 @@ export function initTranslations(): Language {
   if (!initialised) {
     initialised = true;
     void i18next.use(initReactI18next).init({
-      resources: { zh: { translation: nest(zh) }, en: { translation: nest(en) } },
+      resources: Object.fromEntries(
+        Object.entries(tables).map(([code, flat]) => [code, { translation: nest(flat) }]),
+      ),
       lng: lang,
       fallbackLng: "zh",
       supportedLngs: [...SUPPORTED_LANGUAGES],

@@ -13,9 +13,9 @@ function sources(dir: string): string[] {
   return readdirSync(dir).flatMap((name) => {
     const p = join(dir, name);
     if (statSync(p).isDirectory()) return sources(p);
-    return /\.(ts|tsx)$/.test(name) && !name.includes(".test.") && !p.includes("locales")
-      ? [p]
-      : [];
+    // The tables themselves are not code that uses keys: the locales and each page's texts.
+    const table = p.includes("locales") || /^texts\.\w+\.ts$/.test(name);
+    return /\.(ts|tsx)$/.test(name) && !name.includes(".test.") && !table ? [p] : [];
   });
 }
 
@@ -229,8 +229,8 @@ const ADDITIONS = [
 
 describe("key catalogue", () => {
   const names = new Set<string>([...(catalogue as string[]), ...ADDITIONS]);
-  it("holds 4,600 keys and the additions, and both tables use only these keys", () => {
-    expect((catalogue as string[]).length).toBe(4600);
+  it("lists each key once, and both tables use only its keys and the additions", () => {
+    expect(new Set(catalogue as string[]).size).toBe((catalogue as string[]).length);
     expect(ADDITIONS.filter((k) => (catalogue as string[]).includes(k))).toEqual([]);
     expect(Object.keys(zh).filter((k) => !names.has(k))).toEqual([]);
     expect(Object.keys(en).filter((k) => !(k in zh) && !singular(k))).toEqual([]);
@@ -251,5 +251,42 @@ describe("key catalogue", () => {
     const missing = [...names].filter((k) => k.startsWith(`${group}.`) && !(k in zh));
     // The sections without a sidebar entry of their own have no menu key.
     expect(missing.filter((k) => k !== "analysis_nav.menu_professional")).toEqual([]);
+  });
+});
+
+describe("texts beside their pages", () => {
+  const tables = (lang: string) =>
+    Object.entries(
+      import.meta.glob<Record<string, string>>("../pages/*/texts.*.ts", {
+        eager: true,
+        import: "default",
+      }),
+    ).filter(([file]) => file.endsWith(`.${lang}.ts`));
+
+  it.each(["zh", "en"])(
+    "each %s key has one home: its page's texts or the shared table",
+    (lang) => {
+      const pages = tables(lang);
+      expect(pages.length).toBeGreaterThan(0);
+      const home = new Map<string, string>();
+      const twice: string[] = [];
+      for (const [file, texts] of pages)
+        for (const k of Object.keys(texts)) {
+          if (home.has(k)) twice.push(`${k}: ${home.get(k)} and ${file}`);
+          home.set(k, file);
+        }
+      expect(twice).toEqual([]);
+      // The joined table holds every page text unchanged; a key the shared part also wrote would
+      // shadow the page's text.
+      const joined = lang === "zh" ? zh : en;
+      expect(
+        [...home.keys()].filter((k) => joined[k] !== pages.find(([, t]) => k in t)![1][k]),
+      ).toEqual([]);
+    },
+  );
+
+  it("gives every page text of Simplified Chinese its English twin", () => {
+    const zhKeys = tables("zh").flatMap(([, t]) => Object.keys(t));
+    expect(zhKeys.filter((k) => !(k in en))).toEqual([]);
   });
 });

@@ -33,11 +33,28 @@ export const isFiniteNumber = (v: unknown): v is number =>
 const clampDigits = (digits: number): number =>
   Number.isFinite(digits) ? Math.min(20, Math.max(0, Math.trunc(digits))) : 2;
 
+// `toLocaleString` with options builds a new number format on every call, which is what a page
+// full of figures spends its time on; the same formats are kept here instead (same output).
+const formats = new Map<string, Intl.NumberFormat>();
+function numberFormat(
+  locale: string | undefined,
+  minimumFractionDigits: number | undefined,
+  maximumFractionDigits: number | undefined,
+): Intl.NumberFormat {
+  const key = `${locale ?? ""}|${minimumFractionDigits ?? ""}|${maximumFractionDigits ?? ""}`;
+  let f = formats.get(key);
+  if (!f) {
+    f = new Intl.NumberFormat(locale, { minimumFractionDigits, maximumFractionDigits });
+    formats.set(key, f);
+  }
+  return f;
+}
+
 /** 1,234.50 — US-English grouping, exactly `digits` decimals; "N/A" when absent or not finite. */
 export function formatNumber(value: unknown, digits = 2): string {
   if (!isFiniteNumber(value)) return "N/A";
   const d = clampDigits(digits);
-  return value.toLocaleString("en-US", { minimumFractionDigits: d, maximumFractionDigits: d });
+  return numberFormat("en-US", d, d).format(value);
 }
 
 export function currencySymbol(code: string | null | undefined = defaultCurrency): string {
@@ -61,7 +78,7 @@ export function formatPercent(value: unknown, digits = 2): string {
 }
 
 const wholeInDisplayLocale = (value: number): string =>
-  value.toLocaleString(undefined, { maximumFractionDigits: 0 });
+  numberFormat(undefined, undefined, 0).format(value);
 
 export function formatWholeCurrency(value: unknown, options: { showPlus?: boolean } = {}): string {
   if (!isFiniteNumber(value)) return "—";
@@ -101,9 +118,7 @@ export function formatBalanceLabel(
 export function formatKpiValue(value: number | string | null | undefined): string {
   if (typeof value === "string") return value;
   if (!isFiniteNumber(value)) return "—";
-  return Number.isInteger(value)
-    ? value.toLocaleString()
-    : value.toLocaleString(undefined, { maximumFractionDigits: 2 });
+  return numberFormat(undefined, undefined, Number.isInteger(value) ? undefined : 2).format(value);
 }
 
 /** formatPercent, or "—" when the value is absent or not finite. */

@@ -16,7 +16,7 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { findSection, findSub, resolveAnalysisRedirect, type Tone } from "./sections";
-import { lazyPage, subPageLoaders } from "./pages";
+import { pageView, subPagePage } from "./pageRegistry";
 import { preloadSection } from "./preload";
 import { EmptyState } from "../components/analysis";
 import { t } from "../i18n";
@@ -75,8 +75,8 @@ export function AnalysisPage() {
   const index = section.subs.findIndex((s) => s.id === sub.id);
   const prev = section.subs[index - 1];
   const next = section.subs[index + 1];
-  const loaderKey = subPageLoaders[sub.id];
-  const View = loaderKey ? lazyPage(loaderKey) : null;
+  const page = subPagePage(sub.id);
+  const View = page ? pageView(page) : null;
   const suite = suiteBySub(sub.id);
   const label = t(sub.labelKey);
   const SectionIcon = sectionIcons[section.id] ?? LayoutDashboard;

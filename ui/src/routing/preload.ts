@@ -1,10 +1,17 @@
-import { findSection } from "./sections";
-import { preloadSubPage } from "./pages";
+import { findSection, findSub } from "./sections";
 import { warmupQueue, type WarmupPriority, type WarmupJob } from "./warmupQueue";
-import { pageLoaders } from "./pages";
+import { preloadPage, registeredPages, subPagePage } from "./pageRegistry";
+import { isRoutePlace, isSubPlace, type PageDeclaration } from "./pageDeclaration";
 import { commandApi } from "../api/commandApi";
+import { isBuiltMethod } from "../api/builtCommands";
 import { useAppStore } from "../stores/appStore";
 import { projectFilter } from "../stores/analysisScope";
+
+/** Fetches a sub-page's chunk (the section's first sub-page when none is named); never fails. */
+export function preloadSubPage(sectionId: string, subId: string | undefined): Promise<void> {
+  const id = subId ?? findSub(findSection(sectionId), undefined).id;
+  return preloadPage(subPagePage(id));
+}
 
 export function preloadSection(sectionId: string): void {
   const section = findSection(sectionId);
@@ -13,14 +20,27 @@ export function preloadSection(sectionId: string): void {
   );
 }
 
-const chunk = (load: () => Promise<unknown>) => () => load().then(() => undefined);
+const startupKey = (page: PageDeclaration): string => {
+  const p = page.place;
+  if (isRoutePlace(p)) return `route:${p.path}`;
+  if (isSubPlace(p)) return `route:analysis:${p.sub}`;
+  return `route:${p.suite}:${p.tab}`;
+};
 
-// Chunks fetched at the first idle moment after the frame mounts.
-const routeWarmups: [string, () => Promise<unknown>, WarmupPriority][] = [
-  ["route:import", chunk(pageLoaders.import), "critical"],
-  ["route:accounts", chunk(pageLoaders.accounts), "normal"],
-  ["route:analysis:performance", chunk(pageLoaders.performance), "critical"],
-];
+// Chunks fetched at the first idle moment after the frame mounts: the pages that ask for it.
+export const startupWarmups = (): WarmupJob[] =>
+  registeredPages.flatMap((page) => {
+    const priority = page.warmup?.startup;
+    if (!priority) return [];
+    return [
+      {
+        key: startupKey(page),
+        run: () => preloadPage(page),
+        priority,
+        delayMs: priority === "critical" ? 80 : 180,
+      },
+    ];
+  });
 
 let startupWarmed = false;
 export function startupWarmup(): void {
@@ -30,14 +50,7 @@ export function startupWarmup(): void {
   const run = () => {
     if (done) return;
     done = true;
-    warmupQueue.enqueueMany(
-      routeWarmups.map(([key, run, priority]) => ({
-        key,
-        run,
-        priority,
-        delayMs: priority === "critical" ? 80 : 180,
-      })),
-    );
+    warmupQueue.enqueueMany(startupWarmups());
   };
   const w = window as Window & {
     requestIdleCallback?: (cb: () => void, o: { timeout: number }) => number;
@@ -90,11 +103,16 @@ export function warmRoute(path: string, priority: WarmupPriority = "normal"): vo
         run: () => commandApi.listImports(undefined, true),
         priority: "idle",
       },
-      {
-        key: "data:accounts:ea-runs",
-        run: () => commandApi.eaLibraryCachedRuns(),
-        priority: "idle",
-      },
+      // Cached EA runs belong to the EA library, which this build may not answer yet.
+      ...(isBuiltMethod("eaLibraryCachedRuns")
+        ? [
+            {
+              key: "data:accounts:ea-runs",
+              run: () => commandApi.eaLibraryCachedRuns(),
+              priority: "idle" as const,
+            },
+          ]
+        : []),
     ]);
   } else if (path === "/trades") {
     const job = tradesWarmupJob(priority);

@@ -3,15 +3,19 @@ import { AppLayout } from "../frame/AppLayout";
 import { DashboardPage } from "../pages/dashboard/DashboardPage";
 import { AnalysisPage, RouteEmpty } from "./AnalysisPage";
 import { legacyRouteRedirects } from "./sections";
-import { lazyPage } from "./pages";
+import { pageView, routePages } from "./pageRegistry";
+import { plannedRoutes } from "./plannedPages";
 import { CommandPaletteHost } from "../palette/CommandPaletteHost";
 import { NotFoundPage } from "./NotFoundPage";
+import type { PageDeclaration } from "./pageDeclaration";
 
-function Lazy({ page }: { page: Parameters<typeof lazyPage>[0] }) {
-  const View = lazyPage(page);
+function Lazy({ page }: { page: PageDeclaration }) {
+  const View = pageView(page);
   return <View />;
 }
 
+// The dashboard and the analysis container are in the entry chunk; every other page is its
+// folder's lazily loaded chunk, and a path whose page is not built shows that page's empty state.
 export const routes: RouteObject[] = [
   {
     path: "/",
@@ -23,11 +27,11 @@ export const routes: RouteObject[] = [
     ),
     children: [
       { index: true, element: <DashboardPage /> },
-      { path: "import", element: <Lazy page="import" /> },
-      { path: "ea-library", element: <RouteEmpty labelKey="nav.ea_library" /> },
-      { path: "ea-library/:eaId", element: <RouteEmpty labelKey="nav.ea_library" /> },
-      { path: "accounts", element: <Lazy page="accounts" /> },
-      { path: "trades", element: <Lazy page="tradeList" /> },
+      ...routePages.map(({ path, page }) => ({ path, element: <Lazy page={page} /> })),
+      ...plannedRoutes.map(({ path, labelKey }) => ({
+        path,
+        element: <RouteEmpty labelKey={labelKey} />,
+      })),
       { path: "analysis", element: <AnalysisPage /> },
       { path: "analysis/:section", element: <AnalysisPage /> },
       { path: "analysis/:section/:sub", element: <AnalysisPage /> },
@@ -35,11 +39,7 @@ export const routes: RouteObject[] = [
         path,
         element: <Navigate to={to} replace />,
       })),
-      { path: "projects", element: <Lazy page="projects" /> },
       { path: "backup", element: <Navigate to="/analysis/reports/export#backup" replace /> },
-      { path: "settings", element: <Lazy page="settings" /> },
-      { path: "glossary", element: <RouteEmpty labelKey="nav.glossary" /> },
-      { path: "public-profile", element: <RouteEmpty labelKey="nav.public_profile" /> },
       { path: "*", element: <NotFoundPage /> },
     ],
   },

@@ -5,7 +5,7 @@ import en from "../i18n/locales/en";
 import { analysisSections, builtSubPages } from "./sections";
 import { joinSections, type NavEntry, type SectionHeader } from "./navEntry";
 import { sectionHeaders, subPageOrder } from "./sectionHeaders";
-import { plannedSubPages } from "./plannedSubPages";
+import { plannedSubPages } from "./plannedPages";
 
 // The navigation as users know it: section, tone, and sub-pages in order.
 const navigation: [string, string, string[]][] = [

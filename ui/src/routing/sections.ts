@@ -1,43 +1,17 @@
 // The analysis area: ten sections and their sub-pages, in navigation order.
 //
-// Each built analysis page declares its own entry (id, section, label and hint keys as literals) in
-// a `navigation.ts` of its folder and is listed in `builtSubPages` below; its chunk loader goes into
-// routing/pages.ts. Sub-pages not built yet keep their entries in plannedSubPages.ts. Headers and
-// the order of sub-pages stay fixed in sectionHeaders.ts, so building a page moves its entry from
-// the planned list into its folder and changes nothing in the navigation.
+// A built analysis page names its section, id and texts in its folder's `page.ts` (gathered by
+// pageRegistry.ts); sub-pages not built yet have their row in plannedPages.ts. Headers and the
+// order of sub-pages stay fixed in sectionHeaders.ts, so building a page moves its row from the
+// planned list into its folder and changes nothing in the navigation.
 import { t } from "../i18n";
-import { joinSections, type NavEntry, type Section, type SubPage } from "./navEntry";
+import { joinSections, type Section, type SubPage } from "./navEntry";
 import { sectionHeaders, subPageOrder } from "./sectionHeaders";
-import { plannedSubPages } from "./plannedSubPages";
-import { performanceNav } from "../pages/performance/navigation";
-import { drawdownNav } from "../pages/drawdown/navigation";
-import { distributionNav } from "../pages/distribution/navigation";
-import { advancedRiskNav } from "../pages/advanced-risk/navigation";
-import { mfeMaeNav } from "../pages/mfe-mae/navigation";
-import { monteCarloNav } from "../pages/montecarlo/navigation";
-import { whatIfNav } from "../pages/whatif/navigation";
-import { riskBudgetNav } from "../pages/risk-budget/navigation";
-import { statisticalEvidenceNav } from "../pages/statistical-evidence/navigation";
-import { notesNav } from "../pages/notes/navigation";
-import { calendarNav } from "../pages/calendar/navigation";
-import { timeMachineNav } from "../pages/time-machine/navigation";
+import { plannedSubPages } from "./plannedPages";
+import { builtSubPages } from "./pageRegistry";
 
 export type { NavEntry, Section, SubPage, Tone } from "./navEntry";
-
-export const builtSubPages: NavEntry[] = [
-  performanceNav,
-  drawdownNav,
-  distributionNav,
-  advancedRiskNav,
-  mfeMaeNav,
-  monteCarloNav,
-  whatIfNav,
-  statisticalEvidenceNav,
-  riskBudgetNav,
-  notesNav,
-  calendarNav,
-  timeMachineNav,
-];
+export { builtSubPages };
 
 export const analysisSections: Section[] = joinSections(
   sectionHeaders,

@@ -1,5 +1,6 @@
 import { create } from "zustand";
 import { commandApi } from "../api/commandApi";
+import { isBuiltMethod } from "../api/builtCommands";
 
 interface AuthState {
   state: Record<string, unknown> | null;
@@ -28,6 +29,12 @@ export const useAuthStore = create<AuthState>((set) => {
     bootstrapped: false,
     loading: false,
     refresh: () => {
+      // Without the web account in this build there is no state to read: the store starts
+      // signed out instead of asking a command that would only answer "not found".
+      if (!isBuiltMethod("authState")) {
+        set({ state: null, bootstrapped: true, loading: false });
+        return Promise.resolve();
+      }
       if (pendingRefresh) return pendingRefresh;
       pendingRefresh = run(() => commandApi.authState(), true).finally(() => {
         pendingRefresh = null;

@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import { EmptyState } from "../components/analysis";
 import { t } from "../i18n";
-import { lazyPage, pageLoaders, suiteTabLoaders } from "../routing/pages";
+import { pageView, suiteTabPage } from "../routing/pageRegistry";
 import { warmRoute } from "../routing/preload";
 import { SubTabPanel, type PanelTab } from "./SubTabPanel";
 import type { Suite } from "./suiteDefinitions";
@@ -14,24 +14,20 @@ function tabEmpty(labelKey: string) {
   };
 }
 
-// Data a tab's page reads first, fetched in the background while its code loads.
-const tabWarmups: Record<string, () => void> = {
-  "export:backup": () => warmRoute("/backup", "normal"),
-};
-
 /** The suite's tabs: each built page's chunk, or that page's empty state. */
 export function suiteTabs(suite: Suite): PanelTab[] {
   return suite.tabs.map((tab) => {
-    const key = `${suite.subId}:${tab.id}`;
-    const built = suiteTabLoaders[key];
+    const page = suiteTabPage(suite.subId, tab.id);
+    const data = page?.warmup?.data;
     return {
       id: tab.id,
       label: t(tab.labelKey),
       hint: t(tab.hintKey),
-      Component: built ? lazyPage(built) : tabEmpty(tab.labelKey),
+      Component: page ? pageView(page) : tabEmpty(tab.labelKey),
       preload: () => {
-        tabWarmups[key]?.();
-        return built ? pageLoaders[built]() : Promise.resolve();
+        // Data the tab's page reads first, fetched in the background while its code loads.
+        if (data) warmRoute(data, "normal");
+        return page ? page.load().then(() => undefined) : Promise.resolve();
       },
     };
   });

@@ -1,6 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
 vi.mock("../shell/ipc", () => ({ invoke: () => Promise.resolve(null) }));
+// Client methods whose command the back end does not answer; empty unless a test says otherwise.
+const notBuilt = new Set<string>();
+vi.mock("../api/builtCommands", () => ({ isBuiltMethod: (m: string) => !notBuilt.has(m) }));
 const { warmupScope, packJobKey, subPagePacks, prefetchAfterReady, warmSubPage } =
   await import("./packs");
 const { warmupQueue } = await import("../routing/warmupQueue");
@@ -20,6 +23,7 @@ const keys = () =>
   (warmupQueue as unknown as { waiting: { key: string }[] }).waiting.map((j) => j.key);
 
 beforeEach(() => {
+  notBuilt.clear();
   warmupQueue.clear();
   localStorage.clear();
   useAppStore.setState({ sidecarStatus: "ready", activeAccountId: null, activeProject: null });
@@ -79,5 +83,24 @@ describe("pack warm-up", () => {
     expect(subPagePacks["not-a-page"]).toBeUndefined();
     warmSubPage("not-a-page");
     expect(keys().some((k) => k.includes(":core:"))).toBe(true);
+  });
+
+  it("queues no pack or insight whose command is not built", () => {
+    for (const m of [
+      "psychologySummary",
+      "attributionCompute",
+      "cohortCompute",
+      "currencyExposureCompute",
+      "lifecycleCompute",
+    ])
+      notBuilt.add(m);
+    useAppStore.setState({ activeProject: project(["a", "b"]) });
+    prefetchAfterReady();
+    warmSubPage("coach");
+    expect(keys().filter((k) => k.includes(":psychology:") || k.startsWith("insights:"))).toEqual(
+      [],
+    );
+    expect(keys().some((k) => k.includes(":daily:"))).toBe(true);
+    expect(keys().some((k) => k.includes(":portfolio:"))).toBe(true);
   });
 });

@@ -1,9 +1,14 @@
 import { commandApi } from "../api/commandApi";
+import type { CommandApi } from "../api/generated/commands";
 import { useAppStore } from "../stores/appStore";
 import { useAccountsStore } from "../stores/accountsStore";
 import { projectFilter } from "../stores/analysisScope";
 import { accountInitialBalance, projectInitialBalance } from "../stores/analysisBasis";
 import { warmupQueue, type WarmupPriority } from "../routing/warmupQueue";
+import { isBuiltMethod } from "../api/builtCommands";
+import { registeredPages } from "../routing/pageRegistry";
+import { plannedSubPages } from "../routing/plannedPages";
+import { isSubPlace, type PackName } from "../routing/pageDeclaration";
 
 // Analysis packs asked for ahead of need, so pages find them in the command client's cache.
 
@@ -16,7 +21,7 @@ export interface WarmupScope {
   initialBalance: number;
 }
 
-export type PackName = "core" | "risk" | "daily" | "strategy" | "psychology" | "portfolio";
+export type { PackName };
 
 export function warmupScope(): WarmupScope | null {
   const { sidecarStatus, activeProject, activeAccountId } = useAppStore.getState();
@@ -41,25 +46,21 @@ export function warmupScope(): WarmupScope | null {
   return null;
 }
 
+// The packs each analysis sub-page reads, as its `page.ts` (or its planned row) declares them.
 export const subPagePacks: Record<string, PackName[]> = {};
-const rows: [PackName[], string][] = [
-  [
-    ["core"],
-    "performance drawdown distribution equity-control pareto montecarlo walkforward whatif robustness optimization benchmark milestones",
-  ],
-  [["risk"], "advanced-risk mfe-mae risk-of-ruin stress-suite position-suite"],
-  [
-    ["daily"],
-    "calendar daily-risk discipline trading-style anomaly-cost symbol-deep-dive time-machine notes report execution behavior exposure",
-  ],
-  [["strategy"], "magic meta-suite attribution market-cohort ml-predictor"],
-  [["portfolio"], "currency-exposure optimization-suite compare"],
-  [["psychology"], "psychology"],
-  [["daily", "psychology"], "coach"],
-  [["core", "risk", "strategy"], "ai-suite"],
-  [["core", "risk"], "export"],
-];
-for (const [packs, ids] of rows) for (const id of ids.split(" ")) subPagePacks[id] = packs;
+for (const p of registeredPages)
+  if (isSubPlace(p.place) && p.warmup?.packs) subPagePacks[p.place.sub] = p.warmup.packs;
+for (const p of plannedSubPages) if (p.packs) subPagePacks[p.id] = p.packs;
+
+// The client method each pack is read with.
+const packMethod = {
+  core: "getCorePack",
+  risk: "getRiskPack",
+  daily: "getDailyPack",
+  strategy: "getStrategyPack",
+  psychology: "psychologySummary",
+  portfolio: "getPortfolioPack",
+} as const satisfies Record<PackName, string>;
 
 export function packJobKey(scope: WarmupScope, pack: PackName): string {
   return `analysis:${scope.scopeKey}:${pack}:${JSON.stringify(scope.filter ?? {})}:${scope.initialBalance}`;
@@ -89,7 +90,9 @@ function packRequest(scope: WarmupScope, pack: PackName): () => Promise<unknown>
   }
 }
 
+// A pack whose command this build does not answer is never asked for.
 export function warmPack(scope: WarmupScope, pack: PackName, priority: WarmupPriority): void {
+  if (!isBuiltMethod(packMethod[pack])) return;
   warmupQueue.enqueue({
     key: packJobKey(scope, pack),
     run: packRequest(scope, pack),
@@ -100,25 +103,36 @@ export function warmPack(scope: WarmupScope, pack: PackName, priority: WarmupPri
 
 export function warmInsights(scope: WarmupScope): void {
   const { accountId, projectId, filter, initialBalance } = scope;
-  const jobs: [string, () => Promise<unknown>][] = [
-    ["attribution", () => commandApi.attributionCompute(accountId, projectId, filter)],
+  const jobs: [string, keyof CommandApi, () => Promise<unknown>][] = [
+    [
+      "attribution",
+      "attributionCompute",
+      () => commandApi.attributionCompute(accountId, projectId, filter),
+    ],
     [
       "cohort",
+      "cohortCompute",
       () => commandApi.cohortCompute("symbol", "cumulative_pnl", 24, accountId, projectId, filter),
     ],
-    ["currency", () => commandApi.currencyExposureCompute(accountId, projectId, filter)],
+    [
+      "currency",
+      "currencyExposureCompute",
+      () => commandApi.currencyExposureCompute(accountId, projectId, filter),
+    ],
     [
       "lifecycle",
+      "lifecycleCompute",
       () => commandApi.lifecycleCompute(initialBalance, undefined, accountId, projectId, filter),
     ],
   ];
-  for (const [name, run] of jobs)
-    warmupQueue.enqueue({
-      key: `insights:${scope.scopeKey}:${name}`,
-      run,
-      priority: "idle",
-      delayMs: 200,
-    });
+  for (const [name, method, run] of jobs)
+    if (isBuiltMethod(method))
+      warmupQueue.enqueue({
+        key: `insights:${scope.scopeKey}:${name}`,
+        run,
+        priority: "idle",
+        delayMs: 200,
+      });
 }
 
 export function prefetchAfterReady(): void {

@@ -6,7 +6,6 @@ export {
   toChartTime,
   type ChartPoint,
 } from "./chartData";
-export { EquityCurveChart } from "./EquityCurveChart";
-export { HistogramChart } from "./HistogramChart";
+export { EquityCurveChart, HistogramChart, MultiLineChart } from "./lazyCharts";
 export { MonthlyHeatmap } from "./MonthlyHeatmap";
-export { MultiLineChart, type LineSeriesInput } from "./MultiLineChart";
+export type { LineSeriesInput } from "./MultiLineChart";

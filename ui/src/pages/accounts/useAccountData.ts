@@ -1,6 +1,7 @@
 // The accounts page's lists and figures: what it fetches, apart from how it shows them.
 import { useState } from "react";
 import { commandApi } from "../../api/commandApi";
+import { isBuiltMethod } from "../../api/builtCommands";
 import { errorText } from "../../errors/errorText";
 import { useAppStore } from "../../stores/appStore";
 import { useAccountsStore } from "../../stores/accountsStore";
@@ -67,10 +68,13 @@ export async function loadLists(archived: boolean): Promise<LoadedLists> {
     }
   }
   let runs: Rec[] = [];
-  try {
-    runs = decodeEaRuns(await commandApi.eaLibraryCachedRuns());
-  } catch (err) {
-    tabErrors.ea = errorText(err);
+  // Cached EA runs come from the EA library; a build without it has none to list.
+  if (isBuiltMethod("eaLibraryCachedRuns")) {
+    try {
+      runs = decodeEaRuns(await commandApi.eaLibraryCachedRuns());
+    } catch (err) {
+      tabErrors.ea = errorText(err);
+    }
   }
   return { lists: { all, imports, runs, active, archived }, tabErrors };
 }

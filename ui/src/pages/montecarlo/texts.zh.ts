@@ -1,7 +1,5 @@
-// Simplified Chinese texts of the Monte Carlo page and of the background-task progress panel.
+// Simplified Chinese texts of the Monte Carlo page.
 const zhMonteCarlo: Record<string, string> = {
-  "task_follow.status": "状态",
-  "task_follow.task_id": "任务 ID",
   "montecarlo.all_sims": "全部模拟",
   "montecarlo.all_sims_hint": "不只按屏幕线条计算",
   "montecarlo.cancel": "取消",

@@ -1,7 +1,5 @@
-// English texts of the Monte Carlo page and of the background-task progress panel.
+// English texts of the Monte Carlo page.
 const enMonteCarlo: Record<string, string> = {
-  "task_follow.status": "Status",
-  "task_follow.task_id": "Task ID",
   "montecarlo.all_sims": "All simulations",
   "montecarlo.all_sims_hint": "Not only the lines on screen",
   "montecarlo.cancel": "Cancel",

@@ -1,0 +1,115 @@
+// Time to the painted frame of the real app in headless chromium, beside the time the same
+// server takes to serve and paint a minimal static page, in one run.
+//
+//   KOVRA_BUILD_DIR=$PWD/build node bench/page/paint_bench.mjs [runs]
+//
+// Each run opens a fresh browser context (empty cache, the session cookie only) and measures
+// from the start of the navigation:
+// - app: the first animation frame after the frame's status bar is in the document (the shell
+//   drawn, before any engine data), with DOMContentLoaded and the entry script's size;
+// - static: the first contentful paint of `/kovra-version.json`, a small static file the same
+//   server serves from the same embedded table.
+// The runs alternate between the two; min and median of each and their ratio are printed.
+import { startKovra, launchBrowser } from "../../tests/e2e/support/kovra.mjs";
+
+const runs = Number(process.argv[2] ?? 7);
+
+// Resolves with the time (ms from navigation start) of the first frame painted after `selector`
+// appears; installed before the page's own scripts run.
+function framePaintProbe(selector) {
+  window.__framePainted = new Promise((resolve) => {
+    const done = () => requestAnimationFrame(() => resolve(performance.now()));
+    const look = () => {
+      if (document.querySelector(selector)) {
+        observer.disconnect();
+        done();
+        return true;
+      }
+      return false;
+    };
+    const observer = new MutationObserver(look);
+    document.addEventListener("readystatechange", look);
+    observer.observe(document, { childList: true, subtree: true });
+  });
+}
+
+async function measureApp(browser, state, origin) {
+  const context = await browser.newContext({ storageState: state });
+  await context.addInitScript(framePaintProbe, '[data-testid="status-bar"]');
+  const page = await context.newPage();
+  await page.goto(`${origin}/`, { waitUntil: "commit" });
+  const painted = await page.evaluate(() => window.__framePainted);
+  const timing = await page.evaluate(() => {
+    const nav = performance.getEntriesByType("navigation")[0];
+    const entry = performance
+      .getEntriesByType("resource")
+      .find((r) => /\/assets\/index-[^/]+\.js$/.test(r.name));
+    return {
+      domContentLoaded: nav.domContentLoadedEventEnd,
+      entryBytes: entry?.decodedBodySize ?? null,
+    };
+  });
+  await context.close();
+  return { painted, ...timing };
+}
+
+async function measureStatic(browser, state, origin) {
+  const context = await browser.newContext({ storageState: state });
+  const page = await context.newPage();
+  await page.goto(`${origin}/kovra-version.json`, { waitUntil: "load" });
+  const painted = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const seen = () =>
+          performance.getEntriesByName("first-contentful-paint")[0]?.startTime;
+        const t = seen();
+        if (t !== undefined) return resolve(t);
+        new PerformanceObserver(() => {
+          const s = seen();
+          if (s !== undefined) resolve(s);
+        }).observe({ type: "paint", buffered: true });
+      }),
+  );
+  await context.close();
+  return { painted };
+}
+
+const stats = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return { min: s[0], median: s[Math.floor(s.length / 2)] };
+};
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+const kovra = await startKovra();
+const browser = await launchBrowser();
+try {
+  // One visit through the start-up address exchanges its one-time code for the session cookie.
+  const first = await browser.newContext();
+  const page = await first.newPage();
+  await page.goto(kovra.url);
+  await page.waitForSelector('[data-testid="status-bar"]');
+  const state = await first.storageState();
+  await first.close();
+
+  const app = [];
+  const plain = [];
+  for (let i = 0; i < runs; i++) {
+    app.push(await measureApp(browser, state, kovra.origin));
+    plain.push(await measureStatic(browser, state, kovra.origin));
+  }
+  const a = stats(app.map((r) => r.painted));
+  const d = stats(app.map((r) => r.domContentLoaded));
+  const p = stats(plain.map((r) => r.painted));
+  console.log(
+    `runs: ${runs}; entry script ${(app[0].entryBytes / 1024).toFixed(1)} KiB`,
+  );
+  console.log(`app frame painted   min ${ms(a.min)}  median ${ms(a.median)}`);
+  console.log(`app DOMContentLoaded min ${ms(d.min)}  median ${ms(d.median)}`);
+  console.log(`static page painted min ${ms(p.min)}  median ${ms(p.median)}`);
+  console.log(
+    `ratio app/static    min ${(a.min / p.min).toFixed(2)}x  median ${(a.median / p.median).toFixed(2)}x (target <= 2x)`,
+  );
+} finally {
+  await browser.close();
+  await kovra.stop();
+}

@@ -1,0 +1,8 @@
+// The anomaly detection: its place, its chunk and what is fetched ahead of it.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "anomalies",
+  place: { suite: "anomaly-cost", tab: "anomaly" },
+  load: namedView(() => import("./AnomaliesPage"), "AnomaliesPage"),
+};

@@ -1,0 +1,33 @@
+// Simplified Chinese texts of the anomaly detection.
+const texts: Record<string, string> = {
+  "anomalies.col_anomaly": "异常值",
+  "anomalies.col_close_time": "关闭时间",
+  "anomalies.col_lots": "手数",
+  "anomalies.col_pnl": "盈亏",
+  "anomalies.col_symbol": "品种",
+  "anomalies.col_trade_id": "交易 ID",
+  "anomalies.empty_desc": "样本太少或交易分布较平稳时，异常检测可能没有结果。",
+  "anomalies.empty_title": "当前没有可识别的异常交易",
+  "anomalies.fail_title": "异常交易检测失败",
+  "anomalies.found_prefix": "共发现",
+  "anomalies.found_suffix": "个异常项",
+  "anomalies.hint_iqr_mid": " 适合找分布边缘的离群交易，",
+  "anomalies.hint_zscore_suffix": " 适合衡量单笔偏离均值有多远。",
+  "anomalies.limited": "仅显示前 {{shown}} / {{count}} 个异常项（共 {{total}} 笔交易）",
+  "anomalies.loading": "正在检测异常交易…",
+  "anomalies.no_account": "请先选择账户或分析项目，再检测异常交易。",
+  "anomalies.none_this_dim": "此维度未发现异常",
+  "anomalies.quality_detail_has":
+    "异常检测基于分布阈值筛选，不等同于交易错误，需要结合交易明细复核。",
+  "anomalies.quality_detail_none": "当前阈值下未发现明显异常交易。",
+  "anomalies.quality_label": "统计异常",
+  "anomalies.tab_duration_desc": "持仓时长突然变长",
+  "anomalies.tab_duration_label": "时长突变",
+  "anomalies.tab_iqr_desc": "从盈亏分布两端找明显偏离常态的交易",
+  "anomalies.tab_iqr_label": "四分位异常（IQR）",
+  "anomalies.tab_size_desc": "单笔金额超平均 N 倍",
+  "anomalies.tab_size_label": "金额突变",
+  "anomalies.tab_zscore_desc": "|Z| > 3 的极端样本",
+  "anomalies.tab_zscore_label": "极端偏离（Z-Score）",
+};
+export default texts;

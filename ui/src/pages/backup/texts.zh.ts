@@ -1,0 +1,36 @@
+// Simplified Chinese texts of the backup page.
+const texts: Record<string, string> = {
+  "backup.col_action": "操作",
+  "backup.col_name": "名称",
+  "backup.create_backup": "创建备份",
+  "backup.create_fail": "备份失败：{{err}}",
+  "backup.create_success": "备份成功: {{name}} ({{size}})",
+  "backup.created": "创建时间",
+  "backup.creating": "备份中…",
+  "backup.delete_confirm_desc": "备份文件将被永久删除。",
+  "backup.delete_confirm_ok": "删除",
+  "backup.delete_confirm_title": '删除备份 "{{name}}"？',
+  "backup.delete_fail": "删除失败：{{err}}",
+  "backup.deleted": "已删除",
+  "backup.history": "备份历史",
+  "backup.list_fail_title": "备份列表加载失败",
+  "backup.name_label": "备份名称（可选）",
+  "backup.name_placeholder": "留空则自动以时间戳命名",
+  "backup.no_backups": "暂无备份",
+  "backup.open_fail": "打开备份文件失败：{{err}}",
+  "backup.reload": "重新加载",
+  "backup.restore": "还原备份",
+  "backup.restore_confirm_desc":
+    "该操作将覆盖当前所有数据。\n系统会先校验备份完整性，并把当前数据自动保存为 .pre_restore_<时间> 回滚文件。",
+  "backup.restore_confirm_ok": "还原",
+  "backup.restore_confirm_title": '还原备份 "{{name}}"？',
+  "backup.restore_fail": "还原失败：{{err}}",
+  "backup.restore_refresh_warning": "数据已还原，但界面状态刷新失败：{{err}}。请重新打开应用。",
+  "backup.restore_success": "还原成功，工作区与缓存已重新加载",
+  "backup.restore_warning": "还原将覆盖当前所有数据！请先创建当前数据备份。",
+  "backup.scope_note":
+    "备份包含数据账户、逐笔交易、出入金、项目、笔记及分析配置；不包含原始导入文件和外部附件。还原会整体覆盖当前工作区，不会与现有数据合并。",
+  "backup.size": "大小",
+  "backup.title": "工作区备份与还原",
+};
+export default texts;

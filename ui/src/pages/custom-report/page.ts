@@ -1,0 +1,8 @@
+// The custom report: its place, its chunk and what is fetched ahead of it.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "custom-report",
+  place: { suite: "export", tab: "report" },
+  load: namedView(() => import("./CustomReportPage"), "CustomReportPage"),
+};

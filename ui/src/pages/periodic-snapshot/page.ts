@@ -1,0 +1,8 @@
+// The periodic snapshot: its place, its chunk and what is fetched ahead of it.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "periodic-snapshot",
+  place: { suite: "export", tab: "periodic" },
+  load: namedView(() => import("./PeriodicSnapshotPage"), "PeriodicSnapshotPage"),
+};

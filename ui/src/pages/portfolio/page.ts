@@ -1,0 +1,8 @@
+// The portfolio correlation and weights: its place, its chunk and what is fetched ahead of it.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "portfolio",
+  place: { suite: "optimization-suite", tab: "portfolio" },
+  load: namedView(() => import("./PortfolioPage"), "PortfolioPage"),
+};

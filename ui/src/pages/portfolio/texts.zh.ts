@@ -1,0 +1,36 @@
+// Simplified Chinese texts of the portfolio page.
+const texts: Record<string, string> = {
+  "portfolio.col_account": "账户",
+  "portfolio.col_broker": "经纪商",
+  "portfolio.col_maxdd": "最大回撤",
+  "portfolio.col_net": "净利润",
+  "portfolio.col_sharpe": "夏普",
+  "portfolio.col_trades": "笔数",
+  "portfolio.col_winrate": "胜率",
+  "portfolio.corr_account": "账户",
+  "portfolio.corr_insufficient": "可重叠交易日不足，无法计算",
+  "portfolio.corr_legend":
+    "ρ 接近 1 表示账户同向，接近 0 表示分散度更高，负值表示走势相反；“—”代表重叠交易日不足。",
+  "portfolio.corr_subtitle": "基于账户日收益计算 Pearson 相关系数",
+  "portfolio.corr_title": "账户相关性矩阵",
+  "portfolio.curve_empty_desc": "所选账户没有可用的权益曲线数据",
+  "portfolio.curve_empty_title": "暂无组合曲线",
+  "portfolio.curve_subtitle": "按账户权益曲线聚合",
+  "portfolio.curve_title": "组合资金曲线",
+  "portfolio.empty_desc": "导入账户后可查看组合曲线与相关性矩阵",
+  "portfolio.empty_title": "无账户数据",
+  "portfolio.load_failed": "投资组合加载失败",
+  "portfolio.loading": "正在汇总账户组合…",
+  "portfolio.notice_body":
+    "未加载分析项目时，本页只展示当前账户，避免误把全库账户混入当前结论。多账户组合请先在「分析项目」中加载固定账户集合和日期范围。",
+  "portfolio.notice_title": "组合范围",
+  "portfolio.q_label": "组合账户",
+  "portfolio.q_none": "请先选择账户，或加载包含多个账户的分析项目。",
+  "portfolio.q_project": "当前组合页只汇总项目内 {{n}} 个账户，并继承项目日期范围。",
+  "portfolio.q_single": "当前为单账户范围，仅展示该账户的组合视角；多账户组合请先加载分析项目。",
+  "portfolio.stat_accounts": "账户数",
+  "portfolio.stat_final_equity": "组合最终权益",
+  "portfolio.stat_net": "组合净利润",
+  "portfolio.stat_trades": "总交易",
+};
+export default texts;

@@ -1,0 +1,98 @@
+// Every page folder's `page.ts`, gathered at build time. The declarations are small (their views
+// load lazily), so the registry stays in the entry chunk while each page is a chunk of its own.
+import { lazy, type ComponentType, type LazyExoticComponent } from "react";
+import {
+  isRoutePlace,
+  isSubPlace,
+  isTabPlace,
+  type PageDeclaration,
+  type PagePlace,
+} from "./pageDeclaration";
+import type { NavEntry } from "./navEntry";
+
+const placeKey = (p: PagePlace): string =>
+  isRoutePlace(p) ? `path:${p.path}` : isSubPlace(p) ? `sub:${p.sub}` : `tab:${p.suite}:${p.tab}`;
+
+/**
+ * Checks a set of declarations and returns them in a fixed order (by id). Throws on a duplicate
+ * id or two pages in one place: a page registered twice would shadow the other silently.
+ */
+export function collectPages(
+  modules: Record<string, { page?: PageDeclaration }>,
+): PageDeclaration[] {
+  const ids = new Map<string, string>();
+  const places = new Map<string, string>();
+  const pages: PageDeclaration[] = [];
+  for (const [file, mod] of Object.entries(modules)) {
+    const page = mod.page;
+    if (!page) throw new Error(`${file} declares no page`);
+    if (ids.has(page.id))
+      throw new Error(`page ${page.id} is declared by ${ids.get(page.id)} and ${file}`);
+    const where = placeKey(page.place);
+    if (places.has(where))
+      throw new Error(`pages ${places.get(where)} and ${page.id} both claim ${where}`);
+    ids.set(page.id, file);
+    places.set(where, page.id);
+    pages.push(page);
+  }
+  return pages.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+}
+
+export const registeredPages: readonly PageDeclaration[] = collectPages(
+  import.meta.glob<{ page: PageDeclaration }>("../pages/*/page.ts", { eager: true }),
+);
+
+const bySub = new Map<string, PageDeclaration>();
+const byTab = new Map<string, PageDeclaration>();
+for (const p of registeredPages) {
+  if (isSubPlace(p.place)) bySub.set(p.place.sub, p);
+  else if (isTabPlace(p.place)) byTab.set(`${p.place.suite}:${p.place.tab}`, p);
+}
+
+/** The analysis sub-pages built in this build, as navigation entries. */
+export const builtSubPages: NavEntry[] = registeredPages.flatMap((p) =>
+  isSubPlace(p.place)
+    ? [
+        {
+          id: p.place.sub,
+          section: p.place.section,
+          labelKey: p.place.labelKey,
+          hintKey: p.place.hintKey,
+        },
+      ]
+    : [],
+);
+
+/** The top-level pages, with the router path each is reached at. */
+export const routePages = registeredPages.flatMap((p) =>
+  isRoutePlace(p.place) ? [{ path: p.place.path, page: p }] : [],
+);
+
+export const subPagePage = (subId: string | undefined): PageDeclaration | undefined =>
+  subId === undefined ? undefined : bySub.get(subId);
+
+export const suiteTabPage = (suite: string, tab: string): PageDeclaration | undefined =>
+  byTab.get(`${suite}:${tab}`);
+
+export const pageById = (id: string): PageDeclaration | undefined =>
+  registeredPages.find((p) => p.id === id);
+
+// One lazy component per page, so every place that shows a page shares its loaded chunk.
+const views = new Map<string, LazyExoticComponent<ComponentType>>();
+export function pageView(page: PageDeclaration): LazyExoticComponent<ComponentType> {
+  let view = views.get(page.id);
+  if (!view) {
+    view = lazy(page.load);
+    views.set(page.id, view);
+  }
+  return view;
+}
+
+/** Fetches a page's chunk; failures are swallowed (the page's own boundary reports them on use). */
+export const preloadPage = (page: PageDeclaration | undefined): Promise<void> =>
+  page
+    ? page.load().then(
+        () => undefined,
+        () => undefined,
+      )
+    : Promise.resolve();
