@@ -33,6 +33,39 @@ export interface DataColumn<R> extends HeadCell {
   cellClassName?: string | ((row: R, index: number) => string);
 }
 
+/** A text column: its label and the value it shows and sorts by. */
+export function textColumn<R>(
+  key: string,
+  label: ReactNode,
+  value: (row: R, index: number) => unknown,
+  extra: Partial<DataColumn<R>> = {},
+): DataColumn<R> {
+  return { key, label, value, ...extra };
+}
+
+/** A figure column: right-aligned, monospaced, its value through `format`. */
+export function figureColumn<R>(
+  key: string,
+  label: ReactNode,
+  value: (row: R, index: number) => unknown,
+  format?: (value: unknown) => string,
+  extra: Partial<DataColumn<R>> = {},
+): DataColumn<R> {
+  const tone = extra.cellClassName;
+  return {
+    key,
+    label,
+    value,
+    format,
+    align: "right",
+    ...extra,
+    cellClassName:
+      typeof tone === "function"
+        ? (row, i) => `font-mono ${tone(row, i)}`
+        : `font-mono${tone ? ` ${tone}` : ""}`,
+  };
+}
+
 const ALIGN: Record<ColumnAlign, string> = {
   left: "text-left",
   right: "text-right",
@@ -87,6 +120,7 @@ export function nextSort(current: SortState | null, key: string): SortState | nu
 
 export interface DataTableHeadProps {
   columns: readonly HeadCell[];
+  /** Classes of the header row; muted text unless given. */
   className?: string;
   /** Classes of every header cell before its alignment. */
   cellClassName?: string;
@@ -96,13 +130,13 @@ export interface DataTableHeadProps {
 
 export function DataTableHead({
   columns,
-  className,
+  className = "text-text-muted",
   cellClassName = "py-1 font-normal",
   sort = null,
   onSort,
 }: DataTableHeadProps) {
   return (
-    <thead className={cx("text-text-muted", className)}>
+    <thead className={className}>
       <tr>
         {columns.map((c, i) => {
           const key = c.key ?? String(i);

@@ -12,6 +12,8 @@ export { ChartCard } from "./ChartCard";
 export {
   DataTable,
   DataTableHead,
+  figureColumn,
+  textColumn,
   type ColumnAlign,
   type DataColumn,
   type HeadCell,

@@ -9,14 +9,10 @@ import {
 } from "../../api/decode/distribution";
 import { recordOf } from "../../api/decode/shape";
 import {
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   EmptyState,
-  ErrorState,
   GlossaryTerm,
-  InstantRefreshIndicator,
   KpiCard,
-  LoadingState,
-  NoAccountState,
   useAnalysisResource,
 } from "../../components/analysis";
 import { HistogramChart } from "../../components/charts";
@@ -222,8 +218,6 @@ export function DistributionPage() {
     },
   );
 
-  if (!scope.hasScope)
-    return <NoAccountState description={t("distribution.no_account")} height={400} />;
   const value = resource.data;
   const fieldButtons = (
     <div className="flex flex-wrap gap-2" role="group" data-testid="distribution-fields">
@@ -241,16 +235,9 @@ export function DistributionPage() {
       ))}
     </div>
   );
-  let body: ReactNode;
-  if (!value && resource.error) {
-    body = (
-      <ErrorState title={t("distribution.load_failed")} description={resource.error} height={400} />
-    );
-  } else if (!value) {
-    body = <LoadingState text={t("distribution.loading")} height={400} />;
-  } else {
+  const body = (value: DistributionValue) => {
     const cards = statCards(value.dist, t);
-    body = (
+    return (
       <div className="space-y-4">
         {value.plusError ? (
           <div className="text-xs text-warning" role="alert" data-testid="plus-error">
@@ -305,21 +292,25 @@ export function DistributionPage() {
         ) : null}
       </div>
     );
-  }
+  };
   return (
-    <div className="space-y-4" data-testid="distribution-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[distributionQualityItem(field, value?.plus ?? null, t)]}
-      />
-      <InstantRefreshIndicator
-        refreshing={resource.refreshing}
-        error={resource.remoteError}
-        showError
-      />
-      {fieldButtons}
+    <AnalysisPageFrame
+      scope={scope}
+      resource={resource}
+      chrome="always"
+      noScope={{ description: t("distribution.no_account") }}
+      heights={{ noScope: 400, loading: 400, error: 400 }}
+      loadingText={t("distribution.loading")}
+      errorTitle={t("distribution.load_failed")}
+      quality={{
+        basis: qualityBasis(basis),
+        items: [distributionQualityItem(field, value?.plus ?? null, t)],
+      }}
+      refresh
+      before={fieldButtons}
+      testId="distribution-page"
+    >
       {body}
-    </div>
+    </AnalysisPageFrame>
   );
 }
