@@ -117,6 +117,8 @@ describe("table formatters", () => {
     [formatDays(84.41427083333333), "84.41d"],
     [formatDays("84.41427083333333"), "84.41d"],
     [formatDays(1234.5, 0), "1,235d"],
+    [formatDays(0), "0d"],
+    [formatDays(3.5), "3.5d"],
     [formatDays(""), "—"],
     [formatDays(null), "—"],
     [formatCell(1234.5), "1,234.50"],

@@ -145,10 +145,11 @@ export function formatPValue(value: unknown): string {
   return value.toFixed(4);
 }
 
-/** A span in days, rounded for a table cell: "84.41d"; "—" when absent or not finite. */
+/** A span in days, rounded for a table cell to at most `digits` decimals: "84.41d", "0d". */
 export function formatDays(value: unknown, digits = 2): string {
   const v = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
-  return isFiniteNumber(v) ? `${formatNumber(v, digits)}d` : "—";
+  if (!isFiniteNumber(v)) return "—";
+  return `${v.toLocaleString("en-US", { maximumFractionDigits: clampDigits(digits) })}d`;
 }
 
 /**

@@ -57,6 +57,8 @@ export interface AnalysisLadderProps<T> {
   isEmpty?: (data: T) => boolean;
   emptyTitle?: ReactNode;
   emptyDescription?: ReactNode;
+  /** A control under the empty state's text (a button that loads what is missing). */
+  emptyAction?: ReactNode;
   heights?: StateHeights;
   children: (data: T) => ReactNode;
 }
@@ -84,6 +86,7 @@ export function AnalysisLadder<T>(props: AnalysisLadderProps<T>) {
       <EmptyState
         title={props.emptyTitle}
         description={props.emptyDescription}
+        action={props.emptyAction}
         height={heights.empty}
       />
     );
