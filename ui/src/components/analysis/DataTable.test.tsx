@@ -98,6 +98,35 @@ describe("DataTable", () => {
     await unmount();
   });
 
+  it("marks only the sorted column of a header sorted elsewhere", async () => {
+    const { container, rerender, unmount } = await mount(
+      <table>
+        <DataTableHead
+          columns={[
+            { key: "pips", label: "Pips", sortable: true, attrs: { "data-col": "pips" } },
+            { key: "lots", label: "Lots", sortable: true },
+          ]}
+          sort={{ key: "pips", dir: "asc" }}
+          onSort={() => {}}
+        />
+      </table>,
+    );
+    const text = () => Array.from(container.querySelectorAll("th")).map((h) => h.textContent);
+    expect(text()).toEqual(["Pips▲", "Lots"]);
+    expect(container.querySelector("[data-col=pips]")?.getAttribute("aria-sort")).toBe("ascending");
+    await rerender(
+      <table>
+        <DataTableHead
+          columns={[{ key: "pips", label: "Pips", sortable: true }]}
+          sort={{ key: "pips", dir: "desc" }}
+          onSort={() => {}}
+        />
+      </table>,
+    );
+    expect(text()).toEqual(["Pips▼"]);
+    await unmount();
+  });
+
   it("draws a plain header row for hand-written bodies", async () => {
     const { container, unmount } = await mount(
       <table>

@@ -20,6 +20,8 @@ export interface HeadCell {
   className?: string;
   /** Set when the column can be sorted (the table then passes `sort` and `onSort`). */
   sortable?: boolean;
+  /** Markers of the header cell (data-* attributes that tests and styles find it by). */
+  attrs?: Record<`data-${string}`, string>;
 }
 
 export interface DataColumn<R> extends HeadCell {
@@ -147,6 +149,7 @@ export function DataTableHead({
               key={key}
               scope="col"
               title={c.title}
+              {...c.attrs}
               aria-sort={
                 sorted === "asc" ? "ascending" : sorted === "desc" ? "descending" : undefined
               }

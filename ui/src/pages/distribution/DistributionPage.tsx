@@ -19,7 +19,7 @@ import { HistogramChart } from "../../components/charts";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { distributionText } from "../../i18n/engineLabels";
-import { formatNumberOrDash, formatPercentOrDash } from "../../lib/format";
+import { formatNumberOrDash, formatPercentOrDash, formatPValue } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -167,7 +167,7 @@ function DeepAnalysis({ plus }: { plus: DistributionPlus }) {
           {normality.p !== null ? (
             <div className="flex flex-wrap items-center gap-2 text-xs">
               <span className="font-mono" data-figure="normality_p">
-                {t("distribution.p_value", { value: normality.p.toFixed(4) })}
+                {t("distribution.p_value", { value: formatPValue(normality.p) })}
               </span>
               <span
                 className={`rounded-full px-2 py-0.5 ${normality.reject ? "bg-danger/10 text-danger" : "bg-success/10 text-success"}`}

@@ -4,12 +4,16 @@ import {
   AnalysisQualityBar,
   Button,
   ChartCard,
+  DataTable,
   EmptyState,
   ErrorState,
+  figureColumn,
   GlossaryTerm,
   KpiCard,
   LoadingState,
   NoAccountState,
+  textColumn,
+  type DataColumn,
 } from "../../components/analysis";
 import {
   ChoiceField,
@@ -151,6 +155,21 @@ function PathChartPanel({ result, coloring }: { result: Obj; coloring: McInputs[
   );
 }
 
+type RepresentativeRow = NonNullable<ReturnType<typeof representativeRows>>[number];
+
+// The meaning column keeps a gap after the right-aligned drawdown, so the two never run together.
+const representativeColumns = (): DataColumn<RepresentativeRow>[] => [
+  textColumn("scenario", t("montecarlo.rp_col_scenario"), (r) => r.scenario),
+  figureColumn("final", t("montecarlo.rp_col_final"), (r) => r.final),
+  figureColumn("dd", t("montecarlo.rp_col_dd"), (r) => r.drawdown, undefined, {
+    cellClassName: "text-danger",
+  }),
+  textColumn("meaning", t("montecarlo.rp_col_meaning"), (r) => r.meaning, {
+    className: "pl-4",
+    cellClassName: "pl-4 text-text-muted",
+  }),
+];
+
 function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance: number }) {
   const diagnosis = useMemo(
     () => diagnoseMonteCarlo(result, initialBalance),
@@ -184,26 +203,13 @@ function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance
       ) : null}
       {rows ? (
         <ChartCard title={t("montecarlo.rp_title")}>
-          <table className="w-full text-xs" data-testid="mc-representative">
-            <thead className="text-text-muted">
-              <tr>
-                <th className="py-1 text-left font-normal">{t("montecarlo.rp_col_scenario")}</th>
-                <th className="py-1 text-right font-normal">{t("montecarlo.rp_col_final")}</th>
-                <th className="py-1 text-right font-normal">{t("montecarlo.rp_col_dd")}</th>
-                <th className="py-1 text-left font-normal">{t("montecarlo.rp_col_meaning")}</th>
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((r) => (
-                <tr key={r.id} className="border-t border-border-subtle">
-                  <td className="py-1">{r.scenario}</td>
-                  <td className="py-1 text-right font-mono">{r.final}</td>
-                  <td className="py-1 text-right font-mono text-danger">{r.drawdown}</td>
-                  <td className="py-1 text-text-muted">{r.meaning}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <DataTable
+            testId="mc-representative"
+            rows={rows}
+            rowKey={(r) => r.id}
+            sortable={false}
+            columns={representativeColumns()}
+          />
         </ChartCard>
       ) : null}
       <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-4">
