@@ -122,6 +122,8 @@ describe("table formatters", () => {
     [formatDays(""), "—"],
     [formatDays(null), "—"],
     [formatCell(1234.5), "1,234.50"],
+    [formatCell(12345), "12,345"],
+    [formatCell(3), "3"],
     [formatCell("EURUSD"), "EURUSD"],
     [formatCell(""), "—"],
     [formatCell(null), "—"],

@@ -153,12 +153,13 @@ export function formatDays(value: unknown, digits = 2): string {
 }
 
 /**
- * A table cell's text when its column names no formatter: numbers grouped with two decimals, text
- * as it stands, and "—" for anything missing or not finite, never "0.00".
+ * A table cell's text when its column names no formatter: whole numbers grouped, fractions grouped
+ * with two decimals, text as it stands, and "—" for anything missing or not finite, never "0.00".
  */
 export function formatCell(value: unknown): string {
   if (typeof value === "string") return value === "" ? "—" : value;
-  if (typeof value === "number") return formatNumberOrDash(value, 2);
+  if (typeof value === "number")
+    return formatNumberOrDash(value, Number.isInteger(value) ? 0 : 2);
   if (typeof value === "bigint") return value.toLocaleString("en-US");
   return "—";
 }

@@ -59,6 +59,8 @@ export interface AnalysisLadderProps<T> {
   emptyDescription?: ReactNode;
   /** A control under the empty state's text (a button that loads what is missing). */
   emptyAction?: ReactNode;
+  /** In place of the empty state, for a page whose empty view is its own. */
+  emptyView?: ReactNode;
   heights?: StateHeights;
   children: (data: T) => ReactNode;
 }
@@ -82,7 +84,9 @@ export function AnalysisLadder<T>(props: AnalysisLadderProps<T>) {
       />
     );
   if (step === "empty")
-    return (
+    return props.emptyView !== undefined ? (
+      <>{props.emptyView}</>
+    ) : (
       <EmptyState
         title={props.emptyTitle}
         description={props.emptyDescription}

@@ -92,7 +92,7 @@ describe("DataTable", () => {
     );
     expect(container.querySelectorAll("button")).toHaveLength(0);
     expect(cells(container)).toEqual([
-      ["B", "5.00"],
+      ["B", "5"],
       ["A10", "—"],
     ]);
     await unmount();
