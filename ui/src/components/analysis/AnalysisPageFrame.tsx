@@ -54,6 +54,8 @@ export interface AnalysisLadderProps<T> {
   /** In place of the loading state (skeletons shaped like the result). */
   loadingView?: ReactNode;
   errorTitle: ReactNode;
+  /** A control under the error (a button that runs the work again). */
+  errorAction?: ReactNode;
   isEmpty?: (data: T) => boolean;
   emptyTitle?: ReactNode;
   emptyDescription?: ReactNode;
@@ -80,6 +82,7 @@ export function AnalysisLadder<T>(props: AnalysisLadderProps<T>) {
       <ErrorState
         title={props.errorTitle}
         description={resource.error ?? undefined}
+        action={props.errorAction}
         height={heights.error}
       />
     );

@@ -1,16 +1,15 @@
 import { useMemo, useState } from "react";
 import {
+  AnalysisLadder,
   AnalysisNotice,
   AnalysisQualityBar,
   Button,
   ChartCard,
   DataTable,
   EmptyState,
-  ErrorState,
   figureColumn,
   GlossaryTerm,
   KpiCard,
-  LoadingState,
   NoAccountState,
   textColumn,
   type DataColumn,
@@ -368,54 +367,55 @@ export function MonteCarloPage() {
           {t("montecarlo.cancelled_desc")}
         </AnalysisNotice>
       ) : null}
-      {task.error ? (
-        <ErrorState
-          title={t("montecarlo.failed")}
-          description={task.error}
-          height={HEIGHT}
-          action={
-            <Button onClick={run} disabled={!scope.hasScope || task.running}>
-              {t("montecarlo.rerun")}
-            </Button>
-          }
-        />
-      ) : result && figures ? (
-        <>
-          <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="mc-run-figures">
-            <KpiCard
-              label={t("montecarlo.stat_actual")}
-              value={t("montecarlo.times_n", { n: figures.simulated })}
-            />
-            <KpiCard
-              label={t("montecarlo.stat_rendered")}
-              value={t("montecarlo.paths_n", { n: figures.rendered })}
-              hint={figures.sampled ? t("montecarlo.hint_sampled") : t("montecarlo.hint_all_drawn")}
-            />
-            <KpiCard label={t("montecarlo.stat_max_points")} value={figures.maxPoints} />
-            <KpiCard
-              label={t("montecarlo.stat_pctile_basis")}
-              value={t("montecarlo.all_sims")}
-              hint={t("montecarlo.all_sims_hint")}
-            />
-          </div>
-          {figures.denseNotice ? (
-            <AnalysisNotice tone="info" title={t("montecarlo.visual_notice_title")}>
-              {t("montecarlo.visual_notice_body")}
-            </AnalysisNotice>
-          ) : null}
-          <PathChartPanel result={result} coloring={inputs.coloring} />
-        </>
-      ) : !scope.hasScope ? (
-        <NoAccountState description={t("montecarlo.no_account")} height={HEIGHT} />
-      ) : task.running ? (
-        <LoadingState text={t("montecarlo.loading")} height={HEIGHT} />
-      ) : (
-        <EmptyState
-          title={t("montecarlo.empty_title")}
-          description={t("montecarlo.empty_desc")}
-          height={HEIGHT}
-        />
-      )}
+      <AnalysisLadder
+        resource={{ data: result && figures ? { result, figures } : null, error: task.error }}
+        pending={task.running && !(result && figures) && !task.error}
+        loadingText={t("montecarlo.loading")}
+        errorTitle={t("montecarlo.failed")}
+        errorAction={
+          <Button onClick={run} disabled={!scope.hasScope || task.running}>
+            {t("montecarlo.rerun")}
+          </Button>
+        }
+        emptyView={
+          scope.hasScope ? undefined : (
+            <NoAccountState description={t("montecarlo.no_account")} height={HEIGHT} />
+          )
+        }
+        emptyTitle={t("montecarlo.empty_title")}
+        emptyDescription={t("montecarlo.empty_desc")}
+        heights={{ loading: HEIGHT, error: HEIGHT, empty: HEIGHT }}
+      >
+        {({ result, figures }) => (
+          <>
+            <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="mc-run-figures">
+              <KpiCard
+                label={t("montecarlo.stat_actual")}
+                value={t("montecarlo.times_n", { n: figures.simulated })}
+              />
+              <KpiCard
+                label={t("montecarlo.stat_rendered")}
+                value={t("montecarlo.paths_n", { n: figures.rendered })}
+                hint={
+                  figures.sampled ? t("montecarlo.hint_sampled") : t("montecarlo.hint_all_drawn")
+                }
+              />
+              <KpiCard label={t("montecarlo.stat_max_points")} value={figures.maxPoints} />
+              <KpiCard
+                label={t("montecarlo.stat_pctile_basis")}
+                value={t("montecarlo.all_sims")}
+                hint={t("montecarlo.all_sims_hint")}
+              />
+            </div>
+            {figures.denseNotice ? (
+              <AnalysisNotice tone="info" title={t("montecarlo.visual_notice_title")}>
+                {t("montecarlo.visual_notice_body")}
+              </AnalysisNotice>
+            ) : null}
+            <PathChartPanel result={result} coloring={inputs.coloring} />
+          </>
+        )}
+      </AnalysisLadder>
       {result ? <ResultDetails result={result} initialBalance={basis.initialBalance} /> : null}
     </div>
   );
