@@ -430,7 +430,7 @@ test(
           if (Number.isFinite(fm.p_value))
             assert.equal(
               await shownKpi("p_value"),
-              fm.p_value.toFixed(4),
+              fm.p_value < 0.0001 ? "< 0.0001" : fm.p_value.toFixed(4),
               `${label}: p-value`,
             );
           assert.equal(

@@ -114,6 +114,20 @@ describe("AnalysisPageFrame", () => {
     await b.unmount();
   });
 
+  it("puts the page's controls under the error and its own view in place of the empty state", async () => {
+    const failed = await mount(
+      frame({ data: null, error: "run failed" }, { errorAction: <button>again</button> }),
+    );
+    expect(failed.container.querySelector(".kv-state--error button")?.textContent).toBe("again");
+    await failed.unmount();
+    const empty = await mount(
+      frame({ data: [] }, { emptyView: <p className="own-empty">nothing yet</p> }),
+    );
+    expect(empty.container.querySelector(".own-empty")).not.toBeNull();
+    expect(empty.container.querySelector(".kv-state")).toBeNull();
+    await empty.unmount();
+  });
+
   it("shows a failed background refresh over the result", async () => {
     const { container, unmount } = await mount(
       frame({ data: [1], remoteError: "refresh failed" }, { refresh: true }),
