@@ -110,9 +110,12 @@ test(
         );
       // A figure shown with `digits` decimals stands for the engine's value, rounded either way
       // at the last digit.
+      // A figure below what its digits can show reads "< 0.0001": then the value is under the bound.
       const shownAs = (text, value, digits, message) =>
         assert.ok(
-          Math.abs(numberIn(text) - value) <= 0.5 * 10 ** -digits + 1e-9,
+          /</.test(text)
+            ? value >= 0 && value < numberIn(text)
+            : Math.abs(numberIn(text) - value) <= 0.5 * 10 ** -digits + 1e-9,
           `${message}: ${text} for ${value}`,
         );
       const checkDeepAnalysis = async (name, plus) => {
@@ -427,7 +430,7 @@ test(
           if (Number.isFinite(fm.p_value))
             assert.equal(
               await shownKpi("p_value"),
-              fm.p_value.toFixed(4),
+              fm.p_value < 0.0001 ? "< 0.0001" : fm.p_value.toFixed(4),
               `${label}: p-value`,
             );
           assert.equal(

@@ -2,13 +2,17 @@ import { afterEach, describe, expect, it } from "vitest";
 import {
   currencySymbol,
   formatBalanceLabel,
+  formatCell,
   formatCurrency,
+  formatDays,
   formatFixed,
   formatKpiValue,
+  formatMoney,
   formatNumber,
   formatPercent,
   formatPercentClamped,
   formatPercentRaw,
+  formatPValue,
   formatWholeCurrency,
   setDefaultCurrency,
 } from "./format";
@@ -92,4 +96,39 @@ describe("KPI value text", () => {
     ["A+", "A+"],
     [-0.5, "-0.5"],
   ])("%j shows %j", (v, want) => expect(formatKpiValue(v)).toBe(want));
+});
+
+describe("table formatters", () => {
+  it.each([
+    [formatMoney(-4635.25), "-$4,635.25"],
+    [formatMoney(4635.25, { showPlus: true }), "+$4,635.25"],
+    [formatMoney(0, { showPlus: true }), "$0.00"],
+    [formatMoney(-0.001), "$0.00"],
+    [formatMoney(-103107, { code: "JPY", digits: 0 }), "-¥103,107"],
+    [formatMoney(1234567.891, { code: "EUR" }), "€1,234,567.89"],
+    [formatMoney(null), "—"],
+    [formatMoney(Number.NaN), "—"],
+    [formatPValue(0.00009), "< 0.0001"],
+    [formatPValue(0), "< 0.0001"],
+    [formatPValue(0.0001), "0.0001"],
+    [formatPValue(0.04567), "0.0457"],
+    [formatPValue(undefined), "—"],
+    [formatPValue(Number.NaN), "—"],
+    [formatDays(84.41427083333333), "84.41d"],
+    [formatDays("84.41427083333333"), "84.41d"],
+    [formatDays(1234.5, 0), "1,235d"],
+    [formatDays(0), "0d"],
+    [formatDays(3.5), "3.5d"],
+    [formatDays(""), "—"],
+    [formatDays(null), "—"],
+    [formatCell(1234.5), "1,234.50"],
+    [formatCell(12345), "12,345"],
+    [formatCell(3), "3"],
+    [formatCell("EURUSD"), "EURUSD"],
+    [formatCell(""), "—"],
+    [formatCell(null), "—"],
+    [formatCell(undefined), "—"],
+    [formatCell(Number.POSITIVE_INFINITY), "—"],
+    [formatCell({}), "—"],
+  ])("%s", (got, want) => expect(got).toBe(want));
 });

@@ -134,3 +134,47 @@ export const formatMoneyOrDash = (
   value: unknown,
   code: string | null | undefined = defaultCurrency,
 ): string => (isFiniteNumber(value) ? formatCurrency(value, code) : "—");
+
+/**
+ * An amount with its sign before the currency symbol and grouped digits: "-$4,635.25", "+¥3";
+ * "—" when absent or not finite. `showPlus` marks gains (zero stays unsigned).
+ */
+export function formatMoney(
+  value: unknown,
+  options: { digits?: number; code?: string | null; showPlus?: boolean } = {},
+): string {
+  if (!isFiniteNumber(value)) return "—";
+  const sym = currencySymbol(options.code ?? defaultCurrency);
+  const body = formatNumber(Math.abs(value), options.digits ?? 2);
+  // A loss that rounds to zero is shown without a sign: "-$0.00" reads as a loss that is not there.
+  const shownZero = Number(body.replace(/,/g, "")) === 0;
+  if (value < 0 && !shownZero) return `-${sym}${body}`;
+  if (value > 0 && !shownZero && options.showPlus) return `+${sym}${body}`;
+  return `${sym}${body}`;
+}
+
+/** A p-value with four decimals; below 0.0001 (which four decimals would show as 0) "< 0.0001". */
+export function formatPValue(value: unknown): string {
+  if (!isFiniteNumber(value)) return "—";
+  if (value < 0.0001) return "< 0.0001";
+  return value.toFixed(4);
+}
+
+/** A span in days, rounded for a table cell to at most `digits` decimals: "84.41d", "0d". */
+export function formatDays(value: unknown, digits = 2): string {
+  const v = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
+  if (!isFiniteNumber(v)) return "—";
+  return `${v.toLocaleString("en-US", { maximumFractionDigits: clampDigits(digits) })}d`;
+}
+
+/**
+ * A table cell's text when its column names no formatter: whole numbers grouped, fractions grouped
+ * with two decimals, text as it stands, and "—" for anything missing or not finite, never "0.00".
+ */
+export function formatCell(value: unknown): string {
+  if (typeof value === "string") return value === "" ? "—" : value;
+  if (typeof value === "number")
+    return formatNumberOrDash(value, Number.isInteger(value) ? 0 : 2);
+  if (typeof value === "bigint") return value.toLocaleString("en-US");
+  return "—";
+}

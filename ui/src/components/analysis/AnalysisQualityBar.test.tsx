@@ -1,18 +1,10 @@
 import { act } from "react";
-import { createRoot } from "react-dom/client";
 import { describe, expect, it, vi } from "vitest";
-import "../../lib/render-hook.testing";
+import { mount } from "../../lib/render-hook.testing";
 import { AnalysisQualityBar } from "./AnalysisQualityBar";
 import { KpiCard } from "./KpiCard";
-import type { AnalysisBasisView, AnalysisScopeView } from "./types";
-
-async function mount(node: React.ReactNode) {
-  const container = document.createElement("div");
-  document.body.appendChild(container);
-  const root = createRoot(container);
-  await act(async () => root.render(node));
-  return { container, unmount: () => act(async () => root.unmount()) };
-}
+import type { AnalysisBasisView } from "./types";
+import { demoScope } from "./scope.testing";
 
 function type(input: HTMLInputElement, value: string) {
   const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
@@ -20,13 +12,7 @@ function type(input: HTMLInputElement, value: string) {
   input.dispatchEvent(new Event("input", { bubbles: true }));
 }
 
-const scope: AnalysisScopeView = {
-  hasScope: true,
-  isProject: false,
-  label: "Demo",
-  accountCount: 1,
-  accountId: "a",
-};
+const scope = demoScope;
 
 describe("AnalysisQualityBar", () => {
   it("opens on the tag and applies the typed basis", async () => {

@@ -1,7 +1,24 @@
 export { AnalysisNotice, AnalysisWarningList, type NoticeTone } from "./AnalysisNotice";
+export {
+  AnalysisLadder,
+  AnalysisPageFrame,
+  ladderStep,
+  type FrameResource,
+  type StateHeights,
+} from "./AnalysisPageFrame";
 export { AnalysisQualityBar } from "./AnalysisQualityBar";
 export { Button, type ButtonSize, type ButtonVariant } from "./Button";
 export { ChartCard } from "./ChartCard";
+export {
+  DataTable,
+  DataTableHead,
+  figureColumn,
+  textColumn,
+  type ColumnAlign,
+  type DataColumn,
+  type HeadCell,
+  type SortState,
+} from "./DataTable";
 export { dataUrlToBlob, dataUrlToBytes } from "./dataUrl";
 export { GlossaryTerm } from "./GlossaryTerm";
 export { InstantRefreshIndicator } from "./InstantRefreshIndicator";

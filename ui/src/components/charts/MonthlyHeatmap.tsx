@@ -1,5 +1,6 @@
 import { useTranslation } from "react-i18next";
 import { cx } from "../analysis/cx";
+import { DataTableHead } from "../analysis/DataTable";
 import { heatRow, type HeatCell, type MonthlyRow } from "./heatmap";
 
 export interface MonthlyHeatmapProps {
@@ -35,15 +36,23 @@ export function MonthlyHeatmap({ data, className }: MonthlyHeatmapProps) {
   return (
     <div className={cx("kv-heat", className)}>
       <table className="kv-heat__table">
-        <thead>
-          <tr>
-            <th className="kv-heat__year">{t("components.monthly_heatmap.year")}</th>
-            {MONTHS.map((n) => (
-              <th key={n}>{t("components.monthly_heatmap.month", { n })}</th>
-            ))}
-            <th>YTD</th>
-          </tr>
-        </thead>
+        <DataTableHead
+          className=""
+          cellClassName=""
+          columns={[
+            {
+              label: t("components.monthly_heatmap.year"),
+              align: "center",
+              className: "kv-heat__year",
+            },
+            ...MONTHS.map((n) => ({
+              key: String(n),
+              label: t("components.monthly_heatmap.month", { n }),
+              align: "center" as const,
+            })),
+            { key: "ytd", label: "YTD", align: "center" },
+          ]}
+        />
         <tbody>
           {matrix.map((row, i) => {
             const { months, ytd } = heatRow(row);

@@ -8,15 +8,10 @@ import {
   type StatisticalEvidence,
 } from "../../api/decode/riskPack";
 import {
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
-  EmptyState,
-  ErrorState,
   GlossaryTerm,
-  InstantRefreshIndicator,
   KpiCard,
-  LoadingState,
-  NoAccountState,
   useAnalysisResource,
 } from "../../components/analysis";
 import { t } from "../../i18n";
@@ -238,29 +233,31 @@ export function AdvancedRiskPage() {
     { cacheKey: pageResourceKey("advanced-risk:evidence", scope, [], epoch) },
   );
 
-  if (!scope.hasScope) return <NoAccountState description={t("advanced_risk.no_account")} />;
-  if (!risk.data && !risk.error) return <LoadingState text={t("advanced_risk.loading")} />;
-  if (!risk.data) return <ErrorState title={t("advanced_risk.failed")} description={risk.error} />;
-  const a = risk.data.advanced;
-  if (!a)
-    return (
-      <EmptyState
-        title={t("advanced_risk.empty_title")}
-        description={t("advanced_risk.empty_desc")}
-      />
-    );
   return (
-    <div className="space-y-4" data-testid="advanced-risk-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame
+      scope={scope}
+      resource={risk}
+      noScope={{ description: t("advanced_risk.no_account") }}
+      loadingText={t("advanced_risk.loading")}
+      errorTitle={t("advanced_risk.failed")}
+      isEmpty={(d) => !d.advanced}
+      emptyTitle={t("advanced_risk.empty_title")}
+      emptyDescription={t("advanced_risk.empty_desc")}
+      quality={{
+        basis: qualityBasis(basis),
+        items: [
           { label: t("advanced_risk.q_label"), level: "ok", detail: t("advanced_risk.q_detail") },
-        ]}
-      />
-      <InstantRefreshIndicator refreshing={risk.refreshing} error={risk.remoteError} showError />
-      <EvidenceSummaryCard evidence={evidence.data ?? null} loading={evidence.loading} />
-      <RiskBody a={a} />
-    </div>
+        ],
+      }}
+      refresh
+      testId="advanced-risk-page"
+    >
+      {(d) => (
+        <>
+          <EvidenceSummaryCard evidence={evidence.data ?? null} loading={evidence.loading} />
+          <RiskBody a={d.advanced!} />
+        </>
+      )}
+    </AnalysisPageFrame>
   );
 }

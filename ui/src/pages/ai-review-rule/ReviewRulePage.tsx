@@ -1,14 +1,7 @@
 import { useMemo } from "react";
 import { toast } from "sonner";
 import { decodeReviewData, type ReviewData } from "../../api/decode/reviewData";
-import {
-  AnalysisQualityBar,
-  Button,
-  ErrorState,
-  InstantRefreshIndicator,
-  EmptyState,
-  StateDisplay,
-} from "../../components/analysis";
+import { AnalysisPageFrame, Button, InstantRefreshIndicator } from "../../components/analysis";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
@@ -27,13 +20,8 @@ export function ReviewRulePage() {
       data && Object.keys(data.metrics).length > 0 ? reviewPrompt(data, scope.label, t) : null,
     [data, scope.label],
   );
-  if (!scope.hasScope)
-    return <StateDisplay variant="no-account" title={t("common.select_account")} height={300} />;
-  if (!data && resource.error)
-    return <ErrorState title={t("ai_review.load_fail_title")} description={resource.error} />;
-  if (!data) return <div className="skeleton w-full" style={{ height: 300 }} aria-busy="true" />;
-  if (!prompt) return <EmptyState title={t("ai_review.no_account_data")} />;
   const copy = async () => {
+    if (!prompt) return;
     try {
       await navigator.clipboard.writeText(prompt);
       toast.success(t("ai_review.copy_success"));
@@ -42,45 +30,58 @@ export function ReviewRulePage() {
     }
   };
   return (
-    <div className="space-y-4" data-testid="review-rule-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame
+      scope={scope}
+      resource={resource}
+      noScope={{ title: t("common.select_account") }}
+      heights={{ noScope: 300 }}
+      loadingView={<div className="skeleton w-full" style={{ height: 300 }} aria-busy="true" />}
+      errorTitle={t("ai_review.load_fail_title")}
+      isEmpty={() => !prompt}
+      emptyTitle={t("ai_review.no_account_data")}
+      quality={{
+        basis: qualityBasis(basis),
+        items: [
           {
             label: t("ai_review.quality_label"),
             level: "ok",
             detail: t("ai_review.quality_detail"),
           },
-        ]}
-      />
-      <section className="rounded-xl border border-accent/40 bg-accent/5 p-4">
-        <h3 className="text-sm font-semibold text-accent">{t("ai_review.draft_title")}</h3>
-        <p className="mt-1 text-xs text-text-secondary">{t("ai_review.draft_desc")}</p>
-      </section>
-      <InstantRefreshIndicator
-        refreshing={resource.refreshing}
-        error={resource.remoteError}
-        showError
-      />
-      <div className="flex items-center gap-3">
-        <Button size="sm" onClick={() => void copy()} data-testid="copy-review">
-          {t("ai_review.copy_btn")}
-        </Button>
-        <span className="text-xs text-text-muted" data-testid="review-length">
-          {t("ai_review.char_count", { n: prompt.length })}
-        </span>
-      </div>
-      <section className="kv-card p-4">
-        <h3 className="mb-2 text-sm font-semibold">{t("ai_review.draft_panel_title")}</h3>
-        <pre
-          className="overflow-auto whitespace-pre-wrap font-mono text-xs"
-          style={{ maxHeight: 600 }}
-          data-testid="review-prompt"
-        >
-          {prompt}
-        </pre>
-      </section>
-    </div>
+        ],
+      }}
+      testId="review-rule-page"
+    >
+      {() => (
+        <>
+          <section className="rounded-xl border border-accent/40 bg-accent/5 p-4">
+            <h3 className="text-sm font-semibold text-accent">{t("ai_review.draft_title")}</h3>
+            <p className="mt-1 text-xs text-text-secondary">{t("ai_review.draft_desc")}</p>
+          </section>
+          <InstantRefreshIndicator
+            refreshing={resource.refreshing}
+            error={resource.remoteError}
+            showError
+          />
+          <div className="flex items-center gap-3">
+            <Button size="sm" onClick={() => void copy()} data-testid="copy-review">
+              {t("ai_review.copy_btn")}
+            </Button>
+            <span className="text-xs text-text-muted" data-testid="review-length">
+              {t("ai_review.char_count", { n: prompt?.length ?? 0 })}
+            </span>
+          </div>
+          <section className="kv-card p-4">
+            <h3 className="mb-2 text-sm font-semibold">{t("ai_review.draft_panel_title")}</h3>
+            <pre
+              className="overflow-auto whitespace-pre-wrap font-mono text-xs"
+              style={{ maxHeight: 600 }}
+              data-testid="review-prompt"
+            >
+              {prompt}
+            </pre>
+          </section>
+        </>
+      )}
+    </AnalysisPageFrame>
   );
 }

@@ -8,21 +8,46 @@ import {
   type AnomalySectionKey,
 } from "../../api/decode/workspace";
 import {
-  AnalysisQualityBar,
-  EmptyState,
-  ErrorState,
+  AnalysisPageFrame,
+  DataTable,
+  figureColumn,
   GlossaryTerm,
-  LoadingState,
-  NoAccountState,
+  textColumn,
   useAnalysisResource,
+  type DataColumn,
 } from "../../components/analysis";
 import { t } from "../../i18n";
-import { TableHead } from "../TableHead";
 import { formatCurrency } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { anomalyQualityItem, anomalyRow, anomalyTotal, DIMENSIONS, limitOf } from "./anomalyModel";
+import {
+  anomalyQualityItem,
+  anomalyRow,
+  type AnomalyRow,
+  anomalyTotal,
+  DIMENSIONS,
+  limitOf,
+} from "./anomalyModel";
+
+const columns = (): DataColumn<AnomalyRow>[] => [
+  textColumn("trade", t("anomalies.col_trade_id"), (r) => r.tradeId, {
+    cellClassName: "font-mono",
+  }),
+  textColumn("symbol", t("anomalies.col_symbol"), (r) => r.symbol),
+  figureColumn("lots", t("anomalies.col_lots"), (r) => r.lots),
+  figureColumn(
+    "pnl",
+    t("anomalies.col_pnl"),
+    (r) => r.profit,
+    (v) => formatCurrency(v),
+    {
+      cellClassName: (r) => ((r.profit ?? 0) >= 0 ? "text-success" : "text-danger"),
+    },
+  ),
+  figureColumn("value", t("anomalies.col_anomaly"), (r) => r.value),
+  figureColumn("close", t("anomalies.col_close_time"), (r) => r.closeTime),
+];
 
 function Section({ report, dim }: { report: AnomalyReport; dim: AnomalySectionKey }) {
   const section = report.sections[dim];
@@ -36,37 +61,12 @@ function Section({ report, dim }: { report: AnomalyReport; dim: AnomalySectionKe
   return (
     <div className="space-y-2">
       <div className="overflow-x-auto">
-        <table className="w-full text-xs" data-testid="anomaly-table">
-          <TableHead
-            columns={[
-              [t("anomalies.col_trade_id")],
-              [t("anomalies.col_symbol")],
-              [t("anomalies.col_lots"), "right"],
-              [t("anomalies.col_pnl"), "right"],
-              [t("anomalies.col_anomaly"), "right"],
-              [t("anomalies.col_close_time"), "right"],
-            ]}
-          />
-          <tbody>
-            {section.items.map((item, i) => {
-              const r = anomalyRow(item);
-              return (
-                <tr key={`${r.tradeId}-${i}`} className="border-t border-border-subtle">
-                  <td className="py-1 font-mono">{r.tradeId}</td>
-                  <td className="py-1">{r.symbol}</td>
-                  <td className="py-1 text-right font-mono">{r.lots}</td>
-                  <td
-                    className={`py-1 text-right font-mono ${r.profit >= 0 ? "text-success" : "text-danger"}`}
-                  >
-                    {formatCurrency(r.profit)}
-                  </td>
-                  <td className="py-1 text-right font-mono">{r.value}</td>
-                  <td className="py-1 text-right font-mono">{r.closeTime}</td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
+        <DataTable
+          testId="anomaly-table"
+          columns={columns()}
+          rows={section.items.map(anomalyRow)}
+          rowKey={(r, i) => `${r.tradeId}-${i}`}
+        />
       </div>
       {limit && <p className="text-xs text-text-muted">{t("anomalies.limited", limit)}</p>}
     </div>
@@ -80,24 +80,40 @@ export function AnomaliesPage() {
   const resource = useAnalysisResource<AnomalyReport>("anomalies", async (s) =>
     decodeAnomalies(await commandApi.detectAnomalies(s.accountId, s.projectId, s.filter)),
   );
-  if (!scope.hasScope) return <NoAccountState description={t("anomalies.no_account")} />;
-  const report = resource.data;
-  if (!report && resource.error)
-    return <ErrorState title={t("anomalies.fail_title")} description={resource.error} />;
-  if (!report) return <LoadingState text={t("anomalies.loading")} />;
-  if (!report.available)
-    return (
-      <EmptyState title={t("anomalies.empty_title")} description={t("anomalies.empty_desc")} />
-    );
+  return (
+    <AnalysisPageFrame
+      scope={scope}
+      resource={resource}
+      noScope={{ description: t("anomalies.no_account") }}
+      loadingText={t("anomalies.loading")}
+      errorTitle={t("anomalies.fail_title")}
+      isEmpty={(report) => !report.available}
+      emptyTitle={t("anomalies.empty_title")}
+      emptyDescription={t("anomalies.empty_desc")}
+      quality={{
+        basis: qualityBasis(basis),
+        items: (report) => [anomalyQualityItem(report ? anomalyTotal(report) : 0, t)],
+      }}
+      testId="anomalies-page"
+    >
+      {(report) => <Dimensions report={report} dim={dim} setDim={setDim} />}
+    </AnalysisPageFrame>
+  );
+}
+
+function Dimensions({
+  report,
+  dim,
+  setDim,
+}: {
+  report: AnomalyReport;
+  dim: AnomalySectionKey;
+  setDim: (d: AnomalySectionKey) => void;
+}) {
   const total = anomalyTotal(report);
   const selected = DIMENSIONS.find((d) => d.key === dim) ?? DIMENSIONS[0];
   return (
-    <div className="space-y-4" data-testid="anomalies-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[anomalyQualityItem(total, t)]}
-      />
+    <>
       <section className="kv-card space-y-3 p-4">
         <div className="flex flex-wrap items-end justify-between gap-2 border-b border-border-subtle">
           <div className="flex flex-wrap gap-1" role="tablist">
@@ -138,6 +154,6 @@ export function AnomaliesPage() {
         </p>
         <Section report={report} dim={selected.key} />
       </section>
-    </div>
+    </>
   );
 }

@@ -16,7 +16,7 @@ describe("anomaly value column", () => {
     [{ ratio_to_avg: 6.24 }, "6.2x"],
     [{ duration_h: 50 }, "50.0h"],
     [{ field_value: -123.456 }, "-123.46"],
-    [{}, "0.00"],
+    [{}, "—"],
   ])("%j → %s", (item, text) => expect(anomalyValue(item)).toBe(text));
 });
 
@@ -42,8 +42,9 @@ describe("anomaly rows", () => {
     });
   });
 
-  it("shows 0 lots when the trade carries none", () => {
-    expect(anomalyRow({ trade_id: 1, trade: {} }).lots).toBe("0.00");
+  it("shows a dash, not zero, for lots and result the trade does not carry", () => {
+    const row = anomalyRow({ trade_id: 1, trade: {} });
+    expect([row.lots, row.profit, row.value]).toEqual(["—", null, "—"]);
   });
 });
 

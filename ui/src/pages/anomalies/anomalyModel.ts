@@ -8,6 +8,7 @@ import {
 } from "../../api/decode/workspace";
 import { figureOf, recordOf, type Rec } from "../../api/decode/shape";
 import type { QualityItem, Translate } from "../../components/analysis/types";
+import { formatFixed } from "../../lib/format";
 
 export interface Dimension {
   key: AnomalySectionKey;
@@ -50,14 +51,14 @@ export function anomalyValue(item: Rec): string {
   if (ratio !== null) return `${ratio.toFixed(1)}x`;
   const hours = figureOf(item.duration_h);
   if (hours !== null) return `${hours.toFixed(1)}h`;
-  return (figureOf(item.field_value) ?? 0).toFixed(2);
+  return formatFixed(figureOf(item.field_value), 2);
 }
 
 export interface AnomalyRow {
   tradeId: string;
   symbol: string;
   lots: string;
-  profit: number;
+  profit: number | null;
   value: string;
   closeTime: string;
 }
@@ -70,8 +71,8 @@ export function anomalyRow(item: Rec): AnomalyRow {
   return {
     tradeId: `#${String(item.trade_id ?? trade.id ?? "")}`,
     symbol: String(trade.symbol ?? ""),
-    lots: (figureOf(pick("lots")) ?? 0).toFixed(2),
-    profit: figureOf(pick("profit_net")) ?? 0,
+    lots: formatFixed(figureOf(pick("lots")), 2),
+    profit: figureOf(pick("profit_net")),
     value: anomalyValue(item),
     closeTime: typeof closeTime === "string" ? closeTime.slice(0, 16).replace("T", " ") : "",
   };

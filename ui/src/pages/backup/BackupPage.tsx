@@ -3,9 +3,8 @@ import { useState } from "react";
 import { Trash2 } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import { decodeBackupList, type BackupEntry } from "../../api/decode/workspace";
-import { Button, ErrorState } from "../../components/analysis";
+import { Button, DataTableHead, ErrorState } from "../../components/analysis";
 import { t } from "../../i18n";
-import { TableHead } from "../TableHead";
 import { useMemoList, type ListMemo } from "../useMemoList";
 import { sizeText, stampText } from "./backupModel";
 import { useBackupActions } from "./useBackupActions";
@@ -50,13 +49,13 @@ export function BackupPage() {
       );
     return (
       <table className="w-full text-sm" data-testid="backup-table">
-        <TableHead
-          className="text-xs"
+        <DataTableHead
+          className="text-xs text-text-muted"
           columns={[
-            [t("backup.col_name")],
-            [t("backup.size")],
-            [t("backup.created")],
-            [t("backup.col_action"), "right"],
+            { label: t("backup.col_name") },
+            { label: t("backup.size") },
+            { label: t("backup.created") },
+            { label: t("backup.col_action"), align: "right" },
           ]}
         />
         <tbody>

@@ -12,12 +12,11 @@ import {
 } from "../../api/decode/workspace";
 import { figureOf, type Rec } from "../../api/decode/shape";
 import {
+  AnalysisLadder,
   AnalysisNotice,
   AnalysisQualityBar,
   Button,
-  ErrorState,
   InstantRefreshIndicator,
-  LoadingState,
   NoAccountState,
   useAnalysisResource,
 } from "../../components/analysis";
@@ -28,6 +27,7 @@ import {
   formatCurrency,
   formatFixed,
   formatPercentOrDash,
+  formatPercentRaw,
   formatWholeCurrency,
 } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
@@ -247,7 +247,7 @@ export function CalendarPage() {
               {formatWholeCurrency(rec.netProfit, { showPlus: true })}
             </span>
             <span className="text-text-muted">{t("calendar.trades_n", { n: rec.tradeCount })}</span>
-            <span className="text-text-muted">{formatFixed(rec.winRate ?? 0, 0)}%</span>
+            <span className="text-text-muted">{formatPercentRaw(rec.winRate, 0)}</span>
           </>
         ) : (
           <span className="mt-1 text-text-muted">
@@ -260,12 +260,7 @@ export function CalendarPage() {
     );
   };
 
-  const grid = () => {
-    if (!month && resource.error)
-      return (
-        <ErrorState title={t("calendar.load_failed")} description={resource.error} height={220} />
-      );
-    if (!month) return <LoadingState text={t("calendar.loading")} height={140} />;
+  const grid = (month: CalendarMonth) => {
     return (
       <>
         {month.days.length === 0 && latest && (
@@ -366,7 +361,14 @@ export function CalendarPage() {
         </Button>
       </div>
       {panelOpen && <EventsPanel v={events} />}
-      {grid()}
+      <AnalysisLadder
+        resource={{ data: month, error: resource.error }}
+        loadingText={t("calendar.loading")}
+        heights={{ loading: 140, error: 220 }}
+        errorTitle={t("calendar.load_failed")}
+      >
+        {grid}
+      </AnalysisLadder>
       {events.answer.available && eventDays && normalDays && (
         <Comparison eventDays={eventDays} normalDays={normalDays} />
       )}

@@ -1,13 +1,41 @@
 // The dialog of one day: its economic events, three figures and the trades closed that day.
 import type { CalendarEvent } from "../../api/decode/workspace";
 import type { Rec } from "../../api/decode/shape";
-import { Modal } from "../../components/analysis";
+import {
+  DataTable,
+  figureColumn,
+  Modal,
+  textColumn,
+  type DataColumn,
+} from "../../components/analysis";
 import { t } from "../../i18n";
-import { TableHead } from "../TableHead";
 import { formatCurrency, formatFixed, formatNumber, isFiniteNumber } from "../../lib/format";
 import { dayFigures } from "./calendarModel";
 import { ImpactBadge } from "./ImpactBadge";
 import { Tile } from "./Tile";
+
+const sideText = (side: unknown): string =>
+  side === "buy" ? t("trades.buy") : side === "sell" ? t("trades.sell") : String(side ?? "");
+
+const dayColumns = (): DataColumn<Rec>[] => [
+  textColumn("symbol", t("calendar.th_symbol"), (tr) => tr.symbol),
+  textColumn("side", t("calendar.th_side"), (tr) => sideText(tr.side)),
+  figureColumn(
+    "lots",
+    t("calendar.th_lots"),
+    (tr) => tr.lots,
+    (v) => formatFixed(v, 2),
+  ),
+  figureColumn(
+    "pnl",
+    t("calendar.th_pnl"),
+    (tr) => tr.profit_net,
+    (v) => formatCurrency(v),
+    {
+      cellClassName: (tr) => (isFiniteNumber(tr.profit_net) ? tone(tr.profit_net) : ""),
+    },
+  ),
+];
 
 export interface DayDetail {
   date: string;
@@ -56,33 +84,11 @@ export function DayDialog({ detail, onClose }: { detail: DayDetail | null; onClo
         {detail.trades.length === 0 ? (
           <p className="py-4 text-center text-xs text-text-muted">{t("calendar.no_day_trades")}</p>
         ) : (
-          <table className="w-full text-xs">
-            <TableHead
-              columns={[
-                [t("calendar.th_symbol")],
-                [t("calendar.th_side")],
-                [t("calendar.th_lots"), "right"],
-                [t("calendar.th_pnl"), "right"],
-              ]}
-            />
-            <tbody>
-              {detail.trades.map((tr, i) => {
-                const pnl = isFiniteNumber(tr.profit_net) ? tr.profit_net : 0;
-                return (
-                  <tr key={String(tr.id ?? i)} className="border-t border-border-subtle">
-                    <td className="py-1">{String(tr.symbol ?? "")}</td>
-                    <td className="py-1">{String(tr.side ?? "")}</td>
-                    <td className="py-1 text-right font-mono">
-                      {isFiniteNumber(tr.lots) ? tr.lots.toFixed(2) : "—"}
-                    </td>
-                    <td className={`py-1 text-right font-mono ${tone(pnl)}`}>
-                      {formatCurrency(pnl)}
-                    </td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
+          <DataTable
+            rows={detail.trades}
+            rowKey={(tr, i) => String(tr.id ?? i)}
+            columns={dayColumns()}
+          />
         )}
       </div>
     </Modal>

@@ -1,7 +1,6 @@
 // The events panel: the form that adds an economic event and the table of the kept events.
-import { Button } from "../../components/analysis";
+import { Button, DataTableHead } from "../../components/analysis";
 import { t } from "../../i18n";
-import { TableHead } from "../TableHead";
 import { ImpactBadge } from "./ImpactBadge";
 import type { CalendarEventsView } from "./useCalendarEvents";
 
@@ -60,14 +59,14 @@ export function EventsPanel({ v }: { v: CalendarEventsView }) {
         <p className="py-4 text-center text-xs text-text-muted">{t("calendar.no_events")}</p>
       ) : (
         <table className="w-full text-xs" data-testid="calendar-events-table">
-          <TableHead
+          <DataTableHead
             columns={[
-              [t("calendar.th_date")],
-              [t("calendar.th_event")],
-              [t("calendar.th_impact")],
-              [t("calendar.th_currency")],
-              [t("calendar.th_notes")],
-              [""],
+              { label: t("calendar.th_date") },
+              { label: t("calendar.th_event") },
+              { label: t("calendar.th_impact") },
+              { label: t("calendar.th_currency") },
+              { label: t("calendar.th_notes") },
+              { label: "" },
             ]}
           />
           <tbody>

@@ -11,7 +11,16 @@ import {
 } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import { recordOf, recordOrNull, type Rec } from "../../api/decode/shape";
-import { EmptyState, ErrorState, LoadingState, NoAccountState } from "../../components/analysis";
+import {
+  AnalysisLadder,
+  DataTable,
+  EmptyState,
+  ErrorState,
+  figureColumn,
+  NoAccountState,
+  textColumn,
+  type DataColumn,
+} from "../../components/analysis";
 import { MonthlyHeatmap } from "../../components/charts";
 import { errorText } from "../../errors/errorText";
 import { builtinBrand } from "../../frame/brand";
@@ -22,6 +31,7 @@ import { usePackResource } from "../usePackResource";
 import {
   categoryLabel,
   drawdownRows,
+  type DrawdownRow,
   equityLine,
   folderOf,
   groupByCategory,
@@ -77,6 +87,28 @@ const CARD_TITLES: Record<PreviewCard, string> = {
   behavior_patterns: "custom_report.comp_behavior_patterns",
 };
 
+const drawdownColumns = (): DataColumn<DrawdownRow>[] => [
+  textColumn("n", "#", (r) => r.n),
+  figureColumn("depth", t("reports.dd.depth"), (r) => r.depth, undefined, {
+    cellClassName: "text-danger",
+  }),
+  figureColumn("depth_pct", t("reports.dd.depth_pct"), (r) => r.depthPct, undefined, {
+    cellClassName: "text-danger",
+  }),
+  figureColumn("duration", t("reports.dd.duration"), (r) => r.duration),
+  {
+    key: "recovered",
+    label: t("reports.dd.recovered"),
+    align: "center",
+    render: (r) =>
+      r.recovered ? (
+        <TrendingUp className="inline h-4 w-4 text-success" aria-hidden="true" />
+      ) : (
+        <TrendingDown className="inline h-4 w-4 text-danger" aria-hidden="true" />
+      ),
+  },
+];
+
 function CardBody({ id, data }: { id: PreviewCard; data: PreviewData }) {
   if (id === "kpi_grid") return <Cells cells={kpiCells(data.metrics, t)} />;
   if (id === "advanced_risk") return <Cells cells={riskCells(data.metrics, t)} />;
@@ -102,34 +134,16 @@ function CardBody({ id, data }: { id: PreviewCard; data: PreviewData }) {
     const rows = drawdownRows(data.drawdown);
     if (rows.length === 0) return null;
     return (
-      <table className="w-full text-sm">
-        <thead className="text-xs text-text-muted">
-          <tr>
-            <th className="text-left font-normal">#</th>
-            <th className="text-right font-normal">{t("reports.dd.depth")}</th>
-            <th className="text-right font-normal">{t("reports.dd.depth_pct")}</th>
-            <th className="text-right font-normal">{t("reports.dd.duration")}</th>
-            <th className="text-center font-normal">{t("reports.dd.recovered")}</th>
-          </tr>
-        </thead>
-        <tbody>
-          {rows.map((r) => (
-            <tr key={r.n} className="border-t border-border-subtle">
-              <td>{r.n}</td>
-              <td className="text-right font-mono text-danger">{r.depth}</td>
-              <td className="text-right font-mono text-danger">{r.depthPct}</td>
-              <td className="text-right font-mono">{r.duration}</td>
-              <td className="text-center">
-                {r.recovered ? (
-                  <TrendingUp className="inline h-4 w-4 text-success" aria-hidden="true" />
-                ) : (
-                  <TrendingDown className="inline h-4 w-4 text-danger" aria-hidden="true" />
-                )}
-              </td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
+      <DataTable
+        className="w-full text-sm"
+        headClassName="text-xs text-text-muted"
+        headCellClassName="font-normal"
+        cellClassName=""
+        rows={rows}
+        rowKey={(r) => r.n}
+        sortable={false}
+        columns={drawdownColumns()}
+      />
     );
   }
   if (id === "ai_summary")
@@ -161,44 +175,38 @@ function Preview({ selection, title }: { selection: string[]; title: string }) {
         height={PREVIEW_HEIGHT}
       />
     );
-  if (resource.loading && !resource.data)
-    return <LoadingState text={t("custom_report.preview_loading")} height={PREVIEW_HEIGHT} />;
-  if (resource.error && !resource.data)
-    return (
-      <ErrorState
-        title={t("custom_report.preview_error_title")}
-        description={resource.error}
-        height={PREVIEW_HEIGHT}
-      />
-    );
-  if (!resource.data)
-    return (
-      <EmptyState
-        title={t("custom_report.no_preview_title")}
-        description={t("custom_report.no_preview_desc")}
-        action={refresh}
-        height={PREVIEW_HEIGHT}
-      />
-    );
-  const data = resource.data;
+  const shown = resource.data;
   return (
-    <div className="space-y-3" data-testid="report-preview">
-      <div className="kv-card flex flex-wrap items-center justify-between gap-2 p-4">
-        <div>
-          <h3 className="text-base font-semibold" data-testid="report-preview-title">
-            {title}
-          </h3>
-          <p className="text-xs text-text-muted">{t("custom_report.preview_generated_now")}</p>
+    <AnalysisLadder
+      resource={{ data: shown, error: shown ? null : resource.error }}
+      pending={resource.loading && !shown}
+      loadingText={t("custom_report.preview_loading")}
+      errorTitle={t("custom_report.preview_error_title")}
+      emptyTitle={t("custom_report.no_preview_title")}
+      emptyDescription={t("custom_report.no_preview_desc")}
+      emptyAction={refresh}
+      heights={{ loading: PREVIEW_HEIGHT, error: PREVIEW_HEIGHT, empty: PREVIEW_HEIGHT }}
+    >
+      {(data) => (
+        <div className="space-y-3" data-testid="report-preview">
+          <div className="kv-card flex flex-wrap items-center justify-between gap-2 p-4">
+            <div>
+              <h3 className="text-base font-semibold" data-testid="report-preview-title">
+                {title}
+              </h3>
+              <p className="text-xs text-text-muted">{t("custom_report.preview_generated_now")}</p>
+            </div>
+            {refresh}
+          </div>
+          {previewCards(selection).map((id) => (
+            <section key={id} className="kv-card p-4" data-card={id}>
+              <h4 className="mb-2 text-sm font-semibold">{t(CARD_TITLES[id])}</h4>
+              <CardBody id={id} data={data} />
+            </section>
+          ))}
         </div>
-        {refresh}
-      </div>
-      {previewCards(selection).map((id) => (
-        <section key={id} className="kv-card p-4" data-card={id}>
-          <h4 className="mb-2 text-sm font-semibold">{t(CARD_TITLES[id])}</h4>
-          <CardBody id={id} data={data} />
-        </section>
-      ))}
-    </div>
+      )}
+    </AnalysisLadder>
   );
 }
 

@@ -163,6 +163,11 @@ describe("custom report rules", () => {
     });
     expect(drawdownRows(null)).toEqual([]);
   });
+
+  it("rounds durations and shows a dash for figures a drawdown lacks", () => {
+    const [row] = drawdownRows({ drawdowns: [{ duration_days: 84.41427083333333 }] });
+    expect([row.depth, row.depthPct, row.duration]).toEqual(["—", "—", "84.41d"]);
+  });
 });
 
 describe("report catalogue", () => {

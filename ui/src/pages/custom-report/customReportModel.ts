@@ -2,7 +2,15 @@
 // meta line, the folder of a written report and the preview's figures.
 import type { Translate } from "../../components/analysis/types";
 import { annualization, primaryDrawdown, standardizedSharpe } from "../../features/metric-views";
-import { formatCurrency, formatNumber, formatPercent, isFiniteNumber } from "../../lib/format";
+import {
+  formatCurrency,
+  formatDays,
+  formatMoneyOrDash,
+  formatNumber,
+  formatPercent,
+  formatPercentOrDash,
+  isFiniteNumber,
+} from "../../lib/format";
 
 export interface ReportComponent {
   id: string;
@@ -220,9 +228,9 @@ export function drawdownRows(drawdown: Rec | null | undefined): DrawdownRow[] {
   const list = Array.isArray(drawdown?.drawdowns) ? (drawdown.drawdowns as Rec[]) : [];
   return list.slice(0, 5).map((d, i) => ({
     n: i + 1,
-    depth: formatCurrency(num(d?.depth_abs)),
-    depthPct: formatPercent(num(d?.depth_pct)),
-    duration: `${String(d?.duration_days ?? "")}d`,
+    depth: formatMoneyOrDash(num(d?.depth_abs)),
+    depthPct: formatPercentOrDash(num(d?.depth_pct)),
+    duration: formatDays(d?.duration_days),
     recovered: d?.recovered === true,
   }));
 }

@@ -1,10 +1,39 @@
 // The latest closed trades of the scope.
 import { ArrowDownRight, ArrowUpRight } from "lucide-react";
+import { DataTable, figureColumn, textColumn, type DataColumn } from "../../components/analysis";
 import { formatCurrency } from "../../lib/format";
 import { t } from "../../i18n";
 import { recentEmptyKey, recentTrade } from "./dashboardModel";
 
 type Rec = Record<string, unknown>;
+type Recent = ReturnType<typeof recentTrade> & { key: string };
+
+const columns = (): DataColumn<Recent>[] => [
+  textColumn("symbol", t("trades.symbol"), (r) => r.symbol, { cellClassName: "font-mono" }),
+  {
+    key: "side",
+    label: t("trades.side"),
+    cellClassName: (r) => (r.buy ? "text-success" : "text-danger"),
+    render: (r) => (
+      <span className="inline-flex items-center gap-0.5">
+        {r.buy ? <ArrowUpRight className="h-3 w-3" /> : <ArrowDownRight className="h-3 w-3" />}
+        {r.buy ? t("trades.buy") : t("trades.sell")}
+      </span>
+    ),
+  },
+  figureColumn(
+    "profit",
+    t("trades.profit"),
+    (r) => r.profit,
+    (v) => formatCurrency(v),
+    {
+      cellClassName: (r) => (r.profit >= 0 ? "text-success" : "text-danger"),
+    },
+  ),
+  figureColumn("time", t("dashboard.time"), (r) => r.time, undefined, {
+    cellClassName: "text-text-muted",
+  }),
+];
 
 export function RecentTrades({
   rows,
@@ -23,42 +52,13 @@ export function RecentTrades({
           {t(recentEmptyKey(preparing, fallbackShown))}
         </p>
       ) : (
-        <table className="w-full min-w-[420px] text-xs">
-          <thead className="text-text-muted">
-            <tr>
-              <th className="py-1 text-left font-normal">{t("trades.symbol")}</th>
-              <th className="py-1 text-left font-normal">{t("trades.side")}</th>
-              <th className="py-1 text-right font-normal">{t("trades.profit")}</th>
-              <th className="py-1 text-right font-normal">{t("dashboard.time")}</th>
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map((r, i) => {
-              const trade = recentTrade(r);
-              return (
-                <tr key={String(r.id ?? i)} className="border-t border-border-subtle">
-                  <td className="py-1 font-mono">{trade.symbol}</td>
-                  <td className={`py-1 ${trade.buy ? "text-success" : "text-danger"}`}>
-                    <span className="inline-flex items-center gap-0.5">
-                      {trade.buy ? (
-                        <ArrowUpRight className="h-3 w-3" />
-                      ) : (
-                        <ArrowDownRight className="h-3 w-3" />
-                      )}
-                      {trade.buy ? t("trades.buy") : t("trades.sell")}
-                    </span>
-                  </td>
-                  <td
-                    className={`py-1 text-right font-mono ${trade.profit >= 0 ? "text-success" : "text-danger"}`}
-                  >
-                    {formatCurrency(trade.profit)}
-                  </td>
-                  <td className="py-1 text-right font-mono text-text-muted">{trade.time}</td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
+        <DataTable
+          className="w-full min-w-[420px] text-xs"
+          columns={columns()}
+          rows={rows.map((r, i) => ({ ...recentTrade(r), key: String(r.id ?? i) }))}
+          rowKey={(r) => r.key}
+          sortable={false}
+        />
       )}
     </section>
   );

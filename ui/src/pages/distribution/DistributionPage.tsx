@@ -9,21 +9,17 @@ import {
 } from "../../api/decode/distribution";
 import { recordOf } from "../../api/decode/shape";
 import {
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   EmptyState,
-  ErrorState,
   GlossaryTerm,
-  InstantRefreshIndicator,
   KpiCard,
-  LoadingState,
-  NoAccountState,
   useAnalysisResource,
 } from "../../components/analysis";
 import { HistogramChart } from "../../components/charts";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { distributionText } from "../../i18n/engineLabels";
-import { formatNumberOrDash, formatPercentOrDash } from "../../lib/format";
+import { formatNumberOrDash, formatPercentOrDash, formatPValue } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -171,7 +167,7 @@ function DeepAnalysis({ plus }: { plus: DistributionPlus }) {
           {normality.p !== null ? (
             <div className="flex flex-wrap items-center gap-2 text-xs">
               <span className="font-mono" data-figure="normality_p">
-                {t("distribution.p_value", { value: normality.p.toFixed(4) })}
+                {t("distribution.p_value", { value: formatPValue(normality.p) })}
               </span>
               <span
                 className={`rounded-full px-2 py-0.5 ${normality.reject ? "bg-danger/10 text-danger" : "bg-success/10 text-success"}`}
@@ -222,8 +218,6 @@ export function DistributionPage() {
     },
   );
 
-  if (!scope.hasScope)
-    return <NoAccountState description={t("distribution.no_account")} height={400} />;
   const value = resource.data;
   const fieldButtons = (
     <div className="flex flex-wrap gap-2" role="group" data-testid="distribution-fields">
@@ -241,16 +235,9 @@ export function DistributionPage() {
       ))}
     </div>
   );
-  let body: ReactNode;
-  if (!value && resource.error) {
-    body = (
-      <ErrorState title={t("distribution.load_failed")} description={resource.error} height={400} />
-    );
-  } else if (!value) {
-    body = <LoadingState text={t("distribution.loading")} height={400} />;
-  } else {
+  const body = (value: DistributionValue) => {
     const cards = statCards(value.dist, t);
-    body = (
+    return (
       <div className="space-y-4">
         {value.plusError ? (
           <div className="text-xs text-warning" role="alert" data-testid="plus-error">
@@ -305,21 +292,25 @@ export function DistributionPage() {
         ) : null}
       </div>
     );
-  }
+  };
   return (
-    <div className="space-y-4" data-testid="distribution-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[distributionQualityItem(field, value?.plus ?? null, t)]}
-      />
-      <InstantRefreshIndicator
-        refreshing={resource.refreshing}
-        error={resource.remoteError}
-        showError
-      />
-      {fieldButtons}
+    <AnalysisPageFrame
+      scope={scope}
+      resource={resource}
+      chrome="always"
+      noScope={{ description: t("distribution.no_account") }}
+      heights={{ noScope: 400, loading: 400, error: 400 }}
+      loadingText={t("distribution.loading")}
+      errorTitle={t("distribution.load_failed")}
+      quality={{
+        basis: qualityBasis(basis),
+        items: [distributionQualityItem(field, value?.plus ?? null, t)],
+      }}
+      refresh
+      before={fieldButtons}
+      testId="distribution-page"
+    >
       {body}
-    </div>
+    </AnalysisPageFrame>
   );
 }

@@ -1,13 +1,17 @@
 import { useMemo } from "react";
 import { decodeDrawdown, type DrawdownResult } from "../../api/decode/drawdown";
 import {
+  AnalysisLadder,
   AnalysisQualityBar,
   ChartCard,
+  DataTable,
   EmptyState,
-  ErrorState,
+  figureColumn,
   InstantRefreshIndicator,
   KpiCard,
   NoAccountState,
+  textColumn,
+  type DataColumn,
 } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
 import { t } from "../../i18n";
@@ -20,6 +24,7 @@ import {
   basisColumns,
   drawdownQualityItem,
   periodRows,
+  type PeriodRow,
   periodsSubtitle,
   underwaterSeries,
 } from "./drawdownModel";
@@ -60,6 +65,52 @@ function BasesPanel({ dd }: { dd: DrawdownResult }) {
   );
 }
 
+type PeriodLine = PeriodRow & { raw: DrawdownResult["periods"][number] };
+
+const periodColumns = (): DataColumn<PeriodLine>[] => [
+  textColumn("index", "#", (r) => r.index, { cellClassName: "font-mono" }),
+  textColumn("peak", t("drawdown.peak"), (r) => r.peak, { cellClassName: "font-mono" }),
+  textColumn("trough", t("drawdown.trough"), (r) => r.trough, { cellClassName: "font-mono" }),
+  textColumn("recovery", t("drawdown.recovery"), (r) => r.recovery, { cellClassName: "font-mono" }),
+  figureColumn(
+    "depth_abs",
+    t("drawdown.col_depth_abs"),
+    (r) => r.raw.depthAbs,
+    () => "",
+    {
+      render: (r) => r.depthAbs,
+      cellClassName: "text-danger",
+    },
+  ),
+  figureColumn(
+    "depth_pct",
+    t("drawdown.col_depth_pct"),
+    (r) => r.raw.depthPct,
+    () => "",
+    {
+      render: (r) => r.depthPct,
+      cellClassName: "text-danger",
+    },
+  ),
+  figureColumn(
+    "duration",
+    t("drawdown.col_duration_days"),
+    (r) => r.raw.durationDays,
+    () => "",
+    {
+      render: (r) => r.duration,
+    },
+  ),
+  {
+    key: "recovered",
+    label: t("drawdown.recovered"),
+    align: "center",
+    value: (r) => r.recovered,
+    render: (r) => (r.recovered ? "✓" : "✗"),
+    cellClassName: (r) => (r.recovered ? "text-success" : "text-danger"),
+  },
+];
+
 function PeriodsTable({ dd }: { dd: DrawdownResult }) {
   const rows = periodRows(dd.periods);
   if (rows.length === 0)
@@ -69,38 +120,15 @@ function PeriodsTable({ dd }: { dd: DrawdownResult }) {
         description={t("drawdown.no_segments_desc")}
       />
     );
+  const periods = dd.periods;
   return (
     <div className="overflow-x-auto">
-      <table className="w-full text-xs" data-testid="drawdown-periods">
-        <thead className="text-text-muted">
-          <tr>
-            <th className="py-1 text-left font-normal">#</th>
-            <th className="py-1 text-left font-normal">{t("drawdown.peak")}</th>
-            <th className="py-1 text-left font-normal">{t("drawdown.trough")}</th>
-            <th className="py-1 text-left font-normal">{t("drawdown.recovery")}</th>
-            <th className="py-1 text-right font-normal">{t("drawdown.col_depth_abs")}</th>
-            <th className="py-1 text-right font-normal">{t("drawdown.col_depth_pct")}</th>
-            <th className="py-1 text-right font-normal">{t("drawdown.col_duration_days")}</th>
-            <th className="py-1 text-center font-normal">{t("drawdown.recovered")}</th>
-          </tr>
-        </thead>
-        <tbody>
-          {rows.map((r) => (
-            <tr key={r.index} className="border-t border-border-subtle">
-              <td className="py-1 font-mono">{r.index}</td>
-              <td className="py-1 font-mono">{r.peak}</td>
-              <td className="py-1 font-mono">{r.trough}</td>
-              <td className="py-1 font-mono">{r.recovery}</td>
-              <td className="py-1 text-right font-mono text-danger">{r.depthAbs}</td>
-              <td className="py-1 text-right font-mono text-danger">{r.depthPct}</td>
-              <td className="py-1 text-right font-mono">{r.duration}</td>
-              <td className={`py-1 text-center ${r.recovered ? "text-success" : "text-danger"}`}>
-                {r.recovered ? "✓" : "✗"}
-              </td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
+      <DataTable
+        testId="drawdown-periods"
+        rows={rows.map((r, i) => ({ ...r, raw: periods[i] }))}
+        rowKey={(r) => r.index}
+        columns={periodColumns()}
+      />
     </div>
   );
 }
@@ -139,8 +167,6 @@ export function DrawdownPage() {
       </div>
     );
   }
-  const failed = !resource.data && resource.error;
-  const loading = !resource.data && !failed;
   return (
     <div className="space-y-4" data-testid="drawdown-page">
       <AnalysisQualityBar
@@ -188,46 +214,42 @@ export function DrawdownPage() {
         </>
       ) : null}
       <ChartCard title={t("drawdown.underwater")}>
-        {failed ? (
-          <ErrorState
-            title={t("drawdown.analysis_failed")}
-            description={resource.error}
-            height={300}
-          />
-        ) : loading ? (
-          <div className="skeleton w-full" style={{ height: 300 }} aria-busy="true" />
-        ) : series.length === 0 || series[0].data.length === 0 ? (
-          <EmptyState
-            title={t("drawdown.no_curve_title")}
-            description={t("drawdown.no_curve_desc")}
-            height={300}
-          />
-        ) : (
-          <div data-testid="underwater-chart">
-            <MultiLineChart series={series} height={300} />
-          </div>
-        )}
+        <AnalysisLadder
+          resource={resource}
+          loadingView={<div className="skeleton w-full" style={{ height: 300 }} aria-busy="true" />}
+          errorTitle={t("drawdown.analysis_failed")}
+          heights={{ error: 300, empty: 300 }}
+          isEmpty={() => series.length === 0 || series[0].data.length === 0}
+          emptyTitle={t("drawdown.no_curve_title")}
+          emptyDescription={t("drawdown.no_curve_desc")}
+        >
+          {() => (
+            <div data-testid="underwater-chart">
+              <MultiLineChart series={series} height={300} />
+            </div>
+          )}
+        </AnalysisLadder>
       </ChartCard>
       <ChartCard
         title={t("drawdown.segments")}
         subtitle={dd && dd.periods.length > 0 ? periodsSubtitle(dd.periods.length, t) : undefined}
       >
-        {failed ? (
-          <ErrorState title={t("drawdown.segments_failed")} description={resource.error} />
-        ) : loading ? (
-          <div className="space-y-2" aria-busy="true">
-            {Array.from({ length: 4 }, (_, i) => (
-              <div key={i} className="skeleton h-6 w-full" />
-            ))}
-          </div>
-        ) : dd ? (
-          <PeriodsTable dd={dd} />
-        ) : (
-          <EmptyState
-            title={t("drawdown.no_segments_title")}
-            description={t("drawdown.no_segments_desc")}
-          />
-        )}
+        <AnalysisLadder
+          resource={resource}
+          loadingView={
+            <div className="space-y-2" aria-busy="true">
+              {Array.from({ length: 4 }, (_, i) => (
+                <div key={i} className="skeleton h-6 w-full" />
+              ))}
+            </div>
+          }
+          errorTitle={t("drawdown.segments_failed")}
+          isEmpty={(v) => !v.dd}
+          emptyTitle={t("drawdown.no_segments_title")}
+          emptyDescription={t("drawdown.no_segments_desc")}
+        >
+          {(v) => <PeriodsTable dd={v.dd!} />}
+        </AnalysisLadder>
       </ChartCard>
     </div>
   );

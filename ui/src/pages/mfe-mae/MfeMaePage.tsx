@@ -8,16 +8,16 @@ import {
 } from "../../api/decode/riskPack";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
   ChartCard,
+  DataTable,
   EmptyState,
-  ErrorState,
+  figureColumn,
   GlossaryTerm,
-  InstantRefreshIndicator,
   KpiCard,
-  LoadingState,
-  NoAccountState,
+  textColumn,
+  type DataColumn,
 } from "../../components/analysis";
 import type { AnalysisScopeView } from "../../components/analysis";
 import { HistogramChart } from "../../components/charts";
@@ -77,33 +77,46 @@ function Diagnosis({
   );
 }
 
+type SpecRow = MfeMae["symbolSpecs"][number];
+const specColumns = (): DataColumn<SpecRow>[] => [
+  textColumn("symbol", t("mfemae.spec_symbol"), (s) => s.symbol, {
+    cellClassName: "font-mono",
+  }),
+  figureColumn("size", t("mfemae.spec_size"), (s) => s.pipSize, pipSizeText),
+  textColumn("rule", t("mfemae.spec_rule"), (s) => s.rule, {
+    className: "pl-4",
+    cellClassName: "pl-4",
+  }),
+  textColumn(
+    "note",
+    t("mfemae.spec_note"),
+    (s) => t(s.estimated ? "mfemae.spec_estimated" : "mfemae.spec_from_report"),
+    { cellClassName: "text-text-muted" },
+  ),
+];
+
+type SimulationRow = ReturnType<typeof simulationRows>[number];
+const simulationColumns = (): DataColumn<SimulationRow>[] => [
+  textColumn("sl", t("mfemae.col_sl_pips"), (r) => r.sl, { cellClassName: "font-mono" }),
+  figureColumn("total", t("mfemae.col_total_pips"), (r) => r.total),
+  figureColumn("delta", t("mfemae.col_delta"), (r) => r.delta, undefined, {
+    cellClassName: (r) => DELTA_CLASS[r.deltaTone],
+  }),
+  figureColumn("win", t("mfemae.col_winrate"), (r) => r.winRate),
+];
+
 function SymbolSpecs({ m }: { m: MfeMae }) {
   if (m.symbolSpecs.length === 0) return null;
   return (
     <ChartCard title={t("mfemae.spec_title")}>
       <div className="max-h-72 overflow-auto">
-        <table className="w-full text-xs" data-testid="symbol-specs">
-          <thead className="sticky top-0 bg-bg-surface text-text-muted">
-            <tr>
-              <th className="py-1 text-left font-normal">{t("mfemae.spec_symbol")}</th>
-              <th className="py-1 text-right font-normal">{t("mfemae.spec_size")}</th>
-              <th className="py-1 text-left font-normal pl-4">{t("mfemae.spec_rule")}</th>
-              <th className="py-1 text-left font-normal">{t("mfemae.spec_note")}</th>
-            </tr>
-          </thead>
-          <tbody>
-            {m.symbolSpecs.map((s, i) => (
-              <tr key={`${s.symbol}-${i}`} className="border-t border-border-subtle">
-                <td className="py-1 font-mono">{s.symbol ?? "-"}</td>
-                <td className="py-1 text-right font-mono">{pipSizeText(s.pipSize)}</td>
-                <td className="py-1 pl-4">{s.rule ?? "-"}</td>
-                <td className="py-1 text-text-muted">
-                  {t(s.estimated ? "mfemae.spec_estimated" : "mfemae.spec_from_report")}
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <DataTable
+          testId="symbol-specs"
+          columns={specColumns()}
+          headClassName="sticky top-0 bg-bg-surface text-text-muted"
+          rows={m.symbolSpecs}
+          rowKey={(s, i) => `${s.symbol}-${i}`}
+        />
       </div>
     </ChartCard>
   );
@@ -154,28 +167,14 @@ function Simulation({ scope }: { scope: AnalysisScopeView }) {
         </Button>
       </div>
       {rows.length > 0 ? (
-        <table className="mt-3 w-full text-xs" data-testid="sl-results">
-          <thead className="text-text-muted">
-            <tr>
-              <th className="py-1 text-left font-normal">{t("mfemae.col_sl_pips")}</th>
-              <th className="py-1 text-right font-normal">{t("mfemae.col_total_pips")}</th>
-              <th className="py-1 text-right font-normal">{t("mfemae.col_delta")}</th>
-              <th className="py-1 text-right font-normal">{t("mfemae.col_winrate")}</th>
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map((r, i) => (
-              <tr key={i} className="border-t border-border-subtle">
-                <td className="py-1 font-mono">{r.sl}</td>
-                <td className="py-1 text-right font-mono">{r.total}</td>
-                <td className={`py-1 text-right font-mono ${DELTA_CLASS[r.deltaTone]}`}>
-                  {r.delta}
-                </td>
-                <td className="py-1 text-right font-mono">{r.winRate}</td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <DataTable
+          testId="sl-results"
+          columns={simulationColumns()}
+          className="mt-3 w-full text-xs"
+          rows={rows}
+          rowKey={(_, i) => i}
+          sortable={false}
+        />
       ) : null}
       {error ? (
         <p className="mt-2 text-xs text-danger" role="alert" data-testid="sl-error">
@@ -192,33 +191,38 @@ export function MfeMaePage() {
   const resource = usePackResource("mfe-mae", "risk", (pack) => ({
     mfeMae: decodeMfeMae(pack.mfe_mae),
   }));
-  if (!scope.hasScope) return <NoAccountState description={t("mfemae.no_account")} />;
-  if (!resource.data && !resource.error) return <LoadingState text={t("mfemae.loading")} />;
-  if (!resource.data) return <ErrorState title={t("mfemae.failed")} description={resource.error} />;
-  const m = resource.data.mfeMae;
-  if (!m.available) {
-    return (
-      <div className="space-y-4" data-testid="mfe-mae-page">
-        <AnalysisQualityBar
-          scope={scope}
-          basis={qualityBasis(basis)}
-          items={[unavailableItem(m, t)]}
-        />
-        <EmptyState
-          title={t("mfemae.unavailable_title")}
-          description={excursionText(m.message) ?? t("mfemae.unavailable_desc")}
-        />
-      </div>
-    );
-  }
   return (
-    <div className="space-y-4" data-testid="mfe-mae-page">
-      <AnalysisQualityBar scope={scope} basis={qualityBasis(basis)} items={qualityItems(m, t)} />
-      <InstantRefreshIndicator
-        refreshing={resource.refreshing}
-        error={resource.remoteError}
-        showError
-      />
+    <AnalysisPageFrame
+      scope={scope}
+      resource={resource}
+      noScope={{ description: t("mfemae.no_account") }}
+      loadingText={t("mfemae.loading")}
+      errorTitle={t("mfemae.failed")}
+      quality={{
+        basis: qualityBasis(basis),
+        items: (d) =>
+          !d ? [] : d.mfeMae.available ? qualityItems(d.mfeMae, t) : [unavailableItem(d.mfeMae, t)],
+      }}
+      refresh
+      testId="mfe-mae-page"
+    >
+      {({ mfeMae: m }) =>
+        m.available ? (
+          <MfeMaeBody m={m} scope={scope} />
+        ) : (
+          <EmptyState
+            title={t("mfemae.unavailable_title")}
+            description={excursionText(m.message) ?? t("mfemae.unavailable_desc")}
+          />
+        )
+      }
+    </AnalysisPageFrame>
+  );
+}
+
+function MfeMaeBody({ m, scope }: { m: MfeMae; scope: AnalysisScopeView }) {
+  return (
+    <>
       <AnalysisNotice title={t("mfemae.notice_title")}>
         <GlossaryTerm slug="mfe">{t("mfemae.term_mfe")}</GlossaryTerm>
         {t("mfemae.notice_p1")}
@@ -253,6 +257,6 @@ export function MfeMaePage() {
         ) : null}
       </div>
       <Simulation scope={scope} />
-    </div>
+    </>
   );
 }

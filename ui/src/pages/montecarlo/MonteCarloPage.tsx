@@ -1,15 +1,18 @@
 import { useMemo, useState } from "react";
 import {
+  AnalysisLadder,
   AnalysisNotice,
   AnalysisQualityBar,
   Button,
   ChartCard,
+  DataTable,
   EmptyState,
-  ErrorState,
+  figureColumn,
   GlossaryTerm,
   KpiCard,
-  LoadingState,
   NoAccountState,
+  textColumn,
+  type DataColumn,
 } from "../../components/analysis";
 import {
   ChoiceField,
@@ -151,6 +154,21 @@ function PathChartPanel({ result, coloring }: { result: Obj; coloring: McInputs[
   );
 }
 
+type RepresentativeRow = NonNullable<ReturnType<typeof representativeRows>>[number];
+
+// The meaning column keeps a gap after the right-aligned drawdown, so the two never run together.
+const representativeColumns = (): DataColumn<RepresentativeRow>[] => [
+  textColumn("scenario", t("montecarlo.rp_col_scenario"), (r) => r.scenario),
+  figureColumn("final", t("montecarlo.rp_col_final"), (r) => r.final),
+  figureColumn("dd", t("montecarlo.rp_col_dd"), (r) => r.drawdown, undefined, {
+    cellClassName: "text-danger",
+  }),
+  textColumn("meaning", t("montecarlo.rp_col_meaning"), (r) => r.meaning, {
+    className: "pl-4",
+    cellClassName: "pl-4 text-text-muted",
+  }),
+];
+
 function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance: number }) {
   const diagnosis = useMemo(
     () => diagnoseMonteCarlo(result, initialBalance),
@@ -184,26 +202,13 @@ function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance
       ) : null}
       {rows ? (
         <ChartCard title={t("montecarlo.rp_title")}>
-          <table className="w-full text-xs" data-testid="mc-representative">
-            <thead className="text-text-muted">
-              <tr>
-                <th className="py-1 text-left font-normal">{t("montecarlo.rp_col_scenario")}</th>
-                <th className="py-1 text-right font-normal">{t("montecarlo.rp_col_final")}</th>
-                <th className="py-1 text-right font-normal">{t("montecarlo.rp_col_dd")}</th>
-                <th className="py-1 text-left font-normal">{t("montecarlo.rp_col_meaning")}</th>
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((r) => (
-                <tr key={r.id} className="border-t border-border-subtle">
-                  <td className="py-1">{r.scenario}</td>
-                  <td className="py-1 text-right font-mono">{r.final}</td>
-                  <td className="py-1 text-right font-mono text-danger">{r.drawdown}</td>
-                  <td className="py-1 text-text-muted">{r.meaning}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <DataTable
+            testId="mc-representative"
+            rows={rows}
+            rowKey={(r) => r.id}
+            sortable={false}
+            columns={representativeColumns()}
+          />
         </ChartCard>
       ) : null}
       <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-4">
@@ -362,54 +367,55 @@ export function MonteCarloPage() {
           {t("montecarlo.cancelled_desc")}
         </AnalysisNotice>
       ) : null}
-      {task.error ? (
-        <ErrorState
-          title={t("montecarlo.failed")}
-          description={task.error}
-          height={HEIGHT}
-          action={
-            <Button onClick={run} disabled={!scope.hasScope || task.running}>
-              {t("montecarlo.rerun")}
-            </Button>
-          }
-        />
-      ) : result && figures ? (
-        <>
-          <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="mc-run-figures">
-            <KpiCard
-              label={t("montecarlo.stat_actual")}
-              value={t("montecarlo.times_n", { n: figures.simulated })}
-            />
-            <KpiCard
-              label={t("montecarlo.stat_rendered")}
-              value={t("montecarlo.paths_n", { n: figures.rendered })}
-              hint={figures.sampled ? t("montecarlo.hint_sampled") : t("montecarlo.hint_all_drawn")}
-            />
-            <KpiCard label={t("montecarlo.stat_max_points")} value={figures.maxPoints} />
-            <KpiCard
-              label={t("montecarlo.stat_pctile_basis")}
-              value={t("montecarlo.all_sims")}
-              hint={t("montecarlo.all_sims_hint")}
-            />
-          </div>
-          {figures.denseNotice ? (
-            <AnalysisNotice tone="info" title={t("montecarlo.visual_notice_title")}>
-              {t("montecarlo.visual_notice_body")}
-            </AnalysisNotice>
-          ) : null}
-          <PathChartPanel result={result} coloring={inputs.coloring} />
-        </>
-      ) : !scope.hasScope ? (
-        <NoAccountState description={t("montecarlo.no_account")} height={HEIGHT} />
-      ) : task.running ? (
-        <LoadingState text={t("montecarlo.loading")} height={HEIGHT} />
-      ) : (
-        <EmptyState
-          title={t("montecarlo.empty_title")}
-          description={t("montecarlo.empty_desc")}
-          height={HEIGHT}
-        />
-      )}
+      <AnalysisLadder
+        resource={{ data: result && figures ? { result, figures } : null, error: task.error }}
+        pending={task.running && !(result && figures) && !task.error}
+        loadingText={t("montecarlo.loading")}
+        errorTitle={t("montecarlo.failed")}
+        errorAction={
+          <Button onClick={run} disabled={!scope.hasScope || task.running}>
+            {t("montecarlo.rerun")}
+          </Button>
+        }
+        emptyView={
+          scope.hasScope ? undefined : (
+            <NoAccountState description={t("montecarlo.no_account")} height={HEIGHT} />
+          )
+        }
+        emptyTitle={t("montecarlo.empty_title")}
+        emptyDescription={t("montecarlo.empty_desc")}
+        heights={{ loading: HEIGHT, error: HEIGHT, empty: HEIGHT }}
+      >
+        {({ result, figures }) => (
+          <>
+            <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="mc-run-figures">
+              <KpiCard
+                label={t("montecarlo.stat_actual")}
+                value={t("montecarlo.times_n", { n: figures.simulated })}
+              />
+              <KpiCard
+                label={t("montecarlo.stat_rendered")}
+                value={t("montecarlo.paths_n", { n: figures.rendered })}
+                hint={
+                  figures.sampled ? t("montecarlo.hint_sampled") : t("montecarlo.hint_all_drawn")
+                }
+              />
+              <KpiCard label={t("montecarlo.stat_max_points")} value={figures.maxPoints} />
+              <KpiCard
+                label={t("montecarlo.stat_pctile_basis")}
+                value={t("montecarlo.all_sims")}
+                hint={t("montecarlo.all_sims_hint")}
+              />
+            </div>
+            {figures.denseNotice ? (
+              <AnalysisNotice tone="info" title={t("montecarlo.visual_notice_title")}>
+                {t("montecarlo.visual_notice_body")}
+              </AnalysisNotice>
+            ) : null}
+            <PathChartPanel result={result} coloring={inputs.coloring} />
+          </>
+        )}
+      </AnalysisLadder>
       {result ? <ResultDetails result={result} initialBalance={basis.initialBalance} /> : null}
     </div>
   );

@@ -1,12 +1,6 @@
 // The review journal: the searchable notes of the current account or scenario, with dialogs to
 // write a note (optionally from a template), edit it and delete it.
-import {
-  AnalysisQualityBar,
-  Button,
-  ErrorState,
-  LoadingState,
-  Modal,
-} from "../../components/analysis";
+import { AnalysisLadder, AnalysisQualityBar, Button, Modal } from "../../components/analysis";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
@@ -136,14 +130,26 @@ function EditNoteDialog({ v }: { v: NotesView }) {
 }
 
 function NoteList({ v }: { v: NotesView }) {
-  if (v.loading) return <LoadingState text={t("notes.loading")} height={220} />;
-  if (v.error) return <ErrorState title={t("notes.load_failed")} description={v.error} />;
-  if (v.notes.length === 0)
-    return (
-      <div className="rounded-xl border border-dashed border-border-default p-10 text-center text-sm text-text-muted">
-        {t("notes.empty")}
-      </div>
-    );
+  return (
+    <AnalysisLadder
+      resource={{ data: v.notes, error: v.error }}
+      pending={v.loading}
+      loadingText={t("notes.loading")}
+      heights={{ loading: 220 }}
+      errorTitle={t("notes.load_failed")}
+      isEmpty={(notes) => notes.length === 0}
+      emptyView={
+        <div className="rounded-xl border border-dashed border-border-default p-10 text-center text-sm text-text-muted">
+          {t("notes.empty")}
+        </div>
+      }
+    >
+      {() => <NoteCards v={v} />}
+    </AnalysisLadder>
+  );
+}
+
+function NoteCards({ v }: { v: NotesView }) {
   return (
     <div className="grid gap-3 md:grid-cols-2" data-testid="note-list">
       {v.notes.map((n) => (

@@ -1,4 +1,5 @@
 // Profit by month and year, with each year's total and return.
+import { DataTableHead } from "../../components/analysis";
 import { formatCurrency, formatPercent } from "../../lib/format";
 import { t } from "../../i18n";
 import { compactMoney, signTone, toneClass } from "./performanceFigures";
@@ -12,18 +13,17 @@ export function MonthlyTable({ matrix }: { matrix: Rec[] }) {
   return (
     <div className="overflow-x-auto">
       <table className="w-full min-w-[760px] text-xs">
-        <thead className="text-text-muted">
-          <tr>
-            <th className="py-1 text-left font-normal">{t("performance.tbl_year")}</th>
-            {Array.from({ length: 12 }, (_, i) => (
-              <th key={i} className="py-1 text-right font-normal">
-                {t("performance.month_n", { n: i + 1 })}
-              </th>
-            ))}
-            <th className="py-1 text-right font-normal">{t("performance.tbl_year_total")}</th>
-            <th className="py-1 text-right font-normal">{t("performance.tbl_return")}</th>
-          </tr>
-        </thead>
+        <DataTableHead
+          columns={[
+            { label: t("performance.tbl_year") },
+            ...Array.from({ length: 12 }, (_, i) => ({
+              label: t("performance.month_n", { n: i + 1 }),
+              align: "right" as const,
+            })),
+            { label: t("performance.tbl_year_total"), align: "right" },
+            { label: t("performance.tbl_return"), align: "right" },
+          ]}
+        />
         <tbody>
           {matrix.map((row) => (
             <tr key={String(row.year)} className="border-t border-border-subtle">

@@ -1,9 +1,10 @@
 // The strategy panel's statistics tables, and the tables of results by session and weekday.
-import { formatCurrency, formatPercent } from "../../lib/format";
+import { DataTable, figureColumn, textColumn, type DataColumn } from "../../components/analysis";
+import { formatCurrency, formatNumber, formatPercent } from "../../lib/format";
 import { t } from "../../i18n";
 import { sessionLabel, weekdayLabel } from "../../i18n/engineLabels";
 import { ratio, signTone, toneClass } from "./performanceFigures";
-import type { StatRow } from "./performanceModel";
+import { groupFigures, type GroupFigures, type StatRow } from "./performanceModel";
 
 type Rec = Record<string, unknown>;
 
@@ -36,33 +37,41 @@ function GroupTable({
   rows: Rec[];
   label: (key: unknown, fallback: unknown) => string;
 }) {
+  const columns: DataColumn<GroupFigures & { name: string }>[] = [
+    textColumn("category", t("performance.tbl_category"), (g) => g.name),
+    figureColumn(
+      "count",
+      t("performance.tbl_count"),
+      (g) => g.count,
+      (v) => formatNumber(v, 0),
+    ),
+    figureColumn(
+      "win_rate",
+      t("performance.tbl_winrate"),
+      (g) => g.winRate,
+      (v) => formatPercent(v, 1),
+    ),
+    figureColumn("pf", t("performance.tbl_pf"), (g) => g.profitFactor, ratio),
+    figureColumn(
+      "net",
+      t("performance.tbl_net"),
+      (g) => g.netProfit,
+      (v) => formatCurrency(v),
+      {
+        cellClassName: (g) => toneClass(signTone(g.netProfit)),
+      },
+    ),
+  ];
   return (
     <div className="overflow-x-auto">
       <div className="mb-1 text-xs font-semibold text-text-secondary">{title}</div>
-      <table className="w-full text-xs">
-        <thead className="text-text-muted">
-          <tr>
-            <th className="py-1 text-left font-normal">{t("performance.tbl_category")}</th>
-            <th className="py-1 text-right font-normal">{t("performance.tbl_count")}</th>
-            <th className="py-1 text-right font-normal">{t("performance.tbl_winrate")}</th>
-            <th className="py-1 text-right font-normal">{t("performance.tbl_pf")}</th>
-            <th className="py-1 text-right font-normal">{t("performance.tbl_net")}</th>
-          </tr>
-        </thead>
-        <tbody>
-          {rows.slice(0, 8).map((r, i) => (
-            <tr key={String(r.key ?? i)} className="border-t border-border-subtle">
-              <td className="py-1">{label(r.key, r.label)}</td>
-              <td className="py-1 text-right font-mono">{String(r.count ?? "")}</td>
-              <td className="py-1 text-right font-mono">{formatPercent(r.win_rate, 1)}</td>
-              <td className="py-1 text-right font-mono">{ratio(r.profit_factor)}</td>
-              <td className={`py-1 text-right font-mono ${toneClass(signTone(r.net_profit))}`}>
-                {formatCurrency(r.net_profit)}
-              </td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
+      <DataTable
+        columns={columns}
+        rows={rows
+          .slice(0, 8)
+          .map((r, i) => ({ ...groupFigures(r, i), name: label(r.key, r.label) }))}
+        rowKey={(g) => g.key}
+      />
     </div>
   );
 }

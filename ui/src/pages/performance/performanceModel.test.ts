@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
 import type { performanceSummary } from "../../features/metric-views";
 import { toneClass, type Tone } from "./performanceFigures";
-import { heroReturns, heroSize, statGroups, yearMonths } from "./performanceModel";
+import { groupFigures, heroReturns, heroSize, statGroups, yearMonths } from "./performanceModel";
 
 type Summary = ReturnType<typeof performanceSummary>;
 const summary = (s: Partial<Summary>) => s as Summary;
@@ -122,4 +122,27 @@ describe("monthly grid", () => {
   ])("places %s", (_, cells, pnl) =>
     expect(yearMonths({ year: 2024, cells }).map((c) => (c ? c.pnl : null))).toEqual(pnl),
   );
+});
+
+describe("session and weekday rows", () => {
+  it.each<[string, Record<string, unknown>, unknown[]]>([
+    [
+      "a traded group",
+      { key: "london", count: 4, win_rate: 50, profit_factor: 1.5, net_profit: 12 },
+      ["london", 4, 50, 1.5, 12],
+    ],
+    [
+      "a group with no trade",
+      { key: "sunday", count: 0, win_rate: 0, profit_factor: 0, net_profit: 0 },
+      ["sunday", 0, null, null, 0],
+    ],
+    [
+      "a group without figures",
+      { count: "x", win_rate: Number.NaN },
+      ["3", null, null, null, null],
+    ],
+  ])("%s", (_, row, want) => {
+    const g = groupFigures(row, 3);
+    expect([g.key, g.count, g.winRate, g.profitFactor, g.netProfit]).toEqual(want);
+  });
 });

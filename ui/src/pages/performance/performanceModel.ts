@@ -129,3 +129,28 @@ export function yearMonths(row: Rec): (MonthlyCell | null)[] {
     return isEmptyMonth(cell) ? null : cell!;
   });
 }
+
+/** One row of the session and weekday tables. */
+export interface GroupFigures {
+  key: string;
+  count: number | null;
+  winRate: number | null;
+  profitFactor: number | null;
+  netProfit: number | null;
+}
+
+/**
+ * A session or weekday row: with no trade in it, win rate and profit factor do not exist (shown
+ * as "—", not 0.0 % and 0.00); the net of an empty group is its true zero.
+ */
+export function groupFigures(r: Rec, index: number): GroupFigures {
+  const n = isNum(r.count) ? r.count : null;
+  const traded = n !== null && n > 0;
+  return {
+    key: String(r.key ?? index),
+    count: n,
+    winRate: traded && isNum(r.win_rate) ? r.win_rate : null,
+    profitFactor: traded && isNum(r.profit_factor) ? r.profit_factor : null,
+    netProfit: isNum(r.net_profit) ? r.net_profit : null,
+  };
+}

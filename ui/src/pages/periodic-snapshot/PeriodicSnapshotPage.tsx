@@ -3,13 +3,9 @@ import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";
 import { decodeMetrics } from "../../api/decode";
 import {
-  Button,
-  ErrorState,
-  InstantRefreshIndicator,
-  LoadingState,
-  NoAccountState,
-  EmptyState,
   AnalysisNotice,
+  AnalysisPageFrame,
+  Button,
   useAnalysisResource,
 } from "../../components/analysis";
 import { errorText } from "../../errors/errorText";
@@ -63,7 +59,6 @@ export function PeriodicSnapshotPage() {
     () => (value ? snapshotMarkdown(value, scope.label, basis.balanceLabel, siteName, t) : ""),
     [value, scope.label, basis.balanceLabel, siteName],
   );
-  if (!scope.hasScope) return <NoAccountState description={t("weekly_report.no_account")} />;
   const withTrades = snapshotHasTrades(value);
   const label = value ? t(windowOf(value.effectiveRange).labelKey) : t(windowOf(range).labelKey);
   const shown = value ?? null;
@@ -76,127 +71,131 @@ export function PeriodicSnapshotPage() {
     }
   };
   const requested = windowBounds(windowOf(range).days);
-  let body;
-  if (!value && resource.error)
-    body = <ErrorState title={t("weekly_report.load_fail")} description={resource.error} />;
-  else if (!value) body = <LoadingState text={t("weekly_report.loading")} height={280} />;
-  else if (!withTrades)
-    body = (
-      <EmptyState
-        title={t("weekly_report.empty_title")}
-        description={t("weekly_report.empty_desc")}
-      />
-    );
-  else
-    body = (
-      <div className="space-y-4">
-        {value.fallbackUsed ? (
-          <AnalysisNotice tone="warn">
-            {t("weekly_report.fallback_notice", {
-              requested: t(windowOf(value.requestedRange).labelKey),
-              requestedFrom: requested.from,
-              requestedTo: requested.to,
-              effective: label,
-              effectiveFrom: value.dateFrom,
-              effectiveTo: value.dateTo,
-            })}
-          </AnalysisNotice>
-        ) : null}
-        {value.previous ? (
-          <p className="text-xs text-text-muted" data-testid="comparison-basis">
-            {t("weekly_report.comparison_basis", {
-              currentFrom: value.dateFrom,
-              currentTo: value.dateTo,
-              prevFrom: value.prevFrom,
-              prevTo: value.prevTo,
-            })}
-          </p>
-        ) : null}
-        <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="snapshot-cards">
-          {snapshotCards(value, t).map((c) => (
-            <div key={c.key} className="kv-card p-3" data-card={c.key}>
-              <div className="text-xs text-text-muted">{c.label}</div>
-              <div className={`font-mono text-lg font-semibold ${COLOUR[c.colour]}`} data-value>
-                {c.value}
-              </div>
-              {c.change ? (
-                <div className={`text-xs ${c.change.good ? "text-success" : "text-danger"}`}>
-                  {changeText(c.change)}
-                </div>
-              ) : null}
-            </div>
-          ))}
-        </div>
-        <section className="kv-card p-3">
-          <h3 className="mb-2 text-xs font-semibold">{t("weekly_report.text_preview")}</h3>
-          <pre
-            className="overflow-auto whitespace-pre-wrap font-mono text-xs"
-            style={{ maxHeight: 200 }}
-            data-testid="snapshot-text"
-          >
-            {markdown}
-          </pre>
-        </section>
-      </div>
-    );
-  return (
-    <div className="space-y-4" data-testid="periodic-page">
-      <InstantRefreshIndicator
-        refreshing={resource.refreshing}
-        error={resource.remoteError}
-        showError
-      />
-      <header className="flex flex-wrap items-center gap-3">
-        <div className="min-w-0 flex-1">
-          <h2 className="text-base font-semibold">{t("weekly_report.header_title")}</h2>
-          <p className="text-xs text-text-muted">
-            {(scope.label || t("weekly_report.current_data")) +
-              " · " +
-              label +
-              " · " +
-              (shown
-                ? `${shown.dateFrom} ~ ${shown.dateTo}`
-                : `${requested.from} ~ ${requested.to}`)}
-          </p>
-        </div>
-        <div className="flex gap-1" role="group">
-          {WINDOWS.map((w) => (
-            <Button
-              key={w.id}
-              size="sm"
-              variant={range === w.id ? "default" : "outline"}
-              aria-pressed={range === w.id}
-              data-range={w.id}
-              onClick={() => setRange(w.id)}
-            >
-              {t(w.labelKey)}
-            </Button>
-          ))}
-        </div>
-        <Button size="sm" variant="outline" disabled={!withTrades} onClick={() => void copy()}>
-          {t("weekly_report.copy_text")}
-        </Button>
-        <Button
-          size="sm"
-          variant="outline"
-          disabled={!withTrades}
-          onClick={() => setPosterOpen(true)}
-        >
-          {t("weekly_report.export_poster")}
-        </Button>
-      </header>
-      {body}
-      {posterOpen && value ? (
-        <Suspense fallback={null}>
-          <SharePoster
-            open
-            onClose={() => setPosterOpen(false)}
-            metrics={value.current}
-            accountName={scope.label}
-            subtitle={`${label} · ${value.dateFrom} ~ ${value.dateTo}`}
-          />
-        </Suspense>
+  const body = (value: NonNullable<typeof resource.data>) => (
+    <div className="space-y-4">
+      {value.fallbackUsed ? (
+        <AnalysisNotice tone="warn">
+          {t("weekly_report.fallback_notice", {
+            requested: t(windowOf(value.requestedRange).labelKey),
+            requestedFrom: requested.from,
+            requestedTo: requested.to,
+            effective: label,
+            effectiveFrom: value.dateFrom,
+            effectiveTo: value.dateTo,
+          })}
+        </AnalysisNotice>
       ) : null}
+      {value.previous ? (
+        <p className="text-xs text-text-muted" data-testid="comparison-basis">
+          {t("weekly_report.comparison_basis", {
+            currentFrom: value.dateFrom,
+            currentTo: value.dateTo,
+            prevFrom: value.prevFrom,
+            prevTo: value.prevTo,
+          })}
+        </p>
+      ) : null}
+      <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="snapshot-cards">
+        {snapshotCards(value, t).map((c) => (
+          <div key={c.key} className="kv-card p-3" data-card={c.key}>
+            <div className="text-xs text-text-muted">{c.label}</div>
+            <div className={`font-mono text-lg font-semibold ${COLOUR[c.colour]}`} data-value>
+              {c.value}
+            </div>
+            {c.change ? (
+              <div className={`text-xs ${c.change.good ? "text-success" : "text-danger"}`}>
+                {changeText(c.change)}
+              </div>
+            ) : null}
+          </div>
+        ))}
+      </div>
+      <section className="kv-card p-3">
+        <h3 className="mb-2 text-xs font-semibold">{t("weekly_report.text_preview")}</h3>
+        <pre
+          className="overflow-auto whitespace-pre-wrap font-mono text-xs"
+          style={{ maxHeight: 200 }}
+          data-testid="snapshot-text"
+        >
+          {markdown}
+        </pre>
+      </section>
     </div>
+  );
+  return (
+    <AnalysisPageFrame
+      scope={scope}
+      resource={resource}
+      chrome="always"
+      noScope={{ description: t("weekly_report.no_account") }}
+      heights={{ loading: 280 }}
+      loadingText={t("weekly_report.loading")}
+      errorTitle={t("weekly_report.load_fail")}
+      isEmpty={(v) => !snapshotHasTrades(v)}
+      emptyTitle={t("weekly_report.empty_title")}
+      emptyDescription={t("weekly_report.empty_desc")}
+      refresh
+      before={
+        <>
+          <header className="flex flex-wrap items-center gap-3">
+            <div className="min-w-0 flex-1">
+              <h2 className="text-base font-semibold">{t("weekly_report.header_title")}</h2>
+              <p className="text-xs text-text-muted">
+                {(scope.label || t("weekly_report.current_data")) +
+                  " · " +
+                  label +
+                  " · " +
+                  (shown
+                    ? `${shown.dateFrom} ~ ${shown.dateTo}`
+                    : `${requested.from} ~ ${requested.to}`)}
+              </p>
+            </div>
+            <div className="flex gap-1" role="group">
+              {WINDOWS.map((w) => (
+                <Button
+                  key={w.id}
+                  size="sm"
+                  variant={range === w.id ? "default" : "outline"}
+                  aria-pressed={range === w.id}
+                  data-range={w.id}
+                  onClick={() => setRange(w.id)}
+                >
+                  {t(w.labelKey)}
+                </Button>
+              ))}
+            </div>
+            <Button size="sm" variant="outline" disabled={!withTrades} onClick={() => void copy()}>
+              {t("weekly_report.copy_text")}
+            </Button>
+            <Button
+              size="sm"
+              variant="outline"
+              disabled={!withTrades}
+              onClick={() => setPosterOpen(true)}
+            >
+              {t("weekly_report.export_poster")}
+            </Button>
+          </header>
+        </>
+      }
+      testId="periodic-page"
+    >
+      {(v) => (
+        <>
+          {body(v)}
+          {posterOpen && value ? (
+            <Suspense fallback={null}>
+              <SharePoster
+                open
+                onClose={() => setPosterOpen(false)}
+                metrics={value.current}
+                accountName={scope.label}
+                subtitle={`${label} · ${value.dateFrom} ~ ${value.dateTo}`}
+              />
+            </Suspense>
+          ) : null}
+        </>
+      )}
+    </AnalysisPageFrame>
   );
 }

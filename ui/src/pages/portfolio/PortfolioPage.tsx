@@ -3,21 +3,26 @@ import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";
 import { decodeMetrics } from "../../api/decode";
 import {
+  AnalysisLadder,
   AnalysisNotice,
   AnalysisQualityBar,
   ChartCard,
+  DataTable,
+  DataTableHead,
   EmptyState,
-  ErrorState,
+  figureColumn,
   InstantRefreshIndicator,
   KpiCard,
-  LoadingState,
+  textColumn,
   useAnalysisResource,
+  type DataColumn,
 } from "../../components/analysis";
 import { EquityCurveChart } from "../../components/charts";
 import { t } from "../../i18n";
 import { accountName } from "../../i18n/engineLabels";
 import {
   formatCurrency,
+  formatFixed,
   formatMoneyOrDash,
   formatNumber,
   formatNumberOrDash,
@@ -40,6 +45,28 @@ import {
   portfolioTotals,
   type PortfolioRow,
 } from "./portfolioModel";
+
+const portfolioColumns = (): DataColumn<PortfolioRow>[] => [
+  textColumn("account", t("portfolio.col_account"), (r) => r.name),
+  textColumn("broker", t("portfolio.col_broker"), (r) => r.broker, {
+    cellClassName: "text-text-muted",
+  }),
+  figureColumn(
+    "trades",
+    t("portfolio.col_trades"),
+    (r) => r.trades,
+    (v) => formatNumberOrDash(v, 0),
+  ),
+  figureColumn("win_rate", t("portfolio.col_winrate"), (r) => r.win_rate, formatPercentOrDash),
+  figureColumn("net", t("portfolio.col_net"), (r) => r.net_profit, formatMoneyOrDash, {
+    cellClassName: (r) =>
+      isFiniteNumber(r.net_profit) && r.net_profit < 0 ? "text-danger" : "text-success",
+  }),
+  figureColumn("sharpe", t("portfolio.col_sharpe"), (r) => r.sharpe, formatNumberOrDash),
+  figureColumn("max_dd", t("portfolio.col_maxdd"), (r) => r.max_dd, formatPercentOrDash, {
+    cellClassName: "text-danger",
+  }),
+];
 
 export function PortfolioPage() {
   const scope = useAnalysisScope();
@@ -109,17 +136,9 @@ export function PortfolioPage() {
       {t("portfolio.notice_body")}
     </AnalysisNotice>
   );
-  let body;
-  if (!rows && resource.error)
-    body = <ErrorState title={t("portfolio.load_failed")} description={resource.error} />;
-  else if (!rows) body = <LoadingState text={t("portfolio.loading")} height={300} />;
-  else if (rows.length === 0)
-    body = (
-      <EmptyState title={t("portfolio.empty_title")} description={t("portfolio.empty_desc")} />
-    );
-  else {
+  const body = (rows: PortfolioRow[]) => {
     const totals = portfolioTotals(rows, combined);
-    body = (
+    return (
       <div className="space-y-4">
         <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="portfolio-totals">
           <div data-total="accounts">
@@ -143,38 +162,13 @@ export function PortfolioPage() {
           </div>
         </div>
         <section className="kv-card overflow-x-auto p-3">
-          <table className="w-full text-xs" data-testid="portfolio-table">
-            <thead className="text-text-muted">
-              <tr>
-                <th className="py-1 text-left font-normal">{t("portfolio.col_account")}</th>
-                <th className="py-1 text-left font-normal">{t("portfolio.col_broker")}</th>
-                <th className="py-1 text-right font-normal">{t("portfolio.col_trades")}</th>
-                <th className="py-1 text-right font-normal">{t("portfolio.col_winrate")}</th>
-                <th className="py-1 text-right font-normal">{t("portfolio.col_net")}</th>
-                <th className="py-1 text-right font-normal">{t("portfolio.col_sharpe")}</th>
-                <th className="py-1 text-right font-normal">{t("portfolio.col_maxdd")}</th>
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((r) => (
-                <tr key={r.id} className="border-t border-border-subtle" data-row={r.id}>
-                  <td className="py-1">{r.name}</td>
-                  <td className="py-1 text-text-muted">{r.broker}</td>
-                  <td className="py-1 text-right font-mono">{formatNumberOrDash(r.trades, 0)}</td>
-                  <td className="py-1 text-right font-mono">{formatPercentOrDash(r.win_rate)}</td>
-                  <td
-                    className={`py-1 text-right font-mono ${isFiniteNumber(r.net_profit) && r.net_profit < 0 ? "text-danger" : "text-success"}`}
-                  >
-                    {formatMoneyOrDash(r.net_profit)}
-                  </td>
-                  <td className="py-1 text-right font-mono">{formatNumberOrDash(r.sharpe)}</td>
-                  <td className="py-1 text-right font-mono text-danger">
-                    {formatPercentOrDash(r.max_dd)}
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <DataTable
+            testId="portfolio-table"
+            rows={rows}
+            rowKey={(r) => r.id}
+            rowProps={(r) => ({ "data-row": r.id }) as React.HTMLAttributes<HTMLTableRowElement>}
+            columns={portfolioColumns()}
+          />
         </section>
         <ChartCard
           title={t("portfolio.curve_title")}
@@ -193,18 +187,14 @@ export function PortfolioPage() {
         <ChartCard title={t("portfolio.corr_title")} subtitle={t("portfolio.corr_subtitle")}>
           <div className="overflow-x-auto">
             <table className="text-xs" data-testid="correlation-matrix">
-              <thead>
-                <tr>
-                  <th className="p-1 text-left font-normal text-text-muted">
-                    {t("portfolio.corr_account")}
-                  </th>
-                  {rows.map((r) => (
-                    <th key={r.id} className="p-1 font-normal">
-                      {r.name}
-                    </th>
-                  ))}
-                </tr>
-              </thead>
+              <DataTableHead
+                className=""
+                cellClassName="p-1 font-normal"
+                columns={[
+                  { label: t("portfolio.corr_account"), className: "text-text-muted" },
+                  ...rows.map((r) => ({ key: r.id, label: r.name, align: "center" as const })),
+                ]}
+              />
               <tbody>
                 {rows.map((r, i) => (
                   <tr key={r.id}>
@@ -216,7 +206,7 @@ export function PortfolioPage() {
                         style={{ background: cellBackground(rho, i === j) }}
                         title={rho === null ? t("portfolio.corr_insufficient") : undefined}
                       >
-                        {rho === null ? "—" : rho.toFixed(2)}
+                        {formatFixed(rho, 2)}
                       </td>
                     ))}
                   </tr>
@@ -228,7 +218,7 @@ export function PortfolioPage() {
         </ChartCard>
       </div>
     );
-  }
+  };
   return (
     <div className="space-y-4" data-testid="portfolio-page">
       {quality}
@@ -238,7 +228,17 @@ export function PortfolioPage() {
         error={resource.remoteError}
         showError
       />
-      {body}
+      <AnalysisLadder
+        resource={{ data: rows, error: resource.error }}
+        loadingText={t("portfolio.loading")}
+        heights={{ loading: 300 }}
+        errorTitle={t("portfolio.load_failed")}
+        isEmpty={(r) => r.length === 0}
+        emptyTitle={t("portfolio.empty_title")}
+        emptyDescription={t("portfolio.empty_desc")}
+      >
+        {body}
+      </AnalysisLadder>
     </div>
   );
 }

@@ -2,12 +2,8 @@
 // error, unavailable or loaded view of its result. A result already shown stays while it reloads.
 import type { ReactNode } from "react";
 import {
-  AnalysisQualityBar,
-  EmptyState,
-  ErrorState,
+  AnalysisPageFrame,
   InstantRefreshIndicator,
-  LoadingState,
-  NoAccountState,
   type AnalysisResource,
 } from "../../components/analysis";
 import { t } from "../../i18n";
@@ -38,33 +34,34 @@ export function ProfessionalDataState<T>({
 }: ProfessionalDataStateProps<T>) {
   const basis = useAnalysisBasis();
   const { scope, data, loading, error } = resource;
-  if (!scope.hasScope)
-    return <NoAccountState description={t("professional_analysis.shared.no_scope")} />;
+  const none = data === null || data === undefined;
   const result = data as Record<string, unknown> | null | undefined;
-  let body: ReactNode;
-  if (result === null || result === undefined) {
-    if (loading) body = <LoadingState text={loadingText} />;
-    else if (error) body = <ErrorState title={failedTitle} description={error} />;
-    else body = <EmptyState title={emptyTitle} description={emptyDescription} />;
-  } else if (result.available) {
-    body = render(data as T);
-  } else {
-    body = (
-      <EmptyState
-        title={emptyTitle}
-        description={unavailableReasonText(result.unavailable_reason, emptyDescription, t)}
-      />
-    );
-  }
   return (
-    <div className="space-y-4">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[{ label: qualityLabel, level: "info", detail: qualityDetail }]}
-      />
-      <InstantRefreshIndicator refreshing={resource.refreshing} error={resource.remoteError} />
-      {body}
-    </div>
+    <AnalysisPageFrame
+      scope={scope}
+      // A result already shown stays while it reloads, and a failed reload leaves it on screen.
+      resource={{ data, error: none ? error : null }}
+      pending={none && loading}
+      chrome="always"
+      noScope={{ description: t("professional_analysis.shared.no_scope") }}
+      loadingText={loadingText}
+      errorTitle={failedTitle}
+      isEmpty={(d) => !(d as Record<string, unknown>).available}
+      emptyTitle={emptyTitle}
+      emptyDescription={
+        result
+          ? unavailableReasonText(result.unavailable_reason, emptyDescription, t)
+          : emptyDescription
+      }
+      quality={{
+        basis: qualityBasis(basis),
+        items: [{ label: qualityLabel, level: "info", detail: qualityDetail }],
+      }}
+      before={
+        <InstantRefreshIndicator refreshing={resource.refreshing} error={resource.remoteError} />
+      }
+    >
+      {render}
+    </AnalysisPageFrame>
   );
 }

@@ -3,9 +3,13 @@ import {
   AnalysisNotice,
   AnalysisQualityBar,
   Button,
+  DataTable,
   EmptyState,
   ErrorState,
+  figureColumn,
   NoAccountState,
+  textColumn,
+  type DataColumn,
 } from "../../components/analysis";
 import { useMutationEpoch } from "../../api/client";
 import { NumberField, TaskProgressPanel, useBackgroundTask } from "../../features/background-task";
@@ -131,6 +135,30 @@ function Recommendation({ result, currency }: { result: Obj; currency: string })
   );
 }
 
+type Candidate = ReturnType<typeof candidates>[number];
+
+const candidateColumns = (currency: string): DataColumn<Candidate>[] => {
+  const rb = (k: string) => t(`professional_analysis.risk_budget.${k}`);
+  const pct = (digits: number) => (v: unknown) => pctText(v, digits);
+  const money = (v: unknown) => moneyText(v, currency);
+  return [
+    figureColumn("risk", rb("risk_pct"), (c) => c.risk_pct, pct(2)),
+    figureColumn("p5", "P5", (c) => c.p5_final, money),
+    figureColumn("p50", "P50", (c) => c.median_final, money),
+    figureColumn("p95", "P95", (c) => c.p95_final, money),
+    figureColumn("dd95", "P95 DD", (c) => c.drawdown_p95, pct(1)),
+    figureColumn("ruin", rb("ruin_probability"), (c) => c.ruin_probability, probabilityText),
+    figureColumn("oos_return", rb("oos_return"), (c) => c.oos_return_pct, pct(1), {
+      cellClassName: (c) =>
+        isFiniteNumber(c.oos_return_pct) && c.oos_return_pct >= 0 ? "text-success" : "text-danger",
+    }),
+    figureColumn("oos_dd", rb("oos_dd"), (c) => c.oos_max_drawdown_pct, pct(1)),
+    textColumn("status", rb("status"), (c) => rb(c.feasible === true ? "feasible" : "violated"), {
+      cellClassName: (c) => (c.feasible === true ? "text-success" : "text-danger"),
+    }),
+  ];
+};
+
 function ResultView({
   result,
   running,
@@ -176,66 +204,14 @@ function ResultView({
         subtitle={t("professional_analysis.risk_budget.candidates_desc")}
       >
         <div className="overflow-x-auto">
-          <table className="w-full text-xs" data-testid="rb-candidates">
-            <thead className="text-text-muted">
-              <tr>
-                <th className="py-1 px-1 text-right font-normal">
-                  {t("professional_analysis.risk_budget.risk_pct")}
-                </th>
-                <th className="py-1 px-1 text-right font-normal">P5</th>
-                <th className="py-1 px-1 text-right font-normal">P50</th>
-                <th className="py-1 px-1 text-right font-normal">P95</th>
-                <th className="py-1 px-1 text-right font-normal">P95 DD</th>
-                <th className="py-1 px-1 text-right font-normal">
-                  {t("professional_analysis.risk_budget.ruin_probability")}
-                </th>
-                <th className="py-1 px-1 text-right font-normal">
-                  {t("professional_analysis.risk_budget.oos_return")}
-                </th>
-                <th className="py-1 px-1 text-right font-normal">
-                  {t("professional_analysis.risk_budget.oos_dd")}
-                </th>
-                <th className="py-1 px-1 text-left font-normal">
-                  {t("professional_analysis.risk_budget.status")}
-                </th>
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((c, i) => (
-                <tr key={i} className="border-t border-border-subtle">
-                  <td className="py-1 px-1 text-right font-mono">{pctText(c.risk_pct, 2)}</td>
-                  <td className="py-1 px-1 text-right font-mono">
-                    {moneyText(c.p5_final, currency)}
-                  </td>
-                  <td className="py-1 px-1 text-right font-mono">
-                    {moneyText(c.median_final, currency)}
-                  </td>
-                  <td className="py-1 px-1 text-right font-mono">
-                    {moneyText(c.p95_final, currency)}
-                  </td>
-                  <td className="py-1 px-1 text-right font-mono">{pctText(c.drawdown_p95, 1)}</td>
-                  <td className="py-1 px-1 text-right font-mono">
-                    {probabilityText(c.ruin_probability)}
-                  </td>
-                  <td
-                    className={`py-1 px-1 text-right font-mono ${isFiniteNumber(c.oos_return_pct) && c.oos_return_pct >= 0 ? "text-success" : "text-danger"}`}
-                  >
-                    {pctText(c.oos_return_pct, 1)}
-                  </td>
-                  <td className="py-1 px-1 text-right font-mono">
-                    {pctText(c.oos_max_drawdown_pct, 1)}
-                  </td>
-                  <td
-                    className={`py-1 px-1 ${c.feasible === true ? "text-success" : "text-danger"}`}
-                  >
-                    {c.feasible === true
-                      ? t("professional_analysis.risk_budget.feasible")
-                      : t("professional_analysis.risk_budget.violated")}
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <DataTable
+            testId="rb-candidates"
+            rows={rows}
+            rowKey={(_, i) => i}
+            cellClassName="py-1 px-1"
+            headCellClassName="py-1 px-1 font-normal"
+            columns={candidateColumns(currency)}
+          />
         </div>
       </ProfessionalSection>
       <MethodNotes notes={result.method_notes} limitations={result.limitations} />

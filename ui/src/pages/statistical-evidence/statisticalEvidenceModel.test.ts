@@ -31,6 +31,13 @@ describe("statistical evidence figures", () => {
       "warn",
     ],
     ["a missing p shows a dash", {}, "p_value", "—", "warn"],
+    [
+      "a p below what four decimals show",
+      { mean_evidence: { p_value: 0.00003 } },
+      "p_value",
+      "< 0.0001",
+      "good",
+    ],
     ["a positive mean is good", { mean_evidence: { mean: 5.51, n: 297 } }, "mean", 5.51, "good"],
     ["a zero mean warns", { mean_evidence: { mean: 0 } }, "mean", 0, "warn"],
     ["a NaN mean reads as missing", { mean_evidence: { mean: Number.NaN } }, "mean", null, "warn"],
@@ -91,7 +98,7 @@ describe("statistical evidence sections", () => {
     const cmp = (p: number) => oosSection({ is_oos_comparison: { p_value: p } }, t).badge.state;
     expect(cmp(0.01)).toBe("warn");
     expect(row(oosSection({ is_oos_comparison: { p_value: 0.00001 } }, t).rows, "welch_p")).toBe(
-      "0.0000",
+      "< 0.0001",
     );
     expect(cmp(0.05)).toBe("good");
     const rows = oosSection(

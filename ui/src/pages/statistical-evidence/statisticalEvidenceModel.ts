@@ -1,6 +1,7 @@
 // What the statistical-evidence page shows of the engine's result: the headline figures, the
 // mean and leading/trailing comparisons, the runs test and the win/loss transitions, each with
 // the tone and badge its significance earns. Every member is optional; a missing one reads "—".
+import { formatPValue } from "../../lib/format";
 import { figureOf, recordOf as record, type Rec } from "../../api/decode/shape";
 import { countText, probabilityText, type Translate } from "../risk-budget/professionalFormat";
 import type { BadgeState } from "../risk-budget/ProfessionalParts";
@@ -13,7 +14,7 @@ const range = (lo: unknown, hi: unknown, digits = 2) =>
   `${countText(lo, digits)} ~ ${countText(hi, digits)}`;
 const below = (v: number | null, limit: number) => v !== null && v < limit;
 // p-values keep all four decimals, so that a tiny one reads 0.0000 rather than a bare 0.
-const pText = (v: unknown) => (figureOf(v) === null ? "—" : (v as number).toFixed(4));
+const pText = (v: unknown) => formatPValue(figureOf(v));
 
 export interface EvidenceParts {
   mean: Rec;

@@ -8,16 +8,15 @@ import {
   TrendingDown,
   TrendingUp,
 } from "lucide-react";
-import {
-  AnalysisQualityBar,
-  EmptyState,
-  ErrorState,
-  LoadingState,
-  StateDisplay,
-} from "../../components/analysis";
+import { AnalysisPageFrame } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
 import { t } from "../../i18n";
-import { currencySymbol } from "../../lib/format";
+import {
+  currencySymbol,
+  formatNumber,
+  formatPercentOrDash,
+  isFiniteNumber,
+} from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -80,7 +79,7 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
           testId="tm-equity"
           label={t("timemachine.kpi_equity")}
           value={money(snap.equity)}
-          sub={`${snap.returnPct >= 0 ? "+" : ""}${snap.returnPct.toFixed(2)}%`}
+          sub={`${snap.returnPct >= 0 ? "+" : ""}${formatNumber(snap.returnPct, 2)}%`}
           valueClass={tone(gain)}
         />
         <Figure
@@ -93,15 +92,18 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
         <Figure
           testId="tm-dd"
           label={t("timemachine.kpi_max_dd")}
-          value={`${snap.deepestPct.toFixed(2)}%`}
+          value={formatPercentOrDash(snap.deepestPct, 2)}
           sub={money(snap.deepestAmount)}
           valueClass="text-danger"
         />
         <Figure
           testId="tm-winrate"
           label={t("timemachine.kpi_winrate")}
-          value={`${snap.winRate.toFixed(1)}%`}
-          sub={t("timemachine.kpi_peak", { symbol: currencySymbol(), value: snap.peak.toFixed(0) })}
+          value={formatPercentOrDash(snap.winRate, 1)}
+          sub={t("timemachine.kpi_peak", {
+            symbol: currencySymbol(),
+            value: formatNumber(snap.peak, 0),
+          })}
         />
       </div>
     </section>
@@ -117,8 +119,8 @@ function RecentTrades({ recent }: { recent: ReplayTrade[] }) {
       ) : (
         <ul className="space-y-1.5">
           {recent.map((r) => {
-            const p = typeof r.profit_net === "number" ? r.profit_net : 0;
-            const lots = typeof r.lots === "number" ? r.lots.toFixed(2) : "";
+            const p = isFiniteNumber(r.profit_net) ? r.profit_net : null;
+            const lots = isFiniteNumber(r.lots) ? r.lots.toFixed(2) : "";
             return (
               <li key={String(r.id)} className="flex items-center gap-2 text-sm">
                 {r.side === "buy" ? (
@@ -128,7 +130,9 @@ function RecentTrades({ recent }: { recent: ReplayTrade[] }) {
                 )}
                 <span className="font-medium">{String(r.symbol ?? "")}</span>
                 <span className="font-mono text-xs text-text-muted">{lots}</span>
-                <span className={`ml-auto font-mono ${tone(p >= 0)}`}>{signedMoney(p)}</span>
+                <span className={`ml-auto font-mono ${p === null ? "" : tone(p >= 0)}`}>
+                  {p === null ? "—" : signedMoney(p)}
+                </span>
               </li>
             );
           })}
@@ -180,152 +184,160 @@ export function TimeMachinePage() {
     ];
   }, [points, chartPosition]);
 
-  if (!scope.hasScope)
+  const body = (snap: Snapshot) => {
+    const count = replay.trades.length;
+    const moment = localMoment(snap.time);
+    const atEnd = snap.index >= count - 1;
+    const playTitle = replay.playing
+      ? t("timemachine.pause")
+      : atEnd
+        ? t("timemachine.replay")
+        : t("timemachine.play");
+    const btn =
+      "inline-flex items-center gap-1 rounded-md border border-border-subtle px-2.5 py-1.5 text-sm hover:bg-bg-hover";
     return (
-      <StateDisplay
-        variant="no-account"
-        title={t("timemachine.no_account_title")}
-        description={t("timemachine.no_account_desc")}
-        height={400}
-      />
+      <>
+        <section className="kv-card space-y-4 p-4">
+          <div className="flex flex-wrap items-center justify-between gap-3">
+            <div>
+              <h2 className="text-base font-semibold">{t("timemachine.title")}</h2>
+              <p className="text-xs text-text-muted" data-testid="tm-header">
+                {t("timemachine.hdr_snapshot", {
+                  time: moment.full,
+                  idx: snap.index + 1,
+                  total: count,
+                })}
+              </p>
+            </div>
+            <BalanceField value={balance} onChange={setBalance} />
+          </div>
+          <div className="flex flex-wrap items-center gap-2">
+            <button
+              type="button"
+              className={btn}
+              onClick={replay.toStart}
+              title={t("timemachine.to_start")}
+            >
+              <ChevronsLeft className="h-4 w-4" aria-hidden="true" />
+              {t("timemachine.to_start")}
+            </button>
+            <button
+              type="button"
+              className={`${btn} border-accent text-accent`}
+              onClick={replay.togglePlay}
+              title={playTitle}
+              aria-label={playTitle}
+              data-testid="tm-play"
+              data-playing={replay.playing ? "true" : "false"}
+            >
+              {replay.playing ? (
+                <Pause className="h-4 w-4" aria-hidden="true" />
+              ) : atEnd ? (
+                <RotateCcw className="h-4 w-4" aria-hidden="true" />
+              ) : (
+                <Play className="h-4 w-4" aria-hidden="true" />
+              )}
+              {playTitle}
+            </button>
+            <button
+              type="button"
+              className={btn}
+              onClick={replay.toEnd}
+              title={t("timemachine.to_end")}
+            >
+              {t("timemachine.to_end")}
+              <ChevronsRight className="h-4 w-4" aria-hidden="true" />
+            </button>
+            <div
+              className="flex items-center gap-1"
+              role="group"
+              aria-label={t("timemachine.speed")}
+            >
+              {SPEEDS.map((s) => (
+                <button
+                  key={s}
+                  type="button"
+                  aria-pressed={replay.speed === s}
+                  className={`rounded-md px-2 py-1 font-mono text-xs ${replay.speed === s ? "bg-accent text-white" : "border border-border-subtle hover:bg-bg-hover"}`}
+                  onClick={() => replay.setSpeed(s)}
+                >
+                  {s}×
+                </button>
+              ))}
+            </div>
+            <span className="ml-auto font-mono text-xs text-text-muted">
+              {moment.date} {moment.time}
+            </span>
+          </div>
+          <div className="flex items-center gap-3">
+            <span className="w-14 text-right font-mono text-xs" data-testid="tm-position">
+              {snap.index + 1}
+            </span>
+            <input
+              type="range"
+              className="flex-1"
+              min={0}
+              max={Math.max(0, count - 1)}
+              step={1}
+              value={snap.index}
+              aria-label={t("timemachine.position")}
+              data-testid="tm-slider"
+              onChange={(e) => replay.seek(Number(e.target.value))}
+            />
+            <span className="w-14 font-mono text-xs">{count}</span>
+          </div>
+        </section>
+        <SnapshotPanel snap={snap} />
+        <div className="grid gap-4 lg:grid-cols-[320px_1fr]">
+          <RecentTrades recent={snap.recent} />
+          <section className="kv-card p-4">
+            <div className="mb-2 flex flex-wrap items-center justify-between gap-2">
+              <h2 className="text-sm font-semibold">{t("timemachine.equity_overlay")}</h2>
+              <div className="flex items-center gap-3 text-xs text-text-muted">
+                <span className="inline-flex items-center gap-1">
+                  <span className="inline-block h-0.5 w-4 bg-slate-400/40" />
+                  {t("timemachine.future_track_legend")}
+                </span>
+                <span className="inline-flex items-center gap-1">
+                  <span className="inline-block h-0.5 w-4 bg-accent" />
+                  {t("timemachine.current_progress")}
+                </span>
+              </div>
+            </div>
+            <MultiLineChart key={balance} series={chartSeries} height={300} />
+          </section>
+        </div>
+      </>
     );
-  if (replay.loading) return <LoadingState text={t("timemachine.loading")} />;
-  if (replay.error)
-    return <ErrorState title={t("timemachine.failed")} description={replay.error} />;
-  if (!snap)
-    return (
-      <EmptyState title={t("timemachine.empty_title")} description={t("timemachine.empty_desc")} />
-    );
-
+  };
   const count = replay.trades.length;
-  const moment = localMoment(snap.time);
-  const atEnd = snap.index >= count - 1;
-  const playTitle = replay.playing
-    ? t("timemachine.pause")
-    : atEnd
-      ? t("timemachine.replay")
-      : t("timemachine.play");
-  const btn =
-    "inline-flex items-center gap-1 rounded-md border border-border-subtle px-2.5 py-1.5 text-sm hover:bg-bg-hover";
   return (
-    <div className="space-y-4" data-testid="time-machine-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame
+      scope={scope}
+      resource={{ data: snap, error: replay.error }}
+      pending={replay.loading}
+      noScope={{
+        title: t("timemachine.no_account_title"),
+        description: t("timemachine.no_account_desc"),
+      }}
+      heights={{ noScope: 400 }}
+      loadingText={t("timemachine.loading")}
+      errorTitle={t("timemachine.failed")}
+      emptyTitle={t("timemachine.empty_title")}
+      emptyDescription={t("timemachine.empty_desc")}
+      quality={{
+        basis: qualityBasis(basis),
+        items: [
           {
             label: t("timemachine.q_label"),
             level: count >= 100 ? "ok" : "estimated",
             detail: t("timemachine.q_detail", { n: count }),
           },
-        ]}
-      />
-      <section className="kv-card space-y-4 p-4">
-        <div className="flex flex-wrap items-center justify-between gap-3">
-          <div>
-            <h2 className="text-base font-semibold">{t("timemachine.title")}</h2>
-            <p className="text-xs text-text-muted" data-testid="tm-header">
-              {t("timemachine.hdr_snapshot", {
-                time: moment.full,
-                idx: snap.index + 1,
-                total: count,
-              })}
-            </p>
-          </div>
-          <BalanceField value={balance} onChange={setBalance} />
-        </div>
-        <div className="flex flex-wrap items-center gap-2">
-          <button
-            type="button"
-            className={btn}
-            onClick={replay.toStart}
-            title={t("timemachine.to_start")}
-          >
-            <ChevronsLeft className="h-4 w-4" aria-hidden="true" />
-            {t("timemachine.to_start")}
-          </button>
-          <button
-            type="button"
-            className={`${btn} border-accent text-accent`}
-            onClick={replay.togglePlay}
-            title={playTitle}
-            aria-label={playTitle}
-            data-testid="tm-play"
-            data-playing={replay.playing ? "true" : "false"}
-          >
-            {replay.playing ? (
-              <Pause className="h-4 w-4" aria-hidden="true" />
-            ) : atEnd ? (
-              <RotateCcw className="h-4 w-4" aria-hidden="true" />
-            ) : (
-              <Play className="h-4 w-4" aria-hidden="true" />
-            )}
-            {playTitle}
-          </button>
-          <button
-            type="button"
-            className={btn}
-            onClick={replay.toEnd}
-            title={t("timemachine.to_end")}
-          >
-            {t("timemachine.to_end")}
-            <ChevronsRight className="h-4 w-4" aria-hidden="true" />
-          </button>
-          <div className="flex items-center gap-1" role="group" aria-label={t("timemachine.speed")}>
-            {SPEEDS.map((s) => (
-              <button
-                key={s}
-                type="button"
-                aria-pressed={replay.speed === s}
-                className={`rounded-md px-2 py-1 font-mono text-xs ${replay.speed === s ? "bg-accent text-white" : "border border-border-subtle hover:bg-bg-hover"}`}
-                onClick={() => replay.setSpeed(s)}
-              >
-                {s}×
-              </button>
-            ))}
-          </div>
-          <span className="ml-auto font-mono text-xs text-text-muted">
-            {moment.date} {moment.time}
-          </span>
-        </div>
-        <div className="flex items-center gap-3">
-          <span className="w-14 text-right font-mono text-xs" data-testid="tm-position">
-            {snap.index + 1}
-          </span>
-          <input
-            type="range"
-            className="flex-1"
-            min={0}
-            max={Math.max(0, count - 1)}
-            step={1}
-            value={snap.index}
-            aria-label={t("timemachine.position")}
-            data-testid="tm-slider"
-            onChange={(e) => replay.seek(Number(e.target.value))}
-          />
-          <span className="w-14 font-mono text-xs">{count}</span>
-        </div>
-      </section>
-      <SnapshotPanel snap={snap} />
-      <div className="grid gap-4 lg:grid-cols-[320px_1fr]">
-        <RecentTrades recent={snap.recent} />
-        <section className="kv-card p-4">
-          <div className="mb-2 flex flex-wrap items-center justify-between gap-2">
-            <h2 className="text-sm font-semibold">{t("timemachine.equity_overlay")}</h2>
-            <div className="flex items-center gap-3 text-xs text-text-muted">
-              <span className="inline-flex items-center gap-1">
-                <span className="inline-block h-0.5 w-4 bg-slate-400/40" />
-                {t("timemachine.future_track_legend")}
-              </span>
-              <span className="inline-flex items-center gap-1">
-                <span className="inline-block h-0.5 w-4 bg-accent" />
-                {t("timemachine.current_progress")}
-              </span>
-            </div>
-          </div>
-          <MultiLineChart key={balance} series={chartSeries} height={300} />
-        </section>
-      </div>
-    </div>
+        ],
+      }}
+      testId="time-machine-page"
+    >
+      {body}
+    </AnalysisPageFrame>
   );
 }

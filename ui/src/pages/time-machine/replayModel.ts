@@ -2,7 +2,7 @@
 // history in closing order, computed once into typed arrays so that moving the replay position
 // only looks values up; the snapshot at a position; and the page walk that reads the history.
 
-import { currencySymbol } from "../../lib/format";
+import { formatMoney } from "../../lib/format";
 
 export interface ReplayTrade {
   id: number | string;
@@ -155,8 +155,9 @@ export async function readWholeHistory(
   return out;
 }
 
-/** The amount after the selection's currency sign: "$96893.00", "¥-3.00". */
-export const money = (v: number, digits = 2): string => `${currencySymbol()}${v.toFixed(digits)}`;
+/** An amount in the selection's currency, the sign before the symbol: "$96,893.00", "-¥3.00". */
+export const money = (v: number, digits = 2): string => formatMoney(v, { digits });
 
+/** The same with a plus before a gain: "+$12.50". */
 export const signedMoney = (v: number, digits = 2): string =>
-  `${v >= 0 ? "+" : ""}${money(v, digits)}`;
+  formatMoney(v, { digits, showPlus: true });

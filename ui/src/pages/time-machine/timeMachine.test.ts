@@ -94,14 +94,15 @@ describe("running series", () => {
     ["25000", 25000],
   ])("balance %j reads as %j", (text, v) => expect(parseBalance(text)).toBe(v));
 
-  it("words gains with a plus and losses after the dollar", () => {
+  it("words gains with a plus and losses with the sign before the dollar", () => {
     expect(signedMoney(12.5)).toBe("+$12.50");
-    expect(signedMoney(0)).toBe("+$0.00");
-    expect(signedMoney(-3)).toBe("$-3.00");
+    expect(signedMoney(0)).toBe("$0.00");
+    expect(signedMoney(-3)).toBe("-$3.00");
+    expect(signedMoney(-4635.25)).toBe("-$4,635.25");
   });
 
   it.each([
-    ["JPY", -103107, "¥-103107.00", "¥96893.00"],
+    ["JPY", -103107, "-¥103,107.00", "¥96,893.00"],
     ["EUR", 24.17, "+€24.17", "€524.17"],
   ])("words amounts of a %s account in its own currency", (code, cum, cumText, eqText) => {
     setDefaultCurrency(code);

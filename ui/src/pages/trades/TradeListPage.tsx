@@ -3,6 +3,7 @@ import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisQualityBar,
+  DataTableHead,
   ErrorState,
   PageHeader,
   StateDisplay,
@@ -24,7 +25,6 @@ import {
   pipsText,
   requestFilter,
   sideText,
-  sortMark,
   timeText,
   tradeScopeKey,
   MAX_SYMBOL_LENGTH,
@@ -219,38 +219,19 @@ function TradeTable({
       data-testid="trade-table"
     >
       <table className="w-full text-sm">
-        <thead className="sticky top-0 z-10 bg-bg-elevated text-xs text-text-muted">
-          <tr>
-            {cols.map((c) => (
-              <th
-                key={c.id}
-                scope="col"
-                data-col={c.id}
-                aria-sort={
-                  c.sort && sort.column === c.sort
-                    ? sort.direction === "asc"
-                      ? "ascending"
-                      : "descending"
-                    : undefined
-                }
-                className={`px-3 py-2 font-medium whitespace-nowrap ${c.align === "right" ? "text-right" : "text-left"}`}
-              >
-                {c.sort ? (
-                  <button
-                    type="button"
-                    className="hover:text-text-primary"
-                    onClick={() => onSort(c.sort!)}
-                  >
-                    {c.label}
-                    {sortMark(sort, c.sort)}
-                  </button>
-                ) : (
-                  c.label
-                )}
-              </th>
-            ))}
-          </tr>
-        </thead>
+        <DataTableHead
+          className="sticky top-0 z-10 bg-bg-elevated text-xs text-text-muted"
+          cellClassName="px-3 py-2 font-medium whitespace-nowrap"
+          columns={cols.map((c) => ({
+            key: c.sort ?? c.id,
+            label: c.label,
+            align: c.align === "right" ? "right" : "left",
+            sortable: Boolean(c.sort),
+            attrs: { "data-col": c.id },
+          }))}
+          sort={sort.column ? { key: sort.column, dir: sort.direction } : null}
+          onSort={(key) => onSort(key as NonNullable<(typeof cols)[number]["sort"]>)}
+        />
         <tbody>
           {win.padTop > 0 && <tr aria-hidden="true" style={{ height: win.padTop }} />}
           {rows.slice(win.start, win.end).map((r) => (

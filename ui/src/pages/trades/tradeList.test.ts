@@ -11,7 +11,6 @@ import {
   pipsText,
   requestFilter,
   sideText,
-  sortMark,
   timeText,
   tradeRequestKey,
   tradeScopeKey,
@@ -41,12 +40,6 @@ describe("trade list rules", () => {
     [INITIAL_SORT, "symbol", { column: "symbol", direction: "desc" }],
     [{ column: "pips", direction: "asc" }, "ticket", { column: "ticket", direction: "desc" }],
   ])("sort %j clicked on %s gives %j", (from, col, to) => expect(nextSort(from, col)).toEqual(to));
-
-  it("marks only the sort column", () => {
-    expect(sortMark({ column: "pips", direction: "asc" }, "pips")).toBe(" ▲");
-    expect(sortMark({ column: "pips", direction: "desc" }, "pips")).toBe(" ▼");
-    expect(sortMark({ column: "pips", direction: "desc" }, "lots")).toBe("");
-  });
 
   it.each([
     [0, 1],

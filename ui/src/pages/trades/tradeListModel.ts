@@ -62,9 +62,6 @@ export function nextSort(current: SortState, column: SortColumn): SortState {
   return { column, direction: "desc" };
 }
 
-export const sortMark = (sort: SortState, column: SortColumn): string =>
-  sort.column !== column ? "" : sort.direction === "asc" ? " ▲" : " ▼";
-
 export const pageCount = (total: number): number =>
   Math.max(1, Math.ceil((Number.isFinite(total) && total > 0 ? total : 0) / PAGE_SIZE));
 

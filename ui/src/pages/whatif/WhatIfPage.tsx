@@ -1,12 +1,10 @@
 import { useMemo, useState } from "react";
 import {
+  AnalysisLadder,
   AnalysisNotice,
   AnalysisQualityBar,
   Button,
-  EmptyState,
-  ErrorState,
   GlossaryTerm,
-  LoadingState,
   NoAccountState,
 } from "../../components/analysis";
 import { TaskProgressPanel, useBackgroundTask } from "../../features/background-task";
@@ -127,30 +125,28 @@ export function WhatIfPage() {
           {t("whatif.cancelled_desc")}
         </AnalysisNotice>
       ) : null}
-      {task.error ? (
-        <ErrorState
-          title={t("whatif.failed")}
-          description={task.error}
-          height={180}
-          action={
-            <Button onClick={() => run("single")} disabled={!canRun || task.running}>
-              {t("whatif.rerun")}
-            </Button>
-          }
-        />
-      ) : task.result && view?.hasCurves ? (
-        <HeadlineAndCurves result={task.result} view={view} />
-      ) : !scope.hasScope ? (
-        <NoAccountState description={t("whatif.no_account")} height={H} />
-      ) : task.running ? (
-        <LoadingState text={t("whatif.loading")} height={H} />
-      ) : (
-        <EmptyState
-          title={t("whatif.empty_title")}
-          description={t("whatif.empty_desc")}
-          height={H}
-        />
-      )}
+      {/* A run's result stays on screen while the next one runs; before any run, the empty state. */}
+      <AnalysisLadder
+        resource={{ data: task.result && view?.hasCurves ? view : null, error: task.error }}
+        pending={task.running && !(task.result && view?.hasCurves) && !task.error}
+        loadingText={t("whatif.loading")}
+        errorTitle={t("whatif.failed")}
+        errorAction={
+          <Button onClick={() => run("single")} disabled={!canRun || task.running}>
+            {t("whatif.rerun")}
+          </Button>
+        }
+        emptyView={
+          scope.hasScope ? undefined : (
+            <NoAccountState description={t("whatif.no_account")} height={H} />
+          )
+        }
+        emptyTitle={t("whatif.empty_title")}
+        emptyDescription={t("whatif.empty_desc")}
+        heights={{ loading: H, error: 180, empty: H }}
+      >
+        {(shown) => <HeadlineAndCurves result={task.result!} view={shown} />}
+      </AnalysisLadder>
       {view ? <Comparison view={view} /> : null}
       {view ? <Details view={view} /> : null}
     </div>

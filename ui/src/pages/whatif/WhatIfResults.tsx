@@ -1,7 +1,7 @@
 // The what-if result: headline changes, the two equity curves, the comparison of several
 // scenarios, the figures table, each rule's effect and the trades affected.
 import { useMemo } from "react";
-import { ChartCard, KpiCard } from "../../components/analysis";
+import { ChartCard, DataTableHead, KpiCard } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
 import { diagnoseWhatIf, StrategyDiagnosisPanel } from "../../features/strategy-diagnosis";
 import { t } from "../../i18n";
@@ -99,16 +99,17 @@ export function Comparison({ view }: { view: WhatIfView }) {
       ) : null}
       <ChartCard title={t("whatif.cmp_title")}>
         <table className="w-full text-xs" data-testid="whatif-comparison">
-          <thead className="text-text-muted">
-            <tr>
-              <th className={`${th} text-left`}>{t("whatif.cmp_scenario")}</th>
-              <th className={`${th} text-right`}>{t("whatif.cmp_retention")}</th>
-              <th className={`${th} text-right`}>{t("whatif.cmp_net")}</th>
-              <th className={`${th} text-right`}>{t("whatif.cmp_dd")}</th>
-              <th className={`${th} text-right`}>{t("whatif.cmp_winrate")}</th>
-              <th className={`${th} text-right`}>{t("whatif.cmp_affected")}</th>
-            </tr>
-          </thead>
+          <DataTableHead
+            cellClassName={th}
+            columns={[
+              { label: t("whatif.cmp_scenario") },
+              { label: t("whatif.cmp_retention"), align: "right" },
+              { label: t("whatif.cmp_net"), align: "right" },
+              { label: t("whatif.cmp_dd"), align: "right" },
+              { label: t("whatif.cmp_winrate"), align: "right" },
+              { label: t("whatif.cmp_affected"), align: "right" },
+            ]}
+          />
           <tbody>
             {view.scenarios.map((sc, i) => {
               const diff = (sc.diff ?? {}) as Obj;
@@ -159,14 +160,15 @@ export function Details({ view }: { view: WhatIfView }) {
       {rows.length > 0 ? (
         <ChartCard title={t("whatif.transform")}>
           <table className="w-full text-xs" data-testid="whatif-diff">
-            <thead className="text-text-muted">
-              <tr>
-                <th className={`${th} text-left`}>{t("whatif.diff_metric")}</th>
-                <th className={`${th} text-right`}>{t("whatif.diff_base")}</th>
-                <th className={`${th} text-right`}>{t("whatif.diff_whatif")}</th>
-                <th className={`${th} text-right`}>{t("whatif.diff_change")}</th>
-              </tr>
-            </thead>
+            <DataTableHead
+              cellClassName={th}
+              columns={[
+                { label: t("whatif.diff_metric") },
+                { label: t("whatif.diff_base"), align: "right" },
+                { label: t("whatif.diff_whatif"), align: "right" },
+                { label: t("whatif.diff_change"), align: "right" },
+              ]}
+            />
             <tbody>
               {rows.map((r) => (
                 <tr key={r.id} className="border-t border-border-subtle" data-row={r.id}>
@@ -183,17 +185,18 @@ export function Details({ view }: { view: WhatIfView }) {
       {view.ruleEffects.length > 0 ? (
         <ChartCard title={t("whatif.rule_effects_title")}>
           <table className="w-full text-xs" data-testid="whatif-rule-effects">
-            <thead className="text-text-muted">
-              <tr>
-                <th className={`${th} text-left`}>{t("whatif.re_rule")}</th>
-                <th className={`${th} text-right`}>{t("whatif.re_before")}</th>
-                <th className={`${th} text-right`}>{t("whatif.re_after")}</th>
-                <th className={`${th} text-right`}>{t("whatif.re_removed")}</th>
-                <th className={`${th} text-right`}>{t("whatif.re_changed")}</th>
-                <th className={`${th} text-right`}>{t("whatif.re_removed_pnl")}</th>
-                <th className={`${th} text-right`}>{t("whatif.re_changed_delta")}</th>
-              </tr>
-            </thead>
+            <DataTableHead
+              cellClassName={th}
+              columns={[
+                { label: t("whatif.re_rule") },
+                { label: t("whatif.re_before"), align: "right" },
+                { label: t("whatif.re_after"), align: "right" },
+                { label: t("whatif.re_removed"), align: "right" },
+                { label: t("whatif.re_changed"), align: "right" },
+                { label: t("whatif.re_removed_pnl"), align: "right" },
+                { label: t("whatif.re_changed_delta"), align: "right" },
+              ]}
+            />
             <tbody>
               {view.ruleEffects.map((e, i) => (
                 <tr key={i} className="border-t border-border-subtle">
@@ -218,19 +221,20 @@ export function Details({ view }: { view: WhatIfView }) {
         <ChartCard title={t("whatif.affected_title")}>
           <div className="max-h-96 overflow-auto">
             <table className="w-full text-xs" data-testid="whatif-affected">
-              <thead className="text-text-muted">
-                <tr>
-                  <th className={`${th} text-left`}>{t("whatif.at_ticket")}</th>
-                  <th className={`${th} text-left`}>{t("whatif.at_symbol")}</th>
-                  <th className={`${th} text-left`}>{t("whatif.at_side")}</th>
-                  <th className={`${th} text-left`}>{t("whatif.at_close_time")}</th>
-                  <th className={`${th} text-left`}>{t("whatif.at_action")}</th>
-                  <th className={`${th} text-right`}>{t("whatif.at_before")}</th>
-                  <th className={`${th} text-right`}>{t("whatif.at_after")}</th>
-                  <th className={`${th} text-right`}>{t("whatif.at_change")}</th>
-                  <th className={`${th} text-left`}>{t("whatif.at_reason")}</th>
-                </tr>
-              </thead>
+              <DataTableHead
+                cellClassName={th}
+                columns={[
+                  { label: t("whatif.at_ticket") },
+                  { label: t("whatif.at_symbol") },
+                  { label: t("whatif.at_side") },
+                  { label: t("whatif.at_close_time") },
+                  { label: t("whatif.at_action") },
+                  { label: t("whatif.at_before"), align: "right" },
+                  { label: t("whatif.at_after"), align: "right" },
+                  { label: t("whatif.at_change"), align: "right" },
+                  { label: t("whatif.at_reason") },
+                ]}
+              />
               <tbody>
                 {affected.map((r) => (
                   <tr key={r.key} className="border-t border-border-subtle">

@@ -1,0 +1,162 @@
+// The frame of an analysis page: no selection → loading → error → empty → result, with the
+// quality bar and the background-refresh indicator. Pages give their texts and draw the result.
+import type { ReactNode } from "react";
+import { AnalysisQualityBar } from "./AnalysisQualityBar";
+import { InstantRefreshIndicator } from "./InstantRefreshIndicator";
+import { EmptyState, ErrorState, LoadingState, NoAccountState, StateDisplay } from "./StateDisplay";
+import type { AnalysisBasisView, AnalysisScopeView, QualityItem } from "./types";
+
+/** What the frame reads of a page's result: the fields of the analysis resource it needs. */
+export interface FrameResource<T> {
+  data: T | null | undefined;
+  error?: string | null;
+  refreshing?: boolean;
+  remoteError?: string | null;
+}
+
+export type LadderStep = "loading" | "error" | "empty" | "result";
+
+/**
+ * Which step a result is at. Data on screen wins over an error (a failed refresh keeps the older
+ * result); with no data an error shows, else the load is still running. A page whose loader says
+ * itself when it is busy passes `pending`: then a settled load shows its error, and no data means
+ * empty.
+ */
+export function ladderStep<T>(
+  resource: FrameResource<T>,
+  isEmpty?: (data: T) => boolean,
+  pending?: boolean,
+): LadderStep {
+  const { data, error } = resource;
+  const none = data === null || data === undefined;
+  if (pending !== undefined) {
+    if (pending) return "loading";
+    if (error) return "error";
+    if (none) return "empty";
+  } else if (none) {
+    return error ? "error" : "loading";
+  }
+  return isEmpty?.(data as T) ? "empty" : "result";
+}
+
+export interface StateHeights {
+  noScope?: number;
+  loading?: number;
+  error?: number;
+  empty?: number;
+}
+
+export interface AnalysisLadderProps<T> {
+  resource: FrameResource<T>;
+  /** Set by loaders that report their own busy state; see `ladderStep`. */
+  pending?: boolean;
+  loadingText?: ReactNode;
+  /** In place of the loading state (skeletons shaped like the result). */
+  loadingView?: ReactNode;
+  errorTitle: ReactNode;
+  /** A control under the error (a button that runs the work again). */
+  errorAction?: ReactNode;
+  isEmpty?: (data: T) => boolean;
+  emptyTitle?: ReactNode;
+  emptyDescription?: ReactNode;
+  /** A control under the empty state's text (a button that loads what is missing). */
+  emptyAction?: ReactNode;
+  /** In place of the empty state, for a page whose empty view is its own. */
+  emptyView?: ReactNode;
+  heights?: StateHeights;
+  children: (data: T) => ReactNode;
+}
+
+/** The loading → error → empty → result steps alone, for a result drawn inside a card. */
+export function AnalysisLadder<T>(props: AnalysisLadderProps<T>) {
+  const { resource, heights = {} } = props;
+  const step = ladderStep(resource, props.isEmpty, props.pending);
+  if (step === "loading")
+    return props.loadingView !== undefined ? (
+      <>{props.loadingView}</>
+    ) : (
+      <LoadingState text={props.loadingText} height={heights.loading} />
+    );
+  if (step === "error")
+    return (
+      <ErrorState
+        title={props.errorTitle}
+        description={resource.error ?? undefined}
+        action={props.errorAction}
+        height={heights.error}
+      />
+    );
+  if (step === "empty")
+    return props.emptyView !== undefined ? (
+      <>{props.emptyView}</>
+    ) : (
+      <EmptyState
+        title={props.emptyTitle}
+        description={props.emptyDescription}
+        action={props.emptyAction}
+        height={heights.empty}
+      />
+    );
+  return <>{props.children(resource.data as T)}</>;
+}
+
+export interface FrameQuality<T> {
+  basis: AnalysisBasisView;
+  /** The page's own items; a function sees the result once there is one. */
+  items?: readonly QualityItem[] | ((data: T | null) => readonly QualityItem[]);
+}
+
+export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
+  scope: AnalysisScopeView;
+  /** The no-selection state: a title replaces the standard one, a view replaces the whole state. */
+  noScope?: { title?: ReactNode; description?: ReactNode; view?: ReactNode };
+  quality?: FrameQuality<T>;
+  /** Show the background-refresh indicator (refreshing, or a failed refresh over shown data). */
+  refresh?: boolean;
+  /**
+   * "always": the page's box, quality bar and `before` stand while loading, failing or empty, and
+   * the step shows below them. "result": the steps stand alone and the box comes with the result.
+   */
+  chrome?: "always" | "result";
+  /** Controls above the result that stay while it loads (field choices, a range picker). */
+  before?: ReactNode;
+  testId?: string;
+  className?: string;
+}
+
+export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
+  const { scope, resource, chrome = "result", className = "space-y-4" } = props;
+  if (!scope.hasScope) {
+    const s = props.noScope ?? {};
+    if (s.view !== undefined) return <>{s.view}</>;
+    if (s.title !== undefined)
+      return (
+        <StateDisplay
+          variant="no-account"
+          title={s.title}
+          description={s.description}
+          height={props.heights?.noScope}
+        />
+      );
+    return <NoAccountState description={s.description} height={props.heights?.noScope} />;
+  }
+  const step = ladderStep(resource, props.isEmpty, props.pending);
+  if (chrome === "result" && step !== "result") return <AnalysisLadder {...props} />;
+  const data = step === "result" ? (resource.data as T) : null;
+  const q = props.quality;
+  const items = typeof q?.items === "function" ? q.items(data) : q?.items;
+  return (
+    <div className={className} data-testid={props.testId}>
+      {q ? <AnalysisQualityBar scope={scope} basis={q.basis} items={items} /> : null}
+      {props.refresh ? (
+        <InstantRefreshIndicator
+          refreshing={Boolean(resource.refreshing)}
+          error={resource.remoteError ?? null}
+          showError
+        />
+      ) : null}
+      {props.before}
+      <AnalysisLadder {...props} />
+    </div>
+  );
+}
