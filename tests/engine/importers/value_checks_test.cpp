@@ -112,7 +112,9 @@ TEST(ImportedValueChecks, EachFieldIsRefusedWithItsRowOrKeptWithAWarning) {
   auto kept = import_report(bytes_of(with_cell(kStopLoss, "abc")), "mt4_html", ImportOptions{});
   ASSERT_TRUE(kept.has_value());
   ASSERT_EQ(kept->warnings.size(), 1u);
-  EXPECT_NE(kept->warnings[0].find("止损/止盈无法识别"), std::string::npos);
+  EXPECT_NE(kept->warnings[0].text.find("止损/止盈无法识别"), std::string::npos);
+  EXPECT_EQ(message_json(kept->warnings[0]),
+            nlohmann::json({{"code", "import.warning.levels_unreadable"}, {"params", {{"n", 1}}}}));
 }
 
 TEST(ImportedValueChecks, OverLongTextsAreBounded) {
@@ -134,7 +136,10 @@ TEST(ImportedValueChecks, OverLongTextsAreBounded) {
   EXPECT_LE(t.comment.size(), 1024u);
   EXPECT_GE(t.comment.size(), 1021u);
   EXPECT_TRUE(compute::is_valid_utf8(t.comment));  // whole characters only
-  EXPECT_NE(r->warnings.back().find("备注"), std::string::npos);
+  EXPECT_NE(r->warnings.back().text.find("备注"), std::string::npos);
+  EXPECT_EQ(message_json(r->warnings.back()),
+            nlohmann::json({{"code", "import.warning.comments_cut"},
+                            {"params", {{"bytes", 1024}, {"n", 1}}}}));
 }
 
 // A CSV row is named by its line in the file.

@@ -1,3 +1,4 @@
+import i18next from "i18next";
 import { t } from "./index";
 
 // Labels the engine writes in Simplified Chinese into its results and into the names of the
@@ -89,5 +90,53 @@ const DISTRIBUTION_TEXTS: Record<string, string> = {
 export function distributionText(text: string | null): string | null {
   if (text === null) return null;
   const key = DISTRIBUTION_TEXTS[text];
+  return key ? t(key) : text;
+}
+
+// The engine's notes carry a code and the figures of their wording beside the Simplified text;
+// the reader's words are the key "messages." and the code. A note without a code, or with one
+// this page does not know, is shown as the engine wrote it.
+export interface EngineMessage {
+  code: string;
+  params: Record<string, unknown>;
+}
+
+export function engineMessage(value: unknown): EngineMessage | null {
+  if (value === null || typeof value !== "object") return null;
+  const { code, params } = value as Record<string, unknown>;
+  if (typeof code !== "string" || code === "") return null;
+  const figures =
+    params !== null && typeof params === "object" && !Array.isArray(params)
+      ? (params as Record<string, unknown>)
+      : {};
+  return { code, params: figures };
+}
+
+/** A note in the reader's language; `part` names a second text of the same note ("impact"). */
+export function messageText(coded: unknown, fallback: unknown, part?: string): string {
+  const m = engineMessage(coded);
+  const key = m ? `messages.${m.code}${part ? `_${part}` : ""}` : "";
+  if (m && i18next.exists(key)) return t(key, m.params);
+  return typeof fallback === "string" ? fallback : String(fallback ?? "");
+}
+
+/** A list of notes: the texts as the engine wrote them, each read by its code where it has one. */
+export function messageTexts(texts: unknown, codes: unknown): string[] {
+  const list = Array.isArray(texts) ? texts : [];
+  const coded = Array.isArray(codes) && codes.length === list.length ? codes : [];
+  return list.map((text, i) => messageText(coded[i], text)).filter((text) => text.trim() !== "");
+}
+
+// The Monte Carlo sample warnings, whose wording the core's result fixes.
+const SAMPLE_WARNINGS: Record<string, string> = {
+  "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。": "montecarlo.engine_sample_under_30",
+  "样本少于 100 笔，尾部概率容易被少数交易影响。": "montecarlo.engine_sample_under_100",
+  无交易样本: "montecarlo.engine_no_sample",
+};
+
+/** A Monte Carlo sample warning in the reader's language; "" when there is none. */
+export function sampleWarningText(text: unknown): string {
+  if (typeof text !== "string") return "";
+  const key = SAMPLE_WARNINGS[text];
   return key ? t(key) : text;
 }

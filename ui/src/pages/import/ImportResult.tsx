@@ -3,11 +3,12 @@ import { AnalysisWarningList, Button } from "../../components/analysis";
 import { formatBalanceLabel } from "../../lib/format";
 import { t } from "../../i18n";
 import { formatLabel } from "./importLabels";
-import { engineImportText } from "./importEngineTexts";
 import {
   basisFigures,
   date10,
   duplicateRisk,
+  importWarnings,
+  issueText,
   pct,
   qualityLevelKey,
   qualityScore,
@@ -65,7 +66,7 @@ export function ImportResult({
         <div className="rounded-lg border border-border-subtle p-3 text-xs">
           {!quality ? (
             <AnalysisWarningList
-              warnings={(result.warnings as unknown[]) ?? []}
+              warnings={importWarnings(result.warnings, result.warning_codes)}
               title={t("import.dq_warn_title")}
             />
           ) : (
@@ -101,7 +102,7 @@ function BasisCard({ basis }: { basis: Rec }) {
         {t("import.basis_leverage")}：
         {b.leverage !== null ? `${b.leverage}x` : t("import.basis_keep")}
       </div>
-      {b.note && <div className="mt-1 text-text-muted">{engineImportText(b.note)}</div>}
+      {b.note && <div className="mt-1 text-text-muted">{b.note}</div>}
     </div>
   );
 }
@@ -139,8 +140,8 @@ function QualityCard({ quality, stats }: { quality: Rec; stats: Rec }) {
         <ul className="mt-2 space-y-1">
           {issues.map((issue, i) => (
             <li key={i} className={severityClass(issue.severity)}>
-              <div>{engineImportText(issue.message)}</div>
-              <div className="text-text-muted">{engineImportText(issue.impact)}</div>
+              <div>{issueText(issue)}</div>
+              <div className="text-text-muted">{issueText(issue, "impact")}</div>
             </li>
           ))}
         </ul>

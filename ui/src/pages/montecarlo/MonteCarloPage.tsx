@@ -48,6 +48,7 @@ import {
 } from "./monteCarloModel";
 import { computeBands, drawable, usablePaths } from "./pathBands";
 import { PathCloudChart } from "./PathCloudChart";
+import { sampleWarningText } from "../../i18n/engineLabels";
 
 type Obj = Record<string, unknown>;
 const HEIGHT = 400;
@@ -158,7 +159,7 @@ function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance
   );
   const rows = representativeRows(result, t);
   const note = typeof result.distribution_note === "string" ? result.distribution_note : "";
-  const warning = typeof result.sample_warning === "string" ? result.sample_warning : "";
+  const warning = sampleWarningText(result.sample_warning);
   return (
     <>
       <StrategyDiagnosisPanel items={diagnosis} />

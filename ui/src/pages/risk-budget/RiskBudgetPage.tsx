@@ -238,7 +238,7 @@ function ResultView({
           </table>
         </div>
       </ProfessionalSection>
-      <MethodNotes notes={result.method_notes} limitations={result.limitations} />
+      <MethodNotes result={result} />
     </div>
   );
 }
