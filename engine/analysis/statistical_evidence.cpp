@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <kovra/format.hpp>
 #include <kovra/numeric.hpp>
 #include <kovra/rng.hpp>
 #include <vector>
@@ -245,14 +246,17 @@ Json statistical_evidence(std::span<const double> values, std::size_t raw_count,
   const char* shortfall = sample_shortfall(raw_count, n);
   const auto oos =
       static_cast<std::size_t>(std::floor(static_cast<double>(n) * settings.oos_ratio));
+  // The late share as a percentage of at most two decimals, as the page words it.
+  const double late_pct = std::round(settings.oos_ratio * 10000.0) / 100.0;
   std::vector<Message> notes = {
       message(MessageCode::EvidenceNoteMeanInterval,
               "均值区间为 Student-t 置信区间，p 值检验每笔均值是否为 0（双侧）"),
       message(MessageCode::EvidenceNoteBootstrap,
               "自助法以固定种子有放回重抽样，区间取重抽样均值的分位数"),
       message(MessageCode::EvidenceNoteSplit,
-              "前段与后段按交易时间顺序切分，后段占 oos_ratio；差异用 Welch t 检验，效应量为 "
-              "Hedges g"),
+              "前段与后段按交易时间顺序切分，后段占 " + compute::num_text(late_pct) +
+                  "%；差异用 Welch t 检验，效应量为 Hedges g",
+              Json{{"pct", late_pct}}),
       message(MessageCode::EvidenceNoteStreaks,
               "连续性为非零结果的游程检验；转移胜率区间为 Wilson 区间，差异用 Fisher 精确检验"),
   };

@@ -110,6 +110,9 @@ TEST_F(Evidence, FiguresAgreeWithTheReference) {
                                       "evidence.note.split", "evidence.note.streaks"}));
   EXPECT_EQ(codes(e["limitation_codes"]),
             (std::vector<std::string>{"evidence.limit.independence", "evidence.limit.future"}));
+  // The late share is worded as a percentage, not by the parameter's name.
+  EXPECT_EQ(e["method_note_codes"][2]["params"], json({{"pct", 30.0}}));
+  EXPECT_NE(e["method_notes"][2].get<std::string>().find("后段占 30%"), std::string::npos);
 }
 
 TEST_F(Evidence, ReferenceDistributions) {

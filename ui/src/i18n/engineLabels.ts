@@ -140,3 +140,9 @@ export function sampleWarningText(text: unknown): string {
   const key = SAMPLE_WARNINGS[text];
   return key ? t(key) : text;
 }
+
+/** A report component's or template's name by its id ("component.kpi_grid"); else the engine's. */
+export function reportPartText(id: string, fallback: string): string {
+  const key = `custom_report.${id}`;
+  return i18next.exists(key) ? t(key) : fallback;
+}

@@ -1,7 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import i18next from "i18next";
-import { initTranslations } from "./index";
-import { messageText, messageTexts, sampleWarningText } from "./engineLabels";
+import { initTranslations, t } from "./index";
+import { messageText, messageTexts, reportPartText, sampleWarningText } from "./engineLabels";
+import { sideText } from "../pages/trades/tradeListModel";
+import { affectedRows } from "../pages/whatif/whatIfModel";
 import { shownText, startTraditionalConversion } from "./zhHant";
 
 const CJK = /[\u3400-\u9fff]/;
@@ -210,9 +212,9 @@ const notes: [string, Record<string, unknown>, string, string, string][] = [
   ],
   [
     "evidence.note.split",
-    {},
-    "前段与后段按交易时间顺序切分，后段占 oos_ratio；差异用 Welch t 检验，效应量为 Hedges g",
-    "Welch's t-test",
+    { pct: 30 },
+    "前段与后段按交易时间顺序切分，后段占 30%；差异用 Welch t 检验，效应量为 Hedges g",
+    "the late part taking 30% of the trades",
     "檢驗",
   ],
   [
@@ -350,5 +352,139 @@ describe("the engine's coded notes", () => {
       const shown = shownText(messageText(coded(code, params), zh));
       expect(shown).toContain(tw);
     });
+  });
+});
+
+// Names the engine gives by an id, and raw values of its records: each in three languages.
+const named: [string, () => string, string, string, string][] = [
+  [
+    "component kpi_grid",
+    () => reportPartText("component.kpi_grid", "x"),
+    "核心指标",
+    "Key figures",
+    "核心指標",
+  ],
+  [
+    "component advanced_risk",
+    () => reportPartText("component.advanced_risk", "x"),
+    "高级风险指标",
+    "Advanced risk figures",
+    "風險指標",
+  ],
+  [
+    "component equity_curve",
+    () => reportPartText("component.equity_curve", "x"),
+    "资金曲线概览",
+    "Equity curve overview",
+    "資金曲線概覽",
+  ],
+  [
+    "component monthly_heatmap",
+    () => reportPartText("component.monthly_heatmap", "x"),
+    "月度收益热力图",
+    "Monthly returns heat map",
+    "月度收益熱力圖",
+  ],
+  [
+    "component drawdown_table",
+    () => reportPartText("component.drawdown_table", "x"),
+    "回撤分析",
+    "Drawdown analysis",
+    "回撤分析",
+  ],
+  [
+    "component trade_list",
+    () => reportPartText("component.trade_list", "x"),
+    "交易明细",
+    "Trade details",
+    "交易明細",
+  ],
+  [
+    "component ai_summary",
+    () => reportPartText("component.ai_summary", "x"),
+    "AI 摘要",
+    "AI summary",
+    "AI 摘要",
+  ],
+  [
+    "component behavior_patterns",
+    () => reportPartText("component.behavior_patterns", "x"),
+    "行为模式",
+    "Behaviour patterns",
+    "行為模式",
+  ],
+  [
+    "template full_analysis",
+    () => reportPartText("template.full_analysis", "x"),
+    "完整分析",
+    "Full analysis",
+    "完整分析",
+  ],
+  [
+    "template quick_summary",
+    () => reportPartText("template.quick_summary", "x"),
+    "快速摘要",
+    "Quick summary",
+    "快速摘要",
+  ],
+  [
+    "template risk_review",
+    () => reportPartText("template.risk_review", "x"),
+    "风险复盘",
+    "Risk review",
+    "風險復盤",
+  ],
+  [
+    "template trade_detail",
+    () => reportPartText("template.trade_detail", "x"),
+    "交易明细",
+    "Trade details",
+    "交易明細",
+  ],
+  [
+    "template description",
+    () => reportPartText("template.quick_summary_desc", "x"),
+    "核心指标与资金曲线，适合快速分享",
+    "for quick sharing",
+    "資金曲線",
+  ],
+  [
+    "an unknown template",
+    () => reportPartText("template.mine", "我的模板"),
+    "我的模板",
+    "我的模板",
+    "我的模板",
+  ],
+  ["side buy", () => sideText("buy", t), "买入", "Buy", "買入"],
+  ["side sell", () => sideText("sell", t), "卖出", "Sell", "賣出"],
+  [
+    "a filtered what-if trade",
+    () => affectedRows([{ reason_code: "sample_filter", reason: "样本过滤" }], t)[0].reason,
+    "样本过滤",
+    "Sample filter",
+    "樣本過濾",
+  ],
+];
+
+describe("names by id and raw values", () => {
+  beforeAll(() => initTranslations());
+  afterAll(async () => {
+    await i18next.changeLanguage("zh");
+  });
+
+  it.each(named)("%s in Simplified Chinese", async (_, shown, zh) => {
+    await i18next.changeLanguage("zh");
+    expect(shown()).toBe(zh);
+  });
+  it.each(named)("%s in English", async (_, shown, zh, en) => {
+    await i18next.changeLanguage("en");
+    expect(shown()).toContain(en);
+    if (en === zh) return;
+    expect(shown()).not.toMatch(CJK);
+  });
+  it.each(named)("%s in Traditional Chinese", async (_, shown, _zh, _en, tw) => {
+    await i18next.changeLanguage("zh-TW");
+    await startTraditionalConversion();
+    expect(shownText(shown())).toContain(tw);
   });
 });

@@ -67,7 +67,7 @@ const enMessages: Record<string, string> = {
   "messages.evidence.note.bootstrap":
     "The bootstrap resamples with replacement under a fixed seed; its interval takes quantiles of the resampled means",
   "messages.evidence.note.split":
-    "Early and late parts are split in trade-time order, the late part taking oos_ratio; the difference uses Welch's t-test, the effect size Hedges' g",
+    "Early and late parts are split in trade-time order, the late part taking {{pct}}% of the trades; the difference uses Welch's t-test, the effect size Hedges' g",
   "messages.evidence.note.streaks":
     "Streakiness is a runs test of the non-zero outcomes; transition win-rate intervals are Wilson intervals, differences use Fisher's exact test",
   "messages.evidence.note.budget":
@@ -81,5 +81,25 @@ const enMessages: Record<string, string> = {
   "montecarlo.engine_sample_under_100":
     "Fewer than 100 trades in the sample: tail probabilities are easily swayed by a few trades.",
   "montecarlo.engine_no_sample": "No trades in the sample",
+  // The report components and quick templates, by the engine's ids.
+  "custom_report.component.kpi_grid": "Key figures",
+  "custom_report.component.advanced_risk": "Advanced risk figures",
+  "custom_report.component.equity_curve": "Equity curve overview",
+  "custom_report.component.monthly_heatmap": "Monthly returns heat map",
+  "custom_report.component.drawdown_table": "Drawdown analysis",
+  "custom_report.component.trade_list": "Trade details",
+  "custom_report.component.ai_summary": "AI summary",
+  "custom_report.component.behavior_patterns": "Behaviour patterns",
+  "custom_report.template.full_analysis": "Full analysis",
+  "custom_report.template.full_analysis_desc":
+    "Key figures, risk, equity curve, monthly returns, drawdowns and a written conclusion",
+  "custom_report.template.quick_summary": "Quick summary",
+  "custom_report.template.quick_summary_desc":
+    "Key figures and the equity curve, for quick sharing",
+  "custom_report.template.risk_review": "Risk review",
+  "custom_report.template.risk_review_desc":
+    "Key figures, advanced risk figures and the main drawdowns",
+  "custom_report.template.trade_detail": "Trade details",
+  "custom_report.template.trade_detail_desc": "Key figures and the trade-by-trade record",
 };
 export default enMessages;

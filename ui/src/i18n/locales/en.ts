@@ -478,6 +478,7 @@ const en: Record<string, string> = {
   "common.back": "Back",
   "common.cancel": "Cancel",
   "common.close": "Close",
+  "common.colon": ": ",
   "common.completed": "Completed",
   "common.confirm": "Confirm",
   "common.create": "Create",

@@ -47,7 +47,7 @@ const zhMessages: Record<string, string> = {
     "均值区间为 Student-t 置信区间，p 值检验每笔均值是否为 0（双侧）",
   "messages.evidence.note.bootstrap": "自助法以固定种子有放回重抽样，区间取重抽样均值的分位数",
   "messages.evidence.note.split":
-    "前段与后段按交易时间顺序切分，后段占 oos_ratio；差异用 Welch t 检验，效应量为 Hedges g",
+    "前段与后段按交易时间顺序切分，后段占 {{pct}}%；差异用 Welch t 检验，效应量为 Hedges g",
   "messages.evidence.note.streaks":
     "连续性为非零结果的游程检验；转移胜率区间为 Wilson 区间，差异用 Fisher 精确检验",
   "messages.evidence.note.budget": "样本较长，自助法重抽样次数已按计算预算下调",
@@ -57,5 +57,22 @@ const zhMessages: Record<string, string> = {
   "montecarlo.engine_sample_under_30": "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。",
   "montecarlo.engine_sample_under_100": "样本少于 100 笔，尾部概率容易被少数交易影响。",
   "montecarlo.engine_no_sample": "无交易样本",
+  // The report components and quick templates, by the engine's ids.
+  "custom_report.component.kpi_grid": "核心指标",
+  "custom_report.component.advanced_risk": "高级风险指标",
+  "custom_report.component.equity_curve": "资金曲线概览",
+  "custom_report.component.monthly_heatmap": "月度收益热力图",
+  "custom_report.component.drawdown_table": "回撤分析",
+  "custom_report.component.trade_list": "交易明细",
+  "custom_report.component.ai_summary": "AI 摘要",
+  "custom_report.component.behavior_patterns": "行为模式",
+  "custom_report.template.full_analysis": "完整分析",
+  "custom_report.template.full_analysis_desc": "核心指标、风险、资金曲线、月度收益、回撤与文字结论",
+  "custom_report.template.quick_summary": "快速摘要",
+  "custom_report.template.quick_summary_desc": "核心指标与资金曲线，适合快速分享",
+  "custom_report.template.risk_review": "风险复盘",
+  "custom_report.template.risk_review_desc": "核心指标、高级风险指标与主要回撤",
+  "custom_report.template.trade_detail": "交易明细",
+  "custom_report.template.trade_detail_desc": "核心指标与逐笔交易记录",
 };
 export default zhMessages;

@@ -443,6 +443,7 @@ const zh: Record<string, string> = {
   "common.back": "返回",
   "common.cancel": "取消",
   "common.close": "关闭",
+  "common.colon": "：",
   "common.completed": "已完成",
   "common.confirm": "确认",
   "common.create": "创建",

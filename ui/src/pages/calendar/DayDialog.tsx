@@ -4,6 +4,7 @@ import type { Rec } from "../../api/decode/shape";
 import { Modal } from "../../components/analysis";
 import { t } from "../../i18n";
 import { TableHead } from "../TableHead";
+import { sideText } from "../trades/tradeListModel";
 import { formatCurrency, formatFixed, formatNumber, isFiniteNumber } from "../../lib/format";
 import { dayFigures } from "./calendarModel";
 import { ImpactBadge } from "./ImpactBadge";
@@ -71,7 +72,7 @@ export function DayDialog({ detail, onClose }: { detail: DayDetail | null; onClo
                 return (
                   <tr key={String(tr.id ?? i)} className="border-t border-border-subtle">
                     <td className="py-1">{String(tr.symbol ?? "")}</td>
-                    <td className="py-1">{String(tr.side ?? "")}</td>
+                    <td className="py-1">{sideText(tr.side, t)}</td>
                     <td className="py-1 text-right font-mono">
                       {isFiniteNumber(tr.lots) ? tr.lots.toFixed(2) : "—"}
                     </td>

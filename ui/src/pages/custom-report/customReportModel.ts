@@ -3,6 +3,7 @@
 import type { Translate } from "../../components/analysis/types";
 import { annualization, primaryDrawdown, standardizedSharpe } from "../../features/metric-views";
 import { formatCurrency, formatNumber, formatPercent, isFiniteNumber } from "../../lib/format";
+import { reportPartText } from "../../i18n/engineLabels";
 
 export interface ReportComponent {
   id: string;
@@ -24,7 +25,11 @@ export function readComponents(answer: unknown): ReportComponent[] {
   if (!Array.isArray(list)) return [];
   return list
     .filter((c): c is Record<string, unknown> => !!c && typeof c === "object")
-    .map((c) => ({ id: text(c.id), name: text(c.name) || text(c.id), category: text(c.category) }))
+    .map((c) => ({
+      id: text(c.id),
+      name: reportPartText(`component.${text(c.id)}`, text(c.name) || text(c.id)),
+      category: text(c.category),
+    }))
     .filter((c) => c.id !== "");
 }
 
@@ -35,8 +40,8 @@ export function readTemplates(answer: unknown): ReportTemplate[] {
     .filter((c): c is Record<string, unknown> => !!c && typeof c === "object")
     .map((c) => ({
       id: text(c.id),
-      name: text(c.name) || text(c.id),
-      description: text(c.description),
+      name: reportPartText(`template.${text(c.id)}`, text(c.name) || text(c.id)),
+      description: reportPartText(`template.${text(c.id)}_desc`, text(c.description)),
       components: Array.isArray(c.components)
         ? c.components.filter((x): x is string => typeof x === "string")
         : [],

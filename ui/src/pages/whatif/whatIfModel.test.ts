@@ -274,7 +274,16 @@ describe("what-if results", () => {
       reason: "规则影响",
     });
     expect(bare).toMatchObject({ ticket: "—", closeTime: "—", before: "—", beforeGood: false });
+    expect([removed.side, modified.side, bare.side]).toEqual(["买入", "—", "—"]);
   });
+
+  it.each<[Record<string, unknown>, string]>([
+    [{ reason: "样本过滤", reason_code: "sample_filter" }, "样本过滤"],
+    [{ reason: "我的规则", reason_code: "rule" }, "我的规则"],
+    [{ reason_code: "scenario" }, "规则影响"],
+  ])("affected trade %j gives its reason as %s", (trade, reason) =>
+    expect(affectedRows([trade], t)[0].reason).toBe(reason),
+  );
 
   it.each<[Record<string, unknown>, string]>([
     [{ label: "L", rule_type: "x" }, "L"],

@@ -3,6 +3,7 @@
 import { formatCurrency, formatNumber, formatPercent, isFiniteNumber } from "../../lib/format";
 import type { QualityItem } from "../../components/analysis/types";
 import type { Scenario, Translate } from "./whatIfScenario";
+import { sideText } from "../trades/tradeListModel";
 
 type Obj = Record<string, unknown>;
 const obj = (v: unknown): Obj =>
@@ -302,14 +303,19 @@ export function affectedRows(trades: readonly Obj[], t: Translate): AffectedRow[
       key: `${textOr(tr.ticket)}-${i}`,
       ticket: textOr(tr.ticket),
       symbol: textOr(tr.symbol),
-      side: textOr(tr.side),
+      side: typeof tr.side === "string" && tr.side ? sideText(tr.side, t) : "—",
       closeTime: close,
       action: modified ? t("whatif.action_modified") : t("whatif.action_removed"),
       before: moneyText(before),
       beforeGood: isFiniteNumber(before) && before >= 0,
       after: modified ? moneyText(tr.after_profit_net) : "—",
       change: modified ? signedMoney(tr.delta_profit_net) : "—",
-      reason: typeof tr.reason === "string" && tr.reason ? tr.reason : t("whatif.reason_fallback"),
+      reason:
+        tr.reason_code === "sample_filter"
+          ? t("whatif.reason_sample_filter")
+          : typeof tr.reason === "string" && tr.reason
+            ? tr.reason
+            : t("whatif.reason_fallback"),
     };
   });
 }
