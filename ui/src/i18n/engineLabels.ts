@@ -127,17 +127,20 @@ export function messageTexts(texts: unknown, codes: unknown): string[] {
   return list.map((text, i) => messageText(coded[i], text)).filter((text) => text.trim() !== "");
 }
 
-// The Monte Carlo sample warnings, whose wording the core's result fixes.
-const SAMPLE_WARNINGS: Record<string, string> = {
+// The Monte Carlo result's sample warnings and degenerate-distribution note, whose wording the
+// core's result fixes.
+const MONTE_CARLO_TEXTS: Record<string, string> = {
   "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。": "montecarlo.engine_sample_under_30",
   "样本少于 100 笔，尾部概率容易被少数交易影响。": "montecarlo.engine_sample_under_100",
   无交易样本: "montecarlo.engine_no_sample",
+  "重排(reshuffle)+固定手数下，终值与顺序无关、恒等于『初始资金+总盈亏』，因此终值分布退化为一个点、盈亏概率非 0 即 100%；此模式只反映『回撤路径』敏感性。若要看终值的分散度，请改用 bootstrap(有放回重抽样)模式。":
+    "montecarlo.engine_degenerate_note",
 };
 
-/** A Monte Carlo sample warning in the reader's language; "" when there is none. */
-export function sampleWarningText(text: unknown): string {
+/** A Monte Carlo warning or note in the reader's language; "" when there is none. */
+export function monteCarloText(text: unknown): string {
   if (typeof text !== "string") return "";
-  const key = SAMPLE_WARNINGS[text];
+  const key = MONTE_CARLO_TEXTS[text];
   return key ? t(key) : text;
 }
 

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import i18next from "i18next";
 import { initTranslations, t } from "./index";
-import { messageText, messageTexts, reportPartText, sampleWarningText } from "./engineLabels";
+import { messageText, messageTexts, reportPartText, monteCarloText } from "./engineLabels";
 import { sideText } from "../pages/trades/tradeListModel";
 import { affectedRows } from "../pages/whatif/whatIfModel";
 import { shownText, startTraditionalConversion } from "./zhHant";
@@ -276,6 +276,10 @@ const warnings: [string, string][] = [
   ["样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。", "Fewer than 30 trades"],
   ["样本少于 100 笔，尾部概率容易被少数交易影响。", "Fewer than 100 trades"],
   ["无交易样本", "No trades in the sample"],
+  [
+    "重排(reshuffle)+固定手数下，终值与顺序无关、恒等于『初始资金+总盈亏』，因此终值分布退化为一个点、盈亏概率非 0 即 100%；此模式只反映『回撤路径』敏感性。若要看终值的分散度，请改用 bootstrap(有放回重抽样)模式。",
+    "collapses to one point",
+  ],
 ];
 
 const coded = (code: string, params: Record<string, unknown>) => ({ code, params });
@@ -291,7 +295,7 @@ describe("the engine's coded notes", () => {
       expect(messageText(coded(code, {}), "fallback", "impact")).toBe(zh),
     );
     it.each(warnings)("the sample warning %s stays as the core wrote it", (text) =>
-      expect(sampleWarningText(text)).toBe(text),
+      expect(monteCarloText(text)).toBe(text),
     );
   });
 
@@ -314,8 +318,8 @@ describe("the engine's coded notes", () => {
       expect(shown).not.toMatch(CJK);
     });
     it.each(warnings)("the sample warning %s", (text, en) => {
-      expect(sampleWarningText(text)).toContain(en);
-      expect(sampleWarningText(text)).not.toMatch(CJK);
+      expect(monteCarloText(text)).toContain(en);
+      expect(monteCarloText(text)).not.toMatch(CJK);
     });
 
     it.each<[string, unknown, unknown, string]>([
@@ -334,8 +338,8 @@ describe("the engine's coded notes", () => {
       expect(messageTexts(texts, codes)).toEqual(["Computing", "Done"]);
       expect(messageTexts(texts, codes.slice(0, 1))).toEqual(texts);
       expect(messageTexts(undefined, codes)).toEqual([]);
-      expect(sampleWarningText(null)).toBe("");
-      expect(sampleWarningText("另一条提示")).toBe("另一条提示");
+      expect(monteCarloText(null)).toBe("");
+      expect(monteCarloText("另一条提示")).toBe("另一条提示");
     });
   });
 

@@ -206,8 +206,8 @@ const ADDITIONS = [
 
 describe("key catalogue", () => {
   const names = new Set<string>([...(catalogue as string[]), ...ADDITIONS]);
-  it("holds 4,664 keys and the additions, and both tables use only these keys", () => {
-    expect((catalogue as string[]).length).toBe(4664);
+  it("holds 4,665 keys and the additions, and both tables use only these keys", () => {
+    expect((catalogue as string[]).length).toBe(4665);
     expect(ADDITIONS.filter((k) => (catalogue as string[]).includes(k))).toEqual([]);
     expect(Object.keys(zh).filter((k) => !names.has(k))).toEqual([]);
     expect(Object.keys(en).filter((k) => !(k in zh) && !singular(k))).toEqual([]);

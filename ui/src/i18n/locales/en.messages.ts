@@ -2,7 +2,7 @@
 const enMessages: Record<string, string> = {
   "messages.import.quality.under_30_trades": "Fewer than 30 trades ({{n}} trades)",
   "messages.import.quality.under_30_trades_impact":
-    "The sample is too small: statistics swing widely, read conclusions as indications only",
+    "The sample is too small: statistics swing widely; read conclusions as a guide only",
   "messages.import.quality.under_100_trades": "Fewer than 100 trades ({{n}} trades)",
   "messages.import.quality.under_100_trades_impact":
     "A small sample: risk and distribution figures carry limited confidence",
@@ -15,20 +15,20 @@ const enMessages: Record<string, string> = {
   "messages.import.quality.missing_magic_impact": "Results cannot be split by EA (magic number)",
   "messages.import.quality.no_costs": "Almost no trade carries commission or swap ({{pct}}%)",
   "messages.import.quality.no_costs_impact":
-    "The report may leave out trading costs; net profit may be overstated",
+    "The report may leave out trading costs, so net profit may be overstated",
   "messages.import.quality.close_before_open": "{{n}} trades close before they open",
   "messages.import.quality.close_before_open_one": "{{n}} trade closes before it opens",
   "messages.import.quality.close_before_open_impact":
-    "Holding times and session statistics will be distorted",
+    "Holding times and session figures will be distorted",
   "messages.import.quality.few_trading_days": "Fewer than 20 trading days ({{n}} days)",
   "messages.import.quality.few_trading_days_one": "Fewer than 20 trading days ({{n}} day)",
   "messages.import.quality.few_trading_days_impact": "Annualized and daily figures are unreliable",
-  "messages.import.basis.from_summary": "Initial capital taken from the report summary",
+  "messages.import.basis.from_summary": "Initial balance taken from the report summary",
   "messages.import.basis.from_opening_balance":
-    "Initial capital taken from the balance before the report's first trade",
-  "messages.import.basis.from_first_deposit": "Initial capital taken from the first deposit",
+    "Initial balance taken from the balance before the report's first trade",
+  "messages.import.basis.from_first_deposit": "Initial balance taken from the first deposit",
   "messages.import.basis.assumed_initial":
-    "The report gives no initial capital; {{amount}} is assumed",
+    "The report gives no initial balance; {{amount}} is assumed",
   "messages.import.basis.assumed_leverage":
     "The report gives no leverage; 1:{{leverage}} is assumed",
   "messages.import.warning.rows_skipped": "{{n}} rows could not be read and were skipped.",
@@ -81,6 +81,8 @@ const enMessages: Record<string, string> = {
   "montecarlo.engine_sample_under_100":
     "Fewer than 100 trades in the sample: tail probabilities are easily swayed by a few trades.",
   "montecarlo.engine_no_sample": "No trades in the sample",
+  "montecarlo.engine_degenerate_note":
+    "With reshuffling and fixed lots the final equity does not depend on the order: it always equals the initial capital plus the total profit, so the final-equity distribution collapses to one point and the profit and loss probabilities are 0 or 100 %. This mode shows only how sensitive the drawdown path is; to see the spread of final equity, use bootstrap (resampling with replacement).",
   // The report components and quick templates, by the engine's ids.
   "custom_report.component.kpi_grid": "Key figures",
   "custom_report.component.advanced_risk": "Advanced risk figures",

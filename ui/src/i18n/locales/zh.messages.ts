@@ -57,6 +57,8 @@ const zhMessages: Record<string, string> = {
   "montecarlo.engine_sample_under_30": "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。",
   "montecarlo.engine_sample_under_100": "样本少于 100 笔，尾部概率容易被少数交易影响。",
   "montecarlo.engine_no_sample": "无交易样本",
+  "montecarlo.engine_degenerate_note":
+    "重排(reshuffle)+固定手数下，终值与顺序无关、恒等于『初始资金+总盈亏』，因此终值分布退化为一个点、盈亏概率非 0 即 100%；此模式只反映『回撤路径』敏感性。若要看终值的分散度，请改用 bootstrap(有放回重抽样)模式。",
   // The report components and quick templates, by the engine's ids.
   "custom_report.component.kpi_grid": "核心指标",
   "custom_report.component.advanced_risk": "高级风险指标",

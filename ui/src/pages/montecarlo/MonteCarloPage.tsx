@@ -48,7 +48,7 @@ import {
 } from "./monteCarloModel";
 import { computeBands, drawable, usablePaths } from "./pathBands";
 import { PathCloudChart } from "./PathCloudChart";
-import { sampleWarningText } from "../../i18n/engineLabels";
+import { monteCarloText } from "../../i18n/engineLabels";
 
 type Obj = Record<string, unknown>;
 const HEIGHT = 400;
@@ -158,8 +158,8 @@ function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance
     [result, initialBalance],
   );
   const rows = representativeRows(result, t);
-  const note = typeof result.distribution_note === "string" ? result.distribution_note : "";
-  const warning = sampleWarningText(result.sample_warning);
+  const note = monteCarloText(result.distribution_note);
+  const warning = monteCarloText(result.sample_warning);
   return (
     <>
       <StrategyDiagnosisPanel items={diagnosis} />
