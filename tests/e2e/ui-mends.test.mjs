@@ -443,6 +443,36 @@ test(
   },
 );
 
+// The import page in English with a report chosen in the browser, once it is detected.
+async function detectInEnglish(browser, url, file) {
+  const { page, errors } = await openApp(browser, url);
+  await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
+  await page.goto(new URL("/#/import", url).href);
+  await page.reload();
+  await page.waitForSelector(
+    '[data-testid="status-bar"] [data-status="ready"]',
+    { timeout: 180_000 },
+  );
+  const chooser = page.waitForEvent("filechooser");
+  await page.click('[data-testid="browse"]');
+  await (await chooser).setFiles(file);
+  await page.waitForSelector('[data-testid="detection"]');
+  return { page, errors };
+}
+
+// The lines of a part of the page that hold Chinese characters or a full-width colon.
+const chineseLines = (page, selector) =>
+  page.evaluate(
+    ([re, sel]) => {
+      const pattern = new RegExp(re);
+      return document
+        .querySelector(sel)
+        .innerText.split("\n")
+        .filter((l) => pattern.test(l) || l.includes("："));
+    },
+    [CJK.source, selector],
+  );
+
 // The engine's notes reach the page as codes with their figures: a small statement imported and
 // simulated in English shows no Chinese, on the import page nor on the Monte Carlo page.
 test(
@@ -452,33 +482,12 @@ test(
     const app = await startKovra();
     const browser = await launchBrowser();
     try {
-      const { page, errors } = await openApp(browser, app.url);
-      await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
-      await page.goto(new URL("/#/import", app.url).href);
-      await page.reload();
-      await page.waitForSelector(
-        '[data-testid="status-bar"] [data-status="ready"]',
-        { timeout: 180_000 },
-      );
-      const chinese = (selector) =>
-        page.evaluate(
-          ([re, sel]) => {
-            const pattern = new RegExp(re);
-            const main = document.querySelector(sel);
-            return main.innerText
-              .split("\n")
-              .filter((l) => pattern.test(l) || l.includes("："));
-          },
-          [CJK.source, selector],
-        );
-      const chooser = page.waitForEvent("filechooser");
-      await page.click('[data-testid="browse"]');
-      await (
-        await chooser
-      ).setFiles(
+      const { page, errors } = await detectInEnglish(
+        browser,
+        app.url,
         realFixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
       );
-      await page.waitForSelector('[data-testid="detection"]');
+      const chinese = (selector) => chineseLines(page, selector);
       assert.match(
         await page.textContent('[data-testid="detection"]'),
         /File: /,
@@ -539,30 +548,14 @@ test(
     const app = await startKovra();
     const browser = await launchBrowser();
     try {
-      const { page, errors } = await openApp(browser, app.url);
-      await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
-      await page.goto(new URL("/#/import", app.url).href);
-      await page.reload();
-      await page.waitForSelector(
-        '[data-testid="status-bar"] [data-status="ready"]',
-        { timeout: 180_000 },
-      );
-      const chooser = page.waitForEvent("filechooser");
-      await page.click('[data-testid="browse"]');
-      await (
-        await chooser
-      ).setFiles(
+      const { page, errors } = await detectInEnglish(
+        browser,
+        app.url,
         realFixture("csv", "mql5-signal-891349-history-semicolon.csv"),
       );
-      await page.waitForSelector('[data-testid="detection"]');
       await page.click('[data-testid="detection"] >> text=Match CSV columns');
       await page.waitForSelector("text=Column mapping");
-      const chinese = () =>
-        page.evaluate((re) => {
-          const pattern = new RegExp(re);
-          const main = document.querySelector('[data-testid="import-page"]');
-          return main.innerText.split("\n").filter((l) => pattern.test(l));
-        }, CJK.source);
+      const chinese = () => chineseLines(page, '[data-testid="import-page"]');
       assert.deepEqual(await chinese(), [], "the column matching in English");
       await page.click('[data-testid="confirm-import"]');
       await page.waitForSelector('[data-testid="result-trade-count"]', {
