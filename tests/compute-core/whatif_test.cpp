@@ -216,6 +216,10 @@ TEST(WhatIfMethod, RuleEffectsAndAffectedTrades) {
                                  {3, "removed", -20.0, Json(), "样本过滤", "sample_filter"},
                                  {2, "modified", 30.0, Json(-15.0), "缩放盈利", "rule"}}));
   EXPECT_EQ(s["affected_trades"][0]["after_profit_net"], 50.0);
+  // A rule's trade names the rule's type, so the page can word it; others have none.
+  EXPECT_EQ(s["affected_trades"][0]["reason_rule_type"], "scale_win");
+  EXPECT_EQ(s["affected_trades"][1]["reason_rule_type"], "remove_top_loss");
+  EXPECT_FALSE(s["affected_trades"][3].contains("reason_rule_type"));
   // A plain transform has no rules of its own; its trades carry the scenario's name.
   const Json plain = run(with({{{"type", "remove_top_win"}, {"n", 1}}}))["scenarios"][0];
   EXPECT_EQ(plain["rule_effects"], Json::array());

@@ -68,10 +68,11 @@ Json r4(double x) { return json_f64(round4_away(x)); }
 constexpr std::size_t kMaxAffectedTrades = 50;
 
 // Why a trade was touched: the text shown, and a code the page can word in its own language
-// ("sample_filter", "rule" or "scenario" when no rule of its own touched it).
+// ("sample_filter", "rule" with the rule's type, or "scenario" when no rule of its own touched it).
 struct Reason {
   std::string text;
   std::string_view code;
+  std::string rule_type;
 };
 
 Json affected_trades(const std::vector<double>& before, const std::vector<double>& after,
@@ -96,14 +97,16 @@ Json affected_trades(const std::vector<double>& before, const std::vector<double
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t i = hit[k].second;
     const bool modified = keep[i] != 0;
-    out.push_back(Json{{"index", i},
-                       {"action", modified ? "modified" : "removed"},
-                       {"before_profit_net", json_f64(before[i])},
-                       {"profit_net", json_f64(before[i])},
-                       {"after_profit_net", modified ? json_f64(after[i]) : Json()},
-                       {"delta_profit_net", modified ? r2(after[i] - before[i]) : Json()},
-                       {"reason", reason[i].code.empty() ? fallback : reason[i].text},
-                       {"reason_code", reason[i].code.empty() ? "scenario" : reason[i].code}});
+    Json entry{{"index", i},
+               {"action", modified ? "modified" : "removed"},
+               {"before_profit_net", json_f64(before[i])},
+               {"profit_net", json_f64(before[i])},
+               {"after_profit_net", modified ? json_f64(after[i]) : Json()},
+               {"delta_profit_net", modified ? r2(after[i] - before[i]) : Json()},
+               {"reason", reason[i].code.empty() ? fallback : reason[i].text},
+               {"reason_code", reason[i].code.empty() ? "scenario" : reason[i].code}};
+    if (!reason[i].rule_type.empty()) entry["reason_rule_type"] = reason[i].rule_type;
+    out.push_back(std::move(entry));
   }
   return out;
 }
@@ -126,7 +129,7 @@ Json rule_effect(std::string label, std::string type, const std::vector<double>&
     } else {
       continue;
     }
-    if (reason[i].code.empty()) reason[i] = Reason{label, "rule"};
+    if (reason[i].code.empty()) reason[i] = Reason{label, "rule", type};
   }
   return Json{{"label", std::move(label)},
               {"rule_type", std::move(type)},
@@ -153,7 +156,7 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
     if (const Json* f = find_member(t, "filters"); f != nullptr && f->is_object()) {
       whatif::apply_filters(keep, trades, *f);
       for (std::size_t i = 0; i < n; ++i) {
-        if (!keep[i]) reason[i] = Reason{"样本过滤", "sample_filter"};
+        if (!keep[i]) reason[i] = Reason{"样本过滤", "sample_filter", {}};
       }
     }
     if (const Json* rules = find_member(t, "rules"); rules != nullptr && rules->is_array()) {

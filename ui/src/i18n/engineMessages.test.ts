@@ -3,7 +3,7 @@ import i18next from "i18next";
 import { initTranslations, t } from "./index";
 import { messageText, messageTexts, reportPartText, monteCarloText } from "./engineLabels";
 import { sideText } from "../pages/trades/tradeListModel";
-import { affectedRows } from "../pages/whatif/whatIfModel";
+import { affectedRows, ruleEffectLabel } from "../pages/whatif/whatIfModel";
 import { shownText, startTraditionalConversion } from "./zhHant";
 
 const CJK = /[\u3400-\u9fff]/;
@@ -458,6 +458,13 @@ const named: [string, () => string, string, string, string][] = [
     "我的模板",
     "我的模板",
     "我的模板",
+  ],
+  [
+    "a what-if rule by its type",
+    () => ruleEffectLabel({ label: "缩放盈利", rule_type: "scale_win" }, t),
+    "盈利打折",
+    "Discount wins",
+    "盈利打折",
   ],
   ["side buy", () => sideText("buy", t), "买入", "Buy", "買入"],
   ["side sell", () => sideText("sell", t), "卖出", "Sell", "賣出"],

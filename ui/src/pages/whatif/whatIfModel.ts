@@ -2,7 +2,7 @@
 // comparison of several scenarios, the table rows and the colour of each change.
 import { formatCurrency, formatNumber, formatPercent, isFiniteNumber } from "../../lib/format";
 import type { QualityItem } from "../../components/analysis/types";
-import type { Scenario, Translate } from "./whatIfScenario";
+import { RULES, type Scenario, type Translate } from "./whatIfScenario";
 import { sideText } from "../trades/tradeListModel";
 
 type Obj = Record<string, unknown>;
@@ -313,14 +313,21 @@ export function affectedRows(trades: readonly Obj[], t: Translate): AffectedRow[
       reason:
         tr.reason_code === "sample_filter"
           ? t("whatif.reason_sample_filter")
-          : typeof tr.reason === "string" && tr.reason
-            ? tr.reason
-            : t("whatif.reason_fallback"),
+          : (ruleName(tr.reason_rule_type, t) ??
+            (typeof tr.reason === "string" && tr.reason ? tr.reason : t("whatif.reason_fallback"))),
     };
   });
 }
 
+// A rule of the form by the type the engine names, in the reader's language.
+function ruleName(type: unknown, t: Translate): string | null {
+  const rule = RULES.find((r) => r.type === type);
+  return rule ? t(`whatif.rule_${rule.id}`) : null;
+}
+
 export function ruleEffectLabel(effect: Obj, t: Translate): string {
+  const named = ruleName(effect.rule_type, t);
+  if (named) return named;
   if (typeof effect.label === "string" && effect.label) return effect.label;
   if (typeof effect.rule_type === "string" && effect.rule_type) return effect.rule_type;
   return t("whatif.rule_fallback");
