@@ -19,6 +19,13 @@ const notes: [string, Record<string, unknown>, string, string, string][] = [
     "交易筆數",
   ],
   [
+    "import.quality.under_30_trades",
+    { n: 1 },
+    "交易笔数少于 30 笔（1 笔）",
+    "Fewer than 30 trades (1 trade)",
+    "交易筆數",
+  ],
+  [
     "import.quality.under_100_trades",
     { n: 64 },
     "交易笔数少于 100 笔（64 笔）",

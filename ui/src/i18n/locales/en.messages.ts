@@ -1,6 +1,7 @@
 // English wording of the engine's coded notes (see zh.messages.ts).
 const enMessages: Record<string, string> = {
   "messages.import.quality.under_30_trades": "Fewer than 30 trades ({{n}} trades)",
+  "messages.import.quality.under_30_trades_one": "Fewer than 30 trades ({{n}} trade)",
   "messages.import.quality.under_30_trades_impact":
     "The sample is too small: statistics swing widely; read conclusions as a guide only",
   "messages.import.quality.under_100_trades": "Fewer than 100 trades ({{n}} trades)",
