@@ -23,14 +23,17 @@ export function ImportRecordCard({ r, view }: { r: Rec; view: CardView }) {
       <div className="flex flex-wrap items-center gap-2">
         <span className="text-sm font-semibold break-all">{recordFileName(r.file_path)}</span>
         <span className="rounded bg-bg-hover px-1.5 py-0.5 text-[10px]">
-          {String(
-            summary.report_label ||
-              (isLib
-                ? t("accounts.report_ea_sample")
-                : backtest
-                  ? t("accounts.report_backtest")
-                  : sourceLabel(r.source_type)),
-          )}
+          {/* The sample's label is the engine's own name for it, worded by its source type. */}
+          {r.source_type === "sample"
+            ? sourceLabel(r.source_type)
+            : String(
+                summary.report_label ||
+                  (isLib
+                    ? t("accounts.report_ea_sample")
+                    : backtest
+                      ? t("accounts.report_backtest")
+                      : sourceLabel(r.source_type)),
+              )}
         </span>
         {isLib && (
           <span className="rounded bg-bg-hover px-1.5 py-0.5 text-[10px]">
