@@ -142,6 +142,21 @@ TEST(ImportedValueChecks, OverLongTextsAreBounded) {
                             {"params", {{"bytes", 1024}, {"n", 1}}}}));
 }
 
+// Rows that are no trade at all (a total, a note) are skipped with a counted warning.
+TEST(ImportedValueChecks, CsvRowsThatAreNoTradeAreCounted) {
+  const std::string csv =
+      "symbol,side,open_time,close_time,lots,profit\n"
+      "EURUSD,buy,2024.01.02 10:00,2024.01.02 11:00,0.1,5\n"
+      "Total,,,,,5\n"
+      "note,see below,,,,\n";
+  auto r = import_report(bytes_of(csv), "manual_csv", ImportOptions{});
+  ASSERT_TRUE(r.has_value()) << r.error().message;
+  ASSERT_EQ(r->warnings.size(), 1u);
+  EXPECT_EQ(r->warnings[0].text, "2 行无法识别，已跳过。");
+  EXPECT_EQ(message_json(r->warnings[0]),
+            nlohmann::json({{"code", "import.warning.rows_skipped"}, {"params", {{"n", 2}}}}));
+}
+
 // A CSV row is named by its line in the file.
 TEST(ImportedValueChecks, CsvRowsAreNamedByTheirLine) {
   const std::string csv =
