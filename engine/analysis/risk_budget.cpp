@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 #include "kovra/montecarlo_request.hpp"
 #include "kovra/numeric.hpp"
 #include "methods/params.hpp"
@@ -254,6 +255,31 @@ Result<Json> risk_budget(const std::vector<double>& raw, const RiskBudgetParams&
   }
   Json list = Json::array();
   for (const auto& c : candidates) list.push_back(candidate_json(c));
+  const int ruin_pct = static_cast<int>(std::lround(100.0 - p.ruin_floor_pct));
+  const std::vector<Message> notes = {
+      message(MessageCode::RiskBudgetNotePools,
+              "把前 " + std::to_string(is_count) + " 笔交易作为样本内 Bootstrap 抽样池，后 " +
+                  std::to_string(oos_count) + " 笔作为历史后段单独回放。",
+              Json{{"is", is_count}, {"oos", oos_count}}),
+      message(MessageCode::RiskBudgetNoteSizing,
+              "每档风险按固定比例复利：一笔与样本内典型亏损（亏损中位数）同样大的亏损，恰好亏掉当"
+              "时资金的该比例。"),
+      message(MessageCode::RiskBudgetNoteSharedPaths,
+              "所有风险档位使用同一组固定种子的抽样路径，档位之间只差风险大小。"),
+      message(MessageCode::RiskBudgetNoteRuin,
+              "破产指资金曾跌到初始资金的 " + std::to_string(ruin_pct) +
+                  "% 及以下；P95 回撤为各路径最大回撤的第 95 百分位。",
+              Json{{"pct", ruin_pct}}),
+      message(MessageCode::RiskBudgetNoteNeutral, "中性值取最长可行区间中点附近的网格值。"),
+  };
+  const std::vector<Message> limits = {
+      message(MessageCode::RiskBudgetLimitIndependence,
+              "Bootstrap 假设交易结果彼此独立，无法反映连续亏损的聚集。"),
+      message(MessageCode::RiskBudgetLimitPast,
+              "历史表现不代表未来，结果仅用于风险评估，不构成投资建议。"),
+      message(MessageCode::RiskBudgetLimitTypicalLoss,
+              "按典型亏损折算风险，与每笔实际止损距离可能不同。"),
+  };
   return Json{{"available", true},
               {"data_quality", quality},
               {"computation_budget",
@@ -272,20 +298,10 @@ Result<Json> risk_budget(const std::vector<double>& raw, const RiskBudgetParams&
               {"initial_balance", p.initial_balance},
               {"seed", p.seed},
               {"risk_unit", json_number(unit)},
-              {"method_notes",
-               {"把前 " + std::to_string(is_count) + " 笔交易作为样本内 Bootstrap 抽样池，后 " +
-                    std::to_string(oos_count) + " 笔作为历史后段单独回放。",
-                "每档风险按固定比例复利：一笔与样本内典型亏损（亏损中位数）同样大的亏损，恰好亏掉当"
-                "时资金的该比例。",
-                "所有风险档位使用同一组固定种子的抽样路径，档位之间只差风险大小。",
-                "破产指资金曾跌到初始资金的 " +
-                    std::to_string(static_cast<int>(std::lround(100.0 - p.ruin_floor_pct))) +
-                    "% 及以下；P95 回撤为各路径最大回撤的第 95 百分位。",
-                "中性值取最长可行区间中点附近的网格值。"}},
-              {"limitations",
-               {"Bootstrap 假设交易结果彼此独立，无法反映连续亏损的聚集。",
-                "历史表现不代表未来，结果仅用于风险评估，不构成投资建议。",
-                "按典型亏损折算风险，与每笔实际止损距离可能不同。"}}};
+              {"method_notes", message_texts(notes)},
+              {"method_note_codes", message_codes(notes)},
+              {"limitations", message_texts(limits)},
+              {"limitation_codes", message_codes(limits)}};
 }
 
 }  // namespace kovra::engine::analysis

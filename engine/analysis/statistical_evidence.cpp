@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <kovra/format.hpp>
 #include <kovra/numeric.hpp>
 #include <kovra/rng.hpp>
 #include <vector>
 
 #include "analysis/test_distributions.hpp"
+#include "common/message_codes.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -244,13 +246,30 @@ Json statistical_evidence(std::span<const double> values, std::size_t raw_count,
   const char* shortfall = sample_shortfall(raw_count, n);
   const auto oos =
       static_cast<std::size_t>(std::floor(static_cast<double>(n) * settings.oos_ratio));
-  Json notes = Json::array({
-      "均值区间为 Student-t 置信区间，p 值检验每笔均值是否为 0（双侧）",
-      "自助法以固定种子有放回重抽样，区间取重抽样均值的分位数",
-      "前段与后段按交易时间顺序切分，后段占 oos_ratio；差异用 Welch t 检验，效应量为 Hedges g",
-      "连续性为非零结果的游程检验；转移胜率区间为 Wilson 区间，差异用 Fisher 精确检验",
-  });
-  if (budget.adapted()) notes.push_back("样本较长，自助法重抽样次数已按计算预算下调");
+  // The late share as a percentage of at most two decimals, as the page words it.
+  const double late_pct = std::round(settings.oos_ratio * 10000.0) / 100.0;
+  std::vector<Message> notes = {
+      message(MessageCode::EvidenceNoteMeanInterval,
+              "均值区间为 Student-t 置信区间，p 值检验每笔均值是否为 0（双侧）"),
+      message(MessageCode::EvidenceNoteBootstrap,
+              "自助法以固定种子有放回重抽样，区间取重抽样均值的分位数"),
+      message(MessageCode::EvidenceNoteSplit,
+              "前段与后段按交易时间顺序切分，后段占 " + compute::num_text(late_pct) +
+                  "%；差异用 Welch t 检验，效应量为 Hedges g",
+              Json{{"pct", late_pct}}),
+      message(MessageCode::EvidenceNoteStreaks,
+              "连续性为非零结果的游程检验；转移胜率区间为 Wilson 区间，差异用 Fisher 精确检验"),
+  };
+  if (budget.adapted()) {
+    notes.push_back(
+        message(MessageCode::EvidenceNoteBudget, "样本较长，自助法重抽样次数已按计算预算下调"));
+  }
+  const std::vector<Message> limits = {
+      message(MessageCode::EvidenceLimitIndependence,
+              "交易结果若不独立同分布（如仓位随盈亏调整），p 值与区间会偏乐观"),
+      message(MessageCode::EvidenceLimitFuture,
+              "显著的历史优势不保证未来表现，样本外期间仍可能失效"),
+  };
   return Json{
       {"available", shortfall == nullptr},
       {"unavailable_reason", shortfall == nullptr ? Json(nullptr) : Json(shortfall)},
@@ -274,9 +293,10 @@ Json statistical_evidence(std::span<const double> values, std::size_t raw_count,
         {"requested_iterations", budget.requested},
         {"effective_iterations", n < 2 ? 0 : budget.effective},
         {"max_resample_draws", kBootstrapDrawBudget}}},
-      {"method_notes", std::move(notes)},
-      {"limitations", Json::array({"交易结果若不独立同分布（如仓位随盈亏调整），p 值与区间会偏乐观",
-                                   "显著的历史优势不保证未来表现，样本外期间仍可能失效"})},
+      {"method_notes", message_texts(notes)},
+      {"method_note_codes", message_codes(notes)},
+      {"limitations", message_texts(limits)},
+      {"limitation_codes", message_codes(limits)},
   };
 }
 

@@ -161,7 +161,11 @@ Expected<ImportedReport, ImportError> import_rows(CsvReader& reader, std::size_t
     t.magic = as_int64(parse_number(cell(row, c_magic)));
     t.comment = std::string(cell(row, c_comment));
   }
-  if (skipped > 0) report.warnings.push_back(std::to_string(skipped) + " 行无法识别，已跳过。");
+  if (skipped > 0) {
+    report.warnings.push_back(message(MessageCode::ImportRowsSkipped,
+                                      std::to_string(skipped) + " 行无法识别，已跳过。",
+                                      nlohmann::json{{"n", skipped}}));
+  }
   if (report.trades.empty()) return empty_trades_error();
   return report;
 }

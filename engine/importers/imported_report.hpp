@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/message_codes.hpp"
 #include "kovra/expected.hpp"
 
 namespace kovra::engine::importers {
@@ -95,7 +96,7 @@ struct ImportedReport {
   // the report lists, so their total stays the report's own.
   std::optional<CashFlow> opening_balance;
   ReportSummary summary;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
 };
 
 struct ImportOptions {

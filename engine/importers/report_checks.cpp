@@ -74,11 +74,16 @@ std::optional<ImportError> check_report(ImportedReport& r) {
     if (auto fault = cash_fault(*r.opening_balance, notes))
       return invalid_value_error(r.opening_balance->row, {}, *fault);
   if (notes.dropped_levels > 0)
-    r.warnings.push_back(std::to_string(notes.dropped_levels) +
-                         " 笔交易的止损/止盈无法识别，已按未设置处理。");
+    r.warnings.push_back(message(
+        MessageCode::ImportLevelsUnreadable,
+        std::to_string(notes.dropped_levels) + " 笔交易的止损/止盈无法识别，已按未设置处理。",
+        nlohmann::json{{"n", notes.dropped_levels}}));
   if (notes.cut_comments > 0)
-    r.warnings.push_back(std::to_string(notes.cut_comments) + " 条备注超过 " +
-                         std::to_string(kMaxCommentBytes) + " 字节，已截断。");
+    r.warnings.push_back(
+        message(MessageCode::ImportCommentsCut,
+                std::to_string(notes.cut_comments) + " 条备注超过 " +
+                    std::to_string(kMaxCommentBytes) + " 字节，已截断。",
+                nlohmann::json{{"n", notes.cut_comments}, {"bytes", kMaxCommentBytes}}));
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/message_codes.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::imports {
@@ -18,9 +19,8 @@ double rate(std::size_t part, std::size_t whole) {
   return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
 
-std::string percent_text(double r) {
-  return std::to_string(static_cast<int>(std::lround(r * 100.0))) + "%";
-}
+int percent_of(double r) { return static_cast<int>(std::lround(r * 100.0)); }
+std::string percent_text(double r) { return std::to_string(percent_of(r)) + "%"; }
 
 // Both reports read the same fields of stored records and of freshly imported trades.
 template <typename Trade>
@@ -48,38 +48,63 @@ Json quality_of(const std::vector<Trade>& trades) {
 
   Json issues = Json::array();
   double score = 100.0;
-  auto issue = [&](const char* severity, std::string message, std::string impact, double cost) {
-    issues.push_back({{"severity", severity}, {"message", message}, {"impact", impact}});
+  // The impact has its own text; the page reads both from the issue's one code.
+  auto issue = [&](const char* severity, const Message& m, std::string impact, double cost) {
+    Json entry = message_json(m);
+    entry["severity"] = severity;
+    entry["message"] = m.text;
+    entry["impact"] = std::move(impact);
+    issues.push_back(std::move(entry));
     score -= cost;
   };
+  const auto count = [](std::size_t v) { return Json{{"n", v}}; };
+  const auto pct = [](double r) { return Json{{"pct", percent_of(r)}}; };
   if (n < 30) {
-    issue("danger", "交易笔数少于 30 笔（" + std::to_string(n) + " 笔）",
+    issue("danger",
+          message(MessageCode::QualityUnder30Trades,
+                  "交易笔数少于 30 笔（" + std::to_string(n) + " 笔）", count(n)),
           "样本太少，统计指标波动很大，结论仅供参考", 30.0);
   } else if (n < 100) {
-    issue("warn", "交易笔数少于 100 笔（" + std::to_string(n) + " 笔）",
+    issue("warn",
+          message(MessageCode::QualityUnder100Trades,
+                  "交易笔数少于 100 笔（" + std::to_string(n) + " 笔）", count(n)),
           "样本偏少，风险与分布类指标的置信度有限", 10.0);
   }
   if (sl_rate > 0.5) {
-    issue("warn", "缺少止损的交易占 " + percent_text(sl_rate),
+    issue("warn",
+          message(MessageCode::QualityMissingStopLoss, "缺少止损的交易占 " + percent_text(sl_rate),
+                  pct(sl_rate)),
           "无法按止损计算 R 倍数，止损诊断不可用", 15.0 * sl_rate);
   }
   if (tp_rate > 0.8) {
-    issue("warn", "缺少止盈的交易占 " + percent_text(tp_rate), "止盈诊断不可用", 5.0);
+    issue("warn",
+          message(MessageCode::QualityMissingTakeProfit,
+                  "缺少止盈的交易占 " + percent_text(tp_rate), pct(tp_rate)),
+          "止盈诊断不可用", 5.0);
   }
   if (magic_rate > 0.5) {
-    issue("info", "缺少 EA 魔术号的交易占 " + percent_text(magic_rate),
+    issue("info",
+          message(MessageCode::QualityMissingMagic,
+                  "缺少 EA 魔术号的交易占 " + percent_text(magic_rate), pct(magic_rate)),
           "无法按 EA（魔术号）拆分分析", 5.0);
   }
   if (cost_rate > 0.9 && n > 0) {
-    issue("warn", "几乎所有交易都没有手续费和隔夜利息（" + percent_text(cost_rate) + "）",
+    issue("warn",
+          message(MessageCode::QualityNoCosts,
+                  "几乎所有交易都没有手续费和隔夜利息（" + percent_text(cost_rate) + "）",
+                  pct(cost_rate)),
           "报告可能未包含交易成本，净利润可能被高估", 10.0);
   }
   if (bad_times > 0) {
-    issue("danger", std::to_string(bad_times) + " 笔交易的平仓时间早于开仓时间",
+    issue("danger",
+          message(MessageCode::QualityCloseBeforeOpen,
+                  std::to_string(bad_times) + " 笔交易的平仓时间早于开仓时间", count(bad_times)),
           "持仓时长与时段统计会失真", 20.0);
   }
   if (days.size() < 20 && n > 0) {
-    issue("warn", "交易日少于 20 天（" + std::to_string(days.size()) + " 天）",
+    issue("warn",
+          message(MessageCode::QualityFewTradingDays,
+                  "交易日少于 20 天（" + std::to_string(days.size()) + " 天）", count(days.size())),
           "年化与日度指标不可靠", 10.0);
   }
   score = std::fmax(0.0, std::fmin(100.0, score));

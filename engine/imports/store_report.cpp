@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "common/ids.hpp"
+#include "common/message_codes.hpp"
 #include "common/text.hpp"
 #include "common/time_text.hpp"
 #include "imports/import_quality.hpp"
@@ -91,17 +92,18 @@ store::ReportFigures figures_of(const importers::ReportSummary& s) {
 
 // The starting balance an analysis should assume, and how sure we are of it.
 Json analysis_basis(const importers::ImportedReport& r) {
-  Json notes = Json::array();
+  std::vector<Message> notes;
   double initial = 10000.0;
   std::string confidence = "low";
   if (r.summary.initial_deposit && *r.summary.initial_deposit > 0) {
     initial = *r.summary.initial_deposit;
     confidence = "high";
-    notes.push_back("初始资金取自报告摘要");
+    notes.push_back(message(MessageCode::BasisFromSummary, "初始资金取自报告摘要"));
   } else if (r.opening_balance && r.opening_balance->amount > 0) {
     initial = r.opening_balance->amount;
     confidence = "high";
-    notes.push_back("初始资金取自报告首笔成交前的余额");
+    notes.push_back(
+        message(MessageCode::BasisFromOpeningBalance, "初始资金取自报告首笔成交前的余额"));
   } else {
     // Statements do not list balance rows in time order, so the first deposit is the earliest.
     auto first = r.cash_flows.end();
@@ -111,17 +113,22 @@ Json analysis_basis(const importers::ImportedReport& r) {
     if (first != r.cash_flows.end()) {
       initial = first->amount;
       confidence = "medium";
-      notes.push_back("初始资金取自第一笔入金");
+      notes.push_back(message(MessageCode::BasisFromFirstDeposit, "初始资金取自第一笔入金"));
     } else {
-      notes.push_back("报告未给出初始资金，按 10000 估算");
+      notes.push_back(message(MessageCode::BasisAssumedInitial, "报告未给出初始资金，按 10000 估算",
+                              Json{{"amount", 10000}}));
     }
   }
-  if (!r.summary.leverage) notes.push_back("报告未给出杠杆，按 1:100 估算");
+  if (!r.summary.leverage) {
+    notes.push_back(message(MessageCode::BasisAssumedLeverage, "报告未给出杠杆，按 1:100 估算",
+                            Json{{"leverage", 100}}));
+  }
   return Json{{"initialBalance", initial},
               {"currency", r.summary.currency.empty() ? "USD" : r.summary.currency},
               {"leverage", r.summary.leverage.value_or(100)},
               {"confidence", confidence},
-              {"notes", notes}};
+              {"notes", message_texts(notes)},
+              {"note_codes", message_codes(notes)}};
 }
 
 Json summary_json(const importers::ImportedReport& r, const Json& duplicates) {
@@ -130,6 +137,8 @@ Json summary_json(const importers::ImportedReport& r, const Json& duplicates) {
   return Json{{"report_type", s.report_type.empty() ? r.source_type : s.report_type},
               {"report_label", s.report_label},
               {"duplicate_trade_report", duplicates},
+              // Kept with the batch, so its listed warnings read in the page's language too.
+              {"warning_codes", message_codes(r.warnings)},
               {"open_positions", r.open_positions},
               {"cancelled_orders", r.cancelled_orders},
               {"cash_flow_count", r.cash_flows.size()},
@@ -225,7 +234,7 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
     batch.date_to = format_utc(hi->close_time);
   }
   batch.imported_at = now_utc_text();
-  batch.warnings = Json(report.warnings);
+  batch.warnings = message_texts(report.warnings);
   batch.result_summary = summary_json(report, duplicates);
   batch.quality = quality;
 
@@ -257,6 +266,7 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
               {"analysis_basis", basis},
               {"quality", quality},
               {"warnings", batch.warnings},
+              {"warning_codes", message_codes(report.warnings)},
               {"result_summary", batch.result_summary}};
 }
 

@@ -6,6 +6,7 @@
 #include "analysis/analysis_data.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/risk_budget.hpp"
+#include "common/message_codes.hpp"
 #include "common/time_text.hpp"
 #include "methods/core_bridge.hpp"
 
@@ -24,14 +25,14 @@ TaskKind core_kind(std::string kind, std::string core_method, Finish finish = nu
                                      TaskControl& control) -> Result<Json> {
     KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, params));
     if (control.cancelled()) return Failure{"TASK.CANCELLED", "任务已取消", nullptr};
-    control.progress(0, 1, "正在计算");
+    control.progress(0, 1, message(MessageCode::TaskComputing, "正在计算"));
     auto out = methods::run_core_on(core_method, data, params);
     if (!out && out.error().code == "COMPUTE.UNAVAILABLE") {
       return Failure{"TASK.KIND_UNAVAILABLE",
                      "任务类型 " + kind + " 暂不可用：计算核心尚未提供 " + core_method, nullptr};
     }
     if (out && finish) finish(data, *out);
-    if (out) control.progress(1, 1, "已完成");
+    if (out) control.progress(1, 1, message(MessageCode::TaskDone, "已完成"));
     return out;
   };
 }
@@ -95,14 +96,17 @@ Result<Json> risk_budget_kind(methods::MethodContext& ctx, const Json& params,
   KOVRA_TRY(auto p, analysis::read_risk_budget_params(params));
   KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, params));
   p.initial_balance = data.initial_balance;
-  control.progress(0, 1, "正在整理交易样本并启动扫描…");
+  control.progress(0, 1, message(MessageCode::RiskBudgetPreparing, "正在整理交易样本并启动扫描…"));
   const auto& f = data.frame();
   const std::vector<double> profits(f.profit_net.begin(), f.profit_net.end());
   analysis::RiskBudgetHooks hooks;
   hooks.cancelled = [&control] { return control.cancelled(); };
   hooks.progress = [&control](std::int64_t done, std::int64_t total) {
-    control.progress(done, total,
-                     "正在扫描风险档位 " + std::to_string(done) + "/" + std::to_string(total));
+    control.progress(
+        done, total,
+        message(MessageCode::RiskBudgetScanning,
+                "正在扫描风险档位 " + std::to_string(done) + "/" + std::to_string(total),
+                Json{{"done", done}, {"total", total}}));
   };
   return analysis::risk_budget(profits, p, hooks);
 }

@@ -1,5 +1,6 @@
 #include "tasks/task_runner.hpp"
 
+#include <algorithm>
 #include <exception>
 
 #include "common/ids.hpp"
@@ -17,6 +18,7 @@ struct TaskState {
   bool running = false;
   double progress = 0.0;
   std::string message;
+  Json message_code;  // null until the task says what it is doing
 };
 
 namespace {
@@ -39,12 +41,20 @@ TaskControl::TaskControl(std::shared_ptr<TaskState> state,
 
 bool TaskControl::cancelled() const { return state_->cancel.load(); }
 
-void TaskControl::progress(std::int64_t done, std::int64_t total, const std::string& message) {
+void TaskControl::progress(std::int64_t done, std::int64_t total, const Message& note) {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->message = note.text;
+    state_->message_code = message_json(note);
+  }
+  progress(done, total);
+}
+
+void TaskControl::progress(std::int64_t done, std::int64_t total) {
   {
     std::lock_guard lock(state_->mutex);
     state_->progress = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0.0;
     if (state_->progress > 1.0) state_->progress = 1.0;
-    if (!message.empty()) state_->message = message;
   }
   const auto now = std::chrono::steady_clock::now();
   if (sent_any_ && done < total && now - last_sent_ < kProgressInterval) return;
@@ -138,15 +148,27 @@ Result<Json> TaskRunner::record(const std::string& id) {
   KOVRA_TRY(auto conn, methods::connect(ctx_));
   KOVRA_TRY(auto out, store::get_task(conn.db(), id));
   std::shared_ptr<TaskState> task;
+  bool unfinished = false;
   {
     std::lock_guard lock(mutex_);
-    auto it = unfinished_.find(id);
-    if (it != unfinished_.end()) task = it->second;
+    if (auto it = unfinished_.find(id); it != unfinished_.end()) {
+      task = it->second;
+      unfinished = true;
+    } else if (auto done = std::find_if(finished_.begin(), finished_.end(),
+                                        [&](const auto& f) { return f->id == id; });
+               done != finished_.end()) {
+      task = *done;
+    }
   }
-  if (task && out["status"] == "running") {
+  if (task) {
     std::lock_guard lock(task->mutex);
-    out["progress"] = task->progress;
-    out["message"] = task->message;
+    if (unfinished && out["status"] == "running") {
+      out["progress"] = task->progress;
+      out["message"] = task->message;
+    }
+    if (!task->message_code.is_null() && out["message"] == task->message) {
+      out["message_code"] = task->message_code;
+    }
   }
   return out;
 }
@@ -206,6 +228,8 @@ void TaskRunner::finish(const std::shared_ptr<TaskState>& task, const std::strin
   {
     std::lock_guard lock(mutex_);
     if (unfinished_.erase(task->id) == 0) return;  // ended already
+    finished_.push_back(task);
+    if (finished_.size() > kKeptFinished) finished_.pop_front();
   }
   std::string message;
   {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/message_codes.hpp"
 #include "common/result.hpp"
 #include "methods/method_context.hpp"
 
@@ -32,8 +33,9 @@ class TaskControl {
   TaskControl(std::shared_ptr<TaskState> state, std::function<void(const Json&)> notify_progress);
   // True once the task was cancelled: the task stops at its next check.
   bool cancelled() const;
-  // `done` of `total` units finished; shown as the task's progress.
-  void progress(std::int64_t done, std::int64_t total, const std::string& message = {});
+  // `done` of `total` units finished; shown as the task's progress, with what it is doing.
+  void progress(std::int64_t done, std::int64_t total);
+  void progress(std::int64_t done, std::int64_t total, const Message& note);
 
  private:
   std::shared_ptr<TaskState> state_;
@@ -73,6 +75,9 @@ class TaskRunner {
   std::condition_variable wake_;
   std::deque<std::shared_ptr<TaskState>> queue_;
   std::map<std::string, std::shared_ptr<TaskState>> unfinished_;
+  // The last tasks that ended, whose final progress note the store keeps only as its text.
+  static constexpr std::size_t kKeptFinished = 32;
+  std::deque<std::shared_ptr<TaskState>> finished_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

@@ -229,26 +229,30 @@ TEST(WhatIfMethod, RuleEffectsAndAffectedTrades) {
     {"label":"缩放盈利","rule_type":"scale_win","before_trades":3,"after_trades":3,
      "removed_trades":0,"changed_trades":3,"removed_net_profit":0.0,"changed_net_delta":-105.0}
   ])"));
-  std::vector<std::tuple<std::size_t, std::string, double, Json, std::string>> got;
+  std::vector<std::tuple<std::size_t, std::string, double, Json, std::string, std::string>> got;
   for (const Json& a : s["affected_trades"]) {
     got.emplace_back(a["index"].get<std::size_t>(), a["action"].get<std::string>(),
                      a["profit_net"].get<double>(), a["delta_profit_net"],
-                     a["reason"].get<std::string>());
+                     a["reason"].get<std::string>(), a["reason_code"].get<std::string>());
   }
   using T = decltype(got)::value_type;
-  EXPECT_EQ(got, (std::vector<T>{{0, "modified", 100.0, Json(-50.0), "缩放盈利"},
-                                 {1, "removed", -50.0, Json(), "去掉最大亏损"},
-                                 {4, "modified", 80.0, Json(-40.0), "缩放盈利"},
-                                 {3, "removed", -20.0, Json(), "样本过滤"},
-                                 {2, "modified", 30.0, Json(-15.0), "缩放盈利"}}));
+  EXPECT_EQ(got, (std::vector<T>{{0, "modified", 100.0, Json(-50.0), "缩放盈利", "rule"},
+                                 {1, "removed", -50.0, Json(), "去掉最大亏损", "rule"},
+                                 {4, "modified", 80.0, Json(-40.0), "缩放盈利", "rule"},
+                                 {3, "removed", -20.0, Json(), "样本过滤", "sample_filter"},
+                                 {2, "modified", 30.0, Json(-15.0), "缩放盈利", "rule"}}));
   EXPECT_EQ(s["affected_trades"][0]["after_profit_net"], 50.0);
+  // A rule's trade names the rule's type, so the page can word it; others have none.
+  EXPECT_EQ(s["affected_trades"][0]["reason_rule_type"], "scale_win");
+  EXPECT_EQ(s["affected_trades"][1]["reason_rule_type"], "remove_top_loss");
+  EXPECT_FALSE(s["affected_trades"][3].contains("reason_rule_type"));
   // A plain transform has no rules of its own; its trades carry the scenario's name.
   const Json plain = explained(with({{{"type", "remove_top_win"}, {"n", 1}}}))["scenarios"][0];
   EXPECT_EQ(plain["rule_effects"], Json::array());
   EXPECT_EQ(plain["affected_trades"],
             Json::parse(R"([{"index":0,"action":"removed","before_profit_net":100.0,
               "profit_net":100.0,"after_profit_net":null,"delta_profit_net":null,
-              "reason":"移除最大盈利"}])"));
+              "reason":"移除最大盈利","reason_code":"scenario"}])"));
 }
 
 TEST(WhatIfMethod, AffectedTradesAreBounded) {

@@ -364,6 +364,16 @@ test(
           (await page.textContent('[data-testid="rb-run"]')).trim(),
           cancel,
         );
+        if (lang === "en") {
+          // The engine's method notes and limits come with codes: none is left in Chinese.
+          const chinese = await page.evaluate(() =>
+            document
+              .querySelector('[data-testid="risk-budget-page"]')
+              .innerText.split("\n")
+              .filter((l) => /[\u3400-\u9fff]/.test(l)),
+          );
+          assert.deepEqual(chinese, [], "the risk budget in English");
+        }
       }
 
       assert.deepEqual(

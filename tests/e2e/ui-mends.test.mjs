@@ -443,6 +443,104 @@ test(
   },
 );
 
+// The import page in English with a report chosen in the browser, once it is detected.
+async function detectInEnglish(browser, url, file) {
+  const { page, errors } = await openApp(browser, url);
+  await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
+  await page.goto(new URL("/#/import", url).href);
+  await page.reload();
+  await page.waitForSelector(
+    '[data-testid="status-bar"] [data-status="ready"]',
+    { timeout: 180_000 },
+  );
+  const chooser = page.waitForEvent("filechooser");
+  await page.click('[data-testid="browse"]');
+  await (await chooser).setFiles(file);
+  await page.waitForSelector('[data-testid="detection"]');
+  return { page, errors };
+}
+
+// The lines of a part of the page that hold Chinese characters or a full-width colon.
+const chineseLines = (page, selector) =>
+  page.evaluate(
+    ([re, sel]) => {
+      const pattern = new RegExp(re);
+      return document
+        .querySelector(sel)
+        .innerText.split("\n")
+        .filter((l) => pattern.test(l) || l.includes("："));
+    },
+    [CJK.source, selector],
+  );
+
+// The engine's notes reach the page as codes with their figures: a small statement imported and
+// simulated in English shows no Chinese, on the import page nor on the Monte Carlo page.
+test(
+  "an import and a Monte Carlo run in English: the engine's notes and warnings read in English",
+  { skip, timeout: 400_000 },
+  async () => {
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    try {
+      const { page, errors } = await detectInEnglish(
+        browser,
+        app.url,
+        realFixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
+      );
+      const chinese = (selector) => chineseLines(page, selector);
+      assert.match(
+        await page.textContent('[data-testid="detection"]'),
+        /File: /,
+      );
+      assert.deepEqual(
+        await chinese('[data-testid="import-page"]'),
+        [],
+        "the detection in English",
+      );
+      await page.click('[data-testid="confirm-import"]');
+      await page.waitForSelector('[data-testid="result-trade-count"]', {
+        timeout: 120_000,
+      });
+      const result = await page.textContent('[data-testid="import-result"]');
+      for (const note of [
+        /Fewer than 100 trades \(42 trades\)/,
+        /Trades without a stop loss: 81%/,
+        /Trades without a take profit: 81%/,
+        /Fewer than 20 trading days \(9 days\)/,
+        /Initial balance taken from the first deposit/,
+      ])
+        assert.match(result, note);
+      assert.deepEqual(
+        await chinese('[data-testid="import-page"]'),
+        [],
+        "the import result in English",
+      );
+      await shot(page, "mends-10-import-result-en");
+
+      await page.goto(new URL("/#/analysis/simulate/montecarlo", app.url).href);
+      await page.waitForSelector('[data-testid="montecarlo-page"]');
+      await page.fill('[data-testid="mc-simulations"]', "1000");
+      await page.click('[data-testid="mc-run"]');
+      await page.waitForSelector('[data-testid="mc-outcomes"]', {
+        timeout: 120_000,
+      });
+      await page.waitForTimeout(800);
+      const mc = await page.textContent('[data-testid="montecarlo-page"]');
+      assert.match(mc, /Fewer than 100 trades in the sample/);
+      assert.deepEqual(
+        await chinese('[data-testid="montecarlo-page"]'),
+        [],
+        "the Monte Carlo page in English",
+      );
+      await shot(page, "mends-11-montecarlo-en");
+      assert.deepEqual(errors, [], "no console error");
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);
+
 test(
   "a CSV imported in English: the column matching and the quality and basis notes read in English",
   { skip, timeout: 300_000 },
@@ -450,30 +548,14 @@ test(
     const app = await startKovra();
     const browser = await launchBrowser();
     try {
-      const { page, errors } = await openApp(browser, app.url);
-      await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
-      await page.goto(new URL("/#/import", app.url).href);
-      await page.reload();
-      await page.waitForSelector(
-        '[data-testid="status-bar"] [data-status="ready"]',
-        { timeout: 180_000 },
-      );
-      const chooser = page.waitForEvent("filechooser");
-      await page.click('[data-testid="browse"]');
-      await (
-        await chooser
-      ).setFiles(
+      const { page, errors } = await detectInEnglish(
+        browser,
+        app.url,
         realFixture("csv", "mql5-signal-891349-history-semicolon.csv"),
       );
-      await page.waitForSelector('[data-testid="detection"]');
       await page.click('[data-testid="detection"] >> text=Match CSV columns');
       await page.waitForSelector("text=Column mapping");
-      const chinese = () =>
-        page.evaluate((re) => {
-          const pattern = new RegExp(re);
-          const main = document.querySelector('[data-testid="import-page"]');
-          return main.innerText.split("\n").filter((l) => pattern.test(l));
-        }, CJK.source);
+      const chinese = () => chineseLines(page, '[data-testid="import-page"]');
       assert.deepEqual(await chinese(), [], "the column matching in English");
       await page.click('[data-testid="confirm-import"]');
       await page.waitForSelector('[data-testid="result-trade-count"]', {

@@ -100,6 +100,19 @@ TEST_F(Evidence, FiguresAgreeWithTheReference) {
   EXPECT_EQ(e["computation_budget"]["adaptive_budget_applied"], false);
   EXPECT_FALSE(e["method_notes"].empty());
   EXPECT_FALSE(e["limitations"].empty());
+  const auto codes = [](const json& list) {
+    std::vector<std::string> out;
+    for (const auto& m : list) out.push_back(m["code"]);
+    return out;
+  };
+  EXPECT_EQ(codes(e["method_note_codes"]),
+            (std::vector<std::string>{"evidence.note.mean_interval", "evidence.note.bootstrap",
+                                      "evidence.note.split", "evidence.note.streaks"}));
+  EXPECT_EQ(codes(e["limitation_codes"]),
+            (std::vector<std::string>{"evidence.limit.independence", "evidence.limit.future"}));
+  // The late share is worded as a percentage, not by the parameter's name.
+  EXPECT_EQ(e["method_note_codes"][2]["params"], json({{"pct", 30.0}}));
+  EXPECT_NE(e["method_notes"][2].get<std::string>().find("后段占 30%"), std::string::npos);
 }
 
 TEST_F(Evidence, ReferenceDistributions) {
@@ -195,6 +208,8 @@ TEST_F(Evidence, SeedsRepeatAndLongSamplesLowerTheBootstrap) {
   EXPECT_EQ(budget["requested_iterations"], 100000);
   EXPECT_EQ(budget["effective_iterations"], analysis::kBootstrapDrawBudget / 250);
   EXPECT_EQ(b["bootstrap"]["iterations"], budget["effective_iterations"]);
+  EXPECT_EQ(b["method_note_codes"].back()["code"], "evidence.note.budget");
+  EXPECT_EQ(b["method_notes"].back(), "样本较长，自助法重抽样次数已按计算预算下调");
 }
 
 TEST_F(Evidence, RefusedSettings) {

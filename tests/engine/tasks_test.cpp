@@ -93,11 +93,22 @@ TEST_F(Tasks, RiskBudgetCompletesWithProgressAndIsReproducible) {
   EXPECT_DOUBLE_EQ(done["progress"].get<double>(), 1.0);
   // The finished record tells where the scan ended, not that it is starting.
   EXPECT_EQ(done["message"], "正在扫描风险档位 12/12") << done.dump();
+  // Beside the text, its code and figures, which the page words in the reader's language.
+  EXPECT_EQ(done["message_code"], json({{"code", "task.progress.risk_budget_scanning"},
+                                        {"params", {{"done", 12}, {"total", 12}}}}))
+      << done.dump();
   EXPECT_TRUE(done["finished_at"].is_string());
   EXPECT_TRUE(done["duration_ms"].is_number_integer());
   const json& r = done["result"];
   EXPECT_TRUE(r["available"].get<bool>());
   EXPECT_EQ(r["data_quality"]["finite_count"], 80);
+  EXPECT_EQ(r["method_note_codes"].size(), r["method_notes"].size());
+  EXPECT_EQ(
+      r["method_note_codes"][0],
+      json({{"code", "risk_budget.note.pools"},
+            {"params",
+             {{"is", r["data_quality"]["is_count"]}, {"oos", r["data_quality"]["oos_count"]}}}}));
+  EXPECT_EQ(r["limitation_codes"].size(), r["limitations"].size());
   EXPECT_EQ(r["data_quality"]["is_count"], 56);
   EXPECT_EQ(r["data_quality"]["oos_count"], 24);
   EXPECT_EQ(r["computation_budget"]["candidate_count"], 12);

@@ -68,8 +68,16 @@ Json r4(double x) { return json_f64(round4_away(x)); }
 // touched it, else the scenario's name.
 constexpr std::size_t kMaxAffectedTrades = 50;
 
+// Why a trade was touched: the text shown, and a code the page can word in its own language
+// ("sample_filter", "rule" with the rule's type, or "scenario" when no rule of its own touched it).
+struct Reason {
+  std::string text;
+  std::string_view code;
+  std::string rule_type;
+};
+
 Json affected_trades(const std::vector<double>& before, const std::vector<double>& after,
-                     const KeepMask& keep, const std::vector<std::string>& reason,
+                     const KeepMask& keep, const std::vector<Reason>& reason,
                      const std::string& fallback) {
   std::vector<std::pair<double, std::size_t>> hit;
   for (std::size_t i = 0; i < before.size(); ++i) {
@@ -90,13 +98,16 @@ Json affected_trades(const std::vector<double>& before, const std::vector<double
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t i = hit[k].second;
     const bool modified = keep[i] != 0;
-    out.push_back(Json{{"index", i},
-                       {"action", modified ? "modified" : "removed"},
-                       {"before_profit_net", json_f64(before[i])},
-                       {"profit_net", json_f64(before[i])},
-                       {"after_profit_net", modified ? json_f64(after[i]) : Json()},
-                       {"delta_profit_net", modified ? r2(after[i] - before[i]) : Json()},
-                       {"reason", reason[i].empty() ? fallback : reason[i]}});
+    Json entry{{"index", i},
+               {"action", modified ? "modified" : "removed"},
+               {"before_profit_net", json_f64(before[i])},
+               {"profit_net", json_f64(before[i])},
+               {"after_profit_net", modified ? json_f64(after[i]) : Json()},
+               {"delta_profit_net", modified ? r2(after[i] - before[i]) : Json()},
+               {"reason", reason[i].code.empty() ? fallback : reason[i].text},
+               {"reason_code", reason[i].code.empty() ? "scenario" : reason[i].code}};
+    if (!reason[i].rule_type.empty()) entry["reason_rule_type"] = reason[i].rule_type;
+    out.push_back(std::move(entry));
   }
   return out;
 }
@@ -104,7 +115,7 @@ Json affected_trades(const std::vector<double>& before, const std::vector<double
 // One rule of a composite scenario applied, with what it did to the trades still kept.
 Json rule_effect(std::string label, std::string type, const std::vector<double>& p0,
                  const KeepMask& k0, const std::vector<double>& p, const KeepMask& keep,
-                 std::vector<std::string>& reason) {
+                 std::vector<Reason>& reason) {
   std::int64_t before = 0, after = 0, removed = 0, changed = 0;
   double removed_net = 0.0, changed_delta = 0.0;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -119,7 +130,7 @@ Json rule_effect(std::string label, std::string type, const std::vector<double>&
     } else {
       continue;
     }
-    if (reason[i].empty()) reason[i] = label;
+    if (reason[i].code.empty()) reason[i] = Reason{label, "rule", type};
   }
   return Json{{"label", std::move(label)},
               {"rule_type", std::move(type)},
@@ -144,13 +155,13 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
   for (const FilterType& f : kFilterTypes) {
     if (f.type == type) filter = &f;
   }
-  std::vector<std::string> reason(n);
+  std::vector<Reason> reason(n);
   Json effects = Json::array();
   if (type == "composite") {
     if (const Json* f = find_member(t, "filters"); f != nullptr && f->is_object()) {
       whatif::apply_filters(keep, trades, *f);
       for (std::size_t i = 0; i < n; ++i) {
-        if (!keep[i]) reason[i] = "样本过滤";
+        if (!keep[i]) reason[i] = Reason{"样本过滤", "sample_filter", {}};
       }
     }
     if (const Json* rules = find_member(t, "rules"); rules != nullptr && rules->is_array()) {

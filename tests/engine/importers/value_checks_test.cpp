@@ -112,7 +112,9 @@ TEST(ImportedValueChecks, EachFieldIsRefusedWithItsRowOrKeptWithAWarning) {
   auto kept = import_report(bytes_of(with_cell(kStopLoss, "abc")), "mt4_html", ImportOptions{});
   ASSERT_TRUE(kept.has_value());
   ASSERT_EQ(kept->warnings.size(), 1u);
-  EXPECT_NE(kept->warnings[0].find("止损/止盈无法识别"), std::string::npos);
+  EXPECT_NE(kept->warnings[0].text.find("止损/止盈无法识别"), std::string::npos);
+  EXPECT_EQ(message_json(kept->warnings[0]),
+            nlohmann::json({{"code", "import.warning.levels_unreadable"}, {"params", {{"n", 1}}}}));
 }
 
 TEST(ImportedValueChecks, OverLongTextsAreBounded) {
@@ -134,7 +136,25 @@ TEST(ImportedValueChecks, OverLongTextsAreBounded) {
   EXPECT_LE(t.comment.size(), 1024u);
   EXPECT_GE(t.comment.size(), 1021u);
   EXPECT_TRUE(compute::is_valid_utf8(t.comment));  // whole characters only
-  EXPECT_NE(r->warnings.back().find("备注"), std::string::npos);
+  EXPECT_NE(r->warnings.back().text.find("备注"), std::string::npos);
+  EXPECT_EQ(message_json(r->warnings.back()),
+            nlohmann::json({{"code", "import.warning.comments_cut"},
+                            {"params", {{"bytes", 1024}, {"n", 1}}}}));
+}
+
+// Rows that are no trade at all (a total, a note) are skipped with a counted warning.
+TEST(ImportedValueChecks, CsvRowsThatAreNoTradeAreCounted) {
+  const std::string csv =
+      "symbol,side,open_time,close_time,lots,profit\n"
+      "EURUSD,buy,2024.01.02 10:00,2024.01.02 11:00,0.1,5\n"
+      "Total,,,,,5\n"
+      "note,see below,,,,\n";
+  auto r = import_report(bytes_of(csv), "manual_csv", ImportOptions{});
+  ASSERT_TRUE(r.has_value()) << r.error().message;
+  ASSERT_EQ(r->warnings.size(), 1u);
+  EXPECT_EQ(r->warnings[0].text, "2 行无法识别，已跳过。");
+  EXPECT_EQ(message_json(r->warnings[0]),
+            nlohmann::json({{"code", "import.warning.rows_skipped"}, {"params", {{"n", 2}}}}));
 }
 
 // A CSV row is named by its line in the file.

@@ -1,3 +1,4 @@
+import i18next from "i18next";
 import { t } from "./index";
 
 // Labels the engine writes in Simplified Chinese into its results and into the names of the
@@ -90,4 +91,61 @@ export function distributionText(text: string | null): string | null {
   if (text === null) return null;
   const key = DISTRIBUTION_TEXTS[text];
   return key ? t(key) : text;
+}
+
+// The engine's notes carry a code and the figures of their wording beside the Simplified text;
+// the reader's words are the key "messages." and the code. A note without a code, or with one
+// this page does not know, is shown as the engine wrote it.
+export interface EngineMessage {
+  code: string;
+  params: Record<string, unknown>;
+}
+
+export function engineMessage(value: unknown): EngineMessage | null {
+  if (value === null || typeof value !== "object") return null;
+  const { code, params } = value as Record<string, unknown>;
+  if (typeof code !== "string" || code === "") return null;
+  const figures =
+    params !== null && typeof params === "object" && !Array.isArray(params)
+      ? (params as Record<string, unknown>)
+      : {};
+  return { code, params: figures };
+}
+
+/** A note in the reader's language; `part` names a second text of the same note ("impact"). */
+export function messageText(coded: unknown, fallback: unknown, part?: string): string {
+  const m = engineMessage(coded);
+  const key = m ? `messages.${m.code}${part ? `_${part}` : ""}` : "";
+  if (m && i18next.exists(key)) return t(key, m.params);
+  return typeof fallback === "string" ? fallback : String(fallback ?? "");
+}
+
+/** A list of notes: the texts as the engine wrote them, each read by its code where it has one. */
+export function messageTexts(texts: unknown, codes: unknown): string[] {
+  const list = Array.isArray(texts) ? texts : [];
+  const coded = Array.isArray(codes) && codes.length === list.length ? codes : [];
+  return list.map((text, i) => messageText(coded[i], text)).filter((text) => text.trim() !== "");
+}
+
+// The Monte Carlo result's sample warnings and degenerate-distribution note, whose wording the
+// core's result fixes.
+const MONTE_CARLO_TEXTS: Record<string, string> = {
+  "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。": "montecarlo.engine_sample_under_30",
+  "样本少于 100 笔，尾部概率容易被少数交易影响。": "montecarlo.engine_sample_under_100",
+  无交易样本: "montecarlo.engine_no_sample",
+  "重排(reshuffle)+固定手数下，终值与顺序无关、恒等于『初始资金+总盈亏』，因此终值分布退化为一个点、盈亏概率非 0 即 100%；此模式只反映『回撤路径』敏感性。若要看终值的分散度，请改用 bootstrap(有放回重抽样)模式。":
+    "montecarlo.engine_degenerate_note",
+};
+
+/** A Monte Carlo warning or note in the reader's language; "" when there is none. */
+export function monteCarloText(text: unknown): string {
+  if (typeof text !== "string") return "";
+  const key = MONTE_CARLO_TEXTS[text];
+  return key ? t(key) : text;
+}
+
+/** A report component's or template's name by its id ("component.kpi_grid"); else the engine's. */
+export function reportPartText(id: string, fallback: string): string {
+  const key = `custom_report.${id}`;
+  return i18next.exists(key) ? t(key) : fallback;
 }

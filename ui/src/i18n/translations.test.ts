@@ -118,8 +118,7 @@ describe("stored language", () => {
 
 import catalogue from "./keyCatalogue.json";
 
-// Texts beyond the catalogue: the not-found page, the lost back end, the CSV matching's verdict
-// and the import's quality and basis notes (the engine writes them in Simplified Chinese only),
+// Texts beyond the catalogue: the not-found page, the lost back end, the CSV matching's verdict,
 // the reasons of figures the engine cannot give, the engine's own labels (session names,
 // default account names), excursion diagnoses and distribution messages, and the drawdown table's
 // count.
@@ -130,27 +129,6 @@ const ADDITIONS = [
   "components.status_bar.lost_notice",
   "import.repair_all_found",
   "import.repair_pick_columns",
-  "import.dq_issue_under_30",
-  "import.dq_impact_under_30",
-  "import.dq_issue_under_100",
-  "import.dq_impact_under_100",
-  "import.dq_issue_no_sl",
-  "import.dq_impact_no_sl",
-  "import.dq_issue_no_tp",
-  "import.dq_impact_no_tp",
-  "import.dq_issue_no_magic",
-  "import.dq_impact_no_magic",
-  "import.dq_issue_no_cost",
-  "import.dq_impact_no_cost",
-  "import.dq_issue_close_before_open",
-  "import.dq_impact_close_before_open",
-  "import.dq_issue_few_days",
-  "import.dq_impact_few_days",
-  "import.basis_note_summary",
-  "import.basis_note_opening_balance",
-  "import.basis_note_first_deposit",
-  "import.basis_note_no_initial",
-  "import.basis_note_no_leverage",
   "performance.reason_one_day",
   "performance.reason_no_stop_loss",
   "performance.session_asia",

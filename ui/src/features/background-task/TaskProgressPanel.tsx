@@ -4,6 +4,7 @@ import { Button } from "../../components/analysis";
 import { t } from "../../i18n";
 import type { BackgroundTask } from "./useBackgroundTask";
 import { progressPercent } from "./taskRecord";
+import { messageText } from "../../i18n/engineLabels";
 
 export interface TaskProgressPanelProps {
   task: BackgroundTask;
@@ -36,7 +37,7 @@ export function TaskProgressPanel({
         ) : null}
       </div>
       <div className="text-xs text-text-secondary" data-testid="task-message">
-        {task.record?.message || fallbackMessage}
+        {messageText(task.record?.message_code, task.record?.message ?? "") || fallbackMessage}
       </div>
       <div className="flex items-center gap-3">
         <div

@@ -149,7 +149,9 @@ export function useBackgroundTask(options: BackgroundTaskOptions): BackgroundTas
           // A requested cancel stays visible until the engine ends the task.
           setState((s) => ({
             ...s,
-            record: s.cancelRequested ? { ...record, message: o.cancelRequestedMessage } : record,
+            record: s.cancelRequested
+              ? { ...record, message: o.cancelRequestedMessage, message_code: undefined }
+              : record,
           }));
           const delay = pollAgain.current ? 0 : o.pollMs;
           pollAgain.current = false;
@@ -251,7 +253,7 @@ export function useBackgroundTask(options: BackgroundTaskOptions): BackgroundTas
     setState((s) => ({
       ...s,
       cancelRequested: true,
-      record: s.record ? { ...s.record, message } : s.record,
+      record: s.record ? { ...s.record, message, message_code: undefined } : s.record,
     }));
     // The engine may end a waiting task at once: look without waiting for the timer.
     poll(gen, id);

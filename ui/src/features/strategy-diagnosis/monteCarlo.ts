@@ -8,6 +8,7 @@ import {
   type Translate,
 } from "./readers";
 import type { Finding } from "./types";
+import { monteCarloText } from "../../i18n/engineLabels";
 
 export function diagnoseMonteCarlo(
   result: unknown,
@@ -20,7 +21,7 @@ export function diagnoseMonteCarlo(
   const loss = readProbability(r.prob_loss);
   const target = readProbability(r.prob_target);
   const p5 = readNumber(readObject(r.percentiles_equity).p5);
-  const warning = readText(r.sample_warning);
+  const warning = monteCarloText(readText(r.sample_warning));
   const balance = readNumber(initialBalance);
   const out: Finding[] = [];
 

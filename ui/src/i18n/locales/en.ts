@@ -1,4 +1,5 @@
 // English table; a key it lacks falls back to the Simplified text.
+import enMessages from "./en.messages";
 
 // Each page folder keeps its own texts beside it (`texts.en.ts`); they join the table here.
 const pageTexts = Object.values(
@@ -10,6 +11,7 @@ const pageTexts = Object.values(
 
 const en: Record<string, string> = {
   ...Object.assign({}, ...pageTexts),
+  ...enMessages,
   "accounts.act_analysis": "View analysis",
   "accounts.act_analysis_title": "Load and open the performance analysis",
   "accounts.act_delete_cache_title": "Delete the local cache",
@@ -411,6 +413,7 @@ const en: Record<string, string> = {
   "common.back": "Back",
   "common.cancel": "Cancel",
   "common.close": "Close",
+  "common.colon": ": ",
   "common.completed": "Completed",
   "common.confirm": "Confirm",
   "common.create": "Create",
@@ -857,32 +860,6 @@ const en: Record<string, string> = {
   "import.dialog_all": "All files",
   "import.dialog_reports": "Trading reports",
   "import.dialog_title": "Choose a trading report file",
-  "import.dq_issue_under_30": "Fewer than 30 trades ({{n}} trades)",
-  "import.dq_impact_under_30":
-    "The sample is too small: statistics swing widely; read conclusions as a guide only",
-  "import.dq_issue_under_100": "Fewer than 100 trades ({{n}} trades)",
-  "import.dq_impact_under_100":
-    "A small sample: risk and distribution figures carry limited confidence",
-  "import.dq_issue_no_sl": "Trades without a stop loss: {{pct}}",
-  "import.dq_impact_no_sl":
-    "R multiples cannot be computed from stop losses; stop-loss diagnosis is unavailable",
-  "import.dq_issue_no_tp": "Trades without a take profit: {{pct}}",
-  "import.dq_impact_no_tp": "Take-profit diagnosis is unavailable",
-  "import.dq_issue_no_magic": "Trades without an EA magic number: {{pct}}",
-  "import.dq_impact_no_magic": "Results cannot be split by EA (magic number)",
-  "import.dq_issue_no_cost": "Almost no trade carries commission or swap ({{pct}})",
-  "import.dq_impact_no_cost":
-    "The report may leave out trading costs, so net profit may be overstated",
-  "import.dq_issue_close_before_open": "{{n}} trades close before they open",
-  "import.dq_impact_close_before_open": "Holding times and session figures will be distorted",
-  "import.dq_issue_few_days": "Fewer than 20 trading days ({{n}} days)",
-  "import.dq_impact_few_days": "Annualized and daily figures are unreliable",
-  "import.basis_note_summary": "Initial balance taken from the report summary",
-  "import.basis_note_opening_balance":
-    "Initial balance taken from the balance before the report's first trade",
-  "import.basis_note_first_deposit": "Initial balance taken from the first deposit",
-  "import.basis_note_no_initial": "The report gives no initial balance; 10000 is assumed",
-  "import.basis_note_no_leverage": "The report gives no leverage; 1:100 is assumed",
   "import.dq_desc": "These notes affect how far later charts and reports can be trusted.",
   "import.dq_good": "Fairly complete",
   "import.dq_magics": "EA numbers",

@@ -1,4 +1,5 @@
 // Simplified Chinese table: the default and the fallback of every lookup.
+import zhMessages from "./zh.messages";
 
 // Each page folder keeps its own texts beside it (`texts.zh.ts`); they join the table here.
 const pageTexts = Object.values(
@@ -10,6 +11,7 @@ const pageTexts = Object.values(
 
 const zh: Record<string, string> = {
   ...Object.assign({}, ...pageTexts),
+  ...zhMessages,
   "accounts.act_analysis": "查看分析",
   "accounts.act_analysis_title": "加载并打开绩效分析",
   "accounts.act_delete_cache_title": "删除本机缓存",
@@ -381,6 +383,7 @@ const zh: Record<string, string> = {
   "common.back": "返回",
   "common.cancel": "取消",
   "common.close": "关闭",
+  "common.colon": "：",
   "common.completed": "已完成",
   "common.confirm": "确认",
   "common.create": "创建",
@@ -791,27 +794,6 @@ const zh: Record<string, string> = {
   "import.dialog_all": "所有文件",
   "import.dialog_reports": "交易报告",
   "import.dialog_title": "选择交易报告文件",
-  "import.dq_issue_under_30": "交易笔数少于 30 笔（{{n}} 笔）",
-  "import.dq_impact_under_30": "样本太少，统计指标波动很大，结论仅供参考",
-  "import.dq_issue_under_100": "交易笔数少于 100 笔（{{n}} 笔）",
-  "import.dq_impact_under_100": "样本偏少，风险与分布类指标的置信度有限",
-  "import.dq_issue_no_sl": "缺少止损的交易占 {{pct}}",
-  "import.dq_impact_no_sl": "无法按止损计算 R 倍数，止损诊断不可用",
-  "import.dq_issue_no_tp": "缺少止盈的交易占 {{pct}}",
-  "import.dq_impact_no_tp": "止盈诊断不可用",
-  "import.dq_issue_no_magic": "缺少 EA 魔术号的交易占 {{pct}}",
-  "import.dq_impact_no_magic": "无法按 EA（魔术号）拆分分析",
-  "import.dq_issue_no_cost": "几乎所有交易都没有手续费和隔夜利息（{{pct}}）",
-  "import.dq_impact_no_cost": "报告可能未包含交易成本，净利润可能被高估",
-  "import.dq_issue_close_before_open": "{{n}} 笔交易的平仓时间早于开仓时间",
-  "import.dq_impact_close_before_open": "持仓时长与时段统计会失真",
-  "import.dq_issue_few_days": "交易日少于 20 天（{{n}} 天）",
-  "import.dq_impact_few_days": "年化与日度指标不可靠",
-  "import.basis_note_summary": "初始资金取自报告摘要",
-  "import.basis_note_opening_balance": "初始资金取自报告首笔成交前的余额",
-  "import.basis_note_first_deposit": "初始资金取自第一笔入金",
-  "import.basis_note_no_initial": "报告未给出初始资金，按 10000 估算",
-  "import.basis_note_no_leverage": "报告未给出杠杆，按 1:100 估算",
   "import.dq_desc": "这些提示会影响后续图表和报告的可信度。",
   "import.dq_good": "数据较完整",
   "import.dq_magics": "EA 编号数",

@@ -1,6 +1,6 @@
 // One import record of the imports tab, with its duplicate and warning summary and undo.
 import { t } from "../../i18n";
-import { accountName } from "../../i18n/engineLabels";
+import { accountName, messageTexts } from "../../i18n/engineLabels";
 import { Button } from "../../components/analysis";
 import { Undo2 } from "lucide-react";
 import { classify, date10, recordFileName, sourceLabel } from "./accountModel";
@@ -17,20 +17,23 @@ export function ImportRecordCard({ r, view }: { r: Rec; view: CardView }) {
   const dup = (summary.duplicate_trade_report ?? {}) as Rec;
   const cross = Number(((dup.cross_import ?? {}) as Rec).duplicate_trade_count ?? 0);
   const internal = Number(((dup.internal ?? {}) as Rec).duplicate_trade_count ?? 0);
-  const warnings = Array.isArray(r.warnings) ? (r.warnings as string[]).slice(0, 2).join("；") : "";
+  const warnings = messageTexts(r.warnings, summary.warning_codes).slice(0, 2).join(" · ");
   return (
     <div className="rounded-xl border border-border-subtle bg-bg-surface p-4">
       <div className="flex flex-wrap items-center gap-2">
         <span className="text-sm font-semibold break-all">{recordFileName(r.file_path)}</span>
         <span className="rounded bg-bg-hover px-1.5 py-0.5 text-[10px]">
-          {String(
-            summary.report_label ||
-              (isLib
-                ? t("accounts.report_ea_sample")
-                : backtest
-                  ? t("accounts.report_backtest")
-                  : sourceLabel(r.source_type)),
-          )}
+          {/* The sample's label is the engine's own name for it, worded by its source type. */}
+          {r.source_type === "sample"
+            ? sourceLabel(r.source_type)
+            : String(
+                summary.report_label ||
+                  (isLib
+                    ? t("accounts.report_ea_sample")
+                    : backtest
+                      ? t("accounts.report_backtest")
+                      : sourceLabel(r.source_type)),
+              )}
         </span>
         {isLib && (
           <span className="rounded bg-bg-hover px-1.5 py-0.5 text-[10px]">

@@ -9,17 +9,15 @@ import {
   type DataColumn,
 } from "../../components/analysis";
 import { t } from "../../i18n";
+import { sideText } from "../trades/tradeListModel";
 import { formatCurrency, formatFixed, formatNumber, isFiniteNumber } from "../../lib/format";
 import { dayFigures } from "./calendarModel";
 import { ImpactBadge } from "./ImpactBadge";
 import { Tile } from "./Tile";
 
-const sideText = (side: unknown): string =>
-  side === "buy" ? t("trades.buy") : side === "sell" ? t("trades.sell") : String(side ?? "");
-
 const dayColumns = (): DataColumn<Rec>[] => [
   textColumn("symbol", t("calendar.th_symbol"), (tr) => tr.symbol),
-  textColumn("side", t("calendar.th_side"), (tr) => sideText(tr.side)),
+  textColumn("side", t("calendar.th_side"), (tr) => sideText(tr.side, t)),
   figureColumn(
     "lots",
     t("calendar.th_lots"),

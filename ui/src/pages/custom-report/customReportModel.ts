@@ -11,6 +11,7 @@ import {
   formatPercentOrDash,
   isFiniteNumber,
 } from "../../lib/format";
+import { reportPartText } from "../../i18n/engineLabels";
 
 export interface ReportComponent {
   id: string;
@@ -32,7 +33,11 @@ export function readComponents(answer: unknown): ReportComponent[] {
   if (!Array.isArray(list)) return [];
   return list
     .filter((c): c is Record<string, unknown> => !!c && typeof c === "object")
-    .map((c) => ({ id: text(c.id), name: text(c.name) || text(c.id), category: text(c.category) }))
+    .map((c) => ({
+      id: text(c.id),
+      name: reportPartText(`component.${text(c.id)}`, text(c.name) || text(c.id)),
+      category: text(c.category),
+    }))
     .filter((c) => c.id !== "");
 }
 
@@ -43,8 +48,8 @@ export function readTemplates(answer: unknown): ReportTemplate[] {
     .filter((c): c is Record<string, unknown> => !!c && typeof c === "object")
     .map((c) => ({
       id: text(c.id),
-      name: text(c.name) || text(c.id),
-      description: text(c.description),
+      name: reportPartText(`template.${text(c.id)}`, text(c.name) || text(c.id)),
+      description: reportPartText(`template.${text(c.id)}_desc`, text(c.description)),
       components: Array.isArray(c.components)
         ? c.components.filter((x): x is string => typeof x === "string")
         : [],

@@ -2,7 +2,7 @@
 import { Button } from "../../components/analysis";
 import { t } from "../../i18n";
 import { accountName } from "../../i18n/engineLabels";
-import { formatLabel } from "./importLabels";
+import { formatLabel, labelled } from "./importLabels";
 import { confidencePercent, isCsvPath } from "./importModel";
 import type { ImportFlow } from "./useImportFlow";
 
@@ -15,24 +15,24 @@ export function DetectionPanel({ flow, detection }: { flow: ImportFlow; detectio
       data-testid="detection"
     >
       <div>
-        <span className="text-text-muted">{t("import.file")}：</span>
+        <span className="text-text-muted">{labelled("import.file")}</span>
         <span className="font-mono break-all" data-testid="detected-file">
           {flow.fileName}
         </span>
       </div>
       <div>
-        <span className="text-text-muted">{t("import.format")}：</span>
+        <span className="text-text-muted">{labelled("import.format")}</span>
         {formatLabel(detection.source_type)}{" "}
         <span className="text-text-muted">
           {t("import.confidence_inline", { n: confidencePercent(detection.confidence) })}
         </span>
       </div>
       <div>
-        <span className="text-text-muted">{t("import.size")}：</span>
+        <span className="text-text-muted">{labelled("import.size")}</span>
         {(Number(detection.file_size ?? 0) / 1024).toFixed(1)} KB
       </div>
       <label className="flex items-center gap-2">
-        <span className="text-text-muted">{t("import.import_to")}：</span>
+        <span className="text-text-muted">{labelled("import.import_to")}</span>
         <select
           className="h-8 rounded-md border border-border-default bg-bg-elevated px-2 text-xs"
           value={flow.target}

@@ -2,12 +2,13 @@
 import { AnalysisWarningList, Button } from "../../components/analysis";
 import { formatBalanceLabel } from "../../lib/format";
 import { t } from "../../i18n";
-import { formatLabel } from "./importLabels";
-import { engineImportText } from "./importEngineTexts";
+import { formatLabel, labelled } from "./importLabels";
 import {
   basisFigures,
   date10,
   duplicateRisk,
+  importWarnings,
+  issueText,
   pct,
   qualityLevelKey,
   qualityScore,
@@ -65,7 +66,7 @@ export function ImportResult({
         <div className="rounded-lg border border-border-subtle p-3 text-xs">
           {!quality ? (
             <AnalysisWarningList
-              warnings={(result.warnings as unknown[]) ?? []}
+              warnings={importWarnings(result.warnings, result.warning_codes)}
               title={t("import.dq_warn_title")}
             />
           ) : (
@@ -89,19 +90,20 @@ function BasisCard({ basis }: { basis: Rec }) {
         </span>
       </div>
       <div>
-        {t("import.basis_initial")}：
+        {labelled("import.basis_initial")}
         {b.initialBalance !== null
           ? formatBalanceLabel(b.initialBalance, b.currency)
           : t("import.basis_keep")}
       </div>
       <div>
-        {t("import.basis_currency")}：{b.currency}
+        {labelled("import.basis_currency")}
+        {b.currency}
       </div>
       <div>
-        {t("import.basis_leverage")}：
+        {labelled("import.basis_leverage")}
         {b.leverage !== null ? `${b.leverage}x` : t("import.basis_keep")}
       </div>
-      {b.note && <div className="mt-1 text-text-muted">{engineImportText(b.note)}</div>}
+      {b.note && <div className="mt-1 text-text-muted">{b.note}</div>}
     </div>
   );
 }
@@ -131,7 +133,8 @@ function QualityCard({ quality, stats }: { quality: Rec; stats: Rec }) {
       <div className="mt-2 grid grid-cols-2 gap-1">
         {figures.map(([key, value]) => (
           <span key={key}>
-            {t(key)}：{value}
+            {labelled(key)}
+            {value}
           </span>
         ))}
       </div>
@@ -139,8 +142,8 @@ function QualityCard({ quality, stats }: { quality: Rec; stats: Rec }) {
         <ul className="mt-2 space-y-1">
           {issues.map((issue, i) => (
             <li key={i} className={severityClass(issue.severity)}>
-              <div>{engineImportText(issue.message)}</div>
-              <div className="text-text-muted">{engineImportText(issue.impact)}</div>
+              <div>{issueText(issue)}</div>
+              <div className="text-text-muted">{issueText(issue, "impact")}</div>
             </li>
           ))}
         </ul>
@@ -162,13 +165,16 @@ function DuplicateRiskCard({ risk }: { risk: NonNullable<ReturnType<typeof dupli
       </div>
       <p className="text-text-muted">{t("import.dup_body")}</p>
       <div>
-        {t("import.dup_internal")}：{t("import.count_trades", { n: risk.internal })}
+        {labelled("import.dup_internal")}
+        {t("import.count_trades", { n: risk.internal })}
       </div>
       <div>
-        {t("import.dup_cross")}：{t("import.count_trades", { n: risk.cross })}
+        {labelled("import.dup_cross")}
+        {t("import.count_trades", { n: risk.cross })}
       </div>
       <div>
-        {t("import.dup_batches")}：{t("import.count_batches", { n: risk.batches })}
+        {labelled("import.dup_batches")}
+        {t("import.count_batches", { n: risk.batches })}
       </div>
       {risk.matching && <div>{t("import.dup_matching", { list: risk.matching })}</div>}
     </div>

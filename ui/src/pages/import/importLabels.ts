@@ -2,6 +2,9 @@ import { isSourceType } from "../../lib/sourceTypes";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 
+/** A label before its value, with the colon of the reader's language ("文件：", "File: "). */
+export const labelled = (key: string) => `${t(key)}${t("common.colon")}`;
+
 export const REQUIRED_FIELDS_FALLBACK = [
   "symbol",
   "side",

@@ -1,7 +1,8 @@
 // What the import page shows of the engine's answers: repair previews, import results, history rows.
-type Rec = Record<string, unknown>;
-
+import { messageText, messageTexts } from "../../i18n/engineLabels";
 import { REQUIRED_FIELDS_FALLBACK } from "./importLabels";
+
+type Rec = Record<string, unknown>;
 
 export type Step = "idle" | "detecting" | "detected" | "importing" | "done" | "duplicate" | "error";
 
@@ -69,7 +70,7 @@ export function basisFigures(basis: Rec) {
     currency,
     initialBalance: initial > 0 ? initial : null,
     leverage: leverage > 0 ? Math.round(leverage) : null,
-    note: Array.isArray(basis.notes) && basis.notes[0] ? String(basis.notes[0]) : null,
+    note: (messageTexts(basis.notes, basis.note_codes)[0] ?? null) as string | null,
   };
 }
 
@@ -100,3 +101,11 @@ export function duplicateRisk(dup: Rec) {
     matching: ids.length > 0 ? ids.slice(0, 3).join("、") + (ids.length > 3 ? "…" : "") : null,
   };
 }
+
+/** A data-quality issue's message, or its impact, in the reader's language. */
+export const issueText = (issue: Rec, part?: "impact") =>
+  messageText(issue, part ? issue.impact : issue.message, part);
+
+/** An import's warnings in the reader's language, each read by its code where it has one. */
+export const importWarnings = (warnings: unknown, codes: unknown): string[] =>
+  messageTexts(warnings, codes);

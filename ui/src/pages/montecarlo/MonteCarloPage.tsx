@@ -51,6 +51,7 @@ import {
 } from "./monteCarloModel";
 import { computeBands, drawable, usablePaths } from "./pathBands";
 import { PathCloudChart } from "./PathCloudChart";
+import { monteCarloText } from "../../i18n/engineLabels";
 
 type Obj = Record<string, unknown>;
 const HEIGHT = 400;
@@ -175,8 +176,8 @@ function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance
     [result, initialBalance],
   );
   const rows = representativeRows(result, t);
-  const note = typeof result.distribution_note === "string" ? result.distribution_note : "";
-  const warning = typeof result.sample_warning === "string" ? result.sample_warning : "";
+  const note = monteCarloText(result.distribution_note);
+  const warning = monteCarloText(result.sample_warning);
   return (
     <>
       <StrategyDiagnosisPanel items={diagnosis} />

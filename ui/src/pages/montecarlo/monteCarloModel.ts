@@ -3,6 +3,7 @@
 import { isFiniteNumber, formatCurrency, formatPercent } from "../../lib/format";
 import { clampedEdit } from "../../features/background-task/fieldEdit";
 import type { QualityItem, Translate } from "../../components/analysis/types";
+import { monteCarloText } from "../../i18n/engineLabels";
 
 export type McMode = "reshuffle" | "bootstrap" | "skip";
 export type McSizing = "fixed_lot" | "fixed_risk" | "compounding";
@@ -139,7 +140,7 @@ export function percentileRows(
 }
 
 export function qualityItems(result: Obj | null, sizing: McSizing, t: Translate): QualityItem[] {
-  const warning = typeof result?.sample_warning === "string" ? result.sample_warning : "";
+  const warning = monteCarloText(result?.sample_warning);
   const items: QualityItem[] = [
     warning
       ? { label: t("montecarlo.q_sample"), level: "estimated", detail: warning }

@@ -4,6 +4,7 @@ import type { ReactNode } from "react";
 import { t } from "../../i18n";
 import { isFiniteNumber } from "../../lib/format";
 import { countText } from "./professionalFormat";
+import { messageTexts } from "../../i18n/engineLabels";
 
 export function ProfessionalSection({
   title,
@@ -95,13 +96,20 @@ export function DataQualityStrip({ quality }: { quality: unknown }) {
   );
 }
 
-const texts = (v: unknown): string[] =>
+const texts = (v: unknown): unknown[] =>
   Array.isArray(v) ? v.filter((x): x is string => typeof x === "string" && x !== "") : [];
 
-export function MethodNotes({ notes, limitations }: { notes: unknown; limitations: unknown }) {
+/** A result's method notes and limitations, each read by its code where the result gives one. */
+export function MethodNotes({ result }: { result: Record<string, unknown> }) {
   const boxes: Array<[string, string[]]> = [
-    [t("professional_analysis.shared.method_notes"), texts(notes)],
-    [t("professional_analysis.shared.limitations"), texts(limitations)],
+    [
+      t("professional_analysis.shared.method_notes"),
+      messageTexts(texts(result.method_notes), result.method_note_codes),
+    ],
+    [
+      t("professional_analysis.shared.limitations"),
+      messageTexts(texts(result.limitations), result.limitation_codes),
+    ],
   ];
   const shown = boxes.filter(([, items]) => items.length > 0);
   if (shown.length === 0) return null;

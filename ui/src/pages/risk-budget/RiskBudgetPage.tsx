@@ -214,7 +214,7 @@ function ResultView({
           />
         </div>
       </ProfessionalSection>
-      <MethodNotes notes={result.method_notes} limitations={result.limitations} />
+      <MethodNotes result={result} />
     </div>
   );
 }

@@ -169,7 +169,7 @@ function EvidenceBody({ result }: { result: Rec }) {
         />
         <Transitions result={result} />
       </div>
-      <MethodNotes notes={result.method_notes} limitations={result.limitations} />
+      <MethodNotes result={result} />
     </div>
   );
 }

@@ -112,6 +112,7 @@ const enWhatIf: Record<string, string> = {
   "whatif.re_removed_pnl": "Removed P/L",
   "whatif.re_rule": "Rule",
   "whatif.reason_fallback": "Rule effect",
+  "whatif.reason_sample_filter": "Sample filter",
   "whatif.rerun": "Run again",
   "whatif.row_dd": "Max drawdown",
   "whatif.row_expectancy": "Expectancy",

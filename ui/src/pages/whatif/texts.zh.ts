@@ -110,6 +110,7 @@ const zhWhatIf: Record<string, string> = {
   "whatif.re_removed_pnl": "剔除盈亏",
   "whatif.re_rule": "规则",
   "whatif.reason_fallback": "规则影响",
+  "whatif.reason_sample_filter": "样本过滤",
   "whatif.rerun": "重新运行",
   "whatif.row_dd": "最大回撤",
   "whatif.row_expectancy": "期望值",

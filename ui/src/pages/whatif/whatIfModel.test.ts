@@ -274,11 +274,22 @@ describe("what-if results", () => {
       reason: "规则影响",
     });
     expect(bare).toMatchObject({ ticket: "—", closeTime: "—", before: "—", beforeGood: false });
+    expect([removed.side, modified.side, bare.side]).toEqual(["买入", "—", "—"]);
   });
 
   it.each<[Record<string, unknown>, string]>([
+    [{ reason: "样本过滤", reason_code: "sample_filter" }, "样本过滤"],
+    [{ reason: "我的规则", reason_code: "rule" }, "我的规则"],
+    [{ reason: "缩放盈利", reason_code: "rule", reason_rule_type: "scale_win" }, "盈利打折"],
+    [{ reason_code: "scenario" }, "规则影响"],
+  ])("affected trade %j gives its reason as %s", (trade, reason) =>
+    expect(affectedRows([trade], t)[0].reason).toBe(reason),
+  );
+
+  it.each<[Record<string, unknown>, string]>([
     [{ label: "L", rule_type: "x" }, "L"],
-    [{ rule_type: "scale_loss" }, "scale_loss"],
+    [{ label: "缩放亏损", rule_type: "scale_loss" }, "亏损缩放"],
+    [{ rule_type: "odd_rule" }, "odd_rule"],
     [{}, "规则"],
   ])("rule effect %j is labelled %s", (e, label) => expect(ruleEffectLabel(e, t)).toBe(label));
 });

@@ -2,7 +2,8 @@
 // comparison of several scenarios, the table rows and the colour of each change.
 import { formatCurrency, formatNumber, formatPercent, isFiniteNumber } from "../../lib/format";
 import type { QualityItem } from "../../components/analysis/types";
-import type { Scenario, Translate } from "./whatIfScenario";
+import { RULES, type Scenario, type Translate } from "./whatIfScenario";
+import { sideText } from "../trades/tradeListModel";
 
 type Obj = Record<string, unknown>;
 const obj = (v: unknown): Obj =>
@@ -302,19 +303,31 @@ export function affectedRows(trades: readonly Obj[], t: Translate): AffectedRow[
       key: `${textOr(tr.ticket)}-${i}`,
       ticket: textOr(tr.ticket),
       symbol: textOr(tr.symbol),
-      side: textOr(tr.side),
+      side: typeof tr.side === "string" && tr.side ? sideText(tr.side, t) : "—",
       closeTime: close,
       action: modified ? t("whatif.action_modified") : t("whatif.action_removed"),
       before: moneyText(before),
       beforeGood: isFiniteNumber(before) && before >= 0,
       after: modified ? moneyText(tr.after_profit_net) : "—",
       change: modified ? signedMoney(tr.delta_profit_net) : "—",
-      reason: typeof tr.reason === "string" && tr.reason ? tr.reason : t("whatif.reason_fallback"),
+      reason:
+        tr.reason_code === "sample_filter"
+          ? t("whatif.reason_sample_filter")
+          : (ruleName(tr.reason_rule_type, t) ??
+            (typeof tr.reason === "string" && tr.reason ? tr.reason : t("whatif.reason_fallback"))),
     };
   });
 }
 
+// A rule of the form by the type the engine names, in the reader's language.
+function ruleName(type: unknown, t: Translate): string | null {
+  const rule = RULES.find((r) => r.type === type);
+  return rule ? t(`whatif.rule_${rule.id}`) : null;
+}
+
 export function ruleEffectLabel(effect: Obj, t: Translate): string {
+  const named = ruleName(effect.rule_type, t);
+  if (named) return named;
   if (typeof effect.label === "string" && effect.label) return effect.label;
   if (typeof effect.rule_type === "string" && effect.rule_type) return effect.rule_type;
   return t("whatif.rule_fallback");
