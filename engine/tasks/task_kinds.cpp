@@ -83,11 +83,11 @@ void finish_whatif(const analysis::AnalysisData& data, Json& out) {
 Result<Json> whatif_kind(methods::MethodContext& ctx, const Json& params, TaskControl& control) {
   KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, params));
   if (control.cancelled()) return Failure{"TASK.CANCELLED", "任务已取消", nullptr};
-  control.progress(0, 1, "正在计算");
+  control.progress(0, 1, message(MessageCode::TaskComputing, "正在计算"));
   KOVRA_TRY(auto out, methods::core_outcome(compute::whatif::run_explained(
                           analysis::whatif_request(data, params).request)));
   finish_whatif(data, out);
-  control.progress(1, 1, "已完成");
+  control.progress(1, 1, message(MessageCode::TaskDone, "已完成"));
   return out;
 }
 
