@@ -3,6 +3,7 @@
 #include <array>
 #include <future>
 
+#include "analysis/core_family_rows.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/core_series.hpp"
 #include "analysis/core_trade_columns.hpp"
@@ -39,8 +40,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kEngineT
     {"strategy_meta.degradation_warning", "strategy_degradation.warning"},
 }};
 
-bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 template <typename F>
 Json per_trade(const AnalysisData& d, F&& f) {
   const std::size_t n = d.frame().size();
@@ -68,7 +67,44 @@ Json time_texts(const AnalysisData& d, const std::vector<std::int64_t>& times) {
   return per_trade(d, [&times](std::size_t i) { return format_utc(times[i]); });
 }
 
-void add_basic_series(Json& p, const AnalysisData& d) {
+template <class T>
+Json json_list(std::span<const T> values) {
+  Json::array_t out(values.begin(), values.end());
+  return Json(std::move(out));
+}
+
+// The psychology and coach methods read the same behaviour columns; each gets the ones it uses.
+void behaviour(Json& p, const AnalysisData& d, bool psychology) {
+  const BehaviourColumns c = behaviour_columns(d);
+  p["profit_net"] = profit_series(d);
+  p["lots"] = d.frame().lots;
+  p["duration_sec"] = c.duration_sec;
+  p["gap_minutes"] = c.gap_minutes;
+  p["open_hour"] = c.open_hour;
+  if (psychology) {
+    p["open_weekday"] = c.open_weekday;
+    p["open_dom"] = c.open_dom;
+    p["intraday_idx"] = c.intraday_idx;
+    p["daily_count_pnl_corr"] = c.daily_count_pnl_corr;
+  } else {
+    p["symbol"] = c.symbol;
+  }
+}
+
+// The caller's own settings (bins, seeds, windows ...) come through; the selection does not.
+void merge_caller(Json& p, const Json& caller) {
+  for (const auto& [key, value] : caller.items()) {
+    if (key == "account_id" || key == "project_id" || key == "filter") continue;
+    if (key == "initial_balance" && value.is_null()) continue;
+    p[key] = value;
+  }
+}
+
+}  // namespace
+
+namespace series {
+
+void basic(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const store::TradeFrame& f = d.frame();
   // The series are independent; on a large selection they are built side by side.
   const auto policy = f.size() > 20000 ? std::launch::async : std::launch::deferred;
@@ -112,7 +148,7 @@ void add_basic_series(Json& p, const AnalysisData& d) {
   if (Json reports = report_summaries(d); !reports.empty()) p["report_summaries"] = reports;
 }
 
-void add_session_series(Json& p, const AnalysisData& d) {
+void sessions(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const store::TradeFrame& f = d.frame();
   p["profit_net"] = profit_series(d);
   p["weekday"] = per_trade(d, [&f](std::size_t i) { return weekday_monday0(f.open_time[i]); });
@@ -120,7 +156,7 @@ void add_session_series(Json& p, const AnalysisData& d) {
   p["entry_session"] = per_trade(d, [&f](std::size_t i) { return market_session(f.open_time[i]); });
 }
 
-void add_monthly_series(Json& p, const AnalysisData& d) {
+void monthly(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   p["profit_net"] = profit_series(d);
   Json years = Json::array(), months = Json::array(), mp = Json::array(), wp = Json::array();
   PeriodLabels labels;
@@ -137,7 +173,7 @@ void add_monthly_series(Json& p, const AnalysisData& d) {
   p["week_period"] = std::move(wp);
 }
 
-void add_risk_series(Json& p, const AnalysisData& d) {
+void risk_metrics(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const store::TradeFrame& f = d.frame();
   p["profit_net"] = profit_series(d);
   p["r_multiple"] = r_multiple_series(d);
@@ -149,7 +185,7 @@ void add_risk_series(Json& p, const AnalysisData& d) {
   p["elapsed_years"] = elapsed_years(f);
 }
 
-void add_excursion_series(Json& p, const AnalysisData& d) {
+void excursions(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   ExcursionSeries s = excursion_series(d);
   p["mfe_pips"] = std::move(s.mfe);
   p["mae_pips"] = std::move(s.mae);
@@ -157,54 +193,14 @@ void add_excursion_series(Json& p, const AnalysisData& d) {
   p["sl_pips"] = std::move(s.sl);
 }
 
-// The psychology and coach methods read the same behaviour columns; each gets the ones it uses.
-void add_behaviour_series(Json& p, const AnalysisData& d, bool psychology) {
-  const BehaviourColumns c = behaviour_columns(d);
-  p["profit_net"] = profit_series(d);
-  p["lots"] = d.frame().lots;
-  p["duration_sec"] = c.duration_sec;
-  p["gap_minutes"] = c.gap_minutes;
-  p["open_hour"] = c.open_hour;
-  if (psychology) {
-    p["open_weekday"] = c.open_weekday;
-    p["open_dom"] = c.open_dom;
-    p["intraday_idx"] = c.intraday_idx;
-    p["daily_count_pnl_corr"] = c.daily_count_pnl_corr;
-  } else {
-    p["symbol"] = c.symbol;
-  }
-}
-
-void add_generic_series(Json& p, const AnalysisData& d) {
-  const store::TradeFrame& f = d.frame();
-  const PipSizes pip_sizes(f);
-  p["profit_net"] = profit_series(d);
-  p["profits"] = p["profit_net"];
-  p["close_times"] = time_texts(d, f.close_time);
-  p["open_times"] = time_texts(d, f.open_time);
-  p["close_ns"] = per_trade(d, [&f](std::size_t i) { return f.close_time[i] * 1000000000LL; });
-  p["symbols"] = per_trade(d, [&f](std::size_t i) { return f.symbol_of(i); });
-  p["sides"] = per_trade(d, [&f](std::size_t i) { return f.side_of(i); });
-  p["lots"] = per_trade(d, [&f](std::size_t i) { return f.lots[i]; });
-  p["pips"] = per_trade(d, [&](std::size_t i) { return json_number(trade_pips(f, i, pip_sizes)); });
-  p["r_multiple"] = r_multiple_series(d);
-  p["duration_secs"] = duration_series(d);
-}
-
-template <class T>
-Json json_list(std::span<const T> values) {
-  Json::array_t out(values.begin(), values.end());
-  return Json(std::move(out));
-}
-
 // The simulation and scenario methods' series: the columns of their typed requests, written out.
-void add_sizing_series(Json& p, const AnalysisData& d) {
+void position_sizing(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const auto r = position_sizing_request(d, Json::object());
   p["profit_net"] = json_list(r.request.profit_net);
   p["lots"] = json_list(*r.request.lots);
 }
 
-void add_whatif_series(Json& p, const AnalysisData& d) {
+void whatif(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const auto r = whatif_request(d, Json::object());
   p["profit_net"] = json_list(r.request.profit_net);
   p["open_hour"] = json_list<std::int64_t>(r.open_hour);
@@ -213,7 +209,7 @@ void add_whatif_series(Json& p, const AnalysisData& d) {
   p["side"] = json_list<std::string>(r.side);
 }
 
-void add_equity_series(Json& p, const AnalysisData& d) {
+void equity_control(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const auto r = equity_control_request(d, Json::object());
   p["profit_net"] = json_list(r.request.profit_net);
   p["close_day"] = json_list<std::int64_t>(r.close_day);
@@ -221,7 +217,7 @@ void add_equity_series(Json& p, const AnalysisData& d) {
   p["elapsed_years"] = r.request.elapsed_years;
 }
 
-void add_stress_series(Json& p, const AnalysisData& d) {
+void stress_scenarios(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const auto r = stress_scenarios_request(d, Json::object());
   p["profit_net"] = json_list(r.request.profit_net);
   p["symbol"] = json_list<std::string>(r.symbol);
@@ -233,16 +229,7 @@ void add_stress_series(Json& p, const AnalysisData& d) {
   p["daily_pnl_by_symbol"] = std::move(by_symbol);
 }
 
-// The caller's own settings (bins, seeds, windows ...) come through; the selection does not.
-void merge_caller(Json& p, const Json& caller) {
-  for (const auto& [key, value] : caller.items()) {
-    if (key == "account_id" || key == "project_id" || key == "filter") continue;
-    if (key == "initial_balance" && value.is_null()) continue;
-    p[key] = value;
-  }
-}
-
-void add_distribution_plus_series(Json& p, const AnalysisData& d) {
+void distribution_plus(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const store::TradeFrame& f = d.frame();
   p["profit_net"] = profit_series(d);
   p["duration_sec"] = json_list<double>(holding_seconds(f));
@@ -255,7 +242,7 @@ void add_distribution_plus_series(Json& p, const AnalysisData& d) {
   p["wait_hours"] = json_list<double>(wait_hours(f));
 }
 
-void add_robustness_series(Json& p, const AnalysisData& d) {
+void robustness_suite(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const store::TradeFrame& f = d.frame();
   p["profit_net"] = profit_series(d);
   p["lots"] = per_trade(d, [&f](std::size_t i) { return f.lots[i]; });
@@ -267,7 +254,54 @@ void add_robustness_series(Json& p, const AnalysisData& d) {
   p["pip_value_derived_symbols"] = pip.derived_symbols;
 }
 
-}  // namespace
+void psychology(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  behaviour(p, d, true);
+}
+
+void coach(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  behaviour(p, d, false);
+}
+
+void distribution(Json& p, std::string_view, const AnalysisData& d, const Json& caller) {
+  const Json by = caller.is_object() ? caller.value("by", Json("profit")) : Json("profit");
+  // A `by` that is no text stays the caller's, for the core to report.
+  const std::string basis = by.is_string() ? by.get<std::string>() : "profit";
+  p["values"] = distribution_values(d, basis);
+  p["by"] = basis;
+}
+
+void walk_forward(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  p["profit_net"] = profit_series(d);
+  p["close_time_iso"] = Json(close_time_texts(d.frame()));
+}
+
+void profit_net_only(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  p["profit_net"] = profit_series(d);
+}
+
+void profits_only(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  p["profits"] = profit_series(d);
+}
+
+void profit_and_lots(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  p["profit_net"] = profit_series(d);
+  p["lots"] = per_trade(d, [&f = d.frame()](std::size_t i) { return f.lots[i]; });
+}
+
+void risk_of_ruin(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  p["profit_net"] = profit_series(d);
+  p["r_multiple"] = r_multiple_series(d);
+}
+
+void compounding(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  add_compounding_series(p, d);
+}
+
+void portfolio_master(Json& p, std::string_view, const AnalysisData& d, const Json& caller) {
+  add_portfolio_series(p, d, caller);
+}
+
+}  // namespace series
 
 std::optional<std::string> core_method_for(std::string_view engine_method) {
   for (const auto& [engine, core] : kEngineToCore) {
@@ -279,55 +313,7 @@ std::optional<std::string> core_method_for(std::string_view engine_method) {
 Json prepare_core_params(std::string_view method, const AnalysisData& d, const Json& caller) {
   Json p = Json::object();
   p["initial_balance"] = d.initial_balance;
-  if (method == "basic.compute_metrics") {
-    add_basic_series(p, d);
-  } else if (method == "distribution.compute") {
-    const std::string by = caller.value("by", std::string("profit"));
-    p["values"] = distribution_values(d, by);
-    p["by"] = by;
-  } else if (method == "sessions.compute") {
-    add_session_series(p, d);
-  } else if (method == "monthly_returns.compute" || method == "monthly_autocorr.compute" ||
-             method == "frequency_trend.compute" || method == "monthly_full.compute") {
-    add_monthly_series(p, d);
-  } else if (method == "risk_metrics.compute") {
-    add_risk_series(p, d);
-  } else if (starts_with(method, "distribution_plus.")) {
-    add_distribution_plus_series(p, d);
-  } else if (method == "robustness.run_suite") {
-    add_robustness_series(p, d);
-  } else if (method == "robustness.walk_forward_plus") {
-    p["profit_net"] = profit_series(d);
-    p["close_time_iso"] = Json(close_time_texts(d.frame()));
-  } else if (method == "strategy_meta.pbo" || method == "strategy_degradation.warning") {
-    p["profit_net"] = profit_series(d);
-  } else if (method == "psychology.summary" || starts_with(method, "coach.")) {
-    add_behaviour_series(p, d, method == "psychology.summary");
-  } else if (starts_with(method, "mfe_mae.")) {
-    add_excursion_series(p, d);
-  } else if (starts_with(method, "position_sizing.")) {
-    add_sizing_series(p, d);
-  } else if (method == "whatif.run") {
-    add_whatif_series(p, d);
-  } else if (method == "equity_control.simulate") {
-    add_equity_series(p, d);
-  } else if (starts_with(method, "stress_scenarios.")) {
-    add_stress_series(p, d);
-  } else if (method == "montecarlo.run_montecarlo") {
-    p["profits"] = profit_series(d);
-  } else if (method == "risk_of_ruin.compute_ror_full") {
-    p["profit_net"] = profit_series(d);
-    p["r_multiple"] = r_multiple_series(d);
-  } else if (method == "compounding.compute") {
-    add_compounding_series(p, d);
-  } else if (method == "portfolio_master.search") {
-    add_portfolio_series(p, d, caller);
-  } else if (method == "stress_test.run") {
-    p["profit_net"] = profit_series(d);
-    p["lots"] = per_trade(d, [&f = d.frame()](std::size_t i) { return f.lots[i]; });
-  } else {
-    add_generic_series(p, d);
-  }
+  if (const CoreFamily* family = core_family(method)) family->series(p, method, d, caller);
   merge_caller(p, caller);
   return p;
 }

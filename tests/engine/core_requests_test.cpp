@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/core_families.hpp"
 #include "analysis/core_params.hpp"
 
 namespace kovra::engine::analysis {
@@ -117,104 +118,51 @@ const std::vector<Selection>& selections() {
   return all;
 }
 
-struct TypedMethod {
-  std::string_view core_method;
-  std::function<compute::JsonResult(const AnalysisData&)> run;
+// The methods whose families run typed over the frame and scale with the trades only.
+constexpr std::string_view kTypedMethods[] = {
+    "basic.compute_metrics",        "sessions.compute",
+    "monthly_returns.compute",      "distribution.compute",
+    "risk_metrics.compute",         "position_sizing.compare_all",
+    "position_sizing.simulate",     "whatif.run",
+    "equity_control.simulate",      "stress_scenarios.summary",
+    "distribution_plus.summary",    "distribution_plus.qq_plot",
+    "distribution_plus.martingale", "distribution_plus.streak_depth",
+    "robustness.run_suite",         "robustness.walk_forward_plus",
+    "strategy_meta.pbo",            "strategy_degradation.warning",
+    "psychology.summary",           "coach.summary",
+    "coach.optimal_sl",             "coach.optimal_tp",
+    "coach.optimal_holding",        "coach.sl_curve",
+    "coach.symbol_blacklist",       "coach.session_blacklist",
+    "coach.entry_cooldown",
 };
 
-const std::vector<TypedMethod> kTypedMethods = {
-    {"basic.compute_metrics",
-     [](const AnalysisData& d) { return compute::basic::compute_metrics(basic_request(d)); }},
-    {"sessions.compute",
-     [](const AnalysisData& d) { return compute::sessions::compute(sessions_request(d)); }},
-    {"monthly_returns.compute",
-     [](const AnalysisData& d) { return compute::monthly::compute_returns(monthly_request(d)); }},
-    {"distribution.compute",
-     [](const AnalysisData& d) {
-       return compute::distribution::compute(distribution_request(d, "profit", 50));
-     }},
-    {"risk_metrics.compute",
-     [](const AnalysisData& d) { return compute::risk_metrics::compute(risk_request(d)); }},
-    {"position_sizing.compare_all",
-     [](const AnalysisData& d) {
-       return compute::position_sizing::compare_all(position_sizing_request(d, Json::object()));
-     }},
-    {"position_sizing.simulate",
-     [](const AnalysisData& d) {
-       return compute::position_sizing::simulate(position_sizing_request(d, Json::object()));
-     }},
-    {"whatif.run",
-     [](const AnalysisData& d) { return compute::whatif::run(whatif_request(d, Json::object())); }},
-    {"equity_control.simulate",
-     [](const AnalysisData& d) {
-       return compute::equity_control::simulate(equity_control_request(d, Json::object()));
-     }},
-    {"stress_scenarios.summary",
-     [](const AnalysisData& d) {
-       return compute::stress_scenarios::summary(stress_scenarios_request(d, Json::object()));
-     }},
-    {"distribution_plus.summary",
-     [](const AnalysisData& d) {
-       return compute::distribution_plus::summary(distribution_plus_request(d));
-     }},
-    {"distribution_plus.qq_plot",
-     [](const AnalysisData& d) {
-       return compute::distribution_plus::qq_plot(distribution_plus_request(d));
-     }},
-    {"distribution_plus.martingale",
-     [](const AnalysisData& d) {
-       return compute::distribution_plus::martingale(distribution_plus_request(d));
-     }},
-    {"distribution_plus.streak_depth",
-     [](const AnalysisData& d) {
-       return compute::distribution_plus::streak_depth(distribution_plus_request(d));
-     }},
-    {"robustness.run_suite",
-     [](const AnalysisData& d) { return compute::robustness::run_suite(robustness_request(d)); }},
-    {"robustness.walk_forward_plus",
-     [](const AnalysisData& d) {
-       return compute::walkforward::walk_forward_plus(walk_forward_request(d));
-     }},
-    {"strategy_meta.pbo",
-     [](const AnalysisData& d) { return compute::strategy_meta::pbo(pbo_request(d)); }},
-    {"strategy_degradation.warning",
-     [](const AnalysisData& d) {
-       return compute::strategy_degradation::warning(degradation_request(d));
-     }},
-    {"psychology.summary",
-     [](const AnalysisData& d) { return compute::psychology::compute(psychology_request(d)); }},
-    {"coach.summary",
-     [](const AnalysisData& d) { return compute::coach::summary(coach_request(d)); }},
-    {"coach.optimal_sl",
-     [](const AnalysisData& d) { return compute::coach::optimal_sl(coach_request(d)); }},
-    {"coach.optimal_tp",
-     [](const AnalysisData& d) { return compute::coach::optimal_tp(coach_request(d)); }},
-    {"coach.optimal_holding",
-     [](const AnalysisData& d) { return compute::coach::optimal_holding(coach_request(d)); }},
-    {"coach.sl_curve",
-     [](const AnalysisData& d) { return compute::coach::sl_curve(coach_request(d)); }},
-    {"coach.symbol_blacklist",
-     [](const AnalysisData& d) { return compute::coach::symbol_blacklist(coach_request(d)); }},
-    {"coach.session_blacklist",
-     [](const AnalysisData& d) { return compute::coach::session_blacklist(coach_request(d)); }},
-    {"coach.entry_cooldown",
-     [](const AnalysisData& d) { return compute::coach::entry_cooldown(coach_request(d)); }},
-};
+// The family's typed run over the frame; nullopt when it gives way to the JSON road.
+std::optional<compute::JsonResult> typed_run(std::string_view method, const AnalysisData& d,
+                                             const Json& caller) {
+  const CoreFamily* family = core_family(method);
+  if (family == nullptr || family->typed == nullptr) return std::nullopt;
+  return family->typed(method, d, caller, core_settings(d, caller));
+}
 
 std::string outcome_text(const compute::JsonResult& r) {
   if (r.has_value()) return r.value().dump();
   return "error " + r.error().code + ": " + r.error().message;
 }
 
-TEST(CoreRequests, TypedRoadGivesTheJsonRoadsOutcomeByteForByte) {
+// The prepared parameters of the in-process engine call carry what the frame's typed road hands
+// over: the core gives the same outcome on both, byte for byte.
+TEST(CoreRequests, PreparedParametersGiveTheTypedRoadsOutcomeByteForByte) {
   for (const auto& selection : selections()) {
     const AnalysisData data = selection.make();
-    for (const auto& method : kTypedMethods) {
-      SCOPED_TRACE(selection.name + " / " + std::string(method.core_method));
-      const Json params = prepare_core_params(method.core_method, data, Json::object());
-      const auto by_json = compute::dispatch_method(method.core_method, params);
+    for (const std::string_view method : kTypedMethods) {
+      SCOPED_TRACE(selection.name + " / " + std::string(method));
+      const auto typed = typed_run(method, data, Json::object());
+      ASSERT_TRUE(typed.has_value());
+      const Json params = prepare_core_params(method, data, Json::object());
+      const auto by_json = compute::dispatch_method(method, params);
       ASSERT_TRUE(by_json.has_value());
-      EXPECT_EQ(outcome_text(method.run(data)), outcome_text(*by_json));
+      EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
+      EXPECT_EQ(outcome_text(*run_over_frame(method, data, Json::object())), outcome_text(*typed));
     }
   }
 }
@@ -229,28 +177,16 @@ TEST(CoreRequests, CallerSettingsReachTheTypedSimulations) {
                       {{"type", "remove_top_win"}, {"n", 4}}}},
                     {"rules", {{{"id", "pause_below_ma"}, {"params", {{"window", 5}}}}}},
                     {"scenario", "covid_2020"}};
-  const std::vector<TypedMethod> methods = {
-      {"position_sizing.simulate",
-       [&](const AnalysisData& d) {
-         return compute::position_sizing::simulate(position_sizing_request(d, caller));
-       }},
-      {"whatif.run",
-       [&](const AnalysisData& d) { return compute::whatif::run(whatif_request(d, caller)); }},
-      {"equity_control.simulate",
-       [&](const AnalysisData& d) {
-         return compute::equity_control::simulate(equity_control_request(d, caller));
-       }},
-      {"stress_scenarios.replay_one",
-       [&](const AnalysisData& d) {
-         return compute::stress_scenarios::replay_one(stress_scenarios_request(d, caller));
-       }},
-  };
-  for (const auto& method : methods) {
-    SCOPED_TRACE(std::string(method.core_method));
-    const auto by_json = compute::dispatch_method(
-        method.core_method, prepare_core_params(method.core_method, data, caller));
+  const std::string_view methods[] = {"position_sizing.simulate", "whatif.run",
+                                      "equity_control.simulate", "stress_scenarios.replay_one"};
+  for (const std::string_view method : methods) {
+    SCOPED_TRACE(std::string(method));
+    const auto typed = typed_run(method, data, caller);
+    ASSERT_TRUE(typed.has_value());
+    const auto by_json =
+        compute::dispatch_method(method, prepare_core_params(method, data, caller));
     ASSERT_TRUE(by_json.has_value());
-    EXPECT_EQ(outcome_text(method.run(data)), outcome_text(*by_json));
+    EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
     EXPECT_TRUE(by_json->has_value());
   }
 }
@@ -345,7 +281,7 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
     const AnalysisData data = selection.make();
     for (const auto& [method, caller] : calls) {
       SCOPED_TRACE(selection.name + " / " + std::string(method) + " " + caller.dump());
-      const auto typed = run_typed_simulation(method, data, caller);
+      const auto typed = typed_run(method, data, caller);
       ASSERT_TRUE(typed.has_value());
       const auto by_json =
           compute::dispatch_method(method, prepare_core_params(method, data, caller));
@@ -353,16 +289,51 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
       EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
     }
   }
-  // A series of the caller's own goes the JSON road.
-  EXPECT_FALSE(run_typed_simulation("stress_test.run", rich_selection(), {{"lots", {1}}}));
-  EXPECT_FALSE(run_typed_simulation("whatif.run", rich_selection(), {{"side", {"buy"}}}));
-  EXPECT_FALSE(run_typed_simulation("compounding.compute", rich_selection(), {{"lots", {1}}}));
-  EXPECT_FALSE(
-      run_typed_simulation("portfolio_master.search", rich_selection(), {{"account_ids", {"x"}}}));
-  EXPECT_FALSE(run_typed_simulation("psychology.summary", rich_selection(), {{"lots", {1}}}));
-  EXPECT_FALSE(
-      run_typed_simulation("robustness.run_suite", rich_selection(), {{"commission", {1}}}));
-  EXPECT_FALSE(run_typed_simulation("risk_metrics.compute", rich_selection(), Json::object()));
+  // A series of the caller's own, or a setting a typed entry does not take, goes the JSON road,
+  // where the caller's value replaces the frame's.
+  const std::pair<std::string_view, Json> own[] = {
+      {"stress_test.run", {{"lots", {1}}}},
+      {"whatif.run", {{"side", {"buy"}}}},
+      {"compounding.compute", {{"lots", {1}}}},
+      {"portfolio_master.search", {{"account_ids", {"x"}}}},
+      {"psychology.summary", {{"lots", {1}}}},
+      {"robustness.run_suite", {{"commission", {1}}}},
+      {"risk_metrics.compute", {{"risk_free_rate", 0.03}}},
+      {"distribution.compute", {{"by", 3}}},
+      {"basic.compute_metrics", {{"close_times", Json::array()}}},
+  };
+  const AnalysisData data = rich_selection();
+  for (const auto& [method, caller] : own) {
+    SCOPED_TRACE(std::string(method) + " " + caller.dump());
+    EXPECT_FALSE(typed_run(method, data, caller));
+    const auto by_json =
+        compute::dispatch_method(method, prepare_core_params(method, data, caller));
+    ASSERT_TRUE(by_json.has_value());
+    EXPECT_EQ(outcome_text(*run_over_frame(method, data, caller)), outcome_text(*by_json));
+  }
+}
+
+// Every method of the core's table that reads a data series has exactly one family, whose series
+// hold the method's primary key: each is reached from the frame by one road.
+TEST(CoreRequests, EveryCoreMethodWithASeriesHasOneFamily) {
+  const AnalysisData data = rich_selection(12);
+  for (const auto& entry : compute::method_table()) {
+    SCOPED_TRACE(std::string(entry.name));
+    std::size_t rows = 0;
+    for (const CoreFamily& f : core_families()) {
+      rows += f.name == entry.name || (f.name.ends_with('.') && entry.name.starts_with(f.name));
+    }
+    if (entry.primary_key.empty()) {
+      EXPECT_EQ(rows, 0U);
+      continue;
+    }
+    ASSERT_EQ(rows, 1U);
+    const Json params = prepare_core_params(entry.name, data, Json::object());
+    EXPECT_TRUE(params.contains(std::string(entry.primary_key)));
+    EXPECT_TRUE(run_over_frame(entry.name, data, Json::object()).has_value());
+  }
+  EXPECT_EQ(core_family("no_such.method"), nullptr);
+  EXPECT_FALSE(run_over_frame("no_such.method", data, Json::object()).has_value());
 }
 
 // The prepared columns of the robustness and distribution methods reach their tests and sections.
