@@ -1,6 +1,5 @@
 #include "analysis/core_params.hpp"
 
-#include <array>
 #include <future>
 
 #include "analysis/core_family_rows.hpp"
@@ -19,26 +18,6 @@ namespace kovra::engine::analysis {
 using Json = nlohmann::json;
 
 namespace {
-
-// Engine methods whose computation the core holds, and the core method that does it.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kEngineToCore = {{
-    {"metrics.basic", "basic.compute_metrics"},
-    {"metrics.distribution", "distribution.compute"},
-    {"metrics.sessions", "sessions.compute"},
-    {"metrics.monthly_returns", "monthly_returns.compute"},
-    {"advanced.risk_metrics", "risk_metrics.compute"},
-    {"advanced.mfe_mae", "mfe_mae.full"},
-    {"strategy.rolling_win_rate", "rolling.compute"},
-    {"strategy.monthly_autocorrelation", "monthly_autocorr.compute"},
-    {"strategy.frequency_trend", "frequency_trend.compute"},
-    {"strategy.monthly_full", "monthly_full.compute"},
-    {"strategy.drawdown_behavior", "drawdown_behavior.compute"},
-    {"strategy.compounding", "compounding.compute"},
-    {"ps.simulate", "position_sizing.simulate"},
-    {"ps.compare_all", "position_sizing.compare_all"},
-    {"ps.risk_of_ruin", "risk_of_ruin.compute_ror_full"},
-    {"strategy_meta.degradation_warning", "strategy_degradation.warning"},
-}};
 
 template <typename F>
 Json per_trade(const AnalysisData& d, F&& f) {
@@ -302,13 +281,6 @@ void portfolio_master(Json& p, std::string_view, const AnalysisData& d, const Js
 }
 
 }  // namespace series
-
-std::optional<std::string> core_method_for(std::string_view engine_method) {
-  for (const auto& [engine, core] : kEngineToCore) {
-    if (engine == engine_method) return std::string(core);
-  }
-  return std::nullopt;
-}
 
 Json prepare_core_params(std::string_view method, const AnalysisData& d, const Json& caller) {
   Json p = Json::object();

@@ -12,10 +12,6 @@
 
 namespace kovra::engine::analysis {
 
-// The core method that computes an engine method (a core method maps to itself); nullopt when
-// the core has no such computation.
-std::optional<std::string> core_method_for(std::string_view engine_method);
-
 // The caller's own parameters with the selection removed, over the selection's initial balance:
 // the settings the typed runs read.
 nlohmann::json core_settings(const AnalysisData& data, const nlohmann::json& caller_params);

@@ -98,13 +98,16 @@ Outcome stress_test(std::string_view, const AnalysisData& d, const Json&, const 
   return stress_test::run(*request);
 }
 
-Outcome position_sizing(std::string_view method, const AnalysisData& d, const Json& caller,
-                        const Json&) {
+Outcome position_sizing_simulate(std::string_view, const AnalysisData& d, const Json& caller,
+                                 const Json&) {
   if (sends_any(caller, {"lots"})) return std::nullopt;
-  const auto r = position_sizing_request(d, caller);
-  if (method == "position_sizing.simulate") return position_sizing::simulate(r);
-  if (method == "position_sizing.compare_all") return position_sizing::compare_all(r);
-  return std::nullopt;
+  return position_sizing::simulate(position_sizing_request(d, caller));
+}
+
+Outcome position_sizing_compare_all(std::string_view, const AnalysisData& d, const Json& caller,
+                                    const Json&) {
+  if (sends_any(caller, {"lots"})) return std::nullopt;
+  return position_sizing::compare_all(position_sizing_request(d, caller));
 }
 
 Outcome whatif(std::string_view, const AnalysisData& d, const Json& caller, const Json&) {

@@ -1,5 +1,6 @@
 #include <kovra/compute_core.hpp>
 
+#include "analysis/core_families.hpp"
 #include "analysis/core_params.hpp"
 #include "methods/core_bridge.hpp"
 #include "methods/method_groups.hpp"

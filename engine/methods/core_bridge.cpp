@@ -30,7 +30,7 @@ Result<nlohmann::json> core_outcome(kovra::compute::JsonResult outcome) {
 
 Result<nlohmann::json> run_core_on(std::string_view method, const analysis::AnalysisData& data,
                                    const nlohmann::json& caller_params) {
-  const std::string core = analysis::core_method_for(method).value_or(std::string(method));
+  const std::string_view core = analysis::core_method_for(method).value_or(method);
   auto outcome = analysis::run_over_frame(core, data, caller_params);
   if (!outcome) return unavailable(core);
   return core_outcome(std::move(*outcome));

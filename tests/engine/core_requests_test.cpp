@@ -6,6 +6,7 @@
 #include <functional>
 #include <kovra/compute_core.hpp>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,19 +121,32 @@ const std::vector<Selection>& selections() {
 
 // The methods whose families run typed over the frame and scale with the trades only.
 constexpr std::string_view kTypedMethods[] = {
-    "basic.compute_metrics",        "sessions.compute",
-    "monthly_returns.compute",      "distribution.compute",
-    "risk_metrics.compute",         "position_sizing.compare_all",
-    "position_sizing.simulate",     "whatif.run",
-    "equity_control.simulate",      "stress_scenarios.summary",
-    "distribution_plus.summary",    "distribution_plus.qq_plot",
-    "distribution_plus.martingale", "distribution_plus.streak_depth",
-    "robustness.run_suite",         "robustness.walk_forward_plus",
-    "strategy_meta.pbo",            "strategy_degradation.warning",
-    "psychology.summary",           "coach.summary",
-    "coach.optimal_sl",             "coach.optimal_tp",
-    "coach.optimal_holding",        "coach.sl_curve",
-    "coach.symbol_blacklist",       "coach.session_blacklist",
+    "basic.compute_metrics",
+    "sessions.compute",
+    "monthly_returns.compute",
+    "distribution.compute",
+    "risk_metrics.compute",
+    "position_sizing.compare_all",
+    "position_sizing.simulate",
+    "whatif.run",
+    "equity_control.simulate",
+    "stress_scenarios.summary",
+    "distribution_plus.summary",
+    "distribution_plus.qq_plot",
+    "distribution_plus.martingale",
+    "distribution_plus.streak_depth",
+    "robustness.run_suite",
+    "robustness.walk_forward_plus",
+    "strategy_meta.pbo",
+    "strategy_degradation.warning",
+    "psychology.summary",
+    "coach.summary",
+    "coach.optimal_sl",
+    "coach.optimal_tp",
+    "coach.optimal_holding",
+    "coach.sl_curve",
+    "coach.symbol_blacklist",
+    "coach.session_blacklist",
     "coach.entry_cooldown",
 };
 
@@ -319,10 +333,13 @@ TEST(CoreRequests, EveryCoreMethodWithASeriesHasOneFamily) {
   const AnalysisData data = rich_selection(12);
   for (const auto& entry : compute::method_table()) {
     SCOPED_TRACE(std::string(entry.name));
-    std::size_t rows = 0;
+    // A row of the method's own name, else one of its group's prefix.
+    std::size_t own = 0, group = 0;
     for (const CoreFamily& f : core_families()) {
-      rows += f.name == entry.name || (f.name.ends_with('.') && entry.name.starts_with(f.name));
+      own += f.name == entry.name;
+      group += f.name.ends_with('.') && entry.name.starts_with(f.name);
     }
+    const std::size_t rows = own > 0 ? own : group;
     if (entry.primary_key.empty()) {
       EXPECT_EQ(rows, 0U);
       continue;
@@ -332,6 +349,16 @@ TEST(CoreRequests, EveryCoreMethodWithASeriesHasOneFamily) {
     EXPECT_TRUE(params.contains(std::string(entry.primary_key)));
     EXPECT_TRUE(run_over_frame(entry.name, data, Json::object()).has_value());
   }
+  // Each engine name of a core method names one row of one method, and no core method.
+  std::set<std::string_view> engine_names;
+  for (const CoreFamily& f : core_families()) {
+    if (f.engine_name.empty()) continue;
+    EXPECT_FALSE(f.name.ends_with('.')) << f.engine_name;
+    EXPECT_TRUE(engine_names.insert(f.engine_name).second) << f.engine_name;
+    EXPECT_EQ(core_method_for(f.engine_name), f.name);
+    EXPECT_FALSE(compute::dispatch_method(f.engine_name, {{"profit_net", Json::array()}}));
+  }
+  EXPECT_FALSE(core_method_for("basic.compute_metrics").has_value());
   EXPECT_EQ(core_family("no_such.method"), nullptr);
   EXPECT_FALSE(run_over_frame("no_such.method", data, Json::object()).has_value());
 }
