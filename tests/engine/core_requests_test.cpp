@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <kovra/compute_core.hpp>
 #include <limits>
@@ -325,6 +327,38 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
     ASSERT_TRUE(by_json.has_value());
     EXPECT_EQ(outcome_text(*run_over_frame(method, data, caller)), outcome_text(*by_json));
   }
+}
+
+// Over a frame of the reference cases' trades, the Monte Carlo method gives the NumPy reference
+// figures: the frame's road hands the core the very profits, in order.
+TEST(CoreRequests, MonteCarloOverTheFrameGivesTheReferenceFigures) {
+  std::ifstream in(KOVRA_COMPUTE_FIXTURES "/montecarlo/golden.json");
+  const Json golden = Json::parse(in);
+  int cases = 0;
+  for (const Json& c : golden) {
+    Json caller = c["params"];
+    const Json profits = caller["profits"];
+    caller.erase("profits");
+    if (std::any_of(profits.begin(), profits.end(), [](const Json& v) { return v.is_null(); }))
+      continue;  // a stored trade always has a profit
+    SCOPED_TRACE(caller.dump());
+    std::vector<store::TradeRecord> trades;
+    for (std::size_t i = 0; i < profits.size(); ++i) {
+      trades.push_back(trade("acc-a", std::to_string(i + 1),
+                             kStart + static_cast<std::int64_t>(i) * kDay, profits[i].get<double>(),
+                             false));
+    }
+    AnalysisData d;
+    d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(trades));
+    d.initial_balance = caller.value("initial_balance", 10000.0);
+    const auto out = run_over_frame("montecarlo.run_montecarlo", d, caller);
+    ASSERT_TRUE(out && out->has_value());
+    const Json& want = c["result"];
+    EXPECT_EQ(out->value().size(), want.size());
+    for (const auto& [key, value] : want.items()) EXPECT_EQ(out->value()[key], value) << key;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
 }
 
 // Every method of the core's table that reads a data series has exactly one family, whose series
