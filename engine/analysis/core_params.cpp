@@ -262,6 +262,18 @@ void profits_only(Json& p, std::string_view, const AnalysisData& d, const Json&)
   p["profits"] = profit_series(d);
 }
 
+void rolling(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  p["profit_net"] = profit_series(d);
+  p["times"] = Json(close_time_texts(d.frame()));
+}
+
+void drawdown_behavior(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  const store::TradeFrame& f = d.frame();
+  p["profit_net"] = profit_series(d);
+  p["lots"] = per_trade(d, [&f](std::size_t i) { return f.lots[i]; });
+  p["duration_sec"] = json_list<double>(holding_seconds(f));
+}
+
 void profit_and_lots(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   p["profit_net"] = profit_series(d);
   p["lots"] = per_trade(d, [&f = d.frame()](std::size_t i) { return f.lots[i]; });

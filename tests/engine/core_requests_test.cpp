@@ -361,6 +361,21 @@ TEST(CoreRequests, MonteCarloOverTheFrameGivesTheReferenceFigures) {
   EXPECT_GT(cases, 0);
 }
 
+// The rolling win rate labels its points with the trades' close times, and the drawdown behaviour
+// averages their holding times: both come from the frame.
+TEST(CoreRequests, RollingAndDrawdownBehaviourReadTheTradeTimes) {
+  const AnalysisData data = rich_selection();
+  const auto rolling = run_over_frame("rolling.compute", data, {{"window", 10}});
+  ASSERT_TRUE(rolling && rolling->has_value());
+  EXPECT_EQ(rolling->value()["cumulative"][0]["time"], "2024-01-01T09:10:00Z");
+  EXPECT_EQ(rolling->value()["rolling"][0]["time"], "2024-01-04T09:10:00Z");
+  const auto behaviour = run_over_frame("drawdown_behavior.compute", data, Json::object());
+  ASSERT_TRUE(behaviour && behaviour->has_value());
+  // Every trade is held 3 h 0 min 17 s.
+  EXPECT_EQ(behaviour->value()["comparison"]["avg_duration_h"]["in_dd"], 3.0);
+  EXPECT_EQ(behaviour->value()["comparison"]["avg_duration_h"]["outside_dd"], 3.0);
+}
+
 // Every method of the core's table that reads a data series has exactly one family, whose series
 // hold the method's primary key: each is reached from the frame by one road.
 TEST(CoreRequests, EveryCoreMethodWithASeriesHasOneFamily) {
