@@ -1,58 +1,56 @@
 #include "analysis/core_families.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <kovra/compute_core.hpp>
+#include <vector>
 
-#include "analysis/core_family_rows.hpp"
+#include "analysis/core_family_parts.hpp"
 #include "analysis/core_params.hpp"
 
 namespace kovra::engine::analysis {
 
 namespace {
 
-// clang-format off
-constexpr CoreFamily kFamilies[] = {
-    {"basic.compute_metrics",         series::basic,             typed::basic,           "metrics.basic"},
-    {"distribution.compute",          series::distribution,      typed::distribution,    "metrics.distribution"},
-    {"sessions.compute",              series::sessions,          typed::sessions,        "metrics.sessions"},
-    {"monthly_returns.compute",       series::monthly,           typed::monthly_returns, "metrics.monthly_returns"},
-    {"monthly_autocorr.compute",      series::monthly,           nullptr,                "strategy.monthly_autocorrelation"},
-    {"frequency_trend.compute",       series::monthly,           nullptr,                "strategy.frequency_trend"},
-    {"monthly_full.compute",          series::monthly,           nullptr,                "strategy.monthly_full"},
-    {"risk_metrics.compute",          series::risk_metrics,      typed::risk_metrics,    "advanced.risk_metrics"},
-    {"rolling.compute",               series::rolling,           nullptr,                "strategy.rolling_win_rate"},
-    {"drawdown_behavior.compute",     series::drawdown_behavior, nullptr,                "strategy.drawdown_behavior"},
-    {"trader_rating.rating",          series::profit_net_only},
-    {"mfe_mae.full",                  series::excursions,        nullptr,                "advanced.mfe_mae"},
-    {"mfe_mae.",                      series::excursions},
-    {"montecarlo.run_montecarlo",     series::profits_only,      typed::montecarlo},
-    {"risk_of_ruin.compute_ror_full", series::risk_of_ruin,      typed::risk_of_ruin,    "ps.risk_of_ruin"},
-    {"stress_test.run",               series::profit_and_lots,   typed::stress_test},
-    {"position_sizing.simulate",      series::position_sizing,   typed::position_sizing_simulate,    "ps.simulate"},
-    {"position_sizing.compare_all",   series::position_sizing,   typed::position_sizing_compare_all, "ps.compare_all"},
-    {"whatif.run",                    series::whatif,            typed::whatif},
-    {"equity_control.simulate",       series::equity_control,    typed::equity_control},
-    {"compounding.compute",           series::compounding,       typed::compounding,     "strategy.compounding"},
-    {"portfolio_master.search",       series::portfolio_master,  typed::portfolio_master},
-    {"stress_scenarios.",             series::stress_scenarios,  typed::stress_scenarios},
-    {"distribution_plus.",            series::distribution_plus, typed::distribution_plus},
-    {"robustness.run_suite",          series::robustness_suite,  typed::robustness_suite},
-    {"robustness.walk_forward_plus",  series::walk_forward,      typed::walk_forward},
-    {"strategy_meta.pbo",             series::profit_net_only,   typed::pbo},
-    {"strategy_degradation.warning",  series::profit_net_only,   typed::degradation,     "strategy_meta.degradation_warning"},
-    {"psychology.summary",            series::psychology,        typed::psychology},
-    {"coach.",                        series::coach,             typed::coach},
-};
-// clang-format on
+// Every module's rows side by side. A name given twice is a fault of the build: it stops the engine
+// at start rather than letting one row hide the other.
+std::vector<CoreFamily> joined_families() {
+  std::vector<CoreFamily> all;
+#define KOVRA_CORE_FAMILIES(module) \
+  for (const CoreFamily& row : module##_core_families()) all.push_back(row);
+#include "analysis/core_family_list.inc"
+#undef KOVRA_CORE_FAMILIES
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const bool twice = all[i].name == all[j].name ||
+                         (!all[i].engine_name.empty() && all[i].engine_name == all[j].engine_name);
+      if (twice) {
+        std::fprintf(stderr, "duplicate core family %.*s\n", static_cast<int>(all[i].name.size()),
+                     all[i].name.data());
+        std::abort();
+      }
+    }
+  }
+  return all;
+}
+
+const std::vector<CoreFamily>& families() {
+  static const std::vector<CoreFamily> all = joined_families();
+  return all;
+}
+
+// Joined while the program starts, so a twin stops it before any call.
+[[maybe_unused]] const bool kJoinedAtStart = !families().empty();
 
 bool is_prefix(std::string_view name) { return !name.empty() && name.back() == '.'; }
 
 }  // namespace
 
-std::span<const CoreFamily> core_families() { return kFamilies; }
+std::span<const CoreFamily> core_families() { return families(); }
 
 const CoreFamily* core_family(std::string_view method) {
   const CoreFamily* group = nullptr;
-  for (const CoreFamily& f : kFamilies) {
+  for (const CoreFamily& f : families()) {
     if (f.name == method) return &f;
     if (is_prefix(f.name) && method.starts_with(f.name)) group = &f;
   }
@@ -60,7 +58,7 @@ const CoreFamily* core_family(std::string_view method) {
 }
 
 std::optional<std::string_view> core_method_for(std::string_view engine_method) {
-  for (const CoreFamily& f : kFamilies) {
+  for (const CoreFamily& f : families()) {
     if (!f.engine_name.empty() && f.engine_name == engine_method) return f.name;
   }
   return std::nullopt;

@@ -37,8 +37,8 @@ TEST(MethodTable, TheFullTableBuildsWithEachGroupsRows) {
   const methods::MethodTable table = methods::build_method_table();
   for (const char* name :
        {"system.ping", "accounts.list", "imports.run", "trades.list", "projects.list",
-        "metrics.basic", "packs.core", "computecore.snapshot_params", "tasks.run",
-        "reports.render", "notes.list", "backup.list", "calendar.daily_pnl"}) {
+        "metrics.basic", "packs.core", "computecore.snapshot_params", "tasks.run", "reports.render",
+        "notes.list", "backup.list", "calendar.daily_pnl"}) {
     EXPECT_NE(table.find(name), nullptr) << name;
   }
   EXPECT_EQ(table.find("system.ping")->lane, methods::Lane::Inline);
@@ -65,8 +65,9 @@ std::vector<Forward> manifest_forwards() {
     for (const json& c : manifest.at("commands")) {
       const auto f = c.find("forward");
       if (f == c.end() || !f->is_object() || !f->contains("method")) continue;
+      const auto built = c.find("built");
       out.push_back({c.value("name", std::string()), f->at("method").get<std::string>(),
-                     c.value("built", true)});
+                     built == c.end() || *built != false});
     }
   }
   return out;
@@ -86,7 +87,8 @@ TEST(MethodTable, EveryForwardedMethodIsAnsweredUnlessItsCommandIsNotBuilt) {
   for (const Forward& f : forwards) {
     if (!f.built) continue;
     EXPECT_TRUE(table.find(f.method) != nullptr || core_answers(f.method))
-        << f.command << " forwards to " << f.method << ", which neither the engine nor the core answers";
+        << f.command << " forwards to " << f.method
+        << ", which neither the engine nor the core answers";
   }
 }
 
