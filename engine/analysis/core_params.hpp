@@ -1,5 +1,6 @@
-// Parameters for a compute-core method, prepared from stored trades so that the engine and
-// the in-process road compute from the same data series.
+// The JSON parameters of a compute-core method over a selection: its family's data series, for the
+// in-process engine call ("computecore.snapshot_params") and for callers who send series of their
+// own, which replace the frame's.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -11,15 +12,12 @@
 
 namespace kovra::engine::analysis {
 
-// The core method that computes an engine method (a core method maps to itself); nullopt when
-// the core has no such computation.
-std::optional<std::string> core_method_for(std::string_view engine_method);
-
 // The caller's own parameters with the selection removed, over the selection's initial balance:
-// the settings part of prepare_core_params, for roads that hand the series over typed.
+// the settings the typed runs read.
 nlohmann::json core_settings(const AnalysisData& data, const nlohmann::json& caller_params);
 
-// The caller's own parameters (selection removed) plus the data series `core_method` reads.
+// The caller's own parameters (selection removed) over the data series `core_method` reads; only
+// the settings when the core has no such method.
 nlohmann::json prepare_core_params(std::string_view core_method, const AnalysisData& data,
                                    const nlohmann::json& caller_params);
 

@@ -3,16 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <kovra/parallel.hpp>
-#include <kovra/risk_of_ruin_request.hpp>
 #include <kovra/stats.hpp>
-#include <kovra/stress_test_request.hpp>
 #include <limits>
 #include <map>
 #include <span>
 #include <type_traits>
 #include <unordered_map>
 
-#include "analysis/core_params.hpp"
 #include "analysis/core_series.hpp"
 #include "analysis/core_trade_columns.hpp"
 #include "analysis/instrument.hpp"
@@ -168,6 +165,31 @@ RiskRequest risk_request(const AnalysisData& d) {
   return out;
 }
 
+compute::montecarlo::Request montecarlo_request(const AnalysisData& d) {
+  compute::montecarlo::Request r;
+  r.profits = d.frame().profit_net;
+  return r;
+}
+
+compute::stress_test::Request stress_test_request(const AnalysisData& d) {
+  compute::stress_test::Request r;
+  r.profit_net = d.frame().profit_net;
+  r.lots = std::span<const double>(d.frame().lots);
+  return r;
+}
+
+RuinRequest risk_of_ruin_request(const AnalysisData& d) {
+  const store::TradeFrame& f = d.frame();
+  RuinRequest out;
+  out.r_multiples.resize(f.size());
+  fill_rows(f.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) out.r_multiples[i] = figure_or_nan(r_multiple(f, i));
+  });
+  out.request.profit_net = f.profit_net;
+  out.request.r_multiple = std::span<const double>(out.r_multiples);
+  return out;
+}
+
 namespace {
 
 const nlohmann::json* caller_member(const nlohmann::json& caller, const char* key) {
@@ -281,180 +303,6 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
     r.scenario = s->get<std::string>();
   }
   return out;
-}
-
-namespace {
-
-// The request with the caller's settings read into it, then the method on it; a settings error is
-// the outcome.
-template <class Owned, class Read, class Run>
-compute::JsonResult with_settings(Owned owned, Read&& read, const nlohmann::json& settings,
-                                  Run&& run) {
-  auto request = read(std::move(owned.request), settings);
-  if (!request) return compute::JsonResult(std::move(request).take_error());
-  owned.request = std::move(*request);
-  return run(owned.request);
-}
-
-// The analyses of the stored trades that take settings: the distribution, robustness,
-// walk-forward, behaviour, overfitting and degradation methods.
-template <class SendsAny>
-std::optional<compute::JsonResult> run_typed_analysis(std::string_view method,
-                                                      const AnalysisData& d,
-                                                      const nlohmann::json& settings,
-                                                      SendsAny&& sends_any) {
-  using namespace compute;
-  if (method.substr(0, 18) == "distribution_plus.") {
-    if (sends_any({"duration_sec", "lots", "open_hour", "open_minute", "r_multiple", "sl_pips",
-                   "tp_pips", "wait_hours"}))
-      return std::nullopt;
-    auto r = distribution_plus_request(d);
-    r.request = distribution_plus::with_options(std::move(r.request), settings);
-    const std::string_view name = method.substr(18);
-    if (name == "summary") return distribution_plus::summary(r);
-    if (name == "qq_plot") return distribution_plus::qq_plot(r);
-    if (name == "lift_curve") return distribution_plus::lift_curve(r);
-    if (name == "streak_depth") return distribution_plus::streak_depth(r);
-    if (name == "normality_test") return distribution_plus::normality_test(r);
-    if (name == "transition_matrix") return distribution_plus::transition_matrix(r);
-    if (name == "martingale") return distribution_plus::martingale(r);
-    return std::nullopt;
-  }
-  if (method == "robustness.run_suite") {
-    if (sends_any({"lots", "pip_value_per_lot", "commission", "open_time_hour"}))
-      return std::nullopt;
-    return with_settings(
-        robustness_request(d),
-        [](auto r, const nlohmann::json& s) { return robustness::with_options(std::move(r), s); },
-        settings, [](const auto& r) { return robustness::run_suite(r); });
-  }
-  if (method == "robustness.walk_forward_plus") {
-    if (sends_any({"close_time_iso"})) return std::nullopt;
-    return with_settings(
-        walk_forward_request(d),
-        [](auto r, const nlohmann::json& s) { return walkforward::with_options(std::move(r), s); },
-        settings, [](const auto& r) { return walkforward::walk_forward_plus(r); });
-  }
-  if (method == "psychology.summary") {
-    if (sends_any({"lots", "duration_sec", "gap_minutes", "open_hour", "open_weekday", "open_dom",
-                   "intraday_idx"}))
-      return std::nullopt;
-    return with_settings(
-        psychology_request(d),
-        [](auto r, const nlohmann::json& s) { return psychology::with_options(std::move(r), s); },
-        settings, [](const auto& r) { return psychology::compute(r); });
-  }
-  if (method.substr(0, 6) == "coach.") {
-    if (sends_any({"lots", "duration_sec", "gap_minutes", "symbol", "open_hour"}))
-      return std::nullopt;
-    auto r = coach_request(d);
-    std::vector<double> candidates;
-    auto request = coach::with_options(method, std::move(r.request), settings, candidates);
-    if (!request) return JsonResult(std::move(request).take_error());
-    r.request = std::move(*request);
-    const std::string_view name = method.substr(6);
-    if (name == "summary") return coach::summary(r);
-    if (name == "optimal_sl") return coach::optimal_sl(r);
-    if (name == "optimal_tp") return coach::optimal_tp(r);
-    if (name == "optimal_holding") return coach::optimal_holding(r);
-    if (name == "sl_curve") return coach::sl_curve(r);
-    if (name == "symbol_blacklist") return coach::symbol_blacklist(r);
-    if (name == "session_blacklist") return coach::session_blacklist(r);
-    if (name == "entry_cooldown") return coach::entry_cooldown(r);
-    return std::nullopt;
-  }
-  if (method == "strategy_meta.pbo") {
-    auto request = strategy_meta::with_options(pbo_request(d), settings);
-    if (!request) return JsonResult(std::move(request).take_error());
-    return strategy_meta::pbo(*request);
-  }
-  if (method == "strategy_degradation.warning") {
-    auto request = strategy_degradation::with_options(degradation_request(d), settings);
-    if (!request) return JsonResult(std::move(request).take_error());
-    return strategy_degradation::warning(*request);
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<compute::JsonResult> run_typed_simulation(std::string_view method,
-                                                        const AnalysisData& d,
-                                                        const nlohmann::json& caller) {
-  const store::TradeFrame& f = d.frame();
-  const nlohmann::json settings = core_settings(d, caller);
-  if (method == "montecarlo.run_montecarlo") {
-    compute::montecarlo::Request r;
-    r.profits = f.profit_net;
-    return compute::montecarlo::run(compute::montecarlo::with_options(std::move(r), settings));
-  }
-  if (method == "risk_of_ruin.compute_ror_full") {
-    if (settings.contains("r_multiple")) return std::nullopt;
-    std::vector<double> r_multiples(f.size());
-    fill_rows(f.size(), [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) r_multiples[i] = figure_or_nan(r_multiple(f, i));
-    });
-    compute::risk_of_ruin::Request r;
-    r.profit_net = f.profit_net;
-    r.r_multiple = std::span<const double>(r_multiples);
-    auto request = compute::risk_of_ruin::with_options(std::move(r), settings);
-    if (!request) return compute::JsonResult(std::move(request).take_error());
-    return compute::risk_of_ruin::compute(*request);
-  }
-  if (method == "stress_test.run") {
-    if (settings.contains("lots")) return std::nullopt;
-    compute::stress_test::Request r;
-    r.profit_net = f.profit_net;
-    r.lots = std::span<const double>(f.lots);
-    auto request = compute::stress_test::with_options(std::move(r), settings);
-    if (!request) return compute::JsonResult(std::move(request).take_error());
-    return compute::stress_test::run(*request);
-  }
-  // The sizing, what-if, equity and scenario methods: a series of the caller's own in place of
-  // the frame's goes the JSON road, where it replaces the frame's column.
-  const auto sends_any = [&](std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
-      if (caller_member(caller, k) != nullptr) return true;
-    return false;
-  };
-  using namespace compute;
-  if (method == "position_sizing.simulate" || method == "position_sizing.compare_all") {
-    if (sends_any({"lots"})) return std::nullopt;
-    const auto r = position_sizing_request(d, caller);
-    return method == "position_sizing.simulate" ? position_sizing::simulate(r)
-                                                : position_sizing::compare_all(r);
-  }
-  if (method == "whatif.run") {
-    if (sends_any({"open_hour", "close_weekday", "close_month", "side"})) return std::nullopt;
-    return whatif::run(whatif_request(d, caller));
-  }
-  if (method == "equity_control.simulate") {
-    if (sends_any({"close_day", "close_month", "elapsed_years"})) return std::nullopt;
-    return equity_control::simulate(equity_control_request(d, caller));
-  }
-  if (method == "compounding.compute") {
-    if (sends_any({"lots", "close_times"})) return std::nullopt;
-    return compounding::compute(compounding_request(d, caller));
-  }
-  if (method == "portfolio_master.search") {
-    if (sends_any({"account_ids", "daily_returns_matrix", "account_balances", "account_stats"}))
-      return std::nullopt;
-    return portfolio_master::search(portfolio_master_request(d, caller));
-  }
-  if (method.substr(0, 17) == "stress_scenarios.") {
-    if (sends_any({"symbol", "lots", "commission", "daily_pnl", "daily_pnl_by_symbol"}))
-      return std::nullopt;
-    const auto r = stress_scenarios_request(d, caller);
-    const std::string_view name = method.substr(17);
-    if (name == "summary") return stress_scenarios::summary(r);
-    if (name == "replay_one") return stress_scenarios::replay_one(r);
-    if (name == "replay_all") return stress_scenarios::replay_all(r);
-    if (name == "correlation_breakdown") return stress_scenarios::correlation_breakdown(r);
-    if (name == "margin_call") return stress_scenarios::margin_call(r);
-    if (name == "liquidity_drought") return stress_scenarios::liquidity_drought(r);
-  }
-  if (auto result = run_typed_analysis(method, d, settings, sends_any)) return result;
-  return std::nullopt;
 }
 
 DistributionPlusRequest distribution_plus_request(const AnalysisData& d) {

@@ -1,6 +1,6 @@
-// Typed compute-core requests filled from a selection's trade frame: the same values the JSON
-// parameters of prepare_core_params carry, handed over without writing and reading them as JSON.
-// Where the core reads columns in place, the frame's own columns are handed over.
+// Typed compute-core requests filled from a selection's trade frame, each family's input handed
+// over without writing and reading it as JSON. Where the core reads columns in place, the frame's
+// own columns are handed over.
 #pragma once
 
 #include <kovra/basic_request.hpp>
@@ -13,11 +13,13 @@
 #include <kovra/position_sizing_request.hpp>
 #include <kovra/psychology_request.hpp>
 #include <kovra/risk_metrics_request.hpp>
+#include <kovra/risk_of_ruin_request.hpp>
 #include <kovra/robustness_request.hpp>
 #include <kovra/sessions_request.hpp>
 #include <kovra/strategy_degradation_request.hpp>
 #include <kovra/strategy_meta_request.hpp>
 #include <kovra/stress_scenarios_request.hpp>
+#include <kovra/stress_test_request.hpp>
 #include <kovra/walkforward_request.hpp>
 #include <kovra/whatif_request.hpp>
 #include <optional>
@@ -61,6 +63,9 @@ struct RiskColumns {
   std::vector<std::int64_t> close_ns;
 };
 
+struct RuinColumns {
+  std::vector<double> r_multiples;  // NaN where a trade has none
+};
 struct SizingColumns {};
 struct WhatIfColumns {
   std::vector<std::int64_t> open_hour, close_weekday, close_month;
@@ -105,6 +110,7 @@ using DistributionRequest = OwnedRequest<compute::distribution::Request, Distrib
 using RiskRequest = OwnedRequest<compute::risk_metrics::Request, RiskColumns>;
 using SessionsRequest = OwnedRequest<compute::sessions::Request, SessionColumns>;
 using MonthlyRequest = OwnedRequest<compute::monthly::Request, MonthlyColumns>;
+using RuinRequest = OwnedRequest<compute::risk_of_ruin::Request, RuinColumns>;
 using SizingRequest = OwnedRequest<compute::position_sizing::Request, SizingColumns>;
 using WhatIfRequest = OwnedRequest<compute::whatif::Request, WhatIfColumns>;
 using EquityRequest = OwnedRequest<compute::equity_control::Request, EquityColumns>;
@@ -134,14 +140,10 @@ WhatIfRequest whatif_request(const AnalysisData& data, const nlohmann::json& cal
 EquityRequest equity_control_request(const AnalysisData& data, const nlohmann::json& caller);
 StressRequest stress_scenarios_request(const AnalysisData& data, const nlohmann::json& caller);
 
-// The simulations and the analyses that take settings (distribution, robustness, walk-forward,
-// psychology, coach, overfitting and degradation) over the selection's columns, with the caller's
-// settings read as the JSON method reads them: the same outcome as the method on
-// prepare_core_params. nullopt for a method without a typed road here, or when the caller sends a
-// series of its own to use instead.
-std::optional<compute::JsonResult> run_typed_simulation(std::string_view core_method,
-                                                        const AnalysisData& data,
-                                                        const nlohmann::json& caller);
+// The frame's own columns (Monte Carlo, the stress test) or with the R multiples beside them.
+compute::montecarlo::Request montecarlo_request(const AnalysisData& data);
+compute::stress_test::Request stress_test_request(const AnalysisData& data);
+RuinRequest risk_of_ruin_request(const AnalysisData& data);
 // The columns of every "distribution_plus.*" method (each reads the ones it needs).
 DistributionPlusRequest distribution_plus_request(const AnalysisData& data);
 RobustnessRequest robustness_request(const AnalysisData& data);

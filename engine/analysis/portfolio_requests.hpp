@@ -1,6 +1,5 @@
 // Typed requests of the compounding comparison and the portfolio search, filled from a
-// selection's trade frame: the values prepare_core_params writes for them, handed over as they
-// are.
+// selection's trade frame, and the JSON series of the same values.
 #pragma once
 
 #include <kovra/compounding_request.hpp>

@@ -1,6 +1,5 @@
-#include "methods/accounts_methods.hpp"
-
 #include "common/text.hpp"
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/accounts.hpp"
@@ -74,12 +73,11 @@ Result<Json> list(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_accounts_methods(MethodTable& table) {
-  table.add("accounts.create", create);
-  table.add("accounts.update", update);
-  table.add("accounts.archive", archive);
-  table.add("accounts.delete", remove);
-  table.add("accounts.list", list);
+MethodRows accounts_method_rows() {
+  return {
+      {"accounts.create", create}, {"accounts.update", update}, {"accounts.archive", archive},
+      {"accounts.delete", remove}, {"accounts.list", list},
+  };
 }
 
 }  // namespace kovra::engine::methods

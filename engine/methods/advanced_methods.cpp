@@ -1,10 +1,10 @@
-#include "methods/advanced_methods.hpp"
-
 #include <kovra/distribution_plus_request.hpp>
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/core_requests.hpp"
 #include "methods/core_bridge.hpp"
+#include "methods/method_groups.hpp"
+#include "methods/over_selection.hpp"
 #include "methods/params.hpp"
 
 namespace kovra::engine::methods {
@@ -15,8 +15,7 @@ namespace dp = kovra::compute::distribution_plus;
 
 // Replays the selection's trades with each stop-loss distance (pips) the caller lists; the core
 // checks the list (present, numbers in range, bounded length).
-Result<Json> sl_simulation(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+Result<Json> sl_simulation(const analysis::AnalysisData& data, const Json& p) {
   Json settings = Json::object();
   if (p.contains("sl_pips_test") && !p["sl_pips_test"].is_null())
     settings["sl_pips_test"] = p["sl_pips_test"];
@@ -43,12 +42,15 @@ Status reshape_over_r(Json& out, std::span<const double> r_multiples) {
 
 // The extended distribution of the selection's trades on the profit or the R basis: the core's
 // summary with the streak statistics also under the names the page reads.
-Result<Json> distribution_plus(MethodContext& ctx, const Json& p) {
+Result<std::string> distribution_basis(const Json& p) {
   KOVRA_TRY(const auto by_given, optional_text(p, "by"));
-  const std::string by = by_given.value_or("profit");
+  std::string by = by_given.value_or("profit");
   if (by != "profit" && by != "r_multiple")
     return invalid_params("by must be \"profit\" or \"r_multiple\"");
-  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+  return by;
+}
+
+Result<Json> distribution_plus(const analysis::AnalysisData& data, const std::string& by) {
   const analysis::DistributionPlusRequest request = analysis::distribution_plus_request(data);
   KOVRA_TRY(Json out, core_outcome(dp::summary(request)));
   if (by == "r_multiple") KOVRA_TRY_VOID(reshape_over_r(out, request.r_multiples));
@@ -62,9 +64,11 @@ Result<Json> distribution_plus(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_advanced_methods(MethodTable& table) {
-  table.add("advanced.distribution_plus", distribution_plus);
-  table.add("advanced.sl_simulation", sl_simulation);
+MethodRows advanced_method_rows() {
+  return {
+      {"advanced.distribution_plus", over_selection(distribution_basis, distribution_plus)},
+      {"advanced.sl_simulation", over_selection(sl_simulation)},
+  };
 }
 
 }  // namespace kovra::engine::methods

@@ -113,7 +113,7 @@ Result<Json> risk_of(const analysis::AnalysisData& data) {
 }
 
 Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
-  auto full = run_core_on("mfe_mae.full", data, Json::object());
+  auto full = run_core_on("advanced.mfe_mae", data, Json::object());
   if (!full) return full;
   const store::TradeFrame& f = data.frame();
   std::size_t covered = 0;

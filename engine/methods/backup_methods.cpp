@@ -1,6 +1,6 @@
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
-#include "methods/workspace_methods.hpp"
 #include "store/backups.hpp"
 
 namespace kovra::engine::methods {
@@ -34,11 +34,13 @@ Result<Json> restore(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_backup_methods(MethodTable& table) {
-  table.add("backup.create", create);
-  table.add("backup.list", list);
-  table.add("backup.delete", remove);
-  table.add("backup.restore", restore);
+MethodRows backup_method_rows() {
+  return {
+      {"backup.create", create},
+      {"backup.list", list},
+      {"backup.delete", remove},
+      {"backup.restore", restore},
+  };
 }
 
 }  // namespace kovra::engine::methods

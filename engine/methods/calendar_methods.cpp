@@ -2,9 +2,10 @@
 #include "analysis/anomalies.hpp"
 #include "analysis/calendar.hpp"
 #include "common/time_text.hpp"
+#include "methods/method_groups.hpp"
+#include "methods/over_selection.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
-#include "methods/workspace_methods.hpp"
 #include "store/calendar_events.hpp"
 
 namespace kovra::engine::methods {
@@ -32,28 +33,38 @@ Result<std::optional<int>> optional_int(const Json& p, const char* key, int min,
   return std::optional<int>(static_cast<int>(v));
 }
 
-Result<Json> daily_pnl(MethodContext& ctx, const Json& p) {
+struct Month {
+  std::optional<int> year, month;
+};
+
+Result<Month> month_of(const Json& p) {
   KOVRA_TRY(auto year, optional_int(p, "year", 1970, 9999));
   KOVRA_TRY(auto month, optional_int(p, "month", 1, 12));
   if (year.has_value() != month.has_value()) {
     return invalid_params("year and month must be given together");
   }
-  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
-  KOVRA_TRY(auto offsets, day_offsets(ctx, data.selection.account_ids));
-  return analysis::calendar_daily(data.frame(), offsets, year, month);
+  return Month{year, month};
 }
 
-Result<Json> day_trades(MethodContext& ctx, const Json& p) {
+Result<Json> daily_pnl(MethodContext& ctx, const analysis::AnalysisData& data, const Month& m) {
+  KOVRA_TRY(auto offsets, day_offsets(ctx, data.selection.account_ids));
+  return analysis::calendar_daily(data.frame(), offsets, m.year, m.month);
+}
+
+Result<std::int64_t> day_of(const Json& p) {
   KOVRA_TRY(auto date, required_text(p, "date"));
   const auto start = date.size() >= 10 ? parse_date_start(date) : std::nullopt;
   if (!start) return invalid_params("date must be a date YYYY-MM-DD");
-  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
-  KOVRA_TRY(auto offsets, day_offsets(ctx, data.selection.account_ids));
-  return analysis::calendar_day_trades(data.frame(), offsets, epoch_day(*start));
+  return epoch_day(*start);
 }
 
-Result<Json> events(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
+Result<Json> day_trades(MethodContext& ctx, const analysis::AnalysisData& data,
+                        const std::int64_t& day) {
+  KOVRA_TRY(auto offsets, day_offsets(ctx, data.selection.account_ids));
+  return analysis::calendar_day_trades(data.frame(), offsets, day);
+}
+
+Result<Json> events(MethodContext& ctx, const analysis::AnalysisData& data, const Json&) {
   KOVRA_TRY(auto offsets, day_offsets(ctx, data.selection.account_ids));
   KOVRA_TRY(auto conn, connect(ctx));
   KOVRA_TRY(auto list, store::list_calendar_events(conn.db()));
@@ -75,25 +86,30 @@ Result<Json> delete_event(MethodContext& ctx, const Json& p) {
   });
 }
 
-Result<Json> anomalies(MethodContext& ctx, const Json& p) {
+Result<analysis::AnomalyThresholds> thresholds(const Json& p) {
   analysis::AnomalyThresholds t;
   KOVRA_TRY(t.iqr_k, number(p, "iqr_k", 1.5, 0.0, 1000.0));
   KOVRA_TRY(t.zscore_threshold, number(p, "zscore_threshold", 3.0, 0.0, 1000.0));
   KOVRA_TRY(t.size_multiplier, number(p, "size_multiplier", 5.0, 1e-9, 1e6));
   KOVRA_TRY(t.duration_multiplier, number(p, "duration_multiplier", 5.0, 1e-9, 1e6));
-  KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
+  return t;
+}
+
+Result<Json> anomalies(const analysis::AnalysisData& data, const analysis::AnomalyThresholds& t) {
   return analysis::detect_anomalies(data.frame(), t);
 }
 
 }  // namespace
 
-void add_calendar_methods(MethodTable& table) {
-  table.add("calendar.daily_pnl", daily_pnl);
-  table.add("calendar.day_trades", day_trades);
-  table.add("calendar.events", events);
-  table.add("calendar.add_event", add_event);
-  table.add("calendar.delete_event", delete_event);
-  table.add("anomaly.detect", anomalies);
+MethodRows calendar_method_rows() {
+  return {
+      {"calendar.daily_pnl", over_selection(month_of, daily_pnl)},
+      {"calendar.day_trades", over_selection(day_of, day_trades)},
+      {"calendar.events", over_selection(events)},
+      {"calendar.add_event", add_event},
+      {"calendar.delete_event", delete_event},
+      {"anomaly.detect", over_selection(thresholds, anomalies)},
+  };
 }
 
 }  // namespace kovra::engine::methods

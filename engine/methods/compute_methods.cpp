@@ -1,10 +1,9 @@
-#include "methods/compute_methods.hpp"
-
 #include <kovra/compute_core.hpp>
 
+#include "analysis/core_families.hpp"
 #include "analysis/core_params.hpp"
-#include "analysis/core_requests.hpp"
 #include "methods/core_bridge.hpp"
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 
 namespace kovra::engine::methods {
@@ -66,24 +65,26 @@ Result<Json> run_method(MethodContext& ctx, const std::string& name, const Json&
   KOVRA_TRY(const CoreCall call, core_call(name, caller));
   if (call.carries_series) return run_core(call.core, caller);
   KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, caller));
-  if (auto typed = analysis::run_typed_simulation(call.core, data, caller)) {
-    return core_outcome(std::move(*typed));
-  }
-  return run_core(call.core, analysis::prepare_core_params(call.core, data, caller));
+  return run_core_on(call.core, data, caller);
 }
 
 }  // namespace
 
-void add_compute_methods(MethodTable& table) {
-  table.add("computecore.snapshot_params", snapshot_params);
-  // An engine name of a core method that no other module answers.
-  table.add("strategy.compounding", [](MethodContext& ctx, const Json& p) {
-    return run_method(ctx, "strategy.compounding", p);
-  });
+MethodRows compute_method_rows() {
+  MethodRows rows = {
+      {"computecore.snapshot_params", snapshot_params},
+      // An engine name of a core method that no other module answers.
+      {"strategy.compounding",
+       [](MethodContext& ctx, const Json& p) {
+         return run_method(ctx, "strategy.compounding", p);
+       }},
+  };
   for (const auto& e : kovra::compute::method_table()) {
-    const std::string name(e.name);
-    table.add(name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); });
+    std::string name(e.name);
+    rows.push_back(
+        {name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); }});
   }
+  return rows;
 }
 
 }  // namespace kovra::engine::methods

@@ -2,17 +2,24 @@
 
 #include <kovra/compute_core.hpp>
 
+#include "analysis/core_families.hpp"
 #include "analysis/core_params.hpp"
 
 namespace kovra::engine::methods {
 
+namespace {
+
+Failure unavailable(std::string_view core_method) {
+  return make_failure(
+      FailureCode::ComputeUnavailable,
+      "compute core cannot answer " + std::string(core_method) + " with these parameters");
+}
+
+}  // namespace
+
 Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::json& params) {
   auto outcome = kovra::compute::dispatch_method(core_method, params);
-  if (!outcome) {
-    return make_failure(
-        FailureCode::ComputeUnavailable,
-        "compute core cannot answer " + std::string(core_method) + " with these parameters");
-  }
+  if (!outcome) return unavailable(core_method);
   return core_outcome(std::move(*outcome));
 }
 
@@ -21,9 +28,12 @@ Result<nlohmann::json> core_outcome(kovra::compute::JsonResult outcome) {
   return std::move(outcome).value();
 }
 
-Result<nlohmann::json> run_core_on(std::string_view core_method, const analysis::AnalysisData& data,
+Result<nlohmann::json> run_core_on(std::string_view method, const analysis::AnalysisData& data,
                                    const nlohmann::json& caller_params) {
-  return run_core(core_method, analysis::prepare_core_params(core_method, data, caller_params));
+  const std::string_view core = analysis::core_method_for(method).value_or(method);
+  auto outcome = analysis::run_over_frame(core, data, caller_params);
+  if (!outcome) return unavailable(core);
+  return core_outcome(std::move(*outcome));
 }
 
 }  // namespace kovra::engine::methods

@@ -16,7 +16,8 @@ Result<nlohmann::json> core_outcome(kovra::compute::JsonResult outcome);
 // Runs a core method on parameters that already carry its data series.
 Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::json& params);
 
-// Prepares the method's series from `data` and runs it.
+// Runs a core method, or the core method of an engine name, over the selection `data`: its family's
+// input built from the trade frame, with the caller's settings.
 Result<nlohmann::json> run_core_on(std::string_view core_method, const analysis::AnalysisData& data,
                                    const nlohmann::json& caller_params);
 

@@ -1,5 +1,3 @@
-#include "methods/imports_methods.hpp"
-
 #include <filesystem>
 
 #include "common/ids.hpp"
@@ -9,6 +7,7 @@
 #include "imports/file_bytes.hpp"
 #include "imports/sample_data.hpp"
 #include "imports/store_report.hpp"
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/imports.hpp"
@@ -133,14 +132,16 @@ Result<Json> undo(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_imports_methods(MethodTable& table) {
-  table.add("parsers.detect", detect);
-  table.add("imports.run", run);
-  table.add("imports.repair_preview", repair_preview);
-  table.add("imports.run_repaired_csv", run_repaired_csv);
-  table.add("imports.create_sample_data", create_sample);
-  table.add("imports.list", list);
-  table.add("imports.undo", undo);
+MethodRows imports_method_rows() {
+  return {
+      {"parsers.detect", detect},
+      {"imports.run", run},
+      {"imports.repair_preview", repair_preview},
+      {"imports.run_repaired_csv", run_repaired_csv},
+      {"imports.create_sample_data", create_sample},
+      {"imports.list", list},
+      {"imports.undo", undo},
+  };
 }
 
 }  // namespace kovra::engine::methods

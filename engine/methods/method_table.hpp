@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/result.hpp"
 #include "methods/method_context.hpp"
@@ -26,6 +27,14 @@ struct MethodEntry {
   Lane lane = Lane::Worker;
 };
 
+// One method of a group: its name, its handler and its lane.
+struct MethodRow {
+  std::string name;
+  Handler handler;
+  Lane lane = Lane::Worker;
+};
+using MethodRows = std::vector<MethodRow>;
+
 class MethodTable {
  public:
   // Each method module adds its own rows; a name added twice is a build fault of the table,
@@ -38,11 +47,16 @@ class MethodTable {
       std::abort();
     }
   }
+  void add(MethodRows rows) {
+    for (auto& row : rows) add(std::move(row.name), std::move(row.handler), row.lane);
+  }
   const MethodEntry* find(std::string_view name) const {
     auto it = entries_.find(std::string(name));
     return it == entries_.end() ? nullptr : &it->second;
   }
   std::size_t size() const { return entries_.size(); }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
 
  private:
   std::unordered_map<std::string, MethodEntry> entries_;

@@ -1,6 +1,6 @@
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
-#include "methods/workspace_methods.hpp"
 #include "store/notes.hpp"
 
 namespace kovra::engine::methods {
@@ -52,13 +52,11 @@ Result<Json> templates(MethodContext& ctx, const Json&) {
 
 }  // namespace
 
-void add_notes_methods(MethodTable& table) {
-  table.add("notes.create", create);
-  table.add("notes.list", list);
-  table.add("notes.get", get);
-  table.add("notes.update", update);
-  table.add("notes.delete", remove);
-  table.add("notes.templates", templates);
+MethodRows notes_method_rows() {
+  return {
+      {"notes.create", create}, {"notes.list", list},     {"notes.get", get},
+      {"notes.update", update}, {"notes.delete", remove}, {"notes.templates", templates},
+  };
 }
 
 }  // namespace kovra::engine::methods

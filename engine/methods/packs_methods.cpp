@@ -10,17 +10,17 @@
 #include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
-#include "methods/analysis_methods.hpp"
 #include "methods/analysis_parts.hpp"
 #include "methods/core_bridge.hpp"
+#include "methods/method_groups.hpp"
+#include "methods/over_selection.hpp"
 #include "methods/params.hpp"
 
 namespace kovra::engine::methods {
 
 namespace {
 
-Result<Json> core_pack(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(const analysis::AnalysisData d, analysis::load_analysis_data(ctx, p));
+Result<Json> core_pack(const analysis::AnalysisData& d, const Json&) {
   // The members are independent computations over one read-only trade frame.
   auto sessions = std::async(std::launch::async, [&d] { return sessions_of(d); });
   auto monthly = std::async(std::launch::async, [&d] { return monthly_of(d); });
@@ -44,8 +44,7 @@ Result<Json> core_pack(MethodContext& ctx, const Json& p) {
               {"initial_balance", d.initial_balance}};
 }
 
-Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(const analysis::AnalysisData d, analysis::load_analysis_data(ctx, p));
+Result<Json> risk_pack(const analysis::AnalysisData& d, const Json&) {
   auto mfe_mae = std::async(std::launch::async, [&d] { return mfe_mae_of(d); });
   auto advanced = risk_of(d);
   auto excursions = mfe_mae.get();
@@ -56,13 +55,11 @@ Result<Json> risk_pack(MethodContext& ctx, const Json& p) {
               {"trade_count", d.frame().size()}};
 }
 
-Result<Json> daily(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+Result<Json> daily(const analysis::AnalysisData& data, const Json&) {
   return analysis::daily_pack(data);
 }
 
-Result<Json> strategy(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+Result<Json> strategy(const analysis::AnalysisData& data, const Json&) {
   return analysis::strategy_pack(data);
 }
 
@@ -149,12 +146,14 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_packs_methods(MethodTable& table) {
-  table.add("packs.core", core_pack);
-  table.add("packs.risk", risk_pack);
-  table.add("packs.daily", daily);
-  table.add("packs.strategy", strategy);
-  table.add("packs.portfolio", portfolio);
+MethodRows packs_method_rows() {
+  return {
+      {"packs.core", over_selection(core_pack)},
+      {"packs.risk", over_selection(risk_pack)},
+      {"packs.daily", over_selection(daily)},
+      {"packs.strategy", over_selection(strategy)},
+      {"packs.portfolio", portfolio},
+  };
 }
 
 }  // namespace kovra::engine::methods

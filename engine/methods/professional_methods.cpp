@@ -1,5 +1,3 @@
-#include "methods/professional_methods.hpp"
-
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -7,6 +5,8 @@
 #include "analysis/analysis_data.hpp"
 #include "analysis/statistical_evidence.hpp"
 #include "analysis/trade_series.hpp"
+#include "methods/method_groups.hpp"
+#include "methods/over_selection.hpp"
 #include "methods/params.hpp"
 
 namespace kovra::engine::methods {
@@ -45,11 +45,20 @@ std::vector<double> measure_values(const store::TradeFrame& f, const std::string
   return out;
 }
 
-Result<Json> statistical_evidence(MethodContext& ctx, const Json& p) {
+struct EvidenceCall {
+  std::string measure;
+  analysis::EvidenceSettings settings;
+};
+
+Result<EvidenceCall> evidence_call(const Json& p) {
   KOVRA_TRY(const auto measure_given, optional_text(p, "measure"));
-  const std::string measure = measure_given.value_or("profit_net");
-  KOVRA_TRY(const auto settings, evidence_settings(p));
-  KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, p));
+  KOVRA_TRY(auto settings, evidence_settings(p));
+  return EvidenceCall{measure_given.value_or("profit_net"), std::move(settings)};
+}
+
+Result<Json> statistical_evidence(const analysis::AnalysisData& data, const EvidenceCall& call) {
+  const std::string& measure = call.measure;
+  const analysis::EvidenceSettings& settings = call.settings;
   const store::TradeFrame& f = data.frame();
   const bool known = measure == "profit_net" || measure == "r_multiple";
   const std::vector<double> values = known ? measure_values(f, measure) : std::vector<double>();
@@ -64,8 +73,10 @@ Result<Json> statistical_evidence(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_professional_methods(MethodTable& table) {
-  table.add("professional.statistical_evidence", statistical_evidence);
+MethodRows professional_method_rows() {
+  return {
+      {"professional.statistical_evidence", over_selection(evidence_call, statistical_evidence)},
+  };
 }
 
 }  // namespace kovra::engine::methods

@@ -1,5 +1,4 @@
-#include "methods/projects_methods.hpp"
-
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/projects.hpp"
@@ -44,12 +43,11 @@ Result<Json> remove(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_projects_methods(MethodTable& table) {
-  table.add("projects.list", list);
-  table.add("projects.get", get);
-  table.add("projects.create", create);
-  table.add("projects.update", update);
-  table.add("projects.delete", remove);
+MethodRows projects_method_rows() {
+  return {
+      {"projects.list", list},     {"projects.get", get},       {"projects.create", create},
+      {"projects.update", update}, {"projects.delete", remove},
+  };
 }
 
 }  // namespace kovra::engine::methods

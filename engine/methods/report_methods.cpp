@@ -7,9 +7,9 @@
 #include "common/folder_files.hpp"
 #include "common/time_text.hpp"
 #include "methods/analysis_parts.hpp"
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
-#include "methods/workspace_methods.hpp"
 
 namespace kovra::engine::methods {
 
@@ -193,11 +193,13 @@ Result<Json> render_custom(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_report_methods(MethodTable& table) {
-  table.add("reports.render", render);
-  table.add("reports_plus.list_components", list_components);
-  table.add("reports_plus.list_templates", list_templates);
-  table.add("reports_plus.render_custom", render_custom);
+MethodRows report_method_rows() {
+  return {
+      {"reports.render", render},
+      {"reports_plus.list_components", list_components},
+      {"reports_plus.list_templates", list_templates},
+      {"reports_plus.render_custom", render_custom},
+  };
 }
 
 }  // namespace kovra::engine::methods

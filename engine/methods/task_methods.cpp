@@ -1,7 +1,7 @@
 #include <mutex>
 
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
-#include "methods/workspace_methods.hpp"
 #include "tasks/task_kinds.hpp"
 
 namespace kovra::engine::methods {
@@ -49,11 +49,13 @@ Result<Json> list(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_task_methods(MethodTable& table) {
-  table.add("tasks.run", run);
-  table.add("tasks.cancel", cancel);
-  table.add("tasks.result", result);
-  table.add("tasks.list", list);
+MethodRows task_method_rows() {
+  return {
+      {"tasks.run", run},
+      {"tasks.cancel", cancel},
+      {"tasks.result", result},
+      {"tasks.list", list},
+  };
 }
 
 }  // namespace kovra::engine::methods

@@ -1,6 +1,5 @@
-#include "methods/trades_methods.hpp"
-
 #include "common/text.hpp"
+#include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/selection.hpp"
@@ -69,10 +68,12 @@ Result<Json> update_tag(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-void add_trades_methods(MethodTable& table) {
-  table.add("trades.list", list);
-  table.add("trades.get", get);
-  table.add("trades.update_tag", update_tag);
+MethodRows trades_method_rows() {
+  return {
+      {"trades.list", list},
+      {"trades.get", get},
+      {"trades.update_tag", update_tag},
+  };
 }
 
 }  // namespace kovra::engine::methods

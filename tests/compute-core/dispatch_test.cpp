@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "kovra/compute_core.hpp"
 
 namespace kovra::compute {
@@ -7,18 +10,29 @@ namespace {
 
 using nlohmann::json;
 
-TEST(MethodTable, HoldsTheFiftyFiveMethodsInOrder) {
+// The primary data key of a method, by the table's rule: none for the service methods, "mfe_pips"
+// for the MFE/MAE methods, "profits" for Monte Carlo and the basic metrics, "values" for the
+// distribution, "profit_net" for every other method.
+std::string_view expected_key(std::string_view name) {
+  if (name.starts_with("computecore.")) return "";
+  if (name.starts_with("mfe_mae.")) return "mfe_pips";
+  if (name == "montecarlo.run_montecarlo" || name == "basic.compute_metrics") return "profits";
+  if (name == "distribution.compute") return "values";
+  return "profit_net";
+}
+
+TEST(MethodTable, EveryDeclaredNameHasOneRowWithAHandlerAndItsKey) {
   auto table = method_table();
-  ASSERT_EQ(table.size(), 55U);
+  ASSERT_FALSE(table.empty());
   EXPECT_EQ(table.front().name, "computecore.ping");
   EXPECT_EQ(table.back().name, "basic.compute_metrics");
-  int profit_net = 0, mfe = 0;
+  std::set<std::string_view> names;
   for (const auto& row : table) {
-    profit_net += row.primary_key == "profit_net";
-    mfe += row.primary_key == "mfe_pips";
+    SCOPED_TRACE(std::string(row.name));
+    EXPECT_TRUE(names.insert(row.name).second);
+    EXPECT_NE(row.handler, nullptr);
+    EXPECT_EQ(row.primary_key, expected_key(row.name));
   }
-  EXPECT_EQ(profit_net, 43);
-  EXPECT_EQ(mfe, 7);
 }
 
 TEST(Ping, SameAnswerWhateverTheParameters) {
@@ -30,9 +44,10 @@ TEST(Ping, SameAnswerWhateverTheParameters) {
     EXPECT_EQ(r["ok"], true);
     EXPECT_EQ(r["version"], "0.1.0");
     EXPECT_EQ(r["package"], "kovra-compute-core");
-    ASSERT_EQ(r["migrated"].size(), 55U);
-    EXPECT_EQ(r["migrated"][0], "computecore.ping");
-    EXPECT_EQ(r["migrated"][54], "basic.compute_metrics");
+    // The table's names in its order, from "computecore.ping" to "basic.compute_metrics".
+    json names = json::array();
+    for (const auto& row : method_table()) names.push_back(row.name);
+    EXPECT_EQ(r["migrated"], names);
   }
 }
 

@@ -50,7 +50,7 @@ TEST(MethodRows, TheBuiltTableHasEveryModuleRowOnce) {
     handled += table[i].handler != nullptr;
     for (std::size_t j = i + 1; j < table.size(); ++j) EXPECT_NE(table[i].name, table[j].name);
   }
-  EXPECT_EQ(handled, 55U);
+  EXPECT_EQ(handled, table.size());
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <kovra/compute_core.hpp>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "analysis/core_families.hpp"
 #include "analysis/core_params.hpp"
 
 namespace kovra::engine::analysis {
@@ -117,104 +121,64 @@ const std::vector<Selection>& selections() {
   return all;
 }
 
-struct TypedMethod {
-  std::string_view core_method;
-  std::function<compute::JsonResult(const AnalysisData&)> run;
+// The methods whose families run typed over the frame and scale with the trades only.
+constexpr std::string_view kTypedMethods[] = {
+    "basic.compute_metrics",
+    "sessions.compute",
+    "monthly_returns.compute",
+    "distribution.compute",
+    "risk_metrics.compute",
+    "position_sizing.compare_all",
+    "position_sizing.simulate",
+    "whatif.run",
+    "equity_control.simulate",
+    "stress_scenarios.summary",
+    "distribution_plus.summary",
+    "distribution_plus.qq_plot",
+    "distribution_plus.martingale",
+    "distribution_plus.streak_depth",
+    "robustness.run_suite",
+    "robustness.walk_forward_plus",
+    "strategy_meta.pbo",
+    "strategy_degradation.warning",
+    "psychology.summary",
+    "coach.summary",
+    "coach.optimal_sl",
+    "coach.optimal_tp",
+    "coach.optimal_holding",
+    "coach.sl_curve",
+    "coach.symbol_blacklist",
+    "coach.session_blacklist",
+    "coach.entry_cooldown",
 };
 
-const std::vector<TypedMethod> kTypedMethods = {
-    {"basic.compute_metrics",
-     [](const AnalysisData& d) { return compute::basic::compute_metrics(basic_request(d)); }},
-    {"sessions.compute",
-     [](const AnalysisData& d) { return compute::sessions::compute(sessions_request(d)); }},
-    {"monthly_returns.compute",
-     [](const AnalysisData& d) { return compute::monthly::compute_returns(monthly_request(d)); }},
-    {"distribution.compute",
-     [](const AnalysisData& d) {
-       return compute::distribution::compute(distribution_request(d, "profit", 50));
-     }},
-    {"risk_metrics.compute",
-     [](const AnalysisData& d) { return compute::risk_metrics::compute(risk_request(d)); }},
-    {"position_sizing.compare_all",
-     [](const AnalysisData& d) {
-       return compute::position_sizing::compare_all(position_sizing_request(d, Json::object()));
-     }},
-    {"position_sizing.simulate",
-     [](const AnalysisData& d) {
-       return compute::position_sizing::simulate(position_sizing_request(d, Json::object()));
-     }},
-    {"whatif.run",
-     [](const AnalysisData& d) { return compute::whatif::run(whatif_request(d, Json::object())); }},
-    {"equity_control.simulate",
-     [](const AnalysisData& d) {
-       return compute::equity_control::simulate(equity_control_request(d, Json::object()));
-     }},
-    {"stress_scenarios.summary",
-     [](const AnalysisData& d) {
-       return compute::stress_scenarios::summary(stress_scenarios_request(d, Json::object()));
-     }},
-    {"distribution_plus.summary",
-     [](const AnalysisData& d) {
-       return compute::distribution_plus::summary(distribution_plus_request(d));
-     }},
-    {"distribution_plus.qq_plot",
-     [](const AnalysisData& d) {
-       return compute::distribution_plus::qq_plot(distribution_plus_request(d));
-     }},
-    {"distribution_plus.martingale",
-     [](const AnalysisData& d) {
-       return compute::distribution_plus::martingale(distribution_plus_request(d));
-     }},
-    {"distribution_plus.streak_depth",
-     [](const AnalysisData& d) {
-       return compute::distribution_plus::streak_depth(distribution_plus_request(d));
-     }},
-    {"robustness.run_suite",
-     [](const AnalysisData& d) { return compute::robustness::run_suite(robustness_request(d)); }},
-    {"robustness.walk_forward_plus",
-     [](const AnalysisData& d) {
-       return compute::walkforward::walk_forward_plus(walk_forward_request(d));
-     }},
-    {"strategy_meta.pbo",
-     [](const AnalysisData& d) { return compute::strategy_meta::pbo(pbo_request(d)); }},
-    {"strategy_degradation.warning",
-     [](const AnalysisData& d) {
-       return compute::strategy_degradation::warning(degradation_request(d));
-     }},
-    {"psychology.summary",
-     [](const AnalysisData& d) { return compute::psychology::compute(psychology_request(d)); }},
-    {"coach.summary",
-     [](const AnalysisData& d) { return compute::coach::summary(coach_request(d)); }},
-    {"coach.optimal_sl",
-     [](const AnalysisData& d) { return compute::coach::optimal_sl(coach_request(d)); }},
-    {"coach.optimal_tp",
-     [](const AnalysisData& d) { return compute::coach::optimal_tp(coach_request(d)); }},
-    {"coach.optimal_holding",
-     [](const AnalysisData& d) { return compute::coach::optimal_holding(coach_request(d)); }},
-    {"coach.sl_curve",
-     [](const AnalysisData& d) { return compute::coach::sl_curve(coach_request(d)); }},
-    {"coach.symbol_blacklist",
-     [](const AnalysisData& d) { return compute::coach::symbol_blacklist(coach_request(d)); }},
-    {"coach.session_blacklist",
-     [](const AnalysisData& d) { return compute::coach::session_blacklist(coach_request(d)); }},
-    {"coach.entry_cooldown",
-     [](const AnalysisData& d) { return compute::coach::entry_cooldown(coach_request(d)); }},
-};
+// The family's typed run over the frame; nullopt when it gives way to the JSON road.
+std::optional<compute::JsonResult> typed_run(std::string_view method, const AnalysisData& d,
+                                             const Json& caller) {
+  const CoreFamily* family = core_family(method);
+  if (family == nullptr || family->typed == nullptr) return std::nullopt;
+  return family->typed(method, d, caller, core_settings(d, caller));
+}
 
 std::string outcome_text(const compute::JsonResult& r) {
   if (r.has_value()) return r.value().dump();
   return "error " + r.error().code + ": " + r.error().message;
 }
 
-TEST(CoreRequests, TypedRoadGivesTheJsonRoadsOutcomeByteForByte) {
+// The prepared parameters of the in-process engine call carry what the frame's typed road hands
+// over: the core gives the same outcome on both, byte for byte.
+TEST(CoreRequests, PreparedParametersGiveTheTypedRoadsOutcomeByteForByte) {
   for (const auto& selection : selections()) {
     const AnalysisData data = selection.make();
-    for (const auto& method : kTypedMethods) {
-      SCOPED_TRACE(selection.name + " / " + std::string(method.core_method));
-      const Json params = prepare_core_params(method.core_method, data, Json::object());
-      const auto by_json = compute::dispatch_method(method.core_method, params);
+    for (const std::string_view method : kTypedMethods) {
+      SCOPED_TRACE(selection.name + " / " + std::string(method));
+      const auto typed = typed_run(method, data, Json::object());
+      ASSERT_TRUE(typed.has_value());
+      const Json params = prepare_core_params(method, data, Json::object());
+      const auto by_json = compute::dispatch_method(method, params);
       ASSERT_TRUE(by_json.has_value());
-      EXPECT_EQ(outcome_text(method.run(data)), outcome_text(*by_json));
+      EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
+      EXPECT_EQ(outcome_text(*run_over_frame(method, data, Json::object())), outcome_text(*typed));
     }
   }
 }
@@ -229,28 +193,16 @@ TEST(CoreRequests, CallerSettingsReachTheTypedSimulations) {
                       {{"type", "remove_top_win"}, {"n", 4}}}},
                     {"rules", {{{"id", "pause_below_ma"}, {"params", {{"window", 5}}}}}},
                     {"scenario", "covid_2020"}};
-  const std::vector<TypedMethod> methods = {
-      {"position_sizing.simulate",
-       [&](const AnalysisData& d) {
-         return compute::position_sizing::simulate(position_sizing_request(d, caller));
-       }},
-      {"whatif.run",
-       [&](const AnalysisData& d) { return compute::whatif::run(whatif_request(d, caller)); }},
-      {"equity_control.simulate",
-       [&](const AnalysisData& d) {
-         return compute::equity_control::simulate(equity_control_request(d, caller));
-       }},
-      {"stress_scenarios.replay_one",
-       [&](const AnalysisData& d) {
-         return compute::stress_scenarios::replay_one(stress_scenarios_request(d, caller));
-       }},
-  };
-  for (const auto& method : methods) {
-    SCOPED_TRACE(std::string(method.core_method));
-    const auto by_json = compute::dispatch_method(
-        method.core_method, prepare_core_params(method.core_method, data, caller));
+  const std::string_view methods[] = {"position_sizing.simulate", "whatif.run",
+                                      "equity_control.simulate", "stress_scenarios.replay_one"};
+  for (const std::string_view method : methods) {
+    SCOPED_TRACE(std::string(method));
+    const auto typed = typed_run(method, data, caller);
+    ASSERT_TRUE(typed.has_value());
+    const auto by_json =
+        compute::dispatch_method(method, prepare_core_params(method, data, caller));
     ASSERT_TRUE(by_json.has_value());
-    EXPECT_EQ(outcome_text(method.run(data)), outcome_text(*by_json));
+    EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
     EXPECT_TRUE(by_json->has_value());
   }
 }
@@ -345,7 +297,7 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
     const AnalysisData data = selection.make();
     for (const auto& [method, caller] : calls) {
       SCOPED_TRACE(selection.name + " / " + std::string(method) + " " + caller.dump());
-      const auto typed = run_typed_simulation(method, data, caller);
+      const auto typed = typed_run(method, data, caller);
       ASSERT_TRUE(typed.has_value());
       const auto by_json =
           compute::dispatch_method(method, prepare_core_params(method, data, caller));
@@ -353,16 +305,111 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
       EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
     }
   }
-  // A series of the caller's own goes the JSON road.
-  EXPECT_FALSE(run_typed_simulation("stress_test.run", rich_selection(), {{"lots", {1}}}));
-  EXPECT_FALSE(run_typed_simulation("whatif.run", rich_selection(), {{"side", {"buy"}}}));
-  EXPECT_FALSE(run_typed_simulation("compounding.compute", rich_selection(), {{"lots", {1}}}));
-  EXPECT_FALSE(
-      run_typed_simulation("portfolio_master.search", rich_selection(), {{"account_ids", {"x"}}}));
-  EXPECT_FALSE(run_typed_simulation("psychology.summary", rich_selection(), {{"lots", {1}}}));
-  EXPECT_FALSE(
-      run_typed_simulation("robustness.run_suite", rich_selection(), {{"commission", {1}}}));
-  EXPECT_FALSE(run_typed_simulation("risk_metrics.compute", rich_selection(), Json::object()));
+  // A series of the caller's own, or a setting a typed entry does not take, goes the JSON road,
+  // where the caller's value replaces the frame's.
+  const std::pair<std::string_view, Json> own[] = {
+      {"stress_test.run", {{"lots", {1}}}},
+      {"whatif.run", {{"side", {"buy"}}}},
+      {"compounding.compute", {{"lots", {1}}}},
+      {"portfolio_master.search", {{"account_ids", {"x"}}}},
+      {"psychology.summary", {{"lots", {1}}}},
+      {"robustness.run_suite", {{"commission", {1}}}},
+      {"risk_metrics.compute", {{"risk_free_rate", 0.03}}},
+      {"distribution.compute", {{"by", 3}}},
+      {"basic.compute_metrics", {{"close_times", Json::array()}}},
+  };
+  const AnalysisData data = rich_selection();
+  for (const auto& [method, caller] : own) {
+    SCOPED_TRACE(std::string(method) + " " + caller.dump());
+    EXPECT_FALSE(typed_run(method, data, caller));
+    const auto by_json =
+        compute::dispatch_method(method, prepare_core_params(method, data, caller));
+    ASSERT_TRUE(by_json.has_value());
+    EXPECT_EQ(outcome_text(*run_over_frame(method, data, caller)), outcome_text(*by_json));
+  }
+}
+
+// Over a frame of the reference cases' trades, the Monte Carlo method gives the NumPy reference
+// figures: the frame's road hands the core the very profits, in order.
+TEST(CoreRequests, MonteCarloOverTheFrameGivesTheReferenceFigures) {
+  std::ifstream in(KOVRA_COMPUTE_FIXTURES "/montecarlo/golden.json");
+  const Json golden = Json::parse(in);
+  int cases = 0;
+  for (const Json& c : golden) {
+    Json caller = c["params"];
+    const Json profits = caller["profits"];
+    caller.erase("profits");
+    if (std::any_of(profits.begin(), profits.end(), [](const Json& v) { return v.is_null(); }))
+      continue;  // a stored trade always has a profit
+    SCOPED_TRACE(caller.dump());
+    std::vector<store::TradeRecord> trades;
+    for (std::size_t i = 0; i < profits.size(); ++i) {
+      trades.push_back(trade("acc-a", std::to_string(i + 1),
+                             kStart + static_cast<std::int64_t>(i) * kDay, profits[i].get<double>(),
+                             false));
+    }
+    AnalysisData d;
+    d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(std::move(trades));
+    d.initial_balance = caller.value("initial_balance", 10000.0);
+    const auto out = run_over_frame("montecarlo.run_montecarlo", d, caller);
+    ASSERT_TRUE(out && out->has_value());
+    const Json& want = c["result"];
+    EXPECT_EQ(out->value().size(), want.size());
+    for (const auto& [key, value] : want.items()) EXPECT_EQ(out->value()[key], value) << key;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
+}
+
+// The rolling win rate labels its points with the trades' close times, and the drawdown behaviour
+// averages their holding times: both come from the frame.
+TEST(CoreRequests, RollingAndDrawdownBehaviourReadTheTradeTimes) {
+  const AnalysisData data = rich_selection();
+  const auto rolling = run_over_frame("rolling.compute", data, {{"window", 10}});
+  ASSERT_TRUE(rolling && rolling->has_value());
+  EXPECT_EQ(rolling->value()["cumulative"][0]["time"], "2024-01-01T09:10:00Z");
+  EXPECT_EQ(rolling->value()["rolling"][0]["time"], "2024-01-04T09:10:00Z");
+  const auto behaviour = run_over_frame("drawdown_behavior.compute", data, Json::object());
+  ASSERT_TRUE(behaviour && behaviour->has_value());
+  // Every trade is held 3 h 0 min 17 s.
+  EXPECT_EQ(behaviour->value()["comparison"]["avg_duration_h"]["in_dd"], 3.0);
+  EXPECT_EQ(behaviour->value()["comparison"]["avg_duration_h"]["outside_dd"], 3.0);
+}
+
+// Every method of the core's table that reads a data series has exactly one family, whose series
+// hold the method's primary key: each is reached from the frame by one road.
+TEST(CoreRequests, EveryCoreMethodWithASeriesHasOneFamily) {
+  const AnalysisData data = rich_selection(12);
+  for (const auto& entry : compute::method_table()) {
+    SCOPED_TRACE(std::string(entry.name));
+    // A row of the method's own name, else one of its group's prefix.
+    std::size_t own = 0, group = 0;
+    for (const CoreFamily& f : core_families()) {
+      own += f.name == entry.name;
+      group += f.name.ends_with('.') && entry.name.starts_with(f.name);
+    }
+    const std::size_t rows = own > 0 ? own : group;
+    if (entry.primary_key.empty()) {
+      EXPECT_EQ(rows, 0U);
+      continue;
+    }
+    ASSERT_EQ(rows, 1U);
+    const Json params = prepare_core_params(entry.name, data, Json::object());
+    EXPECT_TRUE(params.contains(std::string(entry.primary_key)));
+    EXPECT_TRUE(run_over_frame(entry.name, data, Json::object()).has_value());
+  }
+  // Each engine name of a core method names one row of one method, and no core method.
+  std::set<std::string_view> engine_names;
+  for (const CoreFamily& f : core_families()) {
+    if (f.engine_name.empty()) continue;
+    EXPECT_FALSE(f.name.ends_with('.')) << f.engine_name;
+    EXPECT_TRUE(engine_names.insert(f.engine_name).second) << f.engine_name;
+    EXPECT_EQ(core_method_for(f.engine_name), f.name);
+    EXPECT_FALSE(compute::dispatch_method(f.engine_name, {{"profit_net", Json::array()}}));
+  }
+  EXPECT_FALSE(core_method_for("basic.compute_metrics").has_value());
+  EXPECT_EQ(core_family("no_such.method"), nullptr);
+  EXPECT_FALSE(run_over_frame("no_such.method", data, Json::object()).has_value());
 }
 
 // The prepared columns of the robustness and distribution methods reach their tests and sections.

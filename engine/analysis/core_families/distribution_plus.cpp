@@ -1,0 +1,46 @@
+#include "analysis/core_family_parts.hpp"
+#include "analysis/core_requests.hpp"
+#include "analysis/core_trade_columns.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+using namespace compute;
+
+void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  const store::TradeFrame& f = d.frame();
+  p["profit_net"] = profit_series(d);
+  p["duration_sec"] = json_list<double>(holding_seconds(f));
+  p["lots"] = lots_series(d);
+  p["open_hour"] = Json(open_hours(f));
+  p["open_minute"] = json_list<double>(open_minutes(f));
+  p["r_multiple"] = json_list<double>(known_r_multiples(f));
+  p["sl_pips"] = json_list<double>(stop_loss_pips(f));
+  p["tp_pips"] = json_list<double>(take_profit_pips(f));
+  p["wait_hours"] = json_list<double>(wait_hours(f));
+}
+
+Outcome run(std::string_view method, const AnalysisData& d, const Json& caller,
+            const Json& settings) {
+  if (sends_any(caller, {"duration_sec", "lots", "open_hour", "open_minute", "r_multiple",
+                         "sl_pips", "tp_pips", "wait_hours"}))
+    return std::nullopt;
+  auto r = distribution_plus_request(d);
+  r.request = distribution_plus::with_options(std::move(r.request), settings);
+  const std::string_view name = method.substr(method.find('.') + 1);
+  if (name == "summary") return distribution_plus::summary(r);
+  if (name == "qq_plot") return distribution_plus::qq_plot(r);
+  if (name == "lift_curve") return distribution_plus::lift_curve(r);
+  if (name == "streak_depth") return distribution_plus::streak_depth(r);
+  if (name == "normality_test") return distribution_plus::normality_test(r);
+  if (name == "transition_matrix") return distribution_plus::transition_matrix(r);
+  if (name == "martingale") return distribution_plus::martingale(r);
+  return std::nullopt;
+}
+
+}  // namespace
+
+KOVRA_CORE_FAMILY_ROWS(distribution_plus, {"distribution_plus.", series, run})
+
+}  // namespace kovra::engine::analysis

@@ -1,0 +1,21 @@
+#include "analysis/core_family_parts.hpp"
+#include "analysis/excursions.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  ExcursionSeries s = excursion_series(d);
+  p["mfe_pips"] = std::move(s.mfe);
+  p["mae_pips"] = std::move(s.mae);
+  p["pips"] = std::move(s.pips);
+  p["sl_pips"] = std::move(s.sl);
+}
+
+}  // namespace
+
+KOVRA_CORE_FAMILY_ROWS(mfe_mae, {"mfe_mae.full", series, nullptr, "advanced.mfe_mae"},
+                       {"mfe_mae.", series})
+
+}  // namespace kovra::engine::analysis

@@ -1,0 +1,39 @@
+#include "analysis/core_family_parts.hpp"
+#include "analysis/core_requests.hpp"
+#include "analysis/core_series.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+using namespace compute;
+
+void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  p["profit_net"] = profit_series(d);
+  Json years = Json::array(), months = Json::array(), mp = Json::array(), wp = Json::array();
+  PeriodLabels labels;
+  for (const std::int64_t close : d.frame().close_time) {
+    const auto& l = labels.of(close);
+    years.push_back(l.year);
+    months.push_back(l.month);
+    mp.push_back(l.month_period);
+    wp.push_back(l.week_period);
+  }
+  p["year"] = std::move(years);
+  p["month"] = std::move(months);
+  p["month_period"] = std::move(mp);
+  p["week_period"] = std::move(wp);
+}
+
+}  // namespace
+
+KOVRA_CORE_FAMILY_ROWS(monthly,
+                       {"monthly_returns.compute", series,
+                        (selection_run<&monthly::compute_returns, &monthly_request>),
+                        "metrics.monthly_returns"},
+                       {"monthly_autocorr.compute", series, nullptr,
+                        "strategy.monthly_autocorrelation"},
+                       {"frequency_trend.compute", series, nullptr, "strategy.frequency_trend"},
+                       {"monthly_full.compute", series, nullptr, "strategy.monthly_full"})
+
+}  // namespace kovra::engine::analysis

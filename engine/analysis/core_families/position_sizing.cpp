@@ -1,0 +1,33 @@
+#include "analysis/core_family_parts.hpp"
+#include "analysis/core_requests.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+using namespace compute;
+
+// The simulation and scenario methods' series: the columns of their typed requests, written out.
+void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  const auto r = position_sizing_request(d, Json::object());
+  p["profit_net"] = json_list(r.request.profit_net);
+  p["lots"] = json_list(*r.request.lots);
+}
+
+Outcome simulate(std::string_view, const AnalysisData& d, const Json& caller, const Json&) {
+  if (sends_any(caller, {"lots"})) return std::nullopt;
+  return position_sizing::simulate(position_sizing_request(d, caller));
+}
+
+Outcome compare_all(std::string_view, const AnalysisData& d, const Json& caller, const Json&) {
+  if (sends_any(caller, {"lots"})) return std::nullopt;
+  return position_sizing::compare_all(position_sizing_request(d, caller));
+}
+
+}  // namespace
+
+KOVRA_CORE_FAMILY_ROWS(position_sizing,
+                       {"position_sizing.simulate", series, simulate, "ps.simulate"},
+                       {"position_sizing.compare_all", series, compare_all, "ps.compare_all"})
+
+}  // namespace kovra::engine::analysis

@@ -1,0 +1,28 @@
+#include "analysis/core_family_parts.hpp"
+#include "analysis/core_requests.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+using namespace compute;
+
+void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  behaviour_series(p, d, true);
+}
+
+Outcome run(std::string_view, const AnalysisData& d, const Json& caller, const Json& settings) {
+  if (sends_any(caller, {"lots", "duration_sec", "gap_minutes", "open_hour", "open_weekday",
+                         "open_dom", "intraday_idx"}))
+    return std::nullopt;
+  return with_settings(
+      psychology_request(d),
+      [](auto r, const Json& s) { return psychology::with_options(std::move(r), s); }, settings,
+      [](const auto& r) { return psychology::compute(r); });
+}
+
+}  // namespace
+
+KOVRA_CORE_FAMILY_ROWS(psychology, {"psychology.summary", series, run})
+
+}  // namespace kovra::engine::analysis

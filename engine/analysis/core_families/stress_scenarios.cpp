@@ -1,0 +1,40 @@
+#include "analysis/core_family_parts.hpp"
+#include "analysis/core_requests.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+using namespace compute;
+
+void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
+  const auto r = stress_scenarios_request(d, Json::object());
+  p["profit_net"] = json_list(r.request.profit_net);
+  p["symbol"] = json_list<std::string>(r.symbol);
+  p["lots"] = json_list(*r.request.lots);
+  p["commission"] = json_list(*r.request.commission);
+  p["daily_pnl"] = json_list<double>(r.daily_pnl);
+  Json by_symbol = Json::object();
+  for (const auto& s : r.daily_pnl_by_symbol) by_symbol[s.symbol] = json_list(s.values);
+  p["daily_pnl_by_symbol"] = std::move(by_symbol);
+}
+
+Outcome run(std::string_view method, const AnalysisData& d, const Json& caller, const Json&) {
+  if (sends_any(caller, {"symbol", "lots", "commission", "daily_pnl", "daily_pnl_by_symbol"}))
+    return std::nullopt;
+  const auto r = stress_scenarios_request(d, caller);
+  const std::string_view name = method.substr(method.find('.') + 1);
+  if (name == "summary") return stress_scenarios::summary(r);
+  if (name == "replay_one") return stress_scenarios::replay_one(r);
+  if (name == "replay_all") return stress_scenarios::replay_all(r);
+  if (name == "correlation_breakdown") return stress_scenarios::correlation_breakdown(r);
+  if (name == "margin_call") return stress_scenarios::margin_call(r);
+  if (name == "liquidity_drought") return stress_scenarios::liquidity_drought(r);
+  return std::nullopt;
+}
+
+}  // namespace
+
+KOVRA_CORE_FAMILY_ROWS(stress_scenarios, {"stress_scenarios.", series, run})
+
+}  // namespace kovra::engine::analysis
