@@ -42,7 +42,8 @@ class Engine {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string ws = "KOVRA_WORKSPACE_DIR=" + workspace.string();
     const std::string tok = "KOVRA_RPC_TOKEN=" + token_;
-    const std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    const std::string path =
+        std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "");
     std::vector<char*> env = {const_cast<char*>(ws.c_str()), const_cast<char*>(tok.c_str()),
                               const_cast<char*>(path.c_str()), nullptr};
     char* argv[] = {const_cast<char*>(KOVRA_ANALYZER), nullptr};
@@ -138,7 +139,8 @@ std::optional<Round> import_once(const fs::path& csv, const fs::path& workspace,
     return std::nullopt;
   }
   const auto t0 = std::chrono::steady_clock::now();
-  auto reply = engine.call("imports.run", {{"file_path", csv.string()}, {"source_type", "manual_csv"}});
+  auto reply =
+      engine.call("imports.run", {{"file_path", csv.string()}, {"source_type", "manual_csv"}});
   const auto t1 = std::chrono::steady_clock::now();
   if (!reply || !reply->contains("result") ||
       (*reply)["result"].value("trade_count", std::size_t{0}) != rows) {
@@ -159,7 +161,8 @@ int main(int argc, char** argv) {
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {100000, 250000};
-  const fs::path dir = fs::temp_directory_path() / ("kovra-csv-import-bench-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("kovra-csv-import-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   int status = 0;
   std::printf("%8s %9s %10s %10s %10s %10s %8s %8s %9s\n", "rows", "MB", "ours_min", "ours_med",
@@ -167,7 +170,8 @@ int main(int argc, char** argv) {
   for (const int rows : sizes) {
     const fs::path csv = dir / ("trades-" + std::to_string(rows) + ".csv");
     const std::string text = kovra::bench::generated_csv_text(rows);
-    std::ofstream(csv, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(csv, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
 
     double py_min = -1, py_med = -1;
     const std::string cmd = "/usr/bin/python3 " KOVRA_BENCH_DIR "/csv_reference.py " + csv.string();
