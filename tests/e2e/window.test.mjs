@@ -144,7 +144,21 @@ test(
       await desktop.x("xdotool", ["key", "--clearmodifiers", "ctrl+l"]);
       await desktop.x("xdotool", ["type", "--delay", "2", report]);
       await grab("window-02-dialog");
-      await desktop.x("xdotool", ["key", "Return"]);
+      // The dialog looks the typed path up before it takes it: a Return before then is lost, so
+      // it is pressed again while the dialog stays.
+      await until(
+        async () => {
+          const shown = await desktop
+            .x("xdotool", ["search", "--onlyvisible", "--pid", String(pid)])
+            .catch(() => "");
+          if (!shown.split("\n").includes(dialog)) return true;
+          await desktop.x("xdotool", ["key", "Return"]);
+          return false;
+        },
+        "the dialog to take the path",
+        30_000,
+        1000,
+      );
       await session.waitFor('[data-testid="detection"]');
       const accountId = await session.asyncScript(`
         const done = arguments[arguments.length - 1];
