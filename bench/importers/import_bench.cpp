@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "csv_table.hpp"
+#include "generated_csv.hpp"
 #include "imported_report.hpp"
 #include "imports/store_report.hpp"
 #include "store/store.hpp"
@@ -24,25 +25,7 @@ std::vector<std::byte> to_bytes(const std::string& s) {
 }
 
 std::vector<std::byte> generated_csv(int trades) {
-  std::string csv =
-      "Ticket,Symbol,Type,Lots,Open Time,Open Price,S/L,T/P,Close Time,Close Price,Commission,"
-      "Swap,Profit,Magic,Comment\n";
-  csv.reserve(static_cast<std::size_t>(trades) * 130);
-  char line[256];
-  const char* symbols[] = {"EURUSD", "GBPUSD", "USDJPY", "XAUUSD"};
-  for (int i = 0; i < trades; ++i) {
-    const int day = 1 + i / 4000, month = 1 + (day - 1) / 28 % 12, dom = 1 + (day - 1) % 28;
-    const int minute = i % 4000 % 1380;
-    std::snprintf(line, sizeof line,
-                  "%d,%s,%s,%.2f,2023.%02d.%02d %02d:%02d:00,1.%05d,1.%05d,0,"
-                  "2023.%02d.%02d %02d:%02d:30,1.%05d,-0.%02d,0.%02d,%d.%02d,%d,grid %d\n",
-                  100000 + i, symbols[i % 4], i % 3 ? "buy" : "sell", 0.01 * (1 + i % 50), month,
-                  dom, minute / 60, minute % 60, 10000 + i % 9000, 9000 + i % 9000, month, dom,
-                  minute / 60, minute % 60, 10050 + i % 9000, i % 100, i % 37,
-                  (i % 7) * (i % 2 ? 1 : -1), i % 100, 1000 + i % 5, i % 11);
-    csv += line;
-  }
-  return to_bytes(csv);
+  return to_bytes(kovra::bench::generated_csv_text(trades));
 }
 
 std::vector<std::byte> fixture(const char* rel) {

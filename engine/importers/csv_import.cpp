@@ -1,6 +1,10 @@
 // CSV trade histories: our own mapping-driven reader, used for hand-made files, the signal-history
 // export (found by header wording) and the FX Blue account-history export.
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -59,25 +63,28 @@ RowKind classify(std::string_view side_text, std::string& side, std::string& cas
   return RowKind::Skip;
 }
 
-// The rows of `reader` from where it stands; `rows` is how many there are, to size the list.
-Expected<ImportedReport, ImportError> import_rows(CsvReader& reader, std::size_t rows,
-                                                  const Columns& cols, std::string source_type,
-                                                  const ImportOptions& options) {
-  ImportedReport report;
-  report.source_type = std::move(source_type);
-  report.summary.report_type = report.source_type;
-  report.summary.report_label = "CSV";
+// What one part of a file's rows holds.
+struct RowsPart {
+  std::vector<ImportedTrade> trades;
+  std::vector<CashFlow> cash_flows;
+  std::size_t open_positions = 0;
+  std::size_t cancelled_orders = 0;
   std::size_t skipped = 0;
+};
+
+// The next `rows` rows of `reader`.
+Expected<RowsPart, ImportError> read_part(CsvReader& reader, std::size_t rows, const Columns& cols,
+                                          const ImportOptions& options) {
+  RowsPart part;
   const auto c_ticket = cols.of("ticket"), c_symbol = cols.of("symbol"), c_side = cols.of("side"),
              c_open = cols.of("open_time"), c_close = cols.of("close_time"),
              c_lots = cols.of("lots"), c_op = cols.of("open_price"), c_cp = cols.of("close_price"),
              c_sl = cols.of("sl"), c_tp = cols.of("tp"), c_comm = cols.of("commission"),
              c_swap = cols.of("swap"), c_profit = cols.of("profit"), c_net = cols.of("profit_net"),
              c_magic = cols.of("magic"), c_comment = cols.of("comment");
-  report.trades.reserve(rows);
-  advise_huge_pages(report.trades);
+  part.trades.reserve(rows);
 
-  while (reader.next()) {
+  for (std::size_t read = 0; read < rows && reader.next(); ++read) {
     const auto row = reader.row();
     const std::size_t line = reader.line();
     std::string side, cash_kind;
@@ -88,12 +95,12 @@ Expected<ImportedReport, ImportError> import_rows(CsvReader& reader, std::size_t
       const std::string rt = ascii_lower(cell(row, cols.record_type));
       std::string unused;
       if (rt.find("open") != std::string::npos) {
-        ++report.open_positions;
+        ++part.open_positions;
         continue;
       }
       if (rt.find("cancel") != std::string::npos || rt.find("pending") != std::string::npos ||
           rt.find("order") != std::string::npos) {
-        ++report.cancelled_orders;
+        ++part.cancelled_orders;
         continue;
       }
       if (classify(rt, unused, cash_kind) == RowKind::Cash) kind = RowKind::Cash;
@@ -115,26 +122,26 @@ Expected<ImportedReport, ImportError> import_rows(CsvReader& reader, std::size_t
       cf.time = server_to_utc(parse_report_time(when).value_or(0), options);
       cf.comment = std::string(cell(row, c_comment));
       cf.kind = cash_kind == "credit" ? "credit" : (cf.amount < 0 ? "withdrawal" : "deposit");
-      report.cash_flows.push_back(std::move(cf));
+      part.cash_flows.push_back(std::move(cf));
       continue;
     }
     if (kind == RowKind::Pending) {
-      ++report.cancelled_orders;
+      ++part.cancelled_orders;
       continue;
     }
     if (kind == RowKind::Skip) {  // no trade at all: a note, a total, a heading
-      ++skipped;
+      ++part.skipped;
       continue;
     }
     const auto open_t = parse_report_time(cell(row, c_open));
     const std::string_view close_text = cell(row, c_close);
     if (close_text.empty()) {
-      ++report.open_positions;
+      ++part.open_positions;
       continue;
     }
     const auto close_t = parse_report_time(close_text);
     // Built where it is kept: a trade is large, and moving 100,000 of them shows.
-    ImportedTrade& t = report.trades.emplace_back();
+    ImportedTrade& t = part.trades.emplace_back();
     t.row = line;
     t.ticket = std::string(cell(row, c_ticket));
     if (!open_t || !close_t) return invalid_value_error(line, t.ticket, "开仓或平仓时间无法识别");
@@ -161,6 +168,57 @@ Expected<ImportedReport, ImportError> import_rows(CsvReader& reader, std::size_t
     t.magic = as_int64(parse_number(cell(row, c_magic)));
     t.comment = std::string(cell(row, c_comment));
   }
+  return part;
+}
+
+// Rows per part of a file read side by side: large enough that starting a part costs nothing
+// beside reading it.
+constexpr std::size_t kRowsPerPart = 16384;
+
+// A whole file's rows: its text (in place when it is UTF-8 already), the header's reader, and
+// the row count, the check for oversized cells and where each part starts, from a first pass.
+struct CsvRows {
+  std::string converted;
+  std::string_view text;
+  std::size_t count = 0;
+  std::vector<CsvReader::Position> part_starts;
+  std::optional<CsvReader> reader;
+  const std::vector<std::string>& headers() const { return reader->headers(); }
+};
+
+// Every row of the file, its parts read side by side and joined in file order; the first
+// faulty row in file order fails the whole, as when the rows are read one after the other.
+Expected<ImportedReport, ImportError> import_rows(const CsvRows& rows, const Columns& cols,
+                                                  std::string source_type,
+                                                  const ImportOptions& options) {
+  const std::size_t parts = rows.part_starts.size();
+  std::vector<std::optional<Expected<RowsPart, ImportError>>> read(parts);
+  tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t k) {
+    CsvReader reader(rows.reader->text(), rows.reader->delimiter(), rows.part_starts[k]);
+    read[k].emplace(
+        read_part(reader, std::min(kRowsPerPart, rows.count - k * kRowsPerPart), cols, options));
+  });
+
+  ImportedReport report;
+  report.source_type = std::move(source_type);
+  report.summary.report_type = report.source_type;
+  report.summary.report_label = "CSV";
+  std::size_t trades = 0, skipped = 0;
+  for (auto& part : read) {
+    if (!*part) return std::move(*part).error();
+    trades += (*part)->trades.size();
+  }
+  report.trades.reserve(trades);
+  advise_huge_pages(report.trades);
+  for (auto& part : read) {
+    RowsPart& p = **part;
+    std::move(p.trades.begin(), p.trades.end(), std::back_inserter(report.trades));
+    std::move(p.cash_flows.begin(), p.cash_flows.end(), std::back_inserter(report.cash_flows));
+    std::vector<ImportedTrade>().swap(p.trades);  // each part's memory goes as it is joined
+    report.open_positions += p.open_positions;
+    report.cancelled_orders += p.cancelled_orders;
+    skipped += p.skipped;
+  }
   if (skipped > 0) {
     report.warnings.push_back(message(MessageCode::ImportRowsSkipped,
                                       std::to_string(skipped) + " 行无法识别，已跳过。",
@@ -170,16 +228,6 @@ Expected<ImportedReport, ImportError> import_rows(CsvReader& reader, std::size_t
   return report;
 }
 
-// A whole file's rows, read one at a time: its text (in place when it is UTF-8 already), the
-// row count and the check for oversized cells of a first pass, and the reader at the first row.
-struct CsvRows {
-  std::string converted;
-  std::string_view text;
-  std::size_t count = 0;
-  std::optional<CsvReader> reader;
-  const std::vector<std::string>& headers() const { return reader->headers(); }
-};
-
 Expected<std::unique_ptr<CsvRows>, ImportError> read_rows(std::span<const std::byte> bytes) {
   auto rows = std::make_unique<CsvRows>();
   if (auto text = utf8_in_place(bytes)) {
@@ -188,9 +236,10 @@ Expected<std::unique_ptr<CsvRows>, ImportError> read_rows(std::span<const std::b
     rows->converted = decode_to_utf8(bytes).utf8;
     rows->text = rows->converted;
   }
-  const CsvScan scan = scan_csv(rows->text);
+  CsvScan scan = scan_csv(rows->text, kRowsPerPart);
   if (scan.cell_too_large) return too_large_error("CSV");
   rows->count = scan.rows;
+  rows->part_starts = std::move(scan.part_starts);
   rows->reader.emplace(rows->text);
   if (rows->headers().empty()) return unsupported_format_error("CSV");
   return rows;
@@ -226,7 +275,7 @@ Expected<ImportedReport, ImportError> import_csv_by_headers(std::span<const std:
   for (std::size_t i = 0; i < headers.size(); ++i) {
     if (ascii_lower(trim(headers[i])) == "type" && cols.of("side") != i) cols.record_type = i;
   }
-  return import_rows(*rows->reader, rows->count, cols, std::move(source_type), options);
+  return import_rows(*rows, cols, std::move(source_type), options);
 }
 
 Expected<CsvPreview, ImportError> csv_repair_preview(std::span<const std::byte> bytes) {
@@ -274,8 +323,7 @@ Expected<ImportedReport, ImportError> import_mapped_csv(std::span<const std::byt
       return csv_mapping_error(std::string("缺少必填字段: ") + std::string(f));
   }
   KOVRA_TRY(ImportedReport report,
-            import_rows(*rows->reader, rows->count, columns_from(headers, by_header), "manual_csv",
-                        options));
+            import_rows(*rows, columns_from(headers, by_header), "manual_csv", options));
   if (auto fault = check_report(report)) return *fault;
   return report;
 }

@@ -86,10 +86,19 @@ bool blank(std::span<const std::string_view> cells) {
 
 }  // namespace
 
+void CsvReader::stop_at(char delimiter) {
+  delimiter_ = delimiter;
+  for (const char c : {delimiter_, '\n', '\r'}) stop_[static_cast<unsigned char>(c)] = true;
+}
+
+CsvReader::CsvReader(std::string_view text, char delimiter, Position at)
+    : text_(text), i_(std::min(at.offset, text.size())), line_(at.line) {
+  stop_at(delimiter);
+}
+
 CsvReader::CsvReader(std::string_view text) : text_(text) {
   if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
-  delimiter_ = pick_delimiter(text_.substr(0, text_.find_first_of("\r\n")));
-  for (const char c : {delimiter_, '\n', '\r'}) stop_[static_cast<unsigned char>(c)] = true;
+  stop_at(pick_delimiter(text_.substr(0, text_.find_first_of("\r\n"))));
   // The first row that is not blank names the columns.
   while (read_row()) {
     if (blank(cells_)) continue;
@@ -177,10 +186,13 @@ std::string_view CsvReader::read_quoted() {
   return out;
 }
 
-CsvScan scan_csv(std::string_view text) {
+CsvScan scan_csv(std::string_view text, std::size_t part_rows) {
   CsvReader reader(text);
   CsvScan scan;
-  while (reader.next()) ++scan.rows;
+  for (CsvReader::Position at = reader.position(); reader.next(); at = reader.position()) {
+    if (part_rows > 0 && scan.rows % part_rows == 0) scan.part_starts.push_back(at);
+    ++scan.rows;
+  }
   scan.cell_too_large = reader.cell_too_large();
   return scan;
 }

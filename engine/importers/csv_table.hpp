@@ -47,6 +47,18 @@ class CsvReader {
  public:
   explicit CsvReader(std::string_view text);
 
+  // Where the reader stands: the next row it reads starts there.
+  struct Position {
+    std::size_t offset = 0;  // into text()
+    std::size_t line = 1;
+  };
+  Position position() const { return {i_, line_}; }
+  // A reader of another reader's text() and delimiter from `at` on, with no header: for reading
+  // parts of one file side by side.
+  CsvReader(std::string_view text, char delimiter, Position at);
+  // The text read, without its byte-order mark.
+  std::string_view text() const { return text_; }
+
   char delimiter() const { return delimiter_; }
   const std::vector<std::string>& headers() const { return headers_; }
   // Moves to the next row; false at the end, or once a cell is too large to be a real one.
@@ -73,6 +85,8 @@ class CsvReader {
   std::size_t row_line_ = 0;
   char delimiter_ = ',';
   bool too_large_ = false;
+  void stop_at(char delimiter);
+
   std::array<bool, 256> stop_{};  // the bytes that end an unquoted cell
   std::vector<std::string_view> cells_;
   std::vector<std::string> headers_;
@@ -80,12 +94,15 @@ class CsvReader {
 };
 
 // How many rows a whole text holds, and whether a cell in it is too large: a pass that keeps
-// nothing, for readers that size their output before reading it row by row.
+// nothing, for readers that size their output before reading it row by row. With `part_rows`, it
+// also keeps where every part of that many rows starts (after the header), so that the parts can
+// be read side by side.
 struct CsvScan {
   std::size_t rows = 0;
   bool cell_too_large = false;
+  std::vector<CsvReader::Position> part_starts;
 };
-CsvScan scan_csv(std::string_view text);
+CsvScan scan_csv(std::string_view text, std::size_t part_rows = 0);
 
 // Reads the header and at most `max_rows` rows (all when max_rows is npos).
 CsvTable parse_csv_head(std::string_view text, std::size_t max_rows);

@@ -23,53 +23,84 @@ bool is_backtest(const importers::ImportedReport& r) {
          r.summary.report_type.find("tester") != std::string::npos;
 }
 
-void fill_record(store::TradeRecord& r, const importers::ImportedTrade& t,
-                 const std::string& account_id, const std::string& import_id) {
-  r.account_id = account_id;
-  r.import_id = import_id;
-  r.ticket = t.ticket;
-  r.symbol = t.symbol;
-  r.side = t.side;
-  r.lots = t.lots;
-  r.open_time = t.open_time;
-  r.close_time = t.close_time;
-  r.open_price = t.open_price;
-  r.close_price = t.close_price;
-  r.sl = t.sl;
-  r.tp = t.tp;
-  r.commission = t.commission;
-  r.swap = t.swap;
-  r.profit = t.profit;
-  r.profit_net = t.profit_net;
-  r.pips = t.pips;
-  r.magic = t.magic;
-  r.comment = t.comment;
-  r.mfe = t.mfe;
-  r.mae = t.mae;
-}
-
-// Rows per chunk of records: records of a whole large import would take as much memory again
-// as the import itself, and fresh memory is slow to fill.
-constexpr std::size_t kRecordsPerChunk = 4096;
-
-// The trades in close order (ties in report order), as records made a chunk at a time.
-Status insert_in_close_order(store::Database& db,
-                             const std::vector<importers::ImportedTrade>& trades,
-                             const std::string& account_id, const std::string& import_id) {
-  std::vector<std::size_t> order(trades.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return trades[a].close_time < trades[b].close_time;
-  });
-  std::vector<store::TradeRecord> chunk;
-  for (std::size_t at = 0; at < order.size(); at += kRecordsPerChunk) {
-    chunk.resize(std::min(kRecordsPerChunk, order.size() - at));
-    for (std::size_t k = 0; k < chunk.size(); ++k)
-      fill_record(chunk[k], trades[order[at + k]], account_id, import_id);
-    KOVRA_TRY_VOID(store::insert_trades(db, chunk));
+// The trades of an import as rows of the trades table, in close order (ties in report order),
+// read where they are: no record is copied and no text allocated on the way to SQLite.
+class ImportedTradeRows final : public store::BulkRows {
+ public:
+  ImportedTradeRows(const std::vector<importers::ImportedTrade>& trades,
+                    const std::string& account_id, const std::string& import_id)
+      : trades_(trades), account_id_(account_id), import_id_(import_id), order_(trades.size()) {
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+      return trades[a].close_time < trades[b].close_time;
+    });
   }
-  return ok_status();
-}
+
+  std::size_t size() const override { return order_.size(); }
+
+  void column(std::size_t row, int col, sqlite3_context* ctx) const override {
+    const importers::ImportedTrade& t = trades_[order_[row]];
+    using C = store::TradeColumn;
+    switch (static_cast<C>(col)) {
+      case C::account_id:
+        return text(ctx, account_id_);
+      case C::import_id:
+        return import_id_.empty() ? sqlite3_result_null(ctx) : text(ctx, import_id_);
+      case C::ticket:
+        return text(ctx, t.ticket);
+      case C::symbol:
+        return text(ctx, t.symbol);
+      case C::side:
+        return text(ctx, t.side);
+      case C::lots:
+        return sqlite3_result_double(ctx, t.lots);
+      case C::open_time:
+        return sqlite3_result_int64(ctx, t.open_time);
+      case C::close_time:
+        return sqlite3_result_int64(ctx, t.close_time);
+      case C::open_price:
+        return sqlite3_result_double(ctx, t.open_price);
+      case C::close_price:
+        return sqlite3_result_double(ctx, t.close_price);
+      case C::sl:
+        return real(ctx, t.sl);
+      case C::tp:
+        return real(ctx, t.tp);
+      case C::commission:
+        return sqlite3_result_double(ctx, t.commission);
+      case C::swap:
+        return sqlite3_result_double(ctx, t.swap);
+      case C::profit:
+        return sqlite3_result_double(ctx, t.profit);
+      case C::profit_net:
+        return sqlite3_result_double(ctx, t.profit_net);
+      case C::pips:
+        return real(ctx, t.pips);
+      case C::magic:
+        return t.magic ? sqlite3_result_int64(ctx, *t.magic) : sqlite3_result_null(ctx);
+      case C::comment:
+        return text(ctx, t.comment);
+      case C::mfe:
+        return real(ctx, t.mfe);
+      case C::mae:
+        return real(ctx, t.mae);
+    }
+    sqlite3_result_null(ctx);
+  }
+
+ private:
+  static void text(sqlite3_context* ctx, const std::string& s) {
+    sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  static void real(sqlite3_context* ctx, const std::optional<double>& v) {
+    v ? sqlite3_result_double(ctx, *v) : sqlite3_result_null(ctx);
+  }
+
+  const std::vector<importers::ImportedTrade>& trades_;
+  const std::string& account_id_;
+  const std::string& import_id_;
+  std::vector<std::size_t> order_;
+};
 
 store::ReportFigures figures_of(const importers::ReportSummary& s) {
   store::ReportFigures f;
@@ -250,7 +281,7 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
 
   KOVRA_TRY_VOID(store::insert_import(db, batch));
-  KOVRA_TRY_VOID(insert_in_close_order(db, trades, account_id, import_id));
+  KOVRA_TRY_VOID(store::insert_trade_rows(db, ImportedTradeRows(trades, account_id, import_id)));
   KOVRA_TRY_VOID(store::insert_cash_flows(db, account_id, import_id, flows));
   KOVRA_TRY_VOID(
       store::insert_report_figures(db, account_id, import_id, figures_of(report.summary)));

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include "common/ids.hpp"
 #include "common/time_text.hpp"
@@ -42,7 +44,24 @@ Result<Json> store_imported(MethodContext& ctx, const importers::ImportedReport&
   src.account_id = account_id;
   src.fallback_account_name = path.stem().string();
   KOVRA_TRY(auto conn, connect(ctx));
-  return imports::store_report(conn.db(), report, src);
+  // The import is answered once its batch is committed; the log is copied into the database file
+  // after the answer.
+  Result<Json> stored = [&] {
+    store::DeferredCheckpoint deferred(conn.db());
+    return imports::store_report(conn.db(), report, src);
+  }();
+  if (stored) ctx.store->checkpoint_soon();
+  return stored;
+}
+
+// The file's hash for the duplicate check, taken on another thread while the file is parsed.
+std::future<std::string> hash_beside(const std::vector<std::byte>& bytes) {
+  const auto hash = [&bytes] { return imports::sha256_hex(bytes); };
+  try {
+    return std::async(std::launch::async, hash);
+  } catch (const std::system_error&) {  // no thread to spare: hashed when asked for
+    return std::async(std::launch::deferred, hash);
+  }
 }
 
 Result<Json> detect(MethodContext&, const Json& p) {
@@ -62,9 +81,10 @@ Result<Json> run(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(auto bytes, imports::read_import_file(path));
   importers::ImportOptions options;
   options.server_utc_offset_seconds = utc_offset_of(p.value("account_hint", Json(nullptr)));
+  auto hash = hash_beside(bytes);
   auto report = importers::import_report(bytes, source_type.value_or(""), options);
   if (!report) return import_failure(report.error());
-  return store_imported(ctx, *report, path, imports::sha256_hex(bytes), account_id);
+  return store_imported(ctx, *report, path, hash.get(), account_id);
 }
 
 Result<Json> repair_preview(MethodContext&, const Json& p) {
@@ -99,9 +119,10 @@ Result<Json> run_repaired_csv(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(auto bytes, imports::read_import_file(path));
   importers::ImportOptions options;
   options.server_utc_offset_seconds = utc_offset_of(p.value("account_hint", Json(nullptr)));
+  auto hash = hash_beside(bytes);
   auto report = importers::import_mapped_csv(bytes, map, options);
   if (!report) return import_failure(report.error());
-  return store_imported(ctx, *report, path, imports::sha256_hex(bytes), account_id);
+  return store_imported(ctx, *report, path, hash.get(), account_id);
 }
 
 Result<Json> create_sample(MethodContext& ctx, const Json&) {

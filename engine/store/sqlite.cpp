@@ -40,6 +40,11 @@ Statement& Statement::bind(int index, std::string_view value) {
   return *this;
 }
 
+Statement& Statement::bind_pointer(int index, void* pointer, const char* type) {
+  note_bind(sqlite3_bind_pointer(stmt_.get(), index, pointer, type, nullptr));
+  return *this;
+}
+
 Result<bool> Statement::step() {
   if (bind_error_ != SQLITE_OK) {
     return storage_failure(std::string("binding a parameter failed: ") +

@@ -32,6 +32,8 @@ class Statement {
     return bind(index, std::string_view(value));
   }
   Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+  // A pointer only an extension that knows `type` can read back (sqlite3_bind_pointer).
+  Statement& bind_pointer(int index, void* pointer, const char* type);
   template <typename T>
   Statement& bind(int index, const std::optional<T>& value) {
     return value ? bind(index, *value) : bind(index, nullptr);

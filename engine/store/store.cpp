@@ -1,5 +1,6 @@
 #include "store/store.hpp"
 
+#include "store/bulk_rows.hpp"
 #include "store/schema.hpp"
 
 namespace kovra::engine::store {
@@ -16,7 +17,53 @@ Result<Database> Store::open_connection() const {
       // pages a large import writes a quarter as many log frames as with 4 KiB ones.
       "PRAGMA page_size = 16384; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
       "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;"));
+  KOVRA_TRY_VOID(register_bulk_rows(db->handle()));
   return db;
+}
+
+DeferredCheckpoint::DeferredCheckpoint(Database& db) : db_(db) {
+  sqlite3_wal_autocheckpoint(db_.handle(), 0);
+}
+
+DeferredCheckpoint::~DeferredCheckpoint() {
+  // SQLite's default: a commit that leaves the log over 1000 pages long copies it.
+  sqlite3_wal_autocheckpoint(db_.handle(), 1000);
+}
+
+Store::~Store() {
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    stopping_ = true;
+  }
+  checkpoint_wake_.notify_one();
+  // A checkpoint still wanted is done by SQLite itself when the last connection closes.
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+void Store::checkpoint_soon() {
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    if (stopping_) return;
+    checkpoint_wanted_ = true;
+    if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { run_checkpoints(); });
+  }
+  checkpoint_wake_.notify_one();
+}
+
+void Store::run_checkpoints() {
+  std::unique_lock lock(checkpoint_mutex_);
+  for (;;) {
+    checkpoint_wake_.wait(lock, [this] { return checkpoint_wanted_ || stopping_; });
+    if (stopping_) return;
+    checkpoint_wanted_ = false;
+    lock.unlock();
+    if (auto conn = connect()) {
+      // Passive: frames a reader still needs stay in the log for the next checkpoint.
+      sqlite3_wal_checkpoint_v2(conn->db().handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                nullptr);
+    }
+    lock.lock();
+  }
 }
 
 Result<std::unique_ptr<Store>> Store::open(const std::filesystem::path& workspace) {

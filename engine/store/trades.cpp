@@ -105,58 +105,15 @@ Json trade_json(const TradeRecord& t) {
               {"duration_hours", static_cast<double>(t.close_time - t.open_time) / 3600.0}};
 }
 
-namespace {
-
-// One row per statement: a statement that writes several rows and may fail halfway keeps a
-// journal of every page it changes to undo its own part, and for a large import those copies
-// cost far more than the extra steps.
-constexpr std::string_view kInsertSql =
-    "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
-    "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, "
-    "magic, comment, mfe, mae, tag, note_md, is_outlier) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)";
-
-void bind_trade(Statement& stmt, int first, const TradeRecord& t) {
-  stmt.bind(first, t.account_id)
-      .bind(first + 1, t.import_id.empty() ? std::optional<std::string>() : t.import_id)
-      .bind(first + 2, t.ticket)
-      .bind(first + 3, t.symbol)
-      .bind(first + 4, t.side)
-      .bind(first + 5, t.lots)
-      .bind(first + 6, t.open_time)
-      .bind(first + 7, t.close_time)
-      .bind(first + 8, t.open_price)
-      .bind(first + 9, t.close_price)
-      .bind(first + 10, t.sl)
-      .bind(first + 11, t.tp)
-      .bind(first + 12, t.commission)
-      .bind(first + 13, t.swap)
-      .bind(first + 14, t.profit)
-      .bind(first + 15, t.profit_net)
-      .bind(first + 16, t.pips)
-      .bind(first + 17, t.magic)
-      .bind(first + 18, t.comment)
-      .bind(first + 19, t.mfe)
-      .bind(first + 20, t.mae);
-}
-
-}  // namespace
-
-Status insert_trades(Database& db, const std::vector<TradeRecord>& trades) {
-  // Written in close order, the order every analysis reads them in, so a load of one batch needs
-  // no sort. The records stay where they are: only their positions are sorted.
-  std::vector<std::size_t> order(trades.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return trades[a].close_time < trades[b].close_time;
-  });
-  KOVRA_TRY(Statement stmt, db.prepare(kInsertSql));
-  for (const std::size_t i : order) {
-    stmt.reset();
-    bind_trade(stmt, 1, trades[i]);
-    KOVRA_TRY_VOID(stmt.run());
-  }
-  return ok_status();
+Status insert_trade_rows(Database& db, const BulkRows& rows) {
+  return insert_bulk_rows(
+      db,
+      "INSERT INTO trades (account_id, import_id, ticket, symbol, side, lots, open_time, "
+      "close_time, open_price, close_price, sl, tp, commission, swap, profit, profit_net, pips, "
+      "magic, comment, mfe, mae, tag, note_md, is_outlier) SELECT v0, v1, v2, v3, v4, v5, v6, v7, "
+      "v8, v9, v10, v11, v12, v13, v14, v15, v16, v17, v18, v19, v20, NULL, NULL, 0 FROM "
+      "bulk_rows(?1)",
+      rows);
 }
 
 Result<TradeSpan> trade_span(Database& db, const Selection& selection) {

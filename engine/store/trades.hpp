@@ -5,13 +5,42 @@
 #include <span>
 #include <vector>
 
+#include "store/bulk_rows.hpp"
 #include "store/selection.hpp"
 #include "store/trade_record.hpp"
 
 namespace kovra::engine::store {
 
-// Inserts within the caller's transaction, oldest close first; ids are assigned by the database.
-Status insert_trades(Database& db, const std::vector<TradeRecord>& trades);
+// The columns of a row given to insert_trade_rows, in their order (tag and note are left empty,
+// is_outlier false).
+enum class TradeColumn : int {
+  account_id,
+  import_id,  // NULL for none
+  ticket,
+  symbol,
+  side,
+  lots,
+  open_time,
+  close_time,
+  open_price,
+  close_price,
+  sl,
+  tp,
+  commission,
+  swap,
+  profit,
+  profit_net,
+  pips,
+  magic,
+  comment,
+  mfe,
+  mae,
+};
+
+// Inserts the rows within the caller's transaction, in their order, in one statement; ids are
+// assigned by the database. Every analysis reads trades oldest close first, so rows given in
+// that order make a load of one batch need no sort.
+Status insert_trade_rows(Database& db, const BulkRows& rows);
 
 // Every selected trade, oldest close first (ties by id), without the free texts (comment, tag,
 // note) and the batch id that no analysis reads.

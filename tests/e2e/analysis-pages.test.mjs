@@ -4,21 +4,24 @@
 // in each language, with no console error and no security-policy violation.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 import {
-  kovraPath,
+  artifacts,
+  cspViolations,
+  fixed,
+  ipcOk,
   launchBrowser,
+  notBuilt,
+  numberIn,
+  openRoute,
   realFixture,
+  screenshot,
   startKovra,
-  watchConsole,
+  untilReady,
+  watchedPage,
 } from "./support/kovra.mjs";
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const artifacts = join(repo, "tests", "e2e", "artifacts");
-const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
-
+const skip = notBuilt;
 const reports = [
   ["mt4", realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm")],
   [
@@ -37,48 +40,18 @@ const reports = [
   ],
 ];
 
-const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
-const fixed = (v, d = 2) => Number(Number(v).toFixed(d));
-
 test(
   "analysis pages show the engine's figures of real reports in each language",
   { skip, timeout: 600_000 },
   async () => {
-    mkdirSync(artifacts, { recursive: true });
     const app = await startKovra();
     const browser = await launchBrowser();
     const consoleErrors = [];
     try {
-      const context = await browser.newContext({
-        viewport: { width: 1400, height: 1000 },
-      });
-      await context.addInitScript(() => {
-        window.__cspViolations = [];
-        document.addEventListener("securitypolicyviolation", (e) =>
-          window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
-        );
-      });
-      const page = await context.newPage();
-      watchConsole(page, consoleErrors);
-      const shot = (name) =>
-        page.screenshot({
-          path: join(artifacts, `${name}.png`),
-          fullPage: true,
-        });
-      const ready = () =>
-        page.waitForSelector(
-          '[data-testid="status-bar"] [data-status="ready"]',
-          { timeout: 180_000 },
-        );
-      const ipc = async (command, args) => {
-        const r = await page.request.post(
-          new URL(`/ipc/${command}`, app.url).href,
-          { data: args },
-        );
-        const body = await r.json();
-        assert.equal(r.status(), 200, `${command}: ${JSON.stringify(body)}`);
-        return body;
-      };
+      const page = await watchedPage(browser, consoleErrors);
+      const shot = (name) => screenshot(page, name, { fullPage: true });
+      const ready = () => untilReady(page);
+      const ipc = (command, args) => ipcOk(page, app.url, command, args);
       // The arguments the page sent with each command, by command and account.
       const sent = new Map();
       page.on("request", (r) => {
@@ -95,11 +68,7 @@ test(
       const answerOf = (command, accountId, override = {}) =>
         ipc(command, { ...sentArgs(command, accountId), ...override });
       // A fresh document each time, so that the stored selection and language are read again.
-      const open = async (path) => {
-        await page.goto(new URL(`/#${path}`, app.url).href);
-        await page.reload();
-        await ready();
-      };
+      const open = (path) => openRoute(page, app.url, path);
       const kpi = (selector) =>
         page.textContent(`${selector} .kv-kpi__value`, { timeout: 60_000 });
 
@@ -669,7 +638,7 @@ test(
       await shot("analysis-periodic-sample");
 
       assert.deepEqual(
-        await page.evaluate(() => window.__cspViolations),
+        await cspViolations(page),
         [],
         "no security-policy violation",
       );

@@ -2,24 +2,18 @@
 // and the dashboard pack, the account list and the trade list answer with its figures.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { dirname, join, resolve } from "node:path";
 import { existsSync } from "node:fs";
-import { fileURLToPath } from "node:url";
 import {
-  kovraPath,
+  ipcCall,
   launchBrowser,
+  notBuilt,
   realFixture,
   startKovra,
-  ipcCall,
 } from "./support/kovra.mjs";
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
-const skip = !existsSync(kovraPath)
-  ? "kovra is not built"
-  : !existsSync(report)
-    ? "real fixtures not present"
-    : false;
+const skip =
+  notBuilt || (!existsSync(report) ? "real fixtures not present" : false);
 
 describe("the engine through the bridge", { skip, timeout: 120_000 }, () => {
   let app;

@@ -3,29 +3,24 @@
 // answered with its error instead.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { dirname, join, resolve } from "node:path";
 import { existsSync } from "node:fs";
-import { fileURLToPath } from "node:url";
 import http from "node:http";
-import { kovraPath, startKovra } from "./support/kovra.mjs";
+import { notBuilt, realFixture, startKovra } from "./support/kovra.mjs";
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const real = join(repo, "..", "shared", "fixtures", "real");
-const report = join(real, "mt4_html", "fyntura-open-trades-withdrawals.htm");
+const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 const alongside = [
-  join(real, "mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
-  join(real, "mt4_html", "tradeslide-eur-api-deposit-commission.htm"),
-  join(
-    real,
+  realFixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
+  realFixture("mt4_html", "tradeslide-eur-api-deposit-commission.htm"),
+  realFixture(
     "mt5_strategy_tester_html",
     "metaquotes-demo-1001-trades-hedge.html",
   ),
 ];
-const skip = !existsSync(kovraPath)
-  ? "kovra is not built"
-  : ![report, ...alongside].every(existsSync)
+const skip =
+  notBuilt ||
+  (![report, ...alongside].every(existsSync)
     ? "real fixtures not present"
-    : false;
+    : false);
 
 const CLIENTS = 200;
 const REQUESTS_PER_CLIENT = 25;

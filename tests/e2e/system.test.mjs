@@ -8,18 +8,16 @@ import { existsSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import {
   ipcCall,
-  kovraPath,
   launchBrowser,
+  notBuilt,
+  numberIn,
   startKovra,
   watchConsole,
 } from "./support/kovra.mjs";
 
-const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
-const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
-
 test(
   "the dashboard snapshot file, application record and diagnostics",
-  { skip, timeout: 240_000 },
+  { skip: notBuilt, timeout: 240_000 },
   async () => {
     const app = await startKovra();
     const browser = await launchBrowser();
@@ -115,10 +113,7 @@ test(
         payload: { path: join(app.workspace, "..") },
       });
       assert.notEqual(refused.status, 200);
-      assert.equal(
-        refused.body.message,
-        "只能打开工作区目录内的路径",
-      );
+      assert.equal(refused.body.message, "只能打开工作区目录内的路径");
     } finally {
       await browser.close();
       await app.stop();

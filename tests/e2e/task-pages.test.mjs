@@ -5,67 +5,37 @@
 // no security-policy violation.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
 import {
-  kovraPath,
+  cspViolations,
+  fixed,
+  ipcOk,
   launchBrowser,
+  notBuilt,
+  numberIn,
   realFixture,
+  screenshot,
   startKovra,
-  watchConsole,
+  untilReady,
+  watchedPage,
 } from "./support/kovra.mjs";
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const artifacts = join(repo, "tests", "e2e", "artifacts");
-const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
 const report = realFixture(
   "mt5_strategy_tester_html",
   "metaquotes-demo-1001-trades-hedge.html",
 );
 
-const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
-const fixed = (v, d = 2) => Number(Number(v).toFixed(d));
-
 test(
   "task pages run, follow, cancel and show their engine tasks",
-  { skip, timeout: 600_000 },
+  { skip: notBuilt, timeout: 600_000 },
   async () => {
-    mkdirSync(artifacts, { recursive: true });
     const app = await startKovra();
     const browser = await launchBrowser();
     const consoleErrors = [];
     try {
-      const context = await browser.newContext({
-        viewport: { width: 1400, height: 1000 },
-      });
-      await context.addInitScript(() => {
-        window.__cspViolations = [];
-        document.addEventListener("securitypolicyviolation", (e) =>
-          window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
-        );
-      });
-      const page = await context.newPage();
-      watchConsole(page, consoleErrors);
-      const shot = (name) =>
-        page.screenshot({
-          path: join(artifacts, `${name}.png`),
-          fullPage: true,
-        });
-      const ready = () =>
-        page.waitForSelector(
-          '[data-testid="status-bar"] [data-status="ready"]',
-          { timeout: 180_000 },
-        );
-      const ipc = async (command, args) => {
-        const r = await page.request.post(
-          new URL(`/ipc/${command}`, app.url).href,
-          { data: args },
-        );
-        const body = await r.json();
-        assert.equal(r.status(), 200, `${command}: ${JSON.stringify(body)}`);
-        return body;
-      };
+      const page = await watchedPage(browser, consoleErrors);
+      const shot = (name) => screenshot(page, name, { fullPage: true });
+      const ready = () => untilReady(page);
+      const ipc = (command, args) => ipcOk(page, app.url, command, args);
 
       // The tasks the pages start (by kind) and the records their polls read (by task id).
       const started = [];
@@ -377,7 +347,7 @@ test(
       }
 
       assert.deepEqual(
-        await page.evaluate(() => window.__cspViolations),
+        await cspViolations(page),
         [],
         "no security-policy violation",
       );

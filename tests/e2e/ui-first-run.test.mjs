@@ -4,23 +4,25 @@
 // that already runs); it skips while the back end of this build lacks the engine commands.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import {
+  cspViolations,
   kovraPath,
   launchBrowser,
+  numberIn,
   realFixture,
+  screenshot,
   startKovra,
-  watchConsole,
+  untilReady,
+  watchedPage,
 } from "./support/kovra.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
-const artifacts = join(repo, "tests", "e2e", "artifacts");
 const runningUrl = process.env.KOVRA_E2E_URL ?? null;
 
-const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
 const skip =
   !runningUrl && !existsSync(kovraPath) ? "kovra is not built" : false;
 
@@ -28,24 +30,17 @@ test(
   "first run: import a real report and read its figures in three languages",
   { skip, timeout: 300_000 },
   async (t) => {
-    mkdirSync(artifacts, { recursive: true });
     const app = runningUrl ? null : await startKovra();
     const url = runningUrl ?? app.url;
     const browser = await launchBrowser();
     const consoleErrors = [];
     try {
-      const context = await browser.newContext({
-        viewport: { width: 1400, height: 900 },
-        acceptDownloads: false,
-      });
-      await context.addInitScript(() => {
-        window.__cspViolations = [];
-        document.addEventListener("securitypolicyviolation", (e) =>
-          window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
-        );
-      });
-      const page = await context.newPage();
-      watchConsole(page, consoleErrors);
+      const page = await watchedPage(
+        browser,
+        consoleErrors,
+        { width: 1400, height: 900 },
+        { acceptDownloads: false },
+      );
       // Every command the page itself sends, to check that none of them is one this build's
       // back end does not answer (marked not built in its manifest).
       const sent = new Set();
@@ -53,13 +48,8 @@ test(
         const m = new URL(r.url()).pathname.match(/^\/ipc\/([^/]+)$/);
         if (m) sent.add(decodeURIComponent(m[1]));
       });
-      const shot = (name) =>
-        page.screenshot({ path: join(artifacts, `${name}.png`) });
-      const ready = () =>
-        page.waitForSelector(
-          '[data-testid="status-bar"] [data-status="ready"]',
-          { timeout: 180_000 },
-        );
+      const shot = (name) => screenshot(page, name);
+      const ready = () => untilReady(page);
       const ipc = (command, args) =>
         page.evaluate(
           async ([c, a]) => {
@@ -259,7 +249,7 @@ test(
         "no command that is not built is sent",
       );
 
-      const violations = await page.evaluate(() => window.__cspViolations);
+      const violations = await cspViolations(page);
       assert.deepEqual(violations, [], "no content security policy violation");
       assert.deepEqual(consoleErrors, [], "no console error");
     } finally {

@@ -4,22 +4,22 @@
 // user's file name; and English and Traditional Chinese leave no Simplified text behind.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import {
-  kovraPath,
   launchBrowser,
+  notBuilt,
   realFixture,
+  repoRoot as repo,
+  screenshot,
   startKovra,
+  untilReady,
   watchConsole,
 } from "./support/kovra.mjs";
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const artifacts = join(repo, "tests", "e2e", "artifacts");
 const reportName = "fyntura-open-trades-withdrawals.htm";
 const report = realFixture("mt4_html", reportName);
-const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
+const skip = notBuilt;
 
 // The redirect tables, read from the front end's own source so that every row is tried.
 function redirectRows() {
@@ -104,17 +104,11 @@ async function openApp(browser, url) {
   const page = await context.newPage();
   const errors = watchPage(page);
   await page.goto(url);
-  await page.waitForSelector(
-    '[data-testid="status-bar"] [data-status="ready"]',
-    { timeout: 180_000 },
-  );
+  await untilReady(page);
   return { page, errors };
 }
 
-const shot = (page, name) => {
-  mkdirSync(artifacts, { recursive: true });
-  return page.screenshot({ path: join(artifacts, `${name}.png`) });
-};
+const shot = (page, name) => screenshot(page, name);
 
 test(
   "routes: each redirect happens once, unknown paths keep the frame, the search button opens the palette",

@@ -6,54 +6,30 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
+import { chmodSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import {
-  chmodSync,
-  existsSync,
-  mkdirSync,
-  readFileSync,
-  writeFileSync,
-} from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import {
-  kovraPath,
+  cspViolations,
   launchBrowser,
+  notBuilt,
+  screenshot,
   startKovra,
-  watchConsole,
+  watchedPage,
 } from "./support/kovra.mjs";
 import { startUpdateService } from "./support/fake-update-service.mjs";
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const artifacts = join(repo, "tests", "e2e", "artifacts");
-const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
-
-// Records what the page's CSP refused.
-const cspProbe = () => {
-  window.__cspViolations = [];
-  document.addEventListener("securitypolicyviolation", (e) =>
-    window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
-  );
-};
-
 async function openPage(browser, kovra, errors) {
-  const context = await browser.newContext({
-    viewport: { width: 1360, height: 860 },
-  });
-  await context.addInitScript(cspProbe);
-  const page = await context.newPage();
-  watchConsole(page, errors);
+  const page = await watchedPage(browser, errors, { width: 1360, height: 860 });
   await page.goto(kovra.url);
-  return { context, page };
+  return { context: page.context(), page };
 }
 
-const shot = (page, name) =>
-  page.screenshot({ path: join(artifacts, `update-${name}.png`) });
+const shot = (page, name) => screenshot(page, `update-${name}`);
 
 test(
   "an update is found, downloaded with progress and handed to the installer",
-  { skip, timeout: 120_000 },
+  { skip: notBuilt, timeout: 120_000 },
   async () => {
-    mkdirSync(artifacts, { recursive: true });
     const service = await startUpdateService();
     let record;
     const kovra = await startKovra({
@@ -112,7 +88,7 @@ test(
       );
       assert.equal(receipt.downloadedSha256, service.release.sha256);
 
-      assert.deepEqual(await page.evaluate(() => window.__cspViolations), []);
+      assert.deepEqual(await cspViolations(page), []);
       await install.click();
       // The app hands the package over and ends about 700 ms later, with exit code 0.
       const code = await Promise.race([
@@ -133,9 +109,8 @@ test(
 
 test(
   "the settings page renders in three languages",
-  { skip, timeout: 120_000 },
+  { skip: notBuilt, timeout: 120_000 },
   async () => {
-    mkdirSync(artifacts, { recursive: true });
     const service = await startUpdateService();
     const kovra = await startKovra({ env: service.env });
     const browser = await launchBrowser();
@@ -193,7 +168,7 @@ test(
           assert.ok(text.includes(want), `${lang}: ${want}\n${text}`);
         await shot(page, `settings-${lang}`);
       }
-      assert.deepEqual(await page.evaluate(() => window.__cspViolations), []);
+      assert.deepEqual(await cspViolations(page), []);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();

@@ -7,16 +7,20 @@ import {
   existsSync,
   mkdirSync,
   mkdtempSync,
-  readdirSync,
-  readFileSync,
   rmSync,
-  statSync,
   writeFileSync,
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
-import { freePort, kovraPath, realFixture } from "./support/kovra.mjs";
+import {
+  artifacts,
+  freePort,
+  kovraPath,
+  notBuilt,
+  numberIn,
+  realFixture,
+} from "./support/kovra.mjs";
 import {
   missingTools,
   startDesktop,
@@ -26,10 +30,7 @@ import {
   windowState,
 } from "./support/desktop.mjs";
 
-const repo = join(import.meta.dirname, "..", "..");
-const artifacts = join(repo, "tests", "e2e", "artifacts");
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
-const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
 
 // A temporary home for kovra on the given display.
 const homeEnv = (home, display) => ({
@@ -55,10 +56,7 @@ const alive = (pid) => {
 
 test(
   "desktop window: opens on the frame, imports through its own dialog, obeys its controls, takes a second launch, closes cleanly",
-  {
-    skip: existsSync(kovraPath) ? false : "kovra is not built",
-    timeout: 300_000,
-  },
+  { skip: notBuilt, timeout: 300_000 },
   async () => {
     const missing = await missingTools();
     assert.deepEqual(
@@ -146,7 +144,21 @@ test(
       await desktop.x("xdotool", ["key", "--clearmodifiers", "ctrl+l"]);
       await desktop.x("xdotool", ["type", "--delay", "2", report]);
       await grab("window-02-dialog");
-      await desktop.x("xdotool", ["key", "Return"]);
+      // The dialog looks the typed path up before it takes it: a Return before then is lost, so
+      // it is pressed again while the dialog stays.
+      await until(
+        async () => {
+          const shown = await desktop
+            .x("xdotool", ["search", "--onlyvisible", "--pid", String(pid)])
+            .catch(() => "");
+          if (!shown.split("\n").includes(dialog)) return true;
+          await desktop.x("xdotool", ["key", "Return"]);
+          return false;
+        },
+        "the dialog to take the path",
+        30_000,
+        1000,
+      );
       await session.waitFor('[data-testid="detection"]');
       const accountId = await session.asyncScript(`
         const done = arguments[arguments.length - 1];

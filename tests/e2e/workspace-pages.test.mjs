@@ -5,21 +5,21 @@
 // the application is started again on the same workspace.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, rmSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { rmSync } from "node:fs";
 import {
-  kovraPath,
+  cspViolations,
+  ipcOk,
   launchBrowser,
+  notBuilt,
+  openRoute,
   realFixture,
   runKovra,
+  screenshot,
   startKovra,
+  untilReady,
   watchedPage,
 } from "./support/kovra.mjs";
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const artifacts = join(repo, "tests", "e2e", "artifacts");
-const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
 const statement = realFixture(
   "mt4_html",
   "fyntura-open-trades-withdrawals.htm",
@@ -30,43 +30,18 @@ const NOTE_BODY = "黄金回撤后减仓，记录心态。";
 
 test(
   "workspace pages: backup and restore, notes across a restart, calendar, anomalies, projects",
-  { skip, timeout: 600_000 },
+  { skip: notBuilt, timeout: 600_000 },
   async () => {
-    mkdirSync(artifacts, { recursive: true });
     let app = await startKovra();
     let second = null;
     const browser = await launchBrowser();
     const consoleErrors = [];
     try {
       const page = await watchedPage(browser, consoleErrors);
-      const shot = (name) =>
-        page.screenshot({
-          path: join(artifacts, `${name}.png`),
-          fullPage: true,
-        });
-      const ready = () =>
-        page.waitForSelector(
-          '[data-testid="status-bar"] [data-status="ready"]',
-          {
-            timeout: 180_000,
-          },
-        );
-      const ipc = async (command, args) => {
-        const r = await page.request.post(
-          new URL(`/ipc/${command}`, app.url).href,
-          {
-            data: args,
-          },
-        );
-        const body = await r.json();
-        assert.equal(r.status(), 200, `${command}: ${JSON.stringify(body)}`);
-        return body;
-      };
-      const open = async (path) => {
-        await page.goto(new URL(`/#${path}`, app.url).href);
-        await page.reload();
-        await ready();
-      };
+      const shot = (name) => screenshot(page, name, { fullPage: true });
+      const ready = () => untilReady(page);
+      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+      const open = (path) => openRoute(page, app.url, path);
       const confirmDialog = async (button) => {
         const dialog = page.locator('[role="alertdialog"]');
         await dialog.waitFor();
@@ -274,7 +249,7 @@ test(
       }
       await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));
 
-      const violations = await page.evaluate(() => window.__cspViolations);
+      const violations = await cspViolations(page);
       assert.deepEqual(violations, []);
 
       assert.deepEqual(consoleErrors, []);
@@ -305,7 +280,7 @@ test(
       await noteCard().waitFor({ timeout: 60_000 });
       assert.match(await noteCard().innerText(), /减仓/);
       await shot("workspace-notes-after-restart");
-      assert.deepEqual(await page.evaluate(() => window.__cspViolations), []);
+      assert.deepEqual(await cspViolations(page), []);
       const streamCut = (e) =>
         /\/events\?stream=/.test(e) && /net::ERR_/.test(e);
       assert.deepEqual(

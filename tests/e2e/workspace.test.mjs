@@ -2,15 +2,13 @@
 // task kind started, followed by its events and polled to its end.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
 import {
-  kovraPath,
-  launchBrowser,
-  startKovra,
   ipcCall,
+  launchBrowser,
+  notBuilt,
+  startKovra,
 } from "./support/kovra.mjs";
 
-const skip = !existsSync(kovraPath) ? "kovra is not built" : false;
 const TASK_EVENTS = [
   "kovra-task-progress",
   "kovra-task-completed",
@@ -19,7 +17,7 @@ const TASK_EVENTS = [
 
 describe(
   "backups and tasks through the bridge",
-  { skip, timeout: 180_000 },
+  { skip: notBuilt, timeout: 180_000 },
   () => {
     let app;
     let browser;

@@ -1,4 +1,10 @@
+#include "store/store.hpp"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "engine_fixture.hpp"
 #include "store/schema.hpp"
@@ -50,6 +56,31 @@ TEST_F(EngineFixture, SchemaIsMigratedOnceAndAccountsHaveTheReadColumns) {
   std::vector<std::pair<std::string, std::string>> got;
   while (info->step().value()) got.emplace_back(info->text(1), info->text(2));
   EXPECT_EQ(got, expected);
+}
+
+// A large write made under a DeferredCheckpoint stays in the write-ahead log at its commit (the
+// database file does not grow), and the store's own thread then copies it into the file.
+TEST_F(EngineFixture, DeferredCheckpointLeavesTheLogToTheStoresThread) {
+  const auto file = dir_ / store::Store::kFileName;
+  const auto before = std::filesystem::file_size(file);
+  {
+    auto conn = store_->connect();
+    store::DeferredCheckpoint deferred(conn->db());
+    auto tx = store::Transaction::begin(conn->db());
+    ASSERT_TRUE(tx.has_value());
+    // 24 MiB: more than the 1000 pages after which a commit would copy the log itself.
+    ASSERT_TRUE(conn->db()
+                    .exec("CREATE TABLE filler (b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                          "ALL SELECT i + 1 FROM n WHERE i < 48) INSERT INTO filler SELECT "
+                          "randomblob(524288) FROM n")
+                    .has_value());
+    ASSERT_TRUE(tx->commit().has_value());
+  }
+  EXPECT_LT(std::filesystem::file_size(file), before + (1u << 20));
+  store_->checkpoint_soon();
+  for (int i = 0; i < 600 && std::filesystem::file_size(file) < before + (24u << 20); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GE(std::filesystem::file_size(file), before + (24u << 20));
 }
 
 TEST_F(EngineFixture, NewerSchemaIsRefused) {

@@ -1,7 +1,8 @@
 // Starts the real kovra in headless mode on a free port with a temporary workspace, and a
 // headless chromium to drive it. Shared by the end-to-end tests.
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -10,6 +11,8 @@ import { chromium } from "playwright-core";
 
 const buildDir = process.env.KOVRA_BUILD_DIR ?? join(process.cwd(), "build");
 export const kovraPath = join(buildDir, "src", "kovra");
+// A test's `skip` while there is no kovra to drive.
+export const notBuilt = existsSync(kovraPath) ? false : "kovra is not built";
 
 export function freePort() {
   return new Promise((resolve, reject) => {
@@ -128,6 +131,44 @@ export function realFixture(folder, name) {
   return join(repoRoot, "..", "shared", "fixtures", "real", folder, name);
 }
 
+// Screenshots of a run, kept for a person to look at.
+export const artifacts = join(repoRoot, "tests", "e2e", "artifacts");
+export function screenshot(page, name, options = {}) {
+  mkdirSync(artifacts, { recursive: true });
+  return page.screenshot({ path: join(artifacts, `${name}.png`), ...options });
+}
+
+// The number a figure's text shows, its grouping, currency and percent signs dropped.
+export const numberIn = (text) => Number(String(text).replace(/[^0-9.-]/g, ""));
+// A value rounded as a page prints it with `d` decimals.
+export const fixed = (v, d = 2) => Number(Number(v).toFixed(d));
+
+// Waits until the status bar says the engine is ready.
+export function untilReady(page, timeout = 180_000) {
+  return page.waitForSelector(
+    '[data-testid="status-bar"] [data-status="ready"]',
+    { timeout },
+  );
+}
+
+// Opens a route of the app afresh (the hash set, then the page reloaded) and waits for the engine.
+export async function openRoute(page, baseUrl, path) {
+  await page.goto(new URL(`/#${path}`, baseUrl).href);
+  await page.reload();
+  await untilReady(page);
+}
+
+// Calls a command outside the page (no console noise in it) and returns the body of its answer,
+// which must be a success.
+export async function ipcOk(page, baseUrl, command, args) {
+  const r = await page.request.post(new URL(`/ipc/${command}`, baseUrl).href, {
+    data: args,
+  });
+  const body = await r.json();
+  assert.equal(r.status(), 200, `${command}: ${JSON.stringify(body)}`);
+  return body;
+}
+
 // Collects the page's console errors and uncaught exceptions into `errors`. The browser reports
 // every refused command (a 400 answer) as a failed load; those are answers the page handles, not
 // page errors. The entry page may have no icon.
@@ -168,20 +209,30 @@ export function ipcCall(page, name, args) {
   );
 }
 
-// A page of a fresh browser context that records its security-policy violations in
-// `window.__cspViolations` and its console errors in `errors`.
+// An init script that records the page's security-policy violations in
+// `window.__cspViolations`.
+export function cspProbe() {
+  window.__cspViolations = [];
+  document.addEventListener("securitypolicyviolation", (e) =>
+    window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
+  );
+}
+
+// The violations cspProbe recorded on the page so far.
+export function cspViolations(page) {
+  return page.evaluate(() => window.__cspViolations);
+}
+
+// A page of a fresh browser context (with `options` for the context besides its viewport) that
+// records its security-policy violations and its console errors in `errors`.
 export async function watchedPage(
   browser,
   errors = [],
   viewport = { width: 1400, height: 1000 },
+  options = {},
 ) {
-  const context = await browser.newContext({ viewport });
-  await context.addInitScript(() => {
-    window.__cspViolations = [];
-    document.addEventListener("securitypolicyviolation", (e) =>
-      window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
-    );
-  });
+  const context = await browser.newContext({ viewport, ...options });
+  await context.addInitScript(cspProbe);
   const page = await context.newPage();
   watchConsole(page, errors);
   return page;

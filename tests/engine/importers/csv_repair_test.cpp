@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "csv_table.hpp"
 #include "imported_report.hpp"
@@ -126,6 +131,87 @@ TEST(CsvByHeaders, RecordTypeColumnSaysWhatEachRowIs) {
   EXPECT_EQ(r->cancelled_orders, 1u);
   ASSERT_EQ(r->cash_flows.size(), 1u);
   EXPECT_DOUBLE_EQ(r->cash_flows[0].amount, 500.0);
+}
+
+// A file long enough to be read in several parts side by side reads as one read from top to
+// bottom: trades and cash flows in file order with the lines they start on, blank rows and a
+// cell across two lines where the parts meet, the counts of every part, and the first faulty row
+// of the file named, whichever part it is in.
+struct LongCsv {
+  std::string text = "Ticket,Symbol,Type,Lots,Open Time,Close Time,Profit,Comment\n";
+  std::size_t line = 2;                                     // the line the next row starts on
+  std::vector<std::pair<std::string, std::size_t>> trades;  // ticket, line
+  std::vector<std::size_t> cash_lines;
+  std::size_t line_of_row(std::size_t i) const { return row_lines.at(i); }
+  std::map<std::size_t, std::size_t> row_lines;
+};
+
+LongCsv long_csv(std::size_t rows, const std::set<std::size_t>& bad_open_times = {}) {
+  LongCsv f;
+  for (std::size_t i = 0; i < rows; ++i) {
+    if (i % 7000 == 6999) {
+      f.text += "\n,,,,,,,\n";  // blank rows, dropped
+      f.line += 2;
+    }
+    f.row_lines[i] = f.line;
+    const std::string n = std::to_string(i);
+    if (i % 10000 == 5000) {
+      f.text += "D" + n + ",,Deposit,,2024.01.01 00:00:00,2024.01.01 00:00:00,100,\n";
+      f.cash_lines.push_back(f.line++);
+    } else if (i == 20001) {
+      f.text += "Total,,,,,,12345,\n";  // no trade: skipped
+      ++f.line;
+    } else if (i == 30001) {
+      f.text += n + ",EURUSD,buy,0.1,2024.01.02 10:00:00,,0,\n";  // still open
+      ++f.line;
+    } else {
+      const bool two_lines = i == 16383 || i == 16384;  // where the first two parts meet
+      const std::string open = bad_open_times.count(i) ? "soon" : "2024.01.02 10:00:00";
+      f.text += n + ",EURUSD," + (i % 2 ? "sell" : "buy") + ",0.1," + open +
+                ",2024.01.02 11:00:00,1.5," + (two_lines ? "\"two\nlines\"" : "x") + "\n";
+      f.trades.emplace_back(n, f.line);
+      f.line += two_lines ? 2 : 1;
+    }
+  }
+  return f;
+}
+
+TEST(CsvByHeaders, LongFileReadsAsOneWholeInFileOrder) {
+  const LongCsv f = long_csv(40000);
+  auto r = import_report(bytes_of(f.text), "manual_csv", ImportOptions{});
+  ASSERT_TRUE(r.has_value()) << r.error().message;
+  ASSERT_EQ(r->trades.size(), f.trades.size());
+  for (std::size_t k = 0; k < f.trades.size(); ++k) {
+    ASSERT_EQ(r->trades[k].ticket, f.trades[k].first) << k;
+    ASSERT_EQ(r->trades[k].row, f.trades[k].second) << k;
+  }
+  const auto at = [&](const std::string& ticket) {
+    return std::find_if(r->trades.begin(), r->trades.end(),
+                        [&](const ImportedTrade& t) { return t.ticket == ticket; });
+  };
+  EXPECT_EQ(at("16383")->comment, "two\nlines");
+  EXPECT_EQ(at("16384")->comment, "two\nlines");
+  EXPECT_EQ(at("16385")->comment, "x");
+  ASSERT_EQ(r->cash_flows.size(), f.cash_lines.size());
+  for (std::size_t k = 0; k < f.cash_lines.size(); ++k)
+    EXPECT_EQ(r->cash_flows[k].row, f.cash_lines[k]) << k;
+  EXPECT_EQ(r->open_positions, 1u);
+  EXPECT_EQ(r->warnings, std::vector<std::string>{"1 行无法识别，已跳过。"});
+}
+
+TEST(CsvByHeaders, FirstFaultyRowOfALongFileIsNamed) {
+  for (const std::set<std::size_t>& bad :
+       {std::set<std::size_t>{35000, 20500}, std::set<std::size_t>{35000, 20500, 3}}) {
+    const LongCsv g = long_csv(40000, bad);
+    auto r = import_report(bytes_of(g.text), "manual_csv", ImportOptions{});
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().code, "PARSER.INVALID_VALUE");
+    const std::size_t first = *bad.begin();
+    EXPECT_NE(r.error().message.find("第 " + std::to_string(g.line_of_row(first)) + " 行（订单 " +
+                                     std::to_string(first) + "）"),
+              std::string::npos)
+        << r.error().message;
+  }
 }
 
 }  // namespace
