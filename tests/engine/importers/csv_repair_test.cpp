@@ -196,7 +196,10 @@ TEST(CsvByHeaders, LongFileReadsAsOneWholeInFileOrder) {
   for (std::size_t k = 0; k < f.cash_lines.size(); ++k)
     EXPECT_EQ(r->cash_flows[k].row, f.cash_lines[k]) << k;
   EXPECT_EQ(r->open_positions, 1u);
-  EXPECT_EQ(r->warnings, std::vector<std::string>{"1 行无法识别，已跳过。"});
+  ASSERT_EQ(r->warnings.size(), 1u);
+  EXPECT_EQ(r->warnings[0].code, MessageCode::ImportRowsSkipped);
+  EXPECT_EQ(r->warnings[0].text, "1 行无法识别，已跳过。");
+  EXPECT_EQ(r->warnings[0].params.dump(), R"({"n":1})");
 }
 
 TEST(CsvByHeaders, FirstFaultyRowOfALongFileIsNamed) {
