@@ -19,6 +19,11 @@ namespace kovra::engine::methods {
 
 namespace {
 
+// The pages that read the pack's drawdown periods show the deepest 20 at most (and count them
+// by `drawdown_count`); a history of a quarter of a million trades has tens of thousands of
+// periods, which would make the pack megabytes long. "metrics.drawdown" carries every period.
+constexpr std::size_t kPackDrawdownPeriods = 100;
+
 Result<Json> core_pack(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(const analysis::AnalysisData d, analysis::load_analysis_data(ctx, p));
   // The members are independent computations over one read-only trade frame.
@@ -28,7 +33,7 @@ Result<Json> core_pack(MethodContext& ctx, const Json& p) {
     return distribution_of(d, Json{{"by", "profit"}, {"bins", 50}});
   });
   auto underwater = std::async(std::launch::async, [&d] {
-    return analysis::drawdown_analysis(d.frame(), d.initial_balance);
+    return analysis::drawdown_analysis(d.frame(), d.initial_balance, 5000, kPackDrawdownPeriods);
   });
   auto metrics = basic_metrics(d);
   Result<Json> members[] = {sessions.get(), monthly.get(), distribution.get()};

@@ -203,7 +203,7 @@ export function DrawdownPage() {
       </ChartCard>
       <ChartCard
         title={t("drawdown.segments")}
-        subtitle={dd && dd.periods.length > 0 ? periodsSubtitle(dd.periods.length, t) : undefined}
+        subtitle={dd && dd.periods.length > 0 ? periodsSubtitle(dd.periodCount, t) : undefined}
       >
         {failed ? (
           <ErrorState title={t("drawdown.segments_failed")} description={resource.error} />
