@@ -378,13 +378,7 @@ int run_mixed(const std::string& analyzer, const fs::path& dir, std::size_t call
   std::printf("%zu mixed analysis calls, %zu trades, one engine\n", calls, n);
   std::printf("%-10s %-24s %9s %9s %9s %9s %14s\n", "after call", "method", "rss_mib", "anon_mib",
               "ms", "faults", "bytes_a_trade");
-  // The first round through the methods call by call, then every 25th call.
-  std::vector<std::size_t> shown;
-  for (std::size_t k = 1; k <= std::min(calls, 2 * mixed_methods().size()); ++k) shown.push_back(k);
-  for (std::size_t k = 25; k <= calls; k += 25) shown.push_back(k);
-  if (shown.back() != calls) shown.push_back(calls);
-  for (std::size_t k : shown) {
-    if (k > run.size()) continue;
+  for (std::size_t k = 1; k <= run.size(); ++k) {
     const double rss = static_cast<double>(run[k - 1].rss_kib) * 1024.0;
     std::printf("%-10zu %-24s %9.1f %9.1f %9.1f %9llu %14.1f\n", k,
                 mixed_methods()[(k - 1) % mixed_methods().size()].first, rss / 1048576.0,
