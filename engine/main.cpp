@@ -1,5 +1,8 @@
 // kovra-analyzer: the analysis engine, spoken to by JSON-RPC lines on stdin/stdout.
 #include <csignal>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -29,6 +32,12 @@ std::filesystem::path workspace_dir() {
 }  // namespace
 
 int main() {
+#if defined(__GLIBC__)
+  // Every thread that allocates would otherwise get a heap of its own, each keeping the peak of
+  // the work it last did: the engine's size then climbs call after call as requests land on
+  // other threads. Two heaps shared by all keep warm calls on memory they have used before.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   std::ios::sync_with_stdio(false);
   // Replies are flushed by the server alone, under its write lock: neither reading requests
   // nor writing diagnostics may flush standard output behind its back.
