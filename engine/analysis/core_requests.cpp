@@ -26,19 +26,8 @@ namespace kovra::engine::analysis {
 
 BasicRequest basic_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
-  const std::size_t n = f.size();
   const bool with_events = sends_events(d);
   BasicRequest out;
-  if (with_events) {
-    out.tickets.resize(n);
-    out.accounts.resize(n);
-    fill_rows(n, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        out.tickets[i] = f.ticket(i);
-        out.accounts[i] = f.account_of(i);
-      }
-    });
-  }
   compute::basic::Request& r = out.request;
   r.initial_balance = d.initial_balance;
   r.profits = f.profit_net;
@@ -48,7 +37,7 @@ BasicRequest basic_request(const AnalysisData& d) {
   r.r_multiples = std::span<const double>(r_multiples(f));
   if (with_events) {
     r.trade_events =
-        compute::basic::EventColumns{f.close_time, f.profit_net, out.tickets, out.accounts};
+        compute::basic::EventColumns{f.close_time, f.profit_net, ticket_texts(f), account_texts(f)};
     if (!d.cash_flows.empty()) {
       for (const auto& c : d.cash_flows) {
         out.flow_times.push_back(c.time);

@@ -43,7 +43,6 @@ struct OwnedRequest : Columns {
 // The per-trade work columns every call over a frame reads (durations, R multiples, calendar
 // fields) are kept with the frame (frame_work_columns.hpp); these hold what one call makes.
 struct BasicColumns {
-  std::vector<std::string> tickets, accounts;  // of the trade events
   std::vector<std::int64_t> flow_times;
   std::vector<double> flow_amounts;
 };

@@ -63,6 +63,15 @@ const std::vector<std::int64_t>& close_months(const store::TradeFrame& f) {
   });
 }
 
+const std::vector<std::string>& ticket_texts(const store::TradeFrame& f) {
+  return column<std::string>(f, "ticket_texts",
+                             [&f](std::size_t i) { return std::string(f.ticket(i)); });
+}
+
+const std::vector<std::string>& account_texts(const store::TradeFrame& f) {
+  return column<std::string>(f, "account_texts", [&f](std::size_t i) { return f.account_of(i); });
+}
+
 const std::vector<std::int64_t>& close_nanoseconds(const store::TradeFrame& f) {
   return column<std::int64_t>(f, "close_nanoseconds",
                               [&f](std::size_t i) { return f.close_time[i] * 1000000000LL; });

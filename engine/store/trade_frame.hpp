@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,10 @@ class DerivedColumns {
     std::call_once(slot->once, [&] {
       auto column = std::make_shared<const std::vector<T>>(make());
       slot->bytes = column->capacity() * sizeof(T);
+      if constexpr (std::is_same_v<T, std::string>) {  // texts longer than the 15 kept inline
+        for (const std::string& text : *column)
+          slot->bytes += text.capacity() > 15 ? text.capacity() + 1 : 0;
+      }
       slot->column = std::move(column);
       slot->ready.store(true, std::memory_order_release);
     });
