@@ -1,5 +1,8 @@
 // kovra-analyzer: the analysis engine, spoken to by JSON-RPC lines on stdin/stdout.
 #include <csignal>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -29,6 +32,20 @@ std::filesystem::path workspace_dir() {
 }  // namespace
 
 int main() {
+#if defined(__GLIBC__)
+  // Every thread that allocates would otherwise get a heap of its own, each keeping the peak of
+  // the work it last did: the engine's size then climbs call after call as requests land on
+  // other threads. Two heaps shared by all keep warm calls on memory they have used before.
+  // glibc's own MALLOC_ARENA_MAX, when set, decides instead.
+  if (std::getenv("MALLOC_ARENA_MAX") == nullptr) mallopt(M_ARENA_MAX, 2);
+  // Columns of a large selection are megabytes each. Left to itself, glibc maps each one afresh
+  // until it has seen one that large freed, and hands the top of a heap back to the system once a
+  // few megabytes lie free there; either way the next call faults the same memory in again.
+  // Work buffers up to 32 MiB (the most glibc allows here) come from the heaps, and their memory
+  // stays there for the next call; a selection just read gives its reading memory back itself.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
   std::ios::sync_with_stdio(false);
   // Replies are flushed by the server alone, under its write lock: neither reading requests
   // nor writing diagnostics may flush standard output behind its back.

@@ -7,8 +7,8 @@ scalar trade metrics the engine reports: counts, gross figures, profit factor, p
 the balance curve and its maximum drawdown, daily realised returns with Sharpe and Sortino,
 win and loss streaks, average duration and R multiple, and the annualisation figures.
 
-Prints the best time in milliseconds over the repetitions, then the net profit and the maximum
-drawdown so that the caller can see both computed the same trades.
+Prints the best and the median time in milliseconds over the repetitions, then the net profit and
+the maximum drawdown so that the caller can see both computed the same trades.
 Usage: basic_metrics_reference.py TRADES_FILE TRADE_COUNT INITIAL_BALANCE REPETITIONS
 """
 import sys
@@ -88,20 +88,29 @@ def metrics(open_t, close_t, profit, r_mult, balance):
     return out
 
 
-def main():
-    path, n, balance, reps = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
+def read_trades(path, n):
+    """The four columns the benchmark wrote: open and close times, net profit, R multiple."""
     raw = np.fromfile(path, dtype=np.uint8)
-    open_t = raw[0 : 8 * n].view(np.int64)
-    close_t = raw[8 * n : 16 * n].view(np.int64)
-    profit = raw[16 * n : 24 * n].view(np.float64)
-    r_mult = raw[24 * n : 32 * n].view(np.float64)
-    best = float("inf")
+    return (raw[0 : 8 * n].view(np.int64), raw[8 * n : 16 * n].view(np.int64),
+            raw[16 * n : 24 * n].view(np.float64), raw[24 * n : 32 * n].view(np.float64))
+
+
+def timed(work, reps):
+    """The best and the median time of `work()` in milliseconds, and its last result."""
+    times = []
     result = None
     for _ in range(reps):
         t0 = time.perf_counter()
-        result = metrics(open_t, close_t, profit, r_mult, balance)
-        best = min(best, (time.perf_counter() - t0) * 1000.0)
-    print(f"{best:.3f} {result['net_profit']:.6f} {result['max_drawdown_abs']:.6f}")
+        result = work()
+        times.append((time.perf_counter() - t0) * 1000.0)
+    return min(times), float(np.median(times)), result
+
+
+def main():
+    path, n, balance, reps = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
+    open_t, close_t, profit, r_mult = read_trades(path, n)
+    best, median, result = timed(lambda: metrics(open_t, close_t, profit, r_mult, balance), reps)
+    print(f"{best:.3f} {median:.3f} {result['net_profit']:.6f} {result['max_drawdown_abs']:.6f}")
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@
 #include "analysis/core_params.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/trade_series.hpp"
+#include "generated_trades.hpp"
 #include "imports/store_report.hpp"
 #include "methods/all_methods.hpp"
 #include "rpc/server.hpp"
@@ -30,35 +31,8 @@
 namespace {
 
 using namespace kovra::engine;
+using bench::generated;
 using nlohmann::json;
-
-importers::ImportedReport generated(std::size_t n) {
-  importers::ImportedReport r;
-  r.source_type = "manual_csv";
-  r.summary.initial_deposit = 100000.0;
-  std::mt19937_64 gen(7);
-  const char* symbols[] = {"EURUSD", "GBPUSD", "USDJPY", "XAUUSD", "US30"};
-  std::int64_t t = 1262304000;  // 2010-01-01
-  for (std::size_t i = 0; i < n; ++i) {
-    importers::ImportedTrade x;
-    x.ticket = std::to_string(i + 1);
-    x.symbol = symbols[gen() % 5];
-    x.side = gen() % 2 ? "buy" : "sell";
-    x.lots = 0.1;
-    t += 300 + static_cast<std::int64_t>(gen() % 1200);
-    x.open_time = t;
-    x.close_time = t + 60 + static_cast<std::int64_t>(gen() % 7200);
-    x.open_price = 1.1;
-    x.close_price = 1.1 + (static_cast<double>(gen() % 200) - 95.0) * 1e-5;
-    x.sl = 1.095;
-    x.profit = static_cast<double>(static_cast<int>(gen() % 2000) - 950) / 10.0;
-    x.commission = -0.7;
-    x.profit_net = x.profit + x.commission;
-    x.magic = static_cast<std::int64_t>(gen() % 4);
-    r.trades.push_back(std::move(x));
-  }
-  return r;
-}
 
 struct Workspace {
   explicit Workspace(std::size_t n) {
@@ -124,20 +98,8 @@ double numpy_reference_ms(Workspace& w, std::size_t n) {
   if (auto it = known.find(n); it != known.end()) return it->second;
   auto data = analysis::load_analysis_data(w.ctx, json{{"account_id", w.account}});
   const store::TradeFrame& f = data->frame();
-  std::vector<double> r(f.size());
-  for (std::size_t i = 0; i < f.size(); ++i) r[i] = analysis::r_multiple(f, i);
   const auto path = w.dir / "reference-input.bin";
-  {
-    std::ofstream out(path, std::ios::binary);
-    const auto put = [&out](const auto& v) {
-      out.write(reinterpret_cast<const char*>(v.data()),
-                static_cast<std::streamsize>(v.size() * sizeof(v[0])));
-    };
-    put(f.open_time);
-    put(f.close_time);
-    put(f.profit_net);
-    put(r);
-  }
+  bench::write_reference_columns(path, f);
   const std::string script =
       std::filesystem::path(__FILE__).parent_path() / "basic_metrics_reference.py";
   const std::string cmd = "/usr/bin/python3 " + script + " " + path.string() + " " +

@@ -1,11 +1,30 @@
 #include "analysis/analysis_data.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/store.hpp"
 #include "store/trade_loader.hpp"
 
 namespace kovra::engine::analysis {
+
+namespace {
+
+// Reading a large selection makes its rows twice (the parts read side by side, then the frame
+// they are joined into) and maps the database pages they came from. Once the frame is made, that
+// memory is given back, so that the engine keeps the size of the frames it holds rather than the
+// peak of their reading.
+void release_reading_memory(store::Store& store, store::Database& db) {
+  store.release_read_memory(&db);
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 const store::TradeFrame& FrameOfRecords::of(
     const std::shared_ptr<const std::vector<store::TradeRecord>>& records) const {
@@ -32,6 +51,7 @@ Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohm
     KOVRA_TRY(auto frame, store::load_selection_frame(*ctx.store, conn.db(), data.selection));
     data.frame_list = std::make_shared<const store::TradeFrame>(std::move(frame));
     ctx.store->trade_cache().put(key, generation, data.frame_list);
+    release_reading_memory(*ctx.store, conn.db());
   }
   KOVRA_TRY(data.record_kinds, store::account_record_kinds(conn.db(), data.selection.account_ids));
   KOVRA_TRY(data.cash_flows, store::load_cash_flows(conn.db(), data.selection.account_ids));

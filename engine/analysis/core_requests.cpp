@@ -12,6 +12,8 @@
 
 #include "analysis/core_series.hpp"
 #include "analysis/core_trade_columns.hpp"
+#include "analysis/fill_rows.hpp"
+#include "analysis/frame_work_columns.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/portfolio_requests.hpp"
 #include "analysis/trade_series.hpp"
@@ -19,61 +21,20 @@
 
 namespace kovra::engine::analysis {
 
-namespace {
-
-// Calls fill(begin, end) over slices of the rows [0, n): each row is written on its own, so on a
-// large selection the slices are filled side by side.
-template <class Fill>
-void fill_rows(std::size_t n, Fill&& fill) {
-  constexpr std::size_t kSliceRows = 8192;
-  if (n <= 2 * kSliceRows) {
-    fill(std::size_t{0}, n);
-    return;
-  }
-  compute::compute_pool().execute([&] {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, kSliceRows),
-                      [&](const tbb::blocked_range<std::size_t>& r) { fill(r.begin(), r.end()); });
-  });
-}
-
-// The JSON road writes a figure that is not finite as null, which the core reads as NaN.
-double figure_or_nan(double v) {
-  return std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
-}
-
-}  // namespace
-
 BasicRequest basic_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
-  const std::size_t n = f.size();
   const bool with_events = sends_events(d);
   BasicRequest out;
-  out.durations.resize(n);
-  out.r_multiples.resize(n);
-  if (with_events) {
-    out.tickets.resize(n);
-    out.accounts.resize(n);
-  }
-  fill_rows(n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      out.durations[i] = static_cast<double>(f.close_time[i] - f.open_time[i]);
-      out.r_multiples[i] = figure_or_nan(r_multiple(f, i));
-      if (with_events) {
-        out.tickets[i] = f.ticket(i);
-        out.accounts[i] = f.account_of(i);
-      }
-    }
-  });
   compute::basic::Request& r = out.request;
   r.initial_balance = d.initial_balance;
   r.profits = f.profit_net;
   r.close_times = std::span<const std::int64_t>(f.close_time);
   r.open_times = std::span<const std::int64_t>(f.open_time);
-  r.duration_secs = std::span<const double>(out.durations);
-  r.r_multiples = std::span<const double>(out.r_multiples);
+  r.duration_secs = std::span<const double>(holding_seconds(f));
+  r.r_multiples = std::span<const double>(r_multiples(f));
   if (with_events) {
     r.trade_events =
-        compute::basic::EventColumns{f.close_time, f.profit_net, out.tickets, out.accounts};
+        compute::basic::EventColumns{f.close_time, f.profit_net, ticket_texts(f), account_texts(f)};
     if (!d.cash_flows.empty()) {
       for (const auto& c : d.cash_flows) {
         out.flow_times.push_back(c.time);
@@ -90,45 +51,23 @@ BasicRequest basic_request(const AnalysisData& d) {
 
 SessionsRequest sessions_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
-  const std::size_t n = f.size();
   SessionsRequest out;
-  out.weekday.resize(n);
-  out.hour.resize(n);
-  out.entry_session.resize(n);
-  fill_rows(n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::int64_t t = f.open_time[i];
-      out.weekday[i] = weekday_monday0(t);
-      out.hour[i] = hour_of_day(t);
-      out.entry_session[i] = compute::sessions::session_of(market_session(t));
-    }
-  });
   compute::sessions::Request& r = out.request;
   r.profit_net = f.profit_net;
-  r.weekday = out.weekday;
-  r.hour = out.hour;
-  r.entry_session = std::span<const compute::sessions::Session>(out.entry_session);
+  r.weekday = open_weekdays(f);
+  r.hour = open_hours(f);
+  r.entry_session = std::span<const compute::sessions::Session>(entry_sessions(f));
   return out;
 }
 
 MonthlyRequest monthly_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
-  const std::size_t n = f.size();
   MonthlyRequest out;
-  out.year.resize(n);
-  out.month.resize(n);
-  fill_rows(n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const CivilDate c = civil_from_days(epoch_day(f.close_time[i]));
-      out.year[i] = c.year;
-      out.month[i] = c.month;
-    }
-  });
   compute::monthly::Request& r = out.request;
   r.initial_balance = d.initial_balance;
   r.profit_net = f.profit_net;
-  r.year = out.year;
-  r.month = out.month;
+  r.year = close_years(f);
+  r.month = close_months(f);
   return out;
 }
 
@@ -144,22 +83,13 @@ DistributionRequest distribution_request(const AnalysisData& d, const std::strin
 
 RiskRequest risk_request(const AnalysisData& d) {
   const store::TradeFrame& f = d.frame();
-  const std::size_t n = f.size();
   RiskRequest out;
-  out.r_multiples.resize(n);
-  out.close_ns.resize(n);
-  fill_rows(n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      out.r_multiples[i] = figure_or_nan(r_multiple(f, i));
-      out.close_ns[i] = f.close_time[i] * 1000000000LL;
-    }
-  });
   out.daily_returns = daily_returns(daily_pnl(f), d.initial_balance);
   compute::risk_metrics::Request& r = out.request;
   r.profit_net = f.profit_net;
   r.initial_balance = d.initial_balance;
-  r.r_multiple = std::span<const double>(out.r_multiples);
-  r.close_ns = std::span<const std::int64_t>(out.close_ns);
+  r.r_multiple = std::span<const double>(r_multiples(f));
+  r.close_ns = std::span<const std::int64_t>(close_nanoseconds(f));
   r.daily_returns = out.daily_returns;
   r.elapsed_years = elapsed_years(f);
   return out;

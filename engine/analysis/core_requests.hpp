@@ -42,25 +42,19 @@ struct OwnedRequest : Columns {
   operator const Request&() const { return request; }
 };
 
+// The per-trade work columns every call over a frame reads (durations, R multiples, calendar
+// fields) are kept with the frame (frame_work_columns.hpp); these hold what one call makes.
 struct BasicColumns {
-  std::vector<double> durations, r_multiples;
-  std::vector<std::string> tickets, accounts;  // of the trade events
   std::vector<std::int64_t> flow_times;
   std::vector<double> flow_amounts;
 };
 struct DistributionColumns {
   std::vector<double> values;
 };
-struct SessionColumns {
-  std::vector<std::int64_t> weekday, hour;
-  std::vector<compute::sessions::Session> entry_session;
-};
-struct MonthlyColumns {
-  std::vector<std::int64_t> year, month;
-};
+struct SessionColumns {};
+struct MonthlyColumns {};
 struct RiskColumns {
-  std::vector<double> r_multiples, daily_returns;
-  std::vector<std::int64_t> close_ns;
+  std::vector<double> daily_returns;
 };
 
 struct RuinColumns {

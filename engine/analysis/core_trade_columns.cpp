@@ -22,15 +22,6 @@ double distance_or_zero(double pips) { return std::isfinite(pips) && pips > 0 ? 
 
 }  // namespace
 
-std::vector<double> holding_seconds(const store::TradeFrame& f) {
-  return per_row<double>(
-      f, [&](std::size_t i) { return static_cast<double>(f.close_time[i] - f.open_time[i]); });
-}
-
-std::vector<std::int64_t> open_hours(const store::TradeFrame& f) {
-  return per_row<std::int64_t>(f, [&](std::size_t i) { return hour_of_day(f.open_time[i]); });
-}
-
 std::vector<double> open_minutes(const store::TradeFrame& f) {
   return per_row<double>(f, [&](std::size_t i) {
     const std::int64_t s = f.open_time[i] % 3600;

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/frame_work_columns.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis {
 
-// Holding time of each trade in seconds.
-std::vector<double> holding_seconds(const store::TradeFrame& f);
-// UTC hour (0..23) and minute (0..59) of each trade's opening.
-std::vector<std::int64_t> open_hours(const store::TradeFrame& f);
+// UTC minute (0..59) of each trade's opening (its hour, and the holding times, are kept with the
+// frame: frame_work_columns.hpp).
 std::vector<double> open_minutes(const store::TradeFrame& f);
 // The R multiples of the trades that have one (a stop), in trade order.
 std::vector<double> known_r_multiples(const store::TradeFrame& f);

@@ -25,12 +25,12 @@ double pct_of(double amount, double peak) { return peak > 0.0 ? amount / peak * 
 }  // namespace
 
 Json drawdown_analysis(const std::vector<store::TradeRecord>& trades, double initial_balance,
-                       std::size_t max_points) {
-  return drawdown_analysis(store::frame_of(trades), initial_balance, max_points);
+                       std::size_t max_points, std::size_t max_periods) {
+  return drawdown_analysis(store::frame_of(trades), initial_balance, max_points, max_periods);
 }
 
 Json drawdown_analysis(const store::TradeFrame& trades, double initial_balance,
-                       std::size_t max_points) {
+                       std::size_t max_points, std::size_t max_periods) {
   Json underwater = Json::array();
   std::vector<Period> periods;
   double equity = initial_balance;
@@ -88,11 +88,13 @@ Json drawdown_analysis(const store::TradeFrame& trades, double initial_balance,
   Json list = Json::array();
   std::stable_sort(periods.begin(), periods.end(),
                    [](const Period& a, const Period& b) { return a.depth_abs > b.depth_abs; });
-  for (const auto& p : periods) {
+  for (std::size_t k = 0; k < periods.size(); ++k) {
+    const Period& p = periods[k];
     const std::int64_t end = p.recovery_time.value_or(last_time);
     const double days = static_cast<double>(end - p.peak_time) / 86400.0;
     longest_days = std::fmax(longest_days, days);
     sum_pct += p.depth_pct;
+    if (k >= max_periods) continue;
     Json row = {
         {"peak_time", format_utc(p.peak_time)},  {"trough_time", format_utc(p.trough_time)},
         {"depth_abs", json_number(p.depth_abs)}, {"depth_pct", json_number(p.depth_pct)},

@@ -1,6 +1,9 @@
+#include <oneapi/tbb/task_group.h>
+
 #include <algorithm>
-#include <future>
+#include <kovra/parallel.hpp>
 #include <memory>
+#include <optional>
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/core_requests.hpp"
@@ -20,38 +23,54 @@ namespace kovra::engine::methods {
 
 namespace {
 
+// The pages that read the pack's drawdown periods show the deepest 20 at most (and count them
+// by `drawdown_count`); a history of a quarter of a million trades has tens of thousands of
+// periods, which would make the pack megabytes long. "metrics.drawdown" carries every period.
+constexpr std::size_t kPackDrawdownPeriods = 100;
+
+// Runs the pieces of work side by side on the compute pool's threads and returns when all are
+// done. Those threads live as long as the engine and keep the memory they worked in for the next
+// call, where threads made for one call would start afresh.
+template <class... Work>
+void side_by_side(Work&&... work) {
+  compute::compute_pool().execute([&] {
+    tbb::task_group group;
+    (group.run([&work] { work(); }), ...);
+    group.wait();
+  });
+}
+
 Result<Json> core_pack(const analysis::AnalysisData& d, const Json&) {
   // The members are independent computations over one read-only trade frame.
-  auto sessions = std::async(std::launch::async, [&d] { return sessions_of(d); });
-  auto monthly = std::async(std::launch::async, [&d] { return monthly_of(d); });
-  auto distribution = std::async(std::launch::async, [&d] {
-    return distribution_of(d, Json{{"by", "profit"}, {"bins", 50}});
-  });
-  auto underwater = std::async(std::launch::async, [&d] {
-    return analysis::drawdown_analysis(d.frame(), d.initial_balance);
-  });
-  auto metrics = basic_metrics(d);
-  Result<Json> members[] = {sessions.get(), monthly.get(), distribution.get()};
-  Json drawdown_analysis = underwater.get();
-  if (!metrics) return metrics;
-  for (auto& m : members) {
-    if (!m) return m;
+  std::optional<Result<Json>> metrics, sessions, monthly, distribution;
+  Json drawdown_analysis;
+  side_by_side([&] { sessions = sessions_of(d); }, [&] { monthly = monthly_of(d); },
+               [&] {
+                 distribution = distribution_of(d, Json{{"by", "profit"}, {"bins", 50}});
+               },
+               [&] {
+                 drawdown_analysis = analysis::drawdown_analysis(d.frame(), d.initial_balance, 5000,
+                                                                 kPackDrawdownPeriods);
+               },
+               [&] { metrics = basic_metrics(d); });
+  if (!*metrics) return std::move(*metrics);
+  for (auto* m : {&sessions, &monthly, &distribution}) {
+    if (!**m) return std::move(**m);
   }
-  Json drawdown = drawdown_of(std::move(drawdown_analysis), *metrics);
-  return Json{{"metrics", std::move(*metrics)},      {"sessions", std::move(*members[0])},
-              {"monthly", std::move(*members[1])},   {"distribution", std::move(*members[2])},
+  Json drawdown = drawdown_of(std::move(drawdown_analysis), **metrics);
+  return Json{{"metrics", std::move(**metrics)},     {"sessions", std::move(**sessions)},
+              {"monthly", std::move(**monthly)},     {"distribution", std::move(**distribution)},
               {"drawdown", std::move(drawdown)},     {"trade_count", d.frame().size()},
               {"initial_balance", d.initial_balance}};
 }
 
 Result<Json> risk_pack(const analysis::AnalysisData& d, const Json&) {
-  auto mfe_mae = std::async(std::launch::async, [&d] { return mfe_mae_of(d); });
-  auto advanced = risk_of(d);
-  auto excursions = mfe_mae.get();
-  if (!advanced) return advanced;
-  if (!excursions) return excursions;
-  return Json{{"advanced", std::move(*advanced)},
-              {"mfe_mae", std::move(*excursions)},
+  std::optional<Result<Json>> advanced, excursions;
+  side_by_side([&] { excursions = mfe_mae_of(d); }, [&] { advanced = risk_of(d); });
+  if (!*advanced) return std::move(*advanced);
+  if (!*excursions) return std::move(*excursions);
+  return Json{{"advanced", std::move(**advanced)},
+              {"mfe_mae", std::move(**excursions)},
               {"trade_count", d.frame().size()}};
 }
 

@@ -205,13 +205,15 @@ void Server::notify(const std::string& method, json params) {
 }
 
 void Server::write_line(const json& message) {
-  // Texts from report files may hold invalid UTF-8; replace it rather than fail the reply.
-  std::string text = message.dump(-1, ' ', false, json::error_handler_t::replace);
-  text.push_back('\n');
-  // The whole line goes out in one write and one flush under the lock, so replies written by
-  // different threads never share a line or a buffer.
+  // The line is written straight into the reply stream, never held whole beside the reply: an
+  // analysis reply can be megabytes. Texts from report files may hold invalid UTF-8; it is
+  // replaced rather than failing the reply. The whole line and its flush happen under the lock,
+  // so replies written by different threads never share a line.
   std::lock_guard lock(write_mutex_);
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  nlohmann::detail::serializer<json> writer(nlohmann::detail::output_adapter<char>(out_), ' ',
+                                            json::error_handler_t::replace);
+  writer.dump(message, false, false, 0);
+  out_.put('\n');
   out_.flush();
 }
 

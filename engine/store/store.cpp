@@ -5,6 +5,20 @@
 
 namespace kovra::engine::store {
 
+namespace {
+
+// Up to this much of the file is read through a memory mapping rather than the page cache.
+constexpr const char* kMmapPragma = "PRAGMA mmap_size = 268435456;";
+
+void release(Database& db) {
+  sqlite3_db_release_memory(db.handle());
+  // A changed limit unmaps the file; the mapping is made again, untouched, on the next read.
+  (void)db.exec("PRAGMA mmap_size = 0;");
+  (void)db.exec(kMmapPragma);
+}
+
+}  // namespace
+
 Connection::~Connection() {
   if (store_ != nullptr && db_.handle() != nullptr) store_->give_back(std::move(db_));
 }
@@ -16,7 +30,8 @@ Result<Database> Store::open_connection() const {
       // The page size takes only on a new file, before WAL mode writes its header: with 16 KiB
       // pages a large import writes a quarter as many log frames as with 4 KiB ones.
       "PRAGMA page_size = 16384; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
-      "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;"));
+      "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;"));
+  KOVRA_TRY_VOID(db->exec(kMmapPragma));
   KOVRA_TRY_VOID(register_bulk_rows(db->handle()));
   return db;
 }
@@ -85,6 +100,12 @@ Result<Connection> Store::connect() {
   }
   KOVRA_TRY(auto db, open_connection());
   return Connection(*this, std::move(db));
+}
+
+void Store::release_read_memory(Database* in_use) {
+  if (in_use != nullptr && in_use->handle() != nullptr) release(*in_use);
+  std::lock_guard lock(mutex_);
+  for (Database& db : idle_) release(db);
 }
 
 void Store::give_back(Database db) {

@@ -54,6 +54,11 @@ class Store {
   ~Store();
 
   Result<Connection> connect();
+  // Gives back what the idle connections, and `in_use` when given, hold from reading: their page
+  // caches and the resident pages of their file mappings. A selection's trades are read once
+  // into its frame and answered from there afterwards, so after that read those pages would
+  // only weigh on the engine's memory; the next read maps the file again.
+  void release_read_memory(Database* in_use = nullptr);
   const std::filesystem::path& path() const { return path_; }
   TradeCache& trade_cache() { return trade_cache_; }
 

@@ -29,6 +29,26 @@ std::size_t TextDictionary::bytes() const {
   return n;
 }
 
+std::shared_ptr<DerivedColumns::Slot> DerivedColumns::slot_of(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto it = slots_.find(key);
+  if (it == slots_.end()) it = slots_.emplace(std::string(key), std::make_shared<Slot>()).first;
+  return it->second;
+}
+
+void DerivedColumns::clear() {
+  std::lock_guard lock(mutex_);
+  slots_.clear();
+}
+
+std::size_t DerivedColumns::bytes() const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [key, slot] : slots_)
+    n += slot->ready.load(std::memory_order_acquire) ? slot->bytes : 0;
+  return n;
+}
+
 std::string_view TradeFrame::ticket(std::size_t i) const {
   const std::uint32_t begin = i == 0 ? 0 : ticket_end[i - 1];
   return std::string_view(ticket_text).substr(begin, ticket_end[i] - begin);
@@ -143,6 +163,7 @@ void TradeFrame::push(const TradeRecord& t) {
 }
 
 void TradeFrame::append(const TradeFrame& o) {
+  derived.clear();
   const auto symbol_map = translate(symbols, o.symbols);
   const auto account_map = translate(accounts, o.accounts);
   const auto side_map = translate(sides, o.sides);
@@ -229,6 +250,7 @@ void TradeFrame::sort_by_close() {
   for (std::size_t i = 1; i < n && sorted; ++i) sorted = !before(i, i - 1);
   // Trades are stored in close order at import, so one batch is usually read sorted already.
   if (sorted) return;
+  derived.clear();
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::sort(order.begin(), order.end(), before);
@@ -255,7 +277,7 @@ std::size_t TradeFrame::bytes() const {
   for_each_column(const_cast<TradeFrame&>(*this),
                   [&n](auto& column) { n += column.capacity() * sizeof(column[0]); });
   n += ticket_text.capacity() + ticket_end.capacity() * sizeof(std::uint32_t);
-  return n + symbols.bytes() + accounts.bytes() + sides.bytes();
+  return n + symbols.bytes() + accounts.bytes() + sides.bytes() + derived.bytes();
 }
 
 TradeFrame frame_of(const std::vector<TradeRecord>& trades) {

@@ -3,10 +3,15 @@
 // takes about 150 bytes: 16 numbers of 8 bytes, four ids of 4, its flags and side, and its ticket.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +31,58 @@ class TextDictionary {
   static constexpr std::size_t kScanned = 8;
   std::vector<std::string> texts_;
   std::unordered_map<std::string, std::uint32_t> ids_;
+};
+
+// Work columns the analyses compute from a frame's own (durations, calendar fields of the
+// times, R multiples): made by the first analysis that asks for one and kept with the frame,
+// which does not change once read, so that the next calls over the same selection neither
+// compute nor allocate them again. Each key names one column of one element type: the analyses
+// reach them through typed accessors only. A copied or moved frame starts without them, and
+// reordering or appending rows drops them.
+class DerivedColumns {
+ public:
+  DerivedColumns() = default;
+  DerivedColumns(const DerivedColumns&) {}
+  DerivedColumns(DerivedColumns&&) noexcept {}
+  DerivedColumns& operator=(const DerivedColumns&) {
+    clear();
+    return *this;
+  }
+  DerivedColumns& operator=(DerivedColumns&&) noexcept {
+    clear();
+    return *this;
+  }
+
+  // The column `key`, made by `make()` (a std::vector<T>) when it is first asked for. Several
+  // threads may ask at once: one makes it, the others wait for it; other keys are not held up.
+  template <typename T, typename Make>
+  const std::vector<T>& get(std::string_view key, Make&& make) const {
+    const std::shared_ptr<Slot> slot = slot_of(key);
+    std::call_once(slot->once, [&] {
+      auto column = std::make_shared<const std::vector<T>>(make());
+      slot->bytes = column->capacity() * sizeof(T);
+      if constexpr (std::is_same_v<T, std::string>) {  // texts longer than the 15 kept inline
+        for (const std::string& text : *column)
+          slot->bytes += text.capacity() > 15 ? text.capacity() + 1 : 0;
+      }
+      slot->column = std::move(column);
+      slot->ready.store(true, std::memory_order_release);
+    });
+    return *static_cast<const std::vector<T>*>(slot->column.get());
+  }
+  void clear();
+  std::size_t bytes() const;
+
+ private:
+  struct Slot {
+    std::once_flag once;
+    std::shared_ptr<const void> column;
+    std::size_t bytes = 0;
+    std::atomic<bool> ready{false};  // column and bytes are set
+  };
+  std::shared_ptr<Slot> slot_of(std::string_view key) const;
+  mutable std::mutex mutex_;
+  mutable std::map<std::string, std::shared_ptr<Slot>, std::less<>> slots_;
 };
 
 // Which optional fields a row holds.
@@ -58,6 +115,7 @@ struct TradeFrame {
   std::string ticket_text;
   std::vector<std::uint32_t> ticket_end;
   TextDictionary symbols, accounts, sides;
+  DerivedColumns derived;
 
   std::size_t size() const { return id.size(); }
   bool empty() const { return id.empty(); }
@@ -90,7 +148,8 @@ struct TradeFrame {
   static TradeFrame concat(std::vector<TradeFrame> parts);
   // Puts the rows in close order (ties by id) when they are not already.
   void sort_by_close();
-  // Heap bytes held, for the memory figures of the benchmarks.
+  // Heap bytes held (the derived columns made so far included), for the memory figures of the
+  // benchmarks.
   std::size_t bytes() const;
 };
 

@@ -466,7 +466,7 @@ test(
         );
         const text = await prompt.textContent();
         assert.match(text, new RegExp(`成交数: ${core.metrics.trade_count}\n`));
-        assert.match(text, new RegExp(`回撤段数: ${dd.drawdowns.length}\n`));
+        assert.match(text, new RegExp(`回撤段数: ${dd.drawdown_count}\n`));
         assert.equal(
           numberIn(await page.textContent('[data-testid="review-length"]')),
           text.length,

@@ -55,6 +55,33 @@ TEST(Drawdown, CurveIsThinnedKeepingTheDeepestPoint) {
   EXPECT_DOUBLE_EQ(-worst, r["max_drawdown_pct"].get<double>());
 }
 
+TEST(Drawdown, BoundedPeriodListKeepsTheDeepestAndCountsAll) {
+  // Ten periods of depths 1..10 (a loss, then a win that recovers it), in a shuffled order.
+  const int depths[] = {3, 9, 1, 10, 4, 7, 2, 8, 6, 5};
+  std::vector<store::TradeRecord> trades;
+  std::int64_t t = 86400;
+  for (int depth : depths) {
+    trades.push_back(closed(t += 3600, -depth));
+    trades.push_back(closed(t += 3600, depth + 0.5));
+  }
+  const auto all = drawdown_analysis(trades, 10000.0);
+  const auto top = drawdown_analysis(trades, 10000.0, 5000, 3);
+  ASSERT_EQ(all["drawdowns"].size(), 10u);
+  ASSERT_EQ(top["drawdowns"].size(), 3u);
+  EXPECT_EQ(top["drawdown_count"], 10);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(top["drawdowns"][k].dump(), all["drawdowns"][k].dump());
+    EXPECT_DOUBLE_EQ(top["drawdowns"][k]["depth_abs"].get<double>(), 10.0 - static_cast<double>(k));
+  }
+  // Everything but the list is over every period, whatever the bound.
+  for (const char* key :
+       {"avg_drawdown_pct", "longest_drawdown_days", "max_drawdown_abs", "max_drawdown_pct",
+        "current_drawdown_pct", "drawdown_count", "underwater"}) {
+    EXPECT_EQ(top[key].dump(), all[key].dump()) << key;
+  }
+  EXPECT_EQ(drawdown_analysis(trades, 10000.0, 5000, 0)["drawdowns"].size(), 0u);
+}
+
 TEST(Instrument, SessionsFollowLocalOpeningHours) {
   struct Case {
     std::int64_t t;

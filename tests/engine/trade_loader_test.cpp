@@ -146,6 +146,21 @@ TEST_F(TradeLoaderTest, FramesHoldTheRecordsOfOneReadFieldByField) {
   }
 }
 
+TEST_F(TradeLoaderTest, ConnectionsReadTheSameAfterGivingBackTheirReadingMemory) {
+  auto conn = store_->connect();
+  const store::Selection both{{account_a_, account_b_}, {}};
+  auto before = store::load_selection_trades(*store_, conn->db(), both, 7);
+  ASSERT_TRUE(before.has_value());
+  store_->release_read_memory(&conn->db());
+  // Both the connection in use and the idle ones read on, in parts and in one statement.
+  auto parts = store::load_selection_trades(*store_, conn->db(), both, 7);
+  auto one = store::load_trades(conn->db(), both);
+  ASSERT_TRUE(parts.has_value());
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(shape(*parts), shape(*before));
+  EXPECT_EQ(shape(*one), shape(*before));
+}
+
 TEST_F(TradeLoaderTest, OneImportIsStoredInCloseOrder) {
   auto conn = store_->connect();
   auto b = store::load_trades(conn->db(), store::Selection{{account_b_}, {}});

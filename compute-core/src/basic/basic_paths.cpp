@@ -31,20 +31,31 @@ Json build_equity_curve_points(const std::optional<TimeColumn>& close_times,
   if (!found && close_times && close_times->size() > 0) {
     start = {close_times->text(0), close_times->seconds[0], equity.front()};
   }
-  std::vector<CurvePoint> points;
-  points.reserve(close_times ? close_times->size() + 1 : 1);
-  points.push_back(start);
-  if (close_times) {
-    for (std::size_t i = 1; i <= close_times->size(); ++i) {
-      const double e = i < equity.size() ? equity[i] : equity.back();
-      points.push_back({close_times->text(i - 1), close_times->seconds[i - 1], e});
-    }
+  // Point 0 is the start, point i the balance after trade i at its close. Only the balances are
+  // needed to choose the points kept, so only the kept ones are made.
+  const std::size_t n = close_times ? close_times->size() + 1 : 1;
+  const auto balance = [&](std::size_t i) {
+    return i == 0 ? equity.front() : i < equity.size() ? equity[i] : equity.back();
+  };
+  std::vector<double> y(n);
+  for (std::size_t i = 0; i < n; ++i) y[i] = balance(i);
+  Json out = Json::array();
+  for (std::size_t j : downsample_indexes(y)) {
+    const CurvePoint p =
+        j == 0 ? start : CurvePoint{close_times->text(j - 1), close_times->seconds[j - 1], y[j]};
+    out.push_back(Json{{"equity", json_f64(p.equity)}, {"time", time_text(p.text, p.seconds)}});
   }
-  return downsample_points(points);
+  return out;
 }
 
 std::vector<std::size_t> downsample_indexes(const std::vector<CurvePoint>& points) {
-  const std::size_t n = points.size();
+  std::vector<double> balances(points.size());
+  for (std::size_t j = 0; j < points.size(); ++j) balances[j] = points[j].equity;
+  return downsample_indexes(balances);
+}
+
+std::vector<std::size_t> downsample_indexes(std::span<const double> balances) {
+  const std::size_t n = balances.size();
   std::vector<std::size_t> selected;
   if (n <= kMaxCurvePoints) {
     selected.resize(n);
@@ -53,8 +64,7 @@ std::vector<std::size_t> downsample_indexes(const std::vector<CurvePoint>& point
   }
   // Non-finite balances are written as null and count as 0.
   std::vector<double> y(n);
-  for (std::size_t j = 0; j < n; ++j)
-    y[j] = std::isfinite(points[j].equity) ? points[j].equity : 0.0;
+  for (std::size_t j = 0; j < n; ++j) y[j] = std::isfinite(balances[j]) ? balances[j] : 0.0;
   const double w = static_cast<double>(n - 2) / static_cast<double>(kMaxCurvePoints - 2);
   selected.reserve(kMaxCurvePoints);
   selected.push_back(0);

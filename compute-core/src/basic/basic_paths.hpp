@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct CurvePoint {
 
 // Largest-Triangle-Three-Buckets down to 2000 points: the indexes kept, ascending.
 std::vector<std::size_t> downsample_indexes(const std::vector<CurvePoint>& points);
+// The same over the points' balances alone.
+std::vector<std::size_t> downsample_indexes(std::span<const double> balances);
 // The reduced list written as {"equity", "time"} objects.
 Json downsample_points(const std::vector<CurvePoint>& points);
 // Both lists, each in event order, merged into one list in event order.

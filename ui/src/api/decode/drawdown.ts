@@ -44,10 +44,21 @@ export interface DrawdownResult {
   /** Only the bases the engine sent; the page fills the others with its defaults. */
   views: Partial<Record<DrawdownBasisKey, DrawdownView>>;
   underwater: UnderwaterPoint[];
+  /** The deepest periods, deepest first: a pack carries the deepest ones only. */
   periods: DrawdownPeriod[];
+  /** How many periods there are in all ("metrics.drawdown" carries every one of them). */
+  periodCount: number;
 }
 
 const textOf = (v: unknown): string | null => (typeof v === "string" ? v : null);
+
+/** The engine's count of every period; the list's length from an engine that sends no count. */
+export function periodCountOf(dd: Rec): number {
+  const n = dd.drawdown_count;
+  return typeof n === "number" && Number.isInteger(n) && n >= 0
+    ? n
+    : recordsOf(dd.drawdowns).length;
+}
 
 function decodeView(raw: Rec): DrawdownView {
   return {
@@ -96,6 +107,7 @@ export function decodeDrawdown(raw: unknown): DrawdownResult | null {
       drawdownPct: p.drawdown_pct,
     })),
     periods: recordsOf(dd.drawdowns).map(decodePeriod),
+    periodCount: periodCountOf(dd),
   };
 }
 

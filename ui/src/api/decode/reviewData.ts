@@ -1,5 +1,6 @@
 // What the rule-based review reads of the core pack: the metrics and the drawdown summary.
-import { recordOf, recordOrNull, recordsOf, type Rec } from "./shape";
+import { periodCountOf } from "./drawdown";
+import { recordOf, recordOrNull, type Rec } from "./shape";
 
 export interface ReviewDrawdown {
   periodCount: number;
@@ -20,7 +21,7 @@ export function decodeReviewData(raw: unknown): ReviewData {
     metrics: recordOf(pack.metrics),
     dd: dd
       ? {
-          periodCount: recordsOf(dd.drawdowns).length,
+          periodCount: periodCountOf(dd),
           avgDrawdownPct: dd.avg_drawdown_pct,
           longestDrawdownDays: dd.longest_drawdown_days,
           currentDrawdownPct: dd.current_drawdown_pct,

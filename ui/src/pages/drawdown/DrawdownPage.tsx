@@ -232,7 +232,7 @@ export function DrawdownPage() {
       </ChartCard>
       <ChartCard
         title={t("drawdown.segments")}
-        subtitle={dd && dd.periods.length > 0 ? periodsSubtitle(dd.periods.length, t) : undefined}
+        subtitle={dd && dd.periods.length > 0 ? periodsSubtitle(dd.periodCount, t) : undefined}
       >
         <AnalysisLadder
           resource={resource}

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { decodeDrawdown } from "../../api/decode/drawdown";
+import { decodeReviewData } from "../../api/decode/reviewData";
 import { t } from "../../i18n";
 import {
   basisColumns,
@@ -98,7 +99,23 @@ describe("drawdown periods and curve", () => {
   ])("%d periods show %d rows under %s", (n, rows, subtitle) => {
     const dd = decodeDrawdown({ drawdowns: Array.from({ length: n }, (_, i) => period(i)) })!;
     expect(periodRows(dd.periods)).toHaveLength(rows);
-    expect(periodsSubtitle(dd.periods.length, t)).toBe(subtitle);
+    expect(periodsSubtitle(dd.periodCount, t)).toBe(subtitle);
+  });
+
+  it.each<[string, Record<string, unknown>, number]>([
+    ["the engine's count of every period", { drawdown_count: 23710 }, 23710],
+    ["the list's length without a count", {}, 30],
+    ["the list's length when the count is not a count", { drawdown_count: -1.5 }, 30],
+  ])("counts periods by %s", (_, extra, count) => {
+    const dd = decodeDrawdown({
+      drawdowns: Array.from({ length: 30 }, (_, i) => period(i)),
+      ...extra,
+    })!;
+    expect(dd.periodCount).toBe(count);
+    expect(periodRows(dd.periods)).toHaveLength(20);
+    expect(decodeReviewData({ drawdown: { drawdowns: [], ...extra } }).dd?.periodCount).toBe(
+      extra.drawdown_count === 23710 ? 23710 : 0,
+    );
   });
 
   it("keeps the received order and formats each cell", () => {

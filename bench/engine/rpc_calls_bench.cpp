@@ -1,0 +1,415 @@
+// The engine's analysis calls as the back end makes them: a fresh kovra-analyzer process on a
+// workspace of generated trades, one JSON-RPC request line after another on its standard input.
+// Each call is timed from the request written to the reply read, with the page faults it cost
+// and the engine's resident size after it (both from /proc). See run_rpc_vs_numpy.sh.
+//
+//   kovra_engine_rpc_bench workspace DIR N      stores N generated trades in DIR (once) and
+//                                               writes the NumPy references' input beside them
+//   kovra_engine_rpc_bench calls ANALYZER DIR METHOD CALLS ROUNDS
+//                                               CALLS calls of METHOD in each of ROUNDS engines
+//   kovra_engine_rpc_bench mixed ANALYZER DIR CALLS
+//                                               CALLS calls cycling through the analysis methods
+//
+// With KOVRA_BENCH_WRAP set to a folder, the engine runs under `/usr/bin/time -v` and
+// `perf stat -e page-faults`, whose reports land in that folder.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_data.hpp"
+#include "generated_trades.hpp"
+#include "imports/store_report.hpp"
+#include "store/store.hpp"
+
+extern char** environ;
+
+namespace {
+
+using namespace kovra::engine;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// ---- the workspace -------------------------------------------------------------------------
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p);
+  std::string s;
+  std::getline(in, s);
+  return s;
+}
+
+// The account of a workspace of n generated trades, made when the folder holds no such one.
+int make_workspace(const fs::path& dir, std::size_t n) {
+  const fs::path stamp = dir / "bench-account.txt";
+  if (fs::exists(stamp) && read_text(dir / "bench-trades.txt") == std::to_string(n)) return 0;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto opened = store::Store::open(dir);
+  if (!opened) {
+    std::cerr << "cannot open the workspace: " << opened.error().message << "\n";
+    return 1;
+  }
+  auto st = std::move(*opened);
+  std::string account;
+  {
+    auto conn = st->connect();
+    imports::BatchSource src{"/bench", "bench", std::nullopt, "bench", ""};
+    auto stored = imports::store_report(conn->db(), bench::generated(n), src);
+    if (!stored) {
+      std::cerr << "cannot store the trades: " << stored.error().message << "\n";
+      return 1;
+    }
+    account = (*stored)["account_id"];
+  }
+  methods::MethodContext ctx;
+  ctx.workspace = dir;
+  ctx.store = st.get();
+  auto data = analysis::load_analysis_data(ctx, json{{"account_id", account}});
+  if (!data) return 1;
+  bench::write_reference_columns(dir / "reference-input.bin", data->frame());
+  std::ofstream(dir / "bench-trades.txt") << n << "\n";
+  std::ofstream(stamp) << account << "\n";
+  return 0;
+}
+
+// ---- the engine process --------------------------------------------------------------------
+
+struct ProcFigures {
+  std::uint64_t faults = 0;  // minor and major, as perf's page-faults counts them
+  std::uint64_t rss_kib = 0;
+  std::uint64_t anon_kib = 0;  // of which the process's own memory (the rest maps files)
+};
+
+ProcFigures proc_figures(pid_t pid) {
+  ProcFigures out;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command name: state ppid pgrp session tty tpgid flags minflt cminflt
+  // majflt.
+  const auto close = text.rfind(')');
+  if (close != std::string::npos) {
+    std::istringstream fields(text.substr(close + 2));
+    std::string skip;
+    std::uint64_t minflt = 0, cminflt = 0, majflt = 0;
+    for (int k = 0; k < 7; ++k) fields >> skip;
+    fields >> minflt >> cminflt >> majflt;
+    out.faults = minflt + majflt;
+  }
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) out.rss_kib = std::strtoull(line.c_str() + 6, nullptr, 10);
+    if (line.rfind("RssAnon:", 0) == 0) out.anon_kib = std::strtoull(line.c_str() + 8, nullptr, 10);
+  }
+  return out;
+}
+
+// The pid of the descendant of `pid` whose command is `name` (the engine under its wrappers).
+std::optional<pid_t> find_descendant(pid_t pid, const std::string& name) {
+  if (read_text("/proc/" + std::to_string(pid) + "/comm") == name) return pid;
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
+  pid_t child = 0;
+  while (children >> child) {
+    if (auto found = find_descendant(child, name)) return found;
+  }
+  return std::nullopt;
+}
+
+class Engine {
+ public:
+  Engine(const std::string& analyzer, const fs::path& workspace, int round) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args;
+    if (const char* wrap = std::getenv("KOVRA_BENCH_WRAP"); wrap != nullptr && *wrap != '\0') {
+      const std::string base = std::string(wrap) + "/round-" + std::to_string(round);
+      args = {"/usr/bin/time", "-v", "-o", base + ".time", "perf",        "stat", "-e",
+              "page-faults",   "-x", ",",  "-o",           base + ".perf"};
+    }
+    args.push_back(analyzer);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::strncmp(*e, "KOVRA_", 6) != 0) env_text.emplace_back(*e);
+    }
+    env_text.push_back("KOVRA_WORKSPACE_DIR=" + workspace.string());
+    std::vector<char*> envp;
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&child_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+      throw std::runtime_error("cannot start " + args[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = ::fdopen(in[1], "w");
+    from_ = ::fdopen(out[0], "r");
+    read_line();  // system.ready
+    const std::string name = fs::path(analyzer).filename().string().substr(0, 15);
+    pid_ = find_descendant(child_, name).value_or(child_);
+  }
+  ~Engine() {
+    std::fclose(to_);
+    std::fclose(from_);
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+  }
+
+  struct Call {
+    double ms;
+    std::uint64_t faults;
+    std::uint64_t rss_kib;
+    std::uint64_t anon_kib;
+    std::size_t reply_bytes;
+    bool failed;
+    std::string error;
+  };
+
+  Call call(const std::string& method, const json& params) {
+    const std::string line =
+        json{{"jsonrpc", "2.0"}, {"id", ++id_}, {"method", method}, {"params", params}}.dump() +
+        "\n";
+    const ProcFigures before = proc_figures(pid_);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::fwrite(line.data(), 1, line.size(), to_);
+    std::fflush(to_);
+    std::string reply;
+    do reply = read_line();
+    while (reply.find("\"id\":" + std::to_string(id_)) == std::string::npos && !reply.empty());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const ProcFigures after = proc_figures(pid_);
+    // The error member is at the reply's top level, after its id.
+    const auto at = reply.find("\"error\":{");
+    const bool failed = reply.empty() || (at != std::string::npos && at < 40);
+    return {ms,
+            after.faults - before.faults,
+            after.rss_kib,
+            after.anon_kib,
+            reply.size(),
+            failed,
+            failed ? reply.substr(0, 300) : std::string()};
+  }
+
+ private:
+  std::string read_line() {
+    std::string out;
+    char buf[1 << 16];
+    while (std::fgets(buf, sizeof buf, from_) != nullptr) {
+      out += buf;
+      if (!out.empty() && out.back() == '\n') break;
+    }
+    return out;
+  }
+  pid_t child_ = 0;
+  pid_t pid_ = 0;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  std::int64_t id_ = 0;
+};
+
+// ---- figures -------------------------------------------------------------------------------
+
+struct Spread {
+  double min = 0, median = 0;
+};
+
+template <typename T>
+Spread spread_of(std::vector<T> v) {
+  if (v.empty()) return {};
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  const double med = n % 2
+                         ? static_cast<double>(v[n / 2])
+                         : (static_cast<double>(v[n / 2 - 1]) + static_cast<double>(v[n / 2])) / 2;
+  return {static_cast<double>(v.front()), med};
+}
+
+// The reference's "<min ms> <median ms>" line.
+std::optional<Spread> reference(const std::string& script, const fs::path& dir, std::size_t n) {
+  const fs::path here = KOVRA_BENCH_DIR;
+  const std::string cmd = "env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 " +
+                          (here / script).string() + " " + (dir / "reference-input.bin").string() +
+                          " " + std::to_string(n) + " 100000 7";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return std::nullopt;
+  char line[512] = {};
+  const bool read = std::fgets(line, sizeof line, p) != nullptr;
+  ::pclose(p);
+  if (!read) return std::nullopt;
+  Spread s;
+  if (std::sscanf(line, "%lf %lf", &s.min, &s.median) != 2) return std::nullopt;
+  return s;
+}
+
+std::size_t trade_count(const fs::path& dir) {
+  return std::strtoull(read_text(dir / "bench-trades.txt").c_str(), nullptr, 10);
+}
+
+json selection(const fs::path& dir) {
+  return {{"account_id", read_text(dir / "bench-account.txt")}, {"initial_balance", 100000.0}};
+}
+
+struct Window {
+  const char* label;
+  std::size_t first, last;  // 1-based calls, inclusive
+};
+
+void print_row(const char* label, const Spread& ms, const Spread& faults, std::uint64_t rss_kib,
+               std::size_t reply) {
+  std::printf("%-24s %9.2f %9.2f %11.0f %11.0f %9.1f %11zu\n", label, ms.min, ms.median, faults.min,
+              faults.median, static_cast<double>(rss_kib) / 1024.0, reply);
+}
+
+int run_calls(const std::string& analyzer, const fs::path& dir, const std::string& method,
+              std::size_t calls, int rounds) {
+  const std::size_t n = trade_count(dir);
+  const json params = selection(dir);
+  std::vector<std::vector<Engine::Call>> runs;
+  for (int round = 0; round < rounds; ++round) {
+    Engine engine(analyzer, dir, round);
+    std::vector<Engine::Call> run;
+    for (std::size_t k = 0; k < calls; ++k) {
+      run.push_back(engine.call(method, params));
+      if (run.back().failed) {
+        std::cerr << method << " failed: " << run.back().error << "\n";
+        return 1;
+      }
+    }
+    runs.push_back(std::move(run));
+  }
+  const std::size_t steady_from = std::max<std::size_t>(5, calls - 9);
+  const Window windows[] = {{"call 1 (reads trades)", 1, 1},
+                            {"calls 2-4", 2, 4},
+                            {"steady (last 10 calls)", steady_from, calls}};
+  std::printf("%s, %zu trades, %d fresh engines of %zu calls each\n", method.c_str(), n, rounds,
+              calls);
+  std::printf("%-24s %9s %9s %11s %11s %9s %11s\n", "", "min_ms", "median_ms", "faults_min",
+              "faults_med", "rss_mib", "reply_bytes");
+  Spread warm{}, steady{};
+  for (const Window& w : windows) {
+    std::vector<double> ms;
+    std::vector<std::uint64_t> faults;
+    std::uint64_t rss = 0;
+    std::size_t reply = 0;
+    for (const auto& run : runs) {
+      for (std::size_t k = w.first; k <= std::min(w.last, run.size()); ++k) {
+        ms.push_back(run[k - 1].ms);
+        faults.push_back(run[k - 1].faults);
+        rss = std::max(rss, run[k - 1].rss_kib);
+        reply = run[k - 1].reply_bytes;
+      }
+    }
+    print_row(w.label, spread_of(ms), spread_of(faults), rss, reply);
+    if (w.first == 2) warm = spread_of(ms);
+    if (w.first == steady_from) steady = spread_of(ms);
+  }
+  const std::string script =
+      method == "packs.core" ? "packs_core_reference.py" : "basic_metrics_reference.py";
+  if (const auto ref = reference(script, dir, n)) {
+    std::printf("%-24s %9.2f %9.2f   (%s)\n", "numpy reference", ref->min, ref->median,
+                script.c_str());
+    std::printf("ratio calls 2-4   min %.2f  median %.2f\n", warm.min / ref->min,
+                warm.median / ref->median);
+    std::printf("ratio steady      min %.2f  median %.2f\n", steady.min / ref->min,
+                steady.median / ref->median);
+  } else {
+    std::printf("numpy reference did not run\n");
+  }
+  return 0;
+}
+
+// The analysis calls of a session over one selection, cycled through. (The trade list is not
+// among them: it pages through the database rather than the selection's frame.)
+const std::vector<std::pair<const char*, json>>& mixed_methods() {
+  static const std::vector<std::pair<const char*, json>> m = {
+      {"packs.core", json::object()},
+      {"metrics.basic", json::object()},
+      {"metrics.drawdown", json::object()},
+      {"metrics.distribution", {{"bins", 40}, {"by", "pips"}}},
+      {"metrics.sessions", json::object()},
+      {"metrics.monthly_returns", json::object()},
+      {"packs.risk", json::object()},
+      {"packs.daily", json::object()},
+      {"packs.strategy", json::object()},
+      {"calendar.daily_pnl", json::object()},
+  };
+  return m;
+}
+
+int run_mixed(const std::string& analyzer, const fs::path& dir, std::size_t calls) {
+  const std::size_t n = trade_count(dir);
+  Engine engine(analyzer, dir, 0);
+  std::vector<Engine::Call> run;
+  for (std::size_t k = 0; k < calls; ++k) {
+    const auto& [method, extra] = mixed_methods()[k % mixed_methods().size()];
+    json params = selection(dir);
+    params.update(extra);
+    run.push_back(engine.call(method, params));
+    if (run.back().failed) {
+      std::cerr << method << " failed: " << run.back().error << "\n";
+      return 1;
+    }
+  }
+  std::printf("%zu mixed analysis calls, %zu trades, one engine\n", calls, n);
+  std::printf("%-10s %-24s %9s %9s %9s %9s %14s\n", "after call", "method", "rss_mib", "anon_mib",
+              "ms", "faults", "bytes_a_trade");
+  for (std::size_t k = 1; k <= run.size(); ++k) {
+    const double rss = static_cast<double>(run[k - 1].rss_kib) * 1024.0;
+    std::printf("%-10zu %-24s %9.1f %9.1f %9.1f %9llu %14.1f\n", k,
+                mixed_methods()[(k - 1) % mixed_methods().size()].first, rss / 1048576.0,
+                static_cast<double>(run[k - 1].anon_kib) / 1024.0, run[k - 1].ms,
+                static_cast<unsigned long long>(run[k - 1].faults), rss / static_cast<double>(n));
+  }
+  if (run.size() >= 10) {
+    const double at10 = static_cast<double>(run[9].rss_kib);
+    const double last = static_cast<double>(run.back().rss_kib);
+    std::printf("rss after call %zu vs call 10: %+.1f %%\n", run.size(), (last / at10 - 1.0) * 100);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> a(argv + 1, argv + argc);
+  try {
+    if (a.size() == 3 && a[0] == "workspace")
+      return make_workspace(a[1], std::strtoull(a[2].c_str(), nullptr, 10));
+    if (a.size() == 6 && a[0] == "calls")
+      return run_calls(a[1], a[2], a[3], std::strtoull(a[4].c_str(), nullptr, 10),
+                       std::atoi(a[5].c_str()));
+    if (a.size() == 4 && a[0] == "mixed")
+      return run_mixed(a[1], a[2], std::strtoull(a[3].c_str(), nullptr, 10));
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  std::cerr << "usage: kovra_engine_rpc_bench workspace DIR N | calls ANALYZER DIR METHOD CALLS "
+               "ROUNDS | mixed ANALYZER DIR CALLS\n";
+  return 2;
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "analysis/frame_work_columns.hpp"
+#include "analysis/instrument.hpp"
+#include "analysis/trade_series.hpp"
+#include "store/trade_frame.hpp"
+
+namespace kovra::engine {
+namespace {
+
+store::TradeFrame frame_of_closes(std::initializer_list<std::int64_t> closes) {
+  store::TradeFrame f;
+  std::int64_t id = 0;
+  for (const std::int64_t close : closes) {
+    store::TradeRecord t;
+    t.id = ++id;
+    t.open_time = close - 5400;
+    t.close_time = close;
+    t.open_price = 1.1;
+    t.close_price = 1.102;
+    t.sl = id % 2 ? std::optional<double>(1.098) : std::nullopt;
+    t.symbol = "EURUSD";
+    t.side = "buy";
+    f.push(t);
+  }
+  return f;
+}
+
+TEST(DerivedColumns, MadeOnceAndKeptWhileTheFrameStands) {
+  const store::TradeFrame f = frame_of_closes({1704067200, 1704153600, 1704240000});
+  std::atomic<int> made{0};
+  const auto make = [&] {
+    ++made;
+    return std::vector<double>{1.0, 2.0, 3.0};
+  };
+  std::vector<std::thread> askers;
+  std::vector<const std::vector<double>*> seen(8);
+  for (std::size_t k = 0; k < seen.size(); ++k)
+    askers.emplace_back([&, k] { seen[k] = &f.derived.get<double>("x", make); });
+  for (auto& t : askers) t.join();
+  EXPECT_EQ(made.load(), 1);
+  for (const auto* s : seen) EXPECT_EQ(s, seen[0]);
+  EXPECT_EQ(f.derived.bytes(), 3 * sizeof(double));
+
+  // A copy starts without them; so does a frame whose rows are put in another order.
+  store::TradeFrame copy = f;
+  EXPECT_EQ(copy.derived.bytes(), 0u);
+  copy.derived.get<double>("x", make);
+  EXPECT_EQ(made.load(), 2);
+  std::swap(copy.close_time[0], copy.close_time[2]);
+  copy.sort_by_close();
+  EXPECT_EQ(copy.derived.bytes(), 0u);
+}
+
+TEST(DerivedColumns, WorkColumnsHoldTheRowValues) {
+  const store::TradeFrame f = frame_of_closes({1704067200, 1706745600 + 7200, 1719792000 + 50000});
+  const auto& holding = analysis::holding_seconds(f);
+  const auto& r = analysis::r_multiples(f);
+  ASSERT_EQ(holding.size(), f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    EXPECT_EQ(holding[i], 5400.0);
+    const double want = analysis::r_multiple(f, i);
+    EXPECT_EQ(std::isnan(r[i]), !std::isfinite(want)) << i;
+    if (std::isfinite(want)) EXPECT_EQ(r[i], want);
+    EXPECT_EQ(analysis::open_hours(f)[i], analysis::hour_of_day(f.open_time[i]));
+    EXPECT_EQ(analysis::open_weekdays(f)[i], analysis::weekday_monday0(f.open_time[i]));
+    EXPECT_EQ(analysis::entry_sessions(f)[i],
+              compute::sessions::session_of(analysis::market_session(f.open_time[i])));
+    EXPECT_EQ(analysis::close_nanoseconds(f)[i], f.close_time[i] * 1000000000LL);
+  }
+  EXPECT_EQ(analysis::close_years(f), (std::vector<std::int64_t>{2024, 2024, 2024}));
+  EXPECT_EQ(analysis::close_months(f), (std::vector<std::int64_t>{1, 2, 7}));
+  // Asked again, the same column comes back.
+  EXPECT_EQ(&analysis::holding_seconds(f), &holding);
+}
+
+}  // namespace
+}  // namespace kovra::engine
