@@ -188,18 +188,20 @@ function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance
             <thead className="text-text-muted">
               <tr>
                 <th className="py-1 text-left font-normal">{t("montecarlo.rp_col_scenario")}</th>
-                <th className="py-1 text-right font-normal">{t("montecarlo.rp_col_final")}</th>
-                <th className="py-1 text-right font-normal">{t("montecarlo.rp_col_dd")}</th>
-                <th className="py-1 text-left font-normal">{t("montecarlo.rp_col_meaning")}</th>
+                <th className="py-1 pl-4 text-right font-normal">{t("montecarlo.rp_col_final")}</th>
+                <th className="py-1 pl-4 text-right font-normal">{t("montecarlo.rp_col_dd")}</th>
+                <th className="py-1 pl-4 text-left font-normal">
+                  {t("montecarlo.rp_col_meaning")}
+                </th>
               </tr>
             </thead>
             <tbody>
               {rows.map((r) => (
                 <tr key={r.id} className="border-t border-border-subtle">
                   <td className="py-1">{r.scenario}</td>
-                  <td className="py-1 text-right font-mono">{r.final}</td>
-                  <td className="py-1 text-right font-mono text-danger">{r.drawdown}</td>
-                  <td className="py-1 text-text-muted">{r.meaning}</td>
+                  <td className="py-1 pl-4 text-right font-mono">{r.final}</td>
+                  <td className="py-1 pl-4 text-right font-mono text-danger">{r.drawdown}</td>
+                  <td className="py-1 pl-4 text-text-muted">{r.meaning}</td>
                 </tr>
               ))}
             </tbody>
