@@ -124,6 +124,8 @@ import catalogue from "./keyCatalogue.json";
 // default account names), excursion diagnoses and distribution messages, and the drawdown table's
 // count.
 const ADDITIONS = [
+  // The profit field of a scope in a currency other than US dollars.
+  "distribution.field.profit_in",
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
   "components.status_bar.status_lost",

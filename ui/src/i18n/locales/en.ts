@@ -1702,6 +1702,7 @@ const en: Record<string, string> = {
   "distribution.field.duration": "Holding time (h)",
   "distribution.field.pips": "Pips",
   "distribution.field.profit": "Profit ($)",
+  "distribution.field.profit_in": "Profit ({{currency}})",
   "distribution.field.r_multiple": "R multiple",
   "distribution.gini_hint": "0 = perfectly even, 1 = extremely concentrated",
   "distribution.gini_label": "Gini coefficient",

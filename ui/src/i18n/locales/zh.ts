@@ -1585,6 +1585,7 @@ const zh: Record<string, string> = {
   "distribution.field.duration": "持仓时长 (h)",
   "distribution.field.pips": "点数（pips）",
   "distribution.field.profit": "盈亏 ($)",
+  "distribution.field.profit_in": "盈亏 ({{currency}})",
   "distribution.field.r_multiple": "R 倍数",
   "distribution.gini_hint": "0 = 完全均匀，1 = 极端集中",
   "distribution.gini_label": "Gini 系数",
