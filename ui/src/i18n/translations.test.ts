@@ -126,6 +126,8 @@ import catalogue from "./keyCatalogue.json";
 const ADDITIONS = [
   // The profit field of a scope in a currency other than US dollars.
   "distribution.field.profit_in",
+  // What the time machine's equity leaves out.
+  "timemachine.equity_basis_note",
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
   "components.status_bar.status_lost",

@@ -1553,6 +1553,8 @@ const en: Record<string, string> = {
   "timemachine.future_track_legend": "Future track",
   "timemachine.snapshot_title": "Current snapshot",
   "timemachine.kpi_equity": "Equity",
+  "timemachine.equity_basis_note":
+    "Equity is replayed as initial balance + cumulative closed profit; deposits and withdrawals during the period are not included, so it can differ from the account's actual balance at that time. The initial balance can be changed above.",
   "timemachine.kpi_cum_pnl": "Cumulative P/L",
   "timemachine.traded_n": "{{n}} trades closed",
   "timemachine.kpi_max_dd": "Max drawdown",

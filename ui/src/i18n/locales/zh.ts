@@ -1445,6 +1445,8 @@ const zh: Record<string, string> = {
   "timemachine.future_track_legend": "未来轨迹",
   "timemachine.snapshot_title": "当前快照",
   "timemachine.kpi_equity": "账户净值",
+  "timemachine.equity_basis_note":
+    "账户净值按「初始资金 + 累计平仓盈亏」逐笔回放，期间的入金、出金不计入，因此可能与账户当时的实际余额不同；可在上方修改初始资金。",
   "timemachine.kpi_cum_pnl": "累计盈亏",
   "timemachine.traded_n": "已成交 {{n}} 笔",
   "timemachine.kpi_max_dd": "最大回撤",

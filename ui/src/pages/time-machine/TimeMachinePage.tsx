@@ -104,6 +104,9 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
           sub={t("timemachine.kpi_peak", { symbol: currencySymbol(), value: snap.peak.toFixed(0) })}
         />
       </div>
+      <p className="mt-3 text-xs text-text-muted" data-testid="tm-equity-basis">
+        {t("timemachine.equity_basis_note")}
+      </p>
     </section>
   );
 }
