@@ -14,6 +14,7 @@ import { recordOf, recordOrNull, type Rec } from "../../api/decode/shape";
 import { EmptyState, ErrorState, LoadingState, NoAccountState } from "../../components/analysis";
 import { MonthlyHeatmap } from "../../components/charts";
 import { errorText } from "../../errors/errorText";
+import { PATH_DRAWDOWN_BASIS, drawdownBasisText } from "../../features/metric-views";
 import { builtinBrand } from "../../frame/brand";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
@@ -61,6 +62,11 @@ function Cells({ cells }: { cells: MetricCell[] }) {
         <div key={c.label} className="rounded-md border border-border-subtle p-2">
           <div className="text-xs text-text-muted">{c.label}</div>
           <div className={`font-mono text-base font-bold ${toneClass(c)}`}>{c.value}</div>
+          {c.hint ? (
+            <div className="text-[11px] text-text-muted" data-basis-hint>
+              {c.hint}
+            </div>
+          ) : null}
         </div>
       ))}
     </div>
@@ -102,34 +108,39 @@ function CardBody({ id, data }: { id: PreviewCard; data: PreviewData }) {
     const rows = drawdownRows(data.drawdown);
     if (rows.length === 0) return null;
     return (
-      <table className="w-full text-sm">
-        <thead className="text-xs text-text-muted">
-          <tr>
-            <th className="text-left font-normal">#</th>
-            <th className="text-right font-normal">{t("reports.dd.depth")}</th>
-            <th className="text-right font-normal">{t("reports.dd.depth_pct")}</th>
-            <th className="text-right font-normal">{t("reports.dd.duration")}</th>
-            <th className="text-center font-normal">{t("reports.dd.recovered")}</th>
-          </tr>
-        </thead>
-        <tbody>
-          {rows.map((r) => (
-            <tr key={r.n} className="border-t border-border-subtle">
-              <td>{r.n}</td>
-              <td className="text-right font-mono text-danger">{r.depth}</td>
-              <td className="text-right font-mono text-danger">{r.depthPct}</td>
-              <td className="text-right font-mono">{r.duration}</td>
-              <td className="text-center">
-                {r.recovered ? (
-                  <TrendingUp className="inline h-4 w-4 text-success" aria-hidden="true" />
-                ) : (
-                  <TrendingDown className="inline h-4 w-4 text-danger" aria-hidden="true" />
-                )}
-              </td>
+      <>
+        <p className="mb-1 text-[11px] text-text-muted" data-basis-hint>
+          {drawdownBasisText(PATH_DRAWDOWN_BASIS, t)}
+        </p>
+        <table className="w-full text-sm">
+          <thead className="text-xs text-text-muted">
+            <tr>
+              <th className="text-left font-normal">#</th>
+              <th className="text-right font-normal">{t("reports.dd.depth")}</th>
+              <th className="text-right font-normal">{t("reports.dd.depth_pct")}</th>
+              <th className="text-right font-normal">{t("reports.dd.duration")}</th>
+              <th className="text-center font-normal">{t("reports.dd.recovered")}</th>
             </tr>
-          ))}
-        </tbody>
-      </table>
+          </thead>
+          <tbody>
+            {rows.map((r) => (
+              <tr key={r.n} className="border-t border-border-subtle">
+                <td>{r.n}</td>
+                <td className="text-right font-mono text-danger">{r.depth}</td>
+                <td className="text-right font-mono text-danger">{r.depthPct}</td>
+                <td className="text-right font-mono">{r.duration}</td>
+                <td className="text-center">
+                  {r.recovered ? (
+                    <TrendingUp className="inline h-4 w-4 text-success" aria-hidden="true" />
+                  ) : (
+                    <TrendingDown className="inline h-4 w-4 text-danger" aria-hidden="true" />
+                  )}
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </>
     );
   }
   if (id === "ai_summary")
