@@ -128,6 +128,9 @@ const ADDITIONS = [
   "distribution.field.profit_in",
   // What the time machine's equity leaves out.
   "timemachine.equity_basis_note",
+  // Why two pages show different SQN and Sharpe figures for the same trades.
+  "performance.sqn_basis_hint",
+  "whatif.row_sharpe_note",
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
   "components.status_bar.status_lost",

@@ -1181,6 +1181,8 @@ const en: Record<string, string> = {
   "performance.m_return_dd": "Return / drawdown",
   "performance.m_sortino": "Sortino ratio",
   "performance.m_sqn_score": "SQN score",
+  "performance.sqn_basis_hint":
+    "From every trade's net result; the SQN on the risk metrics page uses R multiples and at most 100 trades, so the two differ",
   "performance.m_standardized_sharpe": "Standardized daily Sharpe",
   "performance.m_trade_count": "Trades",
   "performance.m_trading_day_avg": "Profit per trading day",

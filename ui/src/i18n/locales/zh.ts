@@ -1085,6 +1085,8 @@ const zh: Record<string, string> = {
   "performance.m_return_dd": "收益 / 回撤比",
   "performance.m_sortino": "索提诺比率",
   "performance.m_sqn_score": "SQN 分数",
+  "performance.sqn_basis_hint":
+    "按全部交易的每笔净盈亏计算；风险指标页的 SQN 按 R 倍数、最多计 100 笔，两者口径不同",
   "performance.m_standardized_sharpe": "标准化日收益夏普",
   "performance.m_trade_count": "交易笔数",
   "performance.m_trading_day_avg": "交易日均利润",

@@ -168,7 +168,13 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
       tone: rGap ? "neutral" : signTone(m.avg_r_multiple),
       ...gapped(rGap, isNum(m.avg_r_multiple) ? `${m.avg_r_multiple.toFixed(2)} R` : "—"),
     },
-    { key: "sqn", label: t("performance.m_sqn_score"), value: ratio(s.sqn), tone: signTone(s.sqn) },
+    {
+      key: "sqn",
+      label: t("performance.m_sqn_score"),
+      value: ratio(s.sqn),
+      tone: signTone(s.sqn),
+      hint: t("performance.sqn_basis_hint"),
+    },
     {
       key: "sortino",
       label: t("performance.m_sortino"),

@@ -1,5 +1,6 @@
 // One account, one primary drawdown: the surfaces that lead with a drawdown figure take it from the
-// same display rules and name its basis; those that show the core pack's own path say so.
+// same display rules and name its basis; those that show the core pack's own path say so. Figures
+// of one name computed on another basis (SQN, Sharpe) say why they differ.
 import { describe, expect, it } from "vitest";
 import {
   PATH_DRAWDOWN_BASIS,
@@ -10,6 +11,7 @@ import { t } from "../i18n";
 import { kpiCells, riskCells } from "./custom-report/customReportModel";
 import { dashboardCards } from "./dashboard/cards";
 import { keyFigures } from "./performance/performanceFigures";
+import { readWhatIf, diffRows } from "./whatif/whatIfModel";
 
 // An account history whose cash path runs deeper than its standardized path (a real CSV history
 // with a withdrawal: 9.76 % against 2.77 %).
@@ -55,4 +57,22 @@ describe("the primary drawdown across surfaces", () => {
     ["standardized", "策略标准化口径"],
     ["something else", "策略标准化口径"],
   ])("basis %s reads %s", (key, text) => expect(drawdownBasisText(key, t)).toBe(text));
+});
+
+describe("figures of one name on different bases", () => {
+  it("the performance SQN says it is not the risk page's Van Tharp SQN", () => {
+    const sqn = keyFigures(metrics, performanceSummary(metrics, null, [], t)).find(
+      (f) => f.key === "sqn",
+    )!;
+    expect(sqn.hint).toContain("风险指标页的 SQN 按 R 倍数、最多计 100 笔");
+  });
+
+  it("the what-if Sharpe says it is per trade, not the dashboard's daily one", () => {
+    const kpi = { trade_count: 3, sharpe: 4.13 };
+    const view = readWhatIf({ baseline: kpi, modified: kpi, diff: {}, summary: {} })!;
+    const notes = diffRows(view, t).filter((r) => r.note);
+    expect(notes.map((r) => [r.id, r.note])).toEqual([
+      ["sharpe", "按每笔收益率计算、√252 年化；与仪表盘的标准化日收益夏普口径不同"],
+    ]);
+  });
 });
