@@ -131,6 +131,9 @@ const ADDITIONS = [
   // Why two pages show different SQN and Sharpe figures for the same trades.
   "performance.sqn_basis_hint",
   "whatif.row_sharpe_note",
+  // The engine's refusal to add amounts of different currencies.
+  "errors.mixed_currencies",
+  "dashboard.mixed_currencies_title",
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
   "components.status_bar.status_lost",

@@ -746,6 +746,7 @@ const en: Record<string, string> = {
   "dashboard.import_report": "Import Report",
   "dashboard.last_snapshot_refreshing": "Last snapshot — refreshing",
   "dashboard.load_failed": "Failed to load dashboard",
+  "dashboard.mixed_currencies_title": "Amounts cannot be summed",
   "dashboard.load_sample": "Load Sample Data",
   "dashboard.loading_equity": "Loading equity curve…",
   "dashboard.manage_accounts": "Manage Accounts",
@@ -900,6 +901,8 @@ const en: Record<string, string> = {
     "Analysis engine file check failed, please check your network and retry.",
   "errors.fallback_timeout": "The request took too long, please retry later.",
   "errors.unknown": "Unknown error",
+  "errors.mixed_currencies":
+    "The selection holds accounts in different currencies ({{currencies}}); without an exchange rate their amounts cannot be added. Build one project per currency, or analyse the accounts one by one.",
   "import.account": "Account",
   "import.basis_currency": "Currency",
   "import.basis_high": "From report",

@@ -697,6 +697,7 @@ const zh: Record<string, string> = {
   "dashboard.import_report": "导入报告",
   "dashboard.last_snapshot_refreshing": "上次快照，正在刷新",
   "dashboard.load_failed": "仪表板加载失败",
+  "dashboard.mixed_currencies_title": "金额无法汇总",
   "dashboard.load_sample": "加载示例数据",
   "dashboard.loading_equity": "正在加载资金曲线…",
   "dashboard.manage_accounts": "管理账户",
@@ -830,6 +831,8 @@ const zh: Record<string, string> = {
   "errors.fallback_sidecar": "分析功能文件检查失败，请确认网络正常后重试。",
   "errors.fallback_timeout": "请求等待时间过长，请稍后重试。",
   "errors.unknown": "未知错误",
+  "errors.mixed_currencies":
+    "所选范围包含不同币种的账户（{{currencies}}），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
   "import.account": "账户",
   "import.basis_currency": "币种",
   "import.basis_high": "报告识别",
