@@ -134,6 +134,7 @@ const ADDITIONS = [
   // The engine's refusal to add amounts of different currencies.
   "errors.mixed_currencies",
   "dashboard.mixed_currencies_title",
+  "projects.mixed_currencies",
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
   "components.status_bar.status_lost",

@@ -1323,6 +1323,8 @@ const en: Record<string, string> = {
   "projects.f_symbol_ph": "e.g. XAUUSD, EURUSD",
   "projects.f_symbols": "Symbols {{value}}",
   "projects.include_accounts": "Accounts included ({{n}})",
+  "projects.mixed_currencies":
+    "The chosen accounts are in different currencies ({{currencies}}): without an exchange rate their amounts cannot be added, so this project's analyses will give no summed figures.",
   "projects.list_failed": "Could not load the scenarios",
   "projects.load_scenario": "Load scenario",
   "projects.loaded": "Loaded",

@@ -1220,6 +1220,8 @@ const zh: Record<string, string> = {
   "projects.f_symbol_ph": "例如：XAUUSD, EURUSD",
   "projects.f_symbols": "品种 {{value}}",
   "projects.include_accounts": "包含账户 ({{n}})",
+  "projects.mixed_currencies":
+    "所选账户的币种不同（{{currencies}}）：没有汇率无法把金额相加，这个项目的分析将不会给出汇总数字。",
   "projects.list_failed": "分析场景加载失败",
   "projects.load_scenario": "加载场景",
   "projects.loaded": "已加载",
