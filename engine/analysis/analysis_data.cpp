@@ -36,11 +36,30 @@ const store::TradeFrame& FrameOfRecords::of(
   return *frame_;
 }
 
+namespace {
+
+// Amounts in different currencies are never added without a rate, and the workspace keeps none:
+// a selection over accounts of more than one currency is refused, naming the currencies.
+Failure mixed_currencies(const std::vector<std::string>& currencies) {
+  std::string list;
+  for (const auto& c : currencies) list += (list.empty() ? "" : "、") + c;
+  return Failure{std::string(kMixedCurrenciesCode),
+                 "所选范围包含不同币种的账户（" + list +
+                     "），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
+                 nlohmann::json{{"currencies", currencies}}};
+}
+
+}  // namespace
+
 Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohmann::json& p) {
   AnalysisData data;
   KOVRA_TRY(data.initial_balance, methods::number(p, "initial_balance", 10000.0, 1.0, 1e15));
   KOVRA_TRY(auto conn, methods::connect(ctx));
   KOVRA_TRY(data.selection, store::resolve_selection(conn.db(), p));
+  if (data.selection.account_ids.size() > 1) {
+    KOVRA_TRY(auto currencies, store::account_currencies(conn.db(), data.selection.account_ids));
+    if (currencies.size() > 1) return mixed_currencies(currencies);
+  }
   const std::string key = store::selection_key(data.selection);
   // Read the generation before loading: a write during the load leaves a stale generation
   // behind, so the next request loads again.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "methods/method_context.hpp"
@@ -56,7 +57,11 @@ struct AnalysisData {
   FrameOfRecords records_frame;
 };
 
-// Reads the selection and `initial_balance` (default 10000, 1..1e15) from the parameters.
+// The failure code of a selection whose accounts hold different currencies.
+inline constexpr std::string_view kMixedCurrenciesCode = "ANALYSIS.MIXED_CURRENCIES";
+
+// Reads the selection and `initial_balance` (default 10000, 1..1e15) from the parameters. A
+// selection of accounts in more than one currency fails with kMixedCurrenciesCode.
 Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohmann::json& params);
 
 }  // namespace kovra::engine::analysis

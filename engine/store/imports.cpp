@@ -198,6 +198,20 @@ Result<std::vector<std::string>> account_record_kinds(Database& db,
   return out;
 }
 
+Result<std::vector<std::string>> account_currencies(Database& db,
+                                                    const std::vector<std::string>& accounts) {
+  KOVRA_TRY(auto stmt,
+            db.prepare("SELECT DISTINCT UPPER(COALESCE(NULLIF(TRIM(currency), ''), 'USD')) AS c "
+                       "FROM accounts WHERE id IN " +
+                       in_list(accounts.size()) + " ORDER BY c"));
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    stmt.bind(static_cast<int>(i + 1), accounts[i]);
+  }
+  std::vector<std::string> out;
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] { out.push_back(stmt.text(0)); }));
+  return out;
+}
+
 Result<std::vector<ReportFigures>> load_report_figures(Database& db,
                                                        const std::vector<std::string>& accounts) {
   KOVRA_TRY(

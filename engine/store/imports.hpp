@@ -81,6 +81,10 @@ Result<std::vector<CashFlowRecord>> load_cash_flows(Database& db,
                                                     const std::vector<std::string>& accounts);
 Result<std::vector<std::string>> account_record_kinds(Database& db,
                                                       const std::vector<std::string>& accounts);
+// The distinct currencies of the accounts, upper case, in order; an account without one counts in
+// US dollars, as its account row reads.
+Result<std::vector<std::string>> account_currencies(Database& db,
+                                                    const std::vector<std::string>& accounts);
 Result<std::vector<ReportFigures>> load_report_figures(Database& db,
                                                        const std::vector<std::string>& accounts);
 

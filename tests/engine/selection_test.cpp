@@ -213,3 +213,37 @@ TEST_F(SelectionTest, PagesFollowTheSortOrder) {
 
 }  // namespace
 }  // namespace kovra::engine
+
+namespace kovra::engine {
+namespace {
+
+// Amounts of different currencies are never added: an analysis over accounts of two currencies
+// is refused with the currencies named; listing their trades still works.
+TEST_F(SelectionTest, AnalysesRefuseAccountsOfDifferentCurrencies) {
+  ok("accounts.update", {{"id", account_b_}, {"patch", {{"currency", "jpy"}}}});
+  auto project =
+      ok("projects.create",
+         {{"name", "Mixed"}, {"account_ids", {account_a_, account_b_}}, {"base_currency", "USD"}});
+  const std::string id = project["id"];
+  struct Case {
+    const char* what;
+    json params;
+  };
+  const std::vector<Case> refused = {{"the project", {{"project_id", id}}},
+                                     {"the whole workspace", json::object()}};
+  for (const auto& c : refused) {
+    auto r = call("metrics.basic", c.params);
+    ASSERT_FALSE(r.has_value()) << c.what;
+    EXPECT_EQ(r.error().code, "ANALYSIS.MIXED_CURRENCIES") << c.what;
+    EXPECT_EQ(r.error().data["currencies"], json({"JPY", "USD"})) << c.what;
+    EXPECT_NE(r.error().message.find("JPY、USD"), std::string::npos) << r.error().message;
+  }
+  EXPECT_EQ(total({{"project_id", id}}), 5);
+  EXPECT_TRUE(call("metrics.basic", {{"account_id", account_b_}}).has_value());
+  // One currency again: the project's analyses answer.
+  ok("accounts.update", {{"id", account_b_}, {"patch", {{"currency", "USD"}}}});
+  EXPECT_TRUE(call("metrics.basic", {{"project_id", id}}).has_value());
+}
+
+}  // namespace
+}  // namespace kovra::engine

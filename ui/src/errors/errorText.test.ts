@@ -65,6 +65,27 @@ describe("errorText", () => {
   });
 });
 
+describe("amounts of different currencies", () => {
+  const refusal = (currencies: unknown) => ({
+    code: "ANALYSIS.MIXED_CURRENCIES",
+    message: "所选范围包含不同币种的账户（JPY、USD）……",
+    detail: { currencies },
+    recoverable: false,
+  });
+  it.each<[string, unknown, string]>([
+    [
+      "names the currencies in the page's words",
+      refusal(["JPY", "USD"]),
+      "所选范围包含不同币种的账户（JPY / USD），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
+    ],
+    [
+      "without the currencies, the engine's own text",
+      refusal("JPY"),
+      "所选范围包含不同币种的账户（JPY、USD）……",
+    ],
+  ])("%s", (_label, failure, text) => expect(errorText(failure)).toBe(text));
+});
+
 describe("technical messages and tags", () => {
   it.each<[string, boolean]>([
     ["", false],

@@ -130,6 +130,19 @@ function parseJsonText(text: string): { ok: true; value: unknown } | { ok: false
   }
 }
 
+// Engine failures whose text the page builds from the failure's detail, in the page's language.
+function detailedCodeText(
+  code: unknown,
+  detail: Record<string, unknown> | undefined,
+): string | null {
+  if (typeof code !== "string" || code.trim().toUpperCase() !== "ANALYSIS.MIXED_CURRENCIES")
+    return null;
+  const list = Array.isArray(detail?.currencies)
+    ? detail.currencies.filter((c): c is string => typeof c === "string" && c.trim() !== "")
+    : [];
+  return list.length > 1 ? t("errors.mixed_currencies", { currencies: list.join(" / ") }) : null;
+}
+
 export function errorText(f: unknown): string {
   if (f instanceof Error) return composeErrorText({ message: f.message || f.name });
   if (typeof f === "string") {
@@ -144,6 +157,12 @@ export function errorText(f: unknown): string {
       o.data !== null && typeof o.data === "object"
         ? (o.data as Record<string, unknown>)
         : undefined;
+    const detail =
+      o.detail !== null && typeof o.detail === "object"
+        ? (o.detail as Record<string, unknown>)
+        : data;
+    const detailed = detailedCodeText(o.code, detail);
+    if (detailed !== null) return detailed;
     return composeErrorText({
       code: textOf(o.code) ?? "",
       message: textOf(o.message) ?? "",

@@ -123,6 +123,17 @@ import catalogue from "./keyCatalogue.json";
 // default account names), excursion diagnoses and distribution messages, and the drawdown table's
 // count.
 const ADDITIONS = [
+  // The profit field of a scope in a currency other than US dollars.
+  "distribution.field.profit_in",
+  // What the time machine's equity leaves out.
+  "timemachine.equity_basis_note",
+  // Why two pages show different SQN and Sharpe figures for the same trades.
+  "performance.sqn_basis_hint",
+  "whatif.row_sharpe_note",
+  // The engine's refusal to add amounts of different currencies.
+  "errors.mixed_currencies",
+  "dashboard.mixed_currencies_title",
+  "projects.mixed_currencies",
   "components.state_display.not_found_title",
   "components.state_display.not_found_desc",
   "components.status_bar.status_lost",

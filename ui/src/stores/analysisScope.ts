@@ -13,6 +13,8 @@ export interface AnalysisScope {
   filter?: Record<string, unknown>;
   label: string;
   currency: string;
+  /** The distinct currencies of the scope's accounts that the account list knows, in order. */
+  currencies: string[];
   accountCount: number;
   isProject: boolean;
   hasScope: boolean;
@@ -29,6 +31,23 @@ export function projectFilter(p: ActiveProject): Record<string, unknown> | undef
   return Object.keys(f).length > 0 ? f : undefined;
 }
 
+const accountCurrency = (row: AccountRow | undefined): string =>
+  ((row?.currency as string) || (row?.base_currency as string) || "USD").trim().toUpperCase();
+
+/** The distinct currencies of the listed accounts the account list holds, in order. */
+export function currenciesOf(ids: readonly string[], accounts: readonly AccountRow[]): string[] {
+  const found = new Set<string>();
+  for (const id of ids) {
+    const row = accounts.find((a) => a.id === id);
+    if (row) found.add(accountCurrency(row));
+  }
+  return [...found].sort();
+}
+
+/** The currencies of a scope whose amounts cannot be added without a rate, else null. */
+export const mixedCurrencies = (scope: Pick<AnalysisScope, "currencies">): string[] | null =>
+  scope.currencies.length > 1 ? scope.currencies : null;
+
 export function buildScope(
   project: ActiveProject | null,
   accountId: string | null,
@@ -42,6 +61,7 @@ export function buildScope(
       filter,
       label: project.name,
       currency: project.baseCurrency || "USD",
+      currencies: currenciesOf(project.accountIds, accounts),
       accountCount: project.accountIds.length,
       isProject: true,
       hasScope: project.accountIds.length > 0,
@@ -55,6 +75,7 @@ export function buildScope(
     accountIds: accountId ? [accountId] : [],
     label: accountName(row?.name) || t("common.current_account"),
     currency: (row?.currency as string) || (row?.base_currency as string) || "USD",
+    currencies: row ? [accountCurrency(row)] : [],
     accountCount: accountId ? 1 : 0,
     isProject: false,
     hasScope: accountId !== null,

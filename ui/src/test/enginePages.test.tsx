@@ -145,6 +145,19 @@ describe("pages over real engine answers", () => {
     expect(dash?.data.metrics.net_profit).toBe(m.net_profit);
   });
 
+  it("time machine replays from the initial balance and says that cash flows are left out", async () => {
+    const { TimeMachinePage } = await import("../pages/time-machine/TimeMachinePage");
+    await mount(<TimeMachinePage />);
+    const rows = answers.trades.rows;
+    const cumulative = rows.reduce((sum, r) => sum + r.profit_net, 0);
+    const initial = answers.importResult.analysis_basis.initialBalance;
+    expect(text('[data-testid="tm-equity"] [data-value]')).toBe(
+      `$${(initial + cumulative).toFixed(2)}`,
+    );
+    // The account's deposits and withdrawals are not in a replay of trades: the page says so.
+    expect(text('[data-testid="tm-equity-basis"]')).toContain("入金、出金不计入");
+  });
+
   it("import page lists the import history once asked", async () => {
     const { ImportPage } = await import("../pages/import/ImportPage");
     await mount(<ImportPage />);

@@ -1,7 +1,7 @@
-import { HistogramSeries, type ISeriesApi } from "lightweight-charts";
+import { HistogramSeries, type AutoscaleInfo, type ISeriesApi } from "lightweight-charts";
 import { useEffect, useRef } from "react";
 import { cx } from "../analysis/cx";
-import { histogramBars } from "./chartData";
+import { histogramBars, histogramBinLabel } from "./chartData";
 import { baseOptions, useChart } from "./useChart";
 
 export interface HistogramChartProps {
@@ -12,6 +12,9 @@ export interface HistogramChartProps {
   barColor?: string;
 }
 
+// Counts are whole and never below zero: the count axis shows integers from 0 up.
+const COUNT_FORMAT = { type: "price", precision: 0, minMove: 1 } as const;
+
 export function HistogramChart({
   bins,
   counts,
@@ -21,11 +24,20 @@ export function HistogramChart({
 }: HistogramChartProps) {
   const box = useRef<HTMLDivElement>(null);
   const series = useRef<ISeriesApi<"Histogram"> | null>(null);
+  // The bins are read through a ref so that the axis formatters, set once, see the current ones.
+  const binsRef = useRef(bins);
+  binsRef.current = bins;
   const handle = useChart(
     box,
     (theme) => {
       const o = baseOptions(theme, height);
-      return { ...o, timeScale: { ...o.timeScale, visible: false } };
+      const label = (time: unknown) => histogramBinLabel(binsRef.current, time);
+      return {
+        ...o,
+        localization: { timeFormatter: label },
+        rightPriceScale: { ...o.rightPriceScale, scaleMargins: { top: 0.1, bottom: 0 } },
+        timeScale: { ...o.timeScale, visible: true, tickMarkFormatter: label },
+      };
     },
     [height, barColor],
   );
@@ -35,6 +47,12 @@ export function HistogramChart({
     series.current = handle.chart.addSeries(HistogramSeries, {
       color: barColor ?? handle.theme.accent,
       priceLineVisible: false,
+      priceFormat: COUNT_FORMAT,
+      autoscaleInfoProvider: (original: () => AutoscaleInfo | null) => {
+        const info = original();
+        if (!info?.priceRange) return info;
+        return { ...info, priceRange: { ...info.priceRange, minValue: 0 } };
+      },
     });
     return () => {
       series.current = null;

@@ -114,7 +114,8 @@ export interface HistogramBar {
   color?: string;
 }
 
-/** Bars ordered by made-up consecutive days (the axis is hidden); bins below zero are red. */
+/** Bars ordered by made-up consecutive days, which the axis labels map back to their bins (see
+ *  `histogramBinLabel`); bins below zero are red. */
 export function histogramBars(
   bins: readonly unknown[],
   counts: readonly unknown[],
@@ -126,6 +127,48 @@ export function histogramBars(
     if (typeof count !== "number" || !Number.isFinite(count)) return { time };
     const negative = typeof bin === "number" && bin < 0;
     return { time, value: count, color: negative ? NEGATIVE_BAR_COLOR : barColor };
+  });
+}
+
+const DAY_MS = 86_400_000;
+
+/** The bar position of a time the chart hands back: a day text, a business day or seconds. */
+export function histogramBarIndex(time: unknown): number | null {
+  let ms = Number.NaN;
+  if (typeof time === "string") ms = Date.parse(`${time.slice(0, 10)}T00:00:00Z`);
+  else if (typeof time === "number") ms = time * 1000;
+  else if (time !== null && typeof time === "object") {
+    const d = time as { year?: unknown; month?: unknown; day?: unknown };
+    if (typeof d.year === "number" && typeof d.month === "number" && typeof d.day === "number")
+      ms = Date.UTC(d.year, d.month - 1, d.day);
+  }
+  if (!Number.isFinite(ms)) return null;
+  const i = Math.round((ms - BAR_EPOCH_MS) / DAY_MS);
+  return i >= 0 ? i : null;
+}
+
+// Decimals enough to tell neighbouring bins apart, and no more.
+function binDigits(bins: readonly unknown[]): number {
+  let step = Number.POSITIVE_INFINITY;
+  for (let i = 1; i < bins.length; i++) {
+    const a = bins[i - 1];
+    const b = bins[i];
+    if (typeof a === "number" && typeof b === "number" && b !== a)
+      step = Math.min(step, Math.abs(b - a));
+  }
+  if (!Number.isFinite(step)) return 2;
+  return Math.min(4, Math.max(0, Math.ceil(-Math.log10(step)) + 1));
+}
+
+/** The axis text of the bar at a time: its bin value, grouped, with only the decimals needed. */
+export function histogramBinLabel(bins: readonly unknown[], time: unknown): string {
+  const i = histogramBarIndex(time);
+  const bin = i === null ? undefined : bins[i];
+  if (typeof bin !== "number" || !Number.isFinite(bin)) return "";
+  const d = binDigits(bins);
+  const rounded = Number(bin.toFixed(d));
+  return (Object.is(rounded, -0) ? 0 : rounded).toLocaleString("en-US", {
+    maximumFractionDigits: d,
   });
 }
 

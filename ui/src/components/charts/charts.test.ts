@@ -5,7 +5,9 @@ import {
   arrayMax,
   arrayMin,
   equitySeries,
+  histogramBarIndex,
   histogramBars,
+  histogramBinLabel,
   NEGATIVE_BAR_COLOR,
   normalizeChartSeries,
   toChartTime,
@@ -114,6 +116,30 @@ describe("histogram bars", () => {
     ]);
     expect(bars.map((b) => b.value)).toEqual([5, 6, 7, 8]);
     expect(histogramBars([1], [undefined], "#fff")).toEqual([{ time: "2020-01-01" }]);
+  });
+});
+
+describe("histogram axis", () => {
+  it.each<[string, unknown, number | null]>([
+    ["day text", "2020-01-03", 2],
+    ["business day", { year: 2020, month: 1, day: 4 }, 3],
+    ["seconds", Date.UTC(2020, 0, 2) / 1000, 1],
+    ["before the first bar", "2019-12-31", null],
+    ["not a time", "bin", null],
+  ])("bar index of a %s", (_, time, index) => expect(histogramBarIndex(time)).toBe(index));
+
+  it.each<[string, number[], unknown, string]>([
+    ["money bins, grouped, whole", [-1250, 0, 1250, 2500], "2020-01-04", "2,500"],
+    ["a negative bin", [-1250, 0, 1250], "2020-01-01", "-1,250"],
+    ["half-unit steps keep one decimal", [0.5, 1, 1.5], "2020-01-03", "1.5"],
+    ["fine steps keep their decimals", [0.12, 0.13], "2020-01-02", "0.13"],
+    ["past the last bin", [1, 2], "2020-01-05", ""],
+  ])("%s", (_, bins, time, label) => expect(histogramBinLabel(bins, time)).toBe(label));
+
+  it("labels the very bars it draws", () => {
+    const bins = [-10, 0, 10];
+    const bars = histogramBars(bins, [1, 2, 3], "#000");
+    expect(bars.map((b) => histogramBinLabel(bins, b.time))).toEqual(["-10", "0", "10"]);
   });
 });
 

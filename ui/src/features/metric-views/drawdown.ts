@@ -14,6 +14,22 @@ export interface PrimaryDrawdown {
   recoveryFactor: number | null;
 }
 
+/** The core pack's top-level drawdown figures, its underwater curve and its drawdown periods are
+ *  those of the balance path from the analysis basis: the standardized basis. */
+export const PATH_DRAWDOWN_BASIS: DrawdownBasis = "standardized";
+
+// Literal keys, so that the key check of the tables sees them all.
+const BASIS_TEXT_KEYS: Record<DrawdownBasis, string> = {
+  account_path: "dashboard.cards.drawdown_source_account",
+  report_original: "dashboard.cards.drawdown_source_report",
+  standardized: "dashboard.cards.drawdown_source_standardized",
+};
+
+/** The name every surface puts beside a drawdown figure to say which basis it is on. */
+export function drawdownBasisText(key: string, t: Translate = translate): string {
+  return t(BASIS_TEXT_KEYS[BASES.find((b) => b === key) ?? "standardized"]);
+}
+
 export function recordKind(metrics: Metrics | null | undefined): string {
   return (
     text(metrics?.record_kind) ?? text(record(metrics?.return_views)?.record_kind) ?? "unknown"

@@ -684,6 +684,7 @@ const en: Record<string, string> = {
   "dashboard.import_report": "Import Report",
   "dashboard.last_snapshot_refreshing": "Last snapshot — refreshing",
   "dashboard.load_failed": "Failed to load dashboard",
+  "dashboard.mixed_currencies_title": "Amounts cannot be summed",
   "dashboard.load_sample": "Load Sample Data",
   "dashboard.loading_equity": "Loading equity curve…",
   "dashboard.manage_accounts": "Manage Accounts",
@@ -838,6 +839,8 @@ const en: Record<string, string> = {
     "Analysis engine file check failed, please check your network and retry.",
   "errors.fallback_timeout": "The request took too long, please retry later.",
   "errors.unknown": "Unknown error",
+  "errors.mixed_currencies":
+    "The selection holds accounts in different currencies ({{currencies}}); without an exchange rate their amounts cannot be added. Build one project per currency, or analyse the accounts one by one.",
   "import.account": "Account",
   "import.basis_currency": "Currency",
   "import.basis_high": "From report",
@@ -1063,6 +1066,8 @@ const en: Record<string, string> = {
   "performance.m_return_dd": "Return / drawdown",
   "performance.m_sortino": "Sortino ratio",
   "performance.m_sqn_score": "SQN score",
+  "performance.sqn_basis_hint":
+    "From every trade's net result; the SQN on the risk metrics page uses R multiples and at most 100 trades, so the two differ",
   "performance.m_standardized_sharpe": "Standardized daily Sharpe",
   "performance.m_trade_count": "Trades",
   "performance.m_trading_day_avg": "Profit per trading day",
@@ -1335,6 +1340,7 @@ const en: Record<string, string> = {
   "distribution.field.duration": "Holding time (h)",
   "distribution.field.pips": "Pips",
   "distribution.field.profit": "Profit ($)",
+  "distribution.field.profit_in": "Profit ({{currency}})",
   "distribution.field.r_multiple": "R multiple",
   "distribution.gini_hint": "0 = perfectly even, 1 = extremely concentrated",
   "distribution.gini_label": "Gini coefficient",

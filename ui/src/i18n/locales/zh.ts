@@ -640,6 +640,7 @@ const zh: Record<string, string> = {
   "dashboard.import_report": "导入报告",
   "dashboard.last_snapshot_refreshing": "上次快照，正在刷新",
   "dashboard.load_failed": "仪表板加载失败",
+  "dashboard.mixed_currencies_title": "金额无法汇总",
   "dashboard.load_sample": "加载示例数据",
   "dashboard.loading_equity": "正在加载资金曲线…",
   "dashboard.manage_accounts": "管理账户",
@@ -773,6 +774,8 @@ const zh: Record<string, string> = {
   "errors.fallback_sidecar": "分析功能文件检查失败，请确认网络正常后重试。",
   "errors.fallback_timeout": "请求等待时间过长，请稍后重试。",
   "errors.unknown": "未知错误",
+  "errors.mixed_currencies":
+    "所选范围包含不同币种的账户（{{currencies}}），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
   "import.account": "账户",
   "import.basis_currency": "币种",
   "import.basis_high": "报告识别",
@@ -976,6 +979,8 @@ const zh: Record<string, string> = {
   "performance.m_return_dd": "收益 / 回撤比",
   "performance.m_sortino": "索提诺比率",
   "performance.m_sqn_score": "SQN 分数",
+  "performance.sqn_basis_hint":
+    "按全部交易的每笔净盈亏计算；风险指标页的 SQN 按 R 倍数、最多计 100 笔，两者口径不同",
   "performance.m_standardized_sharpe": "标准化日收益夏普",
   "performance.m_trade_count": "交易笔数",
   "performance.m_trading_day_avg": "交易日均利润",
@@ -1237,6 +1242,7 @@ const zh: Record<string, string> = {
   "distribution.field.duration": "持仓时长 (h)",
   "distribution.field.pips": "点数（pips）",
   "distribution.field.profit": "盈亏 ($)",
+  "distribution.field.profit_in": "盈亏 ({{currency}})",
   "distribution.field.r_multiple": "R 倍数",
   "distribution.gini_hint": "0 = 完全均匀，1 = 极端集中",
   "distribution.gini_label": "Gini 系数",

@@ -1,6 +1,7 @@
 // Small parts of the accounts page: a row-menu item and an account's key figures.
 import type { ReactNode } from "react";
 import { formatCurrency } from "../../lib/format";
+import { PATH_DRAWDOWN_BASIS, drawdownBasisText } from "../../features/metric-views";
 import { t } from "../../i18n";
 import type { Figure } from "./useAccountData";
 
@@ -35,8 +36,8 @@ export function Figures({ fig, currency }: { fig: Figure | undefined; currency: 
   }
   const n = Number(d.trade_count);
   const none = !(n > 0);
-  const item = (label: string, value: string, cls = "") => (
-    <div>
+  const item = (label: string, value: string, cls = "", basis?: string) => (
+    <div title={basis} data-basis={basis}>
       <div className="text-[10px] text-text-muted">{label}</div>
       <div className={`font-mono text-xs ${cls}`}>{value}</div>
     </div>
@@ -64,6 +65,8 @@ export function Figures({ fig, currency }: { fig: Figure | undefined; currency: 
         none || !Number.isFinite(Number(d.max_drawdown_pct))
           ? "—"
           : `${Number(d.max_drawdown_pct).toFixed(1)}%`,
+        "",
+        drawdownBasisText(PATH_DRAWDOWN_BASIS, t),
       )}
     </div>
   );

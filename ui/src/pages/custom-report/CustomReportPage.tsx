@@ -23,6 +23,7 @@ import {
 } from "../../components/analysis";
 import { MonthlyHeatmap } from "../../components/charts";
 import { errorText } from "../../errors/errorText";
+import { PATH_DRAWDOWN_BASIS, drawdownBasisText } from "../../features/metric-views";
 import { builtinBrand } from "../../frame/brand";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
@@ -71,6 +72,11 @@ function Cells({ cells }: { cells: MetricCell[] }) {
         <div key={c.label} className="rounded-md border border-border-subtle p-2">
           <div className="text-xs text-text-muted">{c.label}</div>
           <div className={`font-mono text-base font-bold ${toneClass(c)}`}>{c.value}</div>
+          {c.hint ? (
+            <div className="text-[11px] text-text-muted" data-basis-hint>
+              {c.hint}
+            </div>
+          ) : null}
         </div>
       ))}
     </div>
@@ -134,16 +140,21 @@ function CardBody({ id, data }: { id: PreviewCard; data: PreviewData }) {
     const rows = drawdownRows(data.drawdown);
     if (rows.length === 0) return null;
     return (
-      <DataTable
-        className="w-full text-sm"
-        headClassName="text-xs text-text-muted"
-        headCellClassName="font-normal"
-        cellClassName=""
-        rows={rows}
-        rowKey={(r) => r.n}
-        sortable={false}
-        columns={drawdownColumns()}
-      />
+      <>
+        <p className="mb-1 text-[11px] text-text-muted" data-basis-hint>
+          {drawdownBasisText(PATH_DRAWDOWN_BASIS, t)}
+        </p>
+        <DataTable
+          className="w-full text-sm"
+          headClassName="text-xs text-text-muted"
+          headCellClassName="font-normal"
+          cellClassName=""
+          rows={rows}
+          rowKey={(r) => r.n}
+          sortable={false}
+          columns={drawdownColumns()}
+        />
+      </>
     );
   }
   if (id === "ai_summary")

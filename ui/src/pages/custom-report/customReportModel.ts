@@ -1,7 +1,12 @@
 // The custom report's pure rules: the engine's component and template lists, the selection, the
 // meta line, the folder of a written report and the preview's figures.
 import type { Translate } from "../../components/analysis/types";
-import { annualization, primaryDrawdown, standardizedSharpe } from "../../features/metric-views";
+import {
+  annualization,
+  drawdownBasisText,
+  primaryDrawdown,
+  standardizedSharpe,
+} from "../../features/metric-views";
 import {
   formatCurrency,
   formatDays,
@@ -141,6 +146,8 @@ export interface MetricCell {
   label: string;
   value: string;
   tone: Tone;
+  /** The basis a drawdown-based figure is on. */
+  hint?: string;
 }
 
 type Rec = Record<string, unknown>;
@@ -152,7 +159,8 @@ export function kpiCells(metrics: Rec, t: Translate): MetricCell[] {
   const win = num(metrics.win_rate) ?? 0;
   const pf = num(metrics.profit_factor);
   const sharpe = standardizedSharpe(metrics) ?? 0;
-  const dd = primaryDrawdown(metrics).maxDrawdownPct;
+  const primary = primaryDrawdown(metrics, t);
+  const dd = primary.maxDrawdownPct;
   const exp = num(metrics.expectancy) ?? 0;
   const sortino = num(metrics.sortino) ?? 0;
   return [
@@ -172,6 +180,7 @@ export function kpiCells(metrics: Rec, t: Translate): MetricCell[] {
       label: t("reports.kpi.max_dd"),
       value: dd !== null ? formatPercent(dd) : "—",
       tone: "bad",
+      hint: drawdownBasisText(primary.key, t),
     },
     { label: t("reports.kpi.trades"), value: String(metrics.trade_count ?? ""), tone: null },
     { label: t("reports.kpi.expectancy"), value: formatCurrency(exp), tone: judged(exp >= 0) },
@@ -180,7 +189,8 @@ export function kpiCells(metrics: Rec, t: Translate): MetricCell[] {
 }
 
 export function riskCells(metrics: Rec, t: Translate): MetricCell[] {
-  const recovery = primaryDrawdown(metrics).recoveryFactor;
+  const primary = primaryDrawdown(metrics, t);
+  const recovery = primary.recoveryFactor;
   const annual = annualization(metrics);
   const cagr = annual.available ? annual.returnPct : null;
   const sortino = num(metrics.sortino) ?? 0;
@@ -189,6 +199,7 @@ export function riskCells(metrics: Rec, t: Translate): MetricCell[] {
       label: t("reports.kpi.recovery"),
       value: recovery !== null ? formatNumber(recovery) : "—",
       tone: recovery === null ? null : recovery > 1 ? "good" : "bad",
+      hint: drawdownBasisText(primary.key, t),
     },
     {
       label: t("reports.kpi.cagr"),

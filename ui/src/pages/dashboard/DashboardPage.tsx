@@ -3,6 +3,7 @@ import { toast } from "sonner";
 import { ErrorState, InstantRefreshIndicator, Button } from "../../components/analysis";
 import { MonthlyHeatmap } from "../../components/charts";
 import { t } from "../../i18n";
+import { mixedCurrencies } from "../../stores/analysisScope";
 import { NoAccountPanel } from "./NoAccountPanel";
 import { DrawdownStrip, MetricCards } from "./MetricCards";
 import { EquityPanel } from "./EquityPanel";
@@ -21,6 +22,16 @@ export function DashboardPage() {
   const [posterOpen, setPosterOpen] = useState(false);
 
   if (!scope.hasScope && !data) return <NoAccountPanel />;
+  // Figures of accounts in different currencies cannot be summed: say so rather than show a sum
+  // or a member account's snapshot under the project's name.
+  const mixed = mixedCurrencies(scope);
+  if (mixed)
+    return (
+      <ErrorState
+        title={t("dashboard.mixed_currencies_title")}
+        description={t("errors.mixed_currencies", { currencies: mixed.join(" / ") })}
+      />
+    );
   if (error) return <ErrorState title={t("dashboard.load_failed")} description={error} />;
 
   return (

@@ -3,6 +3,7 @@ import {
   annualization,
   dailyRatioGap,
   figureGapKey,
+  drawdownBasisText,
   primaryDrawdown,
   reportSharpe,
   reportSharpeApplies,
@@ -23,12 +24,6 @@ const fixed2 = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v.
 const signTone = (v: unknown): "positive" | "negative" =>
   Number(v) >= 0 ? "positive" : "negative";
 
-export function drawdownSourceLabel(key: string): string {
-  if (key === "account_path") return t("dashboard.cards.drawdown_source_account");
-  if (key === "report_original") return t("dashboard.cards.drawdown_source_report");
-  return t("dashboard.cards.drawdown_source_standardized");
-}
-
 const PLAIN = [
   "net_profit",
   "win_rate",
@@ -47,7 +42,7 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
     return PLAIN.map((k) => ({ key: k, labelKey: `dashboard.cards.${k}`, value: "--" }));
   const dd = primaryDrawdown(metrics);
   const ann = annualization(metrics);
-  const source = drawdownSourceLabel(dd.key);
+  const source = drawdownBasisText(dd.key);
   const pf = Number(metrics.profit_factor);
   const dailyGap = dailyRatioGap(metrics);
   const gapText = dailyGap ? t(figureGapKey(dailyGap)) : undefined;

@@ -30,6 +30,7 @@ import {
   distributionQualityItem,
   expectancyTone,
   fieldHasDeepAnalysis,
+  fieldLabel,
   fieldUsesCorePack,
   giniText,
   normalityView,
@@ -230,7 +231,7 @@ export function DistributionPage() {
           className={`rounded-md border px-3 py-1 text-xs ${field === f.value ? "border-accent bg-accent/10 text-accent" : "border-border-subtle hover:bg-bg-hover"}`}
           onClick={() => setField(f.value)}
         >
-          {t(f.labelKey)}
+          {fieldLabel(f, scope.currency, t)}
         </button>
       ))}
     </div>

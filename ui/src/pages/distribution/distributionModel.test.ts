@@ -2,7 +2,9 @@ import { describe, expect, it } from "vitest";
 import { decodeDistribution, decodeDistributionPlus } from "../../api/decode/distribution";
 import { t } from "../../i18n";
 import {
+  DISTRIBUTION_FIELDS,
   distributionQualityItem,
+  fieldLabel,
   expectancyTone,
   fieldHasDeepAnalysis,
   fieldUsesCorePack,
@@ -22,6 +24,18 @@ describe("distribution requests", () => {
     expect(fieldUsesCorePack(field)).toBe(core);
     expect(fieldHasDeepAnalysis(field)).toBe(deep);
   });
+});
+
+describe("field buttons", () => {
+  const profit = DISTRIBUTION_FIELDS[0];
+  const pips = DISTRIBUTION_FIELDS[1];
+  it.each<[string, (typeof DISTRIBUTION_FIELDS)[number], string, string]>([
+    ["a dollar account", profit, "USD", "盈亏 ($)"],
+    ["a yen account", profit, "JPY", "盈亏 (JPY)"],
+    ["a code in lower case", profit, " eur ", "盈亏 (EUR)"],
+    ["no currency known", profit, "", "盈亏 ($)"],
+    ["a field without money", pips, "JPY", "点数（pips）"],
+  ])("%s", (_, field, currency, label) => expect(fieldLabel(field, currency, t)).toBe(label));
 });
 
 describe("distribution figures", () => {

@@ -18,6 +18,18 @@ export const DISTRIBUTION_FIELDS = [
 ] as const;
 export type DistributionField = (typeof DISTRIBUTION_FIELDS)[number]["value"];
 
+/** The field's button text. Profit names the scope's currency: "$" for US dollars, the currency
+ *  code for any other, so a yen account never reads as dollars. */
+export function fieldLabel(
+  field: (typeof DISTRIBUTION_FIELDS)[number],
+  currency: string,
+  t: Translate,
+): string {
+  const code = currency.trim().toUpperCase();
+  if (field.value !== "profit" || code === "" || code === "USD") return t(field.labelKey);
+  return t("distribution.field.profit_in", { currency: code });
+}
+
 /** Profit comes with the core pack; the other fields are asked for one by one. */
 export const fieldUsesCorePack = (field: DistributionField) => field === "profit";
 /** Only profit and R multiples have a deep analysis. */

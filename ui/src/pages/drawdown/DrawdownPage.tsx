@@ -14,6 +14,7 @@ import {
   type DataColumn,
 } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
+import { PATH_DRAWDOWN_BASIS, drawdownBasisText } from "../../features/metric-views";
 import { t } from "../../i18n";
 import { formatMoneyOrDash, formatNumberOrDash, formatPercentOrDash } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
@@ -140,6 +141,9 @@ export function DrawdownPage() {
     dd: decodeDrawdown(pack.drawdown),
   }));
   const dd = resource.data?.dd ?? null;
+  // The headline figures are those of the core pack's own path; the card says which basis that is,
+  // since the dashboard may lead with another one.
+  const pathBasis = drawdownBasisText(PATH_DRAWDOWN_BASIS, t);
   const series = useMemo(
     () =>
       dd
@@ -185,6 +189,7 @@ export function DrawdownPage() {
             <div data-figure="max_drawdown_abs">
               <KpiCard
                 label={t("drawdown.max_dd_abs")}
+                hint={pathBasis}
                 value={formatMoneyOrDash(dd.maxDrawdownAbs)}
                 variant="negative"
               />
@@ -192,6 +197,7 @@ export function DrawdownPage() {
             <div data-figure="max_drawdown_pct">
               <KpiCard
                 label={t("drawdown.max_dd_pct")}
+                hint={pathBasis}
                 value={formatPercentOrDash(dd.maxDrawdownPct, 2)}
                 variant="negative"
               />
@@ -199,6 +205,7 @@ export function DrawdownPage() {
             <div data-figure="avg_drawdown_pct">
               <KpiCard
                 label={t("drawdown.avg_dd_pct")}
+                hint={pathBasis}
                 value={formatPercentOrDash(dd.avgDrawdownPct, 2)}
                 variant="warning"
               />
@@ -206,6 +213,7 @@ export function DrawdownPage() {
             <div data-figure="longest_drawdown_days">
               <KpiCard
                 label={t("drawdown.longest_dd")}
+                hint={pathBasis}
                 value={formatNumberOrDash(dd.longestDrawdownDays, 0)}
               />
             </div>

@@ -6,11 +6,18 @@ import { formatCurrency } from "../../lib/format";
 import { t } from "../../i18n";
 import { shownText } from "../../i18n/zhHant";
 import { useConversionReady } from "../../i18n/useConversionReady";
-import { pathColor, pathStroke, stepLabels, valueRange, type Bands } from "./pathBands";
+import {
+  pathColor,
+  pathStroke,
+  rightMargin,
+  stepLabels,
+  valueRange,
+  type Bands,
+} from "./pathBands";
 import type { PathColoring } from "./monteCarloModel";
 
 const HEIGHT = 400;
-const MARGIN = { left: 16, right: 78, top: 18, bottom: 34 };
+const MARGIN = { left: 16, top: 18, bottom: 34 };
 
 interface Palette {
   muted: string;
@@ -53,8 +60,16 @@ function draw(canvas: HTMLCanvasElement, width: number, p: PathCloudProps) {
   const c = readPalette();
   const { bands } = p;
   const [lo, hi] = valueRange(bands.min, bands.max);
+  const grid = Array.from({ length: 6 }, (_, i) => lo + ((hi - lo) * i) / 5);
+  const gridLabels = grid.map((v) => formatCurrency(v));
+  ctx.font = "11px sans-serif";
   const left = MARGIN.left;
-  const right = width - MARGIN.right;
+  const right =
+    width -
+    rightMargin(
+      gridLabels.map((l) => ctx.measureText(l)?.width ?? 0),
+      width,
+    );
   const top = MARGIN.top;
   const bottom = HEIGHT - MARGIN.bottom;
   const plotW = Math.max(1, right - left);
@@ -69,7 +84,6 @@ function draw(canvas: HTMLCanvasElement, width: number, p: PathCloudProps) {
   ctx.globalAlpha = 1;
   ctx.strokeStyle = c.border;
   ctx.lineWidth = 1;
-  const grid = Array.from({ length: 6 }, (_, i) => lo + ((hi - lo) * i) / 5);
   for (const v of grid) {
     ctx.beginPath();
     ctx.moveTo(left, y(v));
@@ -148,7 +162,7 @@ function draw(canvas: HTMLCanvasElement, width: number, p: PathCloudProps) {
   ctx.globalAlpha = 1;
   ctx.fillStyle = c.muted;
   ctx.textAlign = "left";
-  for (const v of grid) ctx.fillText(formatCurrency(v), right + 6, y(v) + 4);
+  grid.forEach((v, i) => ctx.fillText(gridLabels[i], right + 6, y(v) + 4));
   const edge = (v: number, label: string, color: string) => {
     const at = Math.min(bottom - 8, Math.max(top + 8, y(v)));
     ctx.fillStyle = color;

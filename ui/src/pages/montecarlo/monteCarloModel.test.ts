@@ -26,6 +26,7 @@ import {
   drawable,
   pathStroke,
   percentileOf,
+  rightMargin,
   riskColor,
   stepLabels,
   usablePaths,
@@ -294,6 +295,16 @@ describe("path bands", () => {
     expect(riskColor(5, 5, 5)).toBe("hsl(75, 76%, 46%)");
     expect(stepLabels(100)).toEqual([0, 17, 33, 50, 66, 83, 99]);
   });
+});
+
+describe("value label room", () => {
+  it.each<[string, number[], number, number]>([
+    ["short labels keep the usual margin", [52, 48], 900, 78],
+    ["a seven-figure balance widens it", [96, 104.2], 900, 117],
+    ["never more than a third of the canvas", [400], 600, 200],
+    ["a narrow canvas still keeps the usual margin", [400], 150, 78],
+    ["unmeasured labels", [Number.NaN], 900, 78],
+  ])("%s", (_, widths, width, margin) => expect(rightMargin(widths, width)).toBe(margin));
 });
 
 describe("stored Monte Carlo results", () => {

@@ -145,3 +145,17 @@ export function pathColor(
 /** The seven step labels under the plot. */
 export const stepLabels = (n: number): number[] =>
   Array.from({ length: 7 }, (_, i) => roundHalfUp(((n - 1) * i) / 6));
+
+/** Room the plot leaves on its right for the value labels: the usual 78 px, or more when the
+ *  widest label (large balances, longer currency forms) needs it, but never over a third of the
+ *  canvas, so that a narrow panel keeps a plot. */
+export const MIN_RIGHT_MARGIN = 78;
+const LABEL_GAP = 6;
+const LABEL_PAD = 6;
+export function rightMargin(labelWidths: readonly number[], width: number): number {
+  let widest = 0;
+  for (const w of labelWidths) if (Number.isFinite(w) && w > widest) widest = w;
+  const needed = Math.ceil(widest) + LABEL_GAP + LABEL_PAD;
+  const cap = Math.max(MIN_RIGHT_MARGIN, Math.floor(width / 3));
+  return Math.min(cap, Math.max(MIN_RIGHT_MARGIN, needed));
+}

@@ -1,6 +1,7 @@
 import { currencySymbol, formatCurrency, formatPercent } from "../../lib/format";
 import {
   dailyRatioGap,
+  drawdownBasisText,
   figureGapKey,
   rMultipleGap,
   performanceSummary,
@@ -29,12 +30,6 @@ export const toneClass = (tone: Tone | undefined) =>
 export const signTone = (v: unknown): Tone =>
   isNum(v) ? (v > 0 ? "positive" : v < 0 ? "negative" : "neutral") : "neutral";
 
-export function drawdownSourceText(key: string): string {
-  if (key === "account_path") return t("dashboard.cards.drawdown_source_account");
-  if (key === "report_original") return t("dashboard.cards.drawdown_source_report");
-  return t("dashboard.cards.drawdown_source_standardized");
-}
-
 export function annualizationNote(s: ReturnType<typeof performanceSummary>): string | undefined {
   const days = (s.spanDaysExact ?? 0).toFixed(1);
   if (s.annualizationAvailable)
@@ -60,7 +55,7 @@ const gapped = (
   gap ? { value: "—", hint: t(figureGapKey(gap)) } : { value, hint };
 
 export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): KeyFigure[] {
-  const source = drawdownSourceText(s.primaryDrawdownKey);
+  const source = drawdownBasisText(s.primaryDrawdownKey);
   const dailyGap = dailyRatioGap(m);
   const rGap = rMultipleGap(m);
   const sharpe = dailyGap ? null : standardizedSharpe(m);
@@ -177,7 +172,13 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
       tone: rGap ? "neutral" : signTone(m.avg_r_multiple),
       ...gapped(rGap, isNum(m.avg_r_multiple) ? `${m.avg_r_multiple.toFixed(2)} R` : "—"),
     },
-    { key: "sqn", label: t("performance.m_sqn_score"), value: ratio(s.sqn), tone: signTone(s.sqn) },
+    {
+      key: "sqn",
+      label: t("performance.m_sqn_score"),
+      value: ratio(s.sqn),
+      tone: signTone(s.sqn),
+      hint: t("performance.sqn_basis_hint"),
+    },
     {
       key: "sortino",
       label: t("performance.m_sortino"),

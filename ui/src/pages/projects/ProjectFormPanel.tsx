@@ -4,6 +4,7 @@ import { Loader2 } from "lucide-react";
 import { Button } from "../../components/analysis";
 import { t } from "../../i18n";
 import { useAccountsStore } from "../../stores/accountsStore";
+import { currenciesOf, mixedCurrencies } from "../../stores/analysisScope";
 import { accountName } from "../../i18n/engineLabels";
 import { CURRENCIES, toggleId, type Side } from "./projectModel";
 import type { ProjectActions } from "./useProjectActions";
@@ -26,6 +27,7 @@ function Toggle({ on, label, onClick }: { on: boolean; label: string; onClick: (
 export function ProjectFormPanel({ a }: { a: ProjectActions }) {
   const accounts = useAccountsStore((s) => s.accounts);
   const { form, setForm } = a;
+  const mixed = mixedCurrencies({ currencies: currenciesOf(form.accountIds, accounts) });
   if (!a.open) return null;
   const side = (s: Side) =>
     setForm({
@@ -116,6 +118,11 @@ export function ProjectFormPanel({ a }: { a: ProjectActions }) {
             ))}
           </div>
         )}
+        {mixed ? (
+          <p className="text-warning" role="status" data-testid="project-mixed-currencies">
+            {t("projects.mixed_currencies", { currencies: mixed.join(" / ") })}
+          </p>
+        ) : null}
       </div>
       <div className="flex flex-wrap gap-2">
         <Toggle

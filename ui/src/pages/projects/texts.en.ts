@@ -71,5 +71,7 @@ const texts: Record<string, string> = {
   "projects.view_overview": "Overview",
   "projects.view_performance": "Performance",
   "projects.view_trades": "Trade list",
+  "projects.mixed_currencies":
+    "The chosen accounts are in different currencies ({{currencies}}): without an exchange rate their amounts cannot be added, so this project's analyses will give no summed figures.",
 };
 export default texts;

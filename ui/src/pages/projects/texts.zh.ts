@@ -69,5 +69,7 @@ const texts: Record<string, string> = {
   "projects.view_overview": "看总览",
   "projects.view_performance": "绩效指标",
   "projects.view_trades": "交易列表",
+  "projects.mixed_currencies":
+    "所选账户的币种不同（{{currencies}}）：没有汇率无法把金额相加，这个项目的分析将不会给出汇总数字。",
 };
 export default texts;

@@ -106,6 +106,9 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
           })}
         />
       </div>
+      <p className="mt-3 text-xs text-text-muted" data-testid="tm-equity-basis">
+        {t("timemachine.equity_basis_note")}
+      </p>
     </section>
   );
 }

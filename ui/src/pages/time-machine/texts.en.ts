@@ -34,5 +34,7 @@ const texts: Record<string, string> = {
   "timemachine.no_trade": "No trades yet",
   "timemachine.speed": "Replay speed",
   "timemachine.position": "Replay position",
+  "timemachine.equity_basis_note":
+    "Equity is replayed as initial balance + cumulative closed profit; deposits and withdrawals during the period are not included, so it can differ from the account's actual balance at that time. The initial balance can be changed above.",
 };
 export default texts;

@@ -33,5 +33,7 @@ const texts: Record<string, string> = {
   "timemachine.no_trade": "暂无成交",
   "timemachine.speed": "回放速度",
   "timemachine.position": "回放位置",
+  "timemachine.equity_basis_note":
+    "账户净值按「初始资金 + 累计平仓盈亏」逐笔回放，期间的入金、出金不计入，因此可能与账户当时的实际余额不同；可在上方修改初始资金。",
 };
 export default texts;

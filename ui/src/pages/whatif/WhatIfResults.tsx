@@ -172,7 +172,14 @@ export function Details({ view }: { view: WhatIfView }) {
             <tbody>
               {rows.map((r) => (
                 <tr key={r.id} className="border-t border-border-subtle" data-row={r.id}>
-                  <td className="py-1 px-1">{r.label}</td>
+                  <td className="py-1 px-1">
+                    {r.label}
+                    {r.note ? (
+                      <span className="block text-[11px] text-text-muted" data-note>
+                        {r.note}
+                      </span>
+                    ) : null}
+                  </td>
                   <td className="py-1 px-1 text-right font-mono">{r.base}</td>
                   <td className="py-1 px-1 text-right font-mono">{r.whatIf}</td>
                   <td className={`py-1 px-1 text-right font-mono ${TONE[r.tone]}`}>{r.change}</td>

@@ -120,6 +120,8 @@ const enWhatIf: Record<string, string> = {
   "whatif.row_pf": "Profit factor",
   "whatif.row_recovery": "Recovery factor",
   "whatif.row_sharpe": "Sharpe",
+  "whatif.row_sharpe_note":
+    "Per-trade returns annualised with √252; not the dashboard's standardized daily Sharpe",
   "whatif.row_trade_count": "Trades",
   "whatif.row_winrate": "Win rate",
   "whatif.rule_effects_title": "Effect of each rule",

@@ -118,6 +118,7 @@ const zhWhatIf: Record<string, string> = {
   "whatif.row_pf": "利润因子",
   "whatif.row_recovery": "恢复因子",
   "whatif.row_sharpe": "夏普",
+  "whatif.row_sharpe_note": "按每笔收益率计算、√252 年化；与仪表盘的标准化日收益夏普口径不同",
   "whatif.row_trade_count": "交易数",
   "whatif.row_winrate": "胜率",
   "whatif.rule_effects_title": "规则影响拆解",

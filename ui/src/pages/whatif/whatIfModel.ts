@@ -87,6 +87,8 @@ export function changeTone(v: unknown, lowerIsBetter: boolean): ChangeTone {
 export interface DiffRow {
   id: string;
   label: string;
+  /** Why the figure differs from the one of the same name on other pages. */
+  note?: string;
   base: string;
   whatIf: string;
   change: string;
@@ -98,6 +100,7 @@ const METRICS: ReadonlyArray<{
   key: string;
   delta: string;
   labelKey: string;
+  noteKey?: string;
   format: (v: unknown) => string;
   signed: (v: unknown) => string;
   lowerIsBetter: boolean;
@@ -161,6 +164,7 @@ const METRICS: ReadonlyArray<{
     key: "sharpe",
     delta: "sharpe_delta",
     labelKey: "whatif.row_sharpe",
+    noteKey: "whatif.row_sharpe_note",
     format: numberText,
     signed: signedNumber,
     lowerIsBetter: false,
@@ -183,6 +187,7 @@ export function diffRows(view: WhatIfView, t: Translate): DiffRow[] {
   return METRICS.map((m) => ({
     id: m.id,
     label: t(m.labelKey),
+    ...(m.noteKey ? { note: t(m.noteKey) } : {}),
     base: m.format(base[m.key]),
     whatIf: m.format(mod[m.key]),
     change: m.signed(view.diff[m.delta]),

@@ -1,0 +1,78 @@
+// One account, one primary drawdown: the surfaces that lead with a drawdown figure take it from the
+// same display rules and name its basis; those that show the core pack's own path say so. Figures
+// of one name computed on another basis (SQN, Sharpe) say why they differ.
+import { describe, expect, it } from "vitest";
+import {
+  PATH_DRAWDOWN_BASIS,
+  drawdownBasisText,
+  performanceSummary,
+} from "../features/metric-views";
+import { t } from "../i18n";
+import { kpiCells, riskCells } from "./custom-report/customReportModel";
+import { dashboardCards } from "./dashboard/cards";
+import { keyFigures } from "./performance/performanceFigures";
+import { readWhatIf, diffRows } from "./whatif/whatIfModel";
+
+// An account history whose cash path runs deeper than its standardized path (a real CSV history
+// with a withdrawal: 9.76 % against 2.77 %).
+const metrics = {
+  record_kind: "account_history",
+  net_profit: 500,
+  trade_count: 417,
+  max_drawdown_abs: 277,
+  max_drawdown_pct: 2.77,
+  drawdown_views: {
+    standardized: { available: true, max_drawdown_abs: 277, max_drawdown_pct: 2.77 },
+    report_original: { available: true, max_drawdown_abs: 277, max_drawdown_pct: 2.77 },
+    account_path: { available: true, max_drawdown_abs: 976, max_drawdown_pct: 9.76 },
+  },
+};
+
+describe("the primary drawdown across surfaces", () => {
+  const basis = drawdownBasisText("account_path", t);
+  it("dashboard, performance and report name one basis and show one figure", () => {
+    const card = dashboardCards(metrics).find((c) => c.key === "std_drawdown")!;
+    const perf = keyFigures(metrics, performanceSummary(metrics, null, [], t)).find(
+      (f) => f.key === "max_dd_pct",
+    )!;
+    const report = kpiCells(metrics, t).find((c) => c.label === t("reports.kpi.max_dd"))!;
+    expect([card.value, perf.value, report.value]).toEqual(["9.76%", "9.76%", "9.76%"]);
+    expect([card.sub, perf.hint, report.hint]).toEqual([basis, basis, basis]);
+    expect(basis).toBe("账户资金路径口径");
+  });
+
+  it("the report's recovery factor names the basis of its drawdown", () => {
+    const recovery = riskCells(metrics, t).find((c) => c.label === t("reports.kpi.recovery"))!;
+    expect(recovery.value).toBe((500 / 976).toFixed(2));
+    expect(recovery.hint).toBe(basis);
+  });
+
+  it("the core pack's own path is the standardized one", () => {
+    expect(drawdownBasisText(PATH_DRAWDOWN_BASIS, t)).toBe("策略标准化口径");
+  });
+
+  it.each([
+    ["account_path", "账户资金路径口径"],
+    ["report_original", "原始报告口径"],
+    ["standardized", "策略标准化口径"],
+    ["something else", "策略标准化口径"],
+  ])("basis %s reads %s", (key, text) => expect(drawdownBasisText(key, t)).toBe(text));
+});
+
+describe("figures of one name on different bases", () => {
+  it("the performance SQN says it is not the risk page's Van Tharp SQN", () => {
+    const sqn = keyFigures(metrics, performanceSummary(metrics, null, [], t)).find(
+      (f) => f.key === "sqn",
+    )!;
+    expect(sqn.hint).toContain("风险指标页的 SQN 按 R 倍数、最多计 100 笔");
+  });
+
+  it("the what-if Sharpe says it is per trade, not the dashboard's daily one", () => {
+    const kpi = { trade_count: 3, sharpe: 4.13 };
+    const view = readWhatIf({ baseline: kpi, modified: kpi, diff: {}, summary: {} })!;
+    const notes = diffRows(view, t).filter((r) => r.note);
+    expect(notes.map((r) => [r.id, r.note])).toEqual([
+      ["sharpe", "按每笔收益率计算、√252 年化；与仪表盘的标准化日收益夏普口径不同"],
+    ]);
+  });
+});
