@@ -222,6 +222,8 @@ const ADDITIONS = [
   "trades.filter_symbol_hint",
   "trades.filter_all_sides",
   "trades.filter_clear",
+  "trades.filter_empty_title",
+  "trades.filter_empty_desc",
   "timemachine.speed",
   "timemachine.position",
   "performance.m_rate_short_span",

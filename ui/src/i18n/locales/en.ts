@@ -1598,6 +1598,9 @@ const en: Record<string, string> = {
   "trades.filter_symbol_hint": "e.g. EURUSD",
   "trades.filter_all_sides": "All sides",
   "trades.filter_clear": "Clear filter",
+  "trades.filter_empty_title": "No trades match the filter",
+  "trades.filter_empty_desc":
+    "No trade in the current scope has the chosen symbol or side. Pick another symbol (the box suggests the scope's own) or clear the filter.",
   "advanced_risk.empty_desc":
     "This account has too few trades to compute the advanced risk figures.",
   "advanced_risk.empty_title": "No risk figures yet",

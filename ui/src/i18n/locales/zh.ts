@@ -1486,6 +1486,9 @@ const zh: Record<string, string> = {
   "trades.filter_symbol_hint": "例如 EURUSD",
   "trades.filter_all_sides": "全部方向",
   "trades.filter_clear": "清除筛选",
+  "trades.filter_empty_title": "没有符合筛选条件的交易",
+  "trades.filter_empty_desc":
+    "当前范围内没有符合所选品种或方向的交易。请换一个品种（可从输入框的建议中选择），或清除筛选。",
   "advanced_risk.empty_desc": "当前账户没有足够的交易记录用于计算高级风险指标。",
   "advanced_risk.empty_title": "还没有风险指标数据",
   "advanced_risk.evidence_ci": "95% 置信区间",

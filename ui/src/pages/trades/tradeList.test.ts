@@ -6,7 +6,9 @@ import {
   INITIAL_SORT,
   NO_NARROWING,
   listView,
+  matchSymbols,
   nextSort,
+  packSymbols,
   pageCount,
   pipsText,
   requestFilter,
@@ -84,6 +86,37 @@ describe("trade list rules", () => {
     expect(requestFilter(scope, narrow)).toEqual(out),
   );
 
+  const known = ["EURUSD.", "EURJPY.", "GBPUSD.", "XAUUSDm", "US30"];
+  it.each<[string, readonly string[], string[]]>([
+    ["EURUSD", known, ["EURUSD."]],
+    ["eurusd", known, ["EURUSD."]],
+    ["EURUSD.", known, ["EURUSD."]],
+    [" eur ", known, ["EURUSD.", "EURJPY."]],
+    ["xauusd", known, ["XAUUSDm"]],
+    ["us30", ["US30", "US30.cash"], ["US30"]],
+    ["USDJPY", known, ["USDJPY"]],
+    ["EURUSD", [], ["EURUSD"]],
+    ["...", known, ["..."]],
+    ["  ", known, []],
+  ])("the typed symbol %j stands for %j's %j", (typed, symbols, out) =>
+    expect(matchSymbols(typed, symbols)).toEqual(out),
+  );
+
+  it("narrows by the scope's own symbols when it knows them", () =>
+    expect(requestFilter(undefined, { symbol: "EURUSD", side: "buy" }, known)).toEqual({
+      symbols: ["EURUSD."],
+      sides: ["buy"],
+    }));
+
+  it.each<[unknown, string[]]>([
+    [
+      { by_symbol: [{ key: "GBPUSD." }, { key: "EURUSD." }, { key: "" }, { key: 3 }] },
+      ["EURUSD.", "GBPUSD."],
+    ],
+    [{ by_symbol: null }, []],
+    [null, []],
+  ])("reads the symbols of the pack %j", (pack, out) => expect(packSymbols(pack)).toEqual(out));
+
   it("words the cells", () => {
     expect(sideText("buy", tt)).toBe("trades.buy");
     expect(sideText("sell", tt)).toBe("trades.sell");
@@ -99,6 +132,8 @@ describe("trade list rules", () => {
     [{ hasScope: true, loading: false, error: "x", rowCount: 0 }, "error"],
     [{ hasScope: true, loading: false, error: null, rowCount: 0 }, "empty"],
     [{ hasScope: true, loading: true, error: "x", rowCount: 3 }, "rows"],
+    [{ hasScope: true, loading: false, error: null, rowCount: 0, narrowed: true }, "no-match"],
+    [{ hasScope: true, loading: true, error: null, rowCount: 0, narrowed: true }, "syncing"],
   ])("shows %j as %s", (s, view) => expect(listView(s)).toBe(view));
 });
 
