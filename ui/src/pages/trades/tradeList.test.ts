@@ -1,5 +1,6 @@
 import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { moveMutationEpoch } from "../../api/epoch.testing";
 import { flush, renderHook } from "../../lib/render-hook.testing";
 import { useAppStore } from "../../stores/appStore";
 import {
@@ -258,6 +259,25 @@ describe("trade list loading", () => {
     expect(h.current.rows).toHaveLength(0);
     expect(h.current.error).toBeTruthy();
     expect(h.current.loading).toBe(false);
+    await h.unmount();
+  });
+
+  it("reads the shown page again after a write anywhere and drops the pages cached before", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, page(1));
+    act(() => h.current.setPage(2));
+    await flush();
+    await answer(1, page(2));
+    moveMutationEpoch();
+    await flush();
+    expect(calls).toHaveLength(3);
+    expect(calls[2].args.page).toBe(2);
+    await answer(2, page(5));
+    act(() => h.current.setPage(1));
+    await flush();
+    // Page 1 of before the write is not shown again: it waits for its fresh answer.
+    expect(h.current.rows[0].id).toBe(50);
+    expect(h.current.loading).toBe(true);
     await h.unmount();
   });
 

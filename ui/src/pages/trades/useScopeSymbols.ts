@@ -1,6 +1,7 @@
 // The symbols traded in the scope, for the symbol filter's suggestions and its matching. Read from
 // the strategy pack, which the interface warms up for every scope and caches.
 import { useEffect, useState } from "react";
+import { useMutationEpoch } from "../../api/client";
 import { commandApi } from "../../api/commandApi";
 import { accountInitialBalance, projectInitialBalance } from "../../stores/analysisBasis";
 import { useAccountsStore } from "../../stores/accountsStore";
@@ -10,6 +11,7 @@ import { packSymbols } from "./tradeListModel";
 
 export function useScopeSymbols(scope: AnalysisScope): string[] {
   const ready = useEngineReady();
+  const epoch = useMutationEpoch();
   const accounts = useAccountsStore((s) => s.accounts);
   const [symbols, setSymbols] = useState<string[]>([]);
   const { hasScope, accountId, projectId, filter, accountIds } = scope;
@@ -30,6 +32,6 @@ export function useScopeSymbols(scope: AnalysisScope): string[] {
       live = false;
     };
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [key, hasScope, ready]);
+  }, [key, hasScope, ready, epoch]);
   return symbols;
 }
