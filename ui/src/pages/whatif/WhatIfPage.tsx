@@ -13,10 +13,18 @@ import { TaskProgressPanel, useBackgroundTask } from "../../features/background-
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
+import { canonicalJson, readInstantResource } from "../../lib/instant-resource";
 import { qualityBasis } from "../qualityBasis";
 import { FilterPanel, RulesPanel, ScenarioPanel } from "./WhatIfForm";
 import { Comparison, Details, HeadlineAndCurves } from "./WhatIfResults";
-import { qualityItems, readWhatIf, whatIfKey, type RunKind } from "./whatIfModel";
+import {
+  headlineResult,
+  isComparison,
+  qualityItems,
+  readWhatIf,
+  whatIfKey,
+  type RunKind,
+} from "./whatIfModel";
 import {
   applyPreset,
   currentScenario,
@@ -52,6 +60,18 @@ export function WhatIfPage() {
     cancelRequestedMessage: t("whatif.cancel_requested"),
   });
   const view = useMemo(() => readWhatIf(task.result), [task.result]);
+  // After a comparison the headline stays with the form's scenario: its own stored result.
+  const singleKey = keyOf("single", scenario);
+  const singleKeyText = canonicalJson(singleKey);
+  const headline = useMemo(() => {
+    const stored = isComparison(task.result)
+      ? readInstantResource<Record<string, unknown>>(singleKey)?.data
+      : null;
+    return headlineResult(task.result, stored && typeof stored === "object" ? stored : null);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [task.result, singleKeyText]);
+  const headView = useMemo(() => readWhatIf(headline), [headline]);
+  const comparing = isComparison(task.result);
   const setForm = (update: (f: WhatIfForm) => WhatIfForm) => setFormState(update);
   const run = (kind: RunKind) => {
     if (!scope.hasScope) return;
@@ -70,7 +90,7 @@ export function WhatIfPage() {
       <AnalysisQualityBar
         scope={scope}
         basis={qualityBasis(basis)}
-        items={qualityItems(enabledRuleCount(form), view, t)}
+        items={qualityItems(enabledRuleCount(form), headView, t)}
       />
       <div className="flex flex-wrap justify-end gap-2">
         <Button
@@ -138,10 +158,16 @@ export function WhatIfPage() {
             </Button>
           }
         />
-      ) : task.result && view?.hasCurves ? (
-        <HeadlineAndCurves result={task.result} view={view} />
+      ) : headline && headView?.hasCurves ? (
+        <HeadlineAndCurves result={headline} view={headView} />
       ) : !scope.hasScope ? (
         <NoAccountState description={t("whatif.no_account")} height={H} />
+      ) : comparing && !task.running ? (
+        <EmptyState
+          title={t("whatif.empty_title")}
+          description={t("whatif.compare_keeps_form")}
+          height={H}
+        />
       ) : task.running ? (
         <LoadingState text={t("whatif.loading")} height={H} />
       ) : (
@@ -151,8 +177,8 @@ export function WhatIfPage() {
           height={H}
         />
       )}
-      {view ? <Comparison view={view} /> : null}
-      {view ? <Details view={view} /> : null}
+      {view && comparing ? <Comparison view={view} /> : null}
+      {headView ? <Details view={headView} /> : null}
     </div>
   );
 }
