@@ -2,6 +2,15 @@
 const enMonteCarlo: Record<string, string> = {
   "task_follow.status": "Status",
   "task_follow.task_id": "Task ID",
+  "task_follow.status_pending": "Queued",
+  "task_follow.status_running": "Running",
+  "task_follow.status_completed": "Completed",
+  "task_follow.status_failed": "Failed",
+  "task_follow.status_cancelled": "Cancelled",
+  "task_follow.done_completed": "The computation is complete.",
+  "task_follow.done_failed": "The task did not complete.",
+  "task_follow.done_cancelled":
+    "The task was cancelled; the work done before it stopped gives no result.",
   "montecarlo.all_sims": "All simulations",
   "montecarlo.all_sims_hint": "Not only the lines on screen",
   "montecarlo.cancel": "Cancel",
