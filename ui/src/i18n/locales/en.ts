@@ -1922,6 +1922,9 @@ const en: Record<string, string> = {
   "weekly_report.copy_success": "The report text is on the clipboard",
   "weekly_report.copy_text": "Copy text",
   "weekly_report.current_data": "Current data",
+  "weekly_report.anchor_today": "Up to today",
+  "weekly_report.anchor_last_trade": "Up to the last trade",
+  "weekly_report.anchor_jump": "Show the period of the last trade",
   "weekly_report.empty_desc":
     "No trades in this window, and longer windows were tried. Switch to the monthly or quarterly view.",
   "weekly_report.empty_title": "No trades in this window",
