@@ -2,7 +2,7 @@
 // real CSV history whose broker writes its symbols with a trailing dot ("EURUSD."): the trade
 // list's symbol filter finds them by the plain name and says so when nothing matches; the
 // dashboard's monthly heat map shows all of its columns; no sub-page label of the English sidebar
-// is cut off.
+// is cut off; Traditional Chinese uses Taiwan's words.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync } from "node:fs";
@@ -153,6 +153,22 @@ test(
       assert.deepEqual([...cut], []);
       await page.locator("nav").screenshot({
         path: join(artifacts, "sidebar-en.png"),
+      });
+
+      // Traditional Chinese in Taiwan's wording: 參數 (not 引數), 帳戶 (not 賬戶).
+      await open("/analysis/simulate/whatif", "zh-TW");
+      await page.waitForFunction(
+        () =>
+          document.documentElement.lang === "zh-TW" &&
+          document.querySelector("nav")?.textContent?.includes("參數最佳化"),
+        null,
+        { timeout: 60_000 },
+      );
+      const tw = await page.textContent("body");
+      assert.doesNotMatch(tw, /引數|賬/);
+      assert.match(tw, /帳戶/);
+      await page.locator("nav").screenshot({
+        path: join(artifacts, "sidebar-zh-TW.png"),
       });
       assert.deepEqual(errors, []);
     } finally {
