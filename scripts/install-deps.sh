@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libcurl4-openssl-dev libsodium-dev libbrotli-dev brotli libtbb-dev libzip-dev libgumbo-dev
   libpugixml-dev libhowardhinnant-date-dev libuchardet-dev libicu-dev libboost-math-dev
   libeigen3-dev uuid-dev libsecret-1-dev libdbus-1-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-numpy python3-scipy openssl ca-certificates chromium fonts-noto-cjk zip unzip tzdata
+  python3 python3-numpy python3-scipy openssl ca-certificates chromium fonts-noto-cjk fonts-noto-color-emoji zip unzip tzdata
 )
 # The desktop window, and what its tests drive it with: a virtual display, a window manager (the
 # title bar's controls act through it), X tools and WebKit's WebDriver.

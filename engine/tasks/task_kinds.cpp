@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <kovra/whatif_request.hpp>
+#include <optional>
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/core_requests.hpp"
@@ -37,13 +38,24 @@ TaskKind core_kind(std::string kind, std::string core_method, Finish finish = nu
   };
 }
 
-// The equity curve of a what-if figures object as chart points, the trade number as time.
-Json curve_points(const Json& kpis) {
+// The equity curve of a what-if figures object as chart points on the closing time of the last
+// trade each point includes (`trade_at(k)` for the k-th point; none for the starting balance,
+// which stands at the first trade's opening). Without the trades, the point's number is its time.
+Json curve_points(const Json& kpis, const store::TradeFrame& f,
+                  const std::function<std::optional<std::size_t>(std::size_t)>& trade_at) {
   Json out = Json::array();
   const auto it = kpis.is_object() ? kpis.find("equity_curve") : kpis.end();
   if (it == kpis.end() || !it->is_array()) return out;
-  for (std::size_t i = 0; i < it->size(); ++i) {
-    out.push_back(Json{{"time", i}, {"value", (*it)[i]}});
+  for (std::size_t k = 0; k < it->size(); ++k) {
+    Json time = k;
+    if (f.size() > 0) {
+      const std::optional<std::size_t> i = trade_at(k);
+      if (!i)
+        time = format_utc(f.open_time[0]);
+      else if (*i < f.size())
+        time = format_utc(f.close_time[*i]);
+    }
+    out.push_back(Json{{"time", std::move(time)}, {"value", (*it)[k]}});
   }
   return out;
 }
@@ -72,9 +84,32 @@ void name_affected_trades(const analysis::AnalysisData& data, Json& out) {
 void finish_whatif(const analysis::AnalysisData& data, Json& out) {
   if (!out.is_object()) return;
   name_affected_trades(data, out);
+  const store::TradeFrame& f = data.frame();
   if (out.contains("modified")) {
-    out["curves"] = Json{{"baseline", curve_points(out.value("baseline", Json()))},
-                         {"modified", curve_points(out["modified"])}};
+    const std::vector<std::size_t> counts = compute::whatif::curve_trade_counts(f.size());
+    Json first_points = Json::array();
+    if (out.contains("scenarios") && out["scenarios"].is_array() && !out["scenarios"].empty()) {
+      first_points = out["scenarios"][0].value("curve_trades", Json::array());
+    }
+    out["curves"] =
+        Json{{"baseline", curve_points(out.value("baseline", Json()), f,
+                                       [&](std::size_t k) -> std::optional<std::size_t> {
+                                         if (k >= counts.size() || counts[k] == 0)
+                                           return std::nullopt;
+                                         return counts[k] - 1;
+                                       })},
+             {"modified",
+              curve_points(out["modified"], f, [&](std::size_t k) -> std::optional<std::size_t> {
+                if (k >= first_points.size() || !first_points[k].is_number_unsigned())
+                  return std::nullopt;
+                return first_points[k].get<std::size_t>();
+              })}};
+  }
+  // The points' trades served only the curves above.
+  if (out.contains("scenarios") && out["scenarios"].is_array()) {
+    for (Json& scenario : out["scenarios"]) {
+      if (scenario.is_object()) scenario.erase("curve_trades");
+    }
   }
 }
 

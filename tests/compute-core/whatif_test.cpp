@@ -53,6 +53,12 @@ TEST(WhatIfKpis, CurveSamplingEmptyRecordAndReading) {
   EXPECT_EQ(k999["equity_curve"].size(), 500u);
   EXPECT_EQ(k999["equity_curve"].back(), 998.0);
   EXPECT_EQ(k999["final_balance"], 999.0);
+  // The points' trade counts follow the same sampling.
+  EXPECT_EQ(wi::curve_trade_counts(3), (std::vector<std::size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(wi::curve_trade_counts(1000).size(), 501u);
+  EXPECT_EQ(wi::curve_trade_counts(999).size(), 500u);
+  EXPECT_EQ(wi::curve_trade_counts(999).back(), 998u);
+  EXPECT_EQ(wi::curve_trade_counts(0), (std::vector<std::size_t>{0}));
 
   const Json empty = wi::compute_whatif_kpis({}, 2500);
   EXPECT_EQ(empty["trade_count"].dump(), "0");
@@ -246,6 +252,8 @@ TEST(WhatIfMethod, RuleEffectsAndAffectedTrades) {
   EXPECT_EQ(s["affected_trades"][0]["reason_rule_type"], "scale_win");
   EXPECT_EQ(s["affected_trades"][1]["reason_rule_type"], "remove_top_loss");
   EXPECT_FALSE(s["affected_trades"][3].contains("reason_rule_type"));
+  // Each curve point names the last kept trade it includes: the curve can be dated.
+  EXPECT_EQ(s["curve_trades"], Json::parse("[null,0,2,4]"));
   // A plain transform has no rules of its own; its trades carry the scenario's name.
   const Json plain = explained(with({{{"type", "remove_top_win"}, {"n", 1}}}))["scenarios"][0];
   EXPECT_EQ(plain["rule_effects"], Json::array());
@@ -399,9 +407,11 @@ TEST(WhatIfMethod, TypedRoadGivesTheSameBytes) {
   // The explained road differs only by the explanations of each scenario.
   Json plain = wi::run_explained(req).value();
   for (Json& scenario : plain["scenarios"]) {
-    EXPECT_TRUE(scenario.contains("rule_effects") && scenario.contains("affected_trades"));
+    EXPECT_TRUE(scenario.contains("rule_effects") && scenario.contains("affected_trades") &&
+                scenario.contains("curve_trades"));
     scenario.erase("rule_effects");
     scenario.erase("affected_trades");
+    scenario.erase("curve_trades");
   }
   EXPECT_EQ(plain.dump(), run(params).dump());
 }

@@ -608,6 +608,31 @@ test(
       await open("/analysis/reports/export#periodic");
       await page.waitForSelector("text=这个时段没有交易", { timeout: 60_000 });
       await shot("analysis-periodic-empty");
+      // The windows can end on the history's last trade instead: its week has trades.
+      await page.click('[data-testid="anchor-jump"]');
+      await page.waitForSelector('[data-testid="snapshot-cards"]', {
+        timeout: 60_000,
+      });
+      const lastTrade = await ipc("kovra_list_trades", {
+        accountId: mt4,
+        page: 1,
+        pageSize: 1,
+        sort: { column: "close_time_utc", direction: "desc" },
+      });
+      const lastDay = String(lastTrade.rows[0].close_time_utc).slice(0, 10);
+      assert.ok(
+        (await page.textContent('[data-testid="snapshot-text"]')).includes(
+          `~ ${lastDay}`,
+        ),
+        `the windows end on ${lastDay}`,
+      );
+      assert.equal(
+        await page.getAttribute(
+          '[data-testid="snapshot-anchor"] [aria-pressed="true"]',
+          "data-anchor",
+        ),
+        "last-trade",
+      );
       const [, sampleId] = accounts[accounts.length - 1];
       await page.clock.setFixedTime(new Date("2024-03-15T12:00:00Z"));
       await select(sampleId, "zh");

@@ -217,6 +217,14 @@ test(
         String(first.affected_trades[0].ticket),
       );
       await shot("task-whatif-result");
+      const headline = await page.textContent(
+        '[data-testid="whatif-headline"]',
+      );
+      // The curves of a history of months stand on its dates, not on a count of seconds.
+      assert.match(
+        String(wi.result.curves.modified.at(-1).time),
+        /^\d{4}-\d\d-\d\dT/,
+      );
       await page.click('[data-testid="whatif-compare"]');
       await page.waitForSelector('[data-testid="whatif-comparison"]', {
         timeout: 180_000,
@@ -228,6 +236,19 @@ test(
         6,
       );
       await page.waitForSelector('[data-testid="whatif-insight"]');
+      // The comparison leaves the headline with the scenario the form still shows.
+      assert.equal(
+        await page.textContent('[data-testid="whatif-headline"]'),
+        headline,
+      );
+      assert.equal(
+        numberIn(
+          await page.textContent(
+            '[data-testid="whatif-diff"] [data-row="net"] td:nth-child(4)',
+          ),
+        ),
+        fixed(wi.result.diff.net_profit_delta),
+      );
       await shot("task-whatif-presets");
 
       // Risk budget: a long search is cancelled and stays cancelled; the default one completes.
@@ -283,7 +304,28 @@ test(
         await page.getAttribute('[data-testid="task-progress"]', "data-status"),
         "cancelled",
       );
+      // The ended scan says so in the page's words, with no stale count or percentage.
+      assert.equal(
+        await page.textContent('[data-testid="task-status"]'),
+        "已取消",
+      );
+      assert.match(
+        await page.textContent('[data-testid="task-message"]'),
+        /任务已取消/,
+      );
+      assert.equal(
+        await page.locator('[data-testid="task-percent"]').count(),
+        0,
+      );
       await shot("task-risk-budget-cancelled");
+      // A grid past the engine's 400 candidates is refused by the form, in the page's words.
+      await page.fill('[data-testid="rb-maxRiskPct"]', "5");
+      await page.waitForSelector('[data-testid="rb-input-problem"]');
+      assert.match(
+        await page.textContent('[data-testid="rb-input-problem"]'),
+        /风险网格超过 400 个候选档位/,
+      );
+      assert.ok(await page.isDisabled('[data-testid="rb-run"]'));
 
       await page.reload();
       await ready();
@@ -306,6 +348,14 @@ test(
       assert.equal(
         await page.textContent('[data-testid="task-percent"]'),
         "100%",
+      );
+      assert.equal(
+        await page.textContent('[data-testid="task-status"]'),
+        "已完成",
+      );
+      assert.doesNotMatch(
+        await page.textContent('[data-testid="task-message"]'),
+        /正在扫描/,
       );
       await shot("task-risk-budget-result");
 

@@ -249,9 +249,20 @@ TEST_F(Tasks, WhatIfResultCarriesBothEquityCurves) {
   ASSERT_EQ(base.size(), r["baseline"]["equity_curve"].size());
   ASSERT_EQ(mod.size(), r["modified"]["equity_curve"].size());
   ASSERT_GE(base.size(), 2u);
-  EXPECT_EQ(base[0], (json{{"time", 0}, {"value", r["baseline"]["equity_curve"][0]}}));
+  // The curves stand on the trades' dates: the start at the first opening, every later point at
+  // the closing of the last trade it includes, as the trade list writes times.
+  const json trades =
+      ok("trades.list", {{"account_id", account_},
+                         {"page", 1},
+                         {"page_size", 1000},
+                         {"sort", {{"column", "close_time_utc"}, {"direction", "asc"}}}});
+  ASSERT_EQ(trades["rows"].size() + 1, base.size());
+  EXPECT_EQ(base[0], (json{{"time", trades["rows"][0]["open_time_utc"]},
+                           {"value", r["baseline"]["equity_curve"][0]}}));
+  EXPECT_EQ(base.back()["time"], trades["rows"].back()["close_time_utc"]);
   EXPECT_EQ(mod.back()["value"], r["modified"]["equity_curve"].back());
-  EXPECT_EQ(mod.back()["time"], mod.size() - 1);
+  EXPECT_TRUE(mod.back()["time"].is_string()) << mod.back().dump();
+  EXPECT_FALSE(r["scenarios"][0].contains("curve_trades"));
   // The affected trade is named as the trade list names it.
   const json& hit = r["scenarios"][0]["affected_trades"];
   ASSERT_EQ(hit.size(), 1u);

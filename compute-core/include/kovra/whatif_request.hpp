@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kovra/error.hpp"
 
@@ -41,6 +42,13 @@ JsonResult run(const Request& request);
 // The same scenarios, each record also telling how it came about: `rule_effects`, what each rule
 // of a composite scenario did, and `affected_trades`, the trades it removed or rewrote with the
 // largest change first (by their index in the input order). The what-if task shows these.
+// Each scenario record also carries `curve_trades`: for every point of its `equity_curve`, the
+// input index of the last trade that point includes (null for the starting balance), so that a
+// caller holding the trades can put the curve on their closing times.
 JsonResult run_explained(const Request& request);
+
+// How many trades each point of an equity curve over `trades` trades includes, in order: the
+// curve keeps every point up to 500 trades and thins longer ones to about 500 evenly.
+std::vector<std::size_t> curve_trade_counts(std::size_t trades);
 
 }  // namespace kovra::compute::whatif

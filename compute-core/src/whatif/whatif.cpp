@@ -200,10 +200,12 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
     std::tie(p, keep) = whatif::apply_transform(std::move(p), std::move(keep), t, type);
   }
   std::vector<double> kept;
+  std::vector<std::size_t> kept_index;
   double removed = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     if (keep[i]) {
       kept.push_back(p[i]);
+      kept_index.push_back(i);
     } else {
       removed += trades.profits[i];
     }
@@ -248,6 +250,11 @@ Json scenario(const WhatIfTrades& trades, const Json& baseline, double b, const 
     record["rule_effects"] = std::move(effects);
     record["affected_trades"] =
         affected_trades(trades.profits, p, keep, reason, name.get<std::string>());
+    Json points = Json::array();
+    for (std::size_t k : whatif::curve_trade_counts(kept.size())) {
+      points.push_back(k == 0 ? Json(nullptr) : Json(kept_index[k - 1]));
+    }
+    record["curve_trades"] = std::move(points);
   }
   return record;
 }

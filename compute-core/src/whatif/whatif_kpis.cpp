@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kovra/numeric.hpp"
+#include "kovra/whatif_request.hpp"
 
 namespace kovra::compute::whatif {
 namespace {
@@ -37,6 +38,15 @@ Json empty_kpis(double b) {
 }
 
 }  // namespace
+
+std::vector<std::size_t> curve_trade_counts(std::size_t trades) {
+  const std::size_t points = trades + 1;
+  const std::size_t step = points <= 500 ? 1 : points / 500;
+  std::vector<std::size_t> counts;
+  counts.reserve(points / step + 1);
+  for (std::size_t k = 0; k < points; k += step) counts.push_back(k);
+  return counts;
+}
 
 Json compute_whatif_kpis(std::span<const double> p, double b) {
   const std::size_t n = p.size();
@@ -89,9 +99,7 @@ Json compute_whatif_kpis(std::span<const double> p, double b) {
     profit_factor = std::numeric_limits<double>::infinity();
   }
   Json curve = Json::array();
-  const std::size_t points = n + 1;
-  const std::size_t step = points <= 500 ? 1 : points / 500;
-  for (std::size_t k = 0; k < points; k += step) curve.push_back(json_f64(equity[k]));
+  for (std::size_t k : curve_trade_counts(n)) curve.push_back(json_f64(equity[k]));
   const double count = static_cast<double>(n);
   return Json{{"trade_count", n},
               {"wins", wins},

@@ -49,8 +49,10 @@ export function Sidebar() {
   const updateDot = useUpdateStore(updatePresent);
   useEffect(() => setOpenGroup(openGroupFor(pathname)), [pathname]);
 
-  const itemClass = (current: boolean) =>
-    `flex h-8 w-full items-center gap-2 rounded-md px-2 text-left text-xs transition-colors ${
+  // A sub-page's label may wrap onto a second line: in English several are longer than the
+  // indented column is wide.
+  const itemClass = (current: boolean, wraps = false) =>
+    `flex ${wraps ? "min-h-8 py-1" : "h-8"} w-full items-center gap-2 rounded-md px-2 text-left text-xs transition-colors ${
       current ? "bg-accent/10 font-semibold text-accent" : "text-text-secondary hover:bg-bg-hover"
     } ${expanded ? "" : "justify-center"}`;
 
@@ -136,7 +138,8 @@ export function Sidebar() {
               <button
                 type="button"
                 key={c.route}
-                className={itemClass(under(pathname, c.route))}
+                className={itemClass(under(pathname, c.route), true)}
+                title={c.label}
                 onMouseEnter={c.hover}
                 onFocus={c.focus ?? c.hover}
                 onClick={() => {
@@ -145,7 +148,7 @@ export function Sidebar() {
                   navigate(c.route);
                 }}
               >
-                <span className="truncate">{c.label}</span>
+                <span className="leading-tight">{c.label}</span>
               </button>
             ))}
           </div>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { convertNode } from "./zhHant";
+import { convertNode, loadConverter } from "./zhHant";
 
 const conv = (s: string) => s.replace(/数据/g, "資料").replace(/设置/g, "設定");
 
@@ -25,5 +25,22 @@ describe("Traditional conversion of the rendered page", () => {
     let called = 0;
     convertNode(text, (s: string) => (called++, s));
     expect(called).toBe(0);
+  });
+});
+
+describe("Taiwan wording of the converter", () => {
+  it.each([
+    ["参数优化", "參數最佳化"],
+    ["参数实验室", "參數實驗室"],
+    ["参数表", "參數表"],
+    ["账户", "帳戶"],
+    ["全部账户", "全部帳戶"],
+    ["交易账号", "交易帳號"],
+    ["对账单", "對帳單"],
+    ["数据设置", "資料設定"],
+    ["默认信息", "預設資訊"],
+  ])("%s → %s", async (simplified, taiwan) => {
+    const convert = await loadConverter();
+    expect(convert(simplified)).toBe(taiwan);
   });
 });

@@ -1,4 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { moveMutationEpoch } from "../api/epoch.testing";
 import { flush, renderHook } from "../lib/render-hook.testing";
 import { useAppStore } from "../stores/appStore";
 import { useMemoList, type ListMemo } from "./useMemoList";
@@ -30,6 +31,17 @@ describe("list pages' loading", () => {
     expect(load).toHaveBeenCalledTimes(1);
     expect(h.current).toEqual({ list: ["fresh"], loading: false, error: null });
     expect(memo.value).toEqual(["fresh"]);
+  });
+
+  it("loads again after a write anywhere", async () => {
+    const load = vi.fn().mockResolvedValueOnce(["before"]).mockResolvedValueOnce(["restored"]);
+    const memo: ListMemo<string> = { value: null };
+    const h = await renderHook(() => useMemoList(memo, load, 0), undefined);
+    await flush();
+    moveMutationEpoch();
+    await flush();
+    expect(load).toHaveBeenCalledTimes(2);
+    expect(h.current.list).toEqual(["restored"]);
   });
 
   it("drops the answer of a load that a newer one overtook", async () => {

@@ -1,7 +1,9 @@
 // A list page's loader: the last list loaded in this run of the interface shows at once, then the
-// list is read again once the engine is ready and whenever the reload counter moves; an answer
+// list is read again once the engine is ready, whenever the reload counter moves and after every
+// write anywhere (the mutation epoch: a restored backup replaces every list); an answer
 // overtaken by a newer load is dropped.
 import { useEffect, useRef, useState } from "react";
+import { useMutationEpoch } from "../api/client";
 import { errorText } from "../errors/errorText";
 import { useEngineReady } from "../stores/appStore";
 
@@ -21,6 +23,7 @@ export function useMemoList<T>(
   reload: number,
 ): MemoList<T> {
   const ready = useEngineReady();
+  const epoch = useMutationEpoch();
   const [list, setList] = useState<T[]>(() => memo.value ?? []);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
@@ -46,6 +49,6 @@ export function useMemoList<T>(
         setLoading(false);
       },
     );
-  }, [ready, reload, memo]);
+  }, [ready, reload, memo, epoch]);
   return { list, loading, error };
 }

@@ -72,3 +72,45 @@ export function eventProgress(done: unknown, total: unknown): number | null {
 /** Progress in whole percent, 0..100. */
 export const progressPercent = (fraction: number): number =>
   Math.min(100, Math.max(0, Math.round((Number.isFinite(fraction) ? fraction : 0) * 100)));
+
+export interface ProgressView {
+  status: string;
+  /** The status in the page's words; an unknown status as the engine wrote it. */
+  statusKey: string | null;
+  /** The record's own message while the task runs; the final word once it has ended. */
+  messageKey: string | null;
+  /** Whole percent, or null once the task stopped short of its end (nothing is known then). */
+  percent: number | null;
+}
+
+const STATUS_KEYS: Record<string, string> = {
+  pending: "task_follow.status_pending",
+  running: "task_follow.status_running",
+  completed: "task_follow.status_completed",
+  failed: "task_follow.status_failed",
+  cancelled: "task_follow.status_cancelled",
+  canceled: "task_follow.status_cancelled",
+};
+
+/**
+ * What the progress panel shows of a record. The engine keeps the last running message ("242/400")
+ * and the last stored progress on a record that has ended; neither says where it stands then.
+ */
+export function progressView(
+  record: TaskRecord | null | undefined,
+  progress: number,
+  running: boolean,
+): ProgressView {
+  const status = typeof record?.status === "string" && record.status ? record.status : "pending";
+  const statusKey = STATUS_KEYS[status] ?? null;
+  if (running || (!["completed", "failed"].includes(status) && !isCancelledStatus(status)))
+    return { status, statusKey, messageKey: null, percent: progressPercent(progress) };
+  if (status === "completed")
+    return { status, statusKey, messageKey: "task_follow.done_completed", percent: 100 };
+  return {
+    status,
+    statusKey,
+    messageKey: status === "failed" ? "task_follow.done_failed" : "task_follow.done_cancelled",
+    percent: null,
+  };
+}

@@ -3,7 +3,13 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { flush, renderHook } from "../../lib/render-hook.testing";
 import { readInstantResource, writeInstantResource } from "../../lib/instant-resource";
 import { useTaskStore } from "../../stores/taskStore";
-import { eventProgress, progressPercent, recordProgress, taskOutcome } from "./taskRecord";
+import {
+  eventProgress,
+  progressPercent,
+  progressView,
+  recordProgress,
+  taskOutcome,
+} from "./taskRecord";
 import {
   useBackgroundTask,
   type BackgroundTaskOptions,
@@ -132,6 +138,70 @@ const options = (
 });
 
 const running = { status: "running", progress: 0.5 };
+
+describe("what the progress panel shows", () => {
+  it.each<[string, Record<string, unknown> | null, number, boolean, unknown]>([
+    [
+      "a running scan: its own message and progress",
+      { status: "running", message: "242/400", progress: 0.6 },
+      0.605,
+      true,
+      { status: "running", statusKey: "task_follow.status_running", messageKey: null, percent: 61 },
+    ],
+    [
+      "no record yet: pending",
+      null,
+      0,
+      true,
+      { status: "pending", statusKey: "task_follow.status_pending", messageKey: null, percent: 0 },
+    ],
+    [
+      "completed: the final word and a full bar, not the last scan message",
+      { status: "completed", message: "正在扫描风险档位 400/400", progress: 1 },
+      1,
+      false,
+      {
+        status: "completed",
+        statusKey: "task_follow.status_completed",
+        messageKey: "task_follow.done_completed",
+        percent: 100,
+      },
+    ],
+    [
+      "cancelled: no progress figure that contradicts its message",
+      { status: "canceled", message: "正在扫描风险档位 242/400", progress: 0 },
+      0,
+      false,
+      {
+        status: "canceled",
+        statusKey: "task_follow.status_cancelled",
+        messageKey: "task_follow.done_cancelled",
+        percent: null,
+      },
+    ],
+    [
+      "failed",
+      { status: "failed", message: "x", progress: 0.3 },
+      0.3,
+      false,
+      {
+        status: "failed",
+        statusKey: "task_follow.status_failed",
+        messageKey: "task_follow.done_failed",
+        percent: null,
+      },
+    ],
+    [
+      "an unknown status stays as written",
+      { status: "queued_remote", progress: 0.2 },
+      0.2,
+      false,
+      { status: "queued_remote", statusKey: null, messageKey: null, percent: 20 },
+    ],
+  ])("%s", (_, record, progress, running, view) =>
+    expect(progressView(record, progress, running)).toEqual(view),
+  );
+});
 
 describe("following a task", () => {
   it.each<[string, unknown[], Partial<Record<string, unknown>>]>([

@@ -2,6 +2,7 @@
 // of an older request is dropped), and the add and delete actions with their outcomes.
 import { useEffect, useRef, useState } from "react";
 import { toast } from "sonner";
+import { useMutationEpoch } from "../../api/client";
 import { commandApi } from "../../api/commandApi";
 import { decodeCalendarEvents, type CalendarEvents } from "../../api/decode/workspace";
 import { errorText } from "../../errors/errorText";
@@ -39,6 +40,7 @@ export function useCalendarEvents(scope: {
   filter?: Record<string, unknown>;
 }) {
   const ready = useEngineReady();
+  const epoch = useMutationEpoch();
   const confirm = useConfirm();
   const [answer, setAnswer] = useState<CalendarEvents>(NO_EVENTS);
   const [form, setForm] = useState<EventForm>(EMPTY_EVENT);
@@ -58,7 +60,7 @@ export function useCalendarEvents(scope: {
           message: t("calendar.toast_events_load_failed", { err: errorText(e) }),
         }),
     );
-  }, [ready, accountId, projectId, filter, reloads]);
+  }, [ready, accountId, projectId, filter, reloads, epoch]);
 
   const add = async () => {
     if (form.date === "" || form.event === "") {

@@ -64,15 +64,19 @@ export function DashboardPage() {
       <MetricCards metrics={metrics} loading={loadingEmpty} />
       <DrawdownStrip metrics={metrics} preparing={preparing} />
       <EquityPanel metrics={metrics} loading={loadingEmpty} preparing={preparing} />
-      <div className="grid gap-4 xl:grid-cols-2">
-        <section className="min-h-[260px] rounded-lg border border-border-subtle bg-bg-surface p-4">
+      {/* Side by side only when the heat map's fourteen columns fit beside the recent trades'
+          table; a narrower row stacks them rather than cut off the months and the year total. */}
+      <div className="flex flex-wrap gap-4" data-testid="dashboard-heat-row">
+        <section className="min-h-[260px] min-w-0 flex-[3_1_766px] rounded-lg border border-border-subtle bg-bg-surface p-4">
           <MonthlyHeatmap data={data?.monthly as { matrix?: never[] } | null} />
         </section>
-        <RecentTrades
-          rows={data?.recentTrades ?? []}
-          preparing={preparing}
-          fallbackShown={fallbackShown}
-        />
+        <div className="min-w-0 flex-[2_1_452px]">
+          <RecentTrades
+            rows={data?.recentTrades ?? []}
+            preparing={preparing}
+            fallbackShown={fallbackShown}
+          />
+        </div>
       </div>
       <CaliberDialog open={caliberOpen} onOpenChange={setCaliberOpen} />
       {posterOpen && (

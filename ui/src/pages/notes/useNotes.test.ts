@@ -1,5 +1,6 @@
 import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { moveMutationEpoch } from "../../api/epoch.testing";
 import { flush, renderHook } from "../../lib/render-hook.testing";
 import { useAppStore } from "../../stores/appStore";
 import type { NoteScopeInput } from "./notesModel";
@@ -43,6 +44,20 @@ describe("journal list", () => {
     answers[0]({ items: [note("first")] });
     await flush();
     expect(h.current.notes.map((n) => n.id)).toEqual(["latest"]);
+  });
+
+  it("reads the list again after a write anywhere, such as a restored backup", async () => {
+    api.listNotes.mockResolvedValueOnce({ items: [note("gone")] });
+    const h = await renderHook((s: NoteScopeInput) => useNotes(s), account);
+    await flush();
+    expect(h.current.notes.map((n) => n.id)).toEqual(["gone"]);
+    api.listNotes.mockClear();
+    api.listNotes.mockResolvedValue({ items: [] });
+    moveMutationEpoch();
+    await flush();
+    expect(api.listNotes).toHaveBeenCalledWith(undefined, "a1", undefined);
+    expect(h.current.notes).toEqual([]);
+    await h.unmount();
   });
 
   it("files under the project alone when one is loaded", async () => {

@@ -2,6 +2,7 @@
 // it), the templates, and the create, update and delete actions with their outcomes.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { toast } from "sonner";
+import { useMutationEpoch } from "../../api/client";
 import { commandApi } from "../../api/commandApi";
 import {
   decodeNotes,
@@ -31,6 +32,8 @@ export interface EditedNote {
 
 export function useNotes(scope: NoteScopeInput) {
   const ready = useEngineReady();
+  // A write anywhere (a restored backup above all) may change the notes: read them again.
+  const epoch = useMutationEpoch();
   const confirm = useConfirm();
   const [keyword, setKeyword] = useState("");
   const [notes, setNotes] = useState<Note[]>([]);
@@ -67,7 +70,7 @@ export function useNotes(scope: NoteScopeInput) {
         setLoading(false);
       },
     );
-  }, [ready, projectId, accountId, scope.isProject, keyword, reloads]);
+  }, [ready, projectId, accountId, scope.isProject, keyword, reloads, epoch]);
 
   useEffect(() => {
     if (!ready) {

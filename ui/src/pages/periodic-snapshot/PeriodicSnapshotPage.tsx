@@ -15,6 +15,7 @@ import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import {
   changeText,
+  latestCloseTime,
   loadSnapshot,
   snapshotCards,
   snapshotHasTrades,
@@ -23,6 +24,7 @@ import {
   windowBounds,
   windowFilter,
   windowOf,
+  type Anchor,
   type SnapshotValue,
   type WindowId,
 } from "./periodicModel";
@@ -37,21 +39,39 @@ export function PeriodicSnapshotPage() {
   const scope = useAnalysisScope();
   const basis = useAnalysisBasis();
   const [range, setRange] = useState<WindowId>("7d");
+  const [anchor, setAnchor] = useState<Anchor>("today");
   const [posterOpen, setPosterOpen] = useState(false);
   const resource = useAnalysisResource<SnapshotValue>(
     "weekly-report-v2",
-    (at) =>
-      loadSnapshot(range, async (from, to) =>
-        decodeMetrics(
-          await commandApi.getMetrics(
-            at.accountId,
-            at.projectId,
-            windowFilter(at.filter, from, to),
-            basis.initialBalance,
+    async (at) => {
+      const end =
+        anchor === "last-trade"
+          ? latestCloseTime(
+              await commandApi.listTrades({
+                accountId: at.accountId,
+                projectId: at.projectId,
+                filter: at.filter,
+                page: 1,
+                pageSize: 1,
+                sort: { column: "close_time_utc", direction: "desc" },
+              }),
+            )
+          : null;
+      return loadSnapshot(
+        range,
+        async (from, to) =>
+          decodeMetrics(
+            await commandApi.getMetrics(
+              at.accountId,
+              at.projectId,
+              windowFilter(at.filter, from, to),
+              basis.initialBalance,
+            ),
           ),
-        ),
-      ),
-    { deps: [range, basis.initialBalance] },
+        end ?? new Date(),
+      );
+    },
+    { deps: [range, basis.initialBalance, anchor] },
   );
   const value = resource.data;
   const siteName = builtinBrand().siteName;
@@ -70,7 +90,11 @@ export function PeriodicSnapshotPage() {
       toast.error(t("weekly_report.copy_fail", { err: errorText(e) }));
     }
   };
-  const requested = windowBounds(windowOf(range).days);
+  // Every window ends on one day: the requested one ends where the loaded one does.
+  const requested = windowBounds(
+    windowOf(range).days,
+    value ? new Date(`${value.dateTo}T00:00:00Z`) : undefined,
+  );
   const body = (value: NonNullable<typeof resource.data>) => (
     <div className="space-y-4">
       {value.fallbackUsed ? (
@@ -134,6 +158,13 @@ export function PeriodicSnapshotPage() {
       isEmpty={(v) => !snapshotHasTrades(v)}
       emptyTitle={t("weekly_report.empty_title")}
       emptyDescription={t("weekly_report.empty_desc")}
+      emptyAction={
+        anchor === "today" ? (
+          <Button size="sm" onClick={() => setAnchor("last-trade")} data-testid="anchor-jump">
+            {t("weekly_report.anchor_jump")}
+          </Button>
+        ) : undefined
+      }
       refresh
       before={
         <>
@@ -161,6 +192,24 @@ export function PeriodicSnapshotPage() {
                   onClick={() => setRange(w.id)}
                 >
                   {t(w.labelKey)}
+                </Button>
+              ))}
+            </div>
+            <div className="flex gap-1" role="group" data-testid="snapshot-anchor">
+              {(["today", "last-trade"] as const).map((a) => (
+                <Button
+                  key={a}
+                  size="sm"
+                  variant={anchor === a ? "default" : "outline"}
+                  aria-pressed={anchor === a}
+                  data-anchor={a}
+                  onClick={() => setAnchor(a)}
+                >
+                  {t(
+                    a === "today"
+                      ? "weekly_report.anchor_today"
+                      : "weekly_report.anchor_last_trade",
+                  )}
                 </Button>
               ))}
             </div>

@@ -3,6 +3,7 @@ import { t } from "../../i18n";
 import {
   changeOf,
   changeText,
+  latestCloseTime,
   loadSnapshot,
   snapshotCards,
   snapshotMarkdown,
@@ -156,5 +157,33 @@ describe("snapshot changes and texts", () => {
     const plain = snapshotMarkdown({ ...value, fallbackUsed: false }, "", "$1", "S", t);
     expect(plain).toContain("**分析范围**: —");
     expect(plain).not.toContain("自动回退");
+  });
+});
+
+describe("windows ending on the last trade", () => {
+  it.each<[unknown, string | null]>([
+    [{ rows: [{ close_time_utc: "2021-02-23T18:25:04Z" }] }, "2021-02-23T18:25:04.000Z"],
+    [{ rows: [{ close_time_utc: "2021-02-23 18:25:04" }] }, "2021-02-23T18:25:04.000Z"],
+    [{ rows: [{ close_time_utc: "2021-02-23T18:25:04+02:00" }] }, "2021-02-23T16:25:04.000Z"],
+    [{ rows: [] }, null],
+    [{ rows: [{ close_time_utc: "not a time" }] }, null],
+    [null, null],
+  ])("the page %j ends on %s", (page, iso) =>
+    expect(latestCloseTime(page)?.toISOString() ?? null).toBe(iso),
+  );
+
+  it("reaches an imported history's last week instead of an empty one", async () => {
+    const last = latestCloseTime({ rows: [{ close_time_utc: "2021-02-23T18:25:04Z" }] })!;
+    const seen: string[] = [];
+    const v = await loadSnapshot(
+      "7d",
+      async (from, to) => (
+        seen.push(`${from}~${to}`),
+        { trade_count: from === "2021-02-17" ? 4 : 1 }
+      ),
+      last,
+    );
+    expect(v).toMatchObject({ effectiveRange: "7d", dateFrom: "2021-02-17", dateTo: "2021-02-23" });
+    expect(seen[0]).toBe("2021-02-17~2021-02-23");
   });
 });

@@ -39,6 +39,20 @@ export function windowBounds(days: number, now: Date = new Date()): WindowBounds
   };
 }
 
+// Where the windows end. Today, as the page starts; an imported history usually ended long before,
+// so the windows can also end on the day of the scope's latest closed trade.
+export type Anchor = "today" | "last-trade";
+
+/** The closing time of the first row of a trade page sorted by closing time, newest first. */
+export function latestCloseTime(page: unknown): Date | null {
+  const rows = (page as { rows?: unknown } | null)?.rows;
+  const first = Array.isArray(rows) ? (rows[0] as { close_time_utc?: unknown } | undefined) : null;
+  const text = first?.close_time_utc;
+  if (typeof text !== "string") return null;
+  const ms = Date.parse(/[zZ]|[+-]\d\d:?\d\d$/.test(text) ? text : `${text}Z`);
+  return Number.isFinite(ms) ? new Date(ms) : null;
+}
+
 /** The scope's filter with the window's dates in place of its own. */
 export const windowFilter = (filter: Rec | undefined, from: string, to: string): Rec => ({
   ...(filter ?? {}),

@@ -46,5 +46,8 @@ const texts: Record<string, string> = {
   "weekly_report.range_90d": "Quarterly",
   "weekly_report.snapshot_suffix": " snapshot",
   "weekly_report.text_preview": "Text preview",
+  "weekly_report.anchor_today": "Up to today",
+  "weekly_report.anchor_last_trade": "Up to the last trade",
+  "weekly_report.anchor_jump": "Show the period of the last trade",
 };
 export default texts;

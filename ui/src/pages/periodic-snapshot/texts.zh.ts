@@ -43,5 +43,8 @@ const texts: Record<string, string> = {
   "weekly_report.range_90d": "季报",
   "weekly_report.snapshot_suffix": "快照",
   "weekly_report.text_preview": "文本预览",
+  "weekly_report.anchor_today": "截至今天",
+  "weekly_report.anchor_last_trade": "截至最后一笔交易",
+  "weekly_report.anchor_jump": "按最后一笔交易的日期查看",
 };
 export default texts;

@@ -32,6 +32,7 @@ import {
   feasibleIntervals,
   RB_DEFAULTS,
   RB_FIELDS,
+  riskBudgetInputProblem,
   riskBudgetKey,
   riskBudgetParams,
   statusBadge,
@@ -244,8 +245,9 @@ export function RiskBudgetPage() {
       </div>
     );
   }
+  const problem = riskBudgetInputProblem(inputs, t);
   const run = () => {
-    if (!scope.hasScope) return;
+    if (!scope.hasScope || problem) return;
     void task.start(riskBudgetParams(inputs, scope, basis.initialBalance));
   };
   const minOf = (id: string, min?: number) => (id === "maxRiskPct" ? inputs.minRiskPct : min);
@@ -267,7 +269,7 @@ export function RiskBudgetPage() {
         subtitle={t("professional_analysis.risk_budget.control_desc")}
         aside={
           <div className="flex gap-2">
-            <Button onClick={run} disabled={task.running} data-testid="rb-run">
+            <Button onClick={run} disabled={task.running || !!problem} data-testid="rb-run">
               {task.running
                 ? t("professional_analysis.risk_budget.running")
                 : t("professional_analysis.risk_budget.run")}
@@ -291,6 +293,11 @@ export function RiskBudgetPage() {
             />
           ))}
         </div>
+        {problem ? (
+          <p className="mt-3 text-xs text-danger" role="alert" data-testid="rb-input-problem">
+            {problem}
+          </p>
+        ) : null}
       </ProfessionalSection>
       {task.running || task.record ? (
         <TaskProgressPanel

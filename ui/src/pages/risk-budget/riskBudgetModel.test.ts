@@ -16,8 +16,10 @@ import {
   RB_DEFAULTS,
   RB_FIELDS,
   editRbField,
+  riskBudgetInputProblem,
   riskBudgetKey,
   riskBudgetParams,
+  riskGridSize,
   statusBadge,
   violationText,
 } from "./riskBudgetModel";
@@ -179,5 +181,59 @@ describe("risk-budget texts", () => {
       expect(zh[k], k).toBeTruthy();
       expect(en[k], k).toBeTruthy();
     }
+  });
+});
+
+describe("inputs the form refuses before the engine sees them", () => {
+  it.each<[number, number, number, number]>([
+    [0.25, 3, 0.25, 12],
+    [0.01, 4, 0.01, 400],
+    [0.01, 4.01, 0.01, 401],
+    [0.1, 0.3, 0.1, 3],
+    [1, 1, 0.5, 1],
+    [2, 1, 0.5, 0],
+    [0.0001, 100, 0.0001, 401],
+  ])("a grid from %d to %d by %d holds %d candidates", (min, max, step, n) =>
+    expect(riskGridSize(min, max, step)).toBe(n),
+  );
+
+  const tt = (k: string, v?: Record<string, unknown>) => `${k}${v ? JSON.stringify(v) : ""}`;
+  it.each<[Partial<typeof RB_DEFAULTS>, string | null]>([
+    [{}, null],
+    [{ minRiskPct: 0.01, maxRiskPct: 4, stepRiskPct: 0.01 }, null],
+    [
+      { minRiskPct: 0.01, maxRiskPct: 5, stepRiskPct: 0.01 },
+      'professional_analysis.risk_budget.err_grid{"max":400}',
+    ],
+    [{ maxRiskPct: 0.1 }, "professional_analysis.risk_budget.err_max_below_min"],
+    [
+      { minRiskPct: 0 },
+      'professional_analysis.risk_budget.err_positive{"field":"professional_analysis.risk_budget.min_risk","min":0,"max":100}',
+    ],
+    [
+      { iterations: 5 },
+      'professional_analysis.risk_budget.err_range{"field":"professional_analysis.risk_budget.iterations","min":10,"max":100000}',
+    ],
+    [
+      { iterations: 100.5 },
+      'professional_analysis.risk_budget.err_whole{"field":"professional_analysis.risk_budget.iterations"}',
+    ],
+    [
+      { maxRuinProbabilityPct: 120 },
+      'professional_analysis.risk_budget.err_range{"field":"professional_analysis.risk_budget.max_ruin","min":0,"max":100}',
+    ],
+    [
+      { minOosReturnPct: Number.NaN },
+      'professional_analysis.risk_budget.err_range{"field":"professional_analysis.risk_budget.min_oos_return","min":-100,"max":1000000000}',
+    ],
+  ])("%j: %s", (change, problem) =>
+    expect(riskBudgetInputProblem({ ...RB_DEFAULTS, ...change }, tt)).toBe(problem),
+  );
+
+  it("says it in the page's language", () => {
+    const grid = { ...RB_DEFAULTS, minRiskPct: 0.01, maxRiskPct: 10, stepRiskPct: 0.01 };
+    expect(riskBudgetInputProblem(grid, (k, v) => t(k, v))).toMatch(/400/);
+    expect(zh["professional_analysis.risk_budget.err_grid"]).toMatch(/风险网格/);
+    expect(en["professional_analysis.risk_budget.err_grid"]).toMatch(/risk grid/);
   });
 });

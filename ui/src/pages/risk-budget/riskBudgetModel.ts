@@ -111,6 +111,59 @@ export const RB_DEFAULTS = Object.fromEntries(RB_FIELDS.map((f) => [f.id, f.init
 /** The typed number is taken unchanged (the limits are field hints); empty gives 0. */
 export const editRbField = (text: string) => plainEdit(text);
 
+// The engine refuses a search beyond these bounds with a message of its own; the form refuses
+// it first, in the page's words, and sends nothing.
+export const MAX_RISK_CANDIDATES = 400;
+
+/** The number of grid points the engine scans, counted as it counts them; stops past the cap. */
+export function riskGridSize(min: number, max: number, step: number): number {
+  if (![min, max, step].every(Number.isFinite) || step <= 0 || max < min) return 0;
+  let n = 0;
+  for (let k = 0; n <= MAX_RISK_CANDIDATES; k++) {
+    const v = Math.round((min + k * step) * 1e6) / 1e6;
+    if (v > max + 1e-9) break;
+    n++;
+  }
+  return n;
+}
+
+type Bound = { field: RbField; min: number; max: number; above?: boolean; whole?: boolean };
+const BOUNDS: readonly Bound[] = [
+  { field: "minRiskPct", min: 0, max: 100, above: true },
+  { field: "maxRiskPct", min: 0, max: 100, above: true },
+  { field: "stepRiskPct", min: 0.0001, max: 100 },
+  { field: "iterations", min: 10, max: 100000, whole: true },
+  { field: "ruinFloorPct", min: 0, max: 100 },
+  { field: "maxDrawdownPct", min: 0, max: 100 },
+  { field: "maxRuinProbabilityPct", min: 0, max: 100 },
+  { field: "maxOosDrawdownPct", min: 0, max: 100 },
+  { field: "minOosReturnPct", min: -100, max: 1e9 },
+];
+
+/** The first reason the inputs cannot be searched, in the page's words; null when they can. */
+export function riskBudgetInputProblem(inputs: RbInputs, t: Translate): string | null {
+  const label = (field: RbField) => t(RB_FIELDS.find((f) => f.id === field)!.labelKey);
+  for (const b of BOUNDS) {
+    const v = inputs[b.field];
+    const low = b.above ? v > b.min : v >= b.min;
+    if (!Number.isFinite(v) || !low || v > b.max)
+      return t(
+        b.above
+          ? "professional_analysis.risk_budget.err_positive"
+          : "professional_analysis.risk_budget.err_range",
+        { field: label(b.field), min: b.min, max: b.max },
+      );
+    if (b.whole && !Number.isInteger(v))
+      return t("professional_analysis.risk_budget.err_whole", { field: label(b.field) });
+  }
+  if (inputs.maxRiskPct < inputs.minRiskPct)
+    return t("professional_analysis.risk_budget.err_max_below_min");
+  const n = riskGridSize(inputs.minRiskPct, inputs.maxRiskPct, inputs.stepRiskPct);
+  if (n > MAX_RISK_CANDIDATES)
+    return t("professional_analysis.risk_budget.err_grid", { max: MAX_RISK_CANDIDATES });
+  return null;
+}
+
 export interface RbScope {
   accountId?: string;
   projectId?: string;

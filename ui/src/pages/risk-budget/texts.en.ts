@@ -27,6 +27,14 @@ const enRiskBudget: Record<string, string> = {
   "professional_analysis.risk_budget.cancelled_desc":
     "This scan was cancelled and produced no new result; the last successful result (if any) stays below.",
   "professional_analysis.risk_budget.cancelled_title": "Risk-budget scan cancelled",
+  "professional_analysis.risk_budget.err_range": "{{field}} must be between {{min}} and {{max}}.",
+  "professional_analysis.risk_budget.err_positive":
+    "{{field}} must be above {{min}} and at most {{max}}.",
+  "professional_analysis.risk_budget.err_whole": "{{field}} must be a whole number.",
+  "professional_analysis.risk_budget.err_max_below_min":
+    "The maximum risk must not be below the minimum risk.",
+  "professional_analysis.risk_budget.err_grid":
+    "The risk grid would hold more than {{max}} candidates: widen the step or narrow the range between the minimum and maximum risk.",
   "professional_analysis.risk_budget.candidate_count": "{{n}} consecutive candidates",
   "professional_analysis.risk_budget.candidates_desc":
     "Percentile balances, tail drawdown, ruin probability and later-history performance, level by level.",

@@ -21,6 +21,12 @@ const zhRiskBudget: Record<string, string> = {
   "professional_analysis.risk_budget.cancelled_desc":
     "本次扫描已取消，没有生成新结果；下方仍保留上一份成功结果（如有）。",
   "professional_analysis.risk_budget.cancelled_title": "风险预算扫描已取消",
+  "professional_analysis.risk_budget.err_range": "{{field}}须在 {{min}} 到 {{max}} 之间。",
+  "professional_analysis.risk_budget.err_positive": "{{field}}须大于 {{min}} 且不超过 {{max}}。",
+  "professional_analysis.risk_budget.err_whole": "{{field}}须为整数。",
+  "professional_analysis.risk_budget.err_max_below_min": "最大风险不能低于最小风险。",
+  "professional_analysis.risk_budget.err_grid":
+    "风险网格超过 {{max}} 个候选档位：请加大步长或缩小最小与最大风险之间的范围。",
   "professional_analysis.risk_budget.candidate_count": "{{n}} 个连续候选",
   "professional_analysis.risk_budget.candidates_desc":
     "逐档查看分位资金、尾部回撤、破产概率和历史后段表现。",

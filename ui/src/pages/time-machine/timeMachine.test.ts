@@ -1,5 +1,6 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { moveMutationEpoch } from "../../api/epoch.testing";
 import { flush, renderHook } from "../../lib/render-hook.testing";
 import { setDefaultCurrency } from "../../lib/format";
 import { useAppStore } from "../../stores/appStore";
@@ -198,6 +199,18 @@ describe("replay state", () => {
     expect(h.current.trades).toHaveLength(3);
     expect(h.current.position).toBe(2);
     expect(h.current.loading).toBe(false);
+    await h.unmount();
+  });
+
+  it("reads the history again after a write anywhere, keeping the replay shown meanwhile", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, { rows: trades(1, 2, 3), total: 3 });
+    moveMutationEpoch();
+    await flush();
+    expect(calls).toHaveLength(2);
+    expect(h.current.trades).toHaveLength(3);
+    await answer(1, { rows: trades(1), total: 1 });
+    expect(h.current.trades).toHaveLength(1);
     await h.unmount();
   });
 

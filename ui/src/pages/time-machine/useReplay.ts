@@ -1,6 +1,7 @@
 // The time machine's state: the whole trade history of the scope in closing order, the replay
 // position and the playback timer, which stops on the last trade and when the page is left.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { useMutationEpoch } from "../../api/client";
 import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
 import { canonicalJson } from "../../lib/instant-resource";
@@ -25,6 +26,8 @@ export const replayScopeKey = (s: ReplayScope): string =>
 
 export function useReplay(scope: ReplayScope) {
   const ready = useEngineReady();
+  // A write anywhere (a restored backup above all) may change the history: read it again.
+  const epoch = useMutationEpoch();
   const [trades, setTrades] = useState<ReplayTrade[]>([]);
   const [loadedKey, setLoadedKey] = useState<string | null>(null);
   const [position, setPosition] = useState(0);
@@ -95,7 +98,7 @@ export function useReplay(scope: ReplayScope) {
     return () => {
       abandoned = true;
     };
-  }, [key, scope.hasScope, ready]);
+  }, [key, scope.hasScope, ready, epoch]);
 
   const count = trades.length;
   useEffect(() => {

@@ -34,6 +34,7 @@ import {
   type SortState,
   type TradeRow,
 } from "./tradeListModel";
+import { useScopeSymbols } from "./useScopeSymbols";
 import { useTradeList } from "./useTradeList";
 import { rowWindow } from "./virtualWindow";
 
@@ -66,9 +67,11 @@ function columns(): Column[] {
 
 function FilterBar({
   narrow,
+  symbols,
   onChange,
 }: {
   narrow: NarrowFilter;
+  symbols: string[];
   onChange: (n: NarrowFilter) => void;
 }) {
   const [symbol, setSymbol] = useState(narrow.symbol);
@@ -86,9 +89,15 @@ function FilterBar({
           value={symbol}
           maxLength={MAX_SYMBOL_LENGTH}
           placeholder={t("trades.filter_symbol_hint")}
+          list="trade-filter-symbols"
           data-testid="trade-filter-symbol"
           onChange={(e) => setSymbol(e.target.value)}
         />
+        <datalist id="trade-filter-symbols">
+          {symbols.map((s) => (
+            <option key={s} value={s} />
+          ))}
+        </datalist>
       </label>
       <label className="flex flex-col gap-1 text-xs text-text-muted">
         {t("trades.side")}
@@ -320,7 +329,11 @@ export function TradeListPage() {
   const scope = useAnalysisScope();
   const basis = useAnalysisBasis();
   const [narrow, setNarrow] = useState<NarrowFilter>(NO_NARROWING);
-  const filter = useMemo(() => requestFilter(scope.filter, narrow), [scope.filter, narrow]);
+  const symbols = useScopeSymbols(scope);
+  const filter = useMemo(
+    () => requestFilter(scope.filter, narrow, symbols),
+    [scope.filter, narrow, symbols],
+  );
   const scopeKey = tradeScopeKey(scope.projectId, scope.accountId, filter);
   const list = useTradeList({
     hasScope: scope.hasScope,
@@ -334,6 +347,7 @@ export function TradeListPage() {
     loading: list.loading,
     error: list.error,
     rowCount: list.rows.length,
+    narrowed: isNarrowed(narrow),
   });
   const pages = pageCount(list.total);
   const description = scope.hasScope
@@ -366,7 +380,7 @@ export function TradeListPage() {
           ]}
         />
       )}
-      {scope.hasScope && <FilterBar narrow={narrow} onChange={setNarrow} />}
+      {scope.hasScope && <FilterBar narrow={narrow} symbols={symbols} onChange={setNarrow} />}
       {view === "no-scope" && (
         <StateDisplay
           variant="no-account"
@@ -391,6 +405,14 @@ export function TradeListPage() {
           variant="empty"
           title={t("trades.empty_title")}
           description={t("trades.empty_desc")}
+          height={400}
+        />
+      )}
+      {view === "no-match" && (
+        <StateDisplay
+          variant="empty"
+          title={t("trades.filter_empty_title")}
+          description={t("trades.filter_empty_desc")}
           height={400}
         />
       )}

@@ -1,12 +1,15 @@
 import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { moveMutationEpoch } from "../../api/epoch.testing";
 import { flush, renderHook } from "../../lib/render-hook.testing";
 import { useAppStore } from "../../stores/appStore";
 import {
   INITIAL_SORT,
   NO_NARROWING,
   listView,
+  matchSymbols,
   nextSort,
+  packSymbols,
   pageCount,
   pipsText,
   requestFilter,
@@ -77,6 +80,37 @@ describe("trade list rules", () => {
     expect(requestFilter(scope, narrow)).toEqual(out),
   );
 
+  const known = ["EURUSD.", "EURJPY.", "GBPUSD.", "XAUUSDm", "US30"];
+  it.each<[string, readonly string[], string[]]>([
+    ["EURUSD", known, ["EURUSD."]],
+    ["eurusd", known, ["EURUSD."]],
+    ["EURUSD.", known, ["EURUSD."]],
+    [" eur ", known, ["EURUSD.", "EURJPY."]],
+    ["xauusd", known, ["XAUUSDm"]],
+    ["us30", ["US30", "US30.cash"], ["US30"]],
+    ["USDJPY", known, ["USDJPY"]],
+    ["EURUSD", [], ["EURUSD"]],
+    ["...", known, ["..."]],
+    ["  ", known, []],
+  ])("the typed symbol %j stands for %j's %j", (typed, symbols, out) =>
+    expect(matchSymbols(typed, symbols)).toEqual(out),
+  );
+
+  it("narrows by the scope's own symbols when it knows them", () =>
+    expect(requestFilter(undefined, { symbol: "EURUSD", side: "buy" }, known)).toEqual({
+      symbols: ["EURUSD."],
+      sides: ["buy"],
+    }));
+
+  it.each<[unknown, string[]]>([
+    [
+      { by_symbol: [{ key: "GBPUSD." }, { key: "EURUSD." }, { key: "" }, { key: 3 }] },
+      ["EURUSD.", "GBPUSD."],
+    ],
+    [{ by_symbol: null }, []],
+    [null, []],
+  ])("reads the symbols of the pack %j", (pack, out) => expect(packSymbols(pack)).toEqual(out));
+
   it("words the cells", () => {
     expect(sideText("buy", tt)).toBe("trades.buy");
     expect(sideText("sell", tt)).toBe("trades.sell");
@@ -92,6 +126,8 @@ describe("trade list rules", () => {
     [{ hasScope: true, loading: false, error: "x", rowCount: 0 }, "error"],
     [{ hasScope: true, loading: false, error: null, rowCount: 0 }, "empty"],
     [{ hasScope: true, loading: true, error: "x", rowCount: 3 }, "rows"],
+    [{ hasScope: true, loading: false, error: null, rowCount: 0, narrowed: true }, "no-match"],
+    [{ hasScope: true, loading: true, error: null, rowCount: 0, narrowed: true }, "syncing"],
   ])("shows %j as %s", (s, view) => expect(listView(s)).toBe(view));
 });
 
@@ -216,6 +252,25 @@ describe("trade list loading", () => {
     expect(h.current.rows).toHaveLength(0);
     expect(h.current.error).toBeTruthy();
     expect(h.current.loading).toBe(false);
+    await h.unmount();
+  });
+
+  it("reads the shown page again after a write anywhere and drops the pages cached before", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, page(1));
+    act(() => h.current.setPage(2));
+    await flush();
+    await answer(1, page(2));
+    moveMutationEpoch();
+    await flush();
+    expect(calls).toHaveLength(3);
+    expect(calls[2].args.page).toBe(2);
+    await answer(2, page(5));
+    act(() => h.current.setPage(1));
+    await flush();
+    // Page 1 of before the write is not shown again: it waits for its fresh answer.
+    expect(h.current.rows[0].id).toBe(50);
+    expect(h.current.loading).toBe(true);
     await h.unmount();
   });
 

@@ -79,14 +79,42 @@ export function cleanSymbol(text: string): string {
   return text.trim().slice(0, MAX_SYMBOL_LENGTH);
 }
 
+// Brokers decorate one instrument differently ("EURUSD.", "EURUSDm", "EURUSD.pro"), and the
+// engine matches a symbol exactly: the typed text is matched against the scope's own symbols by
+// their letters and digits, so "EURUSD" finds "EURUSD." and "eur" every EUR pair.
+export const symbolCore = (symbol: string): string =>
+  symbol.toUpperCase().replace(/[^A-Z0-9]/g, "");
+
+/** The scope's symbols the typed text stands for; the text itself when none of them fits. */
+export function matchSymbols(text: string, known: readonly string[]): string[] {
+  const typed = cleanSymbol(text);
+  if (!typed) return [];
+  const exact = known.filter((k) => k.toUpperCase() === typed.toUpperCase());
+  if (exact.length > 0) return exact;
+  const core = symbolCore(typed);
+  const byCore = core ? known.filter((k) => symbolCore(k).startsWith(core)) : [];
+  return byCore.length > 0 ? byCore : [typed];
+}
+
+/** The symbols of a strategy pack's per-symbol groups, in alphabetical order. */
+export function packSymbols(pack: unknown): string[] {
+  const rows = (pack as { by_symbol?: unknown } | null)?.by_symbol;
+  if (!Array.isArray(rows)) return [];
+  const keys = rows
+    .map((r) => (r as { key?: unknown } | null)?.key)
+    .filter((k): k is string => typeof k === "string" && k.trim() !== "");
+  return [...new Set(keys)].sort();
+}
+
 /** The scope's filter with the user's narrowing laid over it; undefined when both are empty. */
 export function requestFilter(
   scopeFilter: Record<string, unknown> | undefined,
   narrow: NarrowFilter,
+  knownSymbols: readonly string[] = [],
 ): Record<string, unknown> | undefined {
   const out: Record<string, unknown> = { ...scopeFilter };
-  const symbol = cleanSymbol(narrow.symbol);
-  if (symbol) out.symbols = [symbol];
+  const symbols = matchSymbols(narrow.symbol, knownSymbols);
+  if (symbols.length > 0) out.symbols = symbols;
   if (narrow.side) out.sides = [narrow.side];
   return Object.keys(out).length > 0 ? out : undefined;
 }
@@ -111,18 +139,20 @@ export const pipsText = (v: unknown): string => num(v)?.toFixed(1) ?? "";
 export const isGain = (v: unknown): boolean => (num(v) ?? 0) >= 0;
 
 // What the body shows, in order of precedence.
-export type ListView = "no-scope" | "syncing" | "error" | "empty" | "rows";
+// A narrowed list without rows says so: the scope has trades, just none that pass the narrowing.
+export type ListView = "no-scope" | "syncing" | "error" | "empty" | "no-match" | "rows";
 
 export function listView(s: {
   hasScope: boolean;
   loading: boolean;
   error: string | null;
   rowCount: number;
+  narrowed?: boolean;
 }): ListView {
   if (!s.hasScope) return "no-scope";
   if (s.rowCount === 0 && s.loading) return "syncing";
   if (s.rowCount === 0 && s.error) return "error";
-  if (s.rowCount === 0) return "empty";
+  if (s.rowCount === 0) return s.narrowed ? "no-match" : "empty";
   return "rows";
 }
 

@@ -1,6 +1,7 @@
 // Loads the trade list page by page from the engine, sorted and filtered there, with one cache of
 // loaded pages for the whole run of the interface so that a page seen before shows at once.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { useMutationEpoch } from "../../api/client";
 import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
 import { useEngineReady } from "../../stores/appStore";
@@ -18,11 +19,15 @@ import {
 
 const pageCache = new Map<string, TradePage>();
 let lastLoadedKey: string | null = null;
+// The mutation epoch the cached pages were read under: after a write (a tag, an import, a restored
+// backup) they no longer show the workspace and are dropped.
+let cacheEpoch: number | null = null;
 
 /** Forgets every loaded page (between test cases). */
 export function resetTradePageCache(): void {
   pageCache.clear();
   lastLoadedKey = null;
+  cacheEpoch = null;
 }
 
 function readPage(result: unknown): TradePage {
@@ -42,6 +47,7 @@ export interface TradeListRequest {
 
 export function useTradeList(req: TradeListRequest) {
   const ready = useEngineReady();
+  const epoch = useMutationEpoch();
   const [rows, setRows] = useState<TradeRow[]>([]);
   const [total, setTotal] = useState(0);
   const [page, setPage] = useState(1);
@@ -68,6 +74,13 @@ export function useTradeList(req: TradeListRequest) {
       setError(null);
       setLoading(false);
       return;
+    }
+    if (cacheEpoch !== epoch) {
+      if (cacheEpoch !== null) {
+        pageCache.clear();
+        lastLoadedKey = null;
+      }
+      cacheEpoch = epoch;
     }
     const key = tradeRequestKey(req.scopeKey, page, sort);
     const cached = pageCache.get(key);
@@ -101,7 +114,7 @@ export function useTradeList(req: TradeListRequest) {
     return () => {
       live = false;
     };
-  }, [req.scopeKey, req.hasScope, page, sort, ready]);
+  }, [req.scopeKey, req.hasScope, page, sort, ready, epoch]);
 
   const sortBy = useCallback((column: SortColumn) => {
     setSort((s) => nextSort(s, column));

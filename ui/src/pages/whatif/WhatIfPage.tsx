@@ -1,6 +1,8 @@
 import { useMemo, useState } from "react";
 import {
-  AnalysisLadder,
+  EmptyState,
+  ErrorState,
+  LoadingState,
   AnalysisNotice,
   AnalysisQualityBar,
   Button,
@@ -11,10 +13,18 @@ import { TaskProgressPanel, useBackgroundTask } from "../../features/background-
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
+import { canonicalJson, readInstantResource } from "../../lib/instant-resource";
 import { qualityBasis } from "../qualityBasis";
 import { FilterPanel, RulesPanel, ScenarioPanel } from "./WhatIfForm";
 import { Comparison, Details, HeadlineAndCurves } from "./WhatIfResults";
-import { qualityItems, readWhatIf, whatIfKey, type RunKind } from "./whatIfModel";
+import {
+  headlineResult,
+  isComparison,
+  qualityItems,
+  readWhatIf,
+  whatIfKey,
+  type RunKind,
+} from "./whatIfModel";
 import {
   applyPreset,
   currentScenario,
@@ -50,6 +60,18 @@ export function WhatIfPage() {
     cancelRequestedMessage: t("whatif.cancel_requested"),
   });
   const view = useMemo(() => readWhatIf(task.result), [task.result]);
+  // After a comparison the headline stays with the form's scenario: its own stored result.
+  const singleKey = keyOf("single", scenario);
+  const singleKeyText = canonicalJson(singleKey);
+  const headline = useMemo(() => {
+    const stored = isComparison(task.result)
+      ? readInstantResource<Record<string, unknown>>(singleKey)?.data
+      : null;
+    return headlineResult(task.result, stored && typeof stored === "object" ? stored : null);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [task.result, singleKeyText]);
+  const headView = useMemo(() => readWhatIf(headline), [headline]);
+  const comparing = isComparison(task.result);
   const setForm = (update: (f: WhatIfForm) => WhatIfForm) => setFormState(update);
   const run = (kind: RunKind) => {
     if (!scope.hasScope) return;
@@ -68,7 +90,7 @@ export function WhatIfPage() {
       <AnalysisQualityBar
         scope={scope}
         basis={qualityBasis(basis)}
-        items={qualityItems(enabledRuleCount(form), view, t)}
+        items={qualityItems(enabledRuleCount(form), headView, t)}
       />
       <div className="flex flex-wrap justify-end gap-2">
         <Button
@@ -125,30 +147,38 @@ export function WhatIfPage() {
           {t("whatif.cancelled_desc")}
         </AnalysisNotice>
       ) : null}
-      {/* A run's result stays on screen while the next one runs; before any run, the empty state. */}
-      <AnalysisLadder
-        resource={{ data: task.result && view?.hasCurves ? view : null, error: task.error }}
-        pending={task.running && !(task.result && view?.hasCurves) && !task.error}
-        loadingText={t("whatif.loading")}
-        errorTitle={t("whatif.failed")}
-        errorAction={
-          <Button onClick={() => run("single")} disabled={!canRun || task.running}>
-            {t("whatif.rerun")}
-          </Button>
-        }
-        emptyView={
-          scope.hasScope ? undefined : (
-            <NoAccountState description={t("whatif.no_account")} height={H} />
-          )
-        }
-        emptyTitle={t("whatif.empty_title")}
-        emptyDescription={t("whatif.empty_desc")}
-        heights={{ loading: H, error: 180, empty: H }}
-      >
-        {(shown) => <HeadlineAndCurves result={task.result!} view={shown} />}
-      </AnalysisLadder>
-      {view ? <Comparison view={view} /> : null}
-      {view ? <Details view={view} /> : null}
+      {task.error ? (
+        <ErrorState
+          title={t("whatif.failed")}
+          description={task.error}
+          height={180}
+          action={
+            <Button onClick={() => run("single")} disabled={!canRun || task.running}>
+              {t("whatif.rerun")}
+            </Button>
+          }
+        />
+      ) : headline && headView?.hasCurves ? (
+        <HeadlineAndCurves result={headline} view={headView} />
+      ) : !scope.hasScope ? (
+        <NoAccountState description={t("whatif.no_account")} height={H} />
+      ) : comparing && !task.running ? (
+        <EmptyState
+          title={t("whatif.empty_title")}
+          description={t("whatif.compare_keeps_form")}
+          height={H}
+        />
+      ) : task.running ? (
+        <LoadingState text={t("whatif.loading")} height={H} />
+      ) : (
+        <EmptyState
+          title={t("whatif.empty_title")}
+          description={t("whatif.empty_desc")}
+          height={H}
+        />
+      )}
+      {view && comparing ? <Comparison view={view} /> : null}
+      {headView ? <Details view={headView} /> : null}
     </div>
   );
 }

@@ -37,6 +37,8 @@ const enWhatIf: Record<string, string> = {
   "whatif.empty_desc":
     "Choose the sample filter and rules, then run to compare the original and the what-if curve.",
   "whatif.empty_title": "Waiting for a scenario",
+  "whatif.compare_keeps_form":
+    "Comparing the presets leaves the form's scenario as it is: below, only the six presets are compared. Click \"Run scenario\" to see the curves and figures of the form's scenario.",
   "whatif.failed": "What If analysis failed",
   "whatif.filter_meta": "{{d}}/7 days · {{h}}/24 hours · {{m}}/12 months",
   "whatif.hp_all": "All day",

@@ -35,6 +35,8 @@ const zhWhatIf: Record<string, string> = {
   "whatif.diff_whatif": "What If",
   "whatif.empty_desc": "选择样本过滤与规则后点击运行，查看原始曲线和假设曲线的差异。",
   "whatif.empty_title": "等待运行场景",
+  "whatif.compare_keeps_form":
+    "常用预设对比不替换表单中的场景：下方只比较六个预设。点击“运行场景”查看表单场景的曲线与指标。",
   "whatif.failed": "What If 分析失败",
   "whatif.filter_meta": "{{d}}/7 天 · {{h}}/24 小时 · {{m}}/12 月",
   "whatif.hp_all": "全天",

@@ -8,6 +8,7 @@ import {
   comparisonInsight,
   diffRows,
   qualityItems,
+  headlineResult,
   readWhatIf,
   ruleEffectLabel,
   signedMoney,
@@ -292,4 +293,18 @@ describe("what-if results", () => {
     [{ rule_type: "odd_rule" }, "odd_rule"],
     [{}, "规则"],
   ])("rule effect %j is labelled %s", (e, label) => expect(ruleEffectLabel(e, t)).toBe(label));
+});
+
+describe("what a comparison leaves of the headline", () => {
+  const single = { curves: { baseline: [], modified: [] }, scenarios: [{ label: "表单场景" }] };
+  const comparison = {
+    curves: { baseline: [], modified: [] },
+    scenarios: [{ label: "工作日主时段" }, { label: "避开低流动" }],
+  };
+  it.each<[string, Record<string, unknown> | null, Record<string, unknown> | null, unknown]>([
+    ["a single run shows itself", single, null, single],
+    ["a comparison keeps the form's own result", comparison, single, single],
+    ["a comparison without a run of the form shows no headline", comparison, null, null],
+    ["nothing shown", null, single, null],
+  ])("%s", (_, shown, form, out) => expect(headlineResult(shown, form)).toBe(out));
 });

@@ -64,6 +64,17 @@ export function readWhatIf(result: Obj | null): WhatIfView | null {
   };
 }
 
+// A comparison of the ready-made scenarios answers with several scenarios, and its top-level
+// figures are the first preset's. They are not the scenario the form shows: the headline, the
+// curves and the detail tables keep to the form's own last result (none when it has not run),
+// while the comparison shows only as the comparison.
+export const isComparison = (result: Obj | null): boolean =>
+  !!result && list(result.scenarios).length >= 2;
+
+export function headlineResult(shown: Obj | null, formResult: Obj | null): Obj | null {
+  return isComparison(shown) ? formResult : shown;
+}
+
 export const moneyText = (v: unknown) => (isFiniteNumber(v) ? formatCurrency(v) : "—");
 export const percentText = (v: unknown, d = 2) => (isFiniteNumber(v) ? formatPercent(v, d) : "—");
 export const numberText = (v: unknown) => (isFiniteNumber(v) ? formatNumber(v, 2) : "—");
