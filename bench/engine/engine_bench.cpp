@@ -20,7 +20,7 @@
 #include "analysis/core_requests.hpp"
 #include "analysis/trade_series.hpp"
 #include "generated_trades.hpp"
-#include "imports/store_report.hpp"
+#include "import_store/store_report.hpp"
 #include "methods/all_methods.hpp"
 #include "rpc/server.hpp"
 #include "store/selection.hpp"

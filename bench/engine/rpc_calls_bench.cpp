@@ -33,7 +33,7 @@
 
 #include "analysis/analysis_data.hpp"
 #include "generated_trades.hpp"
-#include "imports/store_report.hpp"
+#include "import_store/store_report.hpp"
 #include "store/store.hpp"
 
 extern char** environ;

@@ -11,8 +11,8 @@
 
 #include "csv_table.hpp"
 #include "generated_csv.hpp"
+#include "import_store/store_report.hpp"
 #include "imported_report.hpp"
-#include "imports/store_report.hpp"
 #include "store/store.hpp"
 
 namespace kovra::engine::importers {

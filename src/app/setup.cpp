@@ -1,7 +1,7 @@
 #include "app/setup.hpp"
 
+#include "engine_link/engine_state.hpp"
 #include "shell/shell_app.hpp"
-#include "sidecar/engine_state.hpp"
 
 namespace kovra {
 

@@ -2,12 +2,12 @@
 #include <thread>
 
 #include "app/app_state.hpp"
-#include "commands/app_update_download.hpp"
-#include "commands/app_update_install.hpp"
-#include "commands/app_update_manifest.hpp"
+#include "app_update/app_update_download.hpp"
+#include "app_update/app_update_install.hpp"
+#include "app_update/app_update_manifest.hpp"
 #include "commands/command_bodies.hpp"
-#include "sidecar/engine_state.hpp"
-#include "sidecar/sidecar_manager.hpp"
+#include "engine_link/engine_state.hpp"
+#include "engine_link/sidecar_manager.hpp"
 
 namespace kovra::commands {
 namespace {

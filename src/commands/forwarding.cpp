@@ -2,7 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "commands/input_file.hpp"
-#include "sidecar/engine_call.hpp"
+#include "engine_link/engine_call.hpp"
 
 namespace kovra::commands {
 

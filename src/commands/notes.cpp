@@ -2,7 +2,7 @@
 // template is the empty text and absent tags an empty list, so the engine always gets every key.
 #include "app/app_state.hpp"
 #include "commands/command_bodies.hpp"
-#include "sidecar/engine_call.hpp"
+#include "engine_link/engine_call.hpp"
 
 namespace kovra::commands {
 

@@ -7,10 +7,10 @@
 
 #include "app/app_state.hpp"
 #include "commands/command_bodies.hpp"
+#include "component_update/component_paths.hpp"
+#include "engine_link/engine_call.hpp"
 #include "net/http_client.hpp"
 #include "net/service_settings.hpp"
-#include "sidecar/component_paths.hpp"
-#include "sidecar/engine_call.hpp"
 
 namespace kovra::commands {
 namespace {

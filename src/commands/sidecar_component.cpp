@@ -1,8 +1,8 @@
 // The engine commands: readiness, restart, component installation and the offline status.
 #include "app/app_state.hpp"
 #include "commands/command_bodies.hpp"
-#include "sidecar/engine_commands.hpp"
-#include "sidecar/engine_state.hpp"
+#include "engine_link/engine_commands.hpp"
+#include "engine_link/engine_state.hpp"
 
 namespace kovra::commands {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "sidecar/sidecar_manager.hpp"
+#include "engine_link/sidecar_manager.hpp"
 
 namespace kovra {
 class AppState;

@@ -8,14 +8,14 @@
 #include <ctime>
 
 #include "app/app_state.hpp"
+#include "backend_support/file_util.hpp"
+#include "backend_support/uuid.hpp"
 #include "commands/command_bodies.hpp"
 #include "commands/system.hpp"
+#include "component_update/component_paths.hpp"
+#include "engine_link/engine_call.hpp"
 #include "platform/file_replace.hpp"
 #include "platform/zip_writer.hpp"
-#include "sidecar/component_paths.hpp"
-#include "sidecar/engine_call.hpp"
-#include "sidecar/file_util.hpp"
-#include "sidecar/uuid.hpp"
 
 namespace kovra::commands {
 namespace {

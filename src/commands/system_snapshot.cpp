@@ -8,12 +8,12 @@
 #include "app/app_state.hpp"
 #include "app/arg_decode.hpp"
 #include "app/startup_log.hpp"
+#include "backend_support/file_util.hpp"
 #include "commands/command_bodies.hpp"
 #include "commands/system.hpp"
 #include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 #include "platform/file_replace.hpp"
-#include "sidecar/file_util.hpp"
 
 namespace kovra::commands {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "commands/app_update_files.hpp"
-#include "commands/app_update_manifest.hpp"
+#include "app_update/app_update_files.hpp"
+#include "app_update/app_update_manifest.hpp"
 #include "support/update_service.hpp"
 
 namespace kovra::commands {

@@ -1,4 +1,4 @@
-#include "commands/app_update_download.hpp"
+#include "app_update/app_update_download.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/app_state.hpp"
-#include "commands/app_update_files.hpp"
+#include "app_update/app_update_files.hpp"
 #include "commands/command_bodies.hpp"
 #include "support/update_service.hpp"
 

@@ -1,12 +1,12 @@
-#include "commands/app_update_install.hpp"
+#include "app_update/app_update_install.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <thread>
 
-#include "commands/app_update_download.hpp"
-#include "commands/app_update_files.hpp"
+#include "app_update/app_update_download.hpp"
+#include "app_update/app_update_files.hpp"
 #include "support/update_service.hpp"
 
 namespace kovra::commands {

@@ -3,7 +3,7 @@
 #include "analysis/drawdown.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/trade_series.hpp"
-#include "imports/import_quality.hpp"
+#include "import_store/import_quality.hpp"
 
 namespace kovra::engine::analysis {
 namespace {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "imports/store_report.hpp"
+#include "import_store/store_report.hpp"
 #include "methods/all_methods.hpp"
 #include "store/store.hpp"
 

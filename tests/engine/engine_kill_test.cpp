@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "imports/store_report.hpp"
+#include "import_store/store_report.hpp"
 #include "store/store.hpp"
 
 extern char** environ;

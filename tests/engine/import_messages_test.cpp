@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine_fixture.hpp"
-#include "imports/import_quality.hpp"
+#include "import_store/import_quality.hpp"
 
 namespace kovra::engine {
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "commands/app_update_manifest.hpp"
+#include "app_update/app_update_manifest.hpp"
+#include "backend_support/text_util.hpp"
 #include "crypto/sha256.hpp"
-#include "sidecar/text_util.hpp"
 #include "support/signed_manifests.hpp"
 
 namespace kovra::testing {

@@ -1,0 +1,163 @@
+#include "engine_link/engine_call.hpp"
+
+#include <cstdlib>
+
+#include "app/app_state.hpp"
+#include "backend_support/log.hpp"
+#include "backend_support/text_util.hpp"
+#include "engine_link/rpc_protocol.hpp"
+#include "kovra/compute_core.hpp"
+
+namespace kovra::sidecar {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::string_view kForcedSidecar[] = {"equity_control.simulate",
+                                               "psychology.summary",
+                                               "coach.summary",
+                                               "coach.optimal_sl",
+                                               "coach.optimal_tp",
+                                               "coach.optimal_holding",
+                                               "coach.symbol_blacklist",
+                                               "coach.session_blacklist",
+                                               "coach.entry_cooldown",
+                                               "coach.sl_curve",
+                                               "coach.simulate_sl_curve",
+                                               "distribution_plus.summary",
+                                               "distribution_plus.qq_plot",
+                                               "distribution_plus.lift_curve",
+                                               "distribution_plus.streak_depth",
+                                               "distribution_plus.normality_test",
+                                               "distribution_plus.transition_matrix",
+                                               "distribution_plus.martingale",
+                                               "advanced.distribution_plus",
+                                               "mfe_mae.full",
+                                               "mfe_mae.mfe_histogram",
+                                               "mfe_mae.mae_histogram",
+                                               "mfe_mae.stop_loss_diag",
+                                               "mfe_mae.take_profit_diag",
+                                               "mfe_mae.scatter",
+                                               "mfe_mae.sl_simulation",
+                                               "advanced.mfe_mae",
+                                               "strategy_degradation.warning",
+                                               "strategy_meta.degradation_warning",
+                                               "trader_rating.rating",
+                                               "strategy.rating",
+                                               "stress_scenarios.replay_one",
+                                               "stress_scenarios.replay_all",
+                                               "stress_scenarios.summary",
+                                               "stress_scenarios.correlation_breakdown",
+                                               "stress_scenarios.margin_call",
+                                               "stress_scenarios.liquidity_drought",
+                                               "basic.compute_metrics",
+                                               "metrics.basic",
+                                               "whatif.run"};
+
+constexpr std::string_view kInprocCandidates[] = {"ps.risk_of_ruin",
+                                                  "metrics.distribution",
+                                                  "metrics.sessions",
+                                                  "advanced.risk_metrics",
+                                                  "strategy.rolling_win_rate",
+                                                  "metrics.monthly_returns",
+                                                  "strategy.monthly_autocorrelation",
+                                                  "strategy.frequency_trend",
+                                                  "strategy.monthly_full",
+                                                  "strategy.drawdown_behavior",
+                                                  "strategy.compounding",
+                                                  "ps.simulate",
+                                                  "ps.compare_all",
+                                                  "metrics.basic",
+                                                  "coach.simulate_sl_curve",
+                                                  "advanced.distribution_plus",
+                                                  "advanced.mfe_mae",
+                                                  "strategy_meta.degradation_warning",
+                                                  "strategy.rating"};
+
+constexpr const char* kFallbackSuffix = "，回退到分析引擎";
+
+bool in_core_table(std::string_view method) {
+  for (const auto& e : compute::method_table())
+    if (e.name == method) return true;
+  return false;
+}
+
+}  // namespace
+
+bool is_forced_sidecar(std::string_view method) {
+  for (auto n : kForcedSidecar)
+    if (n == method) return true;
+  return false;
+}
+
+bool is_inproc_candidate(std::string_view method) {
+  for (auto n : kInprocCandidates)
+    if (n == method) return true;
+  return false;
+}
+
+bool inproc_switch_on() {
+  const char* v = std::getenv("KOVRA_RUST_ENGINE");
+  if (v == nullptr || !is_valid_utf8(v)) return false;
+  const std::string t = ascii_lower(trim_ws(v));
+  return t == "1" || t == "on" || t == "yes" || t == "true";
+}
+
+namespace {
+
+// The compute core's answer, when it takes the call.
+std::optional<Result<json>> offer_to_core(std::string_view method, const json& params) {
+  auto core = compute::dispatch_method(method, params);
+  if (!core) return std::nullopt;
+  if (*core) return Result<json>(std::move(core->value()));
+  return Result<json>(engine_error(core->error().code, core->error().message, std::nullopt));
+}
+
+}  // namespace
+
+Result<json> call_engine(const AppState& state, std::string_view method, json params) {
+  if (state.sidecar) return call_engine(*state.sidecar, method, std::move(params));
+  // Before the set-up hook has made the manager only the core can answer.
+  if (auto core = offer_to_core(method, params)) return std::move(*core);
+  return sidecar_down();
+}
+
+Result<json> call_engine(SidecarManager& m, std::string_view method, json params) {
+  if (auto core = offer_to_core(method, params)) return std::move(*core);
+  const std::string name(method);
+  if (inproc_switch_on() && !is_forced_sidecar(method) &&
+      (in_core_table(method) || is_inproc_candidate(method))) {
+    auto log = log_target(kLogSidecar);
+    json request = {{"method", name}, {"params", params}};
+    auto snap =
+        send_rpc_request(m, "computecore.snapshot_params", std::move(request),
+                         std::chrono::seconds(rpc_timeout_secs("computecore.snapshot_params")));
+    if (!snap) {
+      log->warn("[KOVRA] engine_inproc snapshot_params 失败 method={} err={}{}", name,
+                debug_text(snap.error()), kFallbackSuffix);
+    } else {
+      std::string inner = name;
+      json inner_params = nullptr;
+      if (snap->is_object()) {
+        if (auto it = snap->find("method"); it != snap->end() && it->is_string())
+          inner = it->get<std::string>();
+        if (auto it = snap->find("params"); it != snap->end()) inner_params = *it;
+      }
+      auto core = compute::dispatch_method(inner, inner_params);
+      if (!core) {
+        log->warn("[KOVRA] engine_inproc 快照入参未被接管 method={}{}", name, kFallbackSuffix);
+      } else if (!*core) {
+        log->warn("[KOVRA] engine_inproc dispatch 失败 method={} code={}{}", name,
+                  core->error().code, kFallbackSuffix);
+      } else {
+        log->info("[KOVRA] engine_inproc hit method={}", name);
+        return std::move(core->value());
+      }
+    }
+  }
+  return send_rpc_request(m, method, std::move(params),
+                          std::chrono::seconds(rpc_timeout_secs(method)));
+}
+
+}  // namespace kovra::sidecar
