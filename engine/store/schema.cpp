@@ -281,9 +281,24 @@ CREATE TABLE tasks (
 CREATE INDEX tasks_by_created ON tasks(created_at);
 )sql";
 
+// Optimisation exports the user imported: where the file lies and the columns read from it (the
+// rows stay in the file, which every analysis reads again).
+constexpr std::string_view kOptimizationFiles = R"sql(
+CREATE TABLE optimization_files (
+  id TEXT PRIMARY KEY NOT NULL,
+  name TEXT NOT NULL,
+  file_path TEXT NOT NULL UNIQUE,
+  n_rows INTEGER NOT NULL,
+  param_columns_json TEXT NOT NULL,
+  kpi_columns_json TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, kInitialSchema},        {2, kTradeListIndexes}, {3, kTicketOrderIndex},
     {4, kDropTradeListIndexes}, {5, kProfitOrderIndex}, {6, kJournalCalendarTasks},
+    {7, kOptimizationFiles},
 };
 
 Result<int> current_version(Database& db) {
