@@ -13,7 +13,7 @@
 #include "importers/import_errors.hpp"
 #include "importers/text_decoding.hpp"
 #include "importers/xlsx_reader.hpp"
-#include "imports/file_bytes.hpp"
+#include "import_store/file_bytes.hpp"
 
 namespace kovra::engine::analysis {
 
