@@ -73,8 +73,7 @@ FeatureMatrix scaled(const FeatureMatrix& m, const Scaling& s) {
   return out;
 }
 
-KMeansResult kmeans(const FeatureMatrix& m, std::size_t k, std::uint64_t seed,
-                    int max_iterations) {
+KMeansResult kmeans(const FeatureMatrix& m, std::size_t k, std::uint64_t seed, int max_iterations) {
   KMeansResult out;
   if (k == 0 || k > m.rows) return out;
   std::mt19937_64 rng(seed);

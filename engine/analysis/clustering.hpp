@@ -24,9 +24,9 @@ Scaling z_score_scaling(const FeatureMatrix& m);
 FeatureMatrix scaled(const FeatureMatrix& m, const Scaling& s);
 
 struct KMeansResult {
-  std::vector<int> labels;                  // 0 .. k-1 per point
+  std::vector<int> labels;                   // 0 .. k-1 per point
   std::vector<std::vector<double>> centers;  // in the scaled space
-  double inertia = 0.0;                     // sum of squared distances to the centers
+  double inertia = 0.0;                      // sum of squared distances to the centers
   int iterations = 0;
   bool converged = false;
 };

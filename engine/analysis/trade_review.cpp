@@ -116,9 +116,7 @@ std::int64_t utc_weekday(std::int64_t t) {
   return ((day + 4) % 7 + 7) % 7;
 }
 
-Json unavailable() {
-  return {{"available", false}, {"unavailable_reason", "trade_data_required"}};
-}
+Json unavailable() { return {{"available", false}, {"unavailable_reason", "trade_data_required"}}; }
 
 }  // namespace
 
@@ -133,17 +131,19 @@ Json review_summary(const Json& m, double initial_balance) {
   Json strengths = Json::array(), weaknesses = Json::array();
   if (pf_infinite || pf >= 1.5) strengths.push_back("盈利因子达到 1.5 以上，盈利明显大于亏损。");
   if (!pf_infinite && pf < 1.0) weaknesses.push_back("盈利因子低于 1，总亏损超过总盈利。");
-  if (expectancy > 0.0) strengths.push_back("每笔交易的平均期望为正（" + fixed(expectancy) + "）。");
-  if (expectancy < 0.0) weaknesses.push_back("每笔交易的平均期望为负（" + fixed(expectancy) + "）。");
+  if (expectancy > 0.0)
+    strengths.push_back("每笔交易的平均期望为正（" + fixed(expectancy) + "）。");
+  if (expectancy < 0.0)
+    weaknesses.push_back("每笔交易的平均期望为负（" + fixed(expectancy) + "）。");
   if (dd < 10.0) strengths.push_back("最大回撤低于 10%。");
   if (dd > 20.0) weaknesses.push_back("最大回撤超过 20%（" + fixed(dd) + "%）。");
   if (payoff < 0.5 && win < 70.0)
     weaknesses.push_back("平均盈利不到平均亏损的一半，而胜率不足以弥补。");
   if (n < 30) weaknesses.push_back("样本少于 30 笔，以上结论的把握有限。");
-  const std::string headline = "共 " + std::to_string(n) + " 笔交易，净利润 " + fixed(net) +
-                               "（" + fixed(return_pct) + "%），胜率 " + fixed(win, 1) +
-                               "%，盈利因子 " + (pf_infinite ? std::string("∞") : fixed(pf)) +
-                               "，最大回撤 " + fixed(dd) + "%。";
+  const std::string headline = "共 " + std::to_string(n) + " 笔交易，净利润 " + fixed(net) + "（" +
+                               fixed(return_pct) + "%），胜率 " + fixed(win, 1) + "%，盈利因子 " +
+                               (pf_infinite ? std::string("∞") : fixed(pf)) + "，最大回撤 " +
+                               fixed(dd) + "%。";
   return {{"available", true},
           {"generated_by", "rules"},
           {"headline", headline},
@@ -163,9 +163,10 @@ Json review_patterns(const store::TradeFrame& f) {
   if (f.empty()) return unavailable();
   Json patterns = Json::array();
   auto add = [&](const char* id, std::string title, std::string detail, Json evidence) {
-    patterns.push_back(
-        {{"id", id}, {"title", std::move(title)}, {"detail", std::move(detail)},
-         {"evidence", std::move(evidence)}});
+    patterns.push_back({{"id", id},
+                        {"title", std::move(title)},
+                        {"detail", std::move(detail)},
+                        {"evidence", std::move(evidence)}});
   };
   const auto symbols = grouped(f, [&](std::size_t i) { return f.symbol_of(i); });
   if (const auto [low, high] = extremes(symbols); low != symbols.end() && low != high) {
@@ -196,8 +197,9 @@ Json review_patterns(const store::TradeFrame& f) {
     if (a.count >= kReviewMinGroup && b.count >= kReviewMinGroup && (a.net > 0) != (b.net > 0)) {
       const auto& good = a.net > b.net ? *sides.begin() : *sides.rbegin();
       const auto& bad = a.net > b.net ? *sides.rbegin() : *sides.begin();
-      add("side_bias", "多空表现分化", good.first + " 方向盈利 " + fixed(good.second.net) + "，" +
-                                           bad.first + " 方向亏损 " + fixed(-bad.second.net) + "。",
+      add("side_bias", "多空表现分化",
+          good.first + " 方向盈利 " + fixed(good.second.net) + "，" + bad.first + " 方向亏损 " +
+              fixed(-bad.second.net) + "。",
           {{good.first, group_evidence(good.second)}, {bad.first, group_evidence(bad.second)}});
     }
   }
@@ -232,13 +234,16 @@ Json review_advice(const store::TradeFrame& f, const Json& m) {
   if (f.empty()) return unavailable();
   Json advice = Json::array();
   auto add = [&](const char* id, const char* priority, std::string text, Json basis) {
-    advice.push_back(
-        {{"id", id}, {"priority", priority}, {"text", std::move(text)}, {"basis", std::move(basis)}});
+    advice.push_back({{"id", id},
+                      {"priority", priority},
+                      {"text", std::move(text)},
+                      {"basis", std::move(basis)}});
   };
   const double pf = num(m, "profit_factor"), dd = num(m, "max_drawdown_pct");
   const double streak = num(m, "max_loss_streak");
   if (!m.value("profit_factor_is_infinite", false) && pf < 1.0)
-    add("negative_edge", "high", "当前样本的总亏损超过总盈利：先降低仓位，逐条复核入场条件，再恢复正常手数。",
+    add("negative_edge", "high",
+        "当前样本的总亏损超过总盈利：先降低仓位，逐条复核入场条件，再恢复正常手数。",
         {{"profit_factor", pf}});
   if (dd > 20.0)
     add("reduce_risk", "high",
@@ -256,7 +261,8 @@ Json review_advice(const store::TradeFrame& f, const Json& m) {
   const auto symbols = grouped(f, [&](std::size_t i) { return f.symbol_of(i); });
   if (const auto [low, high] = extremes(symbols); low != symbols.end() && low->second.net < 0.0)
     add("review_symbol", "medium",
-        low->first + " 净亏损 " + fixed(-low->second.net) + "：暂停该品种，或单独复核它的交易规则。",
+        low->first + " 净亏损 " + fixed(-low->second.net) +
+            "：暂停该品种，或单独复核它的交易规则。",
         with_key(group_evidence(low->second), "symbol", low->first));
   const Holding h = holding(f);
   if (h.wins >= kReviewMinGroup && h.losses >= kReviewMinGroup && h.win_hours > 0.0 &&
@@ -264,7 +270,8 @@ Json review_advice(const store::TradeFrame& f, const Json& m) {
     add("cut_losers", "medium", "亏损单比盈利单持有更久：按计划止损，不要等待亏损单回本。",
         {{"avg_loss_hours", h.loss_hours}, {"avg_win_hours", h.win_hours}});
   if (advice.empty())
-    add("keep_rules", "low", "没有发现需要立即调整的问题：保持当前规则，继续积累样本。", Json::object());
+    add("keep_rules", "low", "没有发现需要立即调整的问题：保持当前规则，继续积累样本。",
+        Json::object());
   return {{"available", true}, {"generated_by", "rules"}, {"advice", std::move(advice)}};
 }
 

@@ -120,12 +120,13 @@ Result<DbscanSettings> dbscan_settings(const Json& p) {
 
 Result<Json> dbscan(const analysis::AnalysisData& data, const DbscanSettings& s) {
   const store::TradeFrame& f = data.frame();
-  const std::size_t stride = std::max<std::size_t>(1, (f.size() + kDbscanPoints - 1) / kDbscanPoints);
+  const std::size_t stride =
+      std::max<std::size_t>(1, (f.size() + kDbscanPoints - 1) / kDbscanPoints);
   const FeatureMatrix m = trade_features(f, stride);
   if (m.rows == 0) return unavailable("trade_data_required", m.rows);
   const analysis::Scaling scaling = analysis::z_score_scaling(m);
-  const std::vector<int> labels = analysis::dbscan(analysis::scaled(m, scaling), s.eps,
-                                                   s.min_samples);
+  const std::vector<int> labels =
+      analysis::dbscan(analysis::scaled(m, scaling), s.eps, s.min_samples);
   const int groups = labels.empty() ? 0 : *std::max_element(labels.begin(), labels.end()) + 1;
   const auto noise = std::size_t(std::count(labels.begin(), labels.end(), analysis::kNoise));
   return Json{{"available", true},

@@ -29,7 +29,8 @@ struct Compared {
 
 Result<std::vector<std::string>> account_ids(const Json& p) {
   const auto it = p.find("account_ids");
-  if (it == p.end() || !it->is_array()) return invalid_params("account_ids must be a list of texts");
+  if (it == p.end() || !it->is_array())
+    return invalid_params("account_ids must be a list of texts");
   if (it->size() > kMaxCompared)
     return invalid_params("account_ids may hold at most " + std::to_string(kMaxCompared) +
                           " accounts");
@@ -221,9 +222,9 @@ Result<Json> period_filter(const Json& p, const char* key) {
   return filter;
 }
 
-constexpr const char* kPeriodFigures[] = {"net_profit", "trade_count",      "win_rate",
-                                          "profit_factor", "expectancy",    "avg_win",
-                                          "avg_loss",   "max_drawdown_pct", "sharpe"};
+constexpr const char* kPeriodFigures[] = {"net_profit",    "trade_count",      "win_rate",
+                                          "profit_factor", "expectancy",       "avg_win",
+                                          "avg_loss",      "max_drawdown_pct", "sharpe"};
 
 Result<Json> compare_period(MethodContext& ctx, const Json& p) {
   Json out = Json::object();

@@ -9,8 +9,8 @@
 namespace kovra::engine {
 namespace {
 
-using testing::json;
 using analysis::FeatureMatrix;
+using testing::json;
 
 // Two tight groups around (0, 0) and (10, 10), three points each, and one point far off.
 FeatureMatrix two_groups_and_an_outlier() {

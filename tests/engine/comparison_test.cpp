@@ -101,20 +101,20 @@ TEST_F(Comparison, KpiMatrixAndCurvesKeepEachAccountsOwnBalance) {
   }
   const auto unknown = call("compare.kpi_matrix", {{"account_ids", {"nobody"}}});
   ASSERT_FALSE(unknown.has_value());
-  EXPECT_EQ(unknown.error().code, "RPC.NOT_FOUND");
+  EXPECT_EQ(unknown.error().code, "NOT_FOUND");
 }
 
 TEST_F(Comparison, PeriodsSplitOneSelectionByDate) {
   const std::string a = account("a", scaled(1));
-  const json p = ok("compare.period", {{"account_id", a},
-                                       {"period_a", {{"date_from", "2024-01-15"},
-                                                     {"date_to", "2024-01-17"}}},
-                                       {"period_b", nullptr}});
+  const json p =
+      ok("compare.period", {{"account_id", a},
+                            {"period_a", {{"date_from", "2024-01-15"}, {"date_to", "2024-01-17"}}},
+                            {"period_b", nullptr}});
   EXPECT_EQ(p["period_a"]["trade_count"], 3);
   EXPECT_EQ(p["period_b"]["trade_count"], 5);
   expect_near(p["difference_b_minus_a"]["net_profit"], 230.0, "difference");
-  const auto bad = call("compare.period", {{"account_id", a}, {"period_a", {{"from", "x"}}},
-                                           {"period_b", nullptr}});
+  const auto bad = call("compare.period",
+                        {{"account_id", a}, {"period_a", {{"from", "x"}}}, {"period_b", nullptr}});
   ASSERT_FALSE(bad.has_value());
   EXPECT_EQ(bad.error().code, "RPC.INVALID_PARAMS");
 }
