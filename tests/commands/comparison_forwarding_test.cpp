@@ -1,5 +1,5 @@
-// What the engine receives from the review, clustering, comparison and benchmark commands, and
-// the calls the shell refuses before the engine sees them.
+// What the engine receives from the review, clustering, causal sizing, comparison and benchmark
+// commands, and the calls the shell refuses before the engine sees them.
 #include <gtest/gtest.h>
 
 #include "command_fixture.hpp"
@@ -76,6 +76,33 @@ TEST_F(ComparisonForwarding, ReviewAndClusteringRowsFillTheirDefaults) {
       {"kovra_cluster_kmeans", {{"nClusters", 4294967296}}},
       {"kovra_cluster_dbscan", {{"eps", "0.5"}}},
       {"kovra_cluster_dbscan", {{"minSamples", -3}}},
+  });
+}
+
+TEST_F(ComparisonForwarding, CausalPositioningFillsItsDefaults) {
+  const json defaults = with(sel, {{"fallback_sl_pips", 50.0},
+                                   {"fraction_mult", 0.5},
+                                   {"initial_balance", 10000.0},
+                                   {"max_lots", 1000000.0},
+                                   {"max_risk_pct", 5.0},
+                                   {"min_history", 20},
+                                   {"min_lots", 0.01},
+                                   {"mode", "expanding"},
+                                   {"model", "kelly"},
+                                   {"risk_pct", 1.0},
+                                   {"window", 100}});
+  expect_sent({
+      {"kovra_professional_causal_positioning", json::object(), "professional.causal_positioning",
+       defaults},
+      {"kovra_professional_causal_positioning",
+       {{"model", "optimal_f"}, {"minHistory", 0}, {"maxLots", nullptr}, {"riskPct", 2}},
+       "professional.causal_positioning",
+       with(defaults, {{"model", "optimal_f"}, {"min_history", 0}, {"risk_pct", 2.0}})},
+  });
+  expect_refused({
+      {"kovra_professional_causal_positioning", {{"minHistory", -1}}},
+      {"kovra_professional_causal_positioning", {{"window", 1.5}}},
+      {"kovra_professional_causal_positioning", {{"riskPct", "1"}}},
   });
 }
 
