@@ -111,7 +111,8 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
   out["method_notes"] = {
       "每笔交易只用开仓前已经平仓的交易来决定仓位（不看未来）。",
       "仓位 = 权益 × 风险比例 ÷ 每手风险；每手风险取交易的止损距离，没有止损时取备用止损点数。",
-      "历史不足 min_history 笔时按固定风险比例 risk_pct 下单（预热）。"};
+      "历史不足 min_history 笔时按固定风险比例 risk_pct 下单（预热）。",
+      "Optimal-f 取最近 500 笔的结果，历史每增加 1% 重新计算一次。"};
   out["limitations"] = {"每手的点值取同一品种历史交易的中位数，点差与滑点没有另行计入。",
                         "没有点值可用的交易保留原手数。"};
   std::vector<double> finite;
@@ -179,7 +180,15 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
                   b.loss_sum - a.loss_sum, b.finite - a.finite};
     const auto history_count = std::size_t(t.finite);
     const bool warmup = history_count < s.min_history;
-    if (!warmup && (from != cached_from || closed != cached_to)) {
+    // Kelly reads running tallies and is exact for every trade; Optimal-f searches its history
+    // and is refreshed once the history has moved by 1 % of its length (at least one trade).
+    // (Open times are not in close order, so the history can also shrink.)
+    auto apart = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+    const std::size_t moved =
+        cached_to > n ? n + 1 : apart(closed, cached_to) + apart(from, cached_from);
+    const std::size_t refresh =
+        s.model == "optimal_f" ? std::max<std::size_t>(1, history_count / 100) : 1;
+    if (!warmup && moved >= refresh) {
       cached_from = from, cached_to = closed;
       cached_fraction = applied(s, model_fraction(s, t, finite.data() + finite_at[from],
                                                   finite_at[closed] - finite_at[from]));
