@@ -1,0 +1,116 @@
+#include "analysis/benchmark.hpp"
+
+#include <cmath>
+#include <map>
+
+#include "common/time_text.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr double kTradingDays = 252.0;
+
+bool weekday(std::int64_t day) {
+  const auto w = ((day + 4) % 7 + 7) % 7;  // 1970-01-01 was a Thursday; 0 is Sunday
+  return w != 0 && w != 6;
+}
+
+std::string date_text(std::int64_t day) { return format_utc(day * 86400).substr(0, 10); }
+
+double mean_of(const std::vector<double>& v) {
+  double m = 0.0;
+  for (std::size_t i = 0; i < v.size(); ++i) m += (v[i] - m) / double(i + 1);
+  return m;
+}
+
+// Sample covariance (n - 1).
+double covariance(const std::vector<double>& a, const std::vector<double>& b) {
+  const double ma = mean_of(a), mb = mean_of(b);
+  double s = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) s += (a[i] - ma) * (b[i] - mb);
+  return s / double(a.size() - 1);
+}
+
+Json finite_or_null(double v) { return std::isfinite(v) ? Json(v) : Json(); }
+
+Json unavailable(const std::string& message, std::size_t days) {
+  return {{"available", false}, {"message", message}, {"n_days", days}};
+}
+
+}  // namespace
+
+DailyEquity daily_equity(const store::TradeFrame& f, double initial_balance) {
+  DailyEquity out;
+  out.start = initial_balance;
+  if (f.empty()) return out;
+  std::map<std::int64_t, double> by_day;
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (std::isfinite(f.profit_net[i])) by_day[epoch_day(f.close_time[i])] += f.profit_net[i];
+  if (by_day.empty()) return out;
+  const std::int64_t first = by_day.begin()->first, last = by_day.rbegin()->first;
+  if (last - first >= kMaxBenchmarkDays) return out;
+  double equity = initial_balance;
+  auto next = by_day.begin();
+  for (std::int64_t day = first; day <= last; ++day) {
+    const bool traded = next != by_day.end() && next->first == day;
+    if (traded) equity += (next++)->second;
+    if (!traded && !weekday(day)) continue;
+    out.days.push_back(day);
+    out.equity.push_back(equity);
+  }
+  return out;
+}
+
+Json benchmark_figures(const DailyEquity& p, const std::vector<double>& b) {
+  const std::size_t n = p.days.size();
+  if (n < 2 || b.size() != n) return unavailable("至少需要两个对齐的交易日才能与基准比较", n);
+  std::vector<double> pr(n), excess(n);
+  double before = p.start;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(before > 0.0) || !(p.equity[i] > 0.0))
+      return unavailable("权益曾降到零或以下，无法计算日收益率", n);
+    pr[i] = p.equity[i] / before - 1.0;
+    excess[i] = pr[i] - b[i];
+    before = p.equity[i];
+  }
+  const double years = double(n) / kTradingDays;
+  double bench_growth = 1.0;
+  Json curve = Json::array();
+  // The curves start at 100 on the weekday before the first aligned day.
+  std::int64_t start_day = p.days.front() - 1;
+  while (!weekday(start_day)) --start_day;
+  curve.push_back({{"date", date_text(start_day)}, {"portfolio", 100.0}, {"benchmark", 100.0}});
+  for (std::size_t i = 0; i < n; ++i) {
+    bench_growth *= 1.0 + b[i];
+    curve.push_back({{"date", date_text(p.days[i])},
+                     {"portfolio", 100.0 * p.equity[i] / p.start},
+                     {"benchmark", 100.0 * bench_growth}});
+  }
+  const double port_ann = std::pow(p.equity.back() / p.start, 1.0 / years) - 1.0;
+  const double bench_ann = std::pow(bench_growth, 1.0 / years) - 1.0;
+  const double var_b = covariance(b, b);
+  // Against a benchmark that does not move, beta (cov / var) is undefined; alpha is then the
+  // mean daily excess return.
+  const double beta = var_b > 0.0 ? covariance(pr, b) / var_b : NAN;
+  const double alpha =
+      (mean_of(pr) - (std::isfinite(beta) ? beta * mean_of(b) : mean_of(b))) * kTradingDays;
+  const double te = std::sqrt(covariance(excess, excess)) * std::sqrt(kTradingDays);
+  const double ir = te > 0.0 ? mean_of(excess) * kTradingDays / te : NAN;
+  return {{"available", true},
+          {"n_days", n},
+          {"alpha_annualized", finite_or_null(alpha)},
+          {"beta", finite_or_null(beta)},
+          {"tracking_error_annualized", finite_or_null(te)},
+          {"information_ratio", finite_or_null(ir)},
+          {"portfolio_return_annualized", finite_or_null(port_ann)},
+          {"benchmark_return_annualized", finite_or_null(bench_ann)},
+          {"excess_return_annualized", finite_or_null(port_ann - bench_ann)},
+          {"comparison_curve", std::move(curve)},
+          {"start_date", date_text(p.days.front())},
+          {"end_date", date_text(p.days.back())}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -1,0 +1,247 @@
+#include "analysis/causal_sizing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "analysis/core_trade_columns.hpp"
+#include "analysis/trade_series.hpp"
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The history's wins and losses (per-lot outcomes), summed.
+struct Tally {
+  double wins = 0, losses = 0, win_sum = 0, loss_sum = 0, finite = 0;
+};
+
+// Kelly's f = W - (1 - W) / R from the win rate W and the payoff R of the history; NaN when the
+// history has no decided trade.
+double kelly_fraction(const Tally& t) {
+  if (t.wins + t.losses == 0) return kNaN;
+  const double w = t.wins / (t.wins + t.losses);
+  if (t.losses == 0) return 1.0;
+  if (t.wins == 0) return 0.0;
+  const double payoff = (t.win_sum / t.wins) / (t.loss_sum / t.losses);
+  return w - (1.0 - w) / payoff;
+}
+
+// Vince's optimal f: the f in [0, 1] maximising the sum of log(1 + f x / |largest loss|), a
+// concave function of f, found by golden-section search.
+double optimal_f(const double* x, std::size_t n) {
+  if (n == 0) return kNaN;
+  double worst = 0.0;
+  for (std::size_t i = 0; i < n; ++i) worst = std::min(worst, x[i]);
+  if (worst >= 0.0) return 1.0;
+  auto log_twr = [&](double f) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double g = 1.0 + f * x[i] / -worst;
+      if (g <= 0.0) return -std::numeric_limits<double>::infinity();
+      sum += std::log(g);
+    }
+    return sum;
+  };
+  constexpr double kGolden = 0.6180339887498949;
+  double lo = 0.0, hi = 1.0;
+  for (int step = 0; step < 40; ++step) {
+    const double a = hi - kGolden * (hi - lo), b = lo + kGolden * (hi - lo);
+    if (log_twr(a) < log_twr(b))
+      lo = a;
+    else
+      hi = b;
+  }
+  const double f = (lo + hi) / 2.0;
+  return log_twr(f) > 0.0 ? f : 0.0;
+}
+
+// Optimal-f reads at most this many of the latest outcomes, so that a replay stays linear.
+constexpr std::size_t kOptimalFHistory = 500;
+
+double model_fraction(const CausalSizingSettings& s, const Tally& t, const double* x,
+                      std::size_t n) {
+  if (s.model == "kelly") return kelly_fraction(t);
+  if (s.model == "optimal_f") {
+    const std::size_t used = std::min(n, kOptimalFHistory);
+    return optimal_f(x + (n - used), used);
+  }
+  return s.risk_pct / 100.0;
+}
+
+double applied(const CausalSizingSettings& s, double theoretical) {
+  if (!std::isfinite(theoretical)) return kNaN;
+  const double scaled = s.model == "fixed_fractional" ? theoretical : theoretical * s.fraction_mult;
+  return std::clamp(scaled, 0.0, s.max_risk_pct / 100.0);
+}
+
+}  // namespace
+
+Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& s) {
+  const std::size_t n = f.size();
+  const PipSizes pip_sizes(f);
+  const PipValues pip_values = pip_values_per_lot(f);
+  // Per trade: its result per lot and the money it risked per lot.
+  std::vector<double> per_lot(n, kNaN), risk(n, kNaN);
+  std::vector<const char*> source(n, "unavailable");
+  std::size_t actual = 0, fallback = 0, unavailable = 0;
+  std::vector<double> bases;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (f.lots[i] > 0.0 && std::isfinite(f.profit_net[i])) per_lot[i] = f.profit_net[i] / f.lots[i];
+    const double pv = pip_values.per_lot[i];
+    const double stop = stop_pips(f, i, pip_sizes);
+    if (pv > 0.0 && std::isfinite(stop) && stop > 0.0) {
+      risk[i] = stop * pv, source[i] = "actual_stop", ++actual;
+    } else if (pv > 0.0) {
+      risk[i] = s.fallback_sl_pips * pv, source[i] = "fallback_stop", ++fallback;
+    } else {
+      ++unavailable;
+    }
+    if (std::isfinite(risk[i])) bases.push_back(risk[i]);
+  }
+  const Json coverage = {{"total_count", n},
+                         {"actual_count", actual},
+                         {"fallback_count", fallback},
+                         {"unavailable_count", unavailable},
+                         {"legacy_calculation_count", 0}};
+  Json out = {{"model", s.model}, {"mode", s.mode}, {"stop_risk_coverage", coverage}};
+  out["method_notes"] = {
+      "每笔交易只用开仓前已经平仓的交易来决定仓位（不看未来）。",
+      "仓位 = 权益 × 风险比例 ÷ 每手风险；每手风险取交易的止损距离，没有止损时取备用止损点数。",
+      "历史不足 min_history 笔时按固定风险比例 risk_pct 下单（预热）。",
+      "Optimal-f 取最近 500 笔的结果，历史每增加 1% 重新计算一次。"};
+  out["limitations"] = {"每手的点值取同一品种历史交易的中位数，点差与滑点没有另行计入。",
+                        "没有点值可用的交易保留原手数。"};
+  std::vector<double> finite;
+  for (double v : per_lot)
+    if (std::isfinite(v)) finite.push_back(v);
+  out["data_quality"] = {{"trade_count", n},
+                         {"finite_count", finite.size()},
+                         {"nonfinite_excluded", n - finite.size()}};
+  if (finite.size() < 4) {
+    out["available"] = false;
+    out["unavailable_reason"] =
+        n < 4 ? "at_least_four_trades_required" : "at_least_four_finite_trades_required";
+    return out;
+  }
+  std::nth_element(bases.begin(), bases.begin() + bases.size() / 2, bases.end());
+  Tally all;
+  for (double v : finite) {
+    all.finite += 1;
+    if (v > 0.0) all.wins += 1, all.win_sum += v;
+    if (v < 0.0) all.losses += 1, all.loss_sum -= v;
+  }
+  const double theoretical = s.model == "optimal_f"
+                                 ? optimal_f(finite.data(), finite.size())
+                                 : model_fraction(s, all, finite.data(), finite.size());
+  out["full_sample_diagnostic"] = {
+      {"method", s.model},
+      {"sample_count", finite.size()},
+      {"theoretical_fraction", std::isfinite(theoretical) ? Json(theoretical) : Json()},
+      {"applied_fraction",
+       std::isfinite(applied(s, theoretical)) ? Json(applied(s, theoretical)) : Json()},
+      {"loss_basis_per_lot", bases.empty() ? Json() : Json(bases[bases.size() / 2])}};
+
+  const std::size_t stride = (n + kMaxReplayTrace - 1) / kMaxReplayTrace;
+  double equity = s.initial_balance, peak = equity, worst_dd = 0.0;
+  double fraction_sum = 0.0, lots_sum = 0.0, lots_max = 0.0;
+  std::size_t sized = 0, warmups = 0, replayed = 0;
+  bool ruined = false;
+  std::map<std::string, std::size_t> sources;
+  Json curve = Json::array(), trace = Json::array();
+  // Running tallies over the rows in close order: the history of a trade is a range of them.
+  std::vector<Tally> prefix(n + 1);
+  std::vector<std::size_t> finite_at(n + 1, 0);  // finite outcomes before each row
+  for (std::size_t i = 0; i < n; ++i) {
+    prefix[i + 1] = prefix[i];
+    finite_at[i + 1] = finite_at[i];
+    const double v = per_lot[i];
+    if (!std::isfinite(v)) continue;
+    ++finite_at[i + 1];
+    prefix[i + 1].finite += 1;
+    if (v > 0.0) prefix[i + 1].wins += 1, prefix[i + 1].win_sum += v;
+    if (v < 0.0) prefix[i + 1].losses += 1, prefix[i + 1].loss_sum -= v;
+  }
+  std::size_t cached_from = n + 1, cached_to = n + 1;
+  double cached_fraction = kNaN;
+  for (std::size_t i = 0; i < n && !ruined; ++i) {
+    if (!std::isfinite(per_lot[i])) continue;
+    // Trades closed no later than this one opened, in close order.
+    const std::size_t closed = std::size_t(
+        std::upper_bound(f.close_time.begin(), f.close_time.begin() + i, f.open_time[i]) -
+        f.close_time.begin());
+    const std::size_t from = s.mode == "rolling" && closed > s.window ? closed - s.window : 0;
+    const Tally& a = prefix[from];
+    const Tally& b = prefix[closed];
+    const Tally t{b.wins - a.wins, b.losses - a.losses, b.win_sum - a.win_sum,
+                  b.loss_sum - a.loss_sum, b.finite - a.finite};
+    const auto history_count = std::size_t(t.finite);
+    const bool warmup = history_count < s.min_history;
+    // Kelly reads running tallies and is exact for every trade; Optimal-f searches its history
+    // and is refreshed once the history has moved by 1 % of its length (at least one trade).
+    // (Open times are not in close order, so the history can also shrink.)
+    auto apart = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+    const std::size_t moved =
+        cached_to > n ? n + 1 : apart(closed, cached_to) + apart(from, cached_from);
+    const std::size_t refresh =
+        s.model == "optimal_f" ? std::max<std::size_t>(1, history_count / 100) : 1;
+    if (!warmup && moved >= refresh) {
+      cached_from = from, cached_to = closed;
+      cached_fraction = applied(s, model_fraction(s, t, finite.data() + finite_at[from],
+                                                  finite_at[closed] - finite_at[from]));
+    }
+    double fraction = warmup ? std::min(s.risk_pct, s.max_risk_pct) / 100.0 : cached_fraction;
+    if (!std::isfinite(fraction)) fraction = 0.0;
+    double lots = f.lots[i];
+    std::string why = source[i];
+    if (std::isfinite(risk[i])) {
+      lots = std::clamp(equity * fraction / risk[i], s.min_lots, s.max_lots);
+    } else {
+      why = "recorded_lots";
+    }
+    const double profit = lots * per_lot[i];
+    equity += profit;
+    ++replayed;
+    warmups += warmup;
+    fraction_sum += fraction;
+    lots_sum += lots;
+    lots_max = std::max(lots_max, lots);
+    ++sized;
+    ++sources[why];
+    peak = std::max(peak, equity);
+    if (peak > 0.0) worst_dd = std::max(worst_dd, (peak - equity) / peak);
+    if (equity <= 0.0) ruined = true;
+    if (i % stride == 0 || i + 1 == n || ruined) {
+      curve.push_back(equity);
+      trace.push_back({{"index", i},
+                       {"history_count", history_count},
+                       {"applied_fraction", fraction},
+                       {"lots", lots},
+                       {"profit", profit},
+                       {"equity", equity},
+                       {"risk_source", why},
+                       {"warmup", warmup}});
+    }
+  }
+  out["available"] = true;
+  out["replay"] = {{"trade_count", replayed},
+                   {"warmup_count", warmups},
+                   {"applied_fraction_avg", sized ? fraction_sum / double(sized) : 0.0},
+                   {"ruined", ruined},
+                   {"final_equity", equity},
+                   {"return_pct", (equity - s.initial_balance) / s.initial_balance * 100.0},
+                   {"max_drawdown_pct", worst_dd * 100.0},
+                   {"lots_avg", sized ? lots_sum / double(sized) : 0.0},
+                   {"lots_max", lots_max},
+                   {"equity_curve", std::move(curve)},
+                   {"trace", std::move(trace)},
+                   {"trace_stride", stride},
+                   {"risk_source_counts", sources},
+                   {"stop_risk_coverage", coverage}};
+  return out;
+}
+
+}  // namespace kovra::engine::analysis

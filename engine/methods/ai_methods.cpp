@@ -1,0 +1,51 @@
+#include "analysis/analysis_data.hpp"
+#include "analysis/trade_review.hpp"
+#include "methods/analysis_parts.hpp"
+#include "methods/method_groups.hpp"
+#include "methods/over_selection.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+using analysis::AnalysisData;
+
+// The review's parts over the stored trades; the chat with the web account's assistant is not
+// made here.
+Result<Json> summary(const AnalysisData& d, const Json&) {
+  KOVRA_TRY(const Json m, basic_metrics(d));
+  return analysis::review_summary(m, d.initial_balance);
+}
+
+Result<Json> patterns(const AnalysisData& d, const Json&) {
+  return analysis::review_patterns(d.frame());
+}
+
+Result<Json> advice(const AnalysisData& d, const Json&) {
+  KOVRA_TRY(const Json m, basic_metrics(d));
+  return analysis::review_advice(d.frame(), m);
+}
+
+Result<Json> full_review(const AnalysisData& d, const Json&) {
+  KOVRA_TRY(const Json m, basic_metrics(d));
+  Json out = {{"summary", analysis::review_summary(m, d.initial_balance)},
+              {"patterns", analysis::review_patterns(d.frame())},
+              {"advice", analysis::review_advice(d.frame(), m)},
+              {"generated_by", "rules"}};
+  out["available"] = out["summary"]["available"];
+  if (out["available"] == false) out["unavailable_reason"] = "trade_data_required";
+  return out;
+}
+
+}  // namespace
+
+MethodRows ai_method_rows() {
+  return {
+      {"ai.summary", over_selection(summary)},
+      {"ai.patterns", over_selection(patterns)},
+      {"ai.advice", over_selection(advice)},
+      {"ai.full_review", over_selection(full_review)},
+  };
+}
+
+}  // namespace kovra::engine::methods
