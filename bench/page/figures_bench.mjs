@@ -4,13 +4,14 @@
 //   KOVRA_BUILD_DIR=$PWD/build node bench/page/figures_bench.mjs [runs] [large] [pages]
 //
 // One app holds two accounts imported from generated CSV histories through `kovra_import_file`:
-// a small one (400 trades) and a large one (250,000 by default), spread over the same two years up to yesterday.
-// For every page the runs alternate small/large; each run opens the page's address afresh (hash
-// set, page reloaded) and measures from the start of that navigation to the first animation frame
-// after the page's result element is in the document. Min and median of each and their ratio are
-// printed, with the longest server wait (request sent to first byte of the answer) among the
-// commands the page asked for and the bytes the page downloaded from `/ipc/`. `pages` narrows the run to a
-// comma-separated list of page ids.
+// a small one (400 trades) and a large one (250,000 by default), both spread over the two years
+// up to yesterday. For every page the runs alternate small/large, after one untimed visit of
+// each; a run opens the page's address afresh (hash set, page reloaded) and measures from the
+// start of that navigation to the first animation frame after the page's result element is in
+// the document. Printed per page: min and median of each and their ratio; at 250k the median
+// time by which the page's last `/ipc/` answer had arrived (what follows it is page work), the
+// bytes the page downloaded from `/ipc/` and its longest server wait (request sent to first
+// byte of the answer). `pages` narrows the run to a comma-separated list of page ids.
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -181,6 +182,7 @@ async function measure(page, origin, accountId, route, selector) {
   await page.goto(new URL(`/#${route}`, origin).href);
   await page.reload({ waitUntil: "commit" });
   let ms = null;
+  let answered = null;
   try {
     const shown = await page.waitForFunction(
       () => window.__figuresShown,
@@ -190,6 +192,14 @@ async function measure(page, origin, accountId, route, selector) {
       },
     );
     ms = await shown.jsonValue();
+    // When the page's last answer from `/ipc/` had arrived: what is left after it is page work.
+    answered = await page.evaluate((shownAt) => {
+      const ends = performance
+        .getEntriesByType("resource")
+        .filter((r) => r.name.includes("/ipc/") && r.responseEnd <= shownAt)
+        .map((r) => r.responseEnd);
+      return ends.length ? Math.max(...ends) : null;
+    }, ms);
   } catch (e) {
     console.log(`${route}: no ${selector} (${e.message.split("\n")[0]})`);
     await page.screenshot({
@@ -198,7 +208,7 @@ async function measure(page, origin, accountId, route, selector) {
   }
   page.off("response", onResponse);
   await Promise.all(bodies);
-  return { ms, engine, ipcBytes };
+  return { ms, answered, engine, ipcBytes };
 }
 
 const stats = (xs) => {
@@ -245,7 +255,7 @@ try {
     `runs: ${runs}; ${smallTrades} against ${largeTrades} trades (ms from navigation)`,
   );
   console.log(
-    `${"page".padEnd(22)} ${"400 min".padStart(7)} ${"med".padStart(7)} ${"big min".padStart(7)} ${"med".padStart(7)}  ratio min/med   big ipc KiB  longest server wait at big`,
+    `${"page".padEnd(22)} ${"400 min".padStart(7)} ${"med".padStart(7)} ${"big min".padStart(7)} ${"med".padStart(7)}  ratio min/med   big answered  big ipc KiB  longest server wait at big`,
   );
   const ratios = [];
   for (const [id, route, selector] of pages) {
@@ -261,6 +271,7 @@ try {
     }
     const s = stats(small.map((r) => r.ms));
     const l = stats(large.map((r) => r.ms));
+    const la = stats(large.map((r) => r.answered));
     const last = large[large.length - 1];
     const slowest = last.engine
       .filter((e) => e.ms !== null)
@@ -269,7 +280,7 @@ try {
     const rMed = l.median / s.median;
     ratios.push(rMed);
     console.log(
-      `${id.padEnd(22)} ${f1(s.min)} ${f1(s.median)} ${f1(l.min)} ${f1(l.median)}  ${rMin.toFixed(2)}x ${rMed.toFixed(2)}x ${(last.ipcBytes / 1024).toFixed(0).padStart(10)}   ${slowest ? `${slowest.name} ${slowest.ms.toFixed(0)} ms` : "-"}`,
+      `${id.padEnd(22)} ${f1(s.min)} ${f1(s.median)} ${f1(l.min)} ${f1(l.median)}  ${rMin.toFixed(2)}x ${rMed.toFixed(2)}x ${f1(la.median)} ${(last.ipcBytes / 1024).toFixed(0).padStart(10)}   ${slowest ? `${slowest.name} ${slowest.ms.toFixed(0)} ms` : "-"}`,
     );
   }
   const over = pages.filter((_, i) => ratios[i] > 1.3).map(([id]) => id);
