@@ -90,7 +90,8 @@ const pages = [
   ],
 ].filter(([id]) => !only || only.includes(id));
 
-// A CSV history as a hand-made export prints it, `trades` rows spread evenly over the two years up to yesterday.
+// A CSV history as a hand-made export prints it: `trades` rows spread evenly over the two years
+// up to yesterday.
 function generatedCsv(trades) {
   const lines = [
     "Ticket,Symbol,Type,Lots,Open Time,Open Price,S/L,T/P,Close Time,Close Price,Commission," +
