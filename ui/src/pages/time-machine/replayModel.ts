@@ -137,13 +137,33 @@ export interface HistoryPage {
   total?: unknown;
 }
 
+// Pages asked for side by side once a page's `total` says they exist: a long history is one
+// round trip after another otherwise, and the engine answers each while the page reads the last.
+export const HISTORY_READ_AHEAD = 6;
+
 export async function readWholeHistory(
   fetchPage: (page: number) => Promise<HistoryPage>,
   abandoned: () => boolean,
 ): Promise<ReplayTrade[]> {
   const out: ReplayTrade[] = [];
+  const asked = new Map<number, Promise<HistoryPage>>();
+  const ask = (page: number): Promise<HistoryPage> => {
+    let answer = asked.get(page);
+    if (!answer) {
+      answer = fetchPage(page);
+      // A page read ahead and then not needed must not surface as an unhandled failure.
+      answer.catch(() => undefined);
+      asked.set(page, answer);
+    }
+    return answer;
+  };
+  // The last page the latest `total` promises; the walk itself still stops as each page says.
+  let lastPage = 1;
   for (let page = 1; out.length < HISTORY_ROW_CAP && !abandoned(); page++) {
-    const answer = await fetchPage(page);
+    const next = ask(page);
+    for (let p = page + 1; p <= Math.min(lastPage, page + HISTORY_READ_AHEAD - 1); p++) ask(p);
+    const answer = await next;
+    asked.delete(page);
     const rows = Array.isArray(answer?.rows) ? (answer.rows as ReplayTrade[]) : [];
     if (rows.length === 0) break;
     out.push(...rows.slice(0, HISTORY_ROW_CAP - out.length));
@@ -151,6 +171,9 @@ export async function readWholeHistory(
     if (out.length >= HISTORY_ROW_CAP) break;
     if (Number.isFinite(total) && out.length >= total) break;
     if (rows.length < HISTORY_PAGE_SIZE) break;
+    lastPage = Number.isFinite(total)
+      ? Math.ceil(Math.min(total, HISTORY_ROW_CAP) / HISTORY_PAGE_SIZE)
+      : page + 1;
   }
   return out;
 }

@@ -8,6 +8,7 @@ import {
   HISTORY_ROW_CAP,
   parseBalance,
   readWholeHistory,
+  HISTORY_READ_AHEAD,
   runningSeries,
   money,
   signedMoney,
@@ -147,6 +148,32 @@ describe("whole history", () => {
     expect(r.pages).toHaveLength(50);
     expect(r.count).toBe(HISTORY_ROW_CAP);
     expect(r.last).toBe(HISTORY_ROW_CAP - 1);
+  });
+
+  it("asks the pages a total promises a few side by side, in order, and drops one not needed", async () => {
+    const open: number[] = [];
+    let most = 0;
+    const pages: number[] = [];
+    const list = await readWholeHistory(
+      async (page): Promise<HistoryPage> => {
+        pages.push(page);
+        open.push(page);
+        most = Math.max(most, open.length);
+        await Promise.resolve();
+        open.splice(open.indexOf(page), 1);
+        // The history shrank after page 1 was read: page 3 holds only 10 rows, page 4 fails.
+        if (page === 4) throw new Error("gone");
+        const n = page <= 2 ? 1000 : page === 3 ? 10 : 0;
+        return {
+          rows: Array.from({ length: n }, (_, i) => ({ id: page * 1000 + i })),
+          total: 8000,
+        };
+      },
+      () => false,
+    );
+    expect(pages.slice(0, 6)).toEqual([1, 2, 3, 4, 5, 6]);
+    expect(most).toBeLessThanOrEqual(HISTORY_READ_AHEAD);
+    expect(list).toHaveLength(2010);
   });
 
   it("stops walking once abandoned", async () => {

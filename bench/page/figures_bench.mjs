@@ -1,0 +1,295 @@
+// Each analysis page's figures at 250,000 trades beside the same page at 400 trades, in one run of
+// the real app in headless chromium.
+//
+//   KOVRA_BUILD_DIR=$PWD/build node bench/page/figures_bench.mjs [runs] [large] [pages]
+//
+// One app holds two accounts imported from generated CSV histories through `kovra_import_file`:
+// a small one (400 trades) and a large one (250,000 by default), both spread over the two years
+// up to yesterday. For every page the runs alternate small/large, after one untimed visit of
+// each; a run opens the page's address afresh (hash set, page reloaded) and measures from the
+// start of that navigation to the first animation frame after the page's result element is in
+// the document. Printed per page: min and median of each and their ratio; at 250k the median
+// time by which the page's last `/ipc/` answer had arrived (what follows it is page work), the
+// bytes the page downloaded from `/ipc/` and its longest server wait (request sent to first
+// byte of the answer). `pages` narrows the run to a comma-separated list of page ids.
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import {
+  ipcOk,
+  launchBrowser,
+  startKovra,
+  untilReady,
+} from "../../tests/e2e/support/kovra.mjs";
+
+const runs = Number(process.argv[2] ?? 3);
+const largeTrades = Number(process.argv[3] ?? 250_000);
+const only = process.argv[4]?.split(",");
+const smallTrades = 400;
+
+// Each page, its address and the element that holds its result once the engine has answered.
+const pages = [
+  ["dashboard", "/", '[data-testid="dd-strip"]'],
+  ["performance", "/analysis/overview/performance", '[data-testid="hero-net"]'],
+  [
+    "drawdown",
+    "/analysis/overview/drawdown",
+    '[data-testid="underwater-chart"] canvas',
+  ],
+  [
+    "distribution",
+    "/analysis/overview/distribution",
+    '[data-testid="distribution-stats"]',
+  ],
+  [
+    "calendar",
+    "/analysis/overview/calendar",
+    '[data-testid="calendar-summary"]',
+  ],
+  [
+    "mfe-mae",
+    "/analysis/risk/mfe-mae",
+    // The generated history has no excursions: the page's answer is its "not supported" state.
+    '[data-testid="mfe-mae-page"] :is([data-testid="sl-diagnosis"], .kv-state--empty)',
+  ],
+  [
+    "advanced-risk",
+    "/analysis/risk/advanced-risk",
+    '[data-testid="risk-cards"]',
+  ],
+  [
+    "anomalies",
+    "/analysis/behavior/anomaly-cost#anomaly",
+    '[data-testid="anomaly-total"]',
+  ],
+  [
+    "periodic-snapshot",
+    "/analysis/reports/export#periodic",
+    '[data-testid="snapshot-cards"]',
+  ],
+  [
+    "custom-report",
+    "/analysis/reports/export#report",
+    '[data-testid="report-preview"]',
+  ],
+  [
+    "time-machine",
+    "/analysis/review/time-machine",
+    '[data-testid="tm-balance"]',
+  ],
+  ["trades", "/trades", '[data-testid="trade-table"] tbody tr[data-trade-id]'],
+  [
+    "portfolio",
+    "/analysis/portfolio/optimization-suite#portfolio",
+    '[data-testid="portfolio-totals"]',
+  ],
+  [
+    "statistical-evidence",
+    "/analysis/professional/statistical-evidence",
+    '[data-testid="evidence-kpis"]',
+  ],
+].filter(([id]) => !only || only.includes(id));
+
+// A CSV history as a hand-made export prints it: `trades` rows spread evenly over the two years
+// up to yesterday.
+function generatedCsv(trades) {
+  const lines = [
+    "Ticket,Symbol,Type,Lots,Open Time,Open Price,S/L,T/P,Close Time,Close Price,Commission," +
+      "Swap,Profit,Magic,Comment",
+  ];
+  const symbols = ["EURUSD", "GBPUSD", "USDJPY", "XAUUSD"];
+  // Ending yesterday, so the periodic snapshot's current week holds trades.
+  const today = new Date();
+  const start =
+    Date.UTC(today.getUTCFullYear(), today.getUTCMonth(), today.getUTCDate()) -
+    731 * 86_400_000;
+  const p2 = (n) => String(n).padStart(2, "0");
+  const stamp = (t) => {
+    const d = new Date(t);
+    return `${d.getUTCFullYear()}.${p2(d.getUTCMonth() + 1)}.${p2(d.getUTCDate())} ${p2(d.getUTCHours())}:${p2(d.getUTCMinutes())}:${p2(d.getUTCSeconds())}`;
+  };
+  for (let i = 0; i < trades; i++) {
+    const open = start + Math.floor((i * 730 * 1440) / trades) * 60_000;
+    const close = open + 30_000 + (i % 97) * 20_000;
+    const sign = i % 2 ? 1 : -1;
+    lines.push(
+      [
+        100000 + i,
+        symbols[i % 4],
+        i % 3 ? "buy" : "sell",
+        (0.01 * (1 + (i % 50))).toFixed(2),
+        stamp(open),
+        `1.${String(10000 + (i % 9000)).padStart(5, "0")}`,
+        `1.${String(9000 + (i % 9000)).padStart(5, "0")}`,
+        "0",
+        stamp(close),
+        `1.${String(10050 + (i % 9000)).padStart(5, "0")}`,
+        `-0.${p2(i % 100)}`,
+        `0.${p2(i % 37)}`,
+        `${((i % 7) * sign).toString()}.${p2(i % 100)}`,
+        1000 + (i % 5),
+        `grid ${i % 11}`,
+      ].join(","),
+    );
+  }
+  return lines.join("\n") + "\n";
+}
+
+// Resolves `window.__figuresShown` with the time (ms from navigation start) of the first frame
+// painted after the selector kept in sessionStorage appears; installed before the page's scripts.
+function figuresProbe() {
+  const selector = sessionStorage.getItem("bench.selector");
+  if (!selector) return;
+  window.__figuresShown = new Promise((resolve) => {
+    const look = () => {
+      if (!document.querySelector(selector)) return;
+      observer.disconnect();
+      requestAnimationFrame(() => resolve(performance.now()));
+    };
+    const observer = new MutationObserver(look);
+    observer.observe(document, { childList: true, subtree: true });
+    document.addEventListener("readystatechange", look);
+  });
+}
+
+async function measure(page, origin, accountId, route, selector) {
+  await page.evaluate(
+    ([id, sel]) => {
+      localStorage.setItem("kovra-active-account-id", id);
+      sessionStorage.setItem("bench.selector", sel);
+    },
+    [accountId, selector],
+  );
+  const engine = [];
+  let ipcBytes = 0;
+  const bodies = [];
+  const onResponse = (r) => {
+    if (r.url().includes("/ipc/")) bodies.push(record(r));
+  };
+  const record = async (r) => {
+    const name = decodeURIComponent(r.url().split("/ipc/")[1]);
+    const args = r.request().postData() ?? "";
+    const pack = /"packs?"\s*:\s*(\[[^\]]*\]|"[^"]*")/.exec(args);
+    try {
+      ipcBytes += (await r.body()).length;
+    } catch {}
+    const t = r.request().timing();
+    engine.push({
+      name: pack ? `${name} ${pack[1]}` : name,
+      ms: t.responseStart >= 0 ? t.responseStart - t.requestStart : null,
+    });
+  };
+  page.on("response", onResponse);
+  await page.goto(new URL(`/#${route}`, origin).href);
+  await page.reload({ waitUntil: "commit" });
+  let ms = null;
+  let answered = null;
+  try {
+    const shown = await page.waitForFunction(
+      () => window.__figuresShown,
+      null,
+      {
+        timeout: 40_000,
+      },
+    );
+    ms = await shown.jsonValue();
+    // When the page's last answer from `/ipc/` had arrived: what is left after it is page work.
+    answered = await page.evaluate((shownAt) => {
+      const ends = performance
+        .getEntriesByType("resource")
+        .filter((r) => r.name.includes("/ipc/") && r.responseEnd <= shownAt)
+        .map((r) => r.responseEnd);
+      return ends.length ? Math.max(...ends) : null;
+    }, ms);
+  } catch (e) {
+    console.log(`${route}: no ${selector} (${e.message.split("\n")[0]})`);
+    await page.screenshot({
+      path: join(tmpdir(), `figures-bench-${route.replace(/\W+/g, "_")}.png`),
+    });
+  }
+  page.off("response", onResponse);
+  await Promise.all(bodies);
+  return { ms, answered, engine, ipcBytes };
+}
+
+const stats = (xs) => {
+  const s = xs.filter((x) => x !== null).sort((a, b) => a - b);
+  return s.length
+    ? { min: s[0], median: s[Math.floor(s.length / 2)] }
+    : { min: NaN, median: NaN };
+};
+const f1 = (x) => x.toFixed(0).padStart(7);
+
+const dir = mkdtempSync(join(tmpdir(), "kovra-figures-bench-"));
+const kovra = await startKovra();
+const browser = await launchBrowser();
+try {
+  const context = await browser.newContext({
+    viewport: { width: 1400, height: 1000 },
+  });
+  await context.addInitScript(figuresProbe);
+  const page = await context.newPage();
+  await page.goto(kovra.url);
+  await untilReady(page);
+  const accounts = {};
+  for (const [size, trades] of [
+    ["small", smallTrades],
+    ["large", largeTrades],
+  ]) {
+    const file = join(dir, `generated-${trades}-trades.csv`);
+    writeFileSync(file, generatedCsv(trades));
+    const t0 = performance.now();
+    const imported = await ipcOk(page, kovra.url, "kovra_import_file", {
+      filePath: file,
+    });
+    accounts[size] = imported.account_id;
+    console.log(
+      `imported ${trades} trades in ${((performance.now() - t0) / 1000).toFixed(1)} s`,
+    );
+  }
+  // One untimed visit per account and page warms the engine and the browser's cache of chunks.
+  for (const [, route, selector] of pages)
+    for (const id of Object.values(accounts))
+      await measure(page, kovra.url, id, route, selector);
+
+  console.log(
+    `runs: ${runs}; ${smallTrades} against ${largeTrades} trades (ms from navigation)`,
+  );
+  console.log(
+    `${"page".padEnd(22)} ${"400 min".padStart(7)} ${"med".padStart(7)} ${"big min".padStart(7)} ${"med".padStart(7)}  ratio min/med   big answered  big ipc KiB  longest server wait at big`,
+  );
+  const ratios = [];
+  for (const [id, route, selector] of pages) {
+    const small = [];
+    const large = [];
+    for (let i = 0; i < runs; i++) {
+      small.push(
+        await measure(page, kovra.url, accounts.small, route, selector),
+      );
+      large.push(
+        await measure(page, kovra.url, accounts.large, route, selector),
+      );
+    }
+    const s = stats(small.map((r) => r.ms));
+    const l = stats(large.map((r) => r.ms));
+    const la = stats(large.map((r) => r.answered));
+    const last = large[large.length - 1];
+    const slowest = last.engine
+      .filter((e) => e.ms !== null)
+      .sort((a, b) => b.ms - a.ms)[0];
+    const rMin = l.min / s.min;
+    const rMed = l.median / s.median;
+    ratios.push(rMed);
+    console.log(
+      `${id.padEnd(22)} ${f1(s.min)} ${f1(s.median)} ${f1(l.min)} ${f1(l.median)}  ${rMin.toFixed(2)}x ${rMed.toFixed(2)}x ${f1(la.median)} ${(last.ipcBytes / 1024).toFixed(0).padStart(10)}   ${slowest ? `${slowest.name} ${slowest.ms.toFixed(0)} ms` : "-"}`,
+    );
+  }
+  const over = pages.filter((_, i) => ratios[i] > 1.3).map(([id]) => id);
+  console.log(
+    `pages over 1.3x (median): ${over.length ? over.join(", ") : "none"}`,
+  );
+} finally {
+  await browser.close();
+  await kovra.stop();
+  rmSync(dir, { recursive: true, force: true });
+}
