@@ -128,6 +128,18 @@ describe("AnalysisPageFrame", () => {
     await empty.unmount();
   });
 
+  it("falls back to the standard error title and can show nothing while loading", async () => {
+    const failed = await mount(frame({ data: null, error: "down" }, { errorTitle: undefined }));
+    expect(failed.container.querySelector(".kv-state--error")?.textContent).toContain(
+      "components.state_display.error_title",
+    );
+    await failed.unmount();
+    const busy = await mount(frame({ data: null }, { loadingView: null }));
+    expect(busy.container.querySelector(".kv-state")).toBeNull();
+    expect(busy.container.querySelector(".result")).toBeNull();
+    await busy.unmount();
+  });
+
   it("shows a failed background refresh over the result", async () => {
     const { container, unmount } = await mount(
       frame({ data: [1], remoteError: "refresh failed" }, { refresh: true }),

@@ -53,7 +53,8 @@ export interface AnalysisLadderProps<T> {
   loadingText?: ReactNode;
   /** In place of the loading state (skeletons shaped like the result). */
   loadingView?: ReactNode;
-  errorTitle: ReactNode;
+  /** The standard error title unless given (a ladder whose load cannot fail leaves it). */
+  errorTitle?: ReactNode;
   /** A control under the error (a button that runs the work again). */
   errorAction?: ReactNode;
   isEmpty?: (data: T) => boolean;

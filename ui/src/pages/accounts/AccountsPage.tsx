@@ -2,9 +2,7 @@
 // the archive switch, paging and the new-account form.
 import { useEffect, useMemo, useState } from "react";
 import { useAppStore } from "../../stores/appStore";
-import { EmptyState, ErrorState } from "../../components/analysis";
-import { Button } from "../../components/analysis";
-import { PageHeader } from "../../components/analysis";
+import { AnalysisLadder, Button, PageHeader } from "../../components/analysis";
 import { classify, PAGE_SIZE, pageCount } from "./accountModel";
 import { t } from "../../i18n";
 import { useAccountLists, type Rec, type Tab } from "./useAccountData";
@@ -98,55 +96,54 @@ export function AccountsPage() {
   };
   const tabLabel = TABS.find((x) => x.id === tab)!.label;
 
-  let body;
-  if (listError && !lists)
-    body = (
-      <ErrorState
-        title={t("accounts.list_failed")}
-        description={listError}
-        action={
-          <Button size="sm" onClick={reload}>
-            {t("accounts.reload")}
-          </Button>
-        }
-      />
-    );
-  else if (!lists)
-    body = (
-      <div className="space-y-3">
-        {Array.from({ length: 4 }, (_, i) => (
-          <div key={i} className="skeleton h-[118px]" />
-        ))}
-      </div>
-    );
-  else if (tabErrors[tab])
-    body = (
-      <ErrorState
-        title={t("accounts.tab_load_failed", { tab: t(tabLabel) })}
-        description={tabErrors[tab]}
-        action={
-          <Button size="sm" onClick={reload}>
-            {t("accounts.reload")}
-          </Button>
-        }
-      />
-    );
-  else if (items.length === 0)
-    body = <EmptyState title={t(emptyKeys[tab][0])} description={t(emptyKeys[tab][1])} />;
-  else
-    body = (
-      <div className="grid gap-3 lg:grid-cols-2">
-        {tab === "ea"
-          ? (visible as Rec[]).map((run) => (
-              <RunCard key={String(run.run_id)} run={run} view={view} />
-            ))
-          : tab === "imports"
-            ? (visible as Rec[]).map((r) => (
-                <ImportRecordCard key={String(r.id)} r={r} view={view} />
-              ))
-            : (visible as AccountRow[]).map((a) => <AccountCard key={a.id} a={a} view={view} />)}
-      </div>
-    );
+  const reloadButton = (
+    <Button size="sm" onClick={reload}>
+      {t("accounts.reload")}
+    </Button>
+  );
+  // The lists first (a failed refresh keeps those shown), then the open tab's own load.
+  const body = (
+    <AnalysisLadder
+      resource={{ data: lists, error: listError }}
+      loadingView={
+        <div className="space-y-3">
+          {Array.from({ length: 4 }, (_, i) => (
+            <div key={i} className="skeleton h-[118px]" />
+          ))}
+        </div>
+      }
+      errorTitle={t("accounts.list_failed")}
+      errorAction={reloadButton}
+    >
+      {() => (
+        <AnalysisLadder
+          resource={{ data: items, error: tabErrors[tab] }}
+          pending={false}
+          errorTitle={t("accounts.tab_load_failed", { tab: t(tabLabel) })}
+          errorAction={reloadButton}
+          isEmpty={(rows) => rows.length === 0}
+          emptyTitle={t(emptyKeys[tab][0])}
+          emptyDescription={t(emptyKeys[tab][1])}
+        >
+          {() => (
+            <div className="grid gap-3 lg:grid-cols-2">
+              {tab === "ea"
+                ? (visible as Rec[]).map((run) => (
+                    <RunCard key={String(run.run_id)} run={run} view={view} />
+                  ))
+                : tab === "imports"
+                  ? (visible as Rec[]).map((r) => (
+                      <ImportRecordCard key={String(r.id)} r={r} view={view} />
+                    ))
+                  : (visible as AccountRow[]).map((a) => (
+                      <AccountCard key={a.id} a={a} view={view} />
+                    ))}
+            </div>
+          )}
+        </AnalysisLadder>
+      )}
+    </AnalysisLadder>
+  );
 
   return (
     <div className="space-y-4" data-testid="accounts-page">

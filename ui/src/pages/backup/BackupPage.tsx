@@ -3,7 +3,7 @@ import { useState } from "react";
 import { Trash2 } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import { decodeBackupList, type BackupEntry } from "../../api/decode/workspace";
-import { Button, DataTableHead, ErrorState } from "../../components/analysis";
+import { AnalysisLadder, Button, DataTableHead } from "../../components/analysis";
 import { t } from "../../i18n";
 import { useMemoList, type ListMemo } from "../useMemoList";
 import { sizeText, stampText } from "./backupModel";
@@ -20,82 +20,82 @@ export function BackupPage() {
   const { list, loading, error } = useMemoList(memo, loadBackups, reloads);
   const a = useBackupActions(reload);
 
-  const body = () => {
-    if (loading && list.length === 0 && !error)
-      return (
+  // The list shown stays while it reloads; a failure or the empty note only stand without one.
+  const none = list.length === 0;
+  const body = () => (
+    <AnalysisLadder
+      resource={{ data: list, error: none ? error : null }}
+      pending={none && loading && !error}
+      loadingView={
         <div className="space-y-2" data-testid="backup-placeholder">
           {[0, 1, 2].map((i) => (
             <div key={i} className="h-10 animate-pulse rounded bg-bg-elevated" />
           ))}
         </div>
-      );
-    if (error && list.length === 0)
-      return (
-        <ErrorState
-          title={t("backup.list_fail_title")}
-          description={error}
-          action={
-            <Button size="sm" variant="outline" onClick={reload}>
-              {t("backup.reload")}
-            </Button>
-          }
-        />
-      );
-    if (list.length === 0)
-      return (
+      }
+      errorTitle={t("backup.list_fail_title")}
+      errorAction={
+        <Button size="sm" variant="outline" onClick={reload}>
+          {t("backup.reload")}
+        </Button>
+      }
+      isEmpty={(rows) => rows.length === 0}
+      emptyView={
         <div className="flex h-[200px] items-center justify-center text-sm text-text-muted">
           {t("backup.no_backups")}
         </div>
-      );
-    return (
-      <table className="w-full text-sm" data-testid="backup-table">
-        <DataTableHead
-          className="text-xs text-text-muted"
-          columns={[
-            { label: t("backup.col_name") },
-            { label: t("backup.size") },
-            { label: t("backup.created") },
-            { label: t("backup.col_action"), align: "right" },
-          ]}
-        />
-        <tbody>
-          {list.map((b) => (
-            <tr key={b.path} className="border-t border-border-subtle" data-backup={b.name}>
-              <td className="py-2 font-mono text-xs">{b.name}</td>
-              <td className="py-2 font-mono text-xs">{sizeText(b.size)}</td>
-              <td className="py-2 font-mono text-xs">{stampText(b.createdAt)}</td>
-              <td className="py-2">
-                <div className="flex items-center justify-end gap-1">
-                  <Button
-                    size="sm"
-                    variant="outline"
-                    disabled={a.restoring === b.path}
-                    onClick={() => void a.restore(b)}
-                    data-testid="backup-restore"
-                  >
-                    {a.restoring === b.path ? "…" : t("backup.restore")}
-                  </Button>
-                  <Button size="sm" variant="ghost" onClick={() => void a.open(b)}>
-                    {t("common.open")}
-                  </Button>
-                  <Button
-                    size="icon"
-                    variant="ghost"
-                    aria-label={t("common.delete")}
-                    title={t("common.delete")}
-                    onClick={() => void a.remove(b)}
-                    data-testid="backup-delete"
-                  >
-                    <Trash2 className="h-4 w-4 text-danger" />
-                  </Button>
-                </div>
-              </td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-    );
-  };
+      }
+    >
+      {() => (
+        <table className="w-full text-sm" data-testid="backup-table">
+          <DataTableHead
+            className="text-xs text-text-muted"
+            columns={[
+              { label: t("backup.col_name") },
+              { label: t("backup.size") },
+              { label: t("backup.created") },
+              { label: t("backup.col_action"), align: "right" },
+            ]}
+          />
+          <tbody>
+            {list.map((b) => (
+              <tr key={b.path} className="border-t border-border-subtle" data-backup={b.name}>
+                <td className="py-2 font-mono text-xs">{b.name}</td>
+                <td className="py-2 font-mono text-xs">{sizeText(b.size)}</td>
+                <td className="py-2 font-mono text-xs">{stampText(b.createdAt)}</td>
+                <td className="py-2">
+                  <div className="flex items-center justify-end gap-1">
+                    <Button
+                      size="sm"
+                      variant="outline"
+                      disabled={a.restoring === b.path}
+                      onClick={() => void a.restore(b)}
+                      data-testid="backup-restore"
+                    >
+                      {a.restoring === b.path ? "…" : t("backup.restore")}
+                    </Button>
+                    <Button size="sm" variant="ghost" onClick={() => void a.open(b)}>
+                      {t("common.open")}
+                    </Button>
+                    <Button
+                      size="icon"
+                      variant="ghost"
+                      aria-label={t("common.delete")}
+                      title={t("common.delete")}
+                      onClick={() => void a.remove(b)}
+                      data-testid="backup-delete"
+                    >
+                      <Trash2 className="h-4 w-4 text-danger" />
+                    </Button>
+                  </div>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      )}
+    </AnalysisLadder>
+  );
 
   return (
     <div className="space-y-4" data-testid="backup-page">

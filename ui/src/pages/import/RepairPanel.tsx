@@ -1,5 +1,5 @@
 // Matching a CSV's columns to trade fields by hand, with a sample of its rows.
-import { AnalysisNotice, Button } from "../../components/analysis";
+import { AnalysisNotice, Button, DataTableHead } from "../../components/analysis";
 import { t } from "../../i18n";
 import { fieldLabel, mappingProblems } from "./importLabels";
 import { confidencePercent, repairFields, repairVerdictKey, sampleCell } from "./importModel";
@@ -69,15 +69,11 @@ export function RepairPanel({ flow, preview }: { flow: ImportFlow; preview: Rec 
       <div className="font-semibold">{t("import.repair_sample")}</div>
       <div className="overflow-x-auto">
         <table className="min-w-full text-[11px]">
-          <thead>
-            <tr>
-              {headers.map((h) => (
-                <th key={h} className="border-b border-border-subtle px-2 py-1 text-left">
-                  {h}
-                </th>
-              ))}
-            </tr>
-          </thead>
+          <DataTableHead
+            columns={headers.map((h) => ({ key: h, label: h }))}
+            className=""
+            cellClassName="border-b border-border-subtle px-2 py-1"
+          />
           <tbody>
             {((preview.sample_rows as unknown[]) ?? []).map((row, i) => (
               <tr key={i}>

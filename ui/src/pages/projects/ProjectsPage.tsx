@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState } from "react";
 import { Loader2, Pencil, Trash2 } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import { decodeProjects, type ProjectRecord } from "../../api/decode/workspace";
-import { Button, EmptyState, ErrorState } from "../../components/analysis";
+import { AnalysisLadder, Button } from "../../components/analysis";
 import { t } from "../../i18n";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { useAppStore } from "../../stores/appStore";
@@ -116,70 +116,66 @@ export function ProjectsPage() {
   useEffect(() => setPage((p) => Math.min(p, pages)), [pages]);
   const shown = useMemo(() => list.slice((page - 1) * PAGE_SIZE, page * PAGE_SIZE), [list, page]);
 
-  const body = () => {
-    if (loading && list.length === 0 && !error)
-      return (
+  // The list shown stays while it reloads; a failure or the empty state only stand without one.
+  const none = list.length === 0;
+  const body = () => (
+    <AnalysisLadder
+      resource={{ data: list, error: none ? error : null }}
+      pending={none && loading && !error}
+      loadingView={
         <div className="grid gap-3 md:grid-cols-2" data-testid="project-placeholder">
           {[0, 1, 2, 3].map((i) => (
             <div key={i} className="h-[170px] animate-pulse rounded-xl bg-bg-elevated" />
           ))}
         </div>
-      );
-    if (error && list.length === 0)
-      return (
-        <ErrorState
-          title={t("projects.list_failed")}
-          description={error}
-          action={
-            <Button size="sm" variant="outline" onClick={reload}>
-              {t("projects.reload")}
-            </Button>
-          }
-        />
-      );
-    if (list.length === 0)
-      return (
-        <EmptyState
-          title={t("projects.empty_title")}
-          description={t("projects.empty_desc")}
-          action={
-            <Button size="sm" onClick={a.startNew}>
-              {t("projects.new")}
-            </Button>
-          }
-        />
-      );
-    return (
-      <>
-        <div className="grid gap-3 md:grid-cols-2" data-testid="project-list">
-          {shown.map((p) => (
-            <ProjectCard key={p.id} p={p} a={a} active={activeProject?.id === p.id} />
-          ))}
-        </div>
-        {pages > 1 && (
-          <div className="flex items-center justify-end gap-2 text-xs">
-            <span>{t("projects.page_info", { page, total: pages, count: list.length })}</span>
-            <Button
-              size="sm"
-              variant="outline"
-              disabled={page <= 1}
-              onClick={() => setPage(page - 1)}
-            >
-              {t("projects.prev_page")}
-            </Button>
-            <Button
-              size="sm"
-              variant="outline"
-              disabled={page >= pages}
-              onClick={() => setPage(page + 1)}
-            >
-              {t("projects.next_page")}
-            </Button>
+      }
+      errorTitle={t("projects.list_failed")}
+      errorAction={
+        <Button size="sm" variant="outline" onClick={reload}>
+          {t("projects.reload")}
+        </Button>
+      }
+      isEmpty={(rows) => rows.length === 0}
+      emptyTitle={t("projects.empty_title")}
+      emptyDescription={t("projects.empty_desc")}
+      emptyAction={
+        <Button size="sm" onClick={a.startNew}>
+          {t("projects.new")}
+        </Button>
+      }
+    >
+      {() => (
+        <>
+          <div className="grid gap-3 md:grid-cols-2" data-testid="project-list">
+            {shown.map((p) => (
+              <ProjectCard key={p.id} p={p} a={a} active={activeProject?.id === p.id} />
+            ))}
           </div>
-        )}
-      </>
-    );
-  };
+          {pages > 1 && (
+            <div className="flex items-center justify-end gap-2 text-xs">
+              <span>{t("projects.page_info", { page, total: pages, count: list.length })}</span>
+              <Button
+                size="sm"
+                variant="outline"
+                disabled={page <= 1}
+                onClick={() => setPage(page - 1)}
+              >
+                {t("projects.prev_page")}
+              </Button>
+              <Button
+                size="sm"
+                variant="outline"
+                disabled={page >= pages}
+                onClick={() => setPage(page + 1)}
+              >
+                {t("projects.next_page")}
+              </Button>
+            </div>
+          )}
+        </>
+      )}
+    </AnalysisLadder>
+  );
 
   return (
     <div className="space-y-4" data-testid="projects-page">

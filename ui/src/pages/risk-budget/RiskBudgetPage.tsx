@@ -1,7 +1,7 @@
 import { useState } from "react";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
   DataTable,
   EmptyState,
@@ -238,97 +238,108 @@ export function RiskBudgetPage() {
     cancelRequestedMessage: t("professional_analysis.risk_budget.cancel_requested"),
   });
 
-  if (!scope.hasScope) {
-    return (
-      <div data-testid="risk-budget-page">
-        <NoAccountState description={t("professional_analysis.shared.no_scope")} />
-      </div>
-    );
-  }
   const problem = riskBudgetInputProblem(inputs, t);
   const run = () => {
     if (!scope.hasScope || problem) return;
     void task.start(riskBudgetParams(inputs, scope, basis.initialBalance));
   };
   const minOf = (id: string, min?: number) => (id === "maxRiskPct" ? inputs.minRiskPct : min);
+  const failed = task.error ? (
+    <ErrorState title={t("professional_analysis.risk_budget.failed")} description={task.error} />
+  ) : null;
+  // A result already shown stays while the next run works, and a failed run leaves it on screen
+  // below its error.
+  const none = !task.result;
   return (
-    <div className="space-y-4" data-testid="risk-budget-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame
+      scope={scope}
+      resource={{ data: task.result, error: none ? task.error : null }}
+      pending={none && task.running && !task.error}
+      chrome="always"
+      testId="risk-budget-page"
+      noScope={{
+        view: (
+          <div data-testid="risk-budget-page">
+            <NoAccountState description={t("professional_analysis.shared.no_scope")} />
+          </div>
+        ),
+      }}
+      quality={{
+        basis: qualityBasis(basis),
+        items: [
           {
             label: t("professional_analysis.risk_budget.quality_label"),
             level: "estimated",
             detail: t("professional_analysis.risk_budget.quality_detail"),
           },
-        ]}
-      />
-      <ProfessionalSection
-        title={t("professional_analysis.risk_budget.control_title")}
-        subtitle={t("professional_analysis.risk_budget.control_desc")}
-        aside={
-          <div className="flex gap-2">
-            <Button onClick={run} disabled={task.running || !!problem} data-testid="rb-run">
-              {task.running
-                ? t("professional_analysis.risk_budget.running")
-                : t("professional_analysis.risk_budget.run")}
-            </Button>
-          </div>
-        }
-        testId="rb-controls"
-      >
-        <div className="flex flex-wrap gap-3">
-          {RB_FIELDS.map((f) => (
-            <NumberField
-              key={f.id}
-              label={t(f.labelKey)}
-              value={inputs[f.id]}
-              step={f.step}
-              min={minOf(f.id, f.min)}
-              max={f.max}
-              suffix={f.percent ? "%" : undefined}
-              onEdit={(text) => setInputs((s) => ({ ...s, [f.id]: editRbField(text) }))}
-              testId={`rb-${f.id}`}
+        ],
+      }}
+      before={
+        <>
+          <ProfessionalSection
+            title={t("professional_analysis.risk_budget.control_title")}
+            subtitle={t("professional_analysis.risk_budget.control_desc")}
+            aside={
+              <div className="flex gap-2">
+                <Button onClick={run} disabled={task.running || !!problem} data-testid="rb-run">
+                  {task.running
+                    ? t("professional_analysis.risk_budget.running")
+                    : t("professional_analysis.risk_budget.run")}
+                </Button>
+              </div>
+            }
+            testId="rb-controls"
+          >
+            <div className="flex flex-wrap gap-3">
+              {RB_FIELDS.map((f) => (
+                <NumberField
+                  key={f.id}
+                  label={t(f.labelKey)}
+                  value={inputs[f.id]}
+                  step={f.step}
+                  min={minOf(f.id, f.min)}
+                  max={f.max}
+                  suffix={f.percent ? "%" : undefined}
+                  onEdit={(text) => setInputs((s) => ({ ...s, [f.id]: editRbField(text) }))}
+                  testId={`rb-${f.id}`}
+                />
+              ))}
+            </div>
+            {problem ? (
+              <p className="mt-3 text-xs text-danger" role="alert" data-testid="rb-input-problem">
+                {problem}
+              </p>
+            ) : null}
+          </ProfessionalSection>
+          {task.running || task.record ? (
+            <TaskProgressPanel
+              task={task}
+              title={t("professional_analysis.risk_budget.progress_title")}
+              fallbackMessage={t("professional_analysis.risk_budget.starting")}
+              cancelLabel={t("professional_analysis.risk_budget.cancel")}
             />
-          ))}
-        </div>
-        {problem ? (
-          <p className="mt-3 text-xs text-danger" role="alert" data-testid="rb-input-problem">
-            {problem}
-          </p>
-        ) : null}
-      </ProfessionalSection>
-      {task.running || task.record ? (
-        <TaskProgressPanel
-          task={task}
-          title={t("professional_analysis.risk_budget.progress_title")}
-          fallbackMessage={t("professional_analysis.risk_budget.starting")}
-          cancelLabel={t("professional_analysis.risk_budget.cancel")}
-        />
-      ) : null}
-      {task.phase === "cancelled" ? (
-        <AnalysisNotice
-          tone="neutral"
-          title={t("professional_analysis.risk_budget.cancelled_title")}
-        >
-          {t("professional_analysis.risk_budget.cancelled_desc")}
-        </AnalysisNotice>
-      ) : null}
-      {task.error ? (
-        <ErrorState
-          title={t("professional_analysis.risk_budget.failed")}
-          description={task.error}
-        />
-      ) : null}
-      {task.result ? (
-        <ResultView result={task.result} running={task.running} currency={scope.currency} />
-      ) : !task.running && !task.error ? (
-        <EmptyState
-          title={t("professional_analysis.risk_budget.empty_title")}
-          description={t("professional_analysis.risk_budget.empty_desc")}
-        />
-      ) : null}
-    </div>
+          ) : null}
+          {task.phase === "cancelled" ? (
+            <AnalysisNotice
+              tone="neutral"
+              title={t("professional_analysis.risk_budget.cancelled_title")}
+            >
+              {t("professional_analysis.risk_budget.cancelled_desc")}
+            </AnalysisNotice>
+          ) : null}
+        </>
+      }
+      loadingView={null}
+      errorTitle={t("professional_analysis.risk_budget.failed")}
+      emptyTitle={t("professional_analysis.risk_budget.empty_title")}
+      emptyDescription={t("professional_analysis.risk_budget.empty_desc")}
+    >
+      {(result) => (
+        <>
+          {failed}
+          <ResultView result={result} running={task.running} currency={scope.currency} />
+        </>
+      )}
+    </AnalysisPageFrame>
   );
 }

@@ -1,8 +1,6 @@
 import { useMemo, useState } from "react";
 import {
-  EmptyState,
-  ErrorState,
-  LoadingState,
+  AnalysisLadder,
   AnalysisNotice,
   AnalysisQualityBar,
   Button,
@@ -147,36 +145,33 @@ export function WhatIfPage() {
           {t("whatif.cancelled_desc")}
         </AnalysisNotice>
       ) : null}
-      {task.error ? (
-        <ErrorState
-          title={t("whatif.failed")}
-          description={task.error}
-          height={180}
-          action={
-            <Button onClick={() => run("single")} disabled={!canRun || task.running}>
-              {t("whatif.rerun")}
-            </Button>
-          }
-        />
-      ) : headline && headView?.hasCurves ? (
-        <HeadlineAndCurves result={headline} view={headView} />
-      ) : !scope.hasScope ? (
-        <NoAccountState description={t("whatif.no_account")} height={H} />
-      ) : comparing && !task.running ? (
-        <EmptyState
-          title={t("whatif.empty_title")}
-          description={t("whatif.compare_keeps_form")}
-          height={H}
-        />
-      ) : task.running ? (
-        <LoadingState text={t("whatif.loading")} height={H} />
-      ) : (
-        <EmptyState
-          title={t("whatif.empty_title")}
-          description={t("whatif.empty_desc")}
-          height={H}
-        />
-      )}
+      <AnalysisLadder
+        // A failed run shows over any older result; without a selection the form stays idle.
+        resource={{
+          data: headline && headView?.hasCurves ? { headline, headView } : null,
+          error: task.error,
+        }}
+        pending={
+          task.running && !task.error && !(headline && headView?.hasCurves) && scope.hasScope
+        }
+        loadingText={t("whatif.loading")}
+        errorTitle={t("whatif.failed")}
+        errorAction={
+          <Button onClick={() => run("single")} disabled={!canRun || task.running}>
+            {t("whatif.rerun")}
+          </Button>
+        }
+        emptyView={
+          scope.hasScope ? undefined : (
+            <NoAccountState description={t("whatif.no_account")} height={H} />
+          )
+        }
+        emptyTitle={t("whatif.empty_title")}
+        emptyDescription={comparing ? t("whatif.compare_keeps_form") : t("whatif.empty_desc")}
+        heights={{ loading: H, error: 180, empty: H }}
+      >
+        {(r) => <HeadlineAndCurves result={r.headline} view={r.headView} />}
+      </AnalysisLadder>
       {view && comparing ? <Comparison view={view} /> : null}
       {headView ? <Details view={headView} /> : null}
     </div>
