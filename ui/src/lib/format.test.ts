@@ -7,6 +7,7 @@ import {
   formatDays,
   formatFixed,
   formatKpiValue,
+  formatMoment,
   formatMoney,
   formatNumber,
   formatPercent,
@@ -130,5 +131,20 @@ describe("table formatters", () => {
     [formatCell(undefined), "—"],
     [formatCell(Number.POSITIVE_INFINITY), "—"],
     [formatCell({}), "—"],
+  ])("%s", (got, want) => expect(got).toBe(want));
+});
+
+describe("moments in the page's language", () => {
+  // A local time, so the case reads the same in every time zone the tests run in.
+  const at = new Date(2026, 6, 14, 9, 0, 25);
+  it.each([
+    [formatMoment(at, "zh-CN"), "2026/7/14 09:00:25"],
+    [formatMoment(at, "zh-CN", "date"), "2026/7/14"],
+    [formatMoment(at, "zh-CN", "time"), "09:00:25"],
+    [formatMoment(at.getTime(), "en-US"), "7/14/2026, 9:00:25 AM"],
+    [formatMoment(at.toISOString(), "en-US", "date"), "7/14/2026"],
+    [formatMoment("soon", "zh-CN"), "soon"],
+    [formatMoment(null, "zh-CN"), "—"],
+    [formatMoment("", "en-US"), "—"],
   ])("%s", (got, want) => expect(got).toBe(want));
 });

@@ -173,8 +173,30 @@ export function formatDays(value: unknown, digits = 2): string {
  */
 export function formatCell(value: unknown): string {
   if (typeof value === "string") return value === "" ? "—" : value;
-  if (typeof value === "number")
-    return formatNumberOrDash(value, Number.isInteger(value) ? 0 : 2);
+  if (typeof value === "number") return formatNumberOrDash(value, Number.isInteger(value) ? 0 : 2);
   if (typeof value === "bigint") return value.toLocaleString("en-US");
   return "—";
+}
+
+/**
+ * A moment as the page's language writes it, in the reader's time zone: `locale` is the page's
+ * display locale ("zh-CN" gives "2026/7/14 09:00:25", "en-US" "7/14/2026, 9:00:25 AM"). A value
+ * that is no date comes back as it was, and a missing one as "—".
+ */
+export function formatMoment(
+  value: unknown,
+  locale: string,
+  part: "date" | "time" | "full" = "full",
+): string {
+  if (value === null || value === undefined || value === "") return "—";
+  const d =
+    value instanceof Date
+      ? value
+      : typeof value === "string" || typeof value === "number"
+        ? new Date(value)
+        : null;
+  if (!d || Number.isNaN(d.getTime())) return String(value);
+  if (part === "date") return d.toLocaleDateString(locale);
+  if (part === "time") return d.toLocaleTimeString(locale);
+  return d.toLocaleString(locale);
 }

@@ -1,7 +1,8 @@
 // The review journal: the searchable notes of the current account or scenario, with dialogs to
 // write a note (optionally from a template), edit it and delete it.
 import { AnalysisLadder, AnalysisQualityBar, Button, Modal } from "../../components/analysis";
-import { t } from "../../i18n";
+import { displayLocale, t } from "../../i18n";
+import { formatMoment } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -190,7 +191,7 @@ function NoteCards({ v }: { v: NotesView }) {
               ))}
             </div>
             <span className="shrink-0 text-[11px] text-text-muted">
-              {n.updatedAt ? new Date(n.updatedAt).toLocaleDateString() : ""}
+              {n.updatedAt ? formatMoment(n.updatedAt, displayLocale(), "date") : ""}
             </span>
           </div>
         </article>

@@ -4,7 +4,7 @@ import { toast } from "sonner";
 import { X } from "lucide-react";
 import QRCode from "qrcode";
 import { toPng } from "html-to-image";
-import { formatCurrency, formatPercent } from "../../lib/format";
+import { formatCurrency, formatMoment, formatPercent } from "../../lib/format";
 import { dataUrlToBlob } from "../../components/analysis";
 import { builtinBrand, WEBSITE_URL } from "../../frame/brand";
 import {
@@ -21,7 +21,7 @@ import {
   sparklinePath,
   type KeyFigure,
 } from "./performanceFigures";
-import { t } from "../../i18n";
+import { displayLocale, t } from "../../i18n";
 import { sessionLabel, weekdayLabel } from "../../i18n/engineLabels";
 
 type Rec = Record<string, unknown>;
@@ -186,7 +186,7 @@ export function PerformancePoster(props: {
             {t("performance.share_meta", {
               range: summary.dateRange,
               cnt: String(m.trade_count ?? ""),
-              time: new Date().toLocaleString(),
+              time: formatMoment(new Date(), displayLocale()),
             })}
           </div>
           <div style={{ display: "flex", gap: 24, marginTop: 24, alignItems: "stretch" }}>

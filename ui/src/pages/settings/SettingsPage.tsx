@@ -4,7 +4,8 @@ import { useTranslation } from "react-i18next";
 import { Download, Play, RefreshCw, ShieldCheck, Sparkles } from "lucide-react";
 import { Button } from "../../components/analysis/Button";
 import { builtinBrand } from "../../frame/brand";
-import { SUPPORTED_LANGUAGES, currentLanguage, switchLanguage } from "../../i18n";
+import { SUPPORTED_LANGUAGES, currentLanguage, displayLocale, switchLanguage } from "../../i18n";
+import { formatMoment } from "../../lib/format";
 import { useAppStore } from "../../stores/appStore";
 import type { Theme } from "../../stores/types";
 import { selectAvailableUpdate, useUpdateStore } from "../../update/updateStore";
@@ -81,7 +82,7 @@ function UpdateCard() {
   const { t } = useTranslation();
   const s = useUpdateStore();
   const update = selectAvailableUpdate(s);
-  const [key, values] = updateStatusLine(s, (ms) => new Date(ms).toLocaleString());
+  const [key, values] = updateStatusLine(s, (ms) => formatMoment(ms, displayLocale()));
   const actions = updateCardActions(s);
   const checking = s.status === "checking";
   const downloading = s.status === "downloading";

@@ -10,9 +10,10 @@ import {
 } from "lucide-react";
 import { AnalysisPageFrame } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
-import { t } from "../../i18n";
+import { displayLocale, t } from "../../i18n";
 import {
   currencySymbol,
+  formatMoment,
   formatNumber,
   formatPercentOrDash,
   isFiniteNumber,
@@ -40,7 +41,12 @@ const PROGRESS_COLOR = "var(--accent)";
 function localMoment(value: unknown): { date: string; time: string; full: string } {
   const d = typeof value === "string" ? new Date(value) : null;
   if (!d || Number.isNaN(d.getTime())) return { date: "", time: "", full: String(value ?? "") };
-  return { date: d.toLocaleDateString(), time: d.toLocaleTimeString(), full: d.toLocaleString() };
+  const locale = displayLocale();
+  return {
+    date: formatMoment(d, locale, "date"),
+    time: formatMoment(d, locale, "time"),
+    full: formatMoment(d, locale),
+  };
 }
 
 const tone = (good: boolean) => (good ? "text-success" : "text-danger");

@@ -1,4 +1,4 @@
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import {
   AnalysisLadder,
   AnalysisNotice,
@@ -9,6 +9,8 @@ import {
 } from "../../components/analysis";
 import { TaskProgressPanel, useBackgroundTask } from "../../features/background-task";
 import { t } from "../../i18n";
+import { useConversionReady } from "../../i18n/useConversionReady";
+import { shownText } from "../../i18n/zhHant";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { canonicalJson, readInstantResource } from "../../lib/instant-resource";
@@ -40,6 +42,14 @@ export function WhatIfPage() {
   const [form, setFormState] = useState<WhatIfForm>(() =>
     initialForm(t("whatif.default_scenario_name")),
   );
+  // A text field's value is out of the Traditional converter's reach: the untouched default name
+  // is converted here once the converter has loaded, so a Traditional page shows it in its script.
+  const converted = useConversionReady();
+  useEffect(() => {
+    if (!converted) return;
+    const name = t("whatif.default_scenario_name");
+    setFormState((f) => (f.name === name ? { ...f, name: shownText(name) } : f));
+  }, [converted]);
   const [runKind, setRunKind] = useState<RunKind>("single");
   const scenario = useMemo(() => currentScenario(form, t("whatif.default_scenario_name")), [form]);
   const presets = useMemo(() => PRESETS.map((p) => presetScenario(p, t)), []);
