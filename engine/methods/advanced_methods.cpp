@@ -3,6 +3,7 @@
 #include "analysis/analysis_data.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/magic_groups.hpp"
+#include "analysis/session_stats.hpp"
 #include "methods/analysis_parts.hpp"
 #include "methods/core_bridge.hpp"
 #include "methods/method_groups.hpp"
@@ -109,6 +110,11 @@ Result<Json> over_frame(const analysis::AnalysisData& data, const Json&) {
   return Build(data.frame());
 }
 
+Result<Json> sessions_plus(const analysis::AnalysisData& data,
+                           const analysis::SessionSettings& settings) {
+  return analysis::session_stats(data.frame(), settings);
+}
+
 Result<Json> risk_metrics(const analysis::AnalysisData& data, const Json&) { return risk_of(data); }
 Result<Json> mfe_mae(const analysis::AnalysisData& data, const Json&) { return mfe_mae_of(data); }
 
@@ -118,6 +124,7 @@ MethodRows advanced_method_rows() {
   return {
       {"advanced.risk_metrics", over_selection(risk_metrics)},
       {"advanced.distribution_plus", over_selection(distribution_basis, distribution_plus)},
+      {"advanced.sessions_plus", over_selection(analysis::session_settings, sessions_plus)},
       {"advanced.mfe_mae", over_selection(mfe_mae)},
       {"advanced.sl_simulation", over_selection(sl_simulation)},
       {"advanced.magic_groups", over_selection(over_frame<&analysis::magic_groups>)},

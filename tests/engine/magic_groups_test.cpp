@@ -206,6 +206,53 @@ TEST_F(MagicGroups, AnAccountWithoutTradesHasNoGroups) {
   EXPECT_TRUE(g["groups"].empty()) << g.dump();
 }
 
+TEST_F(MagicGroups, SessionsOfTheMarketOrNamedByTheUser) {
+  const std::string a = account(kThree);
+  const json market = ok("advanced.sessions_plus", sel(a));
+  EXPECT_EQ(market["metric"], "win_rate");
+  EXPECT_EQ(market["session_source"], "market");
+  ASSERT_EQ(market["sessions"].size(), 5u);
+  EXPECT_EQ(market["sessions"][0]["key"], "asia");
+  EXPECT_EQ(market["sessions"][0]["trade_count"], 5);  // 100, -20, -10, 5, 5
+  EXPECT_NEAR(market["sessions"][0]["value"].get<double>(), 60.0, 1e-9);
+  EXPECT_EQ(market["best_session"], "london");  // one win of one
+  EXPECT_EQ(market["worst_session"], "overlap_lon_ny");
+
+  // Two named sessions in UTC, one past midnight; the 16th is left out as a holiday.
+  const json custom = ok("advanced.sessions_plus",
+                         sel(a, {{"metric", "net_profit"},
+                                 {"custom_sessions",
+                                  {{{"name", "night"}, {"start", "22:00"}, {"end", "04:00"}},
+                                   {{"name", "day"}, {"start", "09:00"}, {"end", "24:00"}}}},
+                                 {"holidays", {"2024-01-16"}}}));
+  EXPECT_EQ(custom["session_source"], "custom");
+  EXPECT_EQ(custom["holiday_trades_excluded"], 2);
+  EXPECT_EQ(custom["unassigned_trades"], 0);
+  EXPECT_EQ(custom["sessions"][0]["key"], "night");
+  EXPECT_NEAR(custom["sessions"][0]["value"].get<double>(), 100.0 - 20.0 + 5.0 + 5.0, 1e-9);
+  EXPECT_EQ(custom["sessions"][1]["end"], "24:00");
+  EXPECT_NEAR(custom["sessions"][1]["value"].get<double>(), 30.0, 1e-9);
+  EXPECT_EQ(custom["best_session"], "night");
+
+  const std::vector<json> bad = {
+      {{"metric", "sharpe"}},
+      {{"holidays", {"16/01/2024"}}},
+      {{"holidays", json::array({"2024-01-16", 3})}},
+      {{"custom_sessions", {{{"name", "x"}, {"start", "09:00"}, {"end", "09:00"}}}}},
+      {{"custom_sessions", {{{"name", "x"}, {"start", "9:00"}, {"end", "10:00"}}}}},
+      {{"custom_sessions", {{{"start", "08:00"}, {"end", "10:00"}}}}},
+      {{"custom_sessions",
+        {{{"name", "x"}, {"start", "08:00"}, {"end", "10:00"}},
+         {{"name", "x"}, {"start", "11:00"}, {"end", "12:00"}}}}},
+      {{"custom_sessions", "asia"}},
+  };
+  for (const json& extra : bad) {
+    auto r = call("advanced.sessions_plus", sel(a, extra));
+    ASSERT_FALSE(r.has_value()) << extra.dump();
+    EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS") << extra.dump();
+  }
+}
+
 // The per-magic figures of a real statement add up to the account's own.
 TEST_F(MagicGroups, RealStatementSplitsIntoItsMagicNumbers) {
   const std::string path = (kFixtures / "mt4_html/startrader-gbk-magic-comment-rows.htm").string();
