@@ -2,6 +2,9 @@
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/core_requests.hpp"
+#include "analysis/magic_groups.hpp"
+#include "analysis/session_stats.hpp"
+#include "methods/analysis_parts.hpp"
 #include "methods/core_bridge.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/over_selection.hpp"
@@ -62,12 +65,75 @@ Result<Json> distribution_plus(const analysis::AnalysisData& data, const std::st
   return out;
 }
 
+// A list of magic numbers: integers, at most kMaxMagics of them (a chart or a matrix of more
+// than that cannot be read). Absent or null: `required` fails, else an empty list.
+constexpr std::size_t kMaxMagics = 100;
+
+Result<std::vector<std::int64_t>> magic_list(const Json& p, bool required) {
+  auto it = p.find("magics");
+  if (it == p.end() || it->is_null()) {
+    if (required) return invalid_params("magics must be a list of integers");
+    return std::vector<std::int64_t>();
+  }
+  if (!it->is_array()) return invalid_params("magics must be a list of integers");
+  if (it->size() > kMaxMagics)
+    return invalid_params("magics may list at most " + std::to_string(kMaxMagics) + " numbers");
+  std::vector<std::int64_t> out;
+  for (const Json& m : *it) {
+    if (!m.is_number_integer()) return invalid_params("magics must be a list of integers");
+    out.push_back(m.get<std::int64_t>());
+  }
+  return out;
+}
+
+Result<std::vector<std::int64_t>> compared_magics(const Json& p) { return magic_list(p, true); }
+Result<std::vector<std::int64_t>> correlated_magics(const Json& p) { return magic_list(p, false); }
+
+Result<Json> magic_compare(const analysis::AnalysisData& data,
+                           const std::vector<std::int64_t>& magics) {
+  return analysis::magic_compare(data.frame(), magics, data.initial_balance);
+}
+
+Result<Json> magic_correlation(const analysis::AnalysisData& data,
+                               const std::vector<std::int64_t>& magics) {
+  return analysis::magic_correlation(data.frame(), magics, data.initial_balance);
+}
+
+Result<std::int64_t> detail_magic(const Json& p) { return required_integer(p, "magic"); }
+
+Result<Json> magic_detail(const analysis::AnalysisData& data, std::int64_t magic) {
+  return analysis::magic_detail(data.frame(), magic, data.initial_balance);
+}
+
+template <Json (*Build)(const store::TradeFrame&)>
+Result<Json> over_frame(const analysis::AnalysisData& data, const Json&) {
+  return Build(data.frame());
+}
+
+Result<Json> sessions_plus(const analysis::AnalysisData& data,
+                           const analysis::SessionSettings& settings) {
+  return analysis::session_stats(data.frame(), settings);
+}
+
+Result<Json> risk_metrics(const analysis::AnalysisData& data, const Json&) { return risk_of(data); }
+Result<Json> mfe_mae(const analysis::AnalysisData& data, const Json&) { return mfe_mae_of(data); }
+
 }  // namespace
 
 MethodRows advanced_method_rows() {
   return {
+      {"advanced.risk_metrics", over_selection(risk_metrics)},
       {"advanced.distribution_plus", over_selection(distribution_basis, distribution_plus)},
+      {"advanced.sessions_plus", over_selection(analysis::session_settings, sessions_plus)},
+      {"advanced.mfe_mae", over_selection(mfe_mae)},
       {"advanced.sl_simulation", over_selection(sl_simulation)},
+      {"advanced.magic_groups", over_selection(over_frame<&analysis::magic_groups>)},
+      {"advanced.magic_detail", over_selection(detail_magic, magic_detail)},
+      {"advanced.magic_symbol_matrix", over_selection(over_frame<&analysis::magic_symbol_matrix>)},
+      {"advanced.magic_session_matrix",
+       over_selection(over_frame<&analysis::magic_session_matrix>)},
+      {"advanced.magic_compare", over_selection(compared_magics, magic_compare)},
+      {"advanced.magic_correlation", over_selection(correlated_magics, magic_correlation)},
   };
 }
 

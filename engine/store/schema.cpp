@@ -295,10 +295,23 @@ CREATE TABLE optimization_files (
 );
 )sql";
 
+// The display alias, colour and notes of each magic number of an account, removed with it.
+constexpr std::string_view kMagicAliases = R"sql(
+CREATE TABLE magic_aliases (
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  magic INTEGER NOT NULL,
+  alias TEXT NOT NULL DEFAULT '',
+  color TEXT NOT NULL DEFAULT '#94a3b8',
+  notes TEXT NOT NULL DEFAULT '',
+  updated_at TEXT NOT NULL,
+  PRIMARY KEY (account_id, magic)
+);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, kInitialSchema},        {2, kTradeListIndexes}, {3, kTicketOrderIndex},
     {4, kDropTradeListIndexes}, {5, kProfitOrderIndex}, {6, kJournalCalendarTasks},
-    {7, kOptimizationFiles},
+    {7, kOptimizationFiles},    {8, kMagicAliases},
 };
 
 Result<int> current_version(Database& db) {

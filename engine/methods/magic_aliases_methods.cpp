@@ -1,0 +1,44 @@
+#include "methods/method_groups.hpp"
+#include "methods/params.hpp"
+#include "methods/store_access.hpp"
+#include "store/magic_aliases.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+Result<Json> list(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto account, required_text(p, "account_id"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return store::list_magic_aliases(conn.db(), account);
+}
+
+Result<Json> upsert(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto account, required_text(p, "account_id"));
+  KOVRA_TRY(auto magic, required_integer(p, "magic"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(), [&](store::Database& db) {
+    return store::upsert_magic_alias(db, account, magic, p);
+  });
+}
+
+Result<Json> remove(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto account, required_text(p, "account_id"));
+  KOVRA_TRY(auto magic, required_integer(p, "magic"));
+  KOVRA_TRY(auto conn, connect(ctx));
+  return in_transaction(conn.db(), [&](store::Database& db) {
+    return store::delete_magic_alias(db, account, magic);
+  });
+}
+
+}  // namespace
+
+MethodRows magic_aliases_method_rows() {
+  return {
+      {"magic_aliases.list", list},
+      {"magic_aliases.upsert", upsert},
+      {"magic_aliases.delete", remove},
+  };
+}
+
+}  // namespace kovra::engine::methods
