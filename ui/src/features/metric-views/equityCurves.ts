@@ -1,5 +1,5 @@
 // Which equity curve a chart shows, and the choices of a curve picker.
-import { record, text, translate, type Metrics, type Translate } from "./readers";
+import { record, translate, type Metrics, type Translate } from "./readers";
 import type { CurvePoint } from "./time";
 
 export type CurveBasis = "account_path" | "report_original" | "standardized";

@@ -25,7 +25,6 @@ import { t } from "../../i18n";
 import { WEEKDAY_KEYS } from "../../i18n/engineLabels";
 import {
   formatCurrency,
-  formatFixed,
   formatPercentOrDash,
   formatPercentRaw,
   formatWholeCurrency,

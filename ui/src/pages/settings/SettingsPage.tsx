@@ -1,4 +1,4 @@
-import { useMemo, useState } from "react";
+import { useMemo } from "react";
 import { BrandQr } from "./BrandQr";
 import { useTranslation } from "react-i18next";
 import { Download, Play, RefreshCw, ShieldCheck, Sparkles } from "lucide-react";
