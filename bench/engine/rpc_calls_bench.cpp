@@ -9,6 +9,9 @@
 //                                               CALLS calls of METHOD in each of ROUNDS engines
 //   kovra_engine_rpc_bench mixed ANALYZER DIR CALLS
 //                                               CALLS calls cycling through the analysis methods
+//   kovra_engine_rpc_bench table ANALYZER DIR TABLE
+//                                               every method of TABLE (analysis_methods.tsv)
+//                                               beside metrics.basic in one engine
 //
 // With KOVRA_BENCH_WRAP set to a folder, the engine runs under `/usr/bin/time -v` and
 // `perf stat -e page-faults`, whose reports land in that folder.
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +207,7 @@ class Engine {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     const ProcFigures after = proc_figures(pid_);
+    last_reply_ = reply;
     // The error member is at the reply's top level, after its id.
     const auto at = reply.find("\"error\":{");
     const bool failed = reply.empty() || (at != std::string::npos && at < 40);
@@ -214,6 +219,7 @@ class Engine {
             failed,
             failed ? reply.substr(0, 300) : std::string()};
   }
+  const std::string& last_reply() const { return last_reply_; }
 
  private:
   std::string read_line() {
@@ -230,6 +236,7 @@ class Engine {
   FILE* to_ = nullptr;
   FILE* from_ = nullptr;
   std::int64_t id_ = 0;
+  std::string last_reply_;
 };
 
 // ---- figures -------------------------------------------------------------------------------
@@ -393,6 +400,114 @@ int run_mixed(const std::string& analyzer, const fs::path& dir, std::size_t call
   return 0;
 }
 
+// ---- the method table ----------------------------------------------------------------------
+
+struct TableRow {
+  std::string method, kind;  // kind: "linear" or "capped"
+  json params;
+};
+
+std::vector<TableRow> read_table(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::vector<TableRow> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto a = line.find('\t'), b = line.find('\t', a + 1);
+    if (a == std::string::npos || b == std::string::npos)
+      throw std::runtime_error("a table row needs method, class and parameters: " + line);
+    rows.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), json::parse(line.substr(b + 1))});
+  }
+  return rows;
+}
+
+// The value with every text equal to a variable's name replaced by the variable's value.
+json substituted(const json& v, const std::vector<std::pair<std::string, json>>& vars) {
+  if (v.is_string()) {
+    for (const auto& [name, value] : vars)
+      if (v.get<std::string>() == name) return value;
+    return v;
+  }
+  if (!v.is_structured()) return v;
+  json out = v;
+  for (auto& [k, e] : out.items()) e = substituted(e, vars);
+  return out;
+}
+
+// An optimiser export of 50 periods x 40 stops, with in-sample and trailing profits.
+std::string write_optimisation_export(const fs::path& dir) {
+  const fs::path p = dir / "bench-optimisation.csv";
+  std::ofstream out(p);
+  out << "Pass,Result,Profit,Profit Factor,Trades,Equity DD %,Profit IS,Profit OOS,Period,Stop\n";
+  int pass = 0;
+  for (int period = 5; period < 255; period += 5)
+    for (int stop = 10; stop < 410; stop += 10) {
+      const double profit = 1000.0 - std::abs(period - 120) * 3.0 - std::abs(stop - 200) * 1.5;
+      out << ++pass << "," << 10000 + profit << "," << profit << "," << 1.0 + profit / 5000.0
+          << "," << 100 + period << "," << 5.0 + stop / 100.0 << "," << profit * 0.7 << ","
+          << profit * 0.3 - period << "," << period << "," << stop << "\n";
+    }
+  return p.string();
+}
+
+int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& table) {
+  const std::size_t n = trade_count(dir);
+  std::vector<TableRow> rows = read_table(table);
+  rows.insert(rows.begin(), TableRow{"metrics.basic", "baseline", json::object()});
+  const std::string account = read_text(dir / "bench-account.txt");
+  const std::string opt_file = write_optimisation_export(dir);
+  std::vector<std::pair<std::string, json>> vars = {{"$ACCOUNT", account}, {"$OPT_FILE", opt_file}};
+  Engine engine(analyzer, dir, 0);
+  struct Timed {
+    const TableRow* row;
+    Spread ms;
+  };
+  std::vector<Timed> timed;
+  for (const TableRow& row : rows) {
+    std::vector<double> warm;
+    for (int k = 0; k < 4; ++k) {
+      if (row.params.dump().find("$OPT_ID") != std::string::npos) {
+        const auto loaded = engine.call("robustness.load_optimization", {{"file_path", opt_file}});
+        if (loaded.failed) throw std::runtime_error("cannot load the optimiser export");
+        const json listed = json::parse(engine.last_reply());
+        vars.emplace_back("$OPT_ID", listed["result"]["id"]);
+      }
+      json params = selection(dir);
+      params.update(substituted(row.params, vars));
+      const Engine::Call c = engine.call(row.method, params);
+      if (c.failed) {
+        std::cerr << row.method << " failed: " << c.error << "\n";
+        return 1;
+      }
+      if (k > 0) warm.push_back(c.ms);
+      if (!vars.empty() && vars.back().first == "$OPT_ID") vars.pop_back();
+    }
+    timed.push_back({&row, spread_of(warm)});
+  }
+  const double basic = timed.front().ms.median;
+  std::printf("engine methods beside metrics.basic, %zu trades, one engine, calls 2-4 of 4\n", n);
+  std::printf("%-36s %9s %9s %8s %-9s %7s %s\n", "method", "min_ms", "median_ms", "ratio", "class",
+              "target", "");
+  int over = 0;
+  for (const Timed& t : timed) {
+    const double ratio = t.ms.median / basic;
+    const double target = t.row->kind == "capped" ? 50.0 : 5.0;
+    const bool baseline = t.row->kind == "baseline";
+    std::string label = t.row->method;
+    if (t.row->params.contains("experiment"))
+      label += " " + t.row->params["experiment"].get<std::string>();
+    const bool above = !baseline && ratio > target;
+    over += above;
+    std::printf("%-36s %9.2f %9.2f %8.2f %-9s %7s %s\n", label.substr(0, 36).c_str(), t.ms.min,
+                t.ms.median, ratio, t.row->kind.c_str(),
+                baseline ? "" : (t.row->kind == "capped" ? "<=50x" : "<=5x"),
+                above ? "OVER" : "");
+  }
+  std::printf("%d methods above their target\n", over);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,6 +518,7 @@ int main(int argc, char** argv) {
     if (a.size() == 6 && a[0] == "calls")
       return run_calls(a[1], a[2], a[3], std::strtoull(a[4].c_str(), nullptr, 10),
                        std::atoi(a[5].c_str()));
+    if (a.size() == 4 && a[0] == "table") return run_table(a[1], a[2], a[3]);
     if (a.size() == 4 && a[0] == "mixed")
       return run_mixed(a[1], a[2], std::strtoull(a[3].c_str(), nullptr, 10));
   } catch (const std::exception& e) {
@@ -410,6 +526,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cerr << "usage: kovra_engine_rpc_bench workspace DIR N | calls ANALYZER DIR METHOD CALLS "
-               "ROUNDS | mixed ANALYZER DIR CALLS\n";
+               "ROUNDS | mixed ANALYZER DIR CALLS | table ANALYZER DIR TABLE\n";
   return 2;
 }

@@ -14,10 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The history's wins and losses (per-lot outcomes), summed.
-struct Tally {
-  double wins = 0, losses = 0, win_sum = 0, loss_sum = 0, finite = 0;
-};
+using Tally = CausalTally;
 
 // Kelly's f = W - (1 - W) / R from the win rate W and the payoff R of the history; NaN when the
 // history has no decided trade.
@@ -80,32 +77,145 @@ double applied(const CausalSizingSettings& s, double theoretical) {
 
 }  // namespace
 
-Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& s) {
+CausalHistory causal_history(const store::TradeFrame& f, double fallback_sl_pips) {
   const std::size_t n = f.size();
   const PipSizes pip_sizes(f);
   const PipValues pip_values = pip_values_per_lot(f);
-  // Per trade: its result per lot and the money it risked per lot.
-  std::vector<double> per_lot(n, kNaN), risk(n, kNaN);
-  std::vector<const char*> source(n, "unavailable");
-  std::size_t actual = 0, fallback = 0, unavailable = 0;
+  CausalHistory h;
+  h.lots = f.lots;
+  h.per_lot.assign(n, kNaN);
+  h.risk.assign(n, kNaN);
+  h.source.assign(n, "unavailable");
   std::vector<double> bases;
   for (std::size_t i = 0; i < n; ++i) {
-    if (f.lots[i] > 0.0 && std::isfinite(f.profit_net[i])) per_lot[i] = f.profit_net[i] / f.lots[i];
+    if (f.lots[i] > 0.0 && std::isfinite(f.profit_net[i]))
+      h.per_lot[i] = f.profit_net[i] / f.lots[i];
     const double pv = pip_values.per_lot[i];
     const double stop = stop_pips(f, i, pip_sizes);
     if (pv > 0.0 && std::isfinite(stop) && stop > 0.0) {
-      risk[i] = stop * pv, source[i] = "actual_stop", ++actual;
+      h.risk[i] = stop * pv, h.source[i] = "actual_stop", ++h.actual;
     } else if (pv > 0.0) {
-      risk[i] = s.fallback_sl_pips * pv, source[i] = "fallback_stop", ++fallback;
+      h.risk[i] = fallback_sl_pips * pv, h.source[i] = "fallback_stop", ++h.fallback;
     } else {
-      ++unavailable;
+      ++h.unavailable;
     }
-    if (std::isfinite(risk[i])) bases.push_back(risk[i]);
+    if (std::isfinite(h.risk[i])) bases.push_back(h.risk[i]);
   }
+  h.loss_basis = kNaN;
+  if (!bases.empty()) {
+    std::nth_element(bases.begin(), bases.begin() + bases.size() / 2, bases.end());
+    h.loss_basis = bases[bases.size() / 2];
+  }
+  // Running tallies over the rows in close order: the history of a trade is a range of them.
+  h.prefix.assign(n + 1, Tally{});
+  h.finite_at.assign(n + 1, 0);
+  h.closed.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    h.prefix[i + 1] = h.prefix[i];
+    h.finite_at[i + 1] = h.finite_at[i];
+    h.closed[i] = std::size_t(
+        std::upper_bound(f.close_time.begin(), f.close_time.begin() + i, f.open_time[i]) -
+        f.close_time.begin());
+    const double v = h.per_lot[i];
+    if (!std::isfinite(v)) continue;
+    h.finite.push_back(v);
+    ++h.finite_at[i + 1];
+    h.prefix[i + 1].finite += 1;
+    if (v > 0.0) h.prefix[i + 1].wins += 1, h.prefix[i + 1].win_sum += v;
+    if (v < 0.0) h.prefix[i + 1].losses += 1, h.prefix[i + 1].loss_sum -= v;
+  }
+  return h;
+}
+
+CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s,
+                           std::size_t begin, Json* detail) {
+  const std::size_t n = h.per_lot.size();
+  const std::size_t stride = (n - std::min(begin, n) + kMaxReplayTrace - 1) / kMaxReplayTrace;
+  CausalReplay r;
+  double equity = s.initial_balance, peak = equity, worst_dd = 0.0;
+  double fraction_sum = 0.0, lots_sum = 0.0;
+  std::map<std::string, std::size_t> sources;
+  Json curve = Json::array(), trace = Json::array();
+  std::size_t cached_from = n + 1, cached_to = n + 1;
+  double cached_fraction = kNaN;
+  for (std::size_t i = begin; i < n && !r.ruined; ++i) {
+    if (!std::isfinite(h.per_lot[i])) continue;
+    // Rows of the segment closed no later than this one opened, in close order.
+    const std::size_t closed = std::max(h.closed[i], begin);
+    const std::size_t from =
+        s.mode == "rolling" && closed - begin > s.window ? closed - s.window : begin;
+    const Tally& a = h.prefix[from];
+    const Tally& b = h.prefix[closed];
+    const Tally t{b.wins - a.wins, b.losses - a.losses, b.win_sum - a.win_sum,
+                  b.loss_sum - a.loss_sum, b.finite - a.finite};
+    const auto history_count = std::size_t(t.finite);
+    const bool warmup = history_count < s.min_history;
+    // Kelly reads running tallies and is exact for every trade; Optimal-f searches its history
+    // and is refreshed once the history has moved by 1 % of its length (at least one trade).
+    // (Open times are not in close order, so the history can also shrink.)
+    auto apart = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+    const std::size_t moved =
+        cached_to > n ? n + 1 : apart(closed, cached_to) + apart(from, cached_from);
+    const std::size_t refresh =
+        s.model == "optimal_f" ? std::max<std::size_t>(1, history_count / 100) : 1;
+    if (!warmup && moved >= refresh) {
+      cached_from = from, cached_to = closed;
+      cached_fraction = applied(s, model_fraction(s, t, h.finite.data() + h.finite_at[from],
+                                                  h.finite_at[closed] - h.finite_at[from]));
+    }
+    double fraction = warmup ? std::min(s.risk_pct, s.max_risk_pct) / 100.0 : cached_fraction;
+    if (!std::isfinite(fraction)) fraction = 0.0;
+    const bool sized = std::isfinite(h.risk[i]);
+    // A trade without a money risk per lot keeps its recorded lots.
+    const double lots = sized ? std::clamp(equity * fraction / h.risk[i], s.min_lots, s.max_lots)
+                              : h.lots[i];
+    const double profit = lots * h.per_lot[i];
+    equity += profit;
+    ++r.trade_count;
+    r.warmup_count += warmup;
+    fraction_sum += fraction;
+    lots_sum += lots;
+    r.lots_max = std::max(r.lots_max, lots);
+    peak = std::max(peak, equity);
+    if (peak > 0.0) worst_dd = std::max(worst_dd, (peak - equity) / peak);
+    if (equity <= 0.0) r.ruined = true;
+    if (detail == nullptr) continue;
+    const char* why = sized ? h.source[i] : "recorded_lots";
+    ++sources[why];
+    if ((i - begin) % stride == 0 || i + 1 == n || r.ruined) {
+      curve.push_back(equity);
+      trace.push_back({{"index", i},
+                       {"history_count", history_count},
+                       {"applied_fraction", fraction},
+                       {"lots", lots},
+                       {"profit", profit},
+                       {"equity", equity},
+                       {"risk_source", why},
+                       {"warmup", warmup}});
+    }
+  }
+  const double count = double(r.trade_count);
+  r.fraction_avg = r.trade_count ? fraction_sum / count : 0.0;
+  r.lots_avg = r.trade_count ? lots_sum / count : 0.0;
+  r.final_equity = equity;
+  r.return_pct = (equity - s.initial_balance) / s.initial_balance * 100.0;
+  r.max_drawdown_pct = worst_dd * 100.0;
+  if (detail != nullptr) {
+    (*detail)["equity_curve"] = std::move(curve);
+    (*detail)["trace"] = std::move(trace);
+    (*detail)["trace_stride"] = stride;
+    (*detail)["risk_source_counts"] = sources;
+  }
+  return r;
+}
+
+Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& s) {
+  const std::size_t n = f.size();
+  const CausalHistory h = causal_history(f, s.fallback_sl_pips);
   const Json coverage = {{"total_count", n},
-                         {"actual_count", actual},
-                         {"fallback_count", fallback},
-                         {"unavailable_count", unavailable},
+                         {"actual_count", h.actual},
+                         {"fallback_count", h.fallback},
+                         {"unavailable_count", h.unavailable},
                          {"legacy_calculation_count", 0}};
   Json out = {{"model", s.model}, {"mode", s.mode}, {"stop_risk_coverage", coverage}};
   out["method_notes"] = {
@@ -115,9 +225,7 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
       "Optimal-f 取最近 500 笔的结果，历史每增加 1% 重新计算一次。"};
   out["limitations"] = {"每手的点值取同一品种历史交易的中位数，点差与滑点没有另行计入。",
                         "没有点值可用的交易保留原手数。"};
-  std::vector<double> finite;
-  for (double v : per_lot)
-    if (std::isfinite(v)) finite.push_back(v);
+  const std::vector<double>& finite = h.finite;
   out["data_quality"] = {{"trade_count", n},
                          {"finite_count", finite.size()},
                          {"nonfinite_excluded", n - finite.size()}};
@@ -127,7 +235,6 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
         n < 4 ? "at_least_four_trades_required" : "at_least_four_finite_trades_required";
     return out;
   }
-  std::nth_element(bases.begin(), bases.begin() + bases.size() / 2, bases.end());
   Tally all;
   for (double v : finite) {
     all.finite += 1;
@@ -143,104 +250,22 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
       {"theoretical_fraction", std::isfinite(theoretical) ? Json(theoretical) : Json()},
       {"applied_fraction",
        std::isfinite(applied(s, theoretical)) ? Json(applied(s, theoretical)) : Json()},
-      {"loss_basis_per_lot", bases.empty() ? Json() : Json(bases[bases.size() / 2])}};
+      {"loss_basis_per_lot", std::isfinite(h.loss_basis) ? Json(h.loss_basis) : Json()}};
 
-  const std::size_t stride = (n + kMaxReplayTrace - 1) / kMaxReplayTrace;
-  double equity = s.initial_balance, peak = equity, worst_dd = 0.0;
-  double fraction_sum = 0.0, lots_sum = 0.0, lots_max = 0.0;
-  std::size_t sized = 0, warmups = 0, replayed = 0;
-  bool ruined = false;
-  std::map<std::string, std::size_t> sources;
-  Json curve = Json::array(), trace = Json::array();
-  // Running tallies over the rows in close order: the history of a trade is a range of them.
-  std::vector<Tally> prefix(n + 1);
-  std::vector<std::size_t> finite_at(n + 1, 0);  // finite outcomes before each row
-  for (std::size_t i = 0; i < n; ++i) {
-    prefix[i + 1] = prefix[i];
-    finite_at[i + 1] = finite_at[i];
-    const double v = per_lot[i];
-    if (!std::isfinite(v)) continue;
-    ++finite_at[i + 1];
-    prefix[i + 1].finite += 1;
-    if (v > 0.0) prefix[i + 1].wins += 1, prefix[i + 1].win_sum += v;
-    if (v < 0.0) prefix[i + 1].losses += 1, prefix[i + 1].loss_sum -= v;
-  }
-  std::size_t cached_from = n + 1, cached_to = n + 1;
-  double cached_fraction = kNaN;
-  for (std::size_t i = 0; i < n && !ruined; ++i) {
-    if (!std::isfinite(per_lot[i])) continue;
-    // Trades closed no later than this one opened, in close order.
-    const std::size_t closed = std::size_t(
-        std::upper_bound(f.close_time.begin(), f.close_time.begin() + i, f.open_time[i]) -
-        f.close_time.begin());
-    const std::size_t from = s.mode == "rolling" && closed > s.window ? closed - s.window : 0;
-    const Tally& a = prefix[from];
-    const Tally& b = prefix[closed];
-    const Tally t{b.wins - a.wins, b.losses - a.losses, b.win_sum - a.win_sum,
-                  b.loss_sum - a.loss_sum, b.finite - a.finite};
-    const auto history_count = std::size_t(t.finite);
-    const bool warmup = history_count < s.min_history;
-    // Kelly reads running tallies and is exact for every trade; Optimal-f searches its history
-    // and is refreshed once the history has moved by 1 % of its length (at least one trade).
-    // (Open times are not in close order, so the history can also shrink.)
-    auto apart = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
-    const std::size_t moved =
-        cached_to > n ? n + 1 : apart(closed, cached_to) + apart(from, cached_from);
-    const std::size_t refresh =
-        s.model == "optimal_f" ? std::max<std::size_t>(1, history_count / 100) : 1;
-    if (!warmup && moved >= refresh) {
-      cached_from = from, cached_to = closed;
-      cached_fraction = applied(s, model_fraction(s, t, finite.data() + finite_at[from],
-                                                  finite_at[closed] - finite_at[from]));
-    }
-    double fraction = warmup ? std::min(s.risk_pct, s.max_risk_pct) / 100.0 : cached_fraction;
-    if (!std::isfinite(fraction)) fraction = 0.0;
-    double lots = f.lots[i];
-    std::string why = source[i];
-    if (std::isfinite(risk[i])) {
-      lots = std::clamp(equity * fraction / risk[i], s.min_lots, s.max_lots);
-    } else {
-      why = "recorded_lots";
-    }
-    const double profit = lots * per_lot[i];
-    equity += profit;
-    ++replayed;
-    warmups += warmup;
-    fraction_sum += fraction;
-    lots_sum += lots;
-    lots_max = std::max(lots_max, lots);
-    ++sized;
-    ++sources[why];
-    peak = std::max(peak, equity);
-    if (peak > 0.0) worst_dd = std::max(worst_dd, (peak - equity) / peak);
-    if (equity <= 0.0) ruined = true;
-    if (i % stride == 0 || i + 1 == n || ruined) {
-      curve.push_back(equity);
-      trace.push_back({{"index", i},
-                       {"history_count", history_count},
-                       {"applied_fraction", fraction},
-                       {"lots", lots},
-                       {"profit", profit},
-                       {"equity", equity},
-                       {"risk_source", why},
-                       {"warmup", warmup}});
-    }
-  }
+  Json replay = Json::object();
+  const CausalReplay r = replay_causal(h, s, 0, &replay);
   out["available"] = true;
-  out["replay"] = {{"trade_count", replayed},
-                   {"warmup_count", warmups},
-                   {"applied_fraction_avg", sized ? fraction_sum / double(sized) : 0.0},
-                   {"ruined", ruined},
-                   {"final_equity", equity},
-                   {"return_pct", (equity - s.initial_balance) / s.initial_balance * 100.0},
-                   {"max_drawdown_pct", worst_dd * 100.0},
-                   {"lots_avg", sized ? lots_sum / double(sized) : 0.0},
-                   {"lots_max", lots_max},
-                   {"equity_curve", std::move(curve)},
-                   {"trace", std::move(trace)},
-                   {"trace_stride", stride},
-                   {"risk_source_counts", sources},
-                   {"stop_risk_coverage", coverage}};
+  replay.update({{"trade_count", r.trade_count},
+                 {"warmup_count", r.warmup_count},
+                 {"applied_fraction_avg", r.fraction_avg},
+                 {"ruined", r.ruined},
+                 {"final_equity", r.final_equity},
+                 {"return_pct", r.return_pct},
+                 {"max_drawdown_pct", r.max_drawdown_pct},
+                 {"lots_avg", r.lots_avg},
+                 {"lots_max", r.lots_max},
+                 {"stop_risk_coverage", coverage}});
+  out["replay"] = std::move(replay);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/causal_sizing.hpp"
+#include "analysis/parameter_lab.hpp"
 #include "analysis/statistical_evidence.hpp"
 #include "analysis/trade_series.hpp"
 #include "methods/method_groups.hpp"
@@ -112,12 +113,94 @@ Result<Json> causal_positioning(const analysis::AnalysisData& data,
   return analysis::causal_positioning(data.frame(), s);
 }
 
+// One grid axis: a known experiment and its values, each finite, in the experiment's range and
+// whole where the experiment counts.
+Result<analysis::LabAxis> lab_axis(const Json& p, const char* id_key, const char* values_key) {
+  KOVRA_TRY(const std::string id, required_text(p, id_key));
+  analysis::LabAxis axis;
+  axis.experiment = analysis::lab_experiment(id);
+  if (axis.experiment == nullptr)
+    return invalid_params(std::string(id_key) + " is not one of the offered experiments: " + id);
+  const auto it = p.find(values_key);
+  if (it == p.end() || !it->is_array() || it->empty())
+    return invalid_params(std::string(values_key) + " must be a non-empty list of numbers");
+  if (it->size() > analysis::kMaxLabAxisValues)
+    return invalid_params(std::string(values_key) + " holds at most " +
+                          std::to_string(analysis::kMaxLabAxisValues) + " values");
+  const analysis::LabExperiment& e = *axis.experiment;
+  for (const Json& v : *it) {
+    const double x = v.is_number() ? v.get<double>() : analysis::kNaN;
+    if (!(x >= e.low && x <= e.high) || (e.whole && x != std::floor(x)))
+      return invalid_params(std::string(values_key) + " of " + id + " must be " +
+                            (e.whole ? "whole numbers" : "numbers") + " between " +
+                            std::to_string(e.low) + " and " + std::to_string(e.high));
+    axis.values.push_back(x);
+  }
+  return axis;
+}
+
+// An equity-control setting of the base parameters; none when absent or null.
+Result<std::optional<double>> base_setting(const Json& base, const char* key, double low,
+                                           double high, bool whole) {
+  const auto it = base.find(key);
+  if (it == base.end() || it->is_null()) return std::optional<double>();
+  if (whole) {
+    KOVRA_TRY(const auto v, integer(base, key, 0, std::int64_t(low), std::int64_t(high)));
+    return std::optional<double>(double(v));
+  }
+  KOVRA_TRY(const double v, number(base, key, 0.0, low, high));
+  return std::optional<double>(v);
+}
+
+Result<analysis::ParameterLabSettings> lab_settings(const Json& p) {
+  analysis::ParameterLabSettings s;
+  KOVRA_TRY(s.primary, lab_axis(p, "experiment", "values"));
+  KOVRA_TRY(const auto second, optional_text(p, "secondary_experiment"));
+  const auto second_values = p.find("secondary_values");
+  if (second) {
+    KOVRA_TRY(auto axis, lab_axis(p, "secondary_experiment", "secondary_values"));
+    if (axis.experiment == s.primary.experiment)
+      return invalid_params("secondary_experiment must differ from experiment");
+    s.secondary = std::move(axis);
+  } else if (second_values != p.end() && !second_values->is_null()) {
+    return invalid_params("secondary_values needs a secondary_experiment");
+  }
+  const std::size_t points = s.primary.values.size() * (s.secondary ? s.secondary->values.size() : 1);
+  if (points > analysis::kMaxLabPoints)
+    return invalid_params("the grid holds at most " + std::to_string(analysis::kMaxLabPoints) +
+                          " points");
+  const auto b = p.find("base_params");
+  const Json base = b == p.end() || b->is_null() ? Json::object() : *b;
+  if (!base.is_object()) return invalid_params("base_params must be an object");
+  KOVRA_TRY(s.sizing, causal_settings(base));
+  KOVRA_TRY(s.equity.ma_window, base_setting(base, "ma_window", 1, 10000, true));
+  KOVRA_TRY(s.equity.ma_risk_multiplier, base_setting(base, "ma_risk_multiplier", 0, 1, false));
+  KOVRA_TRY(s.equity.loss_pause_threshold,
+            base_setting(base, "loss_pause_threshold", 1, 10000, true));
+  KOVRA_TRY(s.equity.loss_pause_cooldown, base_setting(base, "loss_pause_cooldown", 0, 10000, true));
+  KOVRA_TRY(s.objective,
+            one_of(p, "objective", "return_pct", {"return_pct", "net_profit", "calmar_like"}));
+  KOVRA_TRY(s.tolerance_pct, number(p, "tolerance_pct", s.tolerance_pct, 0.0, 100.0));
+  KOVRA_TRY(s.oos_ratio, open_unit(p, "oos_ratio", s.oos_ratio));
+  return s;
+}
+
+Result<Json> parameter_lab(const analysis::AnalysisData& data, analysis::ParameterLabSettings s) {
+  s.sizing.initial_balance = data.initial_balance;
+  if (analysis::lab_lookback_work(s, data.frame().size()) > analysis::kMaxLabLookbackWork)
+    return invalid_params(
+        "the moving-average windows of the grid, times the trades, exceed the work bound; use "
+        "smaller windows or fewer grid points");
+  return analysis::parameter_lab(data.frame(), s);
+}
+
 }  // namespace
 
 MethodRows professional_method_rows() {
   return {
       {"professional.statistical_evidence", over_selection(evidence_call, statistical_evidence)},
       {"professional.causal_positioning", over_selection(causal_settings, causal_positioning)},
+      {"professional.parameter_lab", over_selection(lab_settings, parameter_lab)},
   };
 }
 

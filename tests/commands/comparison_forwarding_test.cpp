@@ -106,6 +106,46 @@ TEST_F(ComparisonForwarding, CausalPositioningFillsItsDefaults) {
   });
 }
 
+TEST_F(ComparisonForwarding, ParameterLabFillsItsDefaults) {
+  const json grid = {{"experiment", "causal_kelly_multiplier"}, {"values", {0.25, 0.5}}};
+  const json defaults = with(sel, {{"base_params", json::object()},
+                                   {"experiment", "causal_kelly_multiplier"},
+                                   {"initial_balance", 10000.0},
+                                   {"objective", "return_pct"},
+                                   {"oos_ratio", 0.3},
+                                   {"secondary_experiment", nullptr},
+                                   {"secondary_values", nullptr},
+                                   {"tolerance_pct", 5.0},
+                                   {"values", {0.25, 0.5}}});
+  expect_sent({
+      {"kovra_professional_parameter_lab", grid, "professional.parameter_lab", defaults},
+      {"kovra_professional_parameter_lab", with(grid, {{"baseParams", nullptr}}),
+       "professional.parameter_lab", defaults},
+      {"kovra_professional_parameter_lab",
+       with(grid, {{"secondaryExperiment", "causal_rolling_window"},
+                   {"secondaryValues", {20, 40}},
+                   {"baseParams", {{"mode", "rolling"}, {"window", 100}}},
+                   {"objective", "calmar_like"},
+                   {"tolerancePct", 0},
+                   {"accountId", "a1"}}),
+       "professional.parameter_lab",
+       with(defaults, {{"secondary_experiment", "causal_rolling_window"},
+                       {"secondary_values", {20.0, 40.0}},
+                       {"base_params", {{"mode", "rolling"}, {"window", 100}}},
+                       {"objective", "calmar_like"},
+                       {"tolerance_pct", 0.0},
+                       {"account_id", "a1"}})},
+  });
+  expect_refused({
+      {"kovra_professional_parameter_lab", {{"values", {0.5}}}},
+      {"kovra_professional_parameter_lab", {{"experiment", "causal_kelly_multiplier"}}},
+      {"kovra_professional_parameter_lab", with(grid, {{"values", {0.5, nullptr}}})},
+      {"kovra_professional_parameter_lab", with(grid, {{"values", {0.5, "1"}}})},
+      {"kovra_professional_parameter_lab", with(grid, {{"experiment", nullptr}})},
+      {"kovra_professional_parameter_lab", with(grid, {{"tolerancePct", "5"}})},
+  });
+}
+
 TEST_F(ComparisonForwarding, ComparisonRowsFillTheirDefaults) {
   const json curves = {{"filter", nullptr},
                        {"initial_balance", 10000.0},

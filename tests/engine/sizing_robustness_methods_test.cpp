@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <kovra/compute_core.hpp>
 
 #include "engine_fixture.hpp"
+#include "test_zip.hpp"
 
 namespace kovra::engine {
 namespace {
@@ -124,6 +126,80 @@ TEST_F(SizingRobustnessMethods, OptimisationFilesAreRecordedListedAndDeleted) {
             "NOT_FOUND");
   EXPECT_EQ(call("robustness.delete_optimization", json::object()).error().code,
             "RPC.INVALID_PARAMS");
+}
+
+// An optimiser export as the tester saves it to Excel: headers as shared strings, one row per
+// pass with its results and inputs; the parameter a text cell names counts as no number.
+std::string optimiser_workbook() {
+  const std::vector<std::string> headers = {"Pass",         "Result",        "Profit",
+                                            "Expected Payoff", "Profit Factor", "Recovery Factor",
+                                            "Sharpe Ratio", "Custom",        "Equity DD %",
+                                            "Trades",       "FastMA",        "SlowMA"};
+  const std::vector<std::vector<double>> rows = {
+      {0, 10250, 250, 5.0, 1.25, 0.8, 0.41, 0, 3.1, 50, 5, 20},
+      {1, 10410, 410, 6.8, 1.41, 1.3, 0.62, 0, 2.9, 60, 5, 40},
+      {2, 9880, -120, -2.0, 0.88, -0.3, -0.2, 0, 6.2, 60, 10, 20},
+      {3, 10600, 600, 8.6, 1.66, 2.1, 0.91, 0, 2.5, 70, 10, 40}};
+  std::string shared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://"
+                       "schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"12\">";
+  for (const auto& h : headers) shared += "<si><t>" + h + "</t></si>";
+  shared += "</sst>";
+  auto col = [](std::size_t c) { return std::string(1, char('A' + c)); };
+  std::string sheet =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://"
+      "schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">";
+  for (std::size_t c = 0; c < headers.size(); ++c)
+    sheet += "<c r=\"" + col(c) + "1\" t=\"s\"><v>" + std::to_string(c) + "</v></c>";
+  sheet += "</row>";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::string n = std::to_string(r + 2);
+    sheet += "<row r=\"" + n + "\">";
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      std::ostringstream v;
+      v << rows[r][c];
+      sheet += "<c r=\"" + col(c) + n + "\"><v>" + v.str() + "</v></c>";
+    }
+    sheet += "</row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  const std::string types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats."
+      "org/package/2006/content-types\"><Override PartName=\"/xl/workbook.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+      "</Types>";
+  const auto zip = engine::testing_zip::make_zip({{"[Content_Types].xml", types},
+                                                  {"xl/workbook.xml", engine::testing_zip::kWorkbook},
+                                                  {"xl/_rels/workbook.xml.rels", engine::testing_zip::kRels},
+                                                  {"xl/sharedStrings.xml", shared},
+                                                  {"xl/worksheets/sheet1.xml", sheet}});
+  return std::string(reinterpret_cast<const char*>(zip.data()), zip.size());
+}
+
+TEST_F(SizingRobustnessMethods, OptimiserXlsxExportLoadsItsRowsAndScatter) {
+  const std::string path = write("OptReport.xlsx", optimiser_workbook());
+  const json loaded = ok("robustness.load_optimization", {{"file_path", path}});
+  ASSERT_EQ(loaded["available"], true) << loaded.dump();
+  EXPECT_EQ(loaded["n_rows"], 4);
+  EXPECT_EQ(loaded["name"], "OptReport.xlsx");
+  EXPECT_EQ(loaded["param_columns"], json({"FastMA", "SlowMA"}));
+  EXPECT_EQ(loaded["kpi_columns"]["profit"], "Profit");
+  EXPECT_EQ(loaded["kpi_columns"]["drawdown_pct"], "Equity DD %");
+  EXPECT_EQ(loaded["kpi_columns"]["sharpe"], "Sharpe Ratio");
+  EXPECT_EQ(loaded["kpi_columns"]["trades"], "Trades");
+
+  const json cloud = ok("robustness.opt_scatter",
+                        {{"file_path", path}, {"param_x", "FastMA"}, {"kpi_field", "profit"}});
+  EXPECT_EQ(cloud["type"], "scatter");
+  ASSERT_EQ(cloud["points"].size(), 4u);
+  EXPECT_EQ(cloud["points"][3], json({{"kpi", 600.0}, {"x", 10.0}}));
+  const json surface = ok("robustness.opt_scatter", {{"file_path", path},
+                                                     {"param_x", "FastMA"},
+                                                     {"param_y", "SlowMA"},
+                                                     {"kpi_field", "Equity DD %"}});
+  EXPECT_EQ(surface["type"], "surface_3d");
+  EXPECT_EQ(surface["x_vals"], json({5.0, 10.0}));
+  EXPECT_EQ(surface["y_vals"], json({20.0, 40.0}));
+  EXPECT_EQ(surface["z_vals"], json({{3.1, 2.9}, {6.2, 2.5}}));
 }
 
 // Files the engine cannot use answer available false with the reason, and store nothing.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kovra/error.hpp"
 
@@ -33,5 +34,13 @@ struct Request {
 // The computation of "equity_control.simulate": the same result as the method given these
 // values as JSON parameters, and the same errors for work beyond the bounds above.
 JsonResult simulate(const Request& request);
+
+// The size multiplier per trade (1 full size, 0 skipped, between reduced) under the recognised
+// rule objects of `rules`, each decided from the trades before it only: the replay that
+// `simulate` runs for its combined variant. None when the volatility rule's exact look-backs
+// would exceed their bound.
+std::optional<std::vector<double>> rule_multipliers(std::span<const double> profit_net,
+                                                    double initial_balance,
+                                                    const nlohmann::json& rules);
 
 }  // namespace kovra::compute::equity_control

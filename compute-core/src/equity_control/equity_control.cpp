@@ -196,6 +196,13 @@ JsonResult equity_control::simulate(const Request& r) {
   return simulate_history(h, rules);
 }
 
+std::optional<std::vector<double>> equity_control::rule_multipliers(
+    std::span<const double> profit_net, double initial_balance, const Json& rules) {
+  const std::vector<Json> list =
+      rules.is_array() ? std::vector<Json>(rules.begin(), rules.end()) : std::vector<Json>();
+  return simulate_equity_rules(profit_net, {}, initial_balance, list, kMaxVolatilityWork);
+}
+
 std::span<const MethodEntry> equity_control_method_rows() {
   static constexpr MethodEntry kRows[] = {
       {"equity_control.simulate", "profit_net", &handle_equity_control_simulate},

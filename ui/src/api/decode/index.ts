@@ -29,6 +29,14 @@ export {
   type TradePageReply,
   type TradeReply,
 } from "./lists";
+export type {
+  CausalPositioningReply,
+  CausalTraceEntry,
+  ParameterLabOutcome,
+  ParameterLabPoint,
+  ParameterLabReply,
+  StopRiskCoverage,
+} from "./professional";
 export { figureOf, isRecord, type DeletedReply, type Rec } from "./shape";
 export {
   decodeRiskPack,
