@@ -32,8 +32,6 @@ const rows: Row[] = [
   ["robustness", "simulate", "analysis_nav.sub_robustness", "analysis_nav.sub_robustness_hint", ["core"]],
   ["optimization", "simulate", "analysis_nav.sub_optimization", "analysis_nav.sub_optimization_hint", ["core"]],
   ["position-suite", "simulate", "analysis_nav.sub_position-suite", "analysis_nav.sub_position-suite_hint", ["risk"]],
-  ["causal-positioning", "professional", "analysis_nav.sub_causal-positioning", "analysis_nav.sub_causal-positioning_hint"],
-  ["parameter-lab", "professional", "analysis_nav.sub_parameter-lab", "analysis_nav.sub_parameter-lab_hint"],
   ["optimization-suite", "portfolio", "analysis_nav.sub_optimization-suite", "analysis_nav.sub_optimization-suite_hint", ["portfolio"]],
   ["compare", "portfolio", "analysis_nav.sub_compare", "analysis_nav.sub_compare_hint", ["portfolio"]],
   ["benchmark", "portfolio", "analysis_nav.sub_benchmark", "analysis_nav.sub_benchmark_hint", ["core"]],

@@ -108,6 +108,11 @@ export function arrayExtent(
 export const NEGATIVE_BAR_COLOR = "rgba(239, 68, 68, 0.7)";
 const BAR_EPOCH_MS = Date.UTC(2020, 0, 1);
 
+/** The chart time of the i-th position of an ordinal axis (one day apart, read back by
+ * `histogramBarIndex`). */
+export const barTime = (i: number): string =>
+  new Date(BAR_EPOCH_MS + i * 86_400_000).toISOString().slice(0, 10);
+
 export interface HistogramBar {
   time: string;
   value?: number;
@@ -122,7 +127,7 @@ export function histogramBars(
   barColor: string,
 ): HistogramBar[] {
   return bins.map((bin, i) => {
-    const time = new Date(BAR_EPOCH_MS + i * 86_400_000).toISOString().slice(0, 10);
+    const time = barTime(i);
     const count = counts[i];
     if (typeof count !== "number" || !Number.isFinite(count)) return { time };
     const negative = typeof bin === "number" && bin < 0;

@@ -6,6 +6,7 @@ export {
   toChartTime,
   type ChartPoint,
 } from "./chartData";
-export { EquityCurveChart, HistogramChart, MultiLineChart } from "./lazyCharts";
+export { EquityCurveChart, HistogramChart, IndexLineChart, MultiLineChart } from "./lazyCharts";
+export type { IndexLineSeries } from "./IndexLineChart";
 export { MonthlyHeatmap } from "./MonthlyHeatmap";
 export type { LineSeriesInput } from "./MultiLineChart";

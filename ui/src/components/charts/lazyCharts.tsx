@@ -5,6 +5,7 @@ import { lazy, Suspense, type ComponentType, type JSX } from "react";
 import { cx } from "../analysis/cx";
 import type { EquityCurveChartProps } from "./EquityCurveChart";
 import type { HistogramChartProps } from "./HistogramChart";
+import type { IndexLineChartProps } from "./IndexLineChart";
 import type { MultiLineChartProps } from "./MultiLineChart";
 
 interface BoxProps {
@@ -43,4 +44,8 @@ export const HistogramChart = deferred<HistogramChartProps>(
 export const MultiLineChart = deferred<MultiLineChartProps>(
   () => import("./MultiLineChart").then((m) => m.MultiLineChart),
   400,
+);
+export const IndexLineChart = deferred<IndexLineChartProps>(
+  () => import("./IndexLineChart").then((m) => m.IndexLineChart),
+  240,
 );

@@ -77,8 +77,9 @@ export function qualityCells(quality: unknown): QualityCell[] {
     .map(([id, label, v, tone]) => ({ id, label, value: countText(v, 0), tone }));
 }
 
-export function DataQualityStrip({ quality }: { quality: unknown }) {
-  const cells = qualityCells(quality);
+/** The quality cells of the result's `data_quality`, or the page's own cells in their place. */
+export function DataQualityStrip({ quality, items }: { quality?: unknown; items?: QualityCell[] }) {
+  const cells = items ?? qualityCells(quality);
   if (cells.length === 0) return null;
   return (
     <div className="grid grid-cols-2 gap-2 md:grid-cols-4" data-testid="data-quality-strip">
@@ -167,5 +168,65 @@ export function ProfessionalSwitch<V extends string>({
         </button>
       ))}
     </div>
+  );
+}
+
+/** Label and value rows, a rule under each but the last. */
+export function ValueRows({ rows }: { rows: { id: string; label: string; value: string }[] }) {
+  return (
+    <dl className="text-xs">
+      {rows.map((r, i) => (
+        <div
+          key={r.id}
+          data-row={r.id}
+          className={`flex justify-between gap-3 py-1.5 ${i < rows.length - 1 ? "border-b border-border-subtle" : ""}`}
+        >
+          <dt className="text-text-muted">{r.label}</dt>
+          <dd className="font-mono">{r.value}</dd>
+        </div>
+      ))}
+    </dl>
+  );
+}
+
+export const professionalSelectClass =
+  "h-8 rounded-md border border-border-subtle bg-bg-surface px-2 text-xs focus:outline-none focus:ring-2 focus:ring-indigo-500 disabled:opacity-40";
+
+// A labelled drop-down list of numbers or texts.
+export function ProfessionalSelect<V extends string | number>({
+  id,
+  label,
+  value,
+  options,
+  disabled,
+  onChange,
+}: {
+  id: string;
+  label: string;
+  value: V;
+  options: { value: V; label: string }[];
+  disabled?: boolean;
+  onChange: (value: V) => void;
+}) {
+  return (
+    <label className="flex min-w-[130px] flex-col gap-1">
+      <span className="text-xs text-text-muted">{label}</span>
+      <select
+        className={professionalSelectClass}
+        data-control={id}
+        value={String(value)}
+        disabled={disabled}
+        onChange={(e) => {
+          const picked = options.find((o) => String(o.value) === e.target.value);
+          if (picked) onChange(picked.value);
+        }}
+      >
+        {options.map((o) => (
+          <option key={String(o.value)} value={String(o.value)}>
+            {o.label}
+          </option>
+        ))}
+      </select>
+    </label>
   );
 }

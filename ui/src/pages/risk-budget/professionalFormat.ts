@@ -43,3 +43,17 @@ export function unavailableReasonText(reason: unknown, fallback: string, t: Tran
 }
 
 export const REASON_KEYS = Object.values(REASONS);
+
+/** The finite numbers of a list, in order; an empty list for anything else. */
+export const finiteList = (v: unknown): number[] =>
+  Array.isArray(v) ? v.filter((x): x is number => isFiniteNumber(x)) : [];
+
+/** The heat of each cell, 0 to 1, over the finite values of the whole matrix (0 for a cell
+ * without one; a span of 0 counts as 1). */
+export function heatLevels(matrix: readonly (readonly unknown[])[]): number[][] {
+  const all = matrix.flatMap((row) => finiteList(row));
+  const min = all.length ? Math.min(...all) : 0;
+  const max = all.length ? Math.max(...all) : 1;
+  const span = max - min || 1;
+  return matrix.map((row) => row.map((v) => (isFiniteNumber(v) ? (v - min) / span : 0)));
+}

@@ -4,6 +4,7 @@ import zh from "../../i18n/locales/zh";
 import en from "../../i18n/locales/en";
 import { qualityCells } from "./ProfessionalParts";
 import {
+  heatLevels,
   moneyText,
   pctText,
   probabilityText,
@@ -235,5 +236,35 @@ describe("inputs the form refuses before the engine sees them", () => {
     expect(riskBudgetInputProblem(grid, (k, v) => t(k, v))).toMatch(/400/);
     expect(zh["professional_analysis.risk_budget.err_grid"]).toMatch(/风险网格/);
     expect(en["professional_analysis.risk_budget.err_grid"]).toMatch(/risk grid/);
+  });
+});
+
+describe("heat levels", () => {
+  it.each([
+    [
+      "all equal values take the lowest tint",
+      [
+        [2, 2],
+        [2, 2],
+      ],
+      [
+        [0, 0],
+        [0, 0],
+      ],
+    ],
+    [
+      "over the finite values of the whole matrix",
+      [
+        [0, 5],
+        [null, 10],
+      ],
+      [
+        [0, 0.5],
+        [0, 1],
+      ],
+    ],
+    ["no finite value", [[null]], [[0]]],
+  ])("%s", (_, matrix, levels) => {
+    expect(heatLevels(matrix)).toEqual(levels);
   });
 });

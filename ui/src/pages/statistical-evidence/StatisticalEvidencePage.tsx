@@ -15,6 +15,7 @@ import {
   ProfessionalSection,
   ProfessionalSwitch,
   StatusBadge,
+  ValueRows,
 } from "../risk-budget/ProfessionalParts";
 import { ProfessionalDataState } from "../risk-budget/ProfessionalDataState";
 import {
@@ -27,7 +28,6 @@ import {
   runsSection,
   transitionView,
   type EvidenceMeasure,
-  type EvidenceRow,
   type EvidenceSection,
 } from "./statisticalEvidenceModel";
 
@@ -39,23 +39,6 @@ const KPI_ICONS = {
   p_value: <Binary className="h-4 w-4" />,
   bootstrap: <Shuffle className="h-4 w-4" />,
 } as Record<string, ReactNode>;
-
-function Rows({ rows }: { rows: EvidenceRow[] }) {
-  return (
-    <dl className="text-xs">
-      {rows.map((r, i) => (
-        <div
-          key={r.id}
-          data-row={r.id}
-          className={`flex justify-between gap-3 py-1.5 ${i < rows.length - 1 ? "border-b border-border-subtle" : ""}`}
-        >
-          <dt className="text-text-muted">{r.label}</dt>
-          <dd className="font-mono">{r.value}</dd>
-        </div>
-      ))}
-    </dl>
-  );
-}
 
 function RowSection({
   id,
@@ -75,7 +58,7 @@ function RowSection({
       subtitle={subtitle}
       aside={<StatusBadge state={section.badge.state}>{section.badge.text}</StatusBadge>}
     >
-      <Rows rows={section.rows} />
+      <ValueRows rows={section.rows} />
     </ProfessionalSection>
   );
 }
@@ -113,7 +96,7 @@ function Transitions({ result }: { result: Rec }) {
           <div className="text-right text-[11px] text-text-muted">{rate.wilson}</div>
         </div>
       ))}
-      <Rows rows={[{ id: "effect", label: t(`${k}transition_effect`), value: view.effect }]} />
+      <ValueRows rows={[{ id: "effect", label: t(`${k}transition_effect`), value: view.effect }]} />
     </ProfessionalSection>
   );
 }
