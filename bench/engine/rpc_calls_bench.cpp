@@ -417,7 +417,8 @@ std::vector<TableRow> read_table(const fs::path& path) {
     const auto a = line.find('\t'), b = line.find('\t', a + 1);
     if (a == std::string::npos || b == std::string::npos)
       throw std::runtime_error("a table row needs method, class and parameters: " + line);
-    rows.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), json::parse(line.substr(b + 1))});
+    rows.push_back(
+        {line.substr(0, a), line.substr(a + 1, b - a - 1), json::parse(line.substr(b + 1))});
   }
   return rows;
 }
@@ -444,8 +445,8 @@ std::string write_optimisation_export(const fs::path& dir) {
   for (int period = 5; period < 255; period += 5)
     for (int stop = 10; stop < 410; stop += 10) {
       const double profit = 1000.0 - std::abs(period - 120) * 3.0 - std::abs(stop - 200) * 1.5;
-      out << ++pass << "," << 10000 + profit << "," << profit << "," << 1.0 + profit / 5000.0
-          << "," << 100 + period << "," << 5.0 + stop / 100.0 << "," << profit * 0.7 << ","
+      out << ++pass << "," << 10000 + profit << "," << profit << "," << 1.0 + profit / 5000.0 << ","
+          << 100 + period << "," << 5.0 + stop / 100.0 << "," << profit * 0.7 << ","
           << profit * 0.3 - period << "," << period << "," << stop << "\n";
     }
   return p.string();
@@ -501,8 +502,7 @@ int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& 
     over += above;
     std::printf("%-36s %9.2f %9.2f %8.2f %-9s %7s %s\n", label.substr(0, 36).c_str(), t.ms.min,
                 t.ms.median, ratio, t.row->kind.c_str(),
-                baseline ? "" : (t.row->kind == "capped" ? "<=50x" : "<=5x"),
-                above ? "OVER" : "");
+                baseline ? "" : (t.row->kind == "capped" ? "<=50x" : "<=5x"), above ? "OVER" : "");
   }
   std::printf("%d methods above their target\n", over);
   return 0;

@@ -127,8 +127,8 @@ CausalHistory causal_history(const store::TradeFrame& f, double fallback_sl_pips
   return h;
 }
 
-CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s,
-                           std::size_t begin, Json* detail) {
+CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s, std::size_t begin,
+                           Json* detail) {
   const std::size_t n = h.per_lot.size();
   const std::size_t stride = (n - std::min(begin, n) + kMaxReplayTrace - 1) / kMaxReplayTrace;
   CausalReplay r;
@@ -167,8 +167,8 @@ CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s
     if (!std::isfinite(fraction)) fraction = 0.0;
     const bool sized = std::isfinite(h.risk[i]);
     // A trade without a money risk per lot keeps its recorded lots.
-    const double lots = sized ? std::clamp(equity * fraction / h.risk[i], s.min_lots, s.max_lots)
-                              : h.lots[i];
+    const double lots =
+        sized ? std::clamp(equity * fraction / h.risk[i], s.min_lots, s.max_lots) : h.lots[i];
     const double profit = lots * h.per_lot[i];
     equity += profit;
     ++r.trade_count;

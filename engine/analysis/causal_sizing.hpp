@@ -33,15 +33,15 @@ struct CausalTally {
 // What a replay reads of the trades that no sizing setting but the fallback stop changes, so
 // that many replays of one selection share it.
 struct CausalHistory {
-  std::vector<double> lots;               // as recorded
-  std::vector<double> per_lot, risk;      // result and money risked per lot; NaN when unknown
-  std::vector<const char*> source;        // where the risk per lot came from
-  std::vector<std::size_t> closed;        // rows closed no later than each row opened
-  std::vector<CausalTally> prefix;        // running tallies over the rows, n + 1 of them
-  std::vector<std::size_t> finite_at;     // finite outcomes before each row, n + 1 of them
-  std::vector<double> finite;             // the finite outcomes in row order
+  std::vector<double> lots;            // as recorded
+  std::vector<double> per_lot, risk;   // result and money risked per lot; NaN when unknown
+  std::vector<const char*> source;     // where the risk per lot came from
+  std::vector<std::size_t> closed;     // rows closed no later than each row opened
+  std::vector<CausalTally> prefix;     // running tallies over the rows, n + 1 of them
+  std::vector<std::size_t> finite_at;  // finite outcomes before each row, n + 1 of them
+  std::vector<double> finite;          // the finite outcomes in row order
   std::size_t actual = 0, fallback = 0, unavailable = 0;
-  double loss_basis = 0.0;                // median money risk per lot; NaN without any
+  double loss_basis = 0.0;  // median money risk per lot; NaN without any
 };
 
 CausalHistory causal_history(const store::TradeFrame& f, double fallback_sl_pips);
@@ -55,8 +55,8 @@ struct CausalReplay {
 
 // Replays the rows from `begin` on as an account of their own: a trade's history holds only
 // rows of that segment. With `detail` it also gathers the curve, trace and risk sources.
-CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s,
-                           std::size_t begin, nlohmann::json* detail = nullptr);
+CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s, std::size_t begin,
+                           nlohmann::json* detail = nullptr);
 
 nlohmann::json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& s);
 

@@ -138,12 +138,16 @@ std::size_t best_region(const std::vector<bool>& ok, std::size_t best, std::size
 
 Json method_notes(const ParameterLabSettings& s) {
   Json notes = {
-      "每个网格点都用生产环境的回放重新计算：仓位类参数用因果仓位回放，资金曲线类参数用资金曲线控制规则回放。",
+      "每个网格点都用生产环境的回放重新计算：仓位类参数用因果仓位回放，资金曲线类参数用资金曲线控制"
+      "规则回放。",
       "历史后段取最后 " + std::to_string(int(std::lround(s.oos_ratio * 100))) +
           "% 的交易单独回放，从初始资金重新开始，因果仓位重新预热。",
       "近优区域：全历史目标值不低于最优值减去 |最优值| × " +
-          std::to_string(int(std::lround(s.tolerance_pct))) + "% 的网格点（最优值为 0 时按目标值的极差计）。",
-      "曲面分类：有效网格点少于 3 个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻网格点在近优区域内为尖峰；否则为平台。",
+          std::to_string(int(std::lround(s.tolerance_pct))) +
+          "% 的网格点（最优值为 0 时按目标值的极差计）。",
+      "曲面分类：有效网格点少于 3 "
+      "个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻网格点在近优区域内为尖峰；否则为"
+      "平台。",
       "Calmar-like = 回放收益率 % ÷ 回放最大回撤 %，没有回撤时不计算。"};
   if (s.primary.experiment->id == "causal_rolling_window" ||
       (s.secondary && s.secondary->experiment->id == "causal_rolling_window"))
@@ -168,7 +172,8 @@ double lab_lookback_work(const ParameterLabSettings& s, std::size_t trades) {
       PointSettings p{s.sizing, s.equity};
       set_value(p, s.primary.experiment->id, x);
       if (s.secondary) set_value(p, s.secondary->experiment->id, s.secondary->values[y]);
-      if (p.equity.ma_window || p.equity.ma_risk_multiplier) windows += p.equity.ma_window.value_or(20);
+      if (p.equity.ma_window || p.equity.ma_risk_multiplier)
+        windows += p.equity.ma_window.value_or(20);
     }
   return 2.0 * windows * double(trades);
 }
@@ -186,7 +191,8 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
               {"oos_ratio", s.oos_ratio},
               {"method_notes", method_notes(s)},
               {"limitations",
-               {"网格在同一段历史上挑选最优点，本身就有过拟合的风险；请看近优区域是否连续，而不是只看最优点。",
+               {"网格在同一段历史上挑选最优点，本身就有过拟合的风险；请看近优区域是否连续，而不是只"
+                "看最优点。",
                 "历史后段是单独回放的，不是完整的前推检验。"}}};
   if (two && s.secondary->experiment->family != family) {
     out["available"] = false;
@@ -205,8 +211,7 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
   const std::size_t rows = history ? n : profits.size();
   const auto oos = std::size_t(std::floor(double(rows) * s.oos_ratio));
   const std::size_t begin = rows - oos;
-  const std::size_t oos_finite =
-      history ? history->finite_at[n] - history->finite_at[begin] : oos;
+  const std::size_t oos_finite = history ? history->finite_at[n] - history->finite_at[begin] : oos;
   out["data_quality"] = {{"trade_count", n},
                          {"finite_count", finite},
                          {"nonfinite_excluded", n - finite},
@@ -219,8 +224,7 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
     return out;
   }
   const bool trailing = oos_finite >= 4;
-  if (!trailing)
-    out["limitations"].push_back("历史后段不足 4 笔有效交易，后段目标值不计算。");
+  if (!trailing) out["limitations"].push_back("历史后段不足 4 笔有效交易，后段目标值不计算。");
 
   const std::vector<double>& xs = s.primary.values;
   const std::vector<double> ys = two ? s.secondary->values : std::vector<double>{kNaN};
@@ -298,8 +302,8 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
     }
     out["y_values"] = ys;
     out["matrix"] = std::move(matrix);
-    out["best"] = found ? Json{{"x", xs[best % nx]}, {"y", ys[best / nx]}, {"objective", obj[best]}}
-                        : Json();
+    out["best"] =
+        found ? Json{{"x", xs[best % nx]}, {"y", ys[best / nx]}, {"objective", obj[best]}} : Json();
     out["acceptable_region"] = std::move(accepted);
   } else {
     out["best_value"] = found ? Json(xs[best]) : Json();

@@ -44,8 +44,8 @@ struct LabEquityBase {
 struct ParameterLabSettings {
   LabAxis primary;
   std::optional<LabAxis> secondary;
-  CausalSizingSettings sizing;  // the base of the sizing families
-  LabEquityBase equity;         // the base of the equity family
+  CausalSizingSettings sizing;           // the base of the sizing families
+  LabEquityBase equity;                  // the base of the equity family
   std::string objective = "return_pct";  // "return_pct", "net_profit", "calmar_like"
   double tolerance_pct = 5.0, oos_ratio = 0.3;
 };

@@ -165,7 +165,8 @@ Result<analysis::ParameterLabSettings> lab_settings(const Json& p) {
   } else if (second_values != p.end() && !second_values->is_null()) {
     return invalid_params("secondary_values needs a secondary_experiment");
   }
-  const std::size_t points = s.primary.values.size() * (s.secondary ? s.secondary->values.size() : 1);
+  const std::size_t points =
+      s.primary.values.size() * (s.secondary ? s.secondary->values.size() : 1);
   if (points > analysis::kMaxLabPoints)
     return invalid_params("the grid holds at most " + std::to_string(analysis::kMaxLabPoints) +
                           " points");
@@ -177,7 +178,8 @@ Result<analysis::ParameterLabSettings> lab_settings(const Json& p) {
   KOVRA_TRY(s.equity.ma_risk_multiplier, base_setting(base, "ma_risk_multiplier", 0, 1, false));
   KOVRA_TRY(s.equity.loss_pause_threshold,
             base_setting(base, "loss_pause_threshold", 1, 10000, true));
-  KOVRA_TRY(s.equity.loss_pause_cooldown, base_setting(base, "loss_pause_cooldown", 0, 10000, true));
+  KOVRA_TRY(s.equity.loss_pause_cooldown,
+            base_setting(base, "loss_pause_cooldown", 0, 10000, true));
   KOVRA_TRY(s.objective,
             one_of(p, "objective", "return_pct", {"return_pct", "net_profit", "calmar_like"}));
   KOVRA_TRY(s.tolerance_pct, number(p, "tolerance_pct", s.tolerance_pct, 0.0, 100.0));

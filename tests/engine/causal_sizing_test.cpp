@@ -4,35 +4,16 @@
 
 #include <cmath>
 
-#include "engine_fixture.hpp"
+#include "stopped_account_fixture.hpp"
 
 namespace kovra::engine {
 namespace {
 
 using testing::json;
 
-constexpr std::int64_t kStart = 1705276800;  // 2024-01-15T00:00:00Z
 const std::vector<double> kProfits = {100, -50, 60, -20, 35, -55, 80, 10, -30, 45};
 
-class CausalSizing : public testing::EngineFixture {
- protected:
-  // One 0.1-lot EURUSD trade an hour, each with a 100-pip stop (1000 money per lot at 10 a pip),
-  // so a trade's R multiple is its profit / 100.
-  std::string account(const std::vector<double>& profits) {
-    importers::ImportedReport r;
-    r.source_type = "mt4_html";
-    for (std::size_t i = 0; i < profits.size(); ++i) {
-      const auto at = kStart + static_cast<std::int64_t>(i) * 3600;
-      auto t = trade(std::to_string(i + 1), "EURUSD", "buy", at, at + 600, profits[i]);
-      t.close_price = 1.1 + profits[i] / 10000.0;
-      t.sl = 1.09;
-      r.trades.push_back(t);
-    }
-    auto s = store(r, "causal");
-    EXPECT_TRUE(s.has_value());
-    return s.has_value() ? (*s)["account_id"].get<std::string>() : std::string();
-  }
-};
+class CausalSizing : public testing::StoppedAccounts {};
 
 TEST_F(CausalSizing, FixedFractionCompoundsByTheRMultiples) {
   const std::string id = account(kProfits);

@@ -5,37 +5,21 @@
 
 #include <cmath>
 
-#include "engine_fixture.hpp"
+#include "stopped_account_fixture.hpp"
 
 namespace kovra::engine {
 namespace {
 
 using testing::json;
 
-constexpr std::int64_t kStart = 1705276800;  // 2024-01-15T00:00:00Z
 const std::vector<double> kProfits = {100, -50, 60, -20, 35, -55, 80, 10, -30, 45};
 
-class ParameterLab : public testing::EngineFixture {
+class ParameterLab : public testing::StoppedAccounts {
  protected:
-  // One 0.1-lot EURUSD trade an hour with a 100-pip stop (1000 money per lot at 10 a pip), so
-  // a trade's R multiple is its profit / 100.
-  std::string account(const std::vector<double>& profits, const std::string& hash) {
-    importers::ImportedReport r;
-    r.source_type = "mt4_html";
-    for (std::size_t i = 0; i < profits.size(); ++i) {
-      const auto at = kStart + static_cast<std::int64_t>(i) * 3600;
-      auto t = trade(std::to_string(i + 1), "EURUSD", "buy", at, at + 600, profits[i]);
-      t.close_price = 1.1 + profits[i] / 10000.0;
-      t.sl = 1.09;
-      r.trades.push_back(t);
-    }
-    auto s = store(r, hash);
-    EXPECT_TRUE(s.has_value());
-    return s.has_value() ? (*s)["account_id"].get<std::string>() : std::string();
-  }
   static double compounded(std::size_t from, double risk_pct) {
     double e = 1.0;
-    for (std::size_t i = from; i < kProfits.size(); ++i) e *= 1.0 + risk_pct / 100.0 * kProfits[i] / 100.0;
+    for (std::size_t i = from; i < kProfits.size(); ++i)
+      e *= 1.0 + risk_pct / 100.0 * kProfits[i] / 100.0;
     return (e - 1.0) * 100.0;
   }
 };
@@ -103,13 +87,15 @@ TEST_F(ParameterLab, LossPauseSkipsTheTradesAfterAStreak) {
 TEST_F(ParameterLab, RealExportAgreesWithTheCausalReplay) {
   const std::string file = KOVRA_REAL_FIXTURES "/mt4_html/rawtrading-gbk-small-pending.html";
   const std::string id = ok("imports.run", {{"file_path", file}})["account_id"];
-  const json base = {{"mode", "rolling"}, {"min_history", 10}, {"window", 100}, {"fraction_mult", 0.5}};
-  const json r = ok("professional.parameter_lab", {{"account_id", id},
-                                                   {"experiment", "causal_kelly_multiplier"},
-                                                   {"values", {0.25, 0.5, 0.75, 1, 1.25}},
-                                                   {"secondary_experiment", "causal_rolling_window"},
-                                                   {"secondary_values", {20, 40, 60, 100, 150}},
-                                                   {"base_params", base}});
+  const json base = {
+      {"mode", "rolling"}, {"min_history", 10}, {"window", 100}, {"fraction_mult", 0.5}};
+  const json r =
+      ok("professional.parameter_lab", {{"account_id", id},
+                                        {"experiment", "causal_kelly_multiplier"},
+                                        {"values", {0.25, 0.5, 0.75, 1, 1.25}},
+                                        {"secondary_experiment", "causal_rolling_window"},
+                                        {"secondary_values", {20, 40, 60, 100, 150}},
+                                        {"base_params", base}});
   ASSERT_EQ(r["available"], true) << r.dump();
   EXPECT_EQ(r["dimensions"], 2);
   ASSERT_EQ(r["matrix"].size(), 5u);
@@ -123,14 +109,18 @@ TEST_F(ParameterLab, RealExportAgreesWithTheCausalReplay) {
   EXPECT_EQ(r["best"]["objective"].get<double>(), best);
   EXPECT_GE(r["acceptable_region"].size(), 1u);
   // The point (0.5, 60) is the causal replay of those settings.
-  const json replay = ok("professional.causal_positioning",
-                         {{"account_id", id}, {"model", "kelly"}, {"mode", "rolling"},
-                          {"min_history", 10}, {"window", 60}, {"fraction_mult", 0.5}})["replay"];
+  const json replay = ok("professional.causal_positioning", {{"account_id", id},
+                                                             {"model", "kelly"},
+                                                             {"mode", "rolling"},
+                                                             {"min_history", 10},
+                                                             {"window", 60},
+                                                             {"fraction_mult", 0.5}})["replay"];
   const json& point = r["points"][2 * 5 + 1];
   ASSERT_EQ(point["x"], 0.5);
   ASSERT_EQ(point["y"], 60.0);
   EXPECT_EQ(point["objective"].get<double>(), replay["return_pct"].get<double>());
-  EXPECT_EQ(point["full"]["max_drawdown_pct"].get<double>(), replay["max_drawdown_pct"].get<double>());
+  EXPECT_EQ(point["full"]["max_drawdown_pct"].get<double>(),
+            replay["max_drawdown_pct"].get<double>());
   // The equity family on the same trades, in one dimension.
   const json ma = ok("professional.parameter_lab",
                      {{"account_id", id},
@@ -145,7 +135,8 @@ TEST_F(ParameterLab, RealExportAgreesWithTheCausalReplay) {
 
 TEST_F(ParameterLab, RefusedGridsAndUnsharedFamilies) {
   const std::string id = account(kProfits, "lab-refused");
-  const json one = {{"account_id", id}, {"experiment", "causal_kelly_multiplier"}, {"values", {0.5}}};
+  const json one = {
+      {"account_id", id}, {"experiment", "causal_kelly_multiplier"}, {"values", {0.5}}};
   auto with = [&](const json& extra) {
     json p = one;
     for (const auto& [k, v] : extra.items()) p[k] = v;
@@ -160,7 +151,8 @@ TEST_F(ParameterLab, RefusedGridsAndUnsharedFamilies) {
            with({{"values", {0.5, nullptr}}}),
            with({{"experiment", "causal_rolling_window"}, {"values", {20.5}}}),
            with({{"experiment", "equity_ma_risk_multiplier"}, {"values", {1.5}}}),
-           with({{"values", twenty}, {"secondary_experiment", "causal_rolling_window"},
+           with({{"values", twenty},
+                 {"secondary_experiment", "causal_rolling_window"},
                  {"secondary_values", {10, 20, 30, 40, 50, 60}}}),
            with({{"secondary_experiment", "causal_kelly_multiplier"}, {"secondary_values", {1}}}),
            with({{"secondary_experiment", "causal_rolling_window"}}),
@@ -174,12 +166,13 @@ TEST_F(ParameterLab, RefusedGridsAndUnsharedFamilies) {
     ASSERT_FALSE(got.has_value()) << p.dump();
     EXPECT_EQ(got.error().code, "RPC.INVALID_PARAMS") << p.dump();
   }
-  const json r = ok("professional.parameter_lab",
-                    with({{"secondary_experiment", "loss_pause_cooldown"}, {"secondary_values", {1, 2}}}));
+  const json r =
+      ok("professional.parameter_lab",
+         with({{"secondary_experiment", "loss_pause_cooldown"}, {"secondary_values", {1, 2}}}));
   EXPECT_EQ(r["available"], false);
   EXPECT_EQ(r["unavailable_reason"], "experiments_not_one_family");
-  const json short_r = ok("professional.parameter_lab",
-                          with({{"account_id", account({10, -5, 3}, "lab-short")}}));
+  const json short_r =
+      ok("professional.parameter_lab", with({{"account_id", account({10, -5, 3}, "lab-short")}}));
   EXPECT_EQ(short_r["available"], false);
   EXPECT_EQ(short_r["unavailable_reason"], "at_least_four_trades_required");
 }

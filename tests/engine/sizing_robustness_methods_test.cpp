@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <kovra/compute_core.hpp>
+#include <sstream>
 
 #include "engine_fixture.hpp"
 #include "test_zip.hpp"
@@ -131,17 +131,18 @@ TEST_F(SizingRobustnessMethods, OptimisationFilesAreRecordedListedAndDeleted) {
 // An optimiser export as the tester saves it to Excel: headers as shared strings, one row per
 // pass with its results and inputs; the parameter a text cell names counts as no number.
 std::string optimiser_workbook() {
-  const std::vector<std::string> headers = {"Pass",         "Result",        "Profit",
-                                            "Expected Payoff", "Profit Factor", "Recovery Factor",
-                                            "Sharpe Ratio", "Custom",        "Equity DD %",
-                                            "Trades",       "FastMA",        "SlowMA"};
+  const std::vector<std::string> headers = {
+      "Pass",          "Result",          "Profit",       "Expected Payoff",
+      "Profit Factor", "Recovery Factor", "Sharpe Ratio", "Custom",
+      "Equity DD %",   "Trades",          "FastMA",       "SlowMA"};
   const std::vector<std::vector<double>> rows = {
       {0, 10250, 250, 5.0, 1.25, 0.8, 0.41, 0, 3.1, 50, 5, 20},
       {1, 10410, 410, 6.8, 1.41, 1.3, 0.62, 0, 2.9, 60, 5, 40},
       {2, 9880, -120, -2.0, 0.88, -0.3, -0.2, 0, 6.2, 60, 10, 20},
       {3, 10600, 600, 8.6, 1.66, 2.1, 0.91, 0, 2.5, 70, 10, 40}};
-  std::string shared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://"
-                       "schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"12\">";
+  std::string shared =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://"
+      "schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"12\">";
   for (const auto& h : headers) shared += "<si><t>" + h + "</t></si>";
   shared += "</sst>";
   auto col = [](std::size_t c) { return std::string(1, char('A' + c)); };
@@ -167,11 +168,12 @@ std::string optimiser_workbook() {
       "org/package/2006/content-types\"><Override PartName=\"/xl/workbook.xml\" "
       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
       "</Types>";
-  const auto zip = engine::testing_zip::make_zip({{"[Content_Types].xml", types},
-                                                  {"xl/workbook.xml", engine::testing_zip::kWorkbook},
-                                                  {"xl/_rels/workbook.xml.rels", engine::testing_zip::kRels},
-                                                  {"xl/sharedStrings.xml", shared},
-                                                  {"xl/worksheets/sheet1.xml", sheet}});
+  const auto zip =
+      engine::testing_zip::make_zip({{"[Content_Types].xml", types},
+                                     {"xl/workbook.xml", engine::testing_zip::kWorkbook},
+                                     {"xl/_rels/workbook.xml.rels", engine::testing_zip::kRels},
+                                     {"xl/sharedStrings.xml", shared},
+                                     {"xl/worksheets/sheet1.xml", sheet}});
   return std::string(reinterpret_cast<const char*>(zip.data()), zip.size());
 }
 

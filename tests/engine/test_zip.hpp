@@ -12,7 +12,8 @@
 namespace kovra::engine::testing_zip {
 
 // A zip holding the given parts, each written with Deflate.
-inline std::vector<std::byte> make_zip(const std::vector<std::pair<std::string, std::string>>& parts) {
+inline std::vector<std::byte> make_zip(
+    const std::vector<std::pair<std::string, std::string>>& parts) {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* buf = zip_source_buffer_create(nullptr, 0, 0, &err);

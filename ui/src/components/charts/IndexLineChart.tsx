@@ -1,12 +1,11 @@
 // Lines over an ordinal axis (trade numbers, grid values): position i of every series sits at
 // the i-th label; a missing value leaves a gap that the line bridges.
-import { LineSeries, type ISeriesApi } from "lightweight-charts";
+import type { ISeriesApi } from "lightweight-charts";
 import { useEffect, useRef } from "react";
-import { shownText } from "../../i18n/zhHant";
 import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
 import { barTime, histogramBarIndex } from "./chartData";
-import { resolveColor } from "./themeColors";
+import { replaceLines } from "./chartLines";
 import { baseOptions, useChart } from "./useChart";
 
 export interface IndexLineSeries {
@@ -48,27 +47,16 @@ export function IndexLineChart({ series, labels, height = 240, className }: Inde
   useEffect(() => {
     if (!handle) return;
     const { chart } = handle;
-    for (const line of lines.current) {
-      try {
-        chart.removeSeries(line);
-      } catch {
-        // Already gone with an earlier chart.
-      }
-    }
-    lines.current = series.map((entry) => {
-      const line = chart.addSeries(LineSeries, {
-        color: resolveColor(entry.color),
-        lineWidth: 2,
-        priceLineVisible: false,
-        lastValueVisible: false,
-        pointMarkersVisible: true,
-        title: shownText(entry.label),
-      });
-      const points = entry.values.flatMap((v, i) =>
-        v !== null && Number.isFinite(v) ? [{ time: barTime(i), value: v }] : [],
+    lines.current = replaceLines(chart, lines.current, series, {
+      lineWidth: 2,
+      pointMarkersVisible: true,
+    });
+    series.forEach((entry, i) => {
+      lines.current[i].setData(
+        entry.values.flatMap((v, j) =>
+          v !== null && Number.isFinite(v) ? [{ time: barTime(j), value: v }] : [],
+        ),
       );
-      line.setData(points);
-      return line;
     });
     chart.timeScale().fitContent();
   }, [handle, series, converted]);

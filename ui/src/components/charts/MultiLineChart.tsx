@@ -1,10 +1,9 @@
-import { LineSeries, LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
+import { LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
 import { useEffect, useRef } from "react";
-import { shownText } from "../../i18n/zhHant";
 import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
 import { normalizeChartSeries, type SameTimeRule } from "./chartData";
-import { resolveColor } from "./themeColors";
+import { replaceLines } from "./chartLines";
 import { baseOptions, useChart } from "./useChart";
 
 export interface LineSeriesInput {
@@ -43,29 +42,17 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
   useEffect(() => {
     if (!handle) return;
     const { chart } = handle;
-    for (const line of lines.current) {
-      try {
-        chart.removeSeries(line);
-      } catch {
-        // Already gone with an earlier chart.
-      }
-    }
-    lines.current = series.map((entry) => {
-      const line = chart.addSeries(LineSeries, {
-        color: resolveColor(entry.color),
-        lineWidth: 1,
-        priceLineVisible: false,
-        lastValueVisible: false,
-        title: shownText(entry.label),
-      });
+    lines.current = replaceLines(chart, lines.current, series);
+    series.forEach((entry, i) => {
       const points = normalizeChartSeries(
         entry.data,
         (r) => r.time,
         (r) => r.value,
         entry.sameTime,
       );
-      line.setData(points.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })));
-      return line;
+      lines.current[i].setData(
+        points.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })),
+      );
     });
     chart.timeScale().fitContent();
   }, [handle, series, converted]);

@@ -65,6 +65,7 @@ export interface ChoiceFieldProps<T extends string | number> {
   options: ReadonlyArray<{ value: T; label: string }>;
   onChange: (value: T) => void;
   testId?: string;
+  disabled?: boolean;
 }
 
 export function ChoiceField<T extends string | number>({
@@ -73,14 +74,16 @@ export function ChoiceField<T extends string | number>({
   options,
   onChange,
   testId,
+  disabled,
 }: ChoiceFieldProps<T>) {
   return (
     <label className="flex flex-col gap-1 text-xs text-text-muted">
       <span>{label}</span>
       <select
-        className="kv-input rounded border border-border-default bg-bg-surface px-2 py-1 text-sm text-text-primary"
+        className="kv-input rounded border border-border-default bg-bg-surface px-2 py-1 text-sm text-text-primary disabled:opacity-40"
         value={String(value)}
         data-testid={testId}
+        disabled={disabled}
         onChange={(e) => {
           const hit = options.find((o) => String(o.value) === e.target.value);
           if (hit) onChange(hit.value);

@@ -3,7 +3,13 @@
 // decisions of the replay.
 import { useState, type ReactNode } from "react";
 import { Crosshair, Gauge, History, ShieldCheck } from "lucide-react";
-import { KpiCard, useAnalysisResource } from "../../components/analysis";
+import {
+  DataTable,
+  textColumn,
+  useAnalysisResource,
+  type DataColumn,
+} from "../../components/analysis";
+import { ChoiceField } from "../../features/background-task/NumberField";
 import { commandApi } from "../../api/commandApi";
 import type { Rec } from "../../api/decode/shape";
 import { useMutationEpoch } from "../../api/client";
@@ -15,7 +21,9 @@ import {
   DataQualityStrip,
   MethodNotes,
   ProfessionalSection,
-  ProfessionalSelect,
+  ProfessionalControlPanel,
+  ProfessionalKpiGrid,
+  professionalStateTexts,
   ProfessionalSwitch,
   StatusBadge,
   ValueRows,
@@ -40,6 +48,7 @@ import {
   traceRows,
   type CausalControls,
   type CausalList,
+  type TraceRow,
 } from "./causalModel";
 
 const k = "professional_analysis.causal.";
@@ -67,6 +76,18 @@ const LIST_CONTROLS: [CausalList, string, (v: number) => string][] = [
   ["fallback", `${k}fallback_stop`, (v) => `${v} pips`],
 ];
 
+const TRACE_COLUMNS = (): DataColumn<TraceRow>[] => [
+  textColumn("index", "#", (r) => r.index),
+  textColumn("history", t(`${k}history_count`), (r) => r.history),
+  textColumn("fraction", t(`${k}applied_fraction`), (r) => r.fraction),
+  textColumn("lots", t(`${k}lots`), (r) => r.lots),
+  textColumn("profit", t(`${k}trade_profit`), (r) => r.profit, {
+    cellClassName: (r) => (r.profitGood ? "text-success" : "text-danger"),
+  }),
+  textColumn("equity", t(`${k}equity`), (r) => r.equity),
+  textColumn("source", t(`${k}risk_source`), (r) => r.source),
+];
+
 function CausalBody({ result, currency }: { result: Rec; currency: string }) {
   const tiles = coverageTiles(result, t);
   const rp = (result.replay ?? {}) as Rec;
@@ -74,19 +95,11 @@ function CausalBody({ result, currency }: { result: Rec; currency: string }) {
   return (
     <div className="space-y-4" data-testid="causal-body">
       <DataQualityStrip items={qualityItems(result, t)} />
-      <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-testid="causal-kpis">
-        {causalKpis(result, currency, t).map((kpi) => (
-          <div key={kpi.id} data-kpi={kpi.id}>
-            <KpiCard
-              label={kpi.label}
-              value={kpi.value}
-              hint={kpi.hint}
-              tone={kpi.tone}
-              icon={KPI_ICONS[kpi.id]}
-            />
-          </div>
-        ))}
-      </div>
+      <ProfessionalKpiGrid
+        testId="causal-kpis"
+        kpis={causalKpis(result, currency, t)}
+        icons={KPI_ICONS}
+      />
       <div className="grid gap-4 xl:grid-cols-[1fr_2fr]">
         <ProfessionalSection
           testId="causal-diagnostic"
@@ -152,34 +165,13 @@ function CausalBody({ result, currency }: { result: Rec; currency: string }) {
           </div>
         ) : null}
         <div className="overflow-x-auto">
-          <table className="w-full text-xs" data-testid="causal-trace-table">
-            <thead className="text-text-muted">
-              <tr className="border-b border-border-subtle text-left">
-                <th className="py-1.5 pr-2">#</th>
-                <th className="py-1.5 pr-2">{t(`${k}history_count`)}</th>
-                <th className="py-1.5 pr-2">{t(`${k}applied_fraction`)}</th>
-                <th className="py-1.5 pr-2">{t(`${k}lots`)}</th>
-                <th className="py-1.5 pr-2">{t(`${k}trade_profit`)}</th>
-                <th className="py-1.5 pr-2">{t(`${k}equity`)}</th>
-                <th className="py-1.5">{t(`${k}risk_source`)}</th>
-              </tr>
-            </thead>
-            <tbody className="font-mono">
-              {traceRows(result, currency).map((r, i) => (
-                <tr key={i} className="border-b border-border-subtle last:border-0">
-                  <td className="py-1 pr-2">{r.index}</td>
-                  <td className="py-1 pr-2">{r.history}</td>
-                  <td className="py-1 pr-2">{r.fraction}</td>
-                  <td className="py-1 pr-2">{r.lots}</td>
-                  <td className={`py-1 pr-2 ${r.profitGood ? "text-success" : "text-danger"}`}>
-                    {r.profit}
-                  </td>
-                  <td className="py-1 pr-2">{r.equity}</td>
-                  <td className="py-1">{r.source}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <DataTable
+            testId="causal-trace-table"
+            rows={traceRows(result, currency)}
+            rowKey={(_, i) => i}
+            sortable={false}
+            columns={TRACE_COLUMNS()}
+          />
         </div>
       </ProfessionalSection>
       <MethodNotes result={result} />
@@ -214,11 +206,7 @@ export function CausalPositioningPage() {
     m === "kelly" ? "Kelly" : m === "optimal_f" ? "Optimal-f" : t(`${k}fixed_fractional`);
   return (
     <div className="space-y-4" data-testid="causal-positioning-page">
-      <section className="space-y-3 rounded-lg border border-indigo-500/30 bg-indigo-500/5 p-4">
-        <div>
-          <h3 className="text-sm font-semibold">{t(`${k}control_title`)}</h3>
-          <p className="text-xs text-text-muted">{t(`${k}control_desc`)}</p>
-        </div>
+      <ProfessionalControlPanel title={t(`${k}control_title`)} description={t(`${k}control_desc`)}>
         <div className="flex flex-wrap items-end gap-3">
           <label className="flex min-w-[130px] flex-col gap-1">
             <span className="text-xs text-text-muted">{t(`${k}model`)}</span>
@@ -239,9 +227,9 @@ export function CausalPositioningPage() {
             />
           </label>
           {LIST_CONTROLS.map(([list, key, show]) => (
-            <ProfessionalSelect
+            <ChoiceField
               key={list}
-              id={list}
+              testId={`causal-${list}`}
               label={t(key)}
               value={controls[list]}
               options={CAUSAL_LISTS[list].map((v) => ({ value: v, label: show(v) }))}
@@ -250,15 +238,10 @@ export function CausalPositioningPage() {
             />
           ))}
         </div>
-      </section>
+      </ProfessionalControlPanel>
       <ProfessionalDataState
         resource={resource}
-        loadingText={t(`${k}loading`)}
-        failedTitle={t(`${k}failed`)}
-        emptyTitle={t(`${k}empty_title`)}
-        emptyDescription={t(`${k}empty_desc`)}
-        qualityLabel={t(`${k}quality_label`)}
-        qualityDetail={t(`${k}quality_detail`)}
+        {...professionalStateTexts(k)}
         render={(result) => <CausalBody result={result} currency={scope.currency} />}
       />
     </div>

@@ -3,7 +3,13 @@
 // the objective surface and the near-best region.
 import { useState, type ReactNode } from "react";
 import { ChartLine, Grid3x3, Microscope, Target } from "lucide-react";
-import { KpiCard, useAnalysisResource } from "../../components/analysis";
+import {
+  DataTable,
+  textColumn,
+  useAnalysisResource,
+  type DataColumn,
+} from "../../components/analysis";
+import { ChoiceField } from "../../features/background-task/NumberField";
 import { commandApi } from "../../api/commandApi";
 import type { Rec } from "../../api/decode/shape";
 import { useMutationEpoch } from "../../api/client";
@@ -15,7 +21,9 @@ import {
   DataQualityStrip,
   MethodNotes,
   ProfessionalSection,
-  ProfessionalSelect,
+  ProfessionalControlPanel,
+  ProfessionalKpiGrid,
+  professionalStateTexts,
   ProfessionalSwitch,
   StatusBadge,
 } from "../risk-budget/ProfessionalParts";
@@ -40,6 +48,7 @@ import {
   partnersOf,
   surfaceClass,
   TOLERANCES,
+  type GridRow,
   type LabControls,
 } from "./parameterLabModel";
 
@@ -89,26 +98,33 @@ function Surface({ result }: { result: Rec }) {
   );
 }
 
+const gridColumns = (two: boolean): DataColumn<GridRow>[] => [
+  textColumn("x", "X", (r) => r.x),
+  ...(two ? [textColumn<GridRow>("y", "Y", (r) => r.y)] : []),
+  textColumn("full", t(`${k}full_history`), (r) => r.full),
+  textColumn("trailing", t(`${k}trailing_history`), (r) => r.trailing),
+  textColumn("delta", t(`${k}degradation`), (r) => r.delta, {
+    cellClassName: (r) => (r.deltaGood ? "text-success" : "text-danger"),
+  }),
+  textColumn("full_return", t(`${k}full_return`), (r) => r.fullReturn),
+  textColumn("trailing_return", t(`${k}trailing_return`), (r) => r.trailingReturn),
+  textColumn("trailing_dd", t(`${k}trailing_dd`), (r) => r.trailingDd, {
+    cellClassName: "text-warning",
+  }),
+];
+
 function LabBody({ result, controls }: { result: Rec; controls: LabControls }) {
   const rows = gridRows(result, controls);
   const two = result.dimensions === 2;
   return (
     <div className="space-y-4" data-testid="lab-body">
       <DataQualityStrip quality={result.data_quality} />
-      <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-testid="lab-kpis">
-        {labKpis(result, controls, t).map((kpi) => (
-          <div key={kpi.id} data-kpi={kpi.id}>
-            <KpiCard
-              label={kpi.label}
-              value={kpi.value}
-              hint={kpi.hint}
-              tone={kpi.tone}
-              icon={KPI_ICONS[kpi.id]}
-              size={kpi.id === "classification" ? "sm" : "md"}
-            />
-          </div>
-        ))}
-      </div>
+      <ProfessionalKpiGrid
+        testId="lab-kpis"
+        kpis={labKpis(result, controls, t)}
+        icons={KPI_ICONS}
+        small={["classification"]}
+      />
       <Surface result={result} />
       <ProfessionalSection
         testId="lab-grid"
@@ -116,40 +132,13 @@ function LabBody({ result, controls }: { result: Rec; controls: LabControls }) {
         subtitle={t(`${k}comparison_desc`)}
       >
         <div className="overflow-x-auto">
-          <table className="w-full text-xs" data-testid="lab-grid-table">
-            <thead className="text-text-muted">
-              <tr className="border-b border-border-subtle text-left">
-                <th className="py-1.5 pr-2">X</th>
-                {two ? <th className="py-1.5 pr-2">Y</th> : null}
-                <th className="py-1.5 pr-2">{t(`${k}full_history`)}</th>
-                <th className="py-1.5 pr-2">{t(`${k}trailing_history`)}</th>
-                <th className="py-1.5 pr-2">{t(`${k}degradation`)}</th>
-                <th className="py-1.5 pr-2">{t(`${k}full_return`)}</th>
-                <th className="py-1.5 pr-2">{t(`${k}trailing_return`)}</th>
-                <th className="py-1.5">{t(`${k}trailing_dd`)}</th>
-              </tr>
-            </thead>
-            <tbody className="font-mono">
-              {rows.map((r, i) => (
-                <tr key={i} className="border-b border-border-subtle last:border-0" data-point={i}>
-                  <td className="py-1 pr-2">{r.x}</td>
-                  {two ? <td className="py-1 pr-2">{r.y}</td> : null}
-                  <td className="py-1 pr-2" data-cell="full">
-                    {r.full}
-                  </td>
-                  <td className="py-1 pr-2" data-cell="trailing">
-                    {r.trailing}
-                  </td>
-                  <td className={`py-1 pr-2 ${r.deltaGood ? "text-success" : "text-danger"}`}>
-                    {r.delta}
-                  </td>
-                  <td className="py-1 pr-2">{r.fullReturn}</td>
-                  <td className="py-1 pr-2">{r.trailingReturn}</td>
-                  <td className="py-1 text-warning">{r.trailingDd}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <DataTable
+            testId="lab-grid-table"
+            rows={rows}
+            rowKey={(_, i) => i}
+            sortable={false}
+            columns={gridColumns(two)}
+          />
         </div>
       </ProfessionalSection>
       <div
@@ -191,11 +180,7 @@ export function ParameterLabPage() {
   const secondary = experimentOf(controls.secondary);
   return (
     <div className="space-y-4" data-testid="parameter-lab-page">
-      <section className="space-y-3 rounded-lg border border-indigo-500/30 bg-indigo-500/5 p-4">
-        <div>
-          <h3 className="text-sm font-semibold">{t(`${k}control_title`)}</h3>
-          <p className="text-xs text-text-muted">{t(`${k}control_desc`)}</p>
-        </div>
+      <ProfessionalControlPanel title={t(`${k}control_title`)} description={t(`${k}control_desc`)}>
         <div className="flex flex-wrap items-end gap-3">
           <label className="flex min-w-[130px] flex-col gap-1">
             <span className="text-xs text-text-muted">{t(`${k}dimension`)}</span>
@@ -209,15 +194,15 @@ export function ParameterLabPage() {
               ]}
             />
           </label>
-          <ProfessionalSelect
-            id="primary"
+          <ChoiceField
+            testId="lab-primary"
             label={t(`${k}primary`)}
             value={controls.primary}
             options={EXPERIMENTS.map((x) => ({ value: x.id, label: t(x.labelKey) }))}
             onChange={(id) => setControls((c) => choosePrimary(c, id))}
           />
-          <ProfessionalSelect
-            id="secondary"
+          <ChoiceField
+            testId="lab-secondary"
             label={t(`${k}secondary`)}
             value={controls.secondary}
             disabled={!two}
@@ -227,15 +212,15 @@ export function ParameterLabPage() {
             }))}
             onChange={(id) => setControls((c) => ({ ...c, secondary: id }))}
           />
-          <ProfessionalSelect
-            id="objective"
+          <ChoiceField
+            testId="lab-objective"
             label={t(`${k}objective`)}
             value={controls.objective}
             options={OBJECTIVES.map(([value, key]) => ({ value, label: t(key) }))}
             onChange={(objective) => setControls((c) => ({ ...c, objective }))}
           />
-          <ProfessionalSelect
-            id="tolerance"
+          <ChoiceField
+            testId="lab-tolerance"
             label={t(`${k}tolerance`)}
             value={controls.tolerance}
             options={TOLERANCES.map((v) => ({ value: v, label: `${v}%` }))}
@@ -252,15 +237,10 @@ export function ParameterLabPage() {
             </span>
           ) : null}
         </div>
-      </section>
+      </ProfessionalControlPanel>
       <ProfessionalDataState
         resource={resource}
-        loadingText={t(`${k}loading`)}
-        failedTitle={t(`${k}failed`)}
-        emptyTitle={t(`${k}empty_title`)}
-        emptyDescription={t(`${k}empty_desc`)}
-        qualityLabel={t(`${k}quality_label`)}
-        qualityDetail={t(`${k}quality_detail`)}
+        {...professionalStateTexts(k)}
         render={(result) => <LabBody result={result} controls={controls} />}
       />
     </div>

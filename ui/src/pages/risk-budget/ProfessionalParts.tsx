@@ -1,6 +1,7 @@
 // The building blocks of the professional analysis pages: section frame, data-quality strip,
 // status badge, method notes and the labelled field frame.
 import type { ReactNode } from "react";
+import { KpiCard, type KpiTone } from "../../components/analysis";
 import { t } from "../../i18n";
 import { isFiniteNumber } from "../../lib/format";
 import { countText } from "./professionalFormat";
@@ -189,44 +190,71 @@ export function ValueRows({ rows }: { rows: { id: string; label: string; value: 
   );
 }
 
-export const professionalSelectClass =
-  "h-8 rounded-md border border-border-subtle bg-bg-surface px-2 text-xs focus:outline-none focus:ring-2 focus:ring-indigo-500 disabled:opacity-40";
-
-// A labelled drop-down list of numbers or texts.
-export function ProfessionalSelect<V extends string | number>({
-  id,
-  label,
-  value,
-  options,
-  disabled,
-  onChange,
+/** The tinted panel above a professional page's result: its title, description and controls. */
+export function ProfessionalControlPanel({
+  title,
+  description,
+  children,
 }: {
-  id: string;
-  label: string;
-  value: V;
-  options: { value: V; label: string }[];
-  disabled?: boolean;
-  onChange: (value: V) => void;
+  title: string;
+  description: string;
+  children?: ReactNode;
 }) {
   return (
-    <label className="flex min-w-[130px] flex-col gap-1">
-      <span className="text-xs text-text-muted">{label}</span>
-      <select
-        className={professionalSelectClass}
-        data-control={id}
-        value={String(value)}
-        disabled={disabled}
-        onChange={(e) => {
-          const picked = options.find((o) => String(o.value) === e.target.value);
-          if (picked) onChange(picked.value);
-        }}
-      >
-        {options.map((o) => (
-          <option key={String(o.value)} value={String(o.value)}>
-            {o.label}
-          </option>
-        ))}
-      </select>
-    </label>
+    <section className="space-y-3 rounded-lg border border-indigo-500/30 bg-indigo-500/5 p-4">
+      <div>
+        <h3 className="text-sm font-semibold">{title}</h3>
+        <p className="text-xs text-text-muted">{description}</p>
+      </div>
+      {children}
+    </section>
+  );
+}
+
+/** The state texts of a professional page, all under its key prefix. */
+export const professionalStateTexts = (prefix: string) => ({
+  loadingText: t(`${prefix}loading`),
+  failedTitle: t(`${prefix}failed`),
+  emptyTitle: t(`${prefix}empty_title`),
+  emptyDescription: t(`${prefix}empty_desc`),
+  qualityLabel: t(`${prefix}quality_label`),
+  qualityDetail: t(`${prefix}quality_detail`),
+});
+
+export interface ProfessionalKpi {
+  id: string;
+  label: string;
+  value: number | string | null;
+  hint?: string;
+  tone: KpiTone;
+}
+
+/** Four headline cards, two a row and four on wide screens. */
+export function ProfessionalKpiGrid({
+  kpis,
+  icons,
+  small = [],
+  testId,
+}: {
+  kpis: ProfessionalKpi[];
+  icons: Record<string, ReactNode>;
+  small?: string[];
+  testId: string;
+}) {
+  return (
+    <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-testid={testId}>
+      {kpis.map((kpi) => (
+        <div key={kpi.id} data-kpi={kpi.id}>
+          <KpiCard
+            label={kpi.label}
+            value={kpi.value}
+            hint={kpi.hint}
+            tone={kpi.tone}
+            icon={icons[kpi.id]}
+            size={small.includes(kpi.id) ? "sm" : "md"}
+          />
+        </div>
+      ))}
+    </div>
   );
 }

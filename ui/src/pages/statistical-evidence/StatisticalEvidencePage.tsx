@@ -2,7 +2,7 @@
 // zero, does the trailing history drift from the leading one, and do wins and losses cluster.
 import { useState, type ReactNode } from "react";
 import { Activity, Binary, Shuffle, Sigma } from "lucide-react";
-import { KpiCard, useAnalysisResource } from "../../components/analysis";
+import { useAnalysisResource } from "../../components/analysis";
 import { commandApi } from "../../api/commandApi";
 import type { Rec } from "../../api/decode/shape";
 import { useMutationEpoch } from "../../api/client";
@@ -12,7 +12,10 @@ import { pageResourceKey } from "../resourceKey";
 import {
   DataQualityStrip,
   MethodNotes,
+  ProfessionalControlPanel,
+  ProfessionalKpiGrid,
   ProfessionalSection,
+  professionalStateTexts,
   ProfessionalSwitch,
   StatusBadge,
   ValueRows,
@@ -115,20 +118,12 @@ function EvidenceBody({ result }: { result: Rec }) {
           <span>{notice}</span>
         </div>
       ) : null}
-      <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-testid="evidence-kpis">
-        {evidenceKpis(result, t).map((kpi) => (
-          <div key={kpi.id} data-kpi={kpi.id}>
-            <KpiCard
-              label={kpi.label}
-              value={kpi.value}
-              hint={kpi.hint}
-              tone={kpi.tone}
-              icon={KPI_ICONS[kpi.id]}
-              size={kpi.id === "ci" ? "sm" : "md"}
-            />
-          </div>
-        ))}
-      </div>
+      <ProfessionalKpiGrid
+        testId="evidence-kpis"
+        kpis={evidenceKpis(result, t)}
+        icons={KPI_ICONS}
+        small={["ci"]}
+      />
       <div className="grid gap-4 xl:grid-cols-2">
         <RowSection
           id="mean"
@@ -172,11 +167,7 @@ export function StatisticalEvidencePage() {
   );
   return (
     <div className="space-y-4" data-testid="statistical-evidence-page">
-      <section className="flex flex-wrap items-end justify-between gap-3 rounded-lg border border-indigo-500/30 bg-indigo-500/5 p-4">
-        <div>
-          <h3 className="text-sm font-semibold">{t(`${k}control_title`)}</h3>
-          <p className="text-xs text-text-muted">{t(`${k}control_desc`)}</p>
-        </div>
+      <ProfessionalControlPanel title={t(`${k}control_title`)} description={t(`${k}control_desc`)}>
         <label className="flex min-w-[130px] flex-col gap-1">
           <span className="text-xs text-text-muted">{t(`${k}measure`)}</span>
           <ProfessionalSwitch
@@ -189,15 +180,10 @@ export function StatisticalEvidencePage() {
             }))}
           />
         </label>
-      </section>
+      </ProfessionalControlPanel>
       <ProfessionalDataState
         resource={resource}
-        loadingText={t(`${k}loading`)}
-        failedTitle={t(`${k}failed`)}
-        emptyTitle={t(`${k}empty_title`)}
-        emptyDescription={t(`${k}empty_desc`)}
-        qualityLabel={t(`${k}quality_label`)}
-        qualityDetail={t(`${k}quality_detail`)}
+        {...professionalStateTexts(k)}
         render={(result) => <EvidenceBody result={result} />}
       />
     </div>
