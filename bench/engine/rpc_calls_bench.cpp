@@ -486,22 +486,23 @@ int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& 
     }
     timed.push_back({&row, spread_of(warm)});
   }
-  const double basic = timed.front().ms.median;
+  const Spread basic = timed.front().ms;
   std::printf("engine methods beside metrics.basic, %zu trades, one engine, calls 2-4 of 4\n", n);
-  std::printf("%-36s %9s %9s %8s %-9s %7s %s\n", "method", "min_ms", "median_ms", "ratio", "class",
-              "target", "");
+  std::printf("%-36s %9s %9s %9s %9s %-9s %7s %s\n", "method", "min_ms", "median_ms", "ratio_min",
+              "ratio_med", "class", "target", "");
   int over = 0;
   for (const Timed& t : timed) {
-    const double ratio = t.ms.median / basic;
+    // Both ratios: a busy machine can slow one call of the baseline or of the method.
+    const double ratio_min = t.ms.min / basic.min, ratio = t.ms.median / basic.median;
     const double target = t.row->kind == "capped" ? 50.0 : 5.0;
     const bool baseline = t.row->kind == "baseline";
     std::string label = t.row->method;
     if (t.row->params.contains("experiment"))
       label += " " + t.row->params["experiment"].get<std::string>();
-    const bool above = !baseline && ratio > target;
+    const bool above = !baseline && std::min(ratio, ratio_min) > target;
     over += above;
-    std::printf("%-36s %9.2f %9.2f %8.2f %-9s %7s %s\n", label.substr(0, 36).c_str(), t.ms.min,
-                t.ms.median, ratio, t.row->kind.c_str(),
+    std::printf("%-36s %9.2f %9.2f %9.2f %9.2f %-9s %7s %s\n", label.substr(0, 36).c_str(),
+                t.ms.min, t.ms.median, ratio_min, ratio, t.row->kind.c_str(),
                 baseline ? "" : (t.row->kind == "capped" ? "<=50x" : "<=5x"), above ? "OVER" : "");
   }
   std::printf("%d methods above their target\n", over);

@@ -120,7 +120,8 @@ export async function launchBrowser() {
   });
 }
 
-// A real MetaTrader export beside the repository (`../shared/fixtures/real/<folder>/<name>`).
+// A real MetaTrader export beside the repository (`../shared/fixtures/real/<folder>/<name>`), or
+// in the folder KOVRA_REAL_FIXTURES names.
 export const repoRoot = join(
   dirname(fileURLToPath(import.meta.url)),
   "..",
@@ -128,7 +129,10 @@ export const repoRoot = join(
   "..",
 );
 export function realFixture(folder, name) {
-  return join(repoRoot, "..", "shared", "fixtures", "real", folder, name);
+  const root =
+    process.env.KOVRA_REAL_FIXTURES ??
+    join(repoRoot, "..", "shared", "fixtures", "real");
+  return join(root, folder, name);
 }
 
 // Screenshots of a run, kept for a person to look at.
