@@ -492,14 +492,14 @@ int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& 
               "ratio_med", "class", "target", "");
   int over = 0;
   for (const Timed& t : timed) {
-    // Both ratios: a busy machine can slow one call of the baseline or of the method.
+    // Both ratios; the verdict reads the minima, which a busy machine disturbs least.
     const double ratio_min = t.ms.min / basic.min, ratio = t.ms.median / basic.median;
     const double target = t.row->kind == "capped" ? 50.0 : 5.0;
     const bool baseline = t.row->kind == "baseline";
     std::string label = t.row->method;
     if (t.row->params.contains("experiment"))
       label += " " + t.row->params["experiment"].get<std::string>();
-    const bool above = !baseline && std::min(ratio, ratio_min) > target;
+    const bool above = !baseline && ratio_min > target;
     over += above;
     std::printf("%-36s %9.2f %9.2f %9.2f %9.2f %-9s %7s %s\n", label.substr(0, 36).c_str(),
                 t.ms.min, t.ms.median, ratio_min, ratio, t.row->kind.c_str(),
