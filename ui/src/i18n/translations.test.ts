@@ -233,6 +233,14 @@ const ADDITIONS = [
   "timemachine.speed",
   "timemachine.position",
   "performance.m_rate_short_span",
+  // Why a stress, benchmark or comparison figure has no value.
+  "robustness.reason_missing",
+  "robustness.reason_pf",
+  "benchmark.reason_alpha",
+  "benchmark.reason_beta",
+  "benchmark.reason_ir",
+  "compare.reason_no_rho",
+  "optimization.reason_ratio",
 ];
 
 describe("key catalogue", () => {

@@ -1,0 +1,41 @@
+// 多账户对比页的简体中文文本。
+const zhCompare: Record<string, string> = {
+  "compare.account": "账户",
+  "compare.best_pair": "最佳组合候选（相关性最低）",
+  "compare.corr_legend":
+    "红色表示同向变动，蓝色表示反向变动；颜色越深关联越强。同向变动的账户几乎不能分散风险。",
+  "compare.corr_need_two_desc": "请在上方至少选择两个账户，查看它们的每日盈亏如何一起变动。",
+  "compare.corr_subtitle": "在任一所选账户有交易的日子上，每日净盈亏的皮尔逊相关系数",
+  "compare.corr_title": "相关性矩阵",
+  "compare.corr_unavailable_title": "暂时无法计算相关性",
+  "compare.corr_value": "相关系数 {{value}}",
+  "compare.curves_base": "起点归一为 {{value}}，便于跨账户比较曲线",
+  "compare.curves_empty_desc": "所选账户在当前范围内都没有交易。",
+  "compare.curves_empty_title": "暂无可绘制的曲线",
+  "compare.empty_desc_none": "请先导入至少一份报告以创建可对比的账户。",
+  "compare.empty_desc_some": "点击上方账户，将其加入对比。",
+  "compare.empty_title": "选择账户开始对比",
+  "compare.load_failed": "账户对比加载失败",
+  "compare.loading": "正在加载账户对比…",
+  "compare.matrix_empty_desc": "引擎尚未对所选账户给出结果。",
+  "compare.matrix_empty_title": "暂无对比矩阵",
+  "compare.metric": "指标",
+  "compare.need_two": "请至少选择 2 个账户",
+  "compare.no_accounts": "没有可用账户，请先导入数据",
+  "compare.no_project_accounts": "该方案没有可对比的账户",
+  "compare.quality_label": "对比账户",
+  "compare.quality_none": "尚未选择账户。",
+  "compare.quality_project":
+    "默认使用方案的 {{n}} 个账户并沿用方案的日期范围；每个账户使用自己的余额口径。",
+  "compare.quality_selected": "已选择 {{n}} 个账户；每个账户使用自己的余额口径。",
+  "compare.reason_no_rho": "无相关系数：两个账户之一的每日盈亏没有波动",
+  "compare.reload": "重新加载",
+  "compare.select_hint": "点击账户以加入或移出对比",
+  "compare.tab_curves": "归一化曲线",
+  "compare.tab_heatmap": "相关性 / 最佳组合",
+  "compare.tab_matrix": "核心指标矩阵",
+  "compare.title": "多账户对比",
+  "compare.worst_pair": "高度同质的组合（相关性最高）",
+};
+
+export default zhCompare;
