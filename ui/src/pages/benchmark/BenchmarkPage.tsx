@@ -8,7 +8,6 @@ import {
   AnalysisQualityBar,
   EmptyState,
   ErrorState,
-  GlossaryTerm,
   KpiCard,
   LoadingState,
   NoAccountState,
@@ -22,6 +21,7 @@ import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useEngineReady } from "../../stores/appStore";
 import { qualityBasis } from "../qualityBasis";
+import { TermText } from "../TermText";
 import { pageResourceKey } from "../resourceKey";
 import {
   benchmarkChoices,
@@ -58,13 +58,17 @@ function Result({ result }: { result: Rec }) {
       </AnalysisNotice>
       <Kpis kpis={riskKpis(result, t)} testId="benchmark-risk" />
       <p className="text-xs text-text-muted">
-        {t(`${k}gl_prefix`)}
-        <GlossaryTerm slug="alpha">{t(`${k}term_alpha`)}</GlossaryTerm>
-        {t(`${k}gl_alpha_desc`)}
-        <GlossaryTerm slug="beta">{t(`${k}term_beta`)}</GlossaryTerm>
-        {t(`${k}gl_beta_desc`)}
-        <GlossaryTerm slug="information-ratio">{t(`${k}term_ir`)}</GlossaryTerm>
-        {t(`${k}gl_ir_desc`)}
+        <TermText
+          parts={[
+            t(`${k}gl_prefix`),
+            ["alpha", t(`${k}term_alpha`)],
+            t(`${k}gl_alpha_desc`),
+            ["beta", t(`${k}term_beta`)],
+            t(`${k}gl_beta_desc`),
+            ["information-ratio", t(`${k}term_ir`)],
+            t(`${k}gl_ir_desc`),
+          ]}
+        />
       </p>
       <Kpis kpis={returnKpis(result, t)} testId="benchmark-returns" />
       <section className="kv-card space-y-2 p-4" data-testid="benchmark-chart">
@@ -166,13 +170,17 @@ export function BenchmarkPage() {
         </p>
       ) : null}
       <AnalysisNotice tone="info" title={t(`${k}notice_title`)}>
-        {t(`${k}notice_p1`)}
-        <GlossaryTerm slug="alpha">{t(`${k}term_alpha`)}</GlossaryTerm>
-        {t(`${k}notice_p2`)}
-        <GlossaryTerm slug="beta">{t(`${k}term_beta`)}</GlossaryTerm>
-        {t(`${k}notice_p3`)}
-        <GlossaryTerm slug="tracking-error">{t(`${k}term_tracking`)}</GlossaryTerm>
-        {t(`${k}notice_p4`, { balance: basis.balanceLabel })}
+        <TermText
+          parts={[
+            t(`${k}notice_p1`),
+            ["alpha", t(`${k}term_alpha`)],
+            t(`${k}notice_p2`),
+            ["beta", t(`${k}term_beta`)],
+            t(`${k}notice_p3`),
+            ["tracking-error", t(`${k}term_tracking`)],
+            t(`${k}notice_p4`, { balance: basis.balanceLabel }),
+          ]}
+        />
       </AnalysisNotice>
       {resource.error && !result ? (
         <ErrorState title={t(`${k}failed`)} description={resource.error} />

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { benchmarkChoices, curves, noteOr, returnKpis, riskKpis } from "./benchmarkModel";
 
 const t = (key: string) => key;
-const kpi = (list: { id: string }[], id: string) => list.find((c) => c.id === id)!;
+const kpi = <T extends { id: string }>(list: T[], id: string) => list.find((c) => c.id === id)!;
 
 describe("benchmark figures", () => {
   it("shows fractions as percentages with two decimals", () => {

@@ -58,6 +58,34 @@ async function pickFile(): Promise<string | null> {
   }
 }
 
+// A parameter column of the file, with an empty first entry.
+function ParamSelect(props: {
+  field: "param_x" | "param_y";
+  blank: string;
+  columns: string[];
+  value: string;
+  onChange: (v: string) => void;
+}) {
+  return (
+    <label className="flex flex-col gap-1 text-xs">
+      <span className="text-text-muted">{t(`${k}${props.field}`)}</span>
+      <select
+        className={INPUT}
+        data-field={props.field}
+        value={props.value}
+        onChange={(e) => props.onChange(e.target.value)}
+      >
+        <option value="">{props.blank}</option>
+        {props.columns.map((p) => (
+          <option key={p} value={p}>
+            {p}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
+}
+
 function ScatterBlock({ s }: { s: Scatter }) {
   if (!s.available)
     return (
@@ -420,38 +448,20 @@ export function OptimizationPage() {
         <section className="kv-card space-y-3 p-4" data-testid="optimization-panel">
           <h3 className="text-sm font-semibold">{t(`${k}analysis_of`, { name: selected.name })}</h3>
           <div className="grid gap-3 md:grid-cols-3">
-            <label className="flex flex-col gap-1 text-xs">
-              <span className="text-text-muted">{t(`${k}param_x`)}</span>
-              <select
-                className={INPUT}
-                data-field="param_x"
-                value={choice.paramX}
-                onChange={(e) => setChoice((c) => ({ ...c, paramX: e.target.value }))}
-              >
-                <option value="">{t(`${k}select_ph`)}</option>
-                {selected.paramColumns.map((p) => (
-                  <option key={p} value={p}>
-                    {p}
-                  </option>
-                ))}
-              </select>
-            </label>
-            <label className="flex flex-col gap-1 text-xs">
-              <span className="text-text-muted">{t(`${k}param_y`)}</span>
-              <select
-                className={INPUT}
-                data-field="param_y"
-                value={choice.paramY}
-                onChange={(e) => setChoice((c) => ({ ...c, paramY: e.target.value }))}
-              >
-                <option value="">{t(`${k}none_ph`)}</option>
-                {selected.paramColumns.map((p) => (
-                  <option key={p} value={p}>
-                    {p}
-                  </option>
-                ))}
-              </select>
-            </label>
+            <ParamSelect
+              field="param_x"
+              blank={t(`${k}select_ph`)}
+              columns={selected.paramColumns}
+              value={choice.paramX}
+              onChange={(v) => setChoice((c) => ({ ...c, paramX: v }))}
+            />
+            <ParamSelect
+              field="param_y"
+              blank={t(`${k}none_ph`)}
+              columns={selected.paramColumns}
+              value={choice.paramY}
+              onChange={(v) => setChoice((c) => ({ ...c, paramY: v }))}
+            />
             <label className="flex flex-col gap-1 text-xs">
               <span className="text-text-muted">{t(`${k}kpi_field`)}</span>
               {selected.kpiColumns.length > 0 ? (

@@ -7,7 +7,6 @@ import {
   Button,
   EmptyState,
   ErrorState,
-  GlossaryTerm,
   KpiCard,
   LoadingState,
   NoAccountState,
@@ -16,6 +15,7 @@ import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
+import { TermText } from "../TermText";
 import { useManualRun } from "../useManualRun";
 import {
   availableTests,
@@ -223,13 +223,17 @@ export function RobustnessPage() {
         ]}
       />
       <p className="text-xs text-text-muted">
-        {t(`${k}intro`)}
-        <GlossaryTerm slug="slippage">{t(`${k}term_slippage`)}</GlossaryTerm>
-        {t(`${k}intro_p1`)}
-        <GlossaryTerm slug="pips">{t(`${k}term_pips`)}</GlossaryTerm>
-        {t(`${k}intro_p2`)}
-        <GlossaryTerm slug="spread">{t(`${k}term_spread`)}</GlossaryTerm>
-        {t(`${k}intro_p3`)}
+        <TermText
+          parts={[
+            t(`${k}intro`),
+            ["slippage", t(`${k}term_slippage`)],
+            t(`${k}intro_p1`),
+            ["pips", t(`${k}term_pips`)],
+            t(`${k}intro_p2`),
+            ["spread", t(`${k}term_spread`)],
+            t(`${k}intro_p3`),
+          ]}
+        />
       </p>
       <section className="kv-card space-y-3 p-4" data-testid="robustness-inputs">
         <div className="grid grid-cols-2 gap-3 xl:grid-cols-5">
