@@ -16,7 +16,6 @@ import {
 import { MultiLineChart } from "../../components/charts";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
-import { shownText } from "../../i18n/zhHant";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useEngineReady } from "../../stores/appStore";
@@ -25,6 +24,7 @@ import { TermText } from "../TermText";
 import { pageResourceKey } from "../resourceKey";
 import {
   benchmarkChoices,
+  benchmarkText,
   curves,
   noteOr,
   returnKpis,
@@ -54,7 +54,7 @@ function Result({ result }: { result: Rec }) {
   return (
     <div className="space-y-4" data-testid="benchmark-result">
       <AnalysisNotice tone={real ? "info" : "warn"} title={t(`${k}source_title`)}>
-        {shownText(noteOr(result.benchmark_note, t(`${k}source_default`)))}
+        {benchmarkText(noteOr(result.benchmark_note, t(`${k}source_default`)))}
       </AnalysisNotice>
       <Kpis kpis={riskKpis(result, t)} testId="benchmark-risk" />
       <p className="text-xs text-text-muted">
@@ -146,7 +146,7 @@ export function BenchmarkPage() {
               {
                 label: t(`${k}q_label`),
                 level: result?.benchmark_is_real_market === true ? "ok" : "estimated",
-                detail: note !== "" ? shownText(note) : t(`${k}q_detail`),
+                detail: note !== "" ? benchmarkText(note) : t(`${k}q_detail`),
               },
             ]}
           />
@@ -159,7 +159,7 @@ export function BenchmarkPage() {
         >
           {benchmarks.map((b) => (
             <option key={b.id} value={b.id}>
-              {shownText(b.name)}
+              {benchmarkText(b.name)}
             </option>
           ))}
         </select>
@@ -191,7 +191,7 @@ export function BenchmarkPage() {
       ) : result.available !== true ? (
         <ErrorState
           title={t(`${k}unavailable`)}
-          description={shownText(noteOr(result.message, t(`${k}unavailable_default`)))}
+          description={benchmarkText(noteOr(result.message, t(`${k}unavailable_default`)))}
         />
       ) : (
         <Result result={result} />

@@ -5,9 +5,18 @@ import { figureOf, recordOf, recordsOf } from "../../api/decode/shape";
 import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
 import { formatNumber } from "../../lib/format";
+import { engineText } from "../engineText";
 
 const k = "benchmark.";
 const dash = "—";
+
+/** The engine's names, notes and reasons of the benchmark comparison, in the reader's words. */
+export const benchmarkText = engineText({
+  零增长基准线: "benchmark.engine_flat_name",
+  "零增长参考线：每个交易日收益为 0，不是市场数据。": "benchmark.engine_flat_note",
+  至少需要两个对齐的交易日才能与基准比较: "benchmark.engine_two_days",
+  "权益曾降到零或以下，无法计算日收益率": "benchmark.engine_equity_zero",
+});
 
 export interface BenchmarkChoice {
   id: string;

@@ -50,6 +50,13 @@ const enBenchmark: Record<string, string> = {
   "benchmark.term_tracking": "tracking error",
   "benchmark.unavailable": "Benchmark comparison cannot be computed for now",
   "benchmark.unavailable_default": "The selection has too few aligned trading days.",
+  "benchmark.engine_flat_name": "Zero-growth reference line",
+  "benchmark.engine_flat_note":
+    "Zero-growth reference line: every trading day returns 0; this is not market data.",
+  "benchmark.engine_two_days":
+    "At least two aligned trading days are needed to compare with a benchmark",
+  "benchmark.engine_equity_zero":
+    "Equity fell to zero or below, so daily returns cannot be computed",
 };
 
 export default enBenchmark;

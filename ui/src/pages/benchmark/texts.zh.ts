@@ -48,6 +48,10 @@ const zhBenchmark: Record<string, string> = {
   "benchmark.term_tracking": "跟踪误差",
   "benchmark.unavailable": "暂时无法计算基准对比",
   "benchmark.unavailable_default": "所选对象对齐的交易日太少。",
+  "benchmark.engine_flat_name": "零增长基准线",
+  "benchmark.engine_flat_note": "零增长参考线：每个交易日收益为 0，不是市场数据。",
+  "benchmark.engine_two_days": "至少需要两个对齐的交易日才能与基准比较",
+  "benchmark.engine_equity_zero": "权益曾降到零或以下，无法计算日收益率",
 };
 
 export default zhBenchmark;

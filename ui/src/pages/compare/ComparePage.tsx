@@ -32,6 +32,8 @@ import {
   matrixText,
   matrixTone,
   matrixView,
+  metricLabel,
+  compareText,
   offeredAccounts,
   qualityItem,
   startChoice,
@@ -78,7 +80,7 @@ function Matrix({ result, selected }: { result: Rec; selected: string[] }) {
           {m.rows.map((row) => (
             <tr key={row.key} className="border-t border-border-subtle" data-row={row.key}>
               <td className="sticky left-0 bg-bg-surface px-2 py-1 text-text-muted">
-                {shownText(row.metric)}
+                {metricLabel(row.key, row.metric)}
               </td>
               {m.accounts.map((a, i) => {
                 const tone = matrixTone(row.key, row.values[i]);
@@ -157,7 +159,7 @@ function Heatmap({
   const h = heatView(result);
   if (h.message)
     return (
-      <EmptyState title={t(`${k}corr_unavailable_title`)} description={shownText(h.message)} />
+      <EmptyState title={t(`${k}corr_unavailable_title`)} description={compareText(h.message)} />
     );
   if (h.accounts.length < 2)
     return <EmptyState title={t(`${k}need_two`)} description={t(`${k}corr_need_two_desc`)} />;

@@ -6,9 +6,39 @@ import type { QualityItem, Translate } from "../../components/analysis/types";
 import { accountInitialBalance, DEFAULT_BALANCE } from "../../stores/analysisBasis";
 import type { AccountRow } from "../../stores/types";
 import { accountName } from "../../i18n/engineLabels";
+import { t } from "../../i18n";
 import { formatMoney, formatNumber, isFiniteNumber } from "../../lib/format";
+import { engineText } from "../engineText";
 
 const k = "compare.";
+
+/** The engine's reasons for a correlation it cannot give, in the reader's words. */
+export const compareText = engineText({
+  至少需要两个账户才能计算相关性: "compare.need_two",
+  "账户的每日盈亏没有足够的共同变化，无法计算相关性": "compare.engine_no_overlap",
+});
+
+// The figures of the matrix that the page names in the reader's words; another keeps the
+// engine's label.
+const METRIC_KEYS = new Set([
+  "net_profit",
+  "trade_count",
+  "win_rate",
+  "profit_factor",
+  "expectancy",
+  "avg_win",
+  "avg_loss",
+  "max_drawdown_pct",
+  "sharpe",
+  "sortino",
+  "cagr",
+  "recovery_factor",
+  "max_consecutive_wins",
+  "max_consecutive_losses",
+]);
+
+export const metricLabel = (key: string, engineLabel: string): string =>
+  METRIC_KEYS.has(key) ? t(`compare.metric_${key}`) : engineText({})(engineLabel);
 export type CompareTab = "matrix" | "curves" | "heatmap";
 export const TABS: CompareTab[] = ["matrix", "curves", "heatmap"];
 

@@ -39,6 +39,22 @@ const enCompare: Record<string, string> = {
   "compare.tab_matrix": "KPI Matrix",
   "compare.title": "Multi-account comparison",
   "compare.worst_pair": "Highly homogeneous pair (highest correlation)",
+  "compare.engine_no_overlap":
+    "The accounts' daily results do not vary together enough to compute a correlation",
+  "compare.metric_net_profit": "Net profit",
+  "compare.metric_trade_count": "Trades",
+  "compare.metric_win_rate": "Win rate",
+  "compare.metric_profit_factor": "Profit factor",
+  "compare.metric_expectancy": "Expectancy",
+  "compare.metric_avg_win": "Average win",
+  "compare.metric_avg_loss": "Average loss",
+  "compare.metric_max_drawdown_pct": "Max drawdown",
+  "compare.metric_sharpe": "Sharpe ratio",
+  "compare.metric_sortino": "Sortino ratio",
+  "compare.metric_cagr": "Annualized return",
+  "compare.metric_recovery_factor": "Recovery factor",
+  "compare.metric_max_consecutive_wins": "Max consecutive wins",
+  "compare.metric_max_consecutive_losses": "Max consecutive losses",
 };
 
 export default enCompare;

@@ -36,6 +36,21 @@ const zhCompare: Record<string, string> = {
   "compare.tab_matrix": "核心指标矩阵",
   "compare.title": "多账户对比",
   "compare.worst_pair": "高度同质的组合（相关性最高）",
+  "compare.engine_no_overlap": "账户的每日盈亏没有足够的共同变化，无法计算相关性",
+  "compare.metric_net_profit": "净利润",
+  "compare.metric_trade_count": "交易笔数",
+  "compare.metric_win_rate": "胜率",
+  "compare.metric_profit_factor": "盈利因子",
+  "compare.metric_expectancy": "期望值",
+  "compare.metric_avg_win": "平均盈利",
+  "compare.metric_avg_loss": "平均亏损",
+  "compare.metric_max_drawdown_pct": "最大回撤",
+  "compare.metric_sharpe": "夏普比率",
+  "compare.metric_sortino": "索提诺比率",
+  "compare.metric_cagr": "年化收益率",
+  "compare.metric_recovery_factor": "恢复因子",
+  "compare.metric_max_consecutive_wins": "最大连续盈利",
+  "compare.metric_max_consecutive_losses": "最大连续亏损",
 };
 
 export default zhCompare;

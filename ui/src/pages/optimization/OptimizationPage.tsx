@@ -14,7 +14,6 @@ import {
 } from "../../components/analysis";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
-import { shownText } from "../../i18n/zhHant";
 import { firstPath, openFileDialog, pickLocalFile, uploadFile } from "../../shell/dialog";
 import { useEngineReady } from "../../stores/appStore";
 import { ScatterChart, SurfaceTable } from "./OptimizationCharts";
@@ -24,6 +23,7 @@ import {
   kpisText,
   messageOr,
   normaliseScatter,
+  optimizationText,
   optFiles,
   overfitCards,
   paramsText,
@@ -90,7 +90,7 @@ function ScatterBlock({ s }: { s: Scatter }) {
   if (!s.available)
     return (
       <div className="rounded border border-danger/40 bg-danger/5 p-3 text-xs text-danger">
-        {shownText(s.message ?? t(`${k}scatter_failed`))}
+        {optimizationText(s.message ?? t(`${k}scatter_failed`))}
       </div>
     );
   return (
@@ -114,7 +114,7 @@ function PlateauBlock({ r }: { r: Rec }) {
   if (r.available !== true)
     return (
       <div className="rounded border border-warning/40 bg-warning/5 p-3 text-xs text-warning">
-        {shownText(messageOr(r, t(`${k}plateau_unavailable`)))}
+        {optimizationText(messageOr(r, t(`${k}plateau_unavailable`)))}
       </div>
     );
   const v = plateauView(r);
@@ -161,7 +161,7 @@ function OverfittingBlock({ r }: { r: Rec }) {
   if (r.available !== true)
     return (
       <div className="rounded border border-warning/40 bg-warning/5 p-3 text-xs text-warning">
-        {shownText(messageOr(r, t(`${k}of_unavailable`)))}
+        {optimizationText(messageOr(r, t(`${k}of_unavailable`)))}
       </div>
     );
   const rating = ratingView(r.rating, r.advice, t);
@@ -185,7 +185,7 @@ function OverfittingBlock({ r }: { r: Rec }) {
       <p className="text-xs text-text-muted">
         {t(`${k}of_corr_note`, { corr: correlationText(r) })}
       </p>
-      {rating.advice ? <p className="text-xs">{shownText(rating.advice)}</p> : null}
+      {rating.advice ? <p className="text-xs">{optimizationText(rating.advice)}</p> : null}
       <p className="text-xs text-text-muted">{t(`${k}of_method_note`)}</p>
     </section>
   );
@@ -268,7 +268,7 @@ export function OptimizationPage() {
         await list();
         return;
       }
-      setError(shownText(messageOr(answer, t(`${k}import_invalid`))));
+      setError(optimizationText(messageOr(answer, t(`${k}import_invalid`))));
     } catch (e) {
       const text = errorText(e);
       setError(text);

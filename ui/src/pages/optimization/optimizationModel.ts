@@ -5,9 +5,19 @@ import { figureOf, recordOf, recordsOf, type Rec } from "../../api/decode/shape"
 import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
 import { formatNumber, isFiniteNumber } from "../../lib/format";
+import { engineText } from "../engineText";
 
 const k = "optimization.";
 const dash = "—";
+
+/** The engine's refusals of a file, in the reader's words. */
+export const optimizationText = engineText({
+  优化文件中没有数据行: "optimization.engine_no_rows",
+  "优化文件中没有可识别的结果列（如 Profit）": "optimization.engine_no_kpi",
+  优化文件中没有参数列: "optimization.engine_no_params",
+  "暂不支持旧版 Excel（.xls）文件，请在 Excel 中另存为 .xlsx 后再导入。":
+    "optimization.engine_legacy_xls",
+});
 
 export interface OptFile {
   id: string;

@@ -90,6 +90,12 @@ const enOptimization: Record<string, string> = {
   "optimization.surface_legend": "Green cells gain, red cells lose; range {{min}} to {{max}}.",
   "optimization.term_kpi": "KPI",
   "optimization.term_overfitting": "Aggregate IS/OOS degradation",
+  "optimization.engine_no_rows": "The optimization file has no data rows",
+  "optimization.engine_no_kpi":
+    "The optimization file has no result column the engine recognizes (such as Profit)",
+  "optimization.engine_no_params": "The optimization file has no parameter columns",
+  "optimization.engine_legacy_xls":
+    "Legacy Excel (.xls) files are not supported yet; save the file as .xlsx in Excel and import it again.",
 };
 
 export default enOptimization;

@@ -85,6 +85,11 @@ const zhOptimization: Record<string, string> = {
   "optimization.surface_legend": "绿色为盈利，红色为亏损；范围 {{min}} 至 {{max}}。",
   "optimization.term_kpi": "KPI",
   "optimization.term_overfitting": "IS/OOS 聚合退化",
+  "optimization.engine_no_rows": "优化文件中没有数据行",
+  "optimization.engine_no_kpi": "优化文件中没有可识别的结果列（如 Profit）",
+  "optimization.engine_no_params": "优化文件中没有参数列",
+  "optimization.engine_legacy_xls":
+    "暂不支持旧版 Excel（.xls）文件，请在 Excel 中另存为 .xlsx 后再导入。",
 };
 
 export default zhOptimization;
