@@ -241,6 +241,8 @@ const ADDITIONS = [
   "benchmark.reason_ir",
   "compare.reason_no_rho",
   "optimization.reason_ratio",
+  "walkforward.reason_efficiency",
+  "walkforward.reason_mean_zero",
   // The engine's own labels and reasons of those pages, in the reader's words.
   "optimization.engine_no_rows",
   "optimization.engine_no_kpi",

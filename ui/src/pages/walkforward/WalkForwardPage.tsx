@@ -118,7 +118,7 @@ function Result({ result }: { result: Rec }) {
                 <td className="py-1 text-right">{r.oosPf}</td>
                 <td
                   className={`py-1 text-right ${r.efficiencyTone ? TONE[r.efficiencyTone] : ""}`}
-                  title={t(`${k}efficiency_title`)}
+                  title={t(r.efficiencyTone ? `${k}efficiency_title` : `${k}reason_efficiency`)}
                   data-efficiency
                 >
                   {r.efficiency}

@@ -57,6 +57,14 @@ describe("walk-forward result", () => {
     const cards = stabilityCards({ stability: { consistency_score: 70, expectancy_cv: null } }, t)!;
     expect(cards.map((c) => c.value)).toEqual(["70", "—", "—", "—"]);
     expect(cards[0].tone).toBe("success");
+    const flat = stabilityCards(
+      { stability: { consistency_score: null, expectancy_cv: null } },
+      t,
+    )!;
+    expect([flat[0].hint, flat[3].hint]).toEqual([
+      "walkforward.reason_mean_zero",
+      "walkforward.reason_mean_zero",
+    ]);
     expect(stabilityCards({}, t)).toBeNull();
   });
 

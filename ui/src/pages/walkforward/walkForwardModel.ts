@@ -80,7 +80,7 @@ export function stabilityCards(result: unknown, t: Translate): StatCard[] | null
       id: "consistency",
       label: t(`${k}consistency_score`),
       value: score === null ? dash : score.toFixed(0),
-      hint: t(`${k}consistency_hint`),
+      hint: t(score === null ? `${k}reason_mean_zero` : `${k}consistency_hint`),
       ...(score !== null ? { tone: stepTone(score, 70, 40) } : {}),
     },
     { id: "exp_mean", label: t(`${k}exp_mean`), value: figure(s.expectancy_mean) },
@@ -94,7 +94,7 @@ export function stabilityCards(result: unknown, t: Translate): StatCard[] | null
       id: "exp_cv",
       label: t(`${k}exp_cv`),
       value: figure(s.expectancy_cv),
-      hint: t(`${k}exp_cv_hint`),
+      hint: t(isFiniteNumber(s.expectancy_cv) ? `${k}exp_cv_hint` : `${k}reason_mean_zero`),
     },
   ];
 }
