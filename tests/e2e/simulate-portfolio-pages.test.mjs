@@ -187,11 +187,15 @@ test(
         // Walk-forward.
         await open("/analysis/simulate/walkforward");
         await page.waitForSelector('[data-testid="walkforward-inputs"]');
-        await page.click('[data-testid="walkforward-run"]');
-        await page.waitForSelector(
-          '[data-testid="walkforward-result"], .kv-state--error, .kv-state--empty:not(:has(~ *))',
-          { timeout: 120_000 },
-        );
+        await Promise.all([
+          page.waitForResponse(
+            (r) => r.url().endsWith("/ipc/kovra_walk_forward_plus"),
+            {
+              timeout: 120_000,
+            },
+          ),
+          page.click('[data-testid="walkforward-run"]'),
+        ]);
         await page.waitForFunction(
           () =>
             !document.querySelector('[data-testid="walkforward-run"]')
@@ -339,7 +343,15 @@ test(
       };
       // A file that is not an optimisation export, and a legacy workbook: the engine's reason.
       for (const bad of [notSweep, legacy]) {
-        await pick(bad);
+        await Promise.all([
+          page.waitForResponse(
+            (r) => r.url().endsWith("/ipc/kovra_load_opt_file"),
+            {
+              timeout: 60_000,
+            },
+          ),
+          pick(bad),
+        ]);
         await page.waitForSelector(".kv-state--error", { timeout: 60_000 });
         const shown = await text(".kv-state--error .kv-state__description");
         assert.ok(shown.trim().length > 0, `${bad}: a reason`);
