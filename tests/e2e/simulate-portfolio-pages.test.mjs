@@ -24,9 +24,15 @@ import {
   watchedPage,
 } from "./support/kovra.mjs";
 
+// The shared fixtures stand beside the repository; a worktree deeper down finds them by the
+// KOVRA_FIXTURES folder.
+const fixture = (folder, name) =>
+  process.env.KOVRA_FIXTURES
+    ? join(process.env.KOVRA_FIXTURES, folder, name)
+    : realFixture(folder, name);
 const reports = [
-  realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm"),
-  realFixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
+  fixture("mt4_html", "fyntura-open-trades-withdrawals.htm"),
+  fixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
 ];
 
 // A small sweep of two parameters as a tester exports it, with in- and out-of-sample profit.
@@ -272,7 +278,7 @@ test(
           );
           await page.waitForSelector('[data-testid="benchmark-chart"] canvas');
           assert.equal(
-            numberIn(await text('[data-testid="benchmark-days"]')),
+            Number(/\d+/.exec(await text('[data-testid="benchmark-days"]'))[0]),
             bench.n_days,
           );
         }

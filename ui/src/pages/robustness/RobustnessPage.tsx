@@ -70,8 +70,8 @@ function DistributionCard({ test, title, n }: { test: Rec; title: string; n: num
             <tr key={r.id} data-metric={r.id} className="border-t border-border-subtle">
               <td className="py-1 text-text-muted">{r.label}</td>
               <td className="py-1 text-right font-mono">{r.mean}</td>
-              <td className="py-1 text-right font-mono">{r.p5}</td>
-              <td className="py-1 text-right font-mono">{r.p95}</td>
+              <td className="py-1 text-right font-mono">{r.worse}</td>
+              <td className="py-1 text-right font-mono">{r.better}</td>
             </tr>
           ))}
         </tbody>

@@ -47,11 +47,20 @@ describe("robustness result", () => {
 
   it("lists distribution rows in fixed order and leaves out those the engine lacks", () => {
     const rows = distributionRows(
-      { metrics: { sharpe: { mean: 0.1, p5: -0.2, p95: 0.3 }, net_profit: { mean: 1 } } },
+      {
+        metrics: {
+          sharpe: { mean: 0.1, p5: -0.2, p95: 0.3 },
+          net_profit: { mean: 1 },
+          max_drawdown_pct: { mean: 20, p5: 10, p95: 35 },
+        },
+      },
       t,
     );
-    expect(rows.map((r) => r.id)).toEqual(["net_profit", "sharpe"]);
-    expect(rows[0]).toMatchObject({ mean: "1.00", p5: "—", p95: "—" });
+    expect(rows.map((r) => r.id)).toEqual(["net_profit", "max_drawdown_pct", "sharpe"]);
+    expect(rows[0]).toMatchObject({ mean: "1.00", worse: "—", better: "—" });
+    // The deeper drawdown is the worse one; for the other figures the lower value is.
+    expect(rows[1]).toMatchObject({ worse: "35.00", better: "10.00" });
+    expect(rows[2]).toMatchObject({ worse: "-0.20", better: "0.30" });
   });
 
   it.each<[unknown, string, boolean | null]>([

@@ -93,20 +93,22 @@ export interface DistRow {
   id: string;
   label: string;
   mean: string;
-  p5: string;
-  p95: string;
+  worse: string;
+  better: string;
 }
 
 export function distributionRows(test: unknown, t: Translate): DistRow[] {
   const metrics = recordOf(recordOf(test).metrics);
   return DIST_ROWS.filter(([id]) => id in metrics).map(([id, label]) => {
     const m = recordOf(metrics[id]);
+    // A deeper drawdown is the worse outcome: its 95th percentile is the worse 5%.
+    const deeperIsWorse = id === "max_drawdown_pct";
     return {
       id,
       label: t(`${k}${label}`),
       mean: fixed(m.mean),
-      p5: fixed(m.p5),
-      p95: fixed(m.p95),
+      worse: fixed(deeperIsWorse ? m.p95 : m.p5),
+      better: fixed(deeperIsWorse ? m.p5 : m.p95),
     };
   });
 }
