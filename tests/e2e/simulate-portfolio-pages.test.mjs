@@ -104,6 +104,11 @@ test(
         page.textContent(selector, { timeout: 60_000 });
       const kpi = (selector) => text(`${selector} .kv-kpi__value`);
       const shot = (name) => screenshot(page, name, { fullPage: true });
+      // A block that the frame's own scrolling keeps below the fold.
+      const part = (selector, name) =>
+        page
+          .locator(selector)
+          .screenshot({ path: join(artifacts, `${name}.png`) });
       const figure = (shown, value, digits, what) =>
         Number.isFinite(value)
           ? assert.equal(numberIn(shown), fixed(value, digits), what)
@@ -185,6 +190,10 @@ test(
             "slippage delta",
           );
         await shot(`simulate-robustness-${lang}`);
+        await part(
+          '[data-testid="robustness-result"]',
+          `simulate-robustness-result-${lang}`,
+        );
         // The answer is remembered for the same inputs.
         await open("/analysis/simulate/robustness");
         await page.fill('[data-field="nIterations"]', "40");
@@ -441,6 +450,10 @@ test(
           "retention",
         );
         await shot(`simulate-optimization-${lang}`);
+        await part(
+          '[data-testid="optimization-panel"]',
+          `simulate-optimization-panel-${lang}`,
+        );
       }
 
       // Deleting the file under analysis removes the panel.
