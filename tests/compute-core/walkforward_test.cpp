@@ -147,11 +147,16 @@ TEST(WalkForwardStability, StatedFigures) {
       R"({"consistency_score":100.0,"expectancy_cv":0.0,"expectancy_mean":2.0,"expectancy_std":0.0,)"
       R"("profit_factor_std":0.0,"win_rate_std":0.0})");
   const std::vector<double> zero_is{1, -1, 0, 0, 0, 0, 0, 3, 3, 3};
-  EXPECT_EQ(segmented({zero_is, zero_is})["segments"][0]["oos_efficiency"].dump(), "0.0");
+  EXPECT_EQ(segmented({zero_is, zero_is})["segments"][0]["oos_efficiency"].dump(), "null");
+  // Training at a loss keeps no share of anything: a loss over a loss is not a gain.
+  const std::vector<double> losing_is{-1, -1, -1, -1, -1, -1, -1, -2, -2, -2};
+  EXPECT_EQ(segmented({losing_is, losing_is})["segments"][0]["oos_efficiency"].dump(), "null");
+  const std::vector<double> kept_half{2, 2, 2, 2, 2, 2, 2, 1, 1, 1};
+  EXPECT_EQ(segmented({kept_half, kept_half})["segments"][0]["oos_efficiency"].dump(), "0.5");
   const std::vector<double> up{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, down{1, 1, 1, 1, 1, 1, 1, -1, -1, -1};
   json z = segmented({up, down});
-  EXPECT_EQ(z["stability"]["expectancy_cv"].dump(), "0.0");
-  EXPECT_EQ(z["stability"]["consistency_score"].dump(), "50.0");
+  EXPECT_EQ(z["stability"]["expectancy_cv"].dump(), "null");
+  EXPECT_EQ(z["stability"]["consistency_score"].dump(), "null");
   const std::vector<double> half{1, 1, 1, 1, 1, 1, 1, -0.5, -0.5, -0.5};
   json s = segmented({up, half});
   EXPECT_EQ(s["stability"]["expectancy_mean"].dump(), "0.25");

@@ -109,7 +109,9 @@ Json segments_result(const wf::Request& r) {
          {"oos_count", end - split},
          {"is_kpi", metrics_json(is)},
          {"oos_kpi", metrics_json(oos)},
-         {"oos_efficiency", json_f64(is.expectancy != 0 ? oos.expectancy / is.expectancy : 0.0)},
+         // A share of the training expectancy kept: without a positive one there is none (a
+         // loss over a loss would read as a gain).
+         {"oos_efficiency", json_f64(is.expectancy > 0 ? oos.expectancy / is.expectancy : NAN)},
          {"is_start_time", c[is_from]},
          {"oos_start_time", split < n ? Json(c[split]) : Json(nullptr)},
          {"oos_end_time", c[end - 1]}});
@@ -118,7 +120,8 @@ Json segments_result(const wf::Request& r) {
   double sum = -0.0;
   for (const double a : expectancies) sum += a;
   const double mean = sum / static_cast<double>(k);
-  double cv = 0.0, score = 50.0;
+  // Around a mean of zero the spread has no relative size: no CV and no score.
+  double cv = NAN, score = NAN;
   if (mean != 0) {
     cv = expectancy_std / std::fabs(mean);
     const double spread = cv * 100.0;

@@ -1,0 +1,22 @@
+// A sentence whose glossary terms link to their entries: texts and terms in reading order.
+import { Fragment } from "react";
+import { GlossaryTerm } from "../components/analysis";
+
+/** A part of the sentence: a text, or a glossary term as [slug, shown text]. */
+export type TermPart = string | readonly [slug: string, text: string];
+
+export function TermText({ parts }: { parts: readonly TermPart[] }) {
+  return (
+    <>
+      {parts.map((p, i) =>
+        typeof p === "string" ? (
+          <Fragment key={i}>{p}</Fragment>
+        ) : (
+          <GlossaryTerm key={i} slug={p[0]}>
+            {p[1]}
+          </GlossaryTerm>
+        ),
+      )}
+    </>
+  );
+}
