@@ -94,7 +94,8 @@ Json oos_consistency(const AnalysisData& d, const OosSettings& s) {
   } else {
     const auto later = static_cast<std::size_t>(std::llround(static_cast<double>(n) * s.pct));
     split = n - std::min(later, n);
-    out["oos_start_date"] = split < n ? Json(format_utc(f.close_time[split]).substr(0, 10)) : Json();
+    out["oos_start_date"] =
+        split < n ? Json(format_utc(f.close_time[split]).substr(0, 10)) : Json();
   }
   Json warnings = Json::array();
   double earlier_net = 0.0;
@@ -124,8 +125,9 @@ Json oos_consistency(const AnalysisData& d, const OosSettings& s) {
   } else if (!oos_sharpe) {
     warnings.push_back("The later segment spans too few days for a Sharpe ratio.");
   } else {
-    warnings.push_back("The earlier segment's Sharpe ratio is not positive or not defined, so its "
-                       "retention cannot be measured.");
+    warnings.push_back(
+        "The earlier segment's Sharpe ratio is not positive or not defined, so its "
+        "retention cannot be measured.");
   }
   if (is_pf && *is_pf > 0.0 && oos_pf) {
     pf_ratio = *oos_pf / *is_pf;

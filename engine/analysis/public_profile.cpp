@@ -68,8 +68,7 @@ Json profile_figures(const AnalysisData& d, bool show_trade_details) {
   const double start = d.initial_balance;
   std::vector<double> month_pnl(static_cast<std::size_t>(last_month - first_month + 1), 0.0);
   for (std::size_t i = 0; i < f.size(); ++i) {
-    month_pnl[static_cast<std::size_t>(month_of(f.close_time[i]) - first_month)] +=
-        f.profit_net[i];
+    month_pnl[static_cast<std::size_t>(month_of(f.close_time[i]) - first_month)] += f.profit_net[i];
   }
   const std::vector<double> month_returns = period_returns(month_pnl, start);
   Json monthly = Json::array();
@@ -84,9 +83,8 @@ Json profile_figures(const AnalysisData& d, bool show_trade_details) {
   const double years = elapsed_years(f);
   Json cagr;
   if (years > 0.0 && current > 0.0 && start > 0.0) {
-    cagr = compute::json_f64(compute::round_away((std::pow(current / start, 1.0 / years) - 1.0) *
-                                                     100.0,
-                                                 4));
+    cagr = compute::json_f64(
+        compute::round_away((std::pow(current / start, 1.0 / years) - 1.0) * 100.0, 4));
   }
   const std::int64_t first_open = *std::min_element(f.open_time.begin(), f.open_time.end());
   const auto sharpe = annualised_sharpe(daily_returns(daily_pnl(f), start));

@@ -29,10 +29,14 @@ struct Sector {
 };
 
 Json unavailable(std::string reason, Json untagged) {
-  return Json{{"available", false},     {"reason", std::move(reason)},
-              {"diversification_score", nullptr}, {"n_sectors", 0},
-              {"by_sector", Json::array()},       {"sectors", Json::array()},
-              {"correlation_matrix", Json::array()}, {"untagged_accounts", std::move(untagged)}};
+  return Json{{"available", false},
+              {"reason", std::move(reason)},
+              {"diversification_score", nullptr},
+              {"n_sectors", 0},
+              {"by_sector", Json::array()},
+              {"sectors", Json::array()},
+              {"correlation_matrix", Json::array()},
+              {"untagged_accounts", std::move(untagged)}};
 }
 
 Json rounded(double v, int digits) { return compute::json_f64(compute::round_away(v, digits)); }
@@ -118,8 +122,8 @@ Json sector_breakdown(const AnalysisData& d, const std::map<std::string, std::st
         row.push_back(1.0);
         continue;
       }
-      const double r = months >= kMinMonths ? compute::stats::pearson(returns[a], returns[b])
-                                            : std::nan("");
+      const double r =
+          months >= kMinMonths ? compute::stats::pearson(returns[a], returns[b]) : std::nan("");
       row.push_back(std::isfinite(r) ? rounded(r, 4) : Json());
       if (b > a && std::isfinite(r)) {
         sum += r;

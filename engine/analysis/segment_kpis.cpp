@@ -55,9 +55,9 @@ Json segment_kpis(const store::TradeFrame& f, std::size_t begin, std::size_t end
       {"net_profit", compute::json_f64(compute::round2_away(g.net_profit))},
       {"win_rate", any ? rounded(static_cast<double>(g.wins) / n, 4) : Json()},
       {"sharpe", rounded(annualised_sharpe(returns), 4)},
-      {"profit_factor",
-       g.gross_loss > 0.0 ? rounded(g.gross_profit / g.gross_loss, 4) : Json()},
-      {"max_dd_pct", compute::json_f64(compute::round2_away(max_drawdown_fraction(pnl, start_balance) * 100.0))},
+      {"profit_factor", g.gross_loss > 0.0 ? rounded(g.gross_profit / g.gross_loss, 4) : Json()},
+      {"max_dd_pct",
+       compute::json_f64(compute::round2_away(max_drawdown_fraction(pnl, start_balance) * 100.0))},
       {"expectancy", any ? rounded(g.net_profit / n, 4) : Json()},
   };
 }

@@ -13,8 +13,7 @@ ProfileSeal seal_profile(const WorkspaceKey& key, nlohmann::json figures) {
   return seal;
 }
 
-std::optional<nlohmann::json> open_profile_seal(const WorkspaceKey& key,
-                                                std::string_view payload,
+std::optional<nlohmann::json> open_profile_seal(const WorkspaceKey& key, std::string_view payload,
                                                 std::string_view signature) {
   if (payload.substr(0, kProfilePayloadPrefix.size()) != kProfilePayloadPrefix) {
     return std::nullopt;

@@ -37,9 +37,8 @@ Handler writing(Write write) {
 // Drops the parameters of a record method that takes its key alone.
 template <class Method>
 auto key_only(Method method) {
-  return [method](store::Database& db, const std::string& id, const Json&) {
-    return method(db, id);
-  };
+  return
+      [method](store::Database& db, const std::string& id, const Json&) { return method(db, id); };
 }
 
 }  // namespace

@@ -50,9 +50,8 @@ Result<Json> generate(MethodContext& ctx, const analysis::AnalysisData& data, bo
 Result<Json> save_share(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(const WorkspaceKey key, WorkspaceKey::load_or_create(ctx.workspace));
   KOVRA_TRY(auto conn, connect(ctx));
-  return in_transaction(conn.db(), [&](store::Database& db) {
-    return store::save_profile_share(db, key, p);
-  });
+  return in_transaction(conn.db(),
+                        [&](store::Database& db) { return store::save_profile_share(db, key, p); });
 }
 
 Result<Json> list_shares(MethodContext& ctx, const Json&) {

@@ -148,8 +148,8 @@ Result<Json> save_profile_share(Database& db, const WorkspaceKey& key, const Jso
 Result<Json> list_profile_shares(Database& db, const WorkspaceKey& key) {
   KOVRA_TRY(auto stmt, db.prepare(std::string(kSelect) + " ORDER BY created_at DESC, rowid DESC"));
   Json shares = Json::array();
-  KOVRA_TRY_VOID(
-      for_each_row(stmt, [&] { shares.push_back(list_entry(read_share(stmt), key, stmt.text(10))); }));
+  KOVRA_TRY_VOID(for_each_row(
+      stmt, [&] { shares.push_back(list_entry(read_share(stmt), key, stmt.text(10))); }));
   return Json{{"shares", std::move(shares)}};
 }
 

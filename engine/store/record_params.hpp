@@ -15,9 +15,9 @@ enum class Blank { Allowed, Refused };
 enum class Trim { Yes, No };
 
 // The text under `key` (at most `limit` bytes), `fallback` when it is missing or null.
-inline Result<std::string> record_text(const nlohmann::json& p, const char* key,
-                                       std::size_t limit, std::string_view fallback,
-                                       Trim trim = Trim::Yes, Blank blank = Blank::Allowed) {
+inline Result<std::string> record_text(const nlohmann::json& p, const char* key, std::size_t limit,
+                                       std::string_view fallback, Trim trim = Trim::Yes,
+                                       Blank blank = Blank::Allowed) {
   auto it = p.find(key);
   std::string t;
   if (it == p.end() || it->is_null()) {

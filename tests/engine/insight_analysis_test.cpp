@@ -26,9 +26,8 @@ class InsightAnalysis : public testing::EngineFixture {
     r.source_type = "mt4_html";
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const auto at = kJan1 + rows[i].close;
-      r.trades.push_back(
-          trade(hash + std::to_string(i), i % 2 ? "GBPUSD" : "EURUSD", i % 3 ? "buy" : "sell",
-                at - 3600, at, rows[i].profit));
+      r.trades.push_back(trade(hash + std::to_string(i), i % 2 ? "GBPUSD" : "EURUSD",
+                               i % 3 ? "buy" : "sell", at - 3600, at, rows[i].profit));
     }
     auto s = store(r, hash);
     EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().message);
@@ -43,8 +42,10 @@ class InsightAnalysis : public testing::EngineFixture {
   static std::vector<Row> daily(const std::vector<double>& earlier,
                                 const std::vector<double>& later) {
     std::vector<Row> rows;
-    for (double p : earlier) rows.push_back({static_cast<std::int64_t>(rows.size()) * kDay + 43200, p});
-    for (double p : later) rows.push_back({static_cast<std::int64_t>(rows.size()) * kDay + 43200, p});
+    for (double p : earlier)
+      rows.push_back({static_cast<std::int64_t>(rows.size()) * kDay + 43200, p});
+    for (double p : later)
+      rows.push_back({static_cast<std::int64_t>(rows.size()) * kDay + 43200, p});
     return rows;
   }
   static std::vector<double> repeat(std::vector<double> pattern, int times) {
@@ -178,7 +179,7 @@ TEST_F(InsightAnalysis, SectorsGroupTheTaggedAccountsOfAProject) {
 
 TEST_F(InsightAnalysis, ProfileFiguresOfAKnownHistory) {
   // +1000 on 10 January, -500 on 5 February, +200 on 20 February.
-  const std::string a = account({{9 * kDay, 1000.0}, {35 * kDay, -500.0}, {50 * kDay, 200.0}}, "p");
+  const std::string a = account({{9 * kDay + 43200, 1000.0}, {35 * kDay + 43200, -500.0}, {50 * kDay + 43200, 200.0}}, "p");
   const json r = ok("public_profile.generate", sel(a, {{"initial_balance", 10000.0}}));
   ASSERT_EQ(r["available"], true) << r.dump();
   const json& s = r["summary"];

@@ -97,7 +97,8 @@ TEST_F(InsightRecords, MarksAndTagsAreOnePerAccountAndGoWithIt) {
   const std::vector<std::tuple<const char*, json, const char*>> bad = {
       {"oos.upsert", {{"account_id", a}, {"oos_start_date", "2024-13-01"}}, "RPC.INVALID_PARAMS"},
       {"oos.upsert", {{"account_id", a}, {"oos_start_date", "2024-02-30"}}, "RPC.INVALID_PARAMS"},
-      {"oos.upsert", {{"account_id", a}, {"oos_start_date", "2024-02-01T00"}},
+      {"oos.upsert",
+       {{"account_id", a}, {"oos_start_date", "2024-02-01T00"}},
        "RPC.INVALID_PARAMS"},
       {"oos.upsert", {{"account_id", a}}, "RPC.INVALID_PARAMS"},
       {"oos.upsert",
@@ -105,7 +106,8 @@ TEST_F(InsightRecords, MarksAndTagsAreOnePerAccountAndGoWithIt) {
        "RPC.INVALID_PARAMS"},
       {"oos.upsert", {{"account_id", "nope"}, {"oos_start_date", "2024-01-01"}}, "NOT_FOUND"},
       {"sectors.upsert", {{"account_id", a}, {"sector", " \t "}}, "RPC.INVALID_PARAMS"},
-      {"sectors.upsert", {{"account_id", a}, {"sector", std::string(129, 's')}},
+      {"sectors.upsert",
+       {{"account_id", a}, {"sector", std::string(129, 's')}},
        "RPC.INVALID_PARAMS"},
       {"sectors.upsert", {{"account_id", a}, {"sector", "x"}, {"color", 5}}, "RPC.INVALID_PARAMS"},
       {"sectors.upsert", {{"account_id", "nope"}, {"sector", "x"}}, "NOT_FOUND"},
@@ -131,9 +133,10 @@ TEST_F(InsightRecords, SavedSearchesAndPresetsKeepWhatWasSent) {
                                                   {"constraints", {{"weight_method", "equal"}}},
                                                   {"result", result}});
   ok("portfolio_master.save", {{"name", "loose"}, {"project_id", nullptr}, {"k", nullptr}});
-  const json rules = {{{"id", "monthly_loss_limit"}, {"params", {{"pct", 8}}}},
-                      {{"id", "pause_below_ma"}, {"params", {{"window", 20}, {"risk_multiplier", 0.5}}}},
-                      {{"id", "custom"}}};
+  const json rules = {
+      {{"id", "monthly_loss_limit"}, {"params", {{"pct", 8}}}},
+      {{"id", "pause_below_ma"}, {"params", {{"window", 20}, {"risk_multiplier", 0.5}}}},
+      {{"id", "custom"}}};
   const json preset = ok("equity_control.save_preset", {{"name", "mine"}, {"rules", rules}});
   ok("equity_control.save_preset", {{"name", "none"}, {"rules", json::array()}});
 
@@ -160,13 +163,15 @@ TEST_F(InsightRecords, SavedSearchesAndPresetsKeepWhatWasSent) {
       {"portfolio_master.save", {{"name", "n"}, {"k", -1}}, "RPC.INVALID_PARAMS"},
       {"portfolio_master.save", {{"name", "n"}, {"constraints", {1, 2}}}, "RPC.INVALID_PARAMS"},
       {"portfolio_master.save", {{"name", "n"}, {"project_id", "nope"}}, "NOT_FOUND"},
-      {"portfolio_master.save", {{"name", "n"}, {"result", std::string(5 * 1024 * 1024, 'r')}},
+      {"portfolio_master.save",
+       {{"name", "n"}, {"result", std::string(5 * 1024 * 1024, 'r')}},
        "RPC.INVALID_PARAMS"},
       {"portfolio_master.get", {{"id", "nope"}}, "NOT_FOUND"},
       {"portfolio_master.delete", {{"id", "nope"}}, "NOT_FOUND"},
       {"equity_control.save_preset", {{"name", "p"}}, "RPC.INVALID_PARAMS"},
       {"equity_control.save_preset", {{"name", "p"}, {"rules", too_many}}, "RPC.INVALID_PARAMS"},
-      {"equity_control.save_preset", {{"name", "p"}, {"rules", {{{"id", ""}}}}},
+      {"equity_control.save_preset",
+       {{"name", "p"}, {"rules", {{{"id", ""}}}}},
        "RPC.INVALID_PARAMS"},
       {"equity_control.save_preset",
        {{"name", "p"}, {"rules", {{{"id", "x"}, {"params", {{"n", "3"}}}}}}},
@@ -209,9 +214,11 @@ TEST_F(InsightRecords, SharesAreSignedAndATamperedOneIsReported) {
   const std::string id = first["id"];
   const std::vector<std::string> edits = {
       "UPDATE profile_shares SET signature = substr(signature, 1, 9) || CASE substr(signature, 10, "
-      "1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(signature, 11) WHERE id = '" + id + "'",
+      "1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(signature, 11) WHERE id = '" +
+          id + "'",
       "UPDATE profile_shares SET qr_payload = substr(qr_payload, 1, 30) || CASE substr(qr_payload, "
-      "31, 1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(qr_payload, 32) WHERE id = '" + id + "'",
+      "31, 1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(qr_payload, 32) WHERE id = '" +
+          id + "'",
       "UPDATE profile_shares SET title = 'theirs' WHERE id = '" + id + "'",
   };
   for (const std::string& edit : edits) {
@@ -233,15 +240,16 @@ TEST_F(InsightRecords, SharesAreSignedAndATamperedOneIsReported) {
   std::string forged = profile["verification"]["signature"];
   forged[3] = forged[3] == 'A' ? 'B' : 'A';
   const std::string payload = profile["qr_payload"];
-  for (const json& attempt : {json{{"title", "t"}, {"signature", forged}, {"qr_payload", payload}},
-                              json{{"title", "t"}, {"signature", forged}, {"qr_payload", ""}},
-                              json{{"title", "t"},
-                                   {"signature", profile["verification"]["signature"]},
-                                   {"qr_payload", payload.substr(0, 40) + "x" + payload.substr(41)}},
-                              json{{"title", "t"},
-                                   {"signature", profile["verification"]["signature"]},
-                                   {"qr_payload", payload},
-                                   {"account_id", "nope"}}}) {
+  for (const json& attempt :
+       {json{{"title", "t"}, {"signature", forged}, {"qr_payload", payload}},
+        json{{"title", "t"}, {"signature", forged}, {"qr_payload", ""}},
+        json{{"title", "t"},
+             {"signature", profile["verification"]["signature"]},
+             {"qr_payload", payload.substr(0, 40) + "x" + payload.substr(41)}},
+        json{{"title", "t"},
+             {"signature", profile["verification"]["signature"]},
+             {"qr_payload", payload},
+             {"account_id", "nope"}}}) {
     EXPECT_FALSE(call("public_profile.save_share", attempt).has_value()) << attempt.dump();
   }
   EXPECT_EQ(count("profile_shares"), 2);

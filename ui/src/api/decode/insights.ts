@@ -103,7 +103,12 @@ export interface EquityControlReply {
   available: boolean;
   reason?: string;
   alerts?: { msg: string }[];
-  baseline_stats?: { net_profit: number; max_dd_pct: number; sharpe: number; calmar: number | null };
+  baseline_stats?: {
+    net_profit: number;
+    max_dd_pct: number;
+    sharpe: number;
+    calmar: number | null;
+  };
   baseline_curve?: number[];
   combined?: {
     delta_vs_baseline: EquityDelta;
@@ -141,7 +146,13 @@ export interface PublicProfileReply {
   monthly_returns?: { month: string; return_pct: number; pnl_usd: number }[];
   /** Percent, 0 or below. */
   drawdown_curve?: number[];
-  trade_details?: { date: string; symbol: string; side: string; lots: number; pnl: number | null }[];
+  trade_details?: {
+    date: string;
+    symbol: string;
+    side: string;
+    lots: number;
+    pnl: number | null;
+  }[];
   verification?: {
     license_id: string;
     timestamp: string;
