@@ -355,6 +355,18 @@ void BM_StoreBatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The insight analyses over a selection whose trades are cached; the profile signs its figures.
+void BM_OosConsistency(benchmark::State& s) { run_method(s, "oos.consistency", json::object()); }
+void BM_PublicProfile(benchmark::State& s) {
+  run_method(s, "public_profile.generate", json{{"show_trade_details", true}});
+}
+void BM_SectorsBreakdown(benchmark::State& s) {
+  Workspace& w = workspace(static_cast<std::size_t>(s.range(0)));
+  (void)w.table.find("sectors.upsert")
+      ->handler(w.ctx, json{{"account_id", w.account}, {"sector", "Bench"}});
+  run_method(s, "sectors.breakdown", json::object());
+}
+
 // Second argument: 1 = cold (trades read from the database), 0 = warm (trades cached).
 BENCHMARK(BM_PacksCore)
     ->ArgsProduct({{10000, 250000}, {1, 0}})
@@ -395,6 +407,9 @@ BENCHMARK(BM_TypedStages)
     ->ArgNames({"trades", "method"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreBatch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OosConsistency)->Arg(250000)->ArgName("trades")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PublicProfile)->Arg(250000)->ArgName("trades")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectorsBreakdown)->Arg(250000)->ArgName("trades")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <kovra/numeric.hpp>
 #include <map>
 
+#include "analysis/segment_kpis.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -13,7 +14,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr double kSqrt252 = 15.874507866387544;
 // A day cannot lose more than the balance; the search refuses returns beyond a million-fold.
 constexpr double kMinReturn = -1.0, kMaxReturn = 1000000.0;
 
@@ -31,20 +31,10 @@ double capital_of(const Json& caller, const std::string& id, double fallback) {
 // Net profit, drawdown, Sharpe and Calmar of one account as traded, from its day results.
 Json account_figures(const std::string& id, const std::vector<double>& pnl,
                      const std::vector<double>& returns, double capital) {
-  double equity = capital, peak = capital, worst = 0.0, net = 0.0;
-  for (double p : pnl) {
-    net += p;
-    equity += p;
-    peak = std::max(peak, equity);
-    if (peak > 0.0) worst = std::max(worst, (peak - equity) / peak);
-  }
+  const double net = compute::sum_left(pnl);
+  const double worst = max_drawdown_fraction(pnl, capital);
   const double dd_pct = worst * 100.0;
-  double sharpe = 0.0;
-  if (returns.size() >= 2) {
-    const double mean = compute::mean_left(returns);
-    const double sd = compute::std_dev(returns, 1);
-    if (sd > 0.0) sharpe = mean / sd * kSqrt252;
-  }
+  const double sharpe = annualised_sharpe(returns).value_or(0.0);
   const double ret = net / capital;
   const Json calmar = worst > 0.0 ? compute::json_f64(compute::round4_away(ret / worst)) : Json();
   return Json{{"account_id", id},

@@ -1,6 +1,7 @@
 #include "analysis/trade_series.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/time_text.hpp"
 
@@ -63,17 +64,20 @@ double r_multiple(const store::TradeRecord& t) {
   return of_record(t, [](const TradeFrame& f) { return r_multiple(f, 0); });
 }
 
-DailyPnl daily_pnl(const TradeFrame& f) {
+DailyPnl daily_pnl(const TradeFrame& f) { return daily_pnl(f, 0, f.size()); }
+
+DailyPnl daily_pnl(const TradeFrame& f, std::size_t begin, std::size_t end) {
   DailyPnl d;
-  if (f.empty()) return d;
-  const std::int64_t first = epoch_day(f.close_time.front());
-  const std::int64_t last = epoch_day(f.close_time.back());
+  end = std::min(end, f.size());
+  if (begin >= end) return d;
+  const std::int64_t first = epoch_day(f.close_time[begin]);
+  const std::int64_t last = epoch_day(f.close_time[end - 1]);
   const auto span = static_cast<std::size_t>(last - first + 1);
   d.days.resize(span);
   d.pnl.assign(span, 0.0);
   d.trades.assign(span, 0);
   for (std::size_t i = 0; i < span; ++i) d.days[i] = first + static_cast<std::int64_t>(i);
-  for (std::size_t k = 0; k < f.size(); ++k) {
+  for (std::size_t k = begin; k < end; ++k) {
     const auto i = static_cast<std::size_t>(epoch_day(f.close_time[k]) - first);
     d.pnl[i] += f.profit_net[k];
     ++d.trades[i];
@@ -90,14 +94,31 @@ double elapsed_years(const TradeFrame& f) {
 }
 
 std::vector<double> daily_returns(const DailyPnl& daily, double initial_balance) {
+  return period_returns(daily.pnl, initial_balance);
+}
+
+std::vector<double> period_returns(std::span<const double> pnl, double initial_balance) {
   std::vector<double> out;
-  out.reserve(daily.pnl.size());
+  out.reserve(pnl.size());
   double balance = initial_balance;
-  for (double pnl : daily.pnl) {
-    out.push_back(balance > 0.0 ? pnl / balance : 0.0);
-    balance += pnl;
+  for (double p : pnl) {
+    out.push_back(balance > 0.0 ? p / balance : 0.0);
+    balance += p;
   }
   return out;
+}
+
+std::int64_t month_of(std::int64_t unix_seconds) {
+  const CivilDate c = civil_from_days(epoch_day(unix_seconds));
+  return static_cast<std::int64_t>(c.year) * 12 + static_cast<std::int64_t>(c.month) - 1;
+}
+
+std::string month_label(std::int64_t month) {
+  const std::int64_t y = month >= 0 ? month / 12 : (month - 11) / 12;
+  const auto m = static_cast<int>(month - y * 12) + 1;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04lld-%02d", static_cast<long long>(y), m);
+  return buf;
 }
 
 }  // namespace kovra::engine::analysis

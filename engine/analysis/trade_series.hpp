@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "analysis/instrument.hpp"
@@ -42,11 +45,19 @@ struct DailyPnl {
   std::vector<int> trades;         // closes on that day
 };
 DailyPnl daily_pnl(const store::TradeFrame& frame);
+// The same for the rows [begin, end) of the frame.
+DailyPnl daily_pnl(const store::TradeFrame& frame, std::size_t begin, std::size_t end);
 
 // Years from the earliest open to the last close (0..1000; 0 without trades).
 double elapsed_years(const store::TradeFrame& frame);
 
 // Day returns as fractions of the balance at the start of each day.
 std::vector<double> daily_returns(const DailyPnl& daily, double initial_balance);
+// Each period's result as a fraction of the balance at its start (0 where that is not positive).
+std::vector<double> period_returns(std::span<const double> pnl, double initial_balance);
+
+// Months since year 0 (year × 12 + month − 1) of a Unix time, UTC, and its "YYYY-MM" label.
+std::int64_t month_of(std::int64_t unix_seconds);
+std::string month_label(std::int64_t month);
 
 }  // namespace kovra::engine::analysis

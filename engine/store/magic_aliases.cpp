@@ -3,6 +3,7 @@
 #include "common/text.hpp"
 #include "common/time_text.hpp"
 #include "store/accounts.hpp"
+#include "store/record_params.hpp"
 
 namespace kovra::engine::store {
 
@@ -16,18 +17,6 @@ constexpr std::size_t kMaxNotesBytes = 16 * 1024;
 // Far above any account's EA count; keeps one account's records bounded.
 constexpr std::int64_t kMaxAliasesPerAccount = 10000;
 constexpr std::string_view kDefaultColor = "#94a3b8";
-
-Result<std::string> text_param(const Json& p, const char* key, std::size_t limit,
-                               std::string_view fallback) {
-  auto it = p.find(key);
-  if (it == p.end() || it->is_null()) return std::string(fallback);
-  if (!it->is_string()) return invalid_params(std::string(key) + " must be a string");
-  std::string t = trimmed(it->get<std::string>());
-  if (t.size() > limit)
-    return invalid_params(std::string(key) + " must be at most " + std::to_string(limit) +
-                          " bytes");
-  return t;
-}
 
 Json read_row(const Statement& s) {
   return Json{{"account_id", s.text(0)}, {"magic", s.int64(1)}, {"alias", s.text(2)},
@@ -50,9 +39,9 @@ Result<Json> list_magic_aliases(Database& db, const std::string& account_id) {
 
 Result<Json> upsert_magic_alias(Database& db, const std::string& account_id, std::int64_t magic,
                                 const Json& p) {
-  KOVRA_TRY(auto alias, text_param(p, "alias", kMaxAliasBytes, ""));
-  KOVRA_TRY(auto color, text_param(p, "color", kMaxColorBytes, kDefaultColor));
-  KOVRA_TRY(auto notes, text_param(p, "notes", kMaxNotesBytes, ""));
+  KOVRA_TRY(auto alias, record_text(p, "alias", kMaxAliasBytes, ""));
+  KOVRA_TRY(auto color, record_text(p, "color", kMaxColorBytes, kDefaultColor));
+  KOVRA_TRY(auto notes, record_text(p, "notes", kMaxNotesBytes, ""));
   KOVRA_TRY_VOID(get_account(db, account_id));
 
   KOVRA_TRY(auto count, db.prepare("SELECT COUNT(*) FROM magic_aliases WHERE account_id = ?1 AND "

@@ -308,10 +308,67 @@ CREATE TABLE magic_aliases (
 );
 )sql";
 
+// The user's insight records: profile shares (each signed by the workspace key), the start of
+// the later segment and a sector tag per account, saved portfolio searches and equity-control
+// presets. Account records go with their account, project records with their project.
+constexpr std::string_view kInsightRecords = R"sql(
+CREATE TABLE profile_shares (
+  id TEXT PRIMARY KEY NOT NULL,
+  title TEXT NOT NULL,
+  signature TEXT NOT NULL,
+  qr_payload TEXT NOT NULL,
+  show_trade_details INTEGER NOT NULL,
+  account_id TEXT REFERENCES accounts(id) ON DELETE CASCADE,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  html_path TEXT NOT NULL,
+  expires_at TEXT,
+  created_at TEXT NOT NULL,
+  record_signature TEXT NOT NULL
+);
+CREATE INDEX profile_shares_by_created ON profile_shares(created_at);
+
+CREATE TABLE oos_marks (
+  account_id TEXT PRIMARY KEY NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  oos_start_date TEXT NOT NULL,
+  note TEXT NOT NULL DEFAULT '',
+  updated_at TEXT NOT NULL
+);
+
+CREATE TABLE sector_tags (
+  account_id TEXT PRIMARY KEY NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  sector TEXT NOT NULL,
+  color TEXT NOT NULL,
+  description TEXT NOT NULL DEFAULT '',
+  updated_at TEXT NOT NULL
+);
+
+CREATE TABLE portfolio_saves (
+  id TEXT PRIMARY KEY NOT NULL,
+  name TEXT NOT NULL,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  k INTEGER,
+  constraints_json TEXT NOT NULL,
+  result_json TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX portfolio_saves_by_created ON portfolio_saves(created_at);
+
+CREATE TABLE equity_presets (
+  id TEXT PRIMARY KEY NOT NULL,
+  name TEXT NOT NULL,
+  rules_json TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX equity_presets_by_created ON equity_presets(created_at);
+)sql";
+
+// One constant, so that a branch that took the same number can move it on.
+constexpr int kInsightRecordsVersion = 9;
+
 constexpr Migration kMigrations[] = {
     {1, kInitialSchema},        {2, kTradeListIndexes}, {3, kTicketOrderIndex},
     {4, kDropTradeListIndexes}, {5, kProfitOrderIndex}, {6, kJournalCalendarTasks},
-    {7, kOptimizationFiles},    {8, kMagicAliases},
+    {7, kOptimizationFiles},    {8, kMagicAliases},     {kInsightRecordsVersion, kInsightRecords},
 };
 
 Result<int> current_version(Database& db) {

@@ -90,3 +90,15 @@ export type {
   ReportComponentsReply,
   ReportTemplatesReply,
 } from "./reports";
+export type {
+  EquityControlReply,
+  EquityPresetList,
+  OosConsistencyReply,
+  OosMarkList,
+  PortfolioSave,
+  PortfolioSaveList,
+  ProfileShareList,
+  PublicProfileReply,
+  SectorBreakdownReply,
+  SectorTagList,
+} from "./insights";

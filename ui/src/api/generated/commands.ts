@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, ComponentStatusReply, CorePackReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, PackReply, ParameterLabReply, PathReply, ProjectListReply, ProjectReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SlSimulationReply, StatisticalEvidenceReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, ComponentStatusReply, CorePackReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityPresetList, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMarkList, PackReply, ParameterLabReply, PathReply, PortfolioSave, PortfolioSaveList, ProfileShareList, ProjectListReply, ProjectReply, PublicProfileReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTagList, SlSimulationReply, StatisticalEvidenceReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -371,26 +371,26 @@ export interface CommandApi {
   regimeCompute(window?: number | null, initialBalance?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   stressTestRun(initialBalance?: number | null, scenarios?: string[] | null, customParams?: unknown, seed?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   mlPredictorCompute(cvFolds?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  equityControlSimulate(initialBalance?: number | null, rules?: unknown[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
+  equityControlSimulate(initialBalance?: number | null, rules?: unknown[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<EquityControlReply>;
   equityControlSavePreset(name: string, rules: unknown[]): Promise<any>;
-  equityControlListPresets(): Promise<any>;
+  equityControlListPresets(): Promise<EquityPresetList>;
   equityControlDeletePreset(id: string): Promise<any>;
   portfolioMasterSearch(k?: number | null, initialBalance?: number | null, constraints?: unknown, seed?: number | null, projectId?: string | null, filter?: unknown): Promise<AnalysisReply>;
   portfolioMasterSave(name: string, projectId?: string | null, k?: number | null, constraints?: unknown, result?: unknown): Promise<any>;
-  portfolioMasterList(): Promise<any>;
-  portfolioMasterGet(id: string): Promise<any>;
+  portfolioMasterList(): Promise<PortfolioSaveList>;
+  portfolioMasterGet(id: string): Promise<PortfolioSave>;
   portfolioMasterDelete(id: string): Promise<any>;
-  sectorsList(): Promise<any>;
+  sectorsList(): Promise<SectorTagList>;
   sectorsUpsert(accountId: string, sector: string, color?: string | null, description?: string | null): Promise<any>;
   sectorsDelete(accountId: string): Promise<any>;
-  sectorsBreakdown(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  oosListMarks(): Promise<any>;
+  sectorsBreakdown(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<SectorBreakdownReply>;
+  oosListMarks(): Promise<OosMarkList>;
   oosUpsert(accountId: string, oosStartDate: string, note?: string | null): Promise<any>;
   oosDelete(accountId: string): Promise<any>;
-  oosConsistency(oosStartDate?: string | null, oosPct?: number | null, initialBalance?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  publicProfileGenerate(initialBalance?: number | null, showTradeDetails?: boolean | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
+  oosConsistency(oosStartDate?: string | null, oosPct?: number | null, initialBalance?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<OosConsistencyReply>;
+  publicProfileGenerate(initialBalance?: number | null, showTradeDetails?: boolean | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<PublicProfileReply>;
   publicProfileSaveShare(options: { title?: string | null; signature?: string | null; qrPayload?: string | null; showTradeDetails?: boolean | null; accountId?: string | null; projectId?: string | null; htmlPath?: string | null; expiresAt?: string | null; [key: string]: unknown }): Promise<any>;
-  publicProfileListShares(): Promise<any>;
+  publicProfileListShares(): Promise<ProfileShareList>;
   publicProfileDeleteShare(id: string): Promise<any>;
   getMetrics(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<MetricsReply>;
   getDrawdown(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<DrawdownReply>;

@@ -1,0 +1,35 @@
+#include "common/profile_seal.hpp"
+
+namespace kovra::engine {
+
+ProfileSeal seal_profile(const WorkspaceKey& key, nlohmann::json figures) {
+  figures["license_id"] = key.fingerprint();
+  figures["public_key"] = key.public_key();
+  // Objects keep their keys sorted, so the text is one for one set of figures.
+  const std::string text = figures.dump();
+  ProfileSeal seal;
+  seal.signature = key.sign(text);
+  seal.qr_payload = std::string(kProfilePayloadPrefix) + base64url(text) + "." + seal.signature;
+  return seal;
+}
+
+std::optional<nlohmann::json> open_profile_seal(const WorkspaceKey& key, std::string_view payload,
+                                                std::string_view signature) {
+  if (payload.substr(0, kProfilePayloadPrefix.size()) != kProfilePayloadPrefix) {
+    return std::nullopt;
+  }
+  payload.remove_prefix(kProfilePayloadPrefix.size());
+  const auto dot = payload.find('.');
+  if (dot == std::string_view::npos || payload.substr(dot + 1) != signature) return std::nullopt;
+  std::string text;
+  if (!from_base64url(payload.substr(0, dot), text) || !key.verify(text, signature)) {
+    return std::nullopt;
+  }
+  nlohmann::json figures = nlohmann::json::parse(text, nullptr, false);
+  if (!figures.is_object() || figures.value("public_key", "") != key.public_key()) {
+    return std::nullopt;
+  }
+  return figures;
+}
+
+}  // namespace kovra::engine

@@ -1,0 +1,272 @@
+// The insight records: marks, sector tags, saved searches, presets and signed profile shares.
+// They survive a restart, go with their account or project, keep their bounds, and a share
+// changed in the database is reported as tampered.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/workspace_key.hpp"
+#include "engine_fixture.hpp"
+
+namespace kovra::engine {
+namespace {
+
+using testing::json;
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kJan1 = 1704067200;  // 2024-01-01T00:00:00Z
+
+class InsightRecords : public testing::EngineFixture {
+ protected:
+  std::string account(const std::string& hash, int trades = 3) {
+    importers::ImportedReport r;
+    r.source_type = "mt4_html";
+    for (int i = 0; i < trades; ++i) {
+      const auto at = kJan1 + i * kDay;
+      r.trades.push_back(trade(hash + std::to_string(i), "EURUSD", "buy", at, at + 600,
+                               i % 2 == 0 ? 100.0 : -40.0));
+    }
+    auto s = store(r, hash);
+    EXPECT_TRUE(s.has_value());
+    return s.has_value() ? (*s)["account_id"].get<std::string>() : std::string();
+  }
+  json sel(const std::string& account) {
+    return {{"account_id", account}, {"project_id", nullptr}, {"filter", nullptr}};
+  }
+  void expect_code(const std::string& method, const json& params, const char* code) {
+    auto r = call(method, params);
+    ASSERT_FALSE(r.has_value()) << method << " " << params.dump();
+    EXPECT_EQ(r.error().code, code) << method << " " << params.dump();
+  }
+  // Opens the workspace again as a new engine would.
+  void restart() {
+    ctx_.tasks->runner.reset();
+    store_.reset();
+    auto s = store::Store::open(dir_);
+    ASSERT_TRUE(s.has_value());
+    store_ = std::move(s).value();
+    ctx_.store = store_.get();
+  }
+  void exec(const std::string& sql) {
+    auto conn = store_->connect();
+    ASSERT_TRUE(conn.has_value());
+    ASSERT_TRUE(conn->db().exec(sql).has_value()) << sql;
+  }
+  // Saves a share of the account's generated profile.
+  json share(const std::string& account, const std::string& title) {
+    json p = sel(account);
+    p["initial_balance"] = 10000.0;
+    const json profile = ok("public_profile.generate", p);
+    return ok("public_profile.save_share", {{"title", title},
+                                            {"signature", profile["verification"]["signature"]},
+                                            {"qr_payload", profile["qr_payload"]},
+                                            {"show_trade_details", false},
+                                            {"account_id", account},
+                                            {"project_id", nullptr},
+                                            {"html_path", ""},
+                                            {"expires_at", nullptr}});
+  }
+};
+
+TEST_F(InsightRecords, MarksAndTagsAreOnePerAccountAndGoWithIt) {
+  const std::string a = account("a"), b = account("b");
+  ok("oos.upsert", {{"account_id", a}, {"oos_start_date", "2024-03-01"}, {"note", ""}});
+  ok("oos.upsert", {{"account_id", a}, {"oos_start_date", "2024-02-29"}, {"note", "n"}});
+  ok("oos.upsert", {{"account_id", b}, {"oos_start_date", "2023-12-31"}, {"note", ""}});
+  ok("sectors.upsert",
+     {{"account_id", a}, {"sector", " Trend "}, {"color", "#3b82f6"}, {"description", ""}});
+  ok("sectors.upsert", {{"account_id", a}, {"sector", "Grid"}});
+  ok("sectors.upsert", {{"account_id", b}, {"sector", " Trend "}, {"color", ""}});
+
+  restart();
+  const json marks = ok("oos.list_marks")["marks"];
+  ASSERT_EQ(marks.size(), 2u);
+  for (const json& m : marks) {
+    EXPECT_EQ(m["oos_start_date"], m["account_id"] == a ? "2024-02-29" : "2023-12-31");
+  }
+  const json tags = ok("sectors.list")["sectors"];
+  ASSERT_EQ(tags.size(), 2u);
+  for (const json& t : tags) {
+    EXPECT_EQ(t["sector"], t["account_id"] == a ? "Grid" : " Trend ");
+    EXPECT_EQ(t["color"], t["account_id"] == a ? "#64748b" : "");
+  }
+
+  // Refused, with nothing stored: dates that are no calendar dates, blank or over-long texts,
+  // unknown accounts.
+  const std::vector<std::tuple<const char*, json, const char*>> bad = {
+      {"oos.upsert", {{"account_id", a}, {"oos_start_date", "2024-13-01"}}, "RPC.INVALID_PARAMS"},
+      {"oos.upsert", {{"account_id", a}, {"oos_start_date", "2024-02-30"}}, "RPC.INVALID_PARAMS"},
+      {"oos.upsert",
+       {{"account_id", a}, {"oos_start_date", "2024-02-01T00"}},
+       "RPC.INVALID_PARAMS"},
+      {"oos.upsert", {{"account_id", a}}, "RPC.INVALID_PARAMS"},
+      {"oos.upsert",
+       {{"account_id", a}, {"oos_start_date", "2024-01-01"}, {"note", std::string(2001, 'x')}},
+       "RPC.INVALID_PARAMS"},
+      {"oos.upsert", {{"account_id", "nope"}, {"oos_start_date", "2024-01-01"}}, "NOT_FOUND"},
+      {"sectors.upsert", {{"account_id", a}, {"sector", " \t "}}, "RPC.INVALID_PARAMS"},
+      {"sectors.upsert",
+       {{"account_id", a}, {"sector", std::string(129, 's')}},
+       "RPC.INVALID_PARAMS"},
+      {"sectors.upsert", {{"account_id", a}, {"sector", "x"}, {"color", 5}}, "RPC.INVALID_PARAMS"},
+      {"sectors.upsert", {{"account_id", "nope"}, {"sector", "x"}}, "NOT_FOUND"},
+      {"sectors.delete", {{"account_id", ""}}, "RPC.INVALID_PARAMS"},
+  };
+  for (const auto& [method, params, code] : bad) expect_code(method, params, code);
+  EXPECT_EQ(ok("oos.list_marks")["marks"][0]["oos_start_date"], marks[0]["oos_start_date"]);
+
+  EXPECT_EQ(ok("oos.delete", {{"account_id", b}})["deleted"], true);
+  EXPECT_EQ(ok("oos.delete", {{"account_id", b}})["deleted"], false);
+  ok("accounts.delete", {{"id", a}, {"hard", true}});
+  EXPECT_EQ(count("oos_marks"), 0);
+  EXPECT_EQ(count("sector_tags"), 1);
+}
+
+TEST_F(InsightRecords, SavedSearchesAndPresetsKeepWhatWasSent) {
+  const std::string a = account("a");
+  const json project = ok("projects.create", {{"name", "P"}, {"account_ids", {a}}});
+  const json result = {{"available", true}, {"top_portfolios", {{{"members", {a}}}}}};
+  const json saved = ok("portfolio_master.save", {{"name", " best "},
+                                                  {"project_id", project["id"]},
+                                                  {"k", 3},
+                                                  {"constraints", {{"weight_method", "equal"}}},
+                                                  {"result", result}});
+  ok("portfolio_master.save", {{"name", "loose"}, {"project_id", nullptr}, {"k", nullptr}});
+  const json rules = {
+      {{"id", "monthly_loss_limit"}, {"params", {{"pct", 8}}}},
+      {{"id", "pause_below_ma"}, {"params", {{"window", 20}, {"risk_multiplier", 0.5}}}},
+      {{"id", "custom"}}};
+  const json preset = ok("equity_control.save_preset", {{"name", "mine"}, {"rules", rules}});
+  ok("equity_control.save_preset", {{"name", "none"}, {"rules", json::array()}});
+
+  restart();
+  const json saves = ok("portfolio_master.list")["saves"];
+  ASSERT_EQ(saves.size(), 2u);
+  const json got = ok("portfolio_master.get", {{"id", saved["id"]}});
+  EXPECT_EQ(got["name"], " best ");
+  EXPECT_EQ(got["k"], 3);
+  EXPECT_EQ(got["constraints"], json({{"weight_method", "equal"}}));
+  EXPECT_EQ(got["result"], result);
+  const json presets = ok("equity_control.list_presets")["presets"];
+  ASSERT_EQ(presets.size(), 2u);
+  EXPECT_EQ(presets[0]["id"], preset["id"]);
+  EXPECT_EQ(presets[0]["rules"][1]["params"]["risk_multiplier"], 0.5);
+  EXPECT_EQ(presets[0]["rules"][2]["params"], json::object());
+  EXPECT_EQ(presets[1]["rules"], json::array());
+
+  const json many_rules = json::array({json{{"id", "x"}}});
+  json too_many = json::array();
+  for (int i = 0; i < 21; ++i) too_many.push_back(many_rules[0]);
+  const std::vector<std::tuple<const char*, json, const char*>> bad = {
+      {"portfolio_master.save", {{"name", "  "}}, "RPC.INVALID_PARAMS"},
+      {"portfolio_master.save", {{"name", "n"}, {"k", -1}}, "RPC.INVALID_PARAMS"},
+      {"portfolio_master.save", {{"name", "n"}, {"constraints", {1, 2}}}, "RPC.INVALID_PARAMS"},
+      {"portfolio_master.save", {{"name", "n"}, {"project_id", "nope"}}, "NOT_FOUND"},
+      {"portfolio_master.save",
+       {{"name", "n"}, {"result", std::string(5 * 1024 * 1024, 'r')}},
+       "RPC.INVALID_PARAMS"},
+      {"portfolio_master.get", {{"id", "nope"}}, "NOT_FOUND"},
+      {"portfolio_master.delete", {{"id", "nope"}}, "NOT_FOUND"},
+      {"equity_control.save_preset", {{"name", "p"}}, "RPC.INVALID_PARAMS"},
+      {"equity_control.save_preset", {{"name", "p"}, {"rules", too_many}}, "RPC.INVALID_PARAMS"},
+      {"equity_control.save_preset",
+       {{"name", "p"}, {"rules", {{{"id", ""}}}}},
+       "RPC.INVALID_PARAMS"},
+      {"equity_control.save_preset",
+       {{"name", "p"}, {"rules", {{{"id", "x"}, {"params", {{"n", "3"}}}}}}},
+       "RPC.INVALID_PARAMS"},
+      {"equity_control.save_preset", {{"name", "p"}, {"rules", {1}}}, "RPC.INVALID_PARAMS"},
+      {"equity_control.delete_preset", {{"id", "nope"}}, "NOT_FOUND"},
+  };
+  for (const auto& [method, params, code] : bad) expect_code(method, params, code);
+  EXPECT_EQ(count("portfolio_saves"), 2);
+  EXPECT_EQ(count("equity_presets"), 2);
+
+  ok("equity_control.delete_preset", {{"id", preset["id"]}});
+  EXPECT_EQ(count("equity_presets"), 1);
+  // A saved search goes with its project; one without a project stays.
+  ok("projects.delete", {{"id", project["id"]}});
+  EXPECT_EQ(count("portfolio_saves"), 1);
+}
+
+TEST_F(InsightRecords, SharesAreSignedAndATamperedOneIsReported) {
+  const std::string a = account("a", 6), b = account("b", 4);
+  const json first = share(a, "mine");
+  EXPECT_EQ(first["verified"], true);
+  share(b, "");
+
+  // The key is a file only its owner may read, made once and used again after a restart.
+  const fs::path key = dir_ / kWorkspaceKeyFile;
+  ASSERT_TRUE(fs::is_regular_file(key));
+  EXPECT_EQ(fs::status(key).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  restart();
+  json shares = ok("public_profile.list_shares")["shares"];
+  ASSERT_EQ(shares.size(), 2u);
+  for (const json& s : shares) {
+    EXPECT_EQ(s["verified"], true) << s.dump();
+    EXPECT_EQ(s["tampered"], false);
+    EXPECT_EQ(s["summary"]["n_trades"], s["account_id"] == a ? 6 : 4);
+  }
+
+  // One byte of the stored signature, of the profile, or of the title changed: tampered.
+  const std::string id = first["id"];
+  const std::vector<std::string> edits = {
+      "UPDATE profile_shares SET signature = substr(signature, 1, 9) || CASE substr(signature, 10, "
+      "1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(signature, 11) WHERE id = '" +
+          id + "'",
+      "UPDATE profile_shares SET qr_payload = substr(qr_payload, 1, 30) || CASE substr(qr_payload, "
+      "31, 1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(qr_payload, 32) WHERE id = '" +
+          id + "'",
+      "UPDATE profile_shares SET title = 'theirs' WHERE id = '" + id + "'",
+  };
+  for (const std::string& edit : edits) {
+    SCOPED_TRACE(edit);
+    exec("SAVEPOINT edit");
+    exec(edit);
+    for (const json& s : ok("public_profile.list_shares")["shares"]) {
+      EXPECT_EQ(s["tampered"], s["id"] == id) << s.dump();
+      EXPECT_EQ(s["verified"], s["id"] != id);
+      EXPECT_EQ(s.contains("summary"), s["id"] != id);
+    }
+    exec("ROLLBACK TO edit");
+    exec("RELEASE edit");
+  }
+
+  // A profile whose figures or signature were changed before saving is not kept.
+  json p = sel(a);
+  const json profile = ok("public_profile.generate", p);
+  std::string forged = profile["verification"]["signature"];
+  forged[3] = forged[3] == 'A' ? 'B' : 'A';
+  const std::string payload = profile["qr_payload"];
+  for (const json& attempt :
+       {json{{"title", "t"}, {"signature", forged}, {"qr_payload", payload}},
+        json{{"title", "t"}, {"signature", forged}, {"qr_payload", ""}},
+        json{{"title", "t"},
+             {"signature", profile["verification"]["signature"]},
+             {"qr_payload", payload.substr(0, 40) + "x" + payload.substr(41)}},
+        json{{"title", "t"},
+             {"signature", profile["verification"]["signature"]},
+             {"qr_payload", payload},
+             {"account_id", "nope"}}}) {
+    EXPECT_FALSE(call("public_profile.save_share", attempt).has_value()) << attempt.dump();
+  }
+  EXPECT_EQ(count("profile_shares"), 2);
+
+  // A key file readable by others is narrowed back to 0600 on its next use.
+  fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read);
+  ok("public_profile.list_shares");
+  EXPECT_EQ(fs::status(key).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  expect_code("public_profile.delete_share", {{"id", "nope"}}, "NOT_FOUND");
+  ok("accounts.delete", {{"id", b}, {"hard", true}});
+  EXPECT_EQ(count("profile_shares"), 1);
+  ok("public_profile.delete_share", {{"id", id}});
+  EXPECT_EQ(count("profile_shares"), 0);
+}
+
+}  // namespace
+}  // namespace kovra::engine
