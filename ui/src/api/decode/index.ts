@@ -82,3 +82,17 @@ export type {
   ReportComponentsReply,
   ReportTemplatesReply,
 } from "./reports";
+export type {
+  AttributionReply,
+  CalculatorPositionReply,
+  CalculatorSimpleReply,
+  CohortReply,
+  CurrencyExposureReply,
+  GlossaryListReply,
+  GlossarySearchReply,
+  GlossaryTerm,
+  LifecycleReply,
+  MlPredictorReply,
+  RegimeReply,
+  StressTestReply,
+} from "./insightTools";
