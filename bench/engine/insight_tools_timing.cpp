@@ -18,7 +18,8 @@ using nlohmann::json;
 
 namespace {
 
-double median_ms(const methods::MethodEntry* entry, methods::MethodContext& ctx, const json& params) {
+double median_ms(const methods::MethodEntry* entry, methods::MethodContext& ctx,
+                 const json& params) {
   std::vector<double> ms;
   (void)entry->handler(ctx, params);
   for (int i = 0; i < 5; ++i) {
@@ -39,7 +40,8 @@ double median_ms(const methods::MethodEntry* entry, methods::MethodContext& ctx,
 
 int main(int argc, char** argv) {
   const std::size_t n = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 250000;
-  const auto dir = std::filesystem::temp_directory_path() / ("kovra-insight-timing-" + std::to_string(n));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kovra-insight-timing-" + std::to_string(n));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   {

@@ -79,8 +79,8 @@ Json attribution(const store::TradeFrame& f) {
   for (std::size_t i = 0; i < n; ++i) {
     const double r = f.lots[i] > 0 ? f.profit[i] / f.lots[i] : f.profit[i] / mean_lots;
     size_neutral += mean_lots * r;
-    for (Bucket* b : {&by_symbol[f.symbol[i]], &by_session[std::min<std::size_t>(
-                                                   std::size_t(sessions[i]), 4)]}) {
+    for (Bucket* b : {&by_symbol[f.symbol[i]],
+                      &by_session[std::min<std::size_t>(std::size_t(sessions[i]), 4)]}) {
       ++b->trades;
       b->pnl += f.profit_net[i];
       b->per_lot += r;
@@ -155,10 +155,8 @@ Json attribution(const store::TradeFrame& f) {
     const char* label;
     double value;
   };
-  const std::array<Named, 4> factors{{{"Timing", timing},
-                                      {"Symbol", selection},
-                                      {"Sizing", sizing},
-                                      {"Cost", execution}}};
+  const std::array<Named, 4> factors{
+      {{"Timing", timing}, {"Symbol", selection}, {"Sizing", sizing}, {"Cost", execution}}};
   Json waterfall = Json::array();
   waterfall.push_back({{"label", "Base edge"}, {"type", "start"}, {"value", json_number(base)}});
   for (const Named& x : factors)
@@ -168,10 +166,10 @@ Json attribution(const store::TradeFrame& f) {
   const Named* largest = &factors[0];
   for (const Named& x : factors)
     if (std::fabs(x.value) > std::fabs(largest->value)) largest = &x;
-  const std::string narrative = "Net profit **" + money_text(net) + "** over " +
-                                std::to_string(n) + " trades; the largest factor is **" +
-                                largest->label + "** (" + money_text(largest->value) +
-                                "), against a base edge of " + money_text(base) + ".";
+  const std::string narrative = "Net profit **" + money_text(net) + "** over " + std::to_string(n) +
+                                " trades; the largest factor is **" + largest->label + "** (" +
+                                money_text(largest->value) + "), against a base edge of " +
+                                money_text(base) + ".";
 
   return {{"available", true},
           {"n_trades", n},

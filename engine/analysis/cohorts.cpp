@@ -199,8 +199,9 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
   out["summary"] = {{"decay_slope", json_number(slope)},
                     {"decay_t_stat", json_number(t)},
                     {"health", health},
-                    {"method", "least-squares slope of each trade's net result on its cohort age "
-                               "(money per trade per month); |t| >= 2 names a trend"}};
+                    {"method",
+                     "least-squares slope of each trade's net result on its cohort age "
+                     "(money per trade per month); |t| >= 2 names a trend"}};
   return out;
 }
 

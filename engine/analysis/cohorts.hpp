@@ -10,8 +10,9 @@
 namespace kovra::engine::analysis {
 
 struct CohortSettings {
-  std::string by = "symbol";             // "symbol", "magic" or "account"
-  std::string metric = "cumulative_pnl";  // "cumulative_pnl", "monthly_pnl", "win_rate", "trade_count"
+  std::string by = "symbol";  // "symbol", "magic" or "account"
+  std::string metric =
+      "cumulative_pnl";  // "cumulative_pnl", "monthly_pnl", "win_rate", "trade_count"
   int max_months_since_birth = 24;
 };
 

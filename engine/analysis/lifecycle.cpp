@@ -23,7 +23,8 @@ struct Window {
 struct Prefix {
   std::vector<double> sum, sq;
   std::vector<std::size_t> wins;
-  explicit Prefix(const std::vector<double>& x) : sum(x.size() + 1), sq(x.size() + 1), wins(x.size() + 1) {
+  explicit Prefix(const std::vector<double>& x)
+      : sum(x.size() + 1), sq(x.size() + 1), wins(x.size() + 1) {
     for (std::size_t i = 0; i < x.size(); ++i) {
       sum[i + 1] = sum[i] + x[i];
       sq[i + 1] = sq[i] + x[i] * x[i];

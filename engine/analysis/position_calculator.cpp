@@ -32,7 +32,8 @@ Json history_of(const store::TradeFrame& f, const std::string& symbol, bool sell
   std::vector<double> results, hours;
   double lots = 0.0;
   std::vector<bool> same(f.symbols.size());
-  for (std::size_t s = 0; s < same.size(); ++s) same[s] = upper(f.symbols.text(std::uint32_t(s))) == symbol;
+  for (std::size_t s = 0; s < same.size(); ++s)
+    same[s] = upper(f.symbols.text(std::uint32_t(s))) == symbol;
   for (std::size_t i = 0; i < f.size(); ++i) {
     if (bool(f.sell[i]) != sell || !same[f.symbol[i]]) continue;
     results.push_back(f.profit_net[i]);
@@ -130,9 +131,11 @@ Json position_calculator(const PositionInput& in, const store::TradeFrame* histo
   if (in.side != "buy" && in.side != "sell") {
     verdict = "invalid";
     warnings.push_back("Side must be buy or sell");
-  } else if (size["available"] == true && (sell ? in.stop_loss <= in.entry : in.stop_loss >= in.entry)) {
+  } else if (size["available"] == true &&
+             (sell ? in.stop_loss <= in.entry : in.stop_loss >= in.entry)) {
     verdict = "invalid";
-    warnings.push_back(sell ? "A sell's stop lies above the entry" : "A buy's stop lies below the entry");
+    warnings.push_back(sell ? "A sell's stop lies above the entry"
+                            : "A buy's stop lies below the entry");
   }
   if (size["available"] != true) verdict = "invalid";
 
@@ -152,7 +155,8 @@ Json position_calculator(const PositionInput& in, const store::TradeFrame* histo
   const double max_loss = size.value("max_loss_usd", Json(nullptr)).is_number()
                               ? size["max_loss_usd"].get<double>()
                               : std::nan("");
-  const double uses = remaining > 0 && std::isfinite(max_loss) ? max_loss / remaining : std::nan("");
+  const double uses =
+      remaining > 0 && std::isfinite(max_loss) ? max_loss / remaining : std::nan("");
 
   Json hist = history ? history_of(*history, upper(in.symbol), sell)
                       : Json{{"available", false}, {"n_trades", 0}, {"reason", "no_scope"}};

@@ -41,8 +41,8 @@ Json regimes(const store::TradeFrame& f, std::size_t window) {
   if (n < window + 1) {
     out["available"] = false;
     out["reason"] = "insufficient_trades";
-    out["message"] = "At least " + std::to_string(window + 1) + " trades are needed for a window of " +
-                     std::to_string(window);
+    out["message"] = "At least " + std::to_string(window + 1) +
+                     " trades are needed for a window of " + std::to_string(window);
     return out;
   }
   // Prefix sums over the close order; trade i sees the trades closed at or before its open.
@@ -54,9 +54,9 @@ Json regimes(const store::TradeFrame& f, std::size_t window) {
   std::vector<int> regime(n, kNone);
   const double w = double(window);
   for (std::size_t i = 0; i < n; ++i) {
-    const auto seen = std::size_t(
-        std::upper_bound(f.close_time.begin(), f.close_time.end(), f.open_time[i]) -
-        f.close_time.begin());
+    const auto seen =
+        std::size_t(std::upper_bound(f.close_time.begin(), f.close_time.end(), f.open_time[i]) -
+                    f.close_time.begin());
     const std::size_t k = std::min(seen, i);  // never the trade itself or a later one
     if (k < window) continue;
     const double m = (sum[k] - sum[k - window]) / w;

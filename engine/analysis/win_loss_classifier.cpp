@@ -1,10 +1,10 @@
 #include "analysis/win_loss_classifier.hpp"
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
-#include <Eigen/Dense>
 
 #include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
@@ -82,7 +82,8 @@ FeatureTable trade_features(const store::TradeFrame& f) {
     const std::size_t b = known - h;
     const double hn = double(h);
     const double mean = h ? (sum[known] - sum[b]) / hn : 0.0;
-    const double var = h > 1 ? std::max(0.0, (sq[known] - sq[b] - hn * mean * mean) / (hn - 1)) : 0.0;
+    const double var =
+        h > 1 ? std::max(0.0, (sq[known] - sq[b] - hn * mean * mean) / (hn - 1)) : 0.0;
     const CivilDate d = civil_from_days(epoch_day(open));
     const auto row = Eigen::Index(r);
     t.x(row, 0) = hour_of_day(open);
@@ -102,16 +103,17 @@ FeatureTable trade_features(const store::TradeFrame& f) {
 double LogisticModel::probability(const Eigen::RowVectorXd& features) const {
   if (constant) return sigmoid(intercept);
   const Eigen::RowVectorXd z = (features - mean.transpose()).cwiseQuotient(scale.transpose());
-  return sigmoid(intercept + z.dot(beta));
+  return sigmoid(intercept + z.dot(beta.transpose()));
 }
 
-LogisticModel fit_logistic(const Eigen::MatrixXd& x, const Eigen::VectorXd& y, double l2) {
+LogisticModel fit_logistic(const Eigen::MatrixXd& x, const Eigen::VectorXd& y, double l2 = 1.0) {
   LogisticModel m;
   const Eigen::Index n = x.rows(), d = x.cols();
   m.mean = x.colwise().mean().transpose();
   m.scale = ((x.rowwise() - m.mean.transpose()).array().square().colwise().sum() /
              double(std::max<Eigen::Index>(n - 1, 1)))
                 .sqrt()
+                .matrix()
                 .transpose();
   for (Eigen::Index j = 0; j < d; ++j)
     if (!(m.scale(j) > 1e-12)) m.scale(j) = 1.0;
@@ -125,7 +127,8 @@ LogisticModel fit_logistic(const Eigen::MatrixXd& x, const Eigen::VectorXd& y, d
   }
   Eigen::MatrixXd z(n, d + 1);
   z.col(0).setOnes();
-  z.rightCols(d) = (x.rowwise() - m.mean.transpose()).array().rowwise() / m.scale.transpose().array();
+  z.rightCols(d) =
+      ((x.rowwise() - m.mean.transpose()).array().rowwise() / m.scale.transpose().array()).matrix();
   Eigen::VectorXd w = Eigen::VectorXd::Zero(d + 1);
   w(0) = std::log(positives / (double(n) - positives));
   Eigen::VectorXd penalty = Eigen::VectorXd::Constant(d + 1, l2);
@@ -237,7 +240,8 @@ Json win_loss_classifier(const store::TradeFrame& frame, int folds) {
   std::array<double, kCalibrationBins> bin_p{}, bin_y{};
   std::array<std::size_t, kCalibrationBins> bin_n{};
   for (std::size_t i = 0; i < prob.size(); ++i) {
-    const auto b = std::min<std::size_t>(std::size_t(prob[i] * kCalibrationBins), kCalibrationBins - 1);
+    const auto b =
+        std::min<std::size_t>(std::size_t(prob[i] * kCalibrationBins), kCalibrationBins - 1);
     bin_p[b] += prob[i];
     bin_y[b] += label[i];
     ++bin_n[b];
@@ -257,7 +261,8 @@ Json win_loss_classifier(const store::TradeFrame& frame, int folds) {
   std::vector<std::size_t> order(kFeatures.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::fabs(final_model.beta(Eigen::Index(a))) > std::fabs(final_model.beta(Eigen::Index(b)));
+    return std::fabs(final_model.beta(Eigen::Index(a))) >
+           std::fabs(final_model.beta(Eigen::Index(b)));
   });
   Json importance = Json::array();
   for (std::size_t j : order) {
@@ -276,8 +281,9 @@ Json win_loss_classifier(const store::TradeFrame& frame, int folds) {
 
   const double positives = y.sum();
   if (positives < 0.1 * double(used) || positives > 0.9 * double(used))
-    out["warnings"].push_back("Wins and losses are very unequal in number: accuracy says little; "
-                              "read the AUC and the baseline");
+    out["warnings"].push_back(
+        "Wins and losses are very unequal in number: accuracy says little; "
+        "read the AUC and the baseline");
   out["available"] = true;
   out["message"] = "ok";
   out["n_used"] = used;
@@ -295,8 +301,9 @@ Json win_loss_classifier(const store::TradeFrame& frame, int folds) {
                                   {"confidence", json_number(std::fabs(p_last - 0.5))},
                                   {"context", std::move(context)}};
   out["calibration"] = std::move(calibration);
-  out["model"] = "logistic regression, L2 = 1 on standardised features, expanding-window "
-                 "forward validation";
+  out["model"] =
+      "logistic regression, L2 = 1 on standardised features, expanding-window "
+      "forward validation";
   return out;
 }
 

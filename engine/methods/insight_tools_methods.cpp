@@ -1,6 +1,7 @@
 // The insight tools over the selection (cohorts, attribution, currency exposure, lifecycle,
-// regimes, the parameter stress test and the win/loss classifier), the position calculators and
-// the glossary. Settings are checked before any trade is read.
+// regimes and the win/loss classifier), the position calculators and the glossary. Settings are
+// checked before any trade is read. The parameter stress test, "stress_test.run", is the compute
+// core's method of that name, answered over the selection by the compute group.
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
@@ -16,7 +17,6 @@
 #include "analysis/regimes.hpp"
 #include "analysis/win_loss_classifier.hpp"
 #include "common/time_text.hpp"
-#include "methods/core_bridge.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/over_selection.hpp"
 #include "methods/params.hpp"
@@ -177,21 +177,17 @@ MethodRows insight_tools_method_rows() {
        })},
       {"lifecycle.compute",
        over_selection(lifecycle_settings,
-                      [](const AnalysisData& d, const analysis::LifecycleSettings& s) -> Result<Json> {
-                        return analysis::lifecycle(d.frame(), s);
-                      })},
-      {"regime.compute",
-       over_selection(regime_window, [](const AnalysisData& d, std::size_t w) -> Result<Json> {
-         return analysis::regimes(d.frame(), w);
-       })},
-      {"ml_predictor.compute",
-       over_selection(classifier_folds, [](const AnalysisData& d, int folds) -> Result<Json> {
-         return analysis::win_loss_classifier(d.frame(), folds);
-       })},
-      {"stress_test.run",
-       over_selection([](const AnalysisData& d, const Json& p) {
-         return run_core_on("stress_test.run", d, p);
-       })},
+                      [](const AnalysisData& d, const analysis::LifecycleSettings& s)
+                          -> Result<Json> { return analysis::lifecycle(d.frame(), s); })},
+      {"regime.compute", over_selection(regime_window,
+                                        [](const AnalysisData& d, std::size_t w) -> Result<Json> {
+                                          return analysis::regimes(d.frame(), w);
+                                        })},
+      {"ml_predictor.compute", over_selection(classifier_folds,
+                                              [](const AnalysisData& d, int folds) -> Result<Json> {
+                                                return analysis::win_loss_classifier(d.frame(),
+                                                                                     folds);
+                                              })},
       {"calculator.position", calculator_position},
       {"calculator.simple", calculator_simple},
       {"glossary.list", glossary_list},

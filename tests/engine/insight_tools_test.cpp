@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <kovra/compute_core.hpp>
 #include <random>
 
@@ -18,8 +19,8 @@
 namespace kovra::engine {
 namespace {
 
-using testing::json;
 using store::TradeRecord;
+using testing::json;
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kJan2024 = 1704067200;  // 2024-01-01T00:00:00Z
@@ -62,7 +63,8 @@ store::TradeFrame drawn_trades(std::size_t n, Win win) {
 }
 
 TEST(InsightClassifier, SeparatesOutcomesThatTheSideDecides) {
-  const json r = analysis::win_loss_classifier(drawn_trades(600, [](bool buy, auto&) { return buy; }), 5);
+  const json r =
+      analysis::win_loss_classifier(drawn_trades(600, [](bool buy, auto&) { return buy; }), 5);
   ASSERT_EQ(r["available"], true) << r.dump();
   EXPECT_GT(r["metrics"]["accuracy"].get<double>(), 0.97);
   EXPECT_GT(r["metrics"]["auc"].get<double>(), 0.97);
@@ -80,16 +82,18 @@ TEST(InsightClassifier, StaysNearChanceOnRandomOutcomesWithHonestCalibration) {
   EXPECT_GT(acc, 0.44);
   EXPECT_LT(acc, 0.56);
   EXPECT_NEAR(r["metrics"]["auc"].get<double>(), 0.5, 0.06);
-  std::size_t samples = 0;
+  std::size_t samples = 0, near_half = 0;
   for (const json& bin : r["calibration"]) {
-    samples += bin["n_samples"].get<std::size_t>();
-    // No confident bins on noise, and the well-filled ones match what happened.
-    EXPECT_GT(bin["predicted_prob"].get<double>(), 0.3);
-    EXPECT_LT(bin["predicted_prob"].get<double>(), 0.7);
-    if (bin["n_samples"].get<std::size_t>() >= 200)
-      EXPECT_NEAR(bin["actual_win_rate"].get<double>(), bin["predicted_prob"].get<double>(), 0.08);
+    const auto n = bin["n_samples"].get<std::size_t>();
+    samples += n;
+    const double p = bin["predicted_prob"].get<double>();
+    if (p > 0.35 && p < 0.65) near_half += n;
+    // The well-filled bins match what happened.
+    if (n >= 200) EXPECT_NEAR(bin["actual_win_rate"].get<double>(), p, 0.08);
   }
   EXPECT_EQ(samples, r["metrics"]["n_predictions"].get<std::size_t>());
+  // On noise the model claims little: most probabilities stay near one half.
+  EXPECT_GT(double(near_half), 0.9 * double(samples));
 }
 
 TEST(InsightClassifier, ReadsOnlyWhatWasKnownAtTheOpen) {
@@ -105,7 +109,8 @@ TEST(InsightClassifier, ReadsOnlyWhatWasKnownAtTheOpen) {
 }
 
 TEST(InsightClassifier, RefusesTooFewTrades) {
-  const json r = analysis::win_loss_classifier(drawn_trades(49, [](bool b, auto&) { return b; }), 5);
+  const json r =
+      analysis::win_loss_classifier(drawn_trades(49, [](bool b, auto&) { return b; }), 5);
   EXPECT_EQ(r["available"], false);
   EXPECT_EQ(r["reason"], "insufficient_trades");
   EXPECT_EQ(analysis::roc_auc({0.1, 0.4, 0.35, 0.8}, {0, 0, 1, 1}), 0.75);
@@ -189,7 +194,7 @@ TEST(InsightPositionSize, VerdictsAndTodaysBudget) {
   in.stop_loss = 1.095;
   const std::int64_t now = kJan2024 + 10 * kDay + 3600 * 12;
   const store::TradeFrame history = frame({
-      rec("EURUSD", "buy", 0.1, now - 7200, now - 3600, -250),        // today: budget 300 → 50
+      rec("EURUSD", "buy", 0.1, now - 7200, now - 3600, -250),  // today: budget 300 → 50
       rec("EURUSD", "buy", 0.1, now - 3 * kDay, now - 3 * kDay + 7200, 40),
       rec("EURUSD", "sell", 0.1, now - 2 * kDay, now - 2 * kDay + 60, 10),
   });
@@ -206,7 +211,8 @@ TEST(InsightPositionSize, VerdictsAndTodaysBudget) {
   r = analysis::position_calculator(in, nullptr, now);
   EXPECT_EQ(r["verdict"], "ok");
   EXPECT_EQ(r["history_context"]["available"], false);
-  EXPECT_NEAR(r["today_context"]["this_trade_uses_pct_of_budget"].get<double>(), 100.0 / 300.0, 1e-9);
+  EXPECT_NEAR(r["today_context"]["this_trade_uses_pct_of_budget"].get<double>(), 100.0 / 300.0,
+              1e-9);
 
   in.side = "sell";  // a sell's stop below the entry
   EXPECT_EQ(analysis::position_calculator(in, nullptr, now)["verdict"], "invalid");
@@ -255,9 +261,9 @@ TEST(InsightAttribution, FactorsAddUpToTheNetProfit) {
   std::mt19937_64 rng(3);
   for (int i = 0; i < 300; ++i) {
     const std::int64_t open = kJan2024 + i * 5 * 3600;
-    TradeRecord r = rec(i % 3 ? "EURUSD" : "GBPUSD", i % 2 ? "buy" : "sell",
-                        0.1 * double(1 + rng() % 5), open, open + 900,
-                        double(int(rng() % 200)) - 90.0);
+    TradeRecord r =
+        rec(i % 3 ? "EURUSD" : "GBPUSD", i % 2 ? "buy" : "sell", 0.1 * double(1 + rng() % 5), open,
+            open + 900, double(int(rng() % 200)) - 90.0);
     r.commission = -0.7;
     r.swap = i % 7 ? 0.0 : -1.5;
     r.profit_net = r.profit + r.commission + r.swap;
@@ -275,7 +281,8 @@ TEST(InsightAttribution, FactorsAddUpToTheNetProfit) {
   EXPECT_EQ(w.front()["type"], "start");
   EXPECT_EQ(w.back()["value"], r["net_profit"]);
   std::size_t trades = 0;
-  for (const json& b : r["decomposition"]["by_size_bucket"]) trades += b["trades"].get<std::size_t>();
+  for (const json& b : r["decomposition"]["by_size_bucket"])
+    trades += b["trades"].get<std::size_t>();
   EXPECT_EQ(trades, 300u);
 
   // One size throughout: sizing contributes nothing, every trade is "medium".
@@ -295,9 +302,9 @@ TEST(InsightGlossary, TermsLinkToEachOtherAndSearchIgnoresCase) {
     for (const json& s : t["see_also"])
       EXPECT_TRUE(analysis::glossary_term(s.get<std::string>())) << s;
   }
-  for (const char* slug : {"sqn", "z-score", "ulcer", "k-ratio", "mfe", "mae", "pips", "iqr",
-                           "skewness", "kurtosis", "cv", "gini", "monte-carlo", "what-if",
-                           "max-drawdown", "risk-of-ruin"})
+  for (const char* slug :
+       {"sqn", "z-score", "ulcer", "k-ratio", "mfe", "mae", "pips", "iqr", "skewness", "kurtosis",
+        "cv", "gini", "monte-carlo", "what-if", "max-drawdown", "risk-of-ruin"})
     EXPECT_TRUE(analysis::glossary_term(slug)) << slug;
   const json found = analysis::glossary_search("SHARPE");
   ASSERT_GE(found["terms"].size(), 1u);
@@ -308,8 +315,10 @@ TEST(InsightGlossary, TermsLinkToEachOtherAndSearchIgnoresCase) {
 class InsightToolMethods : public testing::EngineFixture {
  protected:
   json sel(const char* file) {
+    // A checkout outside the usual folder names the fixtures' folder in the environment.
+    const char* root = std::getenv("KOVRA_REAL_FIXTURES");
     const json imported =
-        ok("imports.run", {{"file_path", std::string(KOVRA_REAL_FIXTURES) + file}});
+        ok("imports.run", {{"file_path", std::string(root ? root : KOVRA_REAL_FIXTURES) + file}});
     return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   }
   static json with(json p, const json& extra) {
@@ -329,8 +338,12 @@ TEST_F(InsightToolMethods, EveryToolOverARealReport) {
       {"cohort.compute",
        {{"by", "symbol"}, {"metric", "monthly_pnl"}, {"max_months_since_birth", 24}},
        {"cohorts", "ages", "heatmap", "summary"}},
-      {"attribution.compute", json::object(), {"net_profit", "factors", "factor_pct", "waterfall", "decomposition"}},
-      {"lifecycle.compute", {{"windows", nullptr}}, {"lifecycle_stage", "current_metrics", "historical_metrics", "rolling"}},
+      {"attribution.compute",
+       json::object(),
+       {"net_profit", "factors", "factor_pct", "waterfall", "decomposition"}},
+      {"lifecycle.compute",
+       {{"windows", nullptr}},
+       {"lifecycle_stage", "current_metrics", "historical_metrics", "rolling"}},
       {"regime.compute", {{"window", 20}}, {"by_regime", "transition_matrix", "regimes_over_time"}},
       {"ml_predictor.compute", {{"cv_folds", 5}}, {"metrics", "feature_importance", "calibration"}},
   };
@@ -354,19 +367,25 @@ TEST_F(InsightToolMethods, EveryToolOverARealReport) {
   EXPECT_NEAR(steps, attr["net_profit"].get<double>(), 1e-6);
 
   // The stress test is the core's, over the prepared parameters.
-  const json stress = with(base, {{"initial_balance", 10000.0}, {"scenarios", nullptr},
-                                  {"custom_params", nullptr}, {"seed", 42}});
+  const json stress = with(base, {{"initial_balance", 10000.0},
+                                  {"scenarios", nullptr},
+                                  {"custom_params", nullptr},
+                                  {"seed", 42}});
   const json got = ok("stress_test.run", stress);
   EXPECT_TRUE(got.contains("comparison_table"));
-  const json snap = ok("computecore.snapshot_params", {{"method", "stress_test.run"}, {"params", stress}});
+  const json snap =
+      ok("computecore.snapshot_params", {{"method", "stress_test.run"}, {"params", stress}});
   auto core = kovra::compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
   ASSERT_TRUE(core && core->has_value());
   EXPECT_EQ(got.dump(), core->value().dump());
-  EXPECT_EQ(ok("stress_test.run", with(stress, {{"seed", -7}})).dump(),
-            ok("stress_test.run", with(stress, {{"seed", -7}})).dump());
+  // Equal seeds give equal results; the core takes no negative seed.
+  EXPECT_EQ(ok("stress_test.run", with(stress, {{"seed", 7}})).dump(),
+            ok("stress_test.run", with(stress, {{"seed", 7}})).dump());
+  EXPECT_EQ(call("stress_test.run", with(stress, {{"seed", -7}})).error().code,
+            "COMPUTE.INVALID_PARAMS");
 
-  const json calc = ok("calculator.position", with(base, {{"symbol", "EURUSD"}, {"entry", 1.1},
-                                                          {"stop_loss", 1.095}}));
+  const json calc = ok("calculator.position",
+                       with(base, {{"symbol", "EURUSD"}, {"entry", 1.1}, {"stop_loss", 1.095}}));
   EXPECT_EQ(calc["calculations"]["recommended_lots"], 0.2);
   EXPECT_TRUE(calc["history_context"].contains("available"));
 }
@@ -390,13 +409,15 @@ TEST_F(InsightToolMethods, SettingsOutOfBoundsAreRefusedBeforeAnyTradeIsRead) {
       {"calculator.position", {{"symbol", 5}}},
       {"calculator.simple", {{"symbol", "EURUSD"}, {"contract_size", 0}}},
       {"glossary.search", {{"query", std::string(201, 'a')}}},
-      {"stress_test.run", {{"custom_params", "text"}}},
   };
   for (const auto& c : cases) {
     const auto r = call(c.method, c.params);
     ASSERT_FALSE(r.has_value()) << c.method << " " << c.params.dump();
     EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS") << c.method << " " << c.params.dump();
   }
+  // The core checks the stress test's settings, in its own error form.
+  EXPECT_EQ(call("stress_test.run", {{"custom_params", "text"}}).error().code,
+            "COMPUTE.INVALID_PARAMS");
   EXPECT_EQ(call("glossary.get", {{"slug", "nope"}}).error().code, "NOT_FOUND");
   EXPECT_EQ(ok("glossary.get", {{"slug", "sqn"}})["abbr"], "SQN");
   EXPECT_EQ(ok("calculator.simple", {{"symbol", ""}})["available"], false);

@@ -175,7 +175,13 @@ export interface AttributionReply extends Unavailable {
   narrative?: string;
   waterfall?: { label: string; type: "start" | "delta" | "end"; value: number | null }[];
   decomposition?: {
-    by_session: { session: string; trades: number; weight: number; pnl: number; pnl_per_trade: number }[];
+    by_session: {
+      session: string;
+      trades: number;
+      weight: number;
+      pnl: number;
+      pnl_per_trade: number;
+    }[];
     by_symbol: {
       symbol: string;
       trades: number;
