@@ -102,3 +102,17 @@ export type {
   SectorBreakdownReply,
   SectorTagList,
 } from "./insights";
+export type {
+  AttributionReply,
+  CalculatorPositionReply,
+  CalculatorSimpleReply,
+  CohortReply,
+  CurrencyExposureReply,
+  GlossaryListReply,
+  GlossarySearchReply,
+  GlossaryTerm,
+  LifecycleReply,
+  MlPredictorReply,
+  RegimeReply,
+  StressTestReply,
+} from "./insightTools";

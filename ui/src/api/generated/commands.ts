@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, ComponentStatusReply, CorePackReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityPresetList, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMarkList, PackReply, ParameterLabReply, PathReply, PortfolioSave, PortfolioSaveList, ProfileShareList, ProjectListReply, ProjectReply, PublicProfileReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTagList, SlSimulationReply, StatisticalEvidenceReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CohortReply, ComponentStatusReply, CorePackReply, CurrencyExposureReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMarkList, PackReply, ParameterLabReply, PathReply, PortfolioSave, PortfolioSaveList, ProfileShareList, ProjectListReply, ProjectReply, PublicProfileReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTagList, SlSimulationReply, StatisticalEvidenceReply, StressTestReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -359,18 +359,18 @@ export interface CommandApi {
   createSampleData(): Promise<ImportReply>;
   undoImport(importId: string): Promise<UndoImportReply>;
   listImports(accountId?: string | null, includeLibrary?: boolean | null): Promise<ImportListReply>;
-  glossaryList(): Promise<any>;
-  glossarySearch(query?: string | null): Promise<any>;
-  glossaryGet(slug: string): Promise<any>;
-  calculatorPosition(options: { symbol?: string | null; side?: string | null; entry?: number | null; stopLoss?: number | null; accountBalance?: number | null; riskPct?: number | null; dailyLossLimitPct?: number | null; contractSize?: number | null; pipValueUsd?: number | null; accountId?: string | null; projectId?: string | null; filter?: unknown; [key: string]: unknown }): Promise<any>;
-  calculatorSimple(options: { symbol?: string | null; entry?: number | null; stopLoss?: number | null; accountBalance?: number | null; riskPct?: number | null; contractSize?: number | null; [key: string]: unknown }): Promise<any>;
-  cohortCompute(by?: string | null, metric?: string | null, maxMonthsSinceBirth?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  attributionCompute(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  currencyExposureCompute(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  lifecycleCompute(initialBalance?: number | null, windows?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  regimeCompute(window?: number | null, initialBalance?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  stressTestRun(initialBalance?: number | null, scenarios?: string[] | null, customParams?: unknown, seed?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  mlPredictorCompute(cvFolds?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
+  glossaryList(): Promise<GlossaryListReply>;
+  glossarySearch(query?: string | null): Promise<GlossarySearchReply>;
+  glossaryGet(slug: string): Promise<GlossaryTerm>;
+  calculatorPosition(options: { symbol?: string | null; side?: string | null; entry?: number | null; stopLoss?: number | null; accountBalance?: number | null; riskPct?: number | null; dailyLossLimitPct?: number | null; contractSize?: number | null; pipValueUsd?: number | null; accountId?: string | null; projectId?: string | null; filter?: unknown; [key: string]: unknown }): Promise<CalculatorPositionReply>;
+  calculatorSimple(options: { symbol?: string | null; entry?: number | null; stopLoss?: number | null; accountBalance?: number | null; riskPct?: number | null; contractSize?: number | null; [key: string]: unknown }): Promise<CalculatorSimpleReply>;
+  cohortCompute(by?: string | null, metric?: string | null, maxMonthsSinceBirth?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<CohortReply>;
+  attributionCompute(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<AttributionReply>;
+  currencyExposureCompute(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<CurrencyExposureReply>;
+  lifecycleCompute(initialBalance?: number | null, windows?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<LifecycleReply>;
+  regimeCompute(window?: number | null, initialBalance?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<RegimeReply>;
+  stressTestRun(initialBalance?: number | null, scenarios?: string[] | null, customParams?: unknown, seed?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<StressTestReply>;
+  mlPredictorCompute(cvFolds?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MlPredictorReply>;
   equityControlSimulate(initialBalance?: number | null, rules?: unknown[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<EquityControlReply>;
   equityControlSavePreset(name: string, rules: unknown[]): Promise<any>;
   equityControlListPresets(): Promise<EquityPresetList>;

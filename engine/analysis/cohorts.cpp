@@ -1,0 +1,208 @@
+#include "analysis/cohorts.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "common/json_number.hpp"
+#include "common/time_text.hpp"
+
+namespace kovra::engine::analysis {
+
+using Json = nlohmann::json;
+
+namespace {
+
+int month_index(std::int64_t unix_seconds) {
+  const CivilDate d = civil_from_days(epoch_day(unix_seconds));
+  return d.year * 12 + static_cast<int>(d.month) - 1;
+}
+
+std::string month_text(int index) {
+  const int year = index / 12;
+  const int month = index % 12 + 1;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d", year, month);
+  return buf;
+}
+
+struct Cohort {
+  std::string key;
+  int birth = 0;  // month index of the first trade
+  std::size_t trades = 0;
+  double pnl = 0.0;
+  std::map<int, std::pair<std::size_t, std::size_t>> by_age;  // age -> (trades, wins)
+  std::map<int, double> pnl_by_age;
+};
+
+// Each row's group as a small number, and each group's key: dictionary ids for symbols and
+// accounts, the magic numbers in order of first appearance.
+struct Groups {
+  std::vector<std::size_t> of_row;
+  std::vector<std::string> keys;
+};
+
+Groups groups_of(const store::TradeFrame& f, const std::string& by) {
+  Groups g;
+  g.of_row.resize(f.size());
+  if (by == "magic") {
+    std::unordered_map<std::int64_t, std::size_t> ids;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      const std::int64_t m = f.has(i, store::kHasMagic) ? f.magic[i] : 0;
+      auto [it, added] = ids.try_emplace(m, g.keys.size());
+      if (added) g.keys.push_back(std::to_string(m));
+      g.of_row[i] = it->second;
+    }
+    return g;
+  }
+  const bool account = by == "account";
+  const store::TextDictionary& dict = account ? f.accounts : f.symbols;
+  for (std::size_t id = 0; id < dict.size(); ++id) g.keys.push_back(dict.text(std::uint32_t(id)));
+  for (std::size_t i = 0; i < f.size(); ++i) g.of_row[i] = account ? f.account[i] : f.symbol[i];
+  return g;
+}
+
+// Least-squares slope of the per-trade result on the trade's cohort age, with its t statistic
+// (NaN for fewer than three trades or a single age).
+std::pair<double, double> age_slope(const std::vector<double>& age, const std::vector<double>& y) {
+  const std::size_t n = age.size();
+  const double nan = std::nan("");
+  if (n < 3) return {nan, nan};
+  double mx = 0, my = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    mx += age[i];
+    my += y[i];
+  }
+  mx /= double(n);
+  my /= double(n);
+  double sxx = 0, sxy = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    sxx += (age[i] - mx) * (age[i] - mx);
+    sxy += (age[i] - mx) * (y[i] - my);
+  }
+  if (!(sxx > 0)) return {nan, nan};
+  const double slope = sxy / sxx;
+  double sse = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double e = y[i] - my - slope * (age[i] - mx);
+    sse += e * e;
+  }
+  const double se = std::sqrt(sse / double(n - 2) / sxx);
+  return {slope, se > 0 ? slope / se : nan};
+}
+
+}  // namespace
+
+Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
+  Json out{{"by", s.by}, {"metric", s.metric}, {"warnings", Json::array()}};
+  if (f.empty()) {
+    out["available"] = false;
+    out["reason"] = "no_trades";
+    out["message"] = "The selection holds no trades";
+    return out;
+  }
+  const Groups g = groups_of(f, s.by);
+  std::vector<Cohort> all(g.keys.size());
+  std::vector<int> month(f.size());
+  int last_month = month_index(f.open_time[0]);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    Cohort& c = all[g.of_row[i]];
+    month[i] = month_index(f.open_time[i]);
+    if (c.trades == 0 || month[i] < c.birth) c.birth = month[i];
+    ++c.trades;
+    last_month = std::max(last_month, month[i]);
+  }
+  std::vector<Cohort*> kept;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    all[k].key = g.keys[k];
+    if (all[k].trades > 0) kept.push_back(&all[k]);
+  }
+  std::vector<bool> shown(all.size(), true);
+  if (kept.size() > kMaxCohorts) {
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Cohort* a, const Cohort* b) { return a->trades > b->trades; });
+    out["warnings"].push_back("Only the " + std::to_string(kMaxCohorts) + " of " +
+                              std::to_string(kept.size()) +
+                              " cohorts with the most trades are shown");
+    for (std::size_t k = kMaxCohorts; k < kept.size(); ++k) shown[kept[k] - all.data()] = false;
+    kept.resize(kMaxCohorts);
+  }
+  for (Cohort* c : kept) c->trades = 0;
+
+  std::vector<double> ages, results;
+  ages.reserve(f.size());
+  results.reserve(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (!shown[g.of_row[i]]) continue;
+    Cohort& c = all[g.of_row[i]];
+    const int age = month[i] - c.birth;
+    ++c.trades;
+    c.pnl += f.profit_net[i];
+    auto& cell = c.by_age[age];
+    ++cell.first;
+    if (f.profit_net[i] > 0) ++cell.second;
+    c.pnl_by_age[age] += f.profit_net[i];
+    ages.push_back(age);
+    results.push_back(f.profit_net[i]);
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const Cohort* a, const Cohort* b) {
+    return a->birth != b->birth ? a->birth < b->birth : a->key < b->key;
+  });
+
+  int max_age = 0;
+  for (const Cohort* c : kept) max_age = std::max(max_age, last_month - c->birth);
+  max_age = std::min(max_age, s.max_months_since_birth);
+  Json ages_out = Json::array();
+  for (int a = 0; a <= max_age; ++a) ages_out.push_back(a);
+
+  Json cohorts = Json::array(), heatmap = Json::array();
+  for (const Cohort* c : kept) {
+    cohorts.push_back({{"key", c->key},
+                       {"birth_month", month_text(c->birth)},
+                       {"n_trades", c->trades},
+                       {"active_months", c->by_age.size()},
+                       {"lifetime_pnl", c->pnl}});
+    Json row = Json::array();
+    double cumulative = 0.0;
+    const int reached = last_month - c->birth;
+    for (int a = 0; a <= max_age; ++a) {
+      if (a > reached) {
+        row.push_back(nullptr);
+        continue;
+      }
+      auto cell = c->by_age.find(a);
+      const std::size_t n = cell == c->by_age.end() ? 0 : cell->second.first;
+      const double pnl = n ? c->pnl_by_age.at(a) : 0.0;
+      cumulative += pnl;
+      if (s.metric == "cumulative_pnl") {
+        row.push_back(json_number(cumulative));
+      } else if (s.metric == "monthly_pnl") {
+        row.push_back(json_number(pnl));
+      } else if (s.metric == "win_rate") {
+        row.push_back(n ? Json(double(cell->second.second) / double(n)) : Json(nullptr));
+      } else {
+        row.push_back(n);
+      }
+    }
+    heatmap.push_back(std::move(row));
+  }
+
+  const auto [slope, t] = age_slope(ages, results);
+  std::string health = "unknown";
+  if (std::isfinite(t)) health = t <= -2.0 ? "declining" : t >= 2.0 ? "improving" : "stable";
+  out["available"] = true;
+  out["cohorts"] = std::move(cohorts);
+  out["ages"] = std::move(ages_out);
+  out["heatmap"] = std::move(heatmap);
+  out["summary"] = {{"decay_slope", json_number(slope)},
+                    {"decay_t_stat", json_number(t)},
+                    {"health", health},
+                    {"method",
+                     "least-squares slope of each trade's net result on its cohort age "
+                     "(money per trade per month); |t| >= 2 names a trend"}};
+  return out;
+}
+
+}  // namespace kovra::engine::analysis

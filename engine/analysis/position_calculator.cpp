@@ -1,0 +1,205 @@
+#include "analysis/position_calculator.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "analysis/currency_exposure.hpp"
+#include "analysis/instrument.hpp"
+#include "common/json_number.hpp"
+#include "common/time_text.hpp"
+
+namespace kovra::engine::analysis {
+
+using Json = nlohmann::json;
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+Json unavailable(Json out, const char* reason, const std::string& warning) {
+  out["available"] = false;
+  out["reason"] = reason;
+  out["warnings"].push_back(warning);
+  return out;
+}
+
+Json history_of(const store::TradeFrame& f, const std::string& symbol, bool sell) {
+  std::vector<double> results, hours;
+  double lots = 0.0;
+  std::vector<bool> same(f.symbols.size());
+  for (std::size_t s = 0; s < same.size(); ++s)
+    same[s] = upper(f.symbols.text(std::uint32_t(s))) == symbol;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (bool(f.sell[i]) != sell || !same[f.symbol[i]]) continue;
+    results.push_back(f.profit_net[i]);
+    hours.push_back(double(f.close_time[i] - f.open_time[i]) / 3600.0);
+    lots += f.lots[i];
+  }
+  const std::size_t n = results.size();
+  if (n == 0) return {{"available", false}, {"n_trades", 0}, {"reason", "no_history"}};
+  double wins = 0, win_sum = 0, loss_sum = 0, losses = 0, total = 0;
+  for (double r : results) {
+    total += r;
+    if (r > 0) {
+      ++wins;
+      win_sum += r;
+    } else if (r < 0) {
+      ++losses;
+      loss_sum += r;
+    }
+  }
+  std::sort(hours.begin(), hours.end());
+  const double median = n % 2 ? hours[n / 2] : (hours[n / 2 - 1] + hours[n / 2]) / 2.0;
+  const double c = double(n);
+  return {{"available", true},
+          {"n_trades", n},
+          {"win_rate", wins / c},
+          {"avg_win", wins ? Json(win_sum / wins) : Json(nullptr)},
+          {"avg_loss", losses ? Json(loss_sum / losses) : Json(nullptr)},
+          {"expectancy", total / c},
+          {"avg_lots", lots / c},
+          {"median_duration_h", median}};
+}
+
+}  // namespace
+
+Json position_size(const PositionInput& in) {
+  Json out{{"symbol", in.symbol}, {"warnings", Json::array()}};
+  const std::string symbol = upper(in.symbol);
+  if (symbol.empty()) return unavailable(out, "symbol_required", "Enter a symbol");
+  if (!(in.entry > 0) || !(in.stop_loss > 0))
+    return unavailable(out, "prices_required", "Entry and stop prices must be above 0");
+  if (in.entry == in.stop_loss)
+    return unavailable(out, "zero_stop_distance", "The stop must differ from the entry");
+  if (!(in.account_balance > 0))
+    return unavailable(out, "balance_required", "The account balance must be above 0");
+  if (!(in.risk_pct > 0)) return unavailable(out, "risk_required", "Risk % must be above 0");
+
+  const PipSpec pip = pip_spec(symbol, in.entry);
+  const double stop_pips = std::fabs(in.entry - in.stop_loss) / pip.pip_size;
+  const auto pair = currency_pair(symbol);
+  std::optional<double> contract = in.contract_size;
+  if (!contract && pair) contract = pair->contract_size;
+  std::optional<double> pip_value = in.pip_value_usd;
+  if (!pip_value) {
+    if (!contract)
+      return unavailable(out, "contract_size_unknown",
+                         "The contract size of " + symbol + " is not known: give it");
+    const double quote_value = pip.pip_size * *contract;  // in the quote currency
+    if (!pair) {
+      pip_value = quote_value;
+      out["warnings"].push_back("Pip value assumes " + symbol + " is quoted in USD");
+    } else if (pair->quote == "USD") {
+      pip_value = quote_value;
+    } else if (pair->base == "USD") {
+      pip_value = quote_value / in.entry;
+    } else {
+      return unavailable(out, "pip_value_unknown",
+                         "The USD pip value of the cross " + symbol + " needs a rate: give it");
+    }
+  }
+  const double risk_amount = in.account_balance * in.risk_pct / 100.0;
+  const double raw = risk_amount / (stop_pips * *pip_value);
+  // Rounded down to the lot step, with a small allowance for binary fractions (0.29999…).
+  const double lots = std::floor(raw / kLotStep + 1e-9) * kLotStep;
+  if (lots < kLotStep)
+    out["warnings"].push_back("The risk allows less than the minimum lot of 0.01");
+  out["available"] = true;
+  out["pip_size"] = pip.pip_size;
+  out["pip_size_estimated"] = pip.estimated;
+  out["stop_distance_pips"] = json_number(stop_pips);
+  out["pip_value_per_lot_usd"] = json_number(*pip_value);
+  out["contract_size"] = contract ? json_number(*contract) : Json(nullptr);
+  out["risk_amount_usd"] = json_number(risk_amount);
+  out["raw_lots"] = json_number(raw);
+  out["recommended_lots"] = json_number(lots);
+  out["max_loss_usd"] = json_number(lots * stop_pips * *pip_value);
+  return out;
+}
+
+Json position_calculator(const PositionInput& in, const store::TradeFrame* history,
+                         std::int64_t now) {
+  Json size = position_size(in);
+  Json warnings = size["warnings"];
+  std::string verdict = "ok";
+  const bool sell = in.side == "sell";
+  if (in.side != "buy" && in.side != "sell") {
+    verdict = "invalid";
+    warnings.push_back("Side must be buy or sell");
+  } else if (size["available"] == true &&
+             (sell ? in.stop_loss <= in.entry : in.stop_loss >= in.entry)) {
+    verdict = "invalid";
+    warnings.push_back(sell ? "A sell's stop lies above the entry"
+                            : "A buy's stop lies below the entry");
+  }
+  if (size["available"] != true) verdict = "invalid";
+
+  const double budget = std::max(0.0, in.account_balance * in.daily_loss_limit_pct / 100.0);
+  std::size_t traded = 0;
+  double today_pnl = 0.0;
+  if (history) {
+    const std::int64_t today = epoch_day(now);
+    for (std::size_t i = 0; i < history->size(); ++i) {
+      if (epoch_day(history->close_time[i]) != today) continue;
+      ++traded;
+      today_pnl += history->profit_net[i];
+    }
+  }
+  // Today's profits do not widen the limit; its losses use it up.
+  const double remaining = std::max(0.0, budget + std::min(0.0, today_pnl));
+  const double max_loss = size.value("max_loss_usd", Json(nullptr)).is_number()
+                              ? size["max_loss_usd"].get<double>()
+                              : std::nan("");
+  const double uses =
+      remaining > 0 && std::isfinite(max_loss) ? max_loss / remaining : std::nan("");
+
+  Json hist = history ? history_of(*history, upper(in.symbol), sell)
+                      : Json{{"available", false}, {"n_trades", 0}, {"reason", "no_scope"}};
+  if (verdict != "invalid") {
+    auto raise = [&](const char* level) {
+      if (verdict == "danger") return;
+      if (std::string(level) == "danger" || verdict == "ok") verdict = level;
+    };
+    if (in.risk_pct > 5) {
+      raise("danger");
+      warnings.push_back("Risk above 5% of the balance on one trade");
+    } else if (in.risk_pct > 2) {
+      raise("warn");
+      warnings.push_back("Risk above 2% of the balance on one trade");
+    }
+    if (remaining <= 0) {
+      raise("danger");
+      warnings.push_back("Today's loss limit is used up");
+    } else if (std::isfinite(uses) && uses > 1) {
+      raise("danger");
+      warnings.push_back("This trade's worst case exceeds the remaining daily budget");
+    } else if (std::isfinite(uses) && uses > 0.5) {
+      raise("warn");
+      warnings.push_back("This trade uses more than half of the remaining daily budget");
+    }
+    if (size.value("recommended_lots", 0.0) < kLotStep) raise("warn");
+    if (hist.value("available", false) && hist["expectancy"].get<double>() < 0) {
+      raise("warn");
+      warnings.push_back("Past trades of this symbol and side lost money on average");
+    }
+  }
+  Json calculations = size;
+  calculations.erase("warnings");
+  return {{"verdict", verdict},
+          {"warnings", std::move(warnings)},
+          {"calculations", std::move(calculations)},
+          {"today_context",
+           {{"already_traded", traded},
+            {"already_pnl", today_pnl},
+            {"daily_budget_usd", budget},
+            {"remaining_budget_usd", remaining},
+            {"this_trade_uses_pct_of_budget", json_number(uses)}}},
+          {"history_context", std::move(hist)}};
+}
+
+}  // namespace kovra::engine::analysis
