@@ -82,3 +82,21 @@ export type {
   ReportComponentsReply,
   ReportTemplatesReply,
 } from "./reports";
+export type {
+  CompoundingProjectionReply,
+  CostTransparencyReply,
+  DailyRiskBudgetReply,
+  DisciplineScoreReply,
+  EquityMilestonesReply,
+  ParetoConcentrationReply,
+  SymbolDeepDiveReply,
+  SymbolsListReply,
+  TradingStyleReply,
+} from "./retail";
+export type {
+  CostSensitivityReply,
+  QuantStatsValidationReply,
+  StrategyDiagnosticsReply,
+  StrategyProfileReply,
+  StrategyRatingReply,
+} from "./strategy";
