@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/frame_rows.hpp"
+#include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "analysis/retail_figures.hpp"
 #include "analysis/trade_series.hpp"
+#include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analysis/report_html.hpp"
 #include "analysis/retail_figures.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"

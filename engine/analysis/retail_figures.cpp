@@ -1,6 +1,5 @@
 #include "analysis/retail_figures.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <kovra/numeric.hpp>
 
@@ -65,10 +64,6 @@ nlohmann::json profit_factor_of(const GroupTotals& g) {
   return g.gross_loss > 0.0 ? json_number(g.gross_profit / g.gross_loss) : nlohmann::json(nullptr);
 }
 
-}  // namespace kovra::engine::analysis
-
-namespace kovra::engine::analysis {
-
 store::TradeFrame frame_of_rows(const store::TradeFrame& f, std::span<const std::size_t> rows) {
   store::TradeFrame out;
   out.reserve(rows.size());
@@ -81,13 +76,6 @@ store::TradeFrame frame_of_rows(const store::TradeFrame& f, std::span<const std:
         f.ticket(i)});
   }
   return out;
-}
-
-std::string fixed_text(double value, int digits) {
-  if (!std::isfinite(value)) return "-";
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
-  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("-");
 }
 
 }  // namespace kovra::engine::analysis

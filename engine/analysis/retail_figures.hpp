@@ -31,14 +31,7 @@ double win_share(const GroupTotals& g);
 // gross profit / gross loss; null without a loss.
 nlohmann::json profit_factor_of(const GroupTotals& g);
 
-}  // namespace kovra::engine::analysis
-
-namespace kovra::engine::analysis {
-
 // A frame of the rows given, in their order (dictionary ids are the new frame's own).
 store::TradeFrame frame_of_rows(const store::TradeFrame& f, std::span<const std::size_t> rows);
-
-// A number in fixed notation with `digits` decimals, for the texts the engine writes.
-std::string fixed_text(double value, int digits);
 
 }  // namespace kovra::engine::analysis

@@ -7,6 +7,7 @@
 
 #include "analysis/core_requests.hpp"
 #include "analysis/frame_work_columns.hpp"
+#include "analysis/report_html.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/json_number.hpp"
 

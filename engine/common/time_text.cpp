@@ -41,13 +41,6 @@ void put_digits(char* out, unsigned v, int width) {
 
 }  // namespace
 
-std::string format_day(std::int64_t epoch_day) {
-  const CivilDate c = civil_from_days(epoch_day);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", c.year, c.month, c.day);
-  return buf;
-}
-
 std::string format_utc(std::int64_t s) {
   const std::int64_t day = epoch_day(s);
   const std::int64_t rem = s - day * 86400;

@@ -11,8 +11,6 @@ namespace kovra::engine {
 std::string format_utc(std::int64_t unix_seconds);
 std::string now_utc_text();
 std::int64_t now_unix_seconds();
-// "YYYY-MM-DD" of a day counted from 1970-01-01.
-std::string format_day(std::int64_t epoch_day);
 // Days since 1970-01-01 of a Unix time (floor).
 std::int64_t epoch_day(std::int64_t unix_seconds);
 // "YYYY-MM-DD" (anything after the 10th character ignored) -> Unix seconds at 00:00 UTC.

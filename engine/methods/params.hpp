@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -66,25 +65,6 @@ inline Result<double> number(const Json& p, const char* key, double fallback, do
   const double v = it->get<double>();
   if (!(v >= min && v <= max)) return invalid_params(std::string(key) + " is out of range");
   return v;
-}
-
-// A number in (low, high]; the default when absent or null.
-inline Result<double> number_above(const Json& p, const char* key, double fallback, double low,
-                                   double high) {
-  KOVRA_TRY(const double v, number(p, key, fallback, low, high));
-  if (v <= low)
-    return invalid_params(std::string(key) + " must be greater than " + std::to_string(low));
-  return v;
-}
-
-// A text that must be one of `allowed`; the default when absent, null or empty.
-inline Result<std::string> one_of(const Json& p, const char* key, const char* fallback,
-                                  std::initializer_list<const char*> allowed) {
-  KOVRA_TRY(const auto given, optional_text(p, key));
-  const std::string v = given.value_or(fallback);
-  for (const char* a : allowed)
-    if (v == a) return v;
-  return invalid_params(std::string(key) + " is not one of the offered values: " + v);
 }
 
 }  // namespace kovra::engine::methods

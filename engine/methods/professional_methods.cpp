@@ -8,6 +8,7 @@
 #include "analysis/trade_series.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/over_selection.hpp"
+#include "methods/param_choices.hpp"
 #include "methods/params.hpp"
 
 namespace kovra::engine::methods {

@@ -16,6 +16,7 @@
 #include "analysis/trading_style.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/over_selection.hpp"
+#include "methods/param_choices.hpp"
 #include "methods/params.hpp"
 
 namespace kovra::engine::methods {
