@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/frame_rows.hpp"
+#include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 
@@ -24,13 +25,6 @@ std::vector<std::int64_t> local_days(const store::TradeFrame& f, const DayOffset
     days[i] = epoch_day(f.close_time[i] + by_account[f.account[i]]);
   }
   return days;
-}
-
-std::string date_text(std::int64_t day) {
-  const CivilDate c = civil_from_days(day);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", c.year, c.month, c.day);
-  return buf;
 }
 
 // Sums of a group of trades, added left to right in close order.
@@ -57,7 +51,7 @@ struct Tally {
 };
 
 Json day_record(std::int64_t day, const Tally& t) {
-  return Json{{"date", date_text(day)},
+  return Json{{"date", format_day(day)},
               {"net_profit", json_number(t.net)},
               {"trade_count", t.count},
               {"wins", t.wins},
@@ -147,7 +141,7 @@ Json calendar_day_trades(const store::TradeFrame& f, const DayOffsets& offsets, 
     trades.push_back(frame_trade_json(f, i));
     t.add(f.profit_net[i]);
   }
-  return Json{{"date", date_text(day)},
+  return Json{{"date", format_day(day)},
               {"trades", std::move(trades)},
               {"summary",
                {{"trade_count", t.count},

@@ -73,12 +73,15 @@ Result<Json> run_method(MethodContext& ctx, const std::string& name, const Json&
 MethodRows compute_method_rows() {
   MethodRows rows = {
       {"computecore.snapshot_params", snapshot_params},
-      // An engine name of a core method that no other module answers.
-      {"strategy.compounding",
-       [](MethodContext& ctx, const Json& p) {
-         return run_method(ctx, "strategy.compounding", p);
-       }},
   };
+  // Engine names of core methods that no other module answers.
+  for (const char* name :
+       {"strategy.compounding", "strategy.drawdown_behavior", "strategy.monthly_autocorrelation",
+        "strategy.monthly_full", "strategy.rolling_win_rate", "strategy.frequency_trend"}) {
+    rows.push_back({name, [name = std::string(name)](MethodContext& ctx, const Json& p) {
+                      return run_method(ctx, name, p);
+                    }});
+  }
   for (const auto& e : kovra::compute::method_table()) {
     std::string name(e.name);
     rows.push_back(

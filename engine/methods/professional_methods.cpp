@@ -9,6 +9,7 @@
 #include "analysis/trade_series.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/over_selection.hpp"
+#include "methods/param_choices.hpp"
 #include "methods/params.hpp"
 
 namespace kovra::engine::methods {
@@ -73,23 +74,6 @@ Result<Json> statistical_evidence(const analysis::AnalysisData& data, const Evid
   return out;
 }
 
-// A number in (low, high]; the default when absent or null.
-Result<double> above(const Json& p, const char* key, double fallback, double low, double high) {
-  KOVRA_TRY(const double v, number(p, key, fallback, low, high));
-  if (v <= low)
-    return invalid_params(std::string(key) + " must be greater than " + std::to_string(low));
-  return v;
-}
-
-Result<std::string> one_of(const Json& p, const char* key, const char* fallback,
-                           std::initializer_list<const char*> allowed) {
-  KOVRA_TRY(const auto given, optional_text(p, key));
-  const std::string v = given.value_or(fallback);
-  for (const char* a : allowed)
-    if (v == a) return v;
-  return invalid_params(std::string(key) + " is not one of the offered values: " + v);
-}
-
 Result<analysis::CausalSizingSettings> causal_settings(const Json& p) {
   analysis::CausalSizingSettings s;
   KOVRA_TRY(s.model, one_of(p, "model", "kelly", {"kelly", "optimal_f", "fixed_fractional"}));
@@ -98,12 +82,12 @@ Result<analysis::CausalSizingSettings> causal_settings(const Json& p) {
   KOVRA_TRY(const auto window, integer(p, "window", 100, 1, 100000));
   s.min_history = std::size_t(min_history);
   s.window = std::size_t(window);
-  KOVRA_TRY(s.min_lots, above(p, "min_lots", s.min_lots, 0.0, 1e9));
+  KOVRA_TRY(s.min_lots, number_above(p, "min_lots", s.min_lots, 0.0, 1e9));
   KOVRA_TRY(s.max_lots, number(p, "max_lots", s.max_lots, s.min_lots, 1e9));
-  KOVRA_TRY(s.max_risk_pct, above(p, "max_risk_pct", s.max_risk_pct, 0.0, 100.0));
+  KOVRA_TRY(s.max_risk_pct, number_above(p, "max_risk_pct", s.max_risk_pct, 0.0, 100.0));
   KOVRA_TRY(s.fraction_mult, number(p, "fraction_mult", s.fraction_mult, 0.0, 10.0));
-  KOVRA_TRY(s.risk_pct, above(p, "risk_pct", s.risk_pct, 0.0, 100.0));
-  KOVRA_TRY(s.fallback_sl_pips, above(p, "fallback_sl_pips", s.fallback_sl_pips, 0.0, 1e6));
+  KOVRA_TRY(s.risk_pct, number_above(p, "risk_pct", s.risk_pct, 0.0, 100.0));
+  KOVRA_TRY(s.fallback_sl_pips, number_above(p, "fallback_sl_pips", s.fallback_sl_pips, 0.0, 1e6));
   return s;
 }
 

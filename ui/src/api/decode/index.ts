@@ -116,3 +116,21 @@ export type {
   RegimeReply,
   StressTestReply,
 } from "./insightTools";
+export type {
+  CompoundingProjectionReply,
+  CostTransparencyReply,
+  DailyRiskBudgetReply,
+  DisciplineScoreReply,
+  EquityMilestonesReply,
+  ParetoConcentrationReply,
+  SymbolDeepDiveReply,
+  SymbolsListReply,
+  TradingStyleReply,
+} from "./retail";
+export type {
+  CostSensitivityReply,
+  QuantStatsValidationReply,
+  StrategyDiagnosticsReply,
+  StrategyProfileReply,
+  StrategyRatingReply,
+} from "./strategy";

@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CohortReply, ComponentStatusReply, CorePackReply, CurrencyExposureReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMarkList, PackReply, ParameterLabReply, PathReply, PortfolioSave, PortfolioSaveList, ProfileShareList, ProjectListReply, ProjectReply, PublicProfileReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTagList, SlSimulationReply, StatisticalEvidenceReply, StressTestReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CohortReply, ComponentStatusReply, CompoundingProjectionReply, CorePackReply, CostSensitivityReply, CostTransparencyReply, CurrencyExposureReply, DailyRiskBudgetReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DisciplineScoreReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityMilestonesReply, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMarkList, PackReply, ParameterLabReply, ParetoConcentrationReply, PathReply, PortfolioSave, PortfolioSaveList, ProfileShareList, ProjectListReply, ProjectReply, PublicProfileReply, QuantStatsValidationReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTagList, SlSimulationReply, StatisticalEvidenceReply, StrategyDiagnosticsReply, StrategyProfileReply, StrategyRatingReply, StressTestReply, SymbolDeepDiveReply, SymbolsListReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, TradingStyleReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -421,15 +421,15 @@ export interface CommandApi {
   psychologyWeeklyEmotion(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   exportReport(options: { projectId?: string | null; accountId?: string | null; format?: string | null; filter?: unknown; template?: string | null; outputPath?: string | null; preview?: boolean | null; initialBalance?: number | null; currency?: string | null; leverage?: number | null; [key: string]: unknown }): Promise<RenderedReportReply>;
   reportAttest(payload: Record<string, unknown>): Promise<ReportAttestReply>;
-  getCostTransparency(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  getParetoConcentration(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  getTradingStyle(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  getDisciplineScore(accountId?: string | null, projectId?: string | null, filter?: unknown, targetRiskPct?: number | null, initialBalance?: number | null, dailyLossLimitPct?: number | null, allowWeekend?: boolean | null): Promise<any>;
-  getDailyRiskBudget(accountId?: string | null, projectId?: string | null, filter?: unknown, dailyLossLimitPct?: number | null, initialBalance?: number | null): Promise<any>;
-  getEquityMilestones(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, goalAmount?: number | null, period?: string | null, milestoneSteps?: number[] | null): Promise<any>;
-  getCompoundingProjection(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, horizonMonths?: number | null, nSimulations?: number | null, riskPct?: number | null, seed?: number | null): Promise<any>;
-  getSymbolsList(accountId?: string | null, projectId?: string | null, filter?: unknown, limit?: number | null): Promise<any>;
-  getSymbolDeepDive(symbol: string, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
+  getCostTransparency(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<CostTransparencyReply>;
+  getParetoConcentration(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<ParetoConcentrationReply>;
+  getTradingStyle(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<TradingStyleReply>;
+  getDisciplineScore(accountId?: string | null, projectId?: string | null, filter?: unknown, targetRiskPct?: number | null, initialBalance?: number | null, dailyLossLimitPct?: number | null, allowWeekend?: boolean | null): Promise<DisciplineScoreReply>;
+  getDailyRiskBudget(accountId?: string | null, projectId?: string | null, filter?: unknown, dailyLossLimitPct?: number | null, initialBalance?: number | null): Promise<DailyRiskBudgetReply>;
+  getEquityMilestones(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, goalAmount?: number | null, period?: string | null, milestoneSteps?: number[] | null): Promise<EquityMilestonesReply>;
+  getCompoundingProjection(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, horizonMonths?: number | null, nSimulations?: number | null, riskPct?: number | null, seed?: number | null): Promise<CompoundingProjectionReply>;
+  getSymbolsList(accountId?: string | null, projectId?: string | null, filter?: unknown, limit?: number | null): Promise<SymbolsListReply>;
+  getSymbolDeepDive(symbol: string, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<SymbolDeepDiveReply>;
   runWalkForwardPlus(accountId?: string | null, projectId?: string | null, filter?: unknown, mode?: string | null, nSegments?: number | null, isRatio?: number | null, initialBalance?: number | null): Promise<any>;
   runRobustnessSuite(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, skipPct?: number | null, slippagePips?: number | null, spreadMult?: number | null, blackoutHours?: number | null, nIterations?: number | null): Promise<any>;
   loadOptimizationFile(filePath: string): Promise<any>;
@@ -442,17 +442,17 @@ export interface CommandApi {
   ensureSidecarComponent(): Promise<ComponentStatusReply>;
   ensureSidecarReady(): Promise<EngineReadyReply>;
   restartSidecar(): Promise<EngineReadyReply>;
-  getStrategyRating(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getStrategyDiagnostics(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getCostSensitivity(accountId?: string | null, projectId?: string | null, filter?: unknown, spreadDeltas?: number[] | null): Promise<any>;
-  getDrawdownBehavior(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getMonthlyAutocorrelation(accountId?: string | null, projectId?: string | null, filter?: unknown, maxLag?: number | null): Promise<any>;
-  getMonthlyFull(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getStrategyProfile(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
+  getStrategyRating(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<StrategyRatingReply>;
+  getStrategyDiagnostics(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<StrategyDiagnosticsReply>;
+  getCostSensitivity(accountId?: string | null, projectId?: string | null, filter?: unknown, spreadDeltas?: number[] | null): Promise<CostSensitivityReply>;
+  getDrawdownBehavior(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<AnalysisReply>;
+  getMonthlyAutocorrelation(accountId?: string | null, projectId?: string | null, filter?: unknown, maxLag?: number | null): Promise<AnalysisReply>;
+  getMonthlyFull(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<AnalysisReply>;
+  getStrategyProfile(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<StrategyProfileReply>;
   getCompoundingEffect(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, riskPct?: number | null): Promise<AnalysisReply>;
-  getRollingWinRate(accountId?: string | null, projectId?: string | null, filter?: unknown, window?: number | null): Promise<any>;
-  getFrequencyTrend(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  validateQuantStats(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
+  getRollingWinRate(accountId?: string | null, projectId?: string | null, filter?: unknown, window?: number | null): Promise<AnalysisReply>;
+  getFrequencyTrend(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<AnalysisReply>;
+  validateQuantStats(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<QuantStatsValidationReply>;
   llmApiKeyStatus(): Promise<any>;
   llmApiKeySave(apiKey: string): Promise<any>;
   llmApiKeyClear(): Promise<any>;

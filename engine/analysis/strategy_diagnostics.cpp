@@ -1,0 +1,94 @@
+#include "analysis/strategy_diagnostics.hpp"
+
+#include <boost/math/special_functions/gamma.hpp>
+#include <cmath>
+#include <vector>
+
+#include "analysis/statistical_evidence.hpp"
+#include "common/json_number.hpp"
+
+namespace kovra::engine::analysis {
+
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kMinShape = 3, kMinSerial = 20, kMaxLags = 10;
+
+double mean_of(std::span<const double> v) {
+  double s = 0.0;
+  for (const double x : v) s += x;
+  return s / static_cast<double>(v.size());
+}
+
+// Sample autocorrelation at `lag` (the biased estimator of the Box-Jenkins texts).
+double autocorrelation(std::span<const double> v, double mean, double denominator,
+                       std::size_t lag) {
+  double s = 0.0;
+  for (std::size_t t = lag; t < v.size(); ++t) s += (v[t] - mean) * (v[t - lag] - mean);
+  return s / denominator;
+}
+
+double chi_squared_upper(double statistic, double df) {
+  if (!std::isfinite(statistic) || statistic < 0.0) return std::nan("");
+  try {
+    return boost::math::gamma_q(df / 2.0, statistic / 2.0);
+  } catch (...) {
+    return std::nan("");
+  }
+}
+
+Json shape_of(std::span<const double> v) {
+  if (v.size() < kMinShape) return {{"available", false}, {"reason", "insufficient_trades"}};
+  const double m = mean_of(v);
+  double m2 = 0.0, m3 = 0.0, m4 = 0.0;
+  for (const double x : v) {
+    const double d = x - m;
+    m2 += d * d;
+    m3 += d * d * d;
+    m4 += d * d * d * d;
+  }
+  const double n = static_cast<double>(v.size());
+  m2 /= n;
+  m3 /= n;
+  m4 /= n;
+  if (!(m2 > 0.0)) return {{"available", false}, {"reason", "no_spread"}};
+  return {{"available", true},
+          {"skewness", json_number(m3 / std::pow(m2, 1.5))},
+          {"excess_kurtosis", json_number(m4 / (m2 * m2) - 3.0)}};
+}
+
+Json serial_of(std::span<const double> v) {
+  if (v.size() < kMinSerial) return {{"available", false}, {"reason", "insufficient_trades"}};
+  const double m = mean_of(v);
+  double denominator = 0.0;
+  for (const double x : v) denominator += (x - m) * (x - m);
+  if (!(denominator > 0.0)) return {{"available", false}, {"reason", "no_spread"}};
+  const std::size_t n = v.size();
+  const std::size_t lags = std::min(kMaxLags, n / 5);
+  const double dn = static_cast<double>(n);
+  double q = 0.0, lag1 = 0.0;
+  for (std::size_t k = 1; k <= lags; ++k) {
+    const double r = autocorrelation(v, m, denominator, k);
+    if (k == 1) lag1 = r;
+    q += r * r / (dn - static_cast<double>(k));
+  }
+  q *= dn * (dn + 2.0);
+  return {{"available", true},
+          {"lag1_autocorrelation", json_number(lag1)},
+          {"ljung_box",
+           {{"statistic", json_number(q)},
+            {"lags", lags},
+            {"p_value", json_number(chi_squared_upper(q, static_cast<double>(lags)))}}}};
+}
+
+}  // namespace
+
+Json strategy_diagnostics(std::span<const double> values, std::size_t raw_count) {
+  Json out = statistical_evidence(values, raw_count, EvidenceSettings{});
+  out["shape"] = shape_of(values);
+  out["serial"] = serial_of(values);
+  return out;
+}
+
+}  // namespace kovra::engine::analysis
