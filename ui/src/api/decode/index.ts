@@ -82,3 +82,21 @@ export type {
   ReportComponentsReply,
   ReportTemplatesReply,
 } from "./reports";
+export type {
+  DailyCoolingReply,
+  DailyEconomicEventReply,
+  DailyEntryPercentileReply,
+  DailyExitReasonReply,
+  DailyHolidayReply,
+  DailyHoldingTimeReply,
+  DailyLotScatterReply,
+  DailyMarginReply,
+  DailyMonthlyTargetReply,
+  DailyOvernightReply,
+  DailyReplayReply,
+  DailyRollingTrendReply,
+  DailyStreakReply,
+  DailySummaryReply,
+  DailyTopWorstReply,
+  DailyWhipsawReply,
+} from "./daily";

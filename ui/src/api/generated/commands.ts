@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, ComponentStatusReply, CorePackReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, PackReply, PathReply, ProjectListReply, ProjectReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SlSimulationReply, StatisticalEvidenceReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, ComponentStatusReply, CorePackReply, DailyCoolingReply, DailyEconomicEventReply, DailyEntryPercentileReply, DailyExitReasonReply, DailyHoldingTimeReply, DailyHolidayReply, DailyLotScatterReply, DailyMarginReply, DailyMonthlyTargetReply, DailyOvernightReply, DailyReplayReply, DailyRollingTrendReply, DailyStreakReply, DailySummaryReply, DailyTopWorstReply, DailyWhipsawReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, PackReply, PathReply, ProjectListReply, ProjectReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SlSimulationReply, StatisticalEvidenceReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -325,22 +325,22 @@ export interface CommandApi {
   getCompareNormalizedCurves(accountIds: string[], filter?: unknown, initialValue?: number | null, initialBalance?: number | null, initialBalances?: unknown): Promise<any>;
   comparePeriods(periodA: unknown, periodB: unknown, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
   getComparePairHeatmap(accountIds: string[], filter?: unknown): Promise<any>;
-  dailySummary(accountId?: string | null, projectId?: string | null, filter?: unknown, period?: string | null, nDays?: number | null, initialBalance?: number | null): Promise<any>;
-  dailyRollingTrend(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  dailyTopWorstTrades(accountId?: string | null, projectId?: string | null, filter?: unknown, n?: number | null): Promise<any>;
-  dailyMonthlyTargetEta(accountId?: string | null, projectId?: string | null, filter?: unknown, targetAmount?: number | null, period?: string | null): Promise<any>;
-  dailyHoldingTimeSplit(accountId?: string | null, projectId?: string | null, filter?: unknown, scatterLimit?: number | null): Promise<any>;
-  dailyExitReasonBreakdown(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  dailyEntryPricePercentile(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  dailyLotPnlScatter(accountId?: string | null, projectId?: string | null, filter?: unknown, scatterLimit?: number | null): Promise<any>;
-  dailyCoolingPeriod(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  dailyWhipsawDetect(accountId?: string | null, projectId?: string | null, filter?: unknown, gapThresholdMinutes?: number | null): Promise<any>;
-  dailyStreakTimeline(accountId?: string | null, projectId?: string | null, filter?: unknown, recentLimit?: number | null): Promise<any>;
-  dailyReplayTimeline(accountId?: string | null, projectId?: string | null, filter?: unknown, speed?: number | null, tradeLimit?: number | null, initialBalance?: number | null): Promise<any>;
-  dailyOvernightWeekend(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  dailyHolidayPerformance(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  dailyMarginTimeline(accountId?: string | null, projectId?: string | null, filter?: unknown, leverage?: number | null, initialBalance?: number | null, contractSize?: number | null, sampleLimit?: number | null): Promise<any>;
-  dailyEconomicEventImpact(accountId?: string | null, projectId?: string | null, filter?: unknown, windowMinutes?: number | null): Promise<any>;
+  dailySummary(accountId?: string | null, projectId?: string | null, filter?: unknown, period?: string | null, nDays?: number | null, initialBalance?: number | null): Promise<DailySummaryReply>;
+  dailyRollingTrend(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<DailyRollingTrendReply>;
+  dailyTopWorstTrades(accountId?: string | null, projectId?: string | null, filter?: unknown, n?: number | null): Promise<DailyTopWorstReply>;
+  dailyMonthlyTargetEta(accountId?: string | null, projectId?: string | null, filter?: unknown, targetAmount?: number | null, period?: string | null): Promise<DailyMonthlyTargetReply>;
+  dailyHoldingTimeSplit(accountId?: string | null, projectId?: string | null, filter?: unknown, scatterLimit?: number | null): Promise<DailyHoldingTimeReply>;
+  dailyExitReasonBreakdown(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<DailyExitReasonReply>;
+  dailyEntryPricePercentile(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<DailyEntryPercentileReply>;
+  dailyLotPnlScatter(accountId?: string | null, projectId?: string | null, filter?: unknown, scatterLimit?: number | null): Promise<DailyLotScatterReply>;
+  dailyCoolingPeriod(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<DailyCoolingReply>;
+  dailyWhipsawDetect(accountId?: string | null, projectId?: string | null, filter?: unknown, gapThresholdMinutes?: number | null): Promise<DailyWhipsawReply>;
+  dailyStreakTimeline(accountId?: string | null, projectId?: string | null, filter?: unknown, recentLimit?: number | null): Promise<DailyStreakReply>;
+  dailyReplayTimeline(accountId?: string | null, projectId?: string | null, filter?: unknown, speed?: number | null, tradeLimit?: number | null, initialBalance?: number | null): Promise<DailyReplayReply>;
+  dailyOvernightWeekend(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<DailyOvernightReply>;
+  dailyHolidayPerformance(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<DailyHolidayReply>;
+  dailyMarginTimeline(accountId?: string | null, projectId?: string | null, filter?: unknown, leverage?: number | null, initialBalance?: number | null, contractSize?: number | null, sampleLimit?: number | null): Promise<DailyMarginReply>;
+  dailyEconomicEventImpact(accountId?: string | null, projectId?: string | null, filter?: unknown, windowMinutes?: number | null): Promise<DailyEconomicEventReply>;
   eaLibraryList(options?: { query?: string | null; category?: string | null; riskLevel?: string | null; symbol?: string | null; timeframe?: string | null; page?: number | null; perPage?: number | null; sort?: string | null; preview?: boolean | null; [key: string]: unknown }): Promise<any>;
   eaLibraryDetail(eaId: string, preview?: boolean | null): Promise<any>;
   eaLibraryCachedList(options?: { query?: string | null; category?: string | null; riskLevel?: string | null; symbol?: string | null; timeframe?: string | null; page?: number | null; perPage?: number | null; sort?: string | null; maxAgeMs?: number | null; [key: string]: unknown }): Promise<any>;
