@@ -307,10 +307,19 @@ TEST(DailyMargin, UsageOfOverlappingPositionsOverTheBalance) {
   EXPECT_NEAR(r["peak"]["margin_pct"].get<double>(), 17.0, 1e-9);
   EXPECT_EQ(r["high_risk_count"], 0);
   s.leverage = 10.0;
-  EXPECT_EQ(margin_timeline(DailyFrame{f, {}, kNow}, s)["high_risk_count"], 2);  // 110%, 170%
+  EXPECT_EQ(margin_timeline(DailyFrame{f, {}, kNow}, s)["high_risk_count"],
+            3);  // 110%, 170%, 99.5%
+  // Gold holds 100 oz a lot; an index has no contract the engine knows and is left out.
+  const store::TradeFrame metals = frame_of_rows({
+      {"G", "XAUUSD", "buy", t0, t0 + kH, 0, 0.1, 2000.0, 2001.0},
+      {"I", "US30", "buy", t0, t0 + kH, 0, 1.0, 38000.0, 38010.0},
+  });
+  const Json m = margin_timeline(DailyFrame{metals, {}, kNow}, MarginSettings{});
+  EXPECT_DOUBLE_EQ(m["peak"]["margin_pct"].get<double>(), 0.1 * 100 * 2000.0 / 100.0 / 100.0);
+  EXPECT_EQ(m["symbols_left_out"], Json::array({"US30"}));
   s.sample_limit = 2;  // thinning keeps the peak
   EXPECT_NEAR(
-      margin_timeline(DailyFrame{f, {}, kNow}, s)["timeline"][0]["margin_pct"].get<double>(), 170.0,
+      margin_timeline(DailyFrame{f, {}, kNow}, s)["timeline"][1]["margin_pct"].get<double>(), 170.0,
       1e-9);
 }
 

@@ -158,15 +158,14 @@ TEST_P(DailyOnRealStatements, EveryMethodAnswersWithFiguresThatAgree) {
                 split["weekend"]["count"].get<std::int64_t>(),
             n);
   std::int64_t exits = 0;
-  for (const auto& c : ok("daily.exit_reason_breakdown", p)["categories"])
-    exits += c["count"].get<std::int64_t>();
+  const json exit_reasons = ok("daily.exit_reason_breakdown", p);
+  for (const auto& c : exit_reasons["categories"]) exits += c["count"].get<std::int64_t>();
   EXPECT_EQ(exits, n);
   const json replay = ok("daily.replay_timeline", p);
   const json& last = replay["trades"].back();
   double net = 0.0;
-  for (const auto& t :
-       ok("trades.list", {{"account_id", p["account_id"]}, {"page_size", 5000}})["rows"])
-    net += t["profit_net"].get<double>();
+  const json listed = ok("trades.list", {{"account_id", p["account_id"]}, {"page_size", 5000}});
+  for (const auto& t : listed["rows"]) net += t["profit_net"].get<double>();
   EXPECT_NEAR(last["balance_after"].get<double>(), 10000.0 + net, 1e-6 * (1 + std::fabs(net)));
   EXPECT_EQ(ok("daily.streak_timeline", p)["total_trades"], n);
   const json top = ok("daily.top_worst_trades", p);

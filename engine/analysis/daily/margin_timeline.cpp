@@ -1,11 +1,16 @@
-// Estimated margin use over time, from closed trades alone: while a position is open it holds
-// lots x contract size x open price / leverage (for a pair whose base is the account currency
-// the notional is already lots x contract size). Usage is that sum over the balance at the
-// time (the initial balance plus every trade closed so far), sampled each time a position
-// opens; floating results are unknown and left out.
+// Estimated margin use over time, from closed trades alone. While a position is open it holds
+// its notional over the leverage: lots x contract size for a currency pair, priced at the open
+// when the pair is quoted in the account currency (the workspace keeps no cross rates, so any
+// other pair is taken at par with its base currency); lots x the metal's usual contract (100 oz
+// of gold, platinum or palladium, 5,000 oz of silver) x the open price for spot metals. Symbols
+// of other kinds (indices, shares, crypto) have contract sizes of their broker's own and are left
+// out. Usage is that sum over the balance at the time (the initial balance plus every trade
+// closed so far), sampled each time a position opens; floating results are unknown.
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <numeric>
+#include <set>
+#include <string_view>
 
 #include "analysis/daily/daily_analyses.hpp"
 #include "common/json_number.hpp"
@@ -15,18 +20,36 @@ namespace kovra::engine::analysis::daily {
 namespace {
 
 constexpr double kHighRisk = 50.0;
+constexpr std::size_t kListedSymbols = 50;
 
-bool base_is(const std::string& symbol, const std::string& currency) {
-  if (currency.size() != 3 || symbol.size() < 6) return false;
-  for (std::size_t k = 0; k < 6; ++k) {
-    if (!std::isalpha(static_cast<unsigned char>(symbol[k]))) return false;
+constexpr std::array<std::string_view, 22> kCurrencies = {
+    "USD", "EUR", "GBP", "JPY", "CHF", "AUD", "NZD", "CAD", "SEK", "NOK", "DKK",
+    "SGD", "HKD", "ZAR", "MXN", "TRY", "PLN", "CZK", "HUF", "CNH", "RUB", "ILS"};
+
+std::string upper3(const std::string& s, std::size_t at) {
+  std::string out;
+  for (std::size_t k = at; k < at + 3 && k < s.size(); ++k)
+    out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(s[k]))));
+  return out;
+}
+
+bool currency(const std::string& code) {
+  return std::find(kCurrencies.begin(), kCurrencies.end(), code) != kCurrencies.end();
+}
+
+// The notional of one lot at `price` in the account currency, or a negative value for a symbol
+// whose contract is unknown.
+double notional_per_lot(const std::string& symbol, double price, const MarginSettings& s) {
+  const std::string base = upper3(symbol, 0), quote = upper3(symbol, 3);
+  const std::string account = s.account_currency.empty() ? "USD" : upper3(s.account_currency, 0);
+  if (currency(base) && currency(quote)) {
+    return s.contract_size * (quote == account ? price : 1.0);
   }
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (std::toupper(static_cast<unsigned char>(symbol[k])) !=
-        std::toupper(static_cast<unsigned char>(currency[k])))
-      return false;
+  if (currency(quote)) {
+    if (base == "XAU" || base == "XPT" || base == "XPD") return 100.0 * price;
+    if (base == "XAG") return 5000.0 * price;
   }
-  return true;
+  return -1.0;
 }
 
 struct Sample {
@@ -43,13 +66,26 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
   std::vector<double> margin(f.size(), 0.0);
   std::vector<std::size_t> opens;
   opens.reserve(f.size());
+  std::set<std::string> left_out;
+  std::int64_t unpriced = 0;
   for (std::size_t i = 0; i < f.size(); ++i) {
-    if (!f.has(i, store::kHasOpenPrice) || !(f.open_price[i] > 0)) continue;
-    const double price = base_is(f.symbol_of(i), s.account_currency) ? 1.0 : f.open_price[i];
-    margin[i] = f.lots[i] * s.contract_size * price / s.leverage;
+    if (!f.has(i, store::kHasOpenPrice) || !(f.open_price[i] > 0)) {
+      ++unpriced;
+      continue;
+    }
+    const double per_lot = notional_per_lot(f.symbol_of(i), f.open_price[i], s);
+    if (per_lot < 0) {
+      left_out.insert(f.symbol_of(i));
+      continue;
+    }
+    margin[i] = f.lots[i] * per_lot / s.leverage;
     opens.push_back(i);
   }
-  if (opens.empty()) return unavailable("No trade carries an open price to estimate its margin.");
+  if (opens.empty()) {
+    return unavailable(
+        "No trade is a currency pair or spot metal with an open price, so no margin can be "
+        "estimated.");
+  }
   std::stable_sort(opens.begin(), opens.end(),
                    [&](std::size_t a, std::size_t b) { return f.open_time[a] < f.open_time[b]; });
 
@@ -110,6 +146,11 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
                             {"margin_pct", json_number(best->pct)}});
   }
 
+  Json left_out_list = Json::array();
+  for (const std::string& symbol : left_out) {
+    if (left_out_list.size() >= kListedSymbols) break;
+    left_out_list.push_back(symbol);
+  }
   std::string verdict, advice;
   if (peak->pct > 80.0 || avg > kHighRisk) {
     verdict = std::string(kBad) + "Estimated margin use peaks at " + pct_text(peak->pct) +
@@ -138,6 +179,9 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
               {"initial_balance", json_number(s.initial_balance)},
               {"n_samples", samples.size()},
               {"n_skipped", skipped},
+              {"n_trades_estimated", opens.size()},
+              {"n_trades_without_price", unpriced},
+              {"symbols_left_out", std::move(left_out_list)},
               {"timeline", std::move(timeline)}};
 }
 
