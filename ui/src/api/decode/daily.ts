@@ -23,7 +23,13 @@ export interface DailyWindowStats {
 
 export interface DailySummaryReply extends DailyState {
   headline?: string;
-  period?: { key?: string; label?: string; timezone?: string; start_date?: string; end_date?: string };
+  period?: {
+    key?: string;
+    label?: string;
+    timezone?: string;
+    start_date?: string;
+    end_date?: string;
+  };
   kpi?: {
     net_pnl?: number;
     trades?: number;
