@@ -14,19 +14,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::vector<std::int64_t> local_days(const store::TradeFrame& f, const DayOffsets& offsets) {
-  std::vector<std::int64_t> days(f.size());
-  std::vector<std::int64_t> by_account(f.accounts.size(), 0);
-  for (std::uint32_t a = 0; a < f.accounts.size(); ++a) {
-    auto it = offsets.find(f.accounts.text(a));
-    if (it != offsets.end()) by_account[a] = it->second;
-  }
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    days[i] = epoch_day(f.close_time[i] + by_account[f.account[i]]);
-  }
-  return days;
-}
-
 // Sums of a group of trades, added left to right in close order.
 struct Tally {
   std::int64_t count = 0;
@@ -64,7 +51,7 @@ Json day_record(std::int64_t day, const Tally& t) {
 
 Json calendar_daily(const store::TradeFrame& f, const DayOffsets& offsets, std::optional<int> year,
                     std::optional<int> month) {
-  const auto days = local_days(f, offsets);
+  const auto days = local_close_days(f, offsets);
   std::map<std::int64_t, Tally> by_day;
   for (std::size_t i = 0; i < f.size(); ++i) by_day[days[i]].add(f.profit_net[i]);
 
@@ -133,7 +120,7 @@ Json calendar_daily(const store::TradeFrame& f, const DayOffsets& offsets, std::
 }
 
 Json calendar_day_trades(const store::TradeFrame& f, const DayOffsets& offsets, std::int64_t day) {
-  const auto days = local_days(f, offsets);
+  const auto days = local_close_days(f, offsets);
   Json trades = Json::array();
   Tally t;
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -156,7 +143,7 @@ Json calendar_events(const store::TradeFrame& f, const DayOffsets& offsets, cons
       event_days.insert(epoch_day(*start));
     }
   }
-  const auto days = local_days(f, offsets);
+  const auto days = local_close_days(f, offsets);
   Tally on_event, normal;
   for (std::size_t i = 0; i < f.size(); ++i) {
     (event_days.contains(days[i]) ? on_event : normal).add(f.profit_net[i]);

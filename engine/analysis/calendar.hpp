@@ -3,17 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <string>
 
+#include "analysis/account_clock.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis {
-
-// Seconds east of UTC of each account's day; accounts not named use UTC.
-using DayOffsets = std::map<std::string, std::int64_t>;
 
 // Day records of the month `year`-`month` (the latest month with trades when not given), the
 // months that have trades (newest first) and the month's summary.

@@ -98,6 +98,17 @@ std::optional<std::int64_t> parse_date_start(std::string_view t) {
   return days_from_civil(*y, static_cast<unsigned>(*m), static_cast<unsigned>(*d)) * 86400;
 }
 
+std::optional<std::int64_t> parse_date_minute(std::string_view t) {
+  if (t.size() != 16 || (t[10] != ' ' && t[10] != 'T') || t[13] != ':') return std::nullopt;
+  const auto day = parse_date_start(t);
+  const auto digit = [&](std::size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+  if (!day || !digit(11) || !digit(12) || !digit(14) || !digit(15)) return std::nullopt;
+  const int hour = (t[11] - '0') * 10 + (t[12] - '0');
+  const int minute = (t[14] - '0') * 10 + (t[15] - '0');
+  if (hour > 23 || minute > 59) return std::nullopt;
+  return *day + hour * 3600 + minute * 60;
+}
+
 std::int64_t utc_offset_seconds(std::string_view tz) {
   for (std::string_view prefix : {"UTC", "GMT"}) {
     if (tz.substr(0, 3) == prefix) tz.remove_prefix(3);

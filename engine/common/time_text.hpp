@@ -15,6 +15,8 @@ std::int64_t now_unix_seconds();
 std::int64_t epoch_day(std::int64_t unix_seconds);
 // "YYYY-MM-DD" (anything after the 10th character ignored) -> Unix seconds at 00:00 UTC.
 std::optional<std::int64_t> parse_date_start(std::string_view text);
+// "YYYY-MM-DD HH:MM" or "YYYY-MM-DDTHH:MM" (exactly 16 characters) -> Unix seconds UTC.
+std::optional<std::int64_t> parse_date_minute(std::string_view text);
 // "UTC+2", "GMT-05:30", "+03:00" -> seconds east of UTC; anything else (names included) -> 0.
 std::int64_t utc_offset_seconds(std::string_view timezone);
 struct CivilDate {

@@ -2,6 +2,7 @@
 #include "analysis/anomalies.hpp"
 #include "analysis/calendar.hpp"
 #include "common/time_text.hpp"
+#include "methods/account_days.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/over_selection.hpp"
 #include "methods/params.hpp"
@@ -11,21 +12,6 @@
 namespace kovra::engine::methods {
 
 namespace {
-
-// Each selected account's day, from its stored time zone.
-Result<analysis::DayOffsets> day_offsets(MethodContext& ctx,
-                                         const std::vector<std::string>& accounts) {
-  KOVRA_TRY(auto conn, connect(ctx));
-  KOVRA_TRY(auto stmt, conn->prepare("SELECT timezone FROM accounts WHERE id = ?1"));
-  analysis::DayOffsets out;
-  for (const auto& id : accounts) {
-    stmt.reset();
-    stmt.bind(1, id);
-    KOVRA_TRY(auto row, stmt.step());
-    if (row && !stmt.is_null(0)) out[id] = utc_offset_seconds(stmt.text_view(0));
-  }
-  return out;
-}
 
 Result<std::optional<int>> optional_int(const Json& p, const char* key, int min, int max) {
   if (!p.contains(key) || p[key].is_null()) return std::optional<int>();

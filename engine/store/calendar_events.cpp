@@ -36,9 +36,10 @@ constexpr std::string_view kSelect =
 }  // namespace
 
 Result<Json> add_calendar_event(Database& db, const Json& p) {
-  KOVRA_TRY(auto date, text_param(p, "date", 10));
-  if (date.size() != 10 || !parse_date_start(date)) {
-    return invalid_params("date must be a date YYYY-MM-DD");
+  // A release time may follow the date (UTC), which lets analyses frame minutes around it.
+  KOVRA_TRY(auto date, text_param(p, "date", 16));
+  if (!(date.size() == 10 && parse_date_start(date)) && !parse_date_minute(date)) {
+    return invalid_params("date must be a date YYYY-MM-DD, or YYYY-MM-DD HH:MM in UTC");
   }
   KOVRA_TRY(auto event, text_param(p, "event", kMaxNameBytes));
   if (event.empty()) return invalid_params("event must be a non-empty string");

@@ -134,3 +134,21 @@ export type {
   StrategyProfileReply,
   StrategyRatingReply,
 } from "./strategy";
+export type {
+  DailyCoolingReply,
+  DailyEconomicEventReply,
+  DailyEntryPercentileReply,
+  DailyExitReasonReply,
+  DailyHolidayReply,
+  DailyHoldingTimeReply,
+  DailyLotScatterReply,
+  DailyMarginReply,
+  DailyMonthlyTargetReply,
+  DailyOvernightReply,
+  DailyReplayReply,
+  DailyRollingTrendReply,
+  DailyStreakReply,
+  DailySummaryReply,
+  DailyTopWorstReply,
+  DailyWhipsawReply,
+} from "./daily";

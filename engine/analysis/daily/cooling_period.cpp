@@ -1,0 +1,125 @@
+// Re-entries soon after a result: for each trade, the gap from the latest close of the same
+// account before its open, and the result of that previous trade. Entries within 5 minutes of a
+// loss are set against entries after a quiet spell of 30 minutes or more.
+#include <algorithm>
+
+#include "analysis/daily/daily_analyses.hpp"
+#include "common/json_number.hpp"
+
+namespace kovra::engine::analysis::daily {
+
+namespace {
+
+struct Bucket {
+  double lo, hi;  // minutes, lo <= gap < hi except the first, which holds gap <= 5
+  const char* label;
+};
+constexpr Bucket kBuckets[] = {{0, 5, "<= 5 min"},    {5, 15, "5-15 min"}, {15, 30, "15-30 min"},
+                               {30, 60, "30-60 min"}, {60, 240, "1-4 h"},  {240, 1e300, ">= 4 h"}};
+constexpr std::size_t kCalmFrom = 3;  // buckets from 30 minutes up
+constexpr std::size_t kSamples = 10;
+
+std::size_t bucket_of(double gap) {
+  if (gap <= 5) return 0;
+  std::size_t b = 1;
+  while (gap >= kBuckets[b].hi) ++b;
+  return b;
+}
+
+struct Entry {
+  std::size_t row, prev;
+  double gap;
+};
+
+}  // namespace
+
+Json cooling_period(const DailyFrame& d) {
+  const store::TradeFrame& f = d.frame;
+  if (f.empty()) return unavailable(kNoTrades);
+  // Each account's rows in close order (the frame's order).
+  std::vector<std::vector<std::size_t>> by_account(f.accounts.size());
+  for (std::size_t i = 0; i < f.size(); ++i) by_account[f.account[i]].push_back(i);
+
+  std::vector<Entry> entries;
+  entries.reserve(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const auto& rows = by_account[f.account[i]];
+    auto it = std::lower_bound(rows.begin(), rows.end(), f.open_time[i],
+                               [&](std::size_t r, std::int64_t t) { return f.close_time[r] < t; });
+    if (it == rows.begin()) continue;
+    const std::size_t prev = *(it - 1);
+    entries.push_back({i, prev, static_cast<double>(f.open_time[i] - f.close_time[prev]) / 60.0});
+  }
+  if (entries.empty()) {
+    return unavailable("No trade opened after an earlier trade of its account had closed.");
+  }
+
+  struct Cell {
+    Tally all, after_loss, after_win;
+  } cells[std::size(kBuckets)];
+  Tally calm;
+  std::vector<const Entry*> failures;
+  for (const Entry& e : entries) {
+    const double p = f.profit_net[e.row];
+    const double prev = f.profit_net[e.prev];
+    const std::size_t b = bucket_of(e.gap);
+    cells[b].all.add(p);
+    if (prev < 0) cells[b].after_loss.add(p);
+    if (prev > 0) cells[b].after_win.add(p);
+    if (b >= kCalmFrom) calm.add(p);
+    if (b == 0 && prev < 0 && p < 0) failures.push_back(&e);
+  }
+  const Tally& revenge = cells[0].after_loss;
+  Json edge = nullptr;
+  if (revenge.count > 0 && calm.count > 0) edge = json_number(calm.win_rate() - revenge.win_rate());
+
+  std::sort(failures.begin(), failures.end(), [&](const Entry* a, const Entry* b) {
+    const double pa = f.profit_net[a->row], pb = f.profit_net[b->row];
+    return pa != pb ? pa < pb : a->row < b->row;
+  });
+  if (failures.size() > kSamples) failures.resize(kSamples);
+  Json samples = Json::array();
+  for (const Entry* e : failures) {
+    samples.push_back(Json{{"trade_id", f.id[e->row]},
+                           {"symbol", f.symbol_of(e->row)},
+                           {"open_time", d.open_text(e->row)},
+                           {"prev_pnl", json_number(f.profit_net[e->prev])},
+                           {"gap_minutes", json_number(e->gap)},
+                           {"this_pnl", json_number(f.profit_net[e->row])}});
+  }
+  Json buckets = Json::array();
+  for (std::size_t b = 0; b < std::size(kBuckets); ++b) {
+    const Cell& c = cells[b];
+    buckets.push_back(
+        Json{{"label", kBuckets[b].label},
+             {"count", c.all.count},
+             {"win_rate", c.all.count > 0 ? json_number(c.all.win_rate()) : Json(nullptr)},
+             {"avg_pnl", json_number(c.all.avg())},
+             {"after_loss", c.after_loss.pack()},
+             {"after_win", c.after_win.pack()}});
+  }
+  std::string verdict, advice;
+  if (edge.is_null()) {
+    verdict = revenge.count == 0 ? std::string(kGood) + "No re-entry within 5 minutes of a loss."
+                                 : "No entries after a calm spell of 30 minutes to compare with.";
+  } else if (edge.get<double>() > 5.0) {
+    verdict = std::string(kBad) + "Re-entries within 5 minutes of a loss win " +
+              pct_text(revenge.win_rate()) + " against " + pct_text(calm.win_rate()) +
+              " after a calm spell.";
+    advice = "After a loss, wait at least 30 minutes before the next entry.";
+  } else {
+    verdict = "Quick re-entries after a loss win " + pct_text(revenge.win_rate()) +
+              ", calm entries " + pct_text(calm.win_rate()) + ": no marked revenge effect.";
+  }
+  return Json{{"available", true},
+              {"verdict", verdict},
+              {"advice", advice},
+              {"after_loss_5min", revenge.pack()},
+              {"calm_period_30min_plus", calm.pack()},
+              {"edge_loss_pct", edge},
+              {"buckets", std::move(buckets)},
+              {"samples", std::move(samples)},
+              {"n_entries", entries.size()}};
+}
+
+}  // namespace kovra::engine::analysis::daily

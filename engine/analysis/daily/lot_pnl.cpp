@@ -1,0 +1,103 @@
+// Position size against result: trades at or above the upper quartile of lots ("heavy")
+// against the rest, the least-squares line of net profit on lots, and fixed lot-size bands.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/daily/daily_analyses.hpp"
+#include "common/json_number.hpp"
+
+namespace kovra::engine::analysis::daily {
+
+namespace {
+
+struct Band {
+  double below;
+  const char* label;
+};
+constexpr Band kBands[] = {{0.05, "< 0.05"}, {0.1, "0.05-0.1"}, {0.5, "0.1-0.5"},
+                           {1.0, "0.5-1"},   {5.0, "1-5"},      {INFINITY, ">= 5"}};
+
+}  // namespace
+
+Json lot_pnl_scatter(const DailyFrame& d, std::int64_t scatter_limit) {
+  const store::TradeFrame& f = d.frame;
+  if (f.empty()) return unavailable(kNoTrades);
+  std::vector<double> lots(f.lots.begin(), f.lots.end());
+  for (double l : lots) {
+    if (!std::isfinite(l)) return unavailable("Some trades carry no valid lot size.");
+  }
+  std::sort(lots.begin(), lots.end());
+  const double threshold = quantile_sorted(lots, 0.75);
+
+  Tally heavy, light, bands[std::size(kBands)];
+  // Least squares over centred sums (one pass for the means, one for the moments).
+  double mx = 0.0, my = 0.0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    mx += f.lots[i];
+    my += f.profit_net[i];
+  }
+  const double n = static_cast<double>(f.size());
+  mx /= n;
+  my /= n;
+  double sxx = 0.0, sxy = 0.0, syy = 0.0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const double x = f.lots[i], y = f.profit_net[i];
+    (x >= threshold ? heavy : light).add(y);
+    std::size_t b = 0;
+    while (x >= kBands[b].below) ++b;
+    bands[b].add(y);
+    sxx += (x - mx) * (x - mx);
+    sxy += (x - mx) * (y - my);
+    syy += (y - my) * (y - my);
+  }
+  Json out = {{"available", true}, {"heavy_threshold", json_number(threshold)}};
+  if (heavy.count > 0) out["heavy_stats"] = heavy.pack();
+  if (light.count > 0) out["light_stats"] = light.pack();
+  if (f.size() >= 3 && sxx > 0) {
+    const double slope = sxy / sxx;
+    out["regression"] = {{"slope", json_number(slope)},
+                         {"intercept", json_number(my - slope * mx)},
+                         {"r_squared", json_number(syy > 0 ? sxy * sxy / (sxx * syy) : 0.0)}};
+  }
+  Json buckets = Json::array();
+  for (std::size_t b = 0; b < std::size(kBands); ++b) {
+    if (bands[b].count == 0) continue;
+    buckets.push_back(Json{{"label", kBands[b].label},
+                           {"count", bands[b].count},
+                           {"win_rate", json_number(bands[b].win_rate())},
+                           {"avg_pnl", json_number(bands[b].avg())},
+                           {"total_pnl", json_number(bands[b].sum)}});
+  }
+  out["buckets"] = std::move(buckets);
+  Json scatter = Json::array();
+  for (std::size_t i : evenly_spaced(f.size(), static_cast<std::size_t>(scatter_limit))) {
+    scatter.push_back(Json{{"lots", json_number(f.lots[i])},
+                           {"pnl", json_number(f.profit_net[i])},
+                           {"is_winner", f.profit_net[i] > 0}});
+  }
+  out["scatter"] = std::move(scatter);
+
+  std::string verdict, advice;
+  if (heavy.count > 0 && light.count > 0) {
+    if (heavy.avg() < 0 && light.avg() >= 0) {
+      verdict = std::string(kBad) + "Heavy positions (>= " + number_text(threshold, 2) +
+                " lots) lose on average (" + money_text(heavy.avg(), true) +
+                ") while lighter ones do not.";
+      advice = "Size up only on setups whose record supports it; cap the lot size meanwhile.";
+    } else if (heavy.win_rate() + 10.0 < light.win_rate()) {
+      verdict = "Heavy positions win less often (" + pct_text(heavy.win_rate()) + " vs " +
+                pct_text(light.win_rate()) + ").";
+      advice = "Check whether larger sizes come from conviction or from chasing losses.";
+    } else {
+      verdict = std::string(kGood) + "Heavy and light positions perform alike: average " +
+                money_text(heavy.avg(), true) + " vs " + money_text(light.avg(), true) + ".";
+    }
+  } else {
+    verdict = "All trades use the same lot size (" + number_text(threshold, 2) + ").";
+  }
+  out["verdict"] = verdict;
+  out["advice"] = advice;
+  return out;
+}
+
+}  // namespace kovra::engine::analysis::daily

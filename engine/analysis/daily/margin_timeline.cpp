@@ -1,0 +1,188 @@
+// Estimated margin use over time, from closed trades alone. While a position is open it holds
+// its notional over the leverage: lots x contract size for a currency pair, priced at the open
+// when the pair is quoted in the account currency (the workspace keeps no cross rates, so any
+// other pair is taken at par with its base currency); lots x the metal's usual contract (100 oz
+// of gold, platinum or palladium, 5,000 oz of silver) x the open price for spot metals. Symbols
+// of other kinds (indices, shares, crypto) have contract sizes of their broker's own and are left
+// out. Usage is that sum over the balance at the time (the initial balance plus every trade
+// closed so far), sampled each time a position opens; floating results are unknown.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <set>
+#include <string_view>
+
+#include "analysis/daily/daily_analyses.hpp"
+#include "common/json_number.hpp"
+
+namespace kovra::engine::analysis::daily {
+
+namespace {
+
+constexpr double kHighRisk = 50.0;
+constexpr std::size_t kListedSymbols = 50;
+
+constexpr std::array<std::string_view, 22> kCurrencies = {
+    "USD", "EUR", "GBP", "JPY", "CHF", "AUD", "NZD", "CAD", "SEK", "NOK", "DKK",
+    "SGD", "HKD", "ZAR", "MXN", "TRY", "PLN", "CZK", "HUF", "CNH", "RUB", "ILS"};
+
+std::string upper3(const std::string& s, std::size_t at) {
+  std::string out;
+  for (std::size_t k = at; k < at + 3 && k < s.size(); ++k)
+    out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(s[k]))));
+  return out;
+}
+
+bool currency(const std::string& code) {
+  return std::find(kCurrencies.begin(), kCurrencies.end(), code) != kCurrencies.end();
+}
+
+// The notional of one lot at `price` in the account currency, or a negative value for a symbol
+// whose contract is unknown.
+double notional_per_lot(const std::string& symbol, double price, const MarginSettings& s) {
+  const std::string base = upper3(symbol, 0), quote = upper3(symbol, 3);
+  const std::string account = s.account_currency.empty() ? "USD" : upper3(s.account_currency, 0);
+  if (currency(base) && currency(quote)) {
+    return s.contract_size * (quote == account ? price : 1.0);
+  }
+  if (currency(quote)) {
+    if (base == "XAU" || base == "XPT" || base == "XPD") return 100.0 * price;
+    if (base == "XAG") return 5000.0 * price;
+  }
+  return -1.0;
+}
+
+struct Sample {
+  std::int64_t time;
+  std::size_t row;
+  double pct;
+};
+
+}  // namespace
+
+Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
+  const store::TradeFrame& f = d.frame;
+  if (f.empty()) return unavailable(kNoTrades);
+  std::vector<double> margin(f.size(), 0.0);
+  std::vector<std::size_t> opens;
+  opens.reserve(f.size());
+  std::set<std::string> left_out;
+  std::int64_t unpriced = 0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (!f.has(i, store::kHasOpenPrice) || !(f.open_price[i] > 0)) {
+      ++unpriced;
+      continue;
+    }
+    const double per_lot = notional_per_lot(f.symbol_of(i), f.open_price[i], s);
+    if (per_lot < 0) {
+      left_out.insert(f.symbol_of(i));
+      continue;
+    }
+    margin[i] = f.lots[i] * per_lot / s.leverage;
+    opens.push_back(i);
+  }
+  if (opens.empty()) {
+    return unavailable(
+        "No trade is a currency pair or spot metal with an open price, so no margin can be "
+        "estimated.");
+  }
+  std::stable_sort(opens.begin(), opens.end(),
+                   [&](std::size_t a, std::size_t b) { return f.open_time[a] < f.open_time[b]; });
+
+  // Sweep the opens in time order; closes (the frame's order) at or before an open leave first.
+  std::vector<Sample> samples;
+  samples.reserve(opens.size());
+  double used = 0.0, balance = s.initial_balance;
+  std::size_t next_close = 0;
+  std::int64_t skipped = 0;
+  // 1: counted as open; 2: closed before its open came up (a zero-length trade at a tie).
+  std::vector<std::uint8_t> state(f.size(), 0);
+  for (std::size_t i : opens) {
+    while (next_close < f.size() && f.close_time[next_close] <= f.open_time[i]) {
+      if (state[next_close] == 1) used -= margin[next_close];
+      state[next_close] = 2;
+      balance += f.profit_net[next_close];
+      ++next_close;
+    }
+    if (state[i] == 2) continue;
+    state[i] = 1;
+    used += margin[i];
+    if (balance > 0) {
+      samples.push_back({f.open_time[i], i, std::max(0.0, used) / balance * 100.0});
+    } else {
+      ++skipped;
+    }
+  }
+  if (samples.empty())
+    return unavailable("The balance is at or below zero at every position opened.");
+
+  std::vector<double> sorted(samples.size());
+  double sum = 0.0;
+  const Sample* peak = &samples.front();
+  std::int64_t high = 0;
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    sorted[k] = samples[k].pct;
+    sum += samples[k].pct;
+    if (samples[k].pct > peak->pct) peak = &samples[k];
+    if (samples[k].pct > kHighRisk) ++high;
+  }
+  std::sort(sorted.begin(), sorted.end());
+  const double avg = sum / static_cast<double>(samples.size());
+  const double p90 = quantile_sorted(sorted, 0.9);
+
+  // The timeline keeps at most sample_limit points: each the highest usage of its stretch, so
+  // that thinning never hides a peak.
+  Json timeline = Json::array();
+  const std::size_t limit = static_cast<std::size_t>(s.sample_limit);
+  const std::size_t n = samples.size();
+  const std::size_t buckets = std::min(n, limit);
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::size_t from = b * n / buckets, to = (b + 1) * n / buckets;
+    const Sample* best = &samples[from];
+    for (std::size_t k = from + 1; k < to; ++k) {
+      if (samples[k].pct > best->pct) best = &samples[k];
+    }
+    timeline.push_back(Json{{"time", local_time_text(best->time, d.offset(best->row))},
+                            {"margin_pct", json_number(best->pct)}});
+  }
+
+  Json left_out_list = Json::array();
+  for (const std::string& symbol : left_out) {
+    if (left_out_list.size() >= kListedSymbols) break;
+    left_out_list.push_back(symbol);
+  }
+  std::string verdict, advice;
+  if (peak->pct > 80.0 || avg > kHighRisk) {
+    verdict = std::string(kBad) + "Estimated margin use peaks at " + pct_text(peak->pct) +
+              " (average " + pct_text(avg) + ") at 1:" + number_text(s.leverage, 0) + ".";
+    advice = "Hold fewer or smaller positions at once to keep clear of a margin call.";
+  } else if (p90 > 25.0) {
+    verdict = "Margin use is moderate: 90% of samples at or below " + pct_text(p90) + ", peak " +
+              pct_text(peak->pct) + ".";
+    advice = "Watch the peaks when several positions are open together.";
+  } else {
+    verdict = std::string(kGood) + "Margin use stays low: average " + pct_text(avg) + ", peak " +
+              pct_text(peak->pct) + ".";
+  }
+  return Json{{"available", true},
+              {"verdict", verdict},
+              {"advice", advice},
+              {"avg_margin_pct", json_number(avg)},
+              {"p90_margin_pct", json_number(p90)},
+              {"peak",
+               {{"margin_pct", json_number(peak->pct)},
+                {"time", local_time_text(peak->time, d.offset(peak->row))},
+                {"trade_id", f.id[peak->row]}}},
+              {"high_risk_count", high},
+              {"leverage", json_number(s.leverage)},
+              {"contract_size", json_number(s.contract_size)},
+              {"initial_balance", json_number(s.initial_balance)},
+              {"n_samples", samples.size()},
+              {"n_skipped", skipped},
+              {"n_trades_estimated", opens.size()},
+              {"n_trades_without_price", unpriced},
+              {"symbols_left_out", std::move(left_out_list)},
+              {"timeline", std::move(timeline)}};
+}
+
+}  // namespace kovra::engine::analysis::daily

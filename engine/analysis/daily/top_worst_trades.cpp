@@ -1,0 +1,89 @@
+// The n most profitable and the n worst trades, and the share of all profit (all loss) that
+// they account for.
+#include <algorithm>
+#include <numeric>
+
+#include "analysis/daily/daily_analyses.hpp"
+#include "common/json_number.hpp"
+
+namespace kovra::engine::analysis::daily {
+
+namespace {
+
+Json trade_row(const DailyFrame& d, std::size_t i) {
+  const store::TradeFrame& f = d.frame;
+  return Json{{"trade_id", f.id[i]},
+              {"ticket", std::string(f.ticket(i))},
+              {"symbol", f.symbol_of(i)},
+              {"side", f.side_of(i)},
+              {"lots", json_number(f.lots[i])},
+              {"hold_minutes", json_number(d.hold_minutes(i))},
+              {"close_time", d.close_text(i)},
+              {"pnl", json_number(f.profit_net[i])}};
+}
+
+}  // namespace
+
+Json top_worst_trades(const DailyFrame& d, std::int64_t n) {
+  const store::TradeFrame& f = d.frame;
+  if (f.empty()) return unavailable(kNoTrades);
+  std::vector<std::size_t> winners, losers;
+  double total_profit = 0.0, total_loss = 0.0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const double p = f.profit_net[i];
+    if (p > 0) {
+      winners.push_back(i);
+      total_profit += p;
+    } else if (p < 0) {
+      losers.push_back(i);
+      total_loss -= p;
+    }
+  }
+  const auto k_w = std::min<std::size_t>(static_cast<std::size_t>(n), winners.size());
+  const auto k_l = std::min<std::size_t>(static_cast<std::size_t>(n), losers.size());
+  // Ties keep close order, so equal results list the earlier trade first.
+  std::partial_sort(winners.begin(), winners.begin() + k_w, winners.end(), [&](auto a, auto b) {
+    return f.profit_net[a] != f.profit_net[b] ? f.profit_net[a] > f.profit_net[b] : a < b;
+  });
+  std::partial_sort(losers.begin(), losers.begin() + k_l, losers.end(), [&](auto a, auto b) {
+    return f.profit_net[a] != f.profit_net[b] ? f.profit_net[a] < f.profit_net[b] : a < b;
+  });
+  Json top = Json::array(), worst = Json::array();
+  double top_sum = 0.0, worst_sum = 0.0;
+  for (std::size_t k = 0; k < k_w; ++k) {
+    top.push_back(trade_row(d, winners[k]));
+    top_sum += f.profit_net[winners[k]];
+  }
+  for (std::size_t k = 0; k < k_l; ++k) {
+    worst.push_back(trade_row(d, losers[k]));
+    worst_sum -= f.profit_net[losers[k]];
+  }
+  const double top_share = total_profit > 0 ? top_sum / total_profit * 100.0 : 0.0;
+  const double worst_share = total_loss > 0 ? worst_sum / total_loss * 100.0 : 0.0;
+  std::string verdict;
+  if (winners.size() > k_w && top_share >= 80.0) {
+    verdict = std::string(kBad) + "The top " + std::to_string(k_w) + " winners made " +
+              pct_text(top_share, 0) + " of all profit: results hang on a few trades.";
+  } else if (losers.size() > k_l && worst_share >= 80.0) {
+    verdict = std::string(kBad) + "The worst " + std::to_string(k_l) + " losers caused " +
+              pct_text(worst_share, 0) + " of all loss: a few trades set the damage.";
+  } else {
+    verdict = "The top " + std::to_string(k_w) + " winners made " + pct_text(top_share, 0) +
+              " of all profit; the worst " + std::to_string(k_l) + " losers " +
+              pct_text(worst_share, 0) + " of all loss.";
+  }
+  return Json{{"available", true},
+              {"verdict", verdict},
+              {"n", n},
+              {"top_winners", std::move(top)},
+              {"worst_losers", std::move(worst)},
+              {"pareto",
+               {{"top_winners_share_pct", json_number(top_share)},
+                {"worst_losers_share_pct", json_number(worst_share)}}},
+              {"n_winners_total", winners.size()},
+              {"n_losers_total", losers.size()},
+              {"total_profit", json_number(total_profit)},
+              {"total_loss", json_number(total_loss)}};
+}
+
+}  // namespace kovra::engine::analysis::daily

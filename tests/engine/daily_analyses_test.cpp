@@ -1,0 +1,362 @@
+// The daily analyses on one hand-made week of trades whose answers are worked out by hand: a
+// two-way loss, a quick re-entry after a loss, a weekend hold, a trade across a holiday, a
+// three-loss streak and a monthly target.
+#include "analysis/daily/daily_analyses.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "common/time_text.hpp"
+#include "store/trade_frame.hpp"
+
+namespace kovra::engine::analysis::daily {
+namespace {
+
+constexpr std::int64_t kFeb5 = 1707091200;  // 2024-02-05T00:00:00Z, a Monday
+constexpr std::int64_t kH = 3600, kM = 60, kD = 86400;
+constexpr std::int64_t kNow = kFeb5 + 15 * kD + 12 * kH;  // Tuesday 2024-02-20 12:00 UTC
+
+struct Row {
+  const char* ticket;
+  const char* symbol;
+  const char* side;
+  std::int64_t open, close;
+  double pnl, lots, open_price, close_price;
+  std::optional<double> sl = std::nullopt, tp = std::nullopt;
+  double swap = 0.0;
+};
+
+// Close order: T1 T2 T3 T4 T6 T5 T7 T8; results -50 -30 -20 +40 +30 -100 +25 +60.
+const std::vector<Row> kWeek = {
+    {"T1", "EURUSD", "buy", kFeb5 + 10 * kH, kFeb5 + 10 * kH + 30 * kM, -50, 1.0, 1.1000, 1.0950},
+    {"T2", "EURUSD", "sell", kFeb5 + 10 * kH + 40 * kM, kFeb5 + 11 * kH, -30, 0.1, 1.0950, 1.0980,
+     1.0980},
+    {"T3", "GBPUSD", "buy", kFeb5 + 11 * kH + 3 * kM, kFeb5 + 11 * kH + 10 * kM, -20, 0.1, 1.2700,
+     1.2690},
+    {"T4", "GBPUSD", "buy", kFeb5 + 12 * kH, kFeb5 + 13 * kH, 40, 0.1, 1.2690, 1.2750, std::nullopt,
+     1.2750},
+    {"T6", "USDJPY", "sell", kFeb5 + kD + 22 * kH, kFeb5 + 2 * kD + 1 * kH, 30, 0.1, 150.0, 149.8},
+    {"T5", "XAUUSD", "buy", kFeb5 + 4 * kD + 20 * kH, kFeb5 + 7 * kD + 2 * kH, -100, 2.0, 2030.0,
+     2025.0, std::nullopt, std::nullopt, -5.0},
+    {"T7", "EURUSD", "sell", kFeb5 + 14 * kD + 9 * kH, kFeb5 + 14 * kD + 10 * kH, 25, 0.1, 1.0800,
+     1.0780},
+    {"T8", "EURUSD", "buy", kFeb5 + 11 * kD + 15 * kH, kFeb5 + 15 * kD + 9 * kH, 60, 0.1, 1.0750,
+     1.0810},
+};
+
+store::TradeFrame frame_of_rows(const std::vector<Row>& rows) {
+  std::vector<store::TradeRecord> records;
+  std::int64_t id = 0;
+  for (const Row& r : rows) {
+    store::TradeRecord t;
+    t.id = ++id;
+    t.account_id = "acc";
+    t.ticket = r.ticket;
+    t.symbol = r.symbol;
+    t.side = r.side;
+    t.open_time = r.open;
+    t.close_time = r.close;
+    t.profit = t.profit_net = r.pnl;
+    t.swap = r.swap;
+    t.lots = r.lots;
+    t.open_price = r.open_price;
+    t.close_price = r.close_price;
+    t.sl = r.sl;
+    t.tp = r.tp;
+    records.push_back(t);
+  }
+  store::TradeFrame f = store::frame_of(records);
+  f.sort_by_close();
+  return f;
+}
+
+class DailyWeek : public ::testing::Test {
+ protected:
+  store::TradeFrame frame = frame_of_rows(kWeek);
+  DailyFrame d{frame, {}, kNow};
+};
+
+TEST_F(DailyWeek, WhipsawFindsTheOneQuickReversal) {
+  const Json r = whipsaw_detect(d, 60.0);
+  EXPECT_EQ(r["n_events"], 1);
+  EXPECT_EQ(r["n_loss_events"], 1);
+  EXPECT_DOUBLE_EQ(r["total_combined_pnl"].get<double>(), -80.0);
+  ASSERT_EQ(r["events"].size(), 1u);
+  const Json& e = r["events"][0];
+  EXPECT_EQ(e["first_side"], "buy");
+  EXPECT_EQ(e["second_side"], "sell");
+  EXPECT_DOUBLE_EQ(e["gap_minutes"].get<double>(), 10.0);
+  EXPECT_DOUBLE_EQ(e["lots_first"].get<double>(), 1.0);
+  // Below the gap there is none; T8 and T7 overlap (a hedge) and never count.
+  EXPECT_EQ(whipsaw_detect(d, 9.0)["n_events"], 0);
+  EXPECT_EQ(whipsaw_detect(d, 10080.0)["n_events"], 1);
+}
+
+TEST_F(DailyWeek, CoolingSetsTheQuickReentryAgainstCalmEntries) {
+  const Json r = cooling_period(d);
+  EXPECT_EQ(r["n_entries"], 7);                 // every trade but the first has an earlier close
+  EXPECT_EQ(r["after_loss_5min"]["count"], 1);  // T3, 3 minutes after T2's loss
+  EXPECT_DOUBLE_EQ(r["after_loss_5min"]["win_rate"].get<double>(), 0.0);
+  EXPECT_EQ(r["calm_period_30min_plus"]["count"], 5);
+  EXPECT_DOUBLE_EQ(r["calm_period_30min_plus"]["win_rate"].get<double>(), 80.0);
+  EXPECT_DOUBLE_EQ(r["edge_loss_pct"].get<double>(), 80.0);
+  ASSERT_EQ(r["samples"].size(), 1u);
+  EXPECT_EQ(r["samples"][0]["symbol"], "GBPUSD");
+  EXPECT_DOUBLE_EQ(r["samples"][0]["gap_minutes"].get<double>(), 3.0);
+  EXPECT_DOUBLE_EQ(r["samples"][0]["prev_pnl"].get<double>(), -30.0);
+  const Json& b = r["buckets"];
+  ASSERT_EQ(b.size(), 6u);
+  EXPECT_EQ(b[1]["label"], "5-15 min");
+  EXPECT_EQ(b[1]["after_loss"]["count"], 1);  // T2, 10 minutes after T1
+  EXPECT_TRUE(b[2]["win_rate"].is_null());    // no entry 15-30 minutes after a close
+}
+
+TEST_F(DailyWeek, WeekendAndOvernightHoldsAreSeparated) {
+  const Json r = overnight_weekend(d);
+  EXPECT_EQ(r["intraday"]["count"], 5);
+  EXPECT_EQ(r["overnight"]["count"], 1);
+  EXPECT_EQ(r["weekend"]["count"], 2);
+  EXPECT_DOUBLE_EQ(r["weekend"]["ratio"].get<double>(), 25.0);
+  EXPECT_DOUBLE_EQ(r["weekend"]["avg_pnl"].get<double>(), -20.0);
+  EXPECT_DOUBLE_EQ(r["weekend"]["total_swap"].get<double>(), -5.0);
+  EXPECT_DOUBLE_EQ(r["weekend"]["avg_hold_hours"].get<double>(), (54.0 + 90.0) / 2);
+  ASSERT_EQ(r["samples_weekend_worst"].size(), 1u);
+  EXPECT_EQ(r["samples_weekend_worst"][0]["symbol"], "XAUUSD");
+  EXPECT_TRUE(r["samples_overnight_worst"].empty());
+}
+
+TEST_F(DailyWeek, TheAccountsOffsetMovesTradesAcrossMidnight) {
+  // T6 opens Tuesday 22:00 and closes Wednesday 01:00 UTC: at UTC-2 it is one day.
+  const DailyFrame west{frame, {{"acc", -2 * kH}}, kNow};
+  EXPECT_EQ(overnight_weekend(west)["overnight"]["count"], 0);
+  EXPECT_EQ(overnight_weekend(west)["intraday"]["count"], 6);
+}
+
+TEST_F(DailyWeek, HolidaysCountTheDayItselfAndTradesHeldAcrossIt) {
+  const auto list = built_in_holidays(2024, 2024);
+  const Json r = holiday_performance(d, list);
+  EXPECT_EQ(r["summary"]["trades"], 1);         // T7 on Washington's Birthday
+  EXPECT_EQ(r["around_holiday"]["trades"], 1);  // T8, held from Friday over the Monday
+  EXPECT_EQ(r["non_holiday_baseline"]["trades"], 6);
+  EXPECT_NEAR(r["non_holiday_baseline"]["win_rate"].get<double>(), 100.0 / 3, 1e-9);
+  EXPECT_DOUBLE_EQ(r["non_holiday_baseline"]["trades_per_day"].get<double>(), 0.6);
+  EXPECT_EQ(r["n_holidays_with_trades"], 1);
+  ASSERT_EQ(r["holidays_detail"].size(), 1u);
+  EXPECT_EQ(r["holidays_detail"][0]["date"], "2024-02-19");
+  EXPECT_EQ(r["holidays_detail"][0]["name"], "Washington's Birthday");
+  // A holiday recorded by the user on T1's day moves T1 to the holiday itself.
+  auto with_user = list;
+  with_user.insert(with_user.begin(), {kFeb5 / kD, "Local holiday", "low", "calendar"});
+  EXPECT_EQ(holiday_performance(d, with_user)["summary"]["trades"], 5);
+}
+
+TEST(DailyHolidays, BuiltInDatesFollowTheExchangeRules) {
+  std::map<std::string, std::string> days;
+  for (const auto& h : built_in_holidays(2021, 2022))
+    days[h.name + " " + std::to_string(civil_from_days(h.day).year)] = date_text(h.day);
+  EXPECT_EQ(days["Good Friday 2022"], "2022-04-15");
+  EXPECT_EQ(days["Thanksgiving Day 2021"], "2021-11-25");
+  EXPECT_EQ(days["Christmas Day 2021"], "2021-12-24");     // a Saturday, kept on the Friday
+  EXPECT_EQ(days["Independence Day 2021"], "2021-07-05");  // a Sunday, kept on the Monday
+  EXPECT_EQ(days["Memorial Day 2022"], "2022-05-30");
+  EXPECT_EQ(days["Juneteenth 2022"], "2022-06-20");
+  EXPECT_FALSE(days.contains("Juneteenth 2021"));
+  EXPECT_FALSE(days.contains("New Year's Day 2022"));  // a Saturday: not kept
+}
+
+TEST_F(DailyWeek, StreaksRunInCloseOrder) {
+  const Json r = streak_timeline(d, 200);
+  EXPECT_EQ(r["max_loss_streak"], 3);
+  EXPECT_EQ(r["max_win_streak"], 2);
+  EXPECT_EQ(r["max_win_streak_period"]["start_date"], "2024-02-05");  // the first of the two
+  EXPECT_EQ(r["max_win_streak_period"]["end_date"], "2024-02-07");
+  EXPECT_EQ(r["current_streak"]["type"], "win");
+  EXPECT_EQ(r["current_streak"]["length"], 2);
+  EXPECT_DOUBLE_EQ(r["current_streak"]["total_pnl"].get<double>(), 85.0);
+  EXPECT_EQ(r["this_month"]["max_loss_streak"], 3);
+  std::vector<std::int64_t> index;
+  for (const auto& t : r["timeline"]) index.push_back(t["streak_index"]);
+  EXPECT_EQ(index, (std::vector<std::int64_t>{1, 2, 3, 1, 2, 1, 1, 2}));
+  EXPECT_EQ(streak_timeline(d, 3)["timeline"].size(), 3u);
+  EXPECT_EQ(r["streaks"].size(), 4u);
+}
+
+TEST_F(DailyWeek, MonthlyTargetPaceAndRequirement) {
+  const Json behind = monthly_target_eta(d, 1000.0);
+  EXPECT_DOUBLE_EQ(behind["achieved"].get<double>(), -45.0);
+  EXPECT_EQ(behind["trading_days_passed"], 5);
+  EXPECT_EQ(behind["trading_days_remaining"], 8);  // Feb 20-23 and 26-29
+  EXPECT_DOUBLE_EQ(behind["current_pace_per_day"].get<double>(), -9.0);
+  EXPECT_DOUBLE_EQ(behind["required_pace_per_day"].get<double>(), 1045.0 / 8);
+  EXPECT_FALSE(behind["on_track"].get<bool>());
+  EXPECT_TRUE(behind["eta_date"].is_null());
+
+  const store::TradeFrame two = frame_of_rows({kWeek[3], kWeek[4]});  // +40 and +30
+  const Json ahead = monthly_target_eta(DailyFrame{two, {}, kNow}, 100.0);
+  EXPECT_TRUE(ahead["on_track"].get<bool>());
+  EXPECT_DOUBLE_EQ(ahead["current_pace_per_day"].get<double>(), 35.0);
+  EXPECT_EQ(ahead["eta_date"], "2024-02-20");
+  const Json reached = monthly_target_eta(DailyFrame{two, {}, kNow}, 70.0);
+  EXPECT_TRUE(reached["required_pace_per_day"].is_null());
+  EXPECT_DOUBLE_EQ(reached["achieved_pct"].get<double>(), 100.0);
+  // Next month nothing has closed yet.
+  EXPECT_EQ(monthly_target_eta(DailyFrame{two, {}, kNow + 20 * kD}, 100.0)["trading_days_passed"],
+            0);
+}
+
+TEST_F(DailyWeek, SummaryComparesTheSameElapsedSpan) {
+  const Json r = period_summary(d, {"this_week", 30});
+  EXPECT_EQ(r["period"]["start_date"], "2024-02-19");
+  EXPECT_EQ(r["period"]["timezone"], "UTC");
+  EXPECT_EQ(r["kpi"]["trades"], 2);
+  EXPECT_DOUBLE_EQ(r["kpi"]["net_pnl"].get<double>(), 85.0);
+  EXPECT_DOUBLE_EQ(r["comparison"]["prev_net_pnl"].get<double>(), -100.0);  // Mon-Tue noon
+  EXPECT_DOUBLE_EQ(r["comparison"]["delta_pct"].get<double>(), 185.0);
+  EXPECT_EQ(r["best_day"]["date"], "2024-02-20");
+  EXPECT_EQ(r["best_symbol"]["symbol"], "EURUSD");
+  const Json month = period_summary(d, {"this_month", 30});
+  EXPECT_EQ(month["kpi"]["trades"], 8);
+  EXPECT_DOUBLE_EQ(month["kpi"]["max_drawdown"].get<double>(), 130.0);  // 0 down to -130
+  EXPECT_TRUE(month["comparison"]["delta_pct"].is_null());              // nothing in January
+  const Json today = period_summary(d, {"today", 30});
+  EXPECT_EQ(today["kpi"]["trades"], 1);
+  EXPECT_EQ(period_summary(d, {"custom", 1})["kpi"]["trades"], 1);
+}
+
+TEST_F(DailyWeek, ReplayStartsFromTheBalanceBeforeItsFirstTrade) {
+  const Json r = replay_timeline(d, {30, 3, 1000.0});
+  EXPECT_DOUBLE_EQ(r["initial_balance"].get<double>(), 970.0);
+  ASSERT_EQ(r["trades"].size(), 3u);
+  EXPECT_DOUBLE_EQ(r["trades"][0]["balance_after"].get<double>(), 870.0);
+  EXPECT_DOUBLE_EQ(r["trades"][2]["balance_after"].get<double>(), 955.0);
+  EXPECT_EQ(r["trades"][2]["open_time"], "2024-02-16T15:00:00Z");
+}
+
+TEST_F(DailyWeek, TopAndWorstShareOfProfitAndLoss) {
+  const Json r = top_worst_trades(d, 2);
+  ASSERT_EQ(r["top_winners"].size(), 2u);
+  EXPECT_DOUBLE_EQ(r["top_winners"][0]["pnl"].get<double>(), 60.0);
+  EXPECT_DOUBLE_EQ(r["worst_losers"][0]["pnl"].get<double>(), -100.0);
+  EXPECT_NEAR(r["pareto"]["top_winners_share_pct"].get<double>(), 100.0 / 155.0 * 100.0, 1e-9);
+  EXPECT_DOUBLE_EQ(r["pareto"]["worst_losers_share_pct"].get<double>(), 75.0);
+  EXPECT_EQ(r["n_winners_total"], 4);
+  EXPECT_EQ(r["n_losers_total"], 4);
+}
+
+TEST_F(DailyWeek, HoldingTimesOfWinnersAndLosers) {
+  const Json r = holding_time_split(d, 5);
+  EXPECT_DOUBLE_EQ(r["winners"]["avg_minutes"].get<double>(), 1425.0);
+  EXPECT_DOUBLE_EQ(r["winners"]["median_minutes"].get<double>(), 120.0);
+  EXPECT_DOUBLE_EQ(r["winners"]["p75"].get<double>(), 1485.0);
+  EXPECT_DOUBLE_EQ(r["losers"]["min_minutes"].get<double>(), 7.0);
+  EXPECT_DOUBLE_EQ(r["ratio_loser_to_winner"].get<double>(), 824.25 / 1425.0);
+  EXPECT_EQ(r["scatter"].size(), 5u);
+}
+
+TEST_F(DailyWeek, ExitReasonsPreferTheStoredReason) {
+  std::vector<CloseReason> reasons(frame.size(), CloseReason::None);
+  reasons[0] = CloseReason::StopLoss;    // T1 "[sl]"
+  reasons[7] = CloseReason::TakeProfit;  // T8 "[tp]"
+  const Json r = exit_reason_breakdown(d, reasons);
+  std::map<std::string, std::int64_t> count;
+  for (const auto& c : r["categories"]) count[c["key"]] = c["count"];
+  EXPECT_EQ(count["TP"], 2);      // T8 by reason, T4 at its take-profit
+  EXPECT_EQ(count["SL"], 2);      // T1 by reason, T2 at its stop
+  EXPECT_EQ(count["Manual"], 4);  // the others have close prices away from any level
+  EXPECT_EQ(count["Unknown"], 0);
+  EXPECT_EQ(close_reason_of_comment("so: 12.5%/55.1/1.2"), CloseReason::StopLoss);
+  EXPECT_EQ(close_reason_of_comment("tp 1.09870"), CloseReason::TakeProfit);
+  EXPECT_EQ(close_reason_of_comment("Breakout [TP]"), CloseReason::TakeProfit);
+  EXPECT_EQ(close_reason_of_comment("stop plan"), CloseReason::None);
+}
+
+TEST_F(DailyWeek, EntryPositionWithinTheDaysRange) {
+  const Json r = entry_price_percentile(d);
+  EXPECT_EQ(r["n_placed"], 4);  // the two EURUSD and two GBPUSD trades of Monday
+  EXPECT_NEAR(r["long_bias_high_pct"].get<double>(), 100.0 / 3, 1e-9);  // T1 at the high
+  EXPECT_DOUBLE_EQ(r["short_bias_low_pct"].get<double>(), 100.0);       // T2 at the low
+  EXPECT_EQ(r["bins"][0]["count"], 3);
+  EXPECT_EQ(r["bins"][4]["count"], 1);
+}
+
+TEST_F(DailyWeek, HeavyPositionsAtTheUpperQuartileOfLots) {
+  const Json r = lot_pnl_scatter(d, 1000);
+  EXPECT_DOUBLE_EQ(r["heavy_threshold"].get<double>(), 0.325);
+  EXPECT_EQ(r["heavy_stats"]["count"], 2);
+  EXPECT_DOUBLE_EQ(r["heavy_stats"]["avg_pnl"].get<double>(), -75.0);
+  EXPECT_DOUBLE_EQ(r["light_stats"]["avg_pnl"].get<double>(), 17.5);
+  EXPECT_TRUE(r.contains("regression"));
+  EXPECT_EQ(r["scatter"].size(), 8u);
+}
+
+TEST(DailyMargin, UsageOfOverlappingPositionsOverTheBalance) {
+  const std::int64_t t0 = kFeb5;
+  const store::TradeFrame f = frame_of_rows({
+      {"A", "EURUSD", "buy", t0, t0 + 2 * kH, 100, 1.0, 1.1, 1.101},
+      {"B", "EURUSD", "buy", t0 + kH, t0 + 3 * kH, -50, 0.5, 1.2, 1.199},
+      {"C", "USDJPY", "buy", t0 + 4 * kH, t0 + 5 * kH, 0, 1.0, 150.0, 150.0},
+  });
+  MarginSettings s;
+  s.account_currency = "USD";
+  const Json r = margin_timeline(DailyFrame{f, {}, kNow}, s);
+  ASSERT_EQ(r["timeline"].size(), 3u);
+  EXPECT_DOUBLE_EQ(r["timeline"][0]["margin_pct"].get<double>(), 11.0);
+  EXPECT_NEAR(r["timeline"][1]["margin_pct"].get<double>(), 17.0, 1e-9);
+  EXPECT_NEAR(r["timeline"][2]["margin_pct"].get<double>(), 1000.0 / 10050.0 * 100.0, 1e-9);
+  EXPECT_NEAR(r["peak"]["margin_pct"].get<double>(), 17.0, 1e-9);
+  EXPECT_EQ(r["high_risk_count"], 0);
+  s.leverage = 10.0;
+  EXPECT_EQ(margin_timeline(DailyFrame{f, {}, kNow}, s)["high_risk_count"],
+            3);  // 110%, 170%, 99.5%
+  // Gold holds 100 oz a lot; an index has no contract the engine knows and is left out.
+  const store::TradeFrame metals = frame_of_rows({
+      {"G", "XAUUSD", "buy", t0, t0 + kH, 0, 0.1, 2000.0, 2001.0},
+      {"I", "US30", "buy", t0, t0 + kH, 0, 1.0, 38000.0, 38010.0},
+  });
+  const Json m = margin_timeline(DailyFrame{metals, {}, kNow}, MarginSettings{});
+  EXPECT_DOUBLE_EQ(m["peak"]["margin_pct"].get<double>(), 0.1 * 100 * 2000.0 / 100.0 / 100.0);
+  EXPECT_EQ(m["symbols_left_out"], Json::array({"US30"}));
+  s.sample_limit = 2;  // thinning keeps the peak
+  EXPECT_NEAR(
+      margin_timeline(DailyFrame{f, {}, kNow}, s)["timeline"][1]["margin_pct"].get<double>(), 170.0,
+      1e-9);
+}
+
+TEST_F(DailyWeek, EventWindowsAroundTimedEvents) {
+  std::vector<EconomicEvent> events = {
+      {1, "NFP", "2024-02-05 10:30", kFeb5 + 10 * kH + 30 * kM, true, "USD", "high"},
+      {2, "CPI", "2024-02-06", 0, false, "USD", "high"},
+  };
+  const Json r = economic_event_impact(d, events, 60);
+  EXPECT_EQ(r["n_events_with_trades"], 1);
+  ASSERT_EQ(r["windows"].size(), 1u);
+  EXPECT_EQ(r["windows"][0]["before"]["trades"], 1);  // T1 at 10:00
+  EXPECT_EQ(r["windows"][0]["after"]["trades"], 2);   // T2 10:40, T3 11:03
+  EXPECT_EQ(r["by_importance"]["high"]["trades"], 3);
+  EXPECT_EQ(r["by_importance"]["low"]["trades"], 0);
+  EXPECT_EQ(r["no_event_baseline"]["trades"], 5);
+  EXPECT_DOUBLE_EQ(r["no_event_baseline"]["win_rate"].get<double>(), 80.0);
+  EXPECT_EQ(economic_event_impact(d, events, 15)["by_importance"]["high"]["trades"], 1);
+  // Events with a date alone cannot frame minutes.
+  EXPECT_FALSE(economic_event_impact(d, {events[1]}, 60)["available"].get<bool>());
+  EXPECT_FALSE(economic_event_impact(d, {}, 60)["available"].get<bool>());
+}
+
+TEST(DailyEmpty, AnEmptySelectionIsUnavailableWithAReason) {
+  const store::TradeFrame empty;
+  const DailyFrame d{empty, {}, kNow};
+  for (const Json& r :
+       {period_summary(d, {}), rolling_trend(d), top_worst_trades(d, 10), holding_time_split(d, 10),
+        exit_reason_breakdown(d, {}), entry_price_percentile(d), lot_pnl_scatter(d, 10),
+        cooling_period(d), whipsaw_detect(d, 60), streak_timeline(d, 10), overnight_weekend(d),
+        holiday_performance(d, {}), margin_timeline(d, {}), economic_event_impact(d, {}, 60)}) {
+    EXPECT_FALSE(r["available"].get<bool>()) << r.dump();
+    EXPECT_FALSE(r["reason"].get<std::string>().empty());
+  }
+  EXPECT_TRUE(replay_timeline(d, {})["trades"].empty());
+  EXPECT_EQ(monthly_target_eta(d, 3000)["trading_days_passed"], 0);
+}
+
+}  // namespace
+}  // namespace kovra::engine::analysis::daily
