@@ -82,3 +82,7 @@ export type {
   ReportComponentsReply,
   ReportTemplatesReply,
 } from "./reports";
+export type { CoachSummaryReply, SlCurveReply } from "./coach";
+export type { PsychologySummaryReply } from "./psychology";
+export type { DegradationWarningReply, StrategyMetaSummaryReply } from "./strategyMeta";
+export type { StressScenariosSummaryReply } from "./stressScenarios";

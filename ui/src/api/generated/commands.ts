@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, ComponentStatusReply, CorePackReply, DashboardSnapshotReply, DayTradesReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, PackReply, PathReply, ProjectListReply, ProjectReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SlSimulationReply, StatisticalEvidenceReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CoachSummaryReply, ComponentStatusReply, CorePackReply, DashboardSnapshotReply, DayTradesReply, DegradationWarningReply, DeletedReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, FormatDetectionReply, ImportListReply, ImportReply, MetricsReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, PackReply, PathReply, ProjectListReply, ProjectReply, PsychologySummaryReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SlCurveReply, SlSimulationReply, StatisticalEvidenceReply, StrategyMetaSummaryReply, StressScenariosSummaryReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -311,8 +311,8 @@ export interface CommandApi {
   deleteNote(id: string): Promise<DeletedReply>;
   listNoteTemplates(): Promise<NoteTemplatesReply>;
   detectAnomalies(accountId?: string | null, projectId?: string | null, filter?: unknown, iqrK?: number | null, zscoreThreshold?: number | null, sizeMultiplier?: number | null, durationMultiplier?: number | null): Promise<AnomaliesReply>;
-  coachSummary(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  coachSimulateSlCurve(accountId?: string | null, projectId?: string | null, filter?: unknown, nPoints?: number | null): Promise<any>;
+  coachSummary(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<CoachSummaryReply>;
+  coachSimulateSlCurve(accountId?: string | null, projectId?: string | null, filter?: unknown, nPoints?: number | null): Promise<SlCurveReply>;
   coachOptimalSl(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   coachOptimalTp(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   coachOptimalHolding(accountId?: string | null, projectId?: string | null, filter?: unknown, nBuckets?: number | null): Promise<any>;
@@ -412,7 +412,7 @@ export interface CommandApi {
   createProject(payload: unknown): Promise<ProjectReply>;
   updateProject(id: string, patch: unknown): Promise<ProjectReply>;
   deleteProject(id: string): Promise<DeletedReply>;
-  psychologySummary(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; revengeLossThresholdUsd?: number | null; revengeCooldownMinutes?: number | null; revengePositionJumpPct?: number | null; overconfidenceStreakMin?: number | null; overconfidencePositionJumpPct?: number | null; [key: string]: unknown }): Promise<any>;
+  psychologySummary(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; revengeLossThresholdUsd?: number | null; revengeCooldownMinutes?: number | null; revengePositionJumpPct?: number | null; overconfidenceStreakMin?: number | null; overconfidencePositionJumpPct?: number | null; [key: string]: unknown }): Promise<PsychologySummaryReply>;
   psychologyRevenge(accountId?: string | null, projectId?: string | null, filter?: unknown, lossThresholdUsd?: number | null, cooldownMinutes?: number | null, positionJumpPct?: number | null): Promise<any>;
   psychologyOverconfidence(accountId?: string | null, projectId?: string | null, filter?: unknown, streakMin?: number | null, positionJumpPct?: number | null): Promise<any>;
   psychologyLossAversion(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
@@ -460,14 +460,14 @@ export interface CommandApi {
   llmAnalyze(accountId?: string | null, projectId?: string | null, filter?: unknown, provider?: string | null, apiKey?: string | null, model?: string | null, initialBalance?: number | null, reasoningEffort?: string | null, reviewStrength?: string | null): Promise<any>;
   llmCompare(reports: unknown[], provider?: string | null, apiKey?: string | null, model?: string | null): Promise<any>;
   llmAsk(question: string, accountId?: string | null, projectId?: string | null, filter?: unknown, provider?: string | null, apiKey?: string | null, model?: string | null, initialBalance?: number | null, reasoningEffort?: string | null, reviewStrength?: string | null): Promise<any>;
-  strategyMetaSummary(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
+  strategyMetaSummary(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<StrategyMetaSummaryReply>;
   strategyMetaFingerprint(accountId?: string | null, projectId?: string | null, filter?: unknown, by?: string | null): Promise<any>;
   strategyMetaPbo(accountId?: string | null, projectId?: string | null, filter?: unknown, nPartitions?: number | null): Promise<any>;
   strategyMetaLifespan(accountId?: string | null, projectId?: string | null, filter?: unknown, windowDays?: number | null): Promise<any>;
   strategyMetaEaConflicts(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   strategyMetaRuleInference(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  strategyMetaDegradationWarning(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, windowTrades?: number | null, recentWindows?: number | null): Promise<any>;
-  stressScenariosSummary(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, leverage?: number | null): Promise<any>;
+  strategyMetaDegradationWarning(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, windowTrades?: number | null, recentWindows?: number | null): Promise<DegradationWarningReply>;
+  stressScenariosSummary(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, leverage?: number | null): Promise<StressScenariosSummaryReply>;
   stressScenariosList(): Promise<any>;
   stressScenariosReplayOne(scenario: string, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
   stressScenariosReplayAll(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
