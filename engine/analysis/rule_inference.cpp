@@ -49,9 +49,12 @@ double mean_of(const std::vector<double>& v) {
 
 void holding_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
   std::vector<double> minutes;
+  minutes.reserve(f.size());
   for (double s : holding_seconds(f)) minutes.push_back(std::max(0.0, s) / 60.0);
-  const double median = compute::percentile(minutes, 50);
-  const double iqr = compute::percentile(minutes, 75) - compute::percentile(minutes, 25);
+  std::sort(minutes.begin(), minutes.end());
+  const double median = compute::percentile_of_sorted(minutes, 50);
+  const double iqr =
+      compute::percentile_of_sorted(minutes, 75) - compute::percentile_of_sorted(minutes, 25);
   const char* style = holding_style(median);
   traits["median_holding_minutes"] = json_number(median);
   traits["holding_style"] = style;
@@ -148,7 +151,7 @@ void stop_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
     if (sl && tp && f.has(i, store::kHasOpenPrice)) {
       const double risk = std::fabs(f.open_price[i] - f.sl[i]);
       const double reward = std::fabs(f.tp[i] - f.open_price[i]);
-      if (risk > 0) rr.push_back(reward / risk);
+      if (risk > 0 && std::isfinite(reward / risk)) rr.push_back(reward / risk);
     }
   }
   const double n = static_cast<double>(f.size());
@@ -158,14 +161,17 @@ void stop_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
     hints.push_back("A stop loss is set on " + percent(with_sl / n) + " of trades.");
   if (with_sl <= 0.1 * n)
     hints.push_back("A stop loss is set on only " + percent(with_sl / n) + " of trades.");
-  const double rr_median = rr.size() >= kRuleMinTrades ? compute::percentile(rr, 50) : NAN;
-  traits["reward_risk_median"] = json_number(rr_median);
-  if (std::isfinite(rr_median) && rr_median > 0) {
-    const double iqr = compute::percentile(rr, 75) - compute::percentile(rr, 25);
-    if (iqr / rr_median < 0.15)
-      hints.push_back("Take-profit and stop-loss keep a fixed reward-to-risk of about 1:" +
-                      fixed(rr_median, 2) + ".");
+  if (rr.size() < kRuleMinTrades) {
+    traits["reward_risk_median"] = nullptr;
+    return;
   }
+  std::sort(rr.begin(), rr.end());
+  const double rr_median = compute::percentile_of_sorted(rr, 50);
+  traits["reward_risk_median"] = json_number(rr_median);
+  const double iqr = compute::percentile_of_sorted(rr, 75) - compute::percentile_of_sorted(rr, 25);
+  if (std::isfinite(rr_median) && rr_median > 0 && iqr / rr_median < 0.15)
+    hints.push_back("Take-profit and stop-loss keep a fixed reward-to-risk of about 1:" +
+                    fixed(rr_median, 2) + ".");
 }
 
 void symbol_clues(const store::TradeFrame& f, Json& traits, Json& hints) {

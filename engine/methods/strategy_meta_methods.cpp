@@ -1,7 +1,9 @@
 // A trade history looked at as a strategy: the late-period decay proxy (the compute core's),
 // the rolling stability trend, rule clues, conflicts between EAs, the fingerprint similarity of
 // strategy groups, the health check that bundles the five, and the degradation warning (the
-// core's). "strategy_meta.pbo" keeps the core's name and is a row of the compute group.
+// core's grading, dated and placed from the frame). "strategy_meta.pbo" keeps the core's name and
+// is a row of the compute group.
+#include "analysis/degradation_context.hpp"
 #include "analysis/ea_conflicts.hpp"
 #include "analysis/rule_inference.hpp"
 #include "analysis/strategy_fingerprint.hpp"
@@ -46,6 +48,14 @@ Result<Json> summary(const AnalysisData& data, const Json&) {
               {"fingerprint_by_magic", analysis::strategy_fingerprint(f, "magic")}};
 }
 
+// The core grades the windows of the profits; the frame adds their dates and where the recent
+// weakness sits.
+Result<Json> degradation_warning(const AnalysisData& data, const Json& p) {
+  KOVRA_TRY(Json warning, run_core_on("strategy_meta.degradation_warning", data, p));
+  analysis::add_degradation_context(warning, data.frame());
+  return warning;
+}
+
 }  // namespace
 
 MethodRows strategy_meta_method_rows() {
@@ -69,7 +79,7 @@ MethodRows strategy_meta_method_rows() {
        over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
          return analysis::rule_inference(d.frame(), d.initial_balance);
        })},
-      {"strategy_meta.degradation_warning", through_core("strategy_meta.degradation_warning")},
+      {"strategy_meta.degradation_warning", over_selection(degradation_warning)},
   };
 }
 

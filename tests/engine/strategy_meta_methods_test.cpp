@@ -54,6 +54,12 @@ class StrategyMetaMethods : public testing::EngineFixture {
     for (const auto& [k, v] : extra.items()) p[k] = v;
     return p;
   }
+  json core_answer(const std::string& method, const json& params) {
+    const json snap = ok("computecore.snapshot_params", {{"method", method}, {"params", params}});
+    auto core = compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
+    EXPECT_TRUE(core && core->has_value()) << method;
+    return core && core->has_value() ? core->value() : json();
+  }
   std::string refused(const std::string& method, const json& params) {
     auto r = call(method, params);
     EXPECT_FALSE(r.has_value()) << method << " " << params.dump();
@@ -70,22 +76,54 @@ TEST_F(StrategyMetaMethods, HealthCheckOnARealStatementHoldsItsFiveParts) {
     EXPECT_TRUE(got[part]["available"].is_boolean()) << part << got[part].dump();
     if (got[part]["available"] == false) EXPECT_TRUE(got[part]["reason"].is_string()) << part;
   }
-  // The decay proxy is the core's own answer, and so is the degradation warning.
-  for (const auto& [method, params] : std::vector<std::pair<std::string, json>>{
-           {"strategy_meta.pbo", with(sel, {{"n_partitions", 8}})},
-           {"strategy_meta.degradation_warning",
-            with(sel,
-                 {{"initial_balance", 10000.0}, {"window_trades", 30}, {"recent_windows", 3}})}}) {
-    SCOPED_TRACE(method);
-    const json engine = ok(method, params);
-    const json snap = ok("computecore.snapshot_params", {{"method", method}, {"params", params}});
-    auto core = compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
-    ASSERT_TRUE(core && core->has_value());
-    EXPECT_EQ(engine.dump(), core->value().dump());
-    if (method == "strategy_meta.pbo") EXPECT_EQ(got["pbo"].dump(), engine.dump());
+  // The decay proxy is the core's own answer, and so are the degradation warning's figures.
+  const json pbo_params = with(sel, {{"n_partitions", 8}});
+  EXPECT_EQ(ok("strategy_meta.pbo", pbo_params).dump(),
+            core_answer("strategy_meta.pbo", pbo_params).dump());
+  EXPECT_EQ(got["pbo"].dump(), ok("strategy_meta.pbo", pbo_params).dump());
+  const json dw_params =
+      with(sel, {{"initial_balance", 10000.0}, {"window_trades", 30}, {"recent_windows", 3}});
+  json warning = ok("strategy_meta.degradation_warning", dw_params);
+  ASSERT_EQ(warning["available"], true) << warning.dump();
+  for (const char* k : {"degradation_start", "confidence", "segments", "affected_trades"}) {
+    EXPECT_TRUE(warning.contains(k)) << k;
+    warning.erase(k);
   }
-  const json degradation = ok("strategy_meta.degradation_warning", sel);
-  EXPECT_TRUE(degradation["available"].is_boolean());
+  for (json* w : {&warning["baseline"], &warning["recent"]}) {
+    w->erase("date_from");
+    w->erase("date_to");
+  }
+  for (json& w : warning["rolling_windows"]) {
+    w.erase("date_from");
+    w.erase("date_to");
+  }
+  EXPECT_EQ(warning.dump(), core_answer("strategy_meta.degradation_warning", dw_params).dump());
+}
+
+TEST_F(StrategyMetaMethods, DegradationWarningIsDatedAndPlacedFromTheTrades) {
+  // Sixty daily trades: thirty alternating +10/-5, then thirty growing losses.
+  std::vector<Row> rows;
+  for (int d = 0; d < 60; ++d)
+    rows.push_back(
+        {1, "EURUSD", "buy", d * kDay, 600, d < 30 ? (d % 2 ? -5.0 : 10.0) : -1.0 - 0.1 * d});
+  const json got =
+      ok("strategy_meta.degradation_warning",
+         with(account(rows, "fading"), {{"window_trades", 10}, {"recent_windows", 3}}));
+  ASSERT_EQ(got["available"], true) << got.dump();
+  EXPECT_EQ(got["recent_trade_count"], 30);
+  EXPECT_EQ(got["baseline"]["date_from"], "2024-01-15");
+  EXPECT_EQ(got["baseline"]["date_to"], "2024-02-13");
+  EXPECT_EQ(got["recent"]["date_from"], "2024-02-14");
+  EXPECT_EQ(got["recent"]["date_to"], "2024-03-14");
+  EXPECT_EQ(got["degradation_start"], "2024-02-14");
+  EXPECT_EQ(got["rolling_windows"][0]["date_to"], "2024-01-24");
+  EXPECT_EQ(got["confidence"]["level"], "low");
+  ASSERT_EQ(got["segments"]["symbol"].size(), 1u);
+  EXPECT_EQ(got["segments"]["symbol"][0]["key"], "EURUSD");
+  EXPECT_EQ(got["segments"]["symbol"][0]["status"], "decaying");
+  ASSERT_EQ(got["affected_trades"].size(), 30u);
+  EXPECT_EQ(got["affected_trades"][0]["ticket"], "60");
+  EXPECT_EQ(got["affected_trades"][0]["close_time"], "2024-03-14T00:10:00Z");
 }
 
 TEST_F(StrategyMetaMethods, DecayProxyOfAKnownSplitFindsEveryLaterSegmentBelow) {
