@@ -2,50 +2,17 @@
 // commands, and the calls the shell refuses before the engine sees them.
 #include <gtest/gtest.h>
 
-#include "command_fixture.hpp"
+#include "forwarding_cases.hpp"
 
 namespace kovra {
 namespace {
 
 using nlohmann::json;
 
-struct Case {
-  const char* command;
-  json args;
-  const char* method;
-  json params;
-};
+using testing::with;
+const json kSel = testing::kNullSelection;
 
-class BehaviourStrategyForwarding : public testing::CommandFixture {
- protected:
-  void SetUp() override {
-    CommandFixture::SetUp();
-    ASSERT_TRUE(start());
-  }
-  void expect_sent(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
-      const json got = sent(c.command, c.args);
-      EXPECT_EQ(got["method"], c.method);
-      EXPECT_EQ(got["params"].dump(), c.params.dump());
-    }
-  }
-  void expect_refused(const std::vector<std::pair<const char*, json>>& calls) {
-    for (const auto& [command, args] : calls) {
-      const auto before = manager->next_id.load();
-      EXPECT_EQ(run(command, args).kind, CommandOutcome::Kind::ArgumentFailure)
-          << command << args.dump();
-      EXPECT_EQ(manager->next_id.load(), before) << command << " reached the engine";
-    }
-  }
-};
-
-json with(json base, const json& extra) {
-  for (const auto& [k, v] : extra.items()) base[k] = v;
-  return base;
-}
-
-const json kSel = {{"account_id", nullptr}, {"filter", nullptr}, {"project_id", nullptr}};
+class BehaviourStrategyForwarding : public testing::ForwardingFixture {};
 
 TEST_F(BehaviourStrategyForwarding, StrategyMetaRowsSendTheirDefaults) {
   const json degradation = {

@@ -34,17 +34,6 @@ class BehaviourStressMethods : public testing::EngineFixture {
            {{"file_path", KOVRA_REAL_FIXTURES "/mt4_html/startrader-gbk-magic-comment-rows.htm"}});
     return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   }
-  static json with(json p, const json& extra) {
-    for (const auto& [k, v] : extra.items()) p[k] = v;
-    return p;
-  }
-  // The core's answer on the engine's prepared parameters of `method`.
-  json core_answer(const std::string& method, const json& params) {
-    const json snap = ok("computecore.snapshot_params", {{"method", method}, {"params", params}});
-    auto core = compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
-    EXPECT_TRUE(core && core->has_value()) << method;
-    return core && core->has_value() ? core->value() : json();
-  }
 };
 
 TEST_F(BehaviourStressMethods, EveryMethodOnARealStatementIsTheCoresAnswer) {

@@ -50,16 +50,6 @@ class StrategyMetaMethods : public testing::EngineFixture {
            {{"file_path", KOVRA_REAL_FIXTURES "/mt4_html/startrader-gbk-magic-comment-rows.htm"}});
     return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   }
-  static json with(json p, const json& extra) {
-    for (const auto& [k, v] : extra.items()) p[k] = v;
-    return p;
-  }
-  json core_answer(const std::string& method, const json& params) {
-    const json snap = ok("computecore.snapshot_params", {{"method", method}, {"params", params}});
-    auto core = compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
-    EXPECT_TRUE(core && core->has_value()) << method;
-    return core && core->has_value() ? core->value() : json();
-  }
   std::string refused(const std::string& method, const json& params) {
     auto r = call(method, params);
     EXPECT_FALSE(r.has_value()) << method << " " << params.dump();
