@@ -6,7 +6,7 @@
 #include <cmath>
 #include <kovra/compute_core.hpp>
 
-#include "engine_fixture.hpp"
+#include "core_method_fixture.hpp"
 
 namespace kovra::engine {
 namespace {
@@ -16,7 +16,7 @@ using testing::json;
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kJan15 = 1705276800;  // 2024-01-15T00:00:00Z
 
-class BehaviourStressMethods : public testing::EngineFixture {
+class BehaviourStressMethods : public testing::CoreMethodFixture {
  protected:
   json account(std::vector<importers::ImportedTrade> trades, const std::string& hash) {
     importers::ImportedReport r;

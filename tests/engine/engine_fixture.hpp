@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <kovra/compute_core.hpp>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -46,19 +45,6 @@ class EngineFixture : public ::testing::Test {
     EXPECT_TRUE(r.has_value()) << method << ": "
                                << (r.has_value() ? "" : r.error().code + " " + r.error().message);
     return r.has_value() ? *r : json();
-  }
-
-  // The compute core's answer on the parameters the engine prepares for `method`.
-  json core_answer(const std::string& method, const json& params) {
-    const json snap = ok("computecore.snapshot_params", {{"method", method}, {"params", params}});
-    auto core = compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
-    EXPECT_TRUE(core && core->has_value()) << method;
-    return core && core->has_value() ? core->value() : json();
-  }
-  // `p` with the members of `extra` set over it.
-  static json with(json p, const json& extra) {
-    for (const auto& [k, v] : extra.items()) p[k] = v;
-    return p;
   }
 
   static importers::ImportedTrade trade(std::string ticket, std::string symbol, std::string side,

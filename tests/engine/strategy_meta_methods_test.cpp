@@ -5,7 +5,7 @@
 #include <cmath>
 #include <kovra/compute_core.hpp>
 
-#include "engine_fixture.hpp"
+#include "core_method_fixture.hpp"
 
 namespace kovra::engine {
 namespace {
@@ -25,7 +25,7 @@ struct Row {
   double lots = 0.1;
 };
 
-class StrategyMetaMethods : public testing::EngineFixture {
+class StrategyMetaMethods : public testing::CoreMethodFixture {
  protected:
   json account(const std::vector<Row>& rows, const std::string& hash) {
     importers::ImportedReport r;
