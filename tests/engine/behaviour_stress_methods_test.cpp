@@ -72,7 +72,7 @@ TEST_F(BehaviourStressMethods, EveryMethodOnARealStatementIsTheCoresAnswer) {
            {"strategy_meta.pbo", with(sel, {{"n_partitions", -4}})}}) {
     auto r = call(method, params);
     ASSERT_FALSE(r.has_value()) << method;
-    EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS") << method;
+    EXPECT_EQ(r.error().code, "COMPUTE.INVALID_PARAMS") << method;
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(BehaviourStressMethods, CrisisReplayAndMarginCallOfKnownPositions) {
   auto refused =
       call("stress_scenarios.margin_call", with(sel, {{"margin_call_level_pct", 150.0}}));
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().code, "RPC.INVALID_PARAMS");
+  EXPECT_EQ(refused.error().code, "COMPUTE.INVALID_PARAMS");
   // The library lists the five scenarios by key, whatever the parameters.
   const json list = ok("stress_scenarios.list", json::object());
   ASSERT_EQ(list["count"], 5);
