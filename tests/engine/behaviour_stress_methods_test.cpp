@@ -31,7 +31,7 @@ class BehaviourStressMethods : public testing::CoreMethodFixture {
   json real() {
     const json imported =
         ok("imports.run",
-           {{"file_path", KOVRA_REAL_FIXTURES "/mt4_html/startrader-gbk-magic-comment-rows.htm"}});
+           {{"file_path", real_fixture("mt4_html/startrader-gbk-magic-comment-rows.htm")}});
     return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   }
 };

@@ -2,7 +2,9 @@
 // parameters the engine prepares, to hold the engine's figures against.
 #pragma once
 
+#include <filesystem>
 #include <kovra/compute_core.hpp>
+#include <string>
 
 #include "engine_fixture.hpp"
 
@@ -16,6 +18,16 @@ class CoreMethodFixture : public EngineFixture {
     auto core = compute::dispatch_method(snap["method"].get<std::string>(), snap["params"]);
     EXPECT_TRUE(core && core->has_value()) << method;
     return core && core->has_value() ? core->value() : json();
+  }
+  // A real export by its path below the shared fixtures, which sit beside the checkout or, for a
+  // worktree, beside the folder of worktrees.
+  static std::string real_fixture(const std::string& relative) {
+    const std::filesystem::path beside =
+        std::filesystem::path(KOVRA_REAL_FIXTURES).lexically_normal();
+    const std::filesystem::path above =
+        beside.parent_path().parent_path().parent_path().parent_path() / "shared" / "fixtures" /
+        "real";
+    return ((std::filesystem::exists(beside) ? beside : above) / relative).string();
   }
   // `p` with the members of `extra` set over it.
   static json with(json p, const json& extra) {

@@ -47,7 +47,7 @@ class StrategyMetaMethods : public testing::CoreMethodFixture {
   json real() {
     const json imported =
         ok("imports.run",
-           {{"file_path", KOVRA_REAL_FIXTURES "/mt4_html/startrader-gbk-magic-comment-rows.htm"}});
+           {{"file_path", real_fixture("mt4_html/startrader-gbk-magic-comment-rows.htm")}});
     return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   }
   std::string refused(const std::string& method, const json& params) {
