@@ -51,7 +51,6 @@ TEST_F(BehaviourStressMethods, EveryMethodOnARealStatementIsTheCoresAnswer) {
     EXPECT_EQ(ok(method, sel).dump(), summary[section].dump()) << method;
   for (const auto& [method, params] : std::vector<std::pair<std::string, json>>{
            {"coach.summary", sel},
-           {"coach.simulate_sl_curve", with(sel, {{"n_points", 30}})},
            {"coach.entry_cooldown", with(sel, {{"candidate_minutes", {5.0, 30.0}}})},
            {"stress_scenarios.summary",
             with(sel, {{"initial_balance", 10000.0}, {"leverage", 100.0}})},
@@ -60,10 +59,21 @@ TEST_F(BehaviourStressMethods, EveryMethodOnARealStatementIsTheCoresAnswer) {
     SCOPED_TRACE(method);
     EXPECT_EQ(ok(method, params).dump(), core_answer(method, params).dump());
   }
-  const json curve = ok("coach.simulate_sl_curve", with(sel, {{"n_points", 30}}));
-  for (const char* key :
-       {"available", "points", "best_is_monotonic_artifact", "min_cap", "max_cap"})
-    EXPECT_TRUE(curve.contains(key)) << key << curve.dump();
+  // The cap curve is the core's, with the page's flag and note beside its points.
+  const json params = with(sel, {{"n_points", 30}});
+  json curve = ok("coach.simulate_sl_curve", params);
+  ASSERT_EQ(curve["available"], true) << curve.dump();
+  bool up = true, down = true;
+  const json& pts = curve["points"];
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    up = up && pts[i]["simulated_total_pnl"] >= pts[i - 1]["simulated_total_pnl"];
+    down = down && pts[i]["simulated_total_pnl"] <= pts[i - 1]["simulated_total_pnl"];
+  }
+  EXPECT_EQ(curve["best_is_monotonic_artifact"], up || down);
+  EXPECT_TRUE(curve["method_note"].is_string());
+  curve.erase("best_is_monotonic_artifact");
+  curve.erase("method_note");
+  EXPECT_EQ(curve.dump(), core_answer("coach.simulate_sl_curve", params).dump());
   // The core bounds the settings the commands pass through unchecked.
   for (const auto& [method, params] : std::vector<std::pair<std::string, json>>{
            {"coach.simulate_sl_curve", with(sel, {{"n_points", -5}})},
