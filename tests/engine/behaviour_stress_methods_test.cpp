@@ -16,25 +16,7 @@ using testing::json;
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kJan15 = 1705276800;  // 2024-01-15T00:00:00Z
 
-class BehaviourStressMethods : public testing::CoreMethodFixture {
- protected:
-  json account(std::vector<importers::ImportedTrade> trades, const std::string& hash) {
-    importers::ImportedReport r;
-    r.source_type = "mt4_html";
-    r.trades = std::move(trades);
-    auto s = store(r, hash);
-    EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().message);
-    return {{"account_id", s.has_value() ? (*s)["account_id"] : json()},
-            {"project_id", nullptr},
-            {"filter", nullptr}};
-  }
-  json real() {
-    const json imported =
-        ok("imports.run",
-           {{"file_path", real_fixture("mt4_html/startrader-gbk-magic-comment-rows.htm")}});
-    return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
-  }
-};
+class BehaviourStressMethods : public testing::CoreMethodFixture {};
 
 TEST_F(BehaviourStressMethods, EveryMethodOnARealStatementIsTheCoresAnswer) {
   const json sel = real();
@@ -99,7 +81,7 @@ TEST_F(BehaviourStressMethods, ARevengeTradeAfterALossIsCountedUnderTheGivenThre
     trades.push_back(t);
     at += kDay;
   }
-  const json sel = account(trades, "revenge");
+  const json sel = selection_of(trades, "revenge");
   const json got = ok("psychology.revenge", with(sel, {{"loss_threshold_usd", 50.0},
                                                        {"cooldown_minutes", 30.0},
                                                        {"position_jump_pct", 50.0}}));
@@ -126,7 +108,7 @@ TEST_F(BehaviourStressMethods, CrisisReplayAndMarginCallOfKnownPositions) {
     t.lots = 1.0;
     trades.push_back(t);
   }
-  const json sel = account(trades, "crisis");
+  const json sel = selection_of(trades, "crisis");
   // Half the trades touch CHF: concurrency max(2/4 * 3, 1) = 1.5, a -30 % shock on one lot of
   // 100,000 loses 30,000 per trade, 45,000 in all: 450 % of a 10,000 account.
   const json chf = ok("stress_scenarios.replay_one",

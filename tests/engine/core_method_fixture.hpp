@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <kovra/compute_core.hpp>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.hpp"
 
@@ -28,6 +29,24 @@ class CoreMethodFixture : public EngineFixture {
         beside.parent_path().parent_path().parent_path().parent_path() / "shared" / "fixtures" /
         "real";
     return ((std::filesystem::exists(beside) ? beside : above) / relative).string();
+  }
+  // The selection of one account holding `trades`, stored under the file hash `hash`.
+  json selection_of(std::vector<importers::ImportedTrade> trades, const std::string& hash) {
+    importers::ImportedReport r;
+    r.source_type = "mt4_html";
+    r.trades = std::move(trades);
+    auto s = store(r, hash);
+    EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().message);
+    return {{"account_id", s.has_value() ? (*s)["account_id"] : json()},
+            {"project_id", nullptr},
+            {"filter", nullptr}};
+  }
+  // The selection of a real statement that carries magic numbers.
+  json real() {
+    const json imported =
+        ok("imports.run",
+           {{"file_path", real_fixture("mt4_html/startrader-gbk-magic-comment-rows.htm")}});
+    return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   }
   // `p` with the members of `extra` set over it.
   static json with(json p, const json& extra) {

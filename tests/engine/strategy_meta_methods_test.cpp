@@ -28,27 +28,16 @@ struct Row {
 class StrategyMetaMethods : public testing::CoreMethodFixture {
  protected:
   json account(const std::vector<Row>& rows, const std::string& hash) {
-    importers::ImportedReport r;
-    r.source_type = "mt4_html";
+    std::vector<importers::ImportedTrade> trades;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Row& x = rows[i];
       auto t = trade(std::to_string(i + 1), x.symbol, x.side, kJan15 + x.open,
                      kJan15 + x.open + x.hold, x.profit);
       t.magic = x.magic;
       t.lots = x.lots;
-      r.trades.push_back(t);
+      trades.push_back(t);
     }
-    auto s = store(r, hash);
-    EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().message);
-    return {{"account_id", s.has_value() ? (*s)["account_id"] : json()},
-            {"project_id", nullptr},
-            {"filter", nullptr}};
-  }
-  json real() {
-    const json imported =
-        ok("imports.run",
-           {{"file_path", real_fixture("mt4_html/startrader-gbk-magic-comment-rows.htm")}});
-    return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
+    return selection_of(std::move(trades), hash);
   }
   std::string refused(const std::string& method, const json& params) {
     auto r = call(method, params);
