@@ -1,5 +1,6 @@
 #include "analysis/core_requests.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <kovra/parallel.hpp>
@@ -203,22 +204,30 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
   const std::size_t n = f.size();
   StressRequest out;
   out.symbol.resize(n);
-  std::map<std::string, std::map<std::int64_t, double>> by_symbol;
+  // Days per symbol by the frame's symbol ids (no text compared per trade), then in the order of
+  // the symbols' texts, as the JSON object keeps its keys.
+  std::vector<std::map<std::int64_t, double>> by_id(f.symbols.size());
   for (std::size_t i = 0; i < n; ++i) {
     out.symbol[i] = f.symbol_of(i);
     if (std::isfinite(f.profit_net[i])) {
-      by_symbol[out.symbol[i]][epoch_day(f.close_time[i])] += f.profit_net[i];
+      by_id[f.symbol[i]][epoch_day(f.close_time[i])] += f.profit_net[i];
     }
   }
+  std::vector<std::uint32_t> ids;
+  for (std::uint32_t id = 0; id < by_id.size(); ++id)
+    if (!by_id[id].empty()) ids.push_back(id);
+  std::sort(ids.begin(), ids.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return f.symbols.text(a) < f.symbols.text(b);
+  });
   out.daily_pnl = daily_pnl(f).pnl;
-  for (const auto& [symbol, days] : by_symbol) {
+  for (std::uint32_t id : ids) {
     std::vector<double> totals;
-    for (const auto& [day, total] : days) totals.push_back(total);
+    for (const auto& [day, total] : by_id[id]) totals.push_back(total);
     out.symbol_days.push_back(std::move(totals));
   }
   std::size_t k = 0;
-  for (const auto& [symbol, days] : by_symbol) {
-    out.daily_pnl_by_symbol.push_back({symbol, out.symbol_days[k++]});
+  for (std::uint32_t id : ids) {
+    out.daily_pnl_by_symbol.push_back({f.symbols.text(id), out.symbol_days[k++]});
   }
   compute::stress_scenarios::Request& r = out.request;
   r.profit_net = f.profit_net;

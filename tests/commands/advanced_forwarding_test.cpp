@@ -2,42 +2,19 @@
 // calls the shell refuses before the engine sees them.
 #include <gtest/gtest.h>
 
-#include "command_fixture.hpp"
+#include "forwarding_cases.hpp"
 
 namespace kovra {
 namespace {
 
 using nlohmann::json;
 
-struct Case {
-  const char* command;
-  json args;
-  const char* method;
-  json params;
-};
+using Case = testing::ForwardCase;
+using testing::with;
 
-class AdvancedForwarding : public testing::CommandFixture {
- protected:
-  void SetUp() override {
-    CommandFixture::SetUp();
-    ASSERT_TRUE(start());
-  }
-  void expect_sent(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
-      const json got = sent(c.command, c.args);
-      EXPECT_EQ(got["method"], c.method);
-      EXPECT_EQ(got["params"].dump(), c.params.dump());
-    }
-  }
-};
+class AdvancedForwarding : public testing::ForwardingFixture {};
 
-json with(json base, const json& extra) {
-  for (const auto& [k, v] : extra.items()) base[k] = v;
-  return base;
-}
-
-const json kSel = {{"account_id", nullptr}, {"filter", nullptr}, {"project_id", nullptr}};
+const json kSel = testing::kNullSelection;
 
 TEST_F(AdvancedForwarding, RiskAndExcursionRowsSendTheSelectionAndTheirDefaults) {
   const std::vector<Case> cases = {

@@ -44,4 +44,8 @@ JsonResult correlation_breakdown(const Request& request);
 JsonResult margin_call(const Request& request);
 JsonResult liquidity_drought(const Request& request);
 
+// The historical shock scenarios the replays use: [{key, name, description, date}] in library
+// order.
+nlohmann::json scenario_library();
+
 }  // namespace kovra::compute::stress_scenarios

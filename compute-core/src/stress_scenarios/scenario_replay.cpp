@@ -1,5 +1,7 @@
 // The scenario library and the replay of its shocks against the trades' symbols and lots.
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "case_mapping.hpp"
 #include "kovra/format.hpp"
@@ -75,11 +77,16 @@ Json replay_scenario(std::size_t n, std::span<const std::string> symbols,
   if (lots.size() != n) return unavailable_result("missing_lots_column");
   std::size_t k = 0;
   double lot_sum = 0.0;
+  // Whether a symbol is touched depends on its text alone: each distinct one is tested once.
+  std::unordered_map<std::string_view, bool> touched;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string upper = unicode_upper(symbols[i]);
-    bool hit = false;
-    for (std::string_view kw : s.affected_keywords) hit = hit || upper.find(kw) != upper.npos;
-    if (!hit) continue;
+    const auto [seen, added] = touched.try_emplace(symbols[i], false);
+    if (added) {
+      const std::string upper = unicode_upper(symbols[i]);
+      for (std::string_view kw : s.affected_keywords)
+        seen->second = seen->second || upper.find(kw) != upper.npos;
+    }
+    if (!seen->second) continue;
     ++k;
     lot_sum += lots[i] > 0.0 ? lots[i] : 0.000001;
   }

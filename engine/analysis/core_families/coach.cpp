@@ -34,6 +34,7 @@ Outcome run(std::string_view method, const AnalysisData& d, const Json& caller,
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(coach, {"coach.", series, run})
+KOVRA_CORE_FAMILY_ROWS(coach, {"coach.", series, run},
+                       {"coach.sl_curve", series, run, "coach.simulate_sl_curve"})
 
 }  // namespace kovra::engine::analysis

@@ -19,10 +19,30 @@ void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   p["daily_pnl_by_symbol"] = std::move(by_symbol);
 }
 
+// The caller's numeric settings into the request, which the core then bounds as on its JSON road;
+// false when one is given as anything but a number, so that the JSON road reads (and refuses) it
+// exactly as the core does.
+bool read_settings(compute::stress_scenarios::Request& r, const Json& caller) {
+  const std::pair<const char*, double*> settings[] = {
+      {"leverage", &r.leverage},
+      {"margin_call_level_pct", &r.margin_call_level_pct},
+      {"crisis_factor", &r.crisis_factor},
+      {"spread_multiplier", &r.spread_multiplier},
+      {"slippage_pct_per_trade", &r.slippage_pct_per_trade}};
+  for (const auto& [key, member] : settings) {
+    const auto it = caller.find(key);
+    if (it == caller.end()) continue;
+    if (!it->is_number()) return false;
+    *member = it->get<double>();
+  }
+  return true;
+}
+
 Outcome run(std::string_view method, const AnalysisData& d, const Json& caller, const Json&) {
   if (sends_any(caller, {"symbol", "lots", "commission", "daily_pnl", "daily_pnl_by_symbol"}))
     return std::nullopt;
-  const auto r = stress_scenarios_request(d, caller);
+  auto r = stress_scenarios_request(d, caller);
+  if (caller.is_object() && !read_settings(r.request, caller)) return std::nullopt;
   const std::string_view name = method.substr(method.find('.') + 1);
   if (name == "summary") return stress_scenarios::summary(r);
   if (name == "replay_one") return stress_scenarios::replay_one(r);

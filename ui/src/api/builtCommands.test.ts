@@ -8,7 +8,7 @@ describe("built commands", () => {
     ["listTrades", true],
     ["listAccountsLocal", true],
     ["listAccounts", true],
-    ["psychologySummary", false],
+    ["psychologySummary", true],
     ["attributionCompute", false],
     ["cohortCompute", false],
     ["currencyExposureCompute", false],

@@ -1,0 +1,211 @@
+#include "analysis/rule_inference.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <kovra/numeric.hpp>
+#include <string>
+#include <vector>
+
+#include "analysis/correlation.hpp"
+#include "analysis/frame_work_columns.hpp"
+#include "common/json_number.hpp"
+
+namespace kovra::engine::analysis {
+
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kMinEachSide = 10;  // trades after wins and after losses for the sizing clue
+
+std::string fixed(double v, int digits) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  return buf;
+}
+
+std::string percent(double share) { return fixed(share * 100.0, 0) + "%"; }
+
+std::string duration_text(double minutes) {
+  if (minutes < 60) return fixed(minutes, 0) + " min";
+  if (minutes < 1440) return fixed(minutes / 60.0, 1) + " h";
+  return fixed(minutes / 1440.0, 1) + " d";
+}
+
+const char* holding_style(double minutes) {
+  if (minutes < 5) return "scalping";
+  if (minutes < 1440) return "intraday";
+  if (minutes < 10080) return "swing";
+  return "position";
+}
+
+double mean_of(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return v.empty() ? NAN : s / static_cast<double>(v.size());
+}
+
+void holding_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+  std::vector<double> minutes;
+  minutes.reserve(f.size());
+  for (double s : holding_seconds(f)) minutes.push_back(std::max(0.0, s) / 60.0);
+  std::sort(minutes.begin(), minutes.end());
+  const double median = compute::percentile_of_sorted(minutes, 50);
+  const double iqr =
+      compute::percentile_of_sorted(minutes, 75) - compute::percentile_of_sorted(minutes, 25);
+  const char* style = holding_style(median);
+  traits["median_holding_minutes"] = json_number(median);
+  traits["holding_style"] = style;
+  traits["holding_iqr_ratio"] = median > 0 ? json_number(iqr / median) : Json(nullptr);
+  hints.push_back("Median holding time " + duration_text(median) + ": a " + style + " style.");
+  if (median > 0 && iqr / median < 0.2)
+    hints.push_back("Holding times are nearly fixed around " + duration_text(median) +
+                    ": the exit is likely time-based.");
+}
+
+void hour_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+  std::array<std::size_t, 24> count{};
+  for (std::int64_t h : open_hours(f))
+    ++count[static_cast<std::size_t>(std::clamp<std::int64_t>(h, 0, 23))];
+  std::array<std::size_t, 24> order;
+  for (std::size_t h = 0; h < 24; ++h) order[h] = h;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return count[a] > count[b]; });
+  // The busiest hours, at most three, until they hold 60 % of the entries.
+  std::vector<std::size_t> busiest;
+  std::size_t held = 0;
+  for (std::size_t k = 0; k < 3 && count[order[k]] > 0; ++k) {
+    busiest.push_back(order[k]);
+    held += count[order[k]];
+    if (static_cast<double>(held) >= 0.6 * static_cast<double>(f.size())) break;
+  }
+  const double share = static_cast<double>(held) / static_cast<double>(f.size());
+  traits["top_hours_utc"] = busiest;
+  traits["top_hours_share"] = share;
+  if (share >= 0.6) {
+    std::sort(busiest.begin(), busiest.end());
+    std::string list;
+    for (std::size_t k = 0; k < busiest.size(); ++k)
+      list += (k == 0 ? "" : k + 1 == busiest.size() ? " and " : ", ") + std::to_string(busiest[k]);
+    hints.push_back(percent(share) + " of entries open in the UTC hour" +
+                    (busiest.size() > 1 ? "s " : " ") + list + ": likely a session filter.");
+  }
+}
+
+void side_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+  std::size_t buys = 0;
+  for (std::uint8_t s : f.sell) buys += s ? 0 : 1;
+  const double share = static_cast<double>(buys) / static_cast<double>(f.size());
+  traits["buy_share"] = share;
+  if (share >= 0.8) hints.push_back(percent(share) + " of trades are buys: a long-only bias.");
+  if (share <= 0.2)
+    hints.push_back(percent(1 - share) + " of trades are sells: a short-only bias.");
+}
+
+void sizing_clues(const store::TradeFrame& f, double initial_balance, Json& traits, Json& hints) {
+  const double mean = mean_of(f.lots);
+  double var = 0;
+  for (double x : f.lots) var += (x - mean) * (x - mean);
+  const double cv = mean > 0 ? std::sqrt(var / static_cast<double>(f.size() - 1)) / mean : NAN;
+  traits["lots_cv"] = json_number(cv);
+  if (std::isfinite(cv) && cv < 0.02) {
+    hints.push_back("Fixed lot size of about " + fixed(mean, 2) + " lots.");
+    traits["lots_balance_corr"] = nullptr;
+    traits["lots_after_loss_ratio"] = nullptr;
+    return;
+  }
+  // Lots against the balance each trade opened on (closed results before it).
+  std::vector<double> balance(f.size());
+  double b = initial_balance;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    balance[i] = b;
+    b += f.profit_net[i];
+  }
+  const double corr = pearson_correlation(f.lots, balance);
+  traits["lots_balance_corr"] = json_number(corr);
+  if (std::isfinite(corr) && corr >= 0.7)
+    hints.push_back("Lot size grows with the balance (correlation " + fixed(corr, 2) +
+                    "): compounding, risk-based sizing.");
+  std::vector<double> after_loss, after_win;
+  for (std::size_t i = 1; i < f.size(); ++i)
+    (f.profit_net[i - 1] < 0 ? after_loss : after_win).push_back(f.lots[i]);
+  const double ratio = after_loss.size() >= kMinEachSide && after_win.size() >= kMinEachSide
+                           ? mean_of(after_loss) / mean_of(after_win)
+                           : NAN;
+  traits["lots_after_loss_ratio"] = json_number(ratio);
+  if (std::isfinite(ratio) && ratio >= 1.3)
+    hints.push_back("Lots after a loss average " + fixed(ratio, 2) +
+                    "x the lots after a win: martingale-like sizing.");
+}
+
+void stop_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+  std::size_t with_sl = 0, with_tp = 0;
+  std::vector<double> rr;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const bool sl = f.has(i, store::kHasSl) && f.sl[i] != 0;
+    const bool tp = f.has(i, store::kHasTp) && f.tp[i] != 0;
+    with_sl += sl;
+    with_tp += tp;
+    if (sl && tp && f.has(i, store::kHasOpenPrice)) {
+      const double risk = std::fabs(f.open_price[i] - f.sl[i]);
+      const double reward = std::fabs(f.tp[i] - f.open_price[i]);
+      if (risk > 0 && std::isfinite(reward / risk)) rr.push_back(reward / risk);
+    }
+  }
+  const double n = static_cast<double>(f.size());
+  traits["sl_share"] = static_cast<double>(with_sl) / n;
+  traits["tp_share"] = static_cast<double>(with_tp) / n;
+  if (with_sl >= 0.9 * n)
+    hints.push_back("A stop loss is set on " + percent(with_sl / n) + " of trades.");
+  if (with_sl <= 0.1 * n)
+    hints.push_back("A stop loss is set on only " + percent(with_sl / n) + " of trades.");
+  if (rr.size() < kRuleMinTrades) {
+    traits["reward_risk_median"] = nullptr;
+    return;
+  }
+  std::sort(rr.begin(), rr.end());
+  const double rr_median = compute::percentile_of_sorted(rr, 50);
+  traits["reward_risk_median"] = json_number(rr_median);
+  const double iqr = compute::percentile_of_sorted(rr, 75) - compute::percentile_of_sorted(rr, 25);
+  if (std::isfinite(rr_median) && rr_median > 0 && iqr / rr_median < 0.15)
+    hints.push_back("Take-profit and stop-loss keep a fixed reward-to-risk of about 1:" +
+                    fixed(rr_median, 2) + ".");
+}
+
+void symbol_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+  std::vector<std::size_t> count(f.symbols.size(), 0);
+  for (std::uint32_t s : f.symbol) ++count[s];
+  const auto top = std::max_element(count.begin(), count.end()) - count.begin();
+  const double share = static_cast<double>(count[top]) / static_cast<double>(f.size());
+  traits["top_symbol"] = f.symbols.text(static_cast<std::uint32_t>(top));
+  traits["top_symbol_share"] = share;
+  if (share >= 0.9)
+    hints.push_back(percent(share) + " of trades are on " +
+                    f.symbols.text(static_cast<std::uint32_t>(top)) +
+                    ": a single-symbol strategy.");
+}
+
+}  // namespace
+
+Json rule_inference(const store::TradeFrame& f, double initial_balance) {
+  if (f.size() < kRuleMinTrades)
+    return Json{{"available", false},
+                {"reason", "too_few_trades"},
+                {"n_trades", f.size()},
+                {"hints", Json::array()}};
+  Json traits = Json::object(), hints = Json::array();
+  holding_clues(f, traits, hints);
+  hour_clues(f, traits, hints);
+  side_clues(f, traits, hints);
+  sizing_clues(f, initial_balance, traits, hints);
+  stop_clues(f, traits, hints);
+  symbol_clues(f, traits, hints);
+  return Json{{"available", true},
+              {"n_trades", f.size()},
+              {"hints", std::move(hints)},
+              {"traits", std::move(traits)}};
+}
+
+}  // namespace kovra::engine::analysis

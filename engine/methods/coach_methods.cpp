@@ -1,0 +1,41 @@
+// The coaching methods the compute core answers under a name of its own: the stop-loss cap curve
+// is the core's "coach.sl_curve", with what the coach page reads of it besides the core's points.
+// The other coaching methods keep the core's names and are rows of the compute group.
+#include "methods/method_groups.hpp"
+#include "methods/through_core.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+// Whether the best cap is only the end of the tried range: the simulated totals move one way
+// over all the caps, so the best sits at the first or the last cap and says nothing of an optimum.
+bool monotonic_artifact(const Json& points) {
+  if (!points.is_array() || points.size() < 2) return false;
+  bool up = true, down = true;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double a = points[i - 1].value("simulated_total_pnl", 0.0);
+    const double b = points[i].value("simulated_total_pnl", 0.0);
+    up = up && b >= a;
+    down = down && b <= a;
+  }
+  return up || down;
+}
+
+Result<Json> sl_curve(const analysis::AnalysisData& data, const Json& p) {
+  KOVRA_TRY(Json curve, run_core_on("coach.simulate_sl_curve", data, p));
+  if (curve.is_object() && curve.value("available", false) == true) {
+    curve["best_is_monotonic_artifact"] = monotonic_artifact(curve["points"]);
+    curve["method_note"] =
+        "Each point replays the history with every loss capped at that loss per lot (caps from "
+        "the 10th to the 98th percentile of the losses per lot); in-sample only, and a cap at the "
+        "end of the range is no optimum when the curve only rises or only falls.";
+  }
+  return curve;
+}
+
+}  // namespace
+
+MethodRows coach_method_rows() { return {{"coach.simulate_sl_curve", over_selection(sl_curve)}}; }
+
+}  // namespace kovra::engine::methods

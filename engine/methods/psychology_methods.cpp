@@ -1,0 +1,35 @@
+// The single behaviour analyses, each one section of the compute core's psychology summary over
+// the selection: the figures are the core's. The single methods' thresholds are the summary's
+// compatible names (loss_threshold_usd, cooldown_minutes, position_jump_pct, streak_min), which
+// the core reads and bounds itself.
+#include "methods/method_groups.hpp"
+#include "methods/through_core.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+Handler section_of_summary(const char* section) {
+  return over_selection(
+      [section](const analysis::AnalysisData& data, const Json& p) -> Result<Json> {
+        KOVRA_TRY(Json summary, run_core_on("psychology.summary", data, p));
+        auto it = summary.find(section);
+        if (it == summary.end()) return Json{{"available", false}, {"reason", "no_data"}};
+        return std::move(*it);
+      });
+}
+
+}  // namespace
+
+MethodRows psychology_method_rows() {
+  return {
+      {"psychology.revenge", section_of_summary("revenge_trading")},
+      {"psychology.overconfidence", section_of_summary("overconfidence")},
+      {"psychology.loss_aversion", section_of_summary("loss_aversion")},
+      {"psychology.decision_cooling", section_of_summary("decision_cooling")},
+      {"psychology.fatigue", section_of_summary("fatigue")},
+      {"psychology.weekly_emotion", section_of_summary("weekly_emotion")},
+  };
+}
+
+}  // namespace kovra::engine::methods

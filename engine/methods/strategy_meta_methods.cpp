@@ -1,0 +1,86 @@
+// A trade history looked at as a strategy: the late-period decay proxy (the compute core's),
+// the rolling stability trend, rule clues, conflicts between EAs, the fingerprint similarity of
+// strategy groups, the health check that bundles the five, and the degradation warning (the
+// core's grading, dated and placed from the frame). "strategy_meta.pbo" keeps the core's name and
+// is a row of the compute group.
+#include "analysis/degradation_context.hpp"
+#include "analysis/ea_conflicts.hpp"
+#include "analysis/rule_inference.hpp"
+#include "analysis/strategy_fingerprint.hpp"
+#include "analysis/strategy_lifespan.hpp"
+#include "methods/method_groups.hpp"
+#include "methods/params.hpp"
+#include "methods/through_core.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+using analysis::AnalysisData;
+
+Result<std::string> grouping(const Json& p) {
+  const auto it = p.find("by");
+  if (it == p.end() || it->is_null()) return std::string("magic");
+  if (!it->is_string() || !analysis::is_fingerprint_grouping(it->get<std::string>()))
+    return invalid_params("by must be \"magic\" or \"symbol\"");
+  return it->get<std::string>();
+}
+
+Result<std::int64_t> window_days(const Json& p) {
+  return integer(p, "window_days", 30, analysis::kLifespanMinWindowDays,
+                 analysis::kLifespanMaxWindowDays);
+}
+
+// The decay proxy as a member of the bundle: a refusal of the core (more trades than it takes)
+// makes the member unavailable rather than failing the whole health check.
+Json pbo_member(const AnalysisData& data) {
+  auto pbo = run_core_on("strategy_meta.pbo", data, Json::object());
+  if (pbo) return std::move(*pbo);
+  return Json{{"available", false}, {"reason", "core_refused"}, {"message", pbo.error().message}};
+}
+
+Result<Json> summary(const AnalysisData& data, const Json&) {
+  const auto& f = data.frame();
+  return Json{{"pbo", pbo_member(data)},
+              {"lifespan", analysis::strategy_lifespan(f, 30)},
+              {"rule_inference", analysis::rule_inference(f, data.initial_balance)},
+              {"ea_conflicts", analysis::ea_conflicts(f, data.initial_balance)},
+              {"fingerprint_by_magic", analysis::strategy_fingerprint(f, "magic")}};
+}
+
+// The core grades the windows of the profits; the frame adds their dates and where the recent
+// weakness sits.
+Result<Json> degradation_warning(const AnalysisData& data, const Json& p) {
+  KOVRA_TRY(Json warning, run_core_on("strategy_meta.degradation_warning", data, p));
+  analysis::add_degradation_context(warning, data.frame());
+  return warning;
+}
+
+}  // namespace
+
+MethodRows strategy_meta_method_rows() {
+  return {
+      {"strategy_meta.summary", over_selection(summary)},
+      {"strategy_meta.fingerprint",
+       over_selection(grouping,
+                      [](const AnalysisData& d, const std::string& by) -> Result<Json> {
+                        return analysis::strategy_fingerprint(d.frame(), by);
+                      })},
+      {"strategy_meta.lifespan",
+       over_selection(window_days,
+                      [](const AnalysisData& d, std::int64_t days) -> Result<Json> {
+                        return analysis::strategy_lifespan(d.frame(), days);
+                      })},
+      {"strategy_meta.ea_conflicts",
+       over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
+         return analysis::ea_conflicts(d.frame(), d.initial_balance);
+       })},
+      {"strategy_meta.rule_inference",
+       over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
+         return analysis::rule_inference(d.frame(), d.initial_balance);
+       })},
+      {"strategy_meta.degradation_warning", over_selection(degradation_warning)},
+  };
+}
+
+}  // namespace kovra::engine::methods

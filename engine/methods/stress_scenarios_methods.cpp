@@ -1,0 +1,23 @@
+// The scenario library of the stress replays, as the compute core holds it. The six stress
+// analyses keep the core's names and are rows of the compute group.
+#include <kovra/stress_scenarios_request.hpp>
+
+#include "methods/method_groups.hpp"
+
+namespace kovra::engine::methods {
+
+namespace {
+
+Result<Json> scenario_list(MethodContext&, const Json&) {
+  Json scenarios = compute::stress_scenarios::scenario_library();
+  const std::size_t count = scenarios.size();
+  return Json{{"scenarios", std::move(scenarios)}, {"count", count}};
+}
+
+}  // namespace
+
+MethodRows stress_scenarios_method_rows() {
+  return {{"stress_scenarios.list", scenario_list, Lane::Inline}};
+}
+
+}  // namespace kovra::engine::methods
