@@ -82,30 +82,19 @@ double applied(const CausalSizingSettings& s, double theoretical) {
 
 Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& s) {
   const std::size_t n = f.size();
-  const PipSizes pip_sizes(f);
-  const PipValues pip_values = pip_values_per_lot(f);
   // Per trade: its result per lot and the money it risked per lot.
-  std::vector<double> per_lot(n, kNaN), risk(n, kNaN);
-  std::vector<const char*> source(n, "unavailable");
-  std::size_t actual = 0, fallback = 0, unavailable = 0;
+  const StopRisk stops = stop_risk_per_lot(f, pip_values_per_lot(f), s.fallback_sl_pips);
+  const std::vector<double>& risk = stops.per_lot;
+  std::vector<double> per_lot(n, kNaN);
   std::vector<double> bases;
   for (std::size_t i = 0; i < n; ++i) {
     if (f.lots[i] > 0.0 && std::isfinite(f.profit_net[i])) per_lot[i] = f.profit_net[i] / f.lots[i];
-    const double pv = pip_values.per_lot[i];
-    const double stop = stop_pips(f, i, pip_sizes);
-    if (pv > 0.0 && std::isfinite(stop) && stop > 0.0) {
-      risk[i] = stop * pv, source[i] = "actual_stop", ++actual;
-    } else if (pv > 0.0) {
-      risk[i] = s.fallback_sl_pips * pv, source[i] = "fallback_stop", ++fallback;
-    } else {
-      ++unavailable;
-    }
     if (std::isfinite(risk[i])) bases.push_back(risk[i]);
   }
   const Json coverage = {{"total_count", n},
-                         {"actual_count", actual},
-                         {"fallback_count", fallback},
-                         {"unavailable_count", unavailable},
+                         {"actual_count", stops.actual},
+                         {"fallback_count", stops.fallback},
+                         {"unavailable_count", stops.missing},
                          {"legacy_calculation_count", 0}};
   Json out = {{"model", s.model}, {"mode", s.mode}, {"stop_risk_coverage", coverage}};
   out["method_notes"] = {
@@ -196,7 +185,7 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
     double fraction = warmup ? std::min(s.risk_pct, s.max_risk_pct) / 100.0 : cached_fraction;
     if (!std::isfinite(fraction)) fraction = 0.0;
     double lots = f.lots[i];
-    std::string why = source[i];
+    std::string why = stops.source[i];
     if (std::isfinite(risk[i])) {
       lots = std::clamp(equity * fraction / risk[i], s.min_lots, s.max_lots);
     } else {

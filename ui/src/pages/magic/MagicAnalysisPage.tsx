@@ -90,7 +90,7 @@ function AliasEditor({
             <input
               className="kv-input rounded border border-border-default bg-bg-surface px-2 py-1 text-sm text-text-primary"
               value={editor.alias}
-              maxLength={64}
+              maxLength={40}
               placeholder={t("magic.alias_ph")}
               onChange={(e) => setEditor({ ...editor, alias: e.target.value })}
               data-testid="magic-alias-input"

@@ -11,6 +11,7 @@ import {
 } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
 import { t } from "../../i18n";
+import { sessionLabel } from "../../i18n/engineLabels";
 import {
   compareKpis,
   compareSeries,
@@ -208,11 +209,61 @@ export function CompareView({
   );
 }
 
-function Corner() {
+// A table with a magic number per row: each cell its text on its shade.
+function ShadedGrid<C extends string | number>({
+  magics,
+  columns,
+  head,
+  cell,
+  aliases,
+  cellClassName,
+}: {
+  magics: readonly number[];
+  columns: readonly C[];
+  head: (column: C) => React.ReactNode;
+  cell: (magic: number, column: C) => { text: string; shade: string };
+  aliases: AliasMap;
+  cellClassName: string;
+}) {
   return (
-    <th scope="col" className="px-2 py-1.5 text-left font-normal text-text-muted">
-      {t("magic.matrix_row_col")}
-    </th>
+    <div className="overflow-x-auto">
+      <table className="w-full text-xs">
+        <thead>
+          <tr>
+            <th scope="col" className="px-2 py-1.5 text-left font-normal text-text-muted">
+              {t("magic.matrix_row_col")}
+            </th>
+            {columns.map((c) => (
+              <th key={c} scope="col" className="px-2 py-1.5 text-right font-normal">
+                {head(c)}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {magics.map((m) => (
+            <tr key={m} className="border-t border-border-subtle" data-magic={m}>
+              <th scope="row" className="px-2 py-1.5 text-left font-normal">
+                <MagicName magic={m} aliases={aliases} />
+              </th>
+              {columns.map((c) => {
+                const { text, shade } = cell(m, c);
+                return (
+                  <td
+                    key={c}
+                    className={cellClassName}
+                    style={{ backgroundColor: shade }}
+                    data-column={c}
+                  >
+                    {text}
+                  </td>
+                );
+              })}
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
   );
 }
 
@@ -241,42 +292,17 @@ export function MatrixTable({
       <h3 className="text-sm font-semibold">
         {t(kind === "symbol" ? "magic.symbol_title" : "magic.session_title")}
       </h3>
-      <div className="overflow-x-auto">
-        <table className="w-full text-xs">
-          <thead>
-            <tr>
-              <Corner />
-              {view.columns.map((c) => (
-                <th key={c} scope="col" className="px-2 py-1.5 text-right font-normal">
-                  {c}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {view.magics.map((m) => (
-              <tr key={m} className="border-t border-border-subtle" data-magic={m}>
-                <th scope="row" className="px-2 py-1.5 text-left font-normal">
-                  <MagicName magic={m} aliases={aliases} />
-                </th>
-                {view.columns.map((c) => {
-                  const v = view.value(m, c);
-                  return (
-                    <td
-                      key={c}
-                      className="px-2 py-1.5 text-right font-mono"
-                      style={{ backgroundColor: matrixShade(v, view.maxAbs) }}
-                      data-column={c}
-                    >
-                      {matrixCellText(v)}
-                    </td>
-                  );
-                })}
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
+      <ShadedGrid
+        magics={view.magics}
+        columns={view.columns}
+        head={(c) => (kind === "session" ? sessionLabel(c, c) : c)}
+        aliases={aliases}
+        cellClassName="px-2 py-1.5 text-right font-mono"
+        cell={(m, c) => {
+          const v = view.value(m, c);
+          return { text: matrixCellText(v), shade: matrixShade(v, view.maxAbs) };
+        }}
+      />
     </div>
   );
 }
@@ -291,42 +317,17 @@ export function CorrelationTable({ result, aliases }: { result: unknown; aliases
     <div className="kv-card space-y-2 p-3" data-testid="magic-correlation">
       <h3 className="text-sm font-semibold">{t("magic.corr_title")}</h3>
       <p className="text-xs text-text-muted">{t("magic.corr_legend")}</p>
-      <div className="overflow-x-auto">
-        <table className="text-xs">
-          <thead>
-            <tr>
-              <th />
-              {view.magics.map((m) => (
-                <th key={m} scope="col" className="px-2 py-1.5 font-normal">
-                  <MagicName magic={m} aliases={aliases} />
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {view.magics.map((a) => (
-              <tr key={a} data-magic={a}>
-                <th scope="row" className="px-2 py-1.5 text-left font-normal">
-                  <MagicName magic={a} aliases={aliases} />
-                </th>
-                {view.magics.map((b) => {
-                  const rho = view.rho(a, b);
-                  return (
-                    <td
-                      key={b}
-                      className="px-3 py-1.5 text-center font-mono"
-                      style={{ backgroundColor: correlationShade(rho, a === b) }}
-                      data-column={b}
-                    >
-                      {rhoText(rho)}
-                    </td>
-                  );
-                })}
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
+      <ShadedGrid
+        magics={view.magics}
+        columns={view.magics}
+        head={(m) => <MagicName magic={m} aliases={aliases} />}
+        aliases={aliases}
+        cellClassName="px-3 py-1.5 text-center font-mono"
+        cell={(a, b) => {
+          const rho = view.rho(a, b);
+          return { text: rhoText(rho), shade: correlationShade(rho, a === b) };
+        }}
+      />
     </div>
   );
 }

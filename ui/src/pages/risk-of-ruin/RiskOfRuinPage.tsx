@@ -262,7 +262,9 @@ export function RiskOfRuinPage() {
     );
 
   const body = runs.error ? (
-    <ErrorState title={t("ror.failed")} description={runs.error} />
+    <div data-testid="ror-error">
+      <ErrorState title={t("ror.failed")} description={runs.error} />
+    </div>
   ) : runs.running ? (
     <LoadingState text={t("ror.loading")} />
   ) : result && result.available !== true ? (
