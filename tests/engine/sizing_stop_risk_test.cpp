@@ -15,15 +15,16 @@ const std::vector<double> kProfits = {100, -50, 60, -20, 35, -55, 80, 10, -30, 4
 class SizingStopRisk : public testing::EngineFixture {
  protected:
   // One 0.1-lot EURUSD trade an hour whose price moved profit / 10000, so its symbol's pip value
-  // is 10 a lot; with `stops` each has a 100-pip stop (1000 money at risk per lot).
-  std::string account(bool stops, const std::string& name) {
+  // is 10 a lot; each buy has its stop at `sl` (0: none; 1.09 is 100 pips, 1000 money per lot,
+  // under the entry; 1.11 was trailed past the entry and tells no risk).
+  std::string account(double sl, const std::string& name) {
     importers::ImportedReport r;
     r.source_type = "mt4_html";
     for (std::size_t i = 0; i < kProfits.size(); ++i) {
       const auto at = kStart + static_cast<std::int64_t>(i) * 3600;
       auto t = trade(std::to_string(i + 1), "EURUSD", "buy", at, at + 600, kProfits[i]);
       t.close_price = 1.1 + kProfits[i] / 10000.0;
-      if (stops) t.sl = 1.09;
+      if (sl != 0.0) t.sl = sl;
       r.trades.push_back(t);
     }
     auto s = store(r, name);
@@ -34,7 +35,7 @@ class SizingStopRisk : public testing::EngineFixture {
 
 TEST_F(SizingStopRisk, FixedFractionalRisksTheStatedShareOfEquity) {
   struct Case {
-    bool stops;
+    double sl;
     double sl_pips;
     double risk_per_lot;  // what each trade risks per lot, by hand
     json coverage;
@@ -58,8 +59,8 @@ TEST_F(SizingStopRisk, FixedFractionalRisksTheStatedShareOfEquity) {
         {"legacy_calculation_count", 0}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stops ? "recorded stops" : "fallback stop");
-    const std::string id = account(c.stops, c.stops ? "stops" : "nostops");
+    SCOPED_TRACE(c.sl);
+    const std::string id = account(c.sl, "stops" + std::to_string(c.sl));
     const json params = {{"account_id", id},
                          {"project_id", nullptr},
                          {"filter", nullptr},

@@ -122,6 +122,7 @@ describe("correlation", () => {
     const v = correlationView({ magics: [1, 2], matrix: [{ magic_a: 1, magic_b: 2, rho: 0.456 }] });
     expect(rhoText(v.rho(2, 1))).toBe("0.46");
     expect(rhoText(v.rho(1, 1))).toBe("—");
+    expect(rhoText(-0.003)).toBe("0.00");
   });
   it.each<[number | undefined, boolean, string]>([
     [1, true, "rgba(148,163,184,0.2)"],

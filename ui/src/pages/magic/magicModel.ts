@@ -223,8 +223,9 @@ export function correlationView(answer: unknown): CorrelationView {
   };
 }
 
+// A coefficient that rounds to zero is shown unsigned: "-0.00" reads as a negative that is not there.
 export const rhoText = (rho: number | undefined): string =>
-  rho === undefined ? "—" : rho.toFixed(2);
+  rho === undefined ? "—" : Math.abs(rho) < 0.005 ? "0.00" : rho.toFixed(2);
 
 export function correlationShade(rho: number | undefined, diagonal: boolean): string {
   if (diagonal) return "rgba(148,163,184,0.2)";

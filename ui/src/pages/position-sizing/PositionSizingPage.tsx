@@ -73,7 +73,8 @@ function SimulationResult({ result }: { result: Obj }) {
   const warning = warningText(result);
   return (
     <div className="space-y-4" data-testid="ps-result">
-      <div className="grid grid-cols-2 gap-3 md:grid-cols-4">
+      {/* Two a row until there is room for four: a replayed balance can run to many digits. */}
+      <div className="grid grid-cols-2 gap-3 2xl:grid-cols-4">
         {simulationKpis(result, t).map((k) => (
           <div key={k.id} data-kpi={k.id}>
             <KpiCard label={k.label} value={k.value} variant={k.variant} hint={k.hint} />
