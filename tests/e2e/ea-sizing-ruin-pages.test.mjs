@@ -132,7 +132,8 @@ test(
               const cell = await text(
                 `[data-testid="magic-correlation"] tr[data-magic="${c.magic_a}"] td[data-column="${c.magic_b}"]`,
               );
-              assert.equal(Number(cell), fixed(c.rho), `${tag}: ρ ${c.magic_a}/${c.magic_b}`);
+              // A coefficient that rounds to zero shows unsigned.
+              assert.equal(Number(cell), fixed(c.rho) || 0, `${tag}: ρ ${c.magic_a}/${c.magic_b}`);
             }
           }
           if (lang === "zh") await screenshot(page, `magic-correlation-${name}`, { fullPage: true });
