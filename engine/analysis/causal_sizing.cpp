@@ -79,26 +79,18 @@ double applied(const CausalSizingSettings& s, double theoretical) {
 
 CausalHistory causal_history(const store::TradeFrame& f, double fallback_sl_pips) {
   const std::size_t n = f.size();
-  const PipSizes pip_sizes(f);
-  const PipValues pip_values = pip_values_per_lot(f);
+  // Per trade: its result per lot and the money it risked per lot.
+  StopRisk stops = stop_risk_per_lot(f, pip_values_per_lot(f), fallback_sl_pips);
   CausalHistory h;
   h.lots = f.lots;
   h.per_lot.assign(n, kNaN);
-  h.risk.assign(n, kNaN);
-  h.source.assign(n, "unavailable");
+  h.risk = std::move(stops.per_lot);
+  h.source = std::move(stops.source);
+  h.actual = stops.actual, h.fallback = stops.fallback, h.unavailable = stops.missing;
   std::vector<double> bases;
   for (std::size_t i = 0; i < n; ++i) {
     if (f.lots[i] > 0.0 && std::isfinite(f.profit_net[i]))
       h.per_lot[i] = f.profit_net[i] / f.lots[i];
-    const double pv = pip_values.per_lot[i];
-    const double stop = stop_pips(f, i, pip_sizes);
-    if (pv > 0.0 && std::isfinite(stop) && stop > 0.0) {
-      h.risk[i] = stop * pv, h.source[i] = "actual_stop", ++h.actual;
-    } else if (pv > 0.0) {
-      h.risk[i] = fallback_sl_pips * pv, h.source[i] = "fallback_stop", ++h.fallback;
-    } else {
-      ++h.unavailable;
-    }
     if (std::isfinite(h.risk[i])) bases.push_back(h.risk[i]);
   }
   h.loss_basis = kNaN;

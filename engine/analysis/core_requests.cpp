@@ -131,6 +131,11 @@ const nlohmann::json* caller_member(const nlohmann::json& caller, const char* ke
 
 }  // namespace
 
+// The core's own figures for a trade without better ones: its fallback stop and the pip value
+// per lot it assumes for every symbol.
+constexpr double kDefaultSlPips = 50.0;
+constexpr double kLegacyPipValue = 10.0;
+
 SizingRequest position_sizing_request(const AnalysisData& d, const nlohmann::json& caller) {
   const store::TradeFrame& f = d.frame();
   SizingRequest out;
@@ -144,6 +149,30 @@ SizingRequest position_sizing_request(const AnalysisData& d, const nlohmann::jso
   if (const auto* params = caller_member(caller, "params"); params && params->is_object()) {
     r.params = *params;
   }
+  // The fixed-fractional model sizes each trade by the money it risked per lot. Without it the
+  // core would take one legacy pip value for every symbol (gold and yen pairs alike) and never
+  // the recorded stops; a symbol with no pip value of its own still gets that legacy figure.
+  double fallback_sl_pips = kDefaultSlPips;
+  if (const auto* sl = caller_member(r.params, "sl_pips");
+      sl && sl->is_number() && std::isfinite(sl->get<double>())) {
+    fallback_sl_pips = std::clamp(sl->get<double>(), 0.1, 1e9);
+  }
+  const PipValues pips = pip_values_per_lot(f);
+  const StopRisk stops = stop_risk_per_lot(f, pips, fallback_sl_pips);
+  out.pip_values.resize(f.size());
+  out.risk_per_lot.resize(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const bool known = pips.per_lot[i] > 0.0;
+    out.pip_values[i] = known ? pips.per_lot[i] : kLegacyPipValue;
+    out.risk_per_lot[i] = known ? stops.per_lot[i] : kLegacyPipValue * fallback_sl_pips;
+  }
+  r.pip_value_per_lot = std::span<const double>(out.pip_values);
+  r.risk_per_lot = std::span<const double>(out.risk_per_lot);
+  r.stop_risk_coverage = nlohmann::json{{"total_count", f.size()},
+                                        {"actual_count", stops.actual},
+                                        {"fallback_count", stops.fallback},
+                                        {"unavailable_count", 0},
+                                        {"legacy_calculation_count", stops.missing}};
   return out;
 }
 

@@ -60,7 +60,9 @@ struct RiskColumns {
 struct RuinColumns {
   std::vector<double> r_multiples;  // NaN where a trade has none
 };
-struct SizingColumns {};
+struct SizingColumns {
+  std::vector<double> pip_values, risk_per_lot;
+};
 struct WhatIfColumns {
   std::vector<std::int64_t> open_hour, close_weekday, close_month;
   std::vector<std::string> side;

@@ -85,4 +85,26 @@ PipValues pip_values_per_lot(const store::TradeFrame& f) {
   return out;
 }
 
+StopRisk stop_risk_per_lot(const store::TradeFrame& f, const PipValues& pip_values,
+                           double fallback_sl_pips) {
+  const PipSizes pip_sizes(f);
+  StopRisk out;
+  out.per_lot.assign(f.size(), std::nan(""));
+  out.source.assign(f.size(), "unavailable");
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const double pv = pip_values.per_lot[i];
+    // A stop moved to the entry or past it (the statement keeps the last one) tells no risk,
+    // which is when the trade has no R multiple.
+    const double stop = std::isfinite(r_multiple(f, i)) ? stop_pips(f, i, pip_sizes) : kNaN;
+    if (pv > 0.0 && std::isfinite(stop) && stop > 0.0) {
+      out.per_lot[i] = stop * pv, out.source[i] = "actual_stop", ++out.actual;
+    } else if (pv > 0.0) {
+      out.per_lot[i] = fallback_sl_pips * pv, out.source[i] = "fallback_stop", ++out.fallback;
+    } else {
+      ++out.missing;
+    }
+  }
+  return out;
+}
+
 }  // namespace kovra::engine::analysis

@@ -36,4 +36,15 @@ struct PipValues {
 };
 PipValues pip_values_per_lot(const store::TradeFrame& f);
 
+// The money each trade put at risk per lot: its recorded stop distance (while the stop is still
+// on the losing side of the entry) at its symbol's pip value, else `fallback_sl_pips` at that
+// value; NaN where the symbol has no pip value. The counts say which of the three each trade took.
+struct StopRisk {
+  std::vector<double> per_lot;
+  std::vector<const char*> source;  // "actual_stop", "fallback_stop" or "unavailable"
+  std::size_t actual = 0, fallback = 0, missing = 0;
+};
+StopRisk stop_risk_per_lot(const store::TradeFrame& f, const PipValues& pip_values,
+                           double fallback_sl_pips);
+
 }  // namespace kovra::engine::analysis

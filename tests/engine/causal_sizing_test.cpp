@@ -81,5 +81,65 @@ TEST_F(CausalSizing, RealExportReplays) {
   }
 }
 
+// The hindsight replay of the sizing page takes the same per-lot risk: the recorded stop while it
+// is under the entry, else the model's fallback stop, each counted.
+TEST_F(CausalSizing, ReplayRisksTheStatedShareOfEquityPerStop) {
+  struct Case {
+    double sl;
+    double sl_pips;
+    double risk_per_lot;  // what each trade risks per lot, by hand
+    json coverage;
+  };
+  const std::vector<Case> cases = {
+      {1.09,
+       50.0,
+       1000.0,
+       {{"total_count", 10},
+        {"actual_count", 10},
+        {"fallback_count", 0},
+        {"unavailable_count", 0},
+        {"legacy_calculation_count", 0}}},
+      {0.0,
+       25.0,
+       250.0,
+       {{"total_count", 10},
+        {"actual_count", 0},
+        {"fallback_count", 10},
+        {"unavailable_count", 0},
+        {"legacy_calculation_count", 0}}},
+      {1.11,
+       25.0,
+       250.0,
+       {{"total_count", 10},
+        {"actual_count", 0},
+        {"fallback_count", 10},
+        {"unavailable_count", 0},
+        {"legacy_calculation_count", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sl);
+    const std::string id = account(kProfits, "stops" + std::to_string(c.sl), c.sl);
+    const json params = {{"account_id", id},
+                         {"project_id", nullptr},
+                         {"filter", nullptr},
+                         {"initial_balance", 10000.0},
+                         {"model", "fixed_fractional"},
+                         {"params", {{"risk_pct", 2.0}, {"sl_pips", c.sl_pips}}}};
+    const json r = ok("ps.simulate", params);
+    // Each trade: lots = 2 % of equity / risk per lot, and a lot earns 10 × profit.
+    double equity = 10000.0;
+    for (double p : kProfits) equity += 0.02 * equity / c.risk_per_lot * 10.0 * p;
+    EXPECT_NEAR(r["final_equity"].get<double>(), equity, 1e-6);
+    EXPECT_NEAR(r["equity_curve"][1].get<double>(), 10000.0 + 200.0 / c.risk_per_lot * 1000.0,
+                1e-6);
+    EXPECT_EQ(r["stop_risk_coverage"], c.coverage);
+    // The JSON road of the core is given the same columns.
+    const json snap =
+        ok("computecore.snapshot_params", {{"method", "ps.simulate"}, {"params", params}});
+    EXPECT_EQ(snap["params"]["stop_risk_coverage"], c.coverage);
+    EXPECT_EQ(snap["params"]["risk_per_lot"].size(), kProfits.size());
+  }
+}
+
 }  // namespace
 }  // namespace kovra::engine

@@ -61,6 +61,7 @@ describe("the page registry", () => {
       ),
     ).toEqual([
       "anomaly-cost:anomaly",
+      "position-suite:sizing",
       "optimization-suite:portfolio",
       "ai-suite:rule",
       "export:report",

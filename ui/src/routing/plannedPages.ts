@@ -13,12 +13,10 @@ type Row = [id: string, section: string, labelKey: string, hintKey: string, pack
 // Analysis sub-pages: id, section, label and hint keys, and the packs the page will read.
 // prettier-ignore
 const rows: Row[] = [
-  ["risk-of-ruin", "risk", "analysis_nav.sub_risk-of-ruin", "analysis_nav.sub_risk-of-ruin_hint", ["risk"]],
   ["daily-risk", "risk", "analysis_nav.sub_daily-risk", "analysis_nav.sub_daily-risk_hint", ["daily"]],
   ["stress-suite", "risk", "analysis_nav.sub_stress-suite", "analysis_nav.sub_stress-suite_hint", ["risk"]],
   ["equity-control", "risk", "analysis_nav.sub_equity-control", "analysis_nav.sub_equity-control_hint", ["core"]],
   ["currency-exposure", "risk", "analysis_nav.sub_currency-exposure", "analysis_nav.sub_currency-exposure_hint", ["portfolio"]],
-  ["magic", "strategy", "analysis_nav.sub_magic", "analysis_nav.sub_magic_hint", ["strategy"]],
   ["meta-suite", "strategy", "analysis_nav.sub_meta-suite", "analysis_nav.sub_meta-suite_hint", ["strategy"]],
   ["attribution", "strategy", "analysis_nav.sub_attribution", "analysis_nav.sub_attribution_hint", ["strategy"]],
   ["market-cohort", "strategy", "analysis_nav.sub_market-cohort", "analysis_nav.sub_market-cohort_hint", ["strategy"]],

@@ -1,0 +1,8 @@
+// The position-sizing replay: the first tab of the position suite.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "position-sizing",
+  place: { suite: "position-suite", tab: "sizing" },
+  load: namedView(() => import("./PositionSizingPage"), "PositionSizingPage"),
+};
