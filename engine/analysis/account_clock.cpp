@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/day_text.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -25,12 +26,7 @@ std::vector<std::int64_t> local_close_days(const store::TradeFrame& f, const Day
   return days;
 }
 
-std::string date_text(std::int64_t day) {
-  const CivilDate c = civil_from_days(day);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", c.year, c.month, c.day);
-  return buf;
-}
+std::string date_text(std::int64_t day) { return format_day(day); }
 
 std::string offset_label(std::int64_t offset) {
   if (offset == 0) return "UTC";

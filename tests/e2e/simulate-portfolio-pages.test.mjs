@@ -24,12 +24,7 @@ import {
   watchedPage,
 } from "./support/kovra.mjs";
 
-// The shared fixtures stand beside the repository; a worktree deeper down finds them by the
-// KOVRA_FIXTURES folder.
-const fixture = (folder, name) =>
-  process.env.KOVRA_FIXTURES
-    ? join(process.env.KOVRA_FIXTURES, folder, name)
-    : realFixture(folder, name);
+const fixture = realFixture;
 const reports = [
   fixture("mt4_html", "fyntura-open-trades-withdrawals.htm"),
   fixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),

@@ -20,15 +20,9 @@ class CoreMethodFixture : public EngineFixture {
     EXPECT_TRUE(core && core->has_value()) << method;
     return core && core->has_value() ? core->value() : json();
   }
-  // A real export by its path below the shared fixtures, which sit beside the checkout or, for a
-  // worktree, beside the folder of worktrees.
+  // A real export by its path below the shared fixtures.
   static std::string real_fixture(const std::string& relative) {
-    const std::filesystem::path beside =
-        std::filesystem::path(KOVRA_REAL_FIXTURES).lexically_normal();
-    const std::filesystem::path above =
-        beside.parent_path().parent_path().parent_path().parent_path() / "shared" / "fixtures" /
-        "real";
-    return ((std::filesystem::exists(beside) ? beside : above) / relative).string();
+    return (std::filesystem::path(KOVRA_REAL_FIXTURES) / relative).string();
   }
   // The selection of one account holding `trades`, stored under the file hash `hash`.
   json selection_of(std::vector<importers::ImportedTrade> trades, const std::string& hash) {

@@ -315,10 +315,7 @@ TEST(InsightGlossary, TermsLinkToEachOtherAndSearchIgnoresCase) {
 class InsightToolMethods : public testing::EngineFixture {
  protected:
   json sel(const char* file) {
-    // A checkout outside the usual folder names the fixtures' folder in the environment.
-    const char* root = std::getenv("KOVRA_REAL_FIXTURES");
-    const json imported =
-        ok("imports.run", {{"file_path", std::string(root ? root : KOVRA_REAL_FIXTURES) + file}});
+    const json imported = ok("imports.run", {{"file_path", std::string(KOVRA_REAL_FIXTURES) + file}});
     return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   }
   static json with(json p, const json& extra) {

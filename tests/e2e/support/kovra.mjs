@@ -128,16 +128,12 @@ export const repoRoot = join(
   "..",
   "..",
 );
-// A worktree may sit a level deeper than the main checkout: the nearest folder above it that
-// holds `shared/fixtures/real` is taken.
-function realFixturesDir() {
-  for (let dir = dirname(repoRoot); ; dir = dirname(dir)) {
-    const candidate = join(dir, "shared", "fixtures", "real");
-    if (existsSync(candidate) || dirname(dir) === dir) return candidate;
-  }
-}
 export function realFixture(folder, name) {
-  return join(process.env.KOVRA_REAL_FIXTURES ?? realFixturesDir(), folder, name);
+  return join(
+    process.env.KOVRA_REAL_FIXTURES ?? join(repoRoot, "..", "shared", "fixtures", "real"),
+    folder,
+    name,
+  );
 }
 
 // Screenshots of a run, kept for a person to look at.
