@@ -1,53 +1,24 @@
 // What the engine receives from the insight record and insight analysis commands.
 #include <gtest/gtest.h>
 
-#include "command_fixture.hpp"
+#include "forwarding_cases.hpp"
 
 namespace kovra {
 namespace {
 
 using nlohmann::json;
 
-struct Case {
-  const char* command;
-  json args;
-  const char* method;
-  json params;
-};
+using testing::with;
 
-class InsightsForwarding : public testing::CommandFixture {
+class InsightsForwarding : public testing::ForwardingFixture {
  protected:
-  void SetUp() override {
-    CommandFixture::SetUp();
-    ASSERT_TRUE(start());
-  }
-  static json with(json base, const json& extra) {
-    for (const auto& [k, v] : extra.items()) base[k] = v;
-    return base;
-  }
-  void expect_cases(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
-      const json got = sent(c.command, c.args);
-      EXPECT_EQ(got["method"], c.method);
-      EXPECT_EQ(got["params"].dump(), c.params.dump());
-    }
-  }
-  void expect_argument_failures(const std::vector<std::pair<const char*, json>>& cases) {
-    for (const auto& [command, args] : cases) {
-      const auto before = manager->next_id.load();
-      EXPECT_EQ(run(command, args).kind, CommandOutcome::Kind::ArgumentFailure)
-          << command << args.dump();
-      EXPECT_EQ(manager->next_id.load(), before) << command << " reached the engine";
-    }
-  }
-  const json sel_null = {{"account_id", nullptr}, {"filter", nullptr}, {"project_id", nullptr}};
+  const json sel_null = testing::kNullSelection;
 };
 
 TEST_F(InsightsForwarding, RecordCommandsFillTheirDefaults) {
   const json two_rules = {{{"id", "monthly_loss_limit"}, {"params", {{"pct", 8}}}},
                           {{"id", "pause_below_ma"}, {"params", {{"window", 20}}}}};
-  expect_cases({
+  expect_sent({
       {"kovra_public_profile_save_share",
        {{"title", "t"}, {"signature", "s"}},
        "public_profile.save_share",
@@ -138,7 +109,7 @@ TEST_F(InsightsForwarding, RecordCommandsFillTheirDefaults) {
        "equity_control.delete_preset",
        {{"id", "x"}}},
   });
-  expect_argument_failures({
+  expect_refused({
       {"kovra_public_profile_save_share", {{"title", "t"}}},
       {"kovra_public_profile_save_share", {{"signature", "s"}}},
       {"kovra_public_profile_save_share",
@@ -163,7 +134,7 @@ TEST_F(InsightsForwarding, RecordCommandsFillTheirDefaults) {
 TEST_F(InsightsForwarding, AnalysisCommandsFillTheirDefaults) {
   const json two = {{{"id", "pause_after_n_losses"}, {"params", {{"n", 3}, {"resume_after", 5}}}},
                     {{"id", "volatility_filter"}, {"params", {{"window", 10}}}}};
-  expect_cases({
+  expect_sent({
       {"kovra_oos_consistency", json::object(), "oos.consistency",
        with(sel_null,
             {{"oos_start_date", nullptr}, {"oos_pct", 0.3}, {"initial_balance", 10000.0}})},
@@ -193,7 +164,7 @@ TEST_F(InsightsForwarding, AnalysisCommandsFillTheirDefaults) {
        "equity_control.simulate",
        with(sel_null, {{"account_id", "a"}, {"initial_balance", 10000.0}, {"rules", two}})},
   });
-  expect_argument_failures({
+  expect_refused({
       {"kovra_oos_consistency", {{"oosPct", "0.3"}}},
       {"kovra_oos_consistency", {{"initialBalance", "1"}}},
       {"kovra_public_profile_generate", {{"showTradeDetails", 1}}},

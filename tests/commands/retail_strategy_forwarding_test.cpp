@@ -1,52 +1,23 @@
 // What the engine receives from the retail insight and strategy analysis commands.
 #include <gtest/gtest.h>
 
-#include "command_fixture.hpp"
+#include "forwarding_cases.hpp"
 
 namespace kovra {
 namespace {
 
 using nlohmann::json;
 
-struct Case {
-  const char* command;
-  json args;
-  const char* method;
-  json params;
-};
+using testing::with;
 
-class RetailStrategyForwarding : public testing::CommandFixture {
+class RetailStrategyForwarding : public testing::ForwardingFixture {
  protected:
-  void SetUp() override {
-    CommandFixture::SetUp();
-    ASSERT_TRUE(start());
-  }
-  static json with(json base, const json& extra) {
-    for (const auto& [k, v] : extra.items()) base[k] = v;
-    return base;
-  }
-  void expect_all(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
-      const json got = sent(c.command, c.args);
-      EXPECT_EQ(got["method"], c.method);
-      EXPECT_EQ(got["params"].dump(), c.params.dump());
-    }
-  }
-  void expect_argument_failures(const std::vector<std::pair<const char*, json>>& cases) {
-    for (const auto& [command, args] : cases) {
-      const auto before = manager->next_id.load();
-      EXPECT_EQ(run(command, args).kind, CommandOutcome::Kind::ArgumentFailure)
-          << command << args.dump();
-      EXPECT_EQ(manager->next_id.load(), before) << command << " reached the engine";
-    }
-  }
-  const json sel_null = {{"account_id", nullptr}, {"filter", nullptr}, {"project_id", nullptr}};
+  const json sel_null = testing::kNullSelection;
 };
 
 TEST_F(RetailStrategyForwarding, RetailCommandsFillTheirDefaults) {
   const json balance = with(sel_null, {{"initial_balance", 10000.0}});
-  expect_all({
+  expect_sent({
       {"kovra_retail_cost_transparency", json::object(), "retail.cost_transparency", balance},
       {"kovra_retail_cost_transparency",
        {{"accountId", ""}, {"filter", json::object()}, {"initialBalance", 2500}},
@@ -109,7 +80,7 @@ TEST_F(RetailStrategyForwarding, RetailCommandsFillTheirDefaults) {
        "retail.symbol_deep_dive",
        with(sel_null, {{"symbol", "XAUUSD"}, {"account_id", "a"}, {"initial_balance", 5000.0}})},
   });
-  expect_argument_failures({
+  expect_refused({
       {"kovra_retail_symbol_deep_dive", json::object()},
       {"kovra_retail_symbol_deep_dive", {{"symbol", nullptr}}},
       {"kovra_retail_symbol_deep_dive", {{"symbol", "EURUSD"}, {"initialBalance", "5000"}}},
@@ -124,7 +95,7 @@ TEST_F(RetailStrategyForwarding, RetailCommandsFillTheirDefaults) {
 
 TEST_F(RetailStrategyForwarding, StrategyCommandsFillTheirDefaults) {
   const json balance = with(sel_null, {{"initial_balance", 10000.0}});
-  expect_all({
+  expect_sent({
       {"kovra_strategy_rating", json::object(), "strategy.rating", balance},
       {"kovra_strategy_diagnostics",
        {{"initialBalance", 1}},
@@ -155,7 +126,7 @@ TEST_F(RetailStrategyForwarding, StrategyCommandsFillTheirDefaults) {
        sel_null},
       {"kovra_quantstats_validate", json::object(), "quantstats.validate", balance},
   });
-  expect_argument_failures({
+  expect_refused({
       {"kovra_strategy_rolling_win_rate", {{"window", -1}}},
       {"kovra_strategy_rolling_win_rate", {{"window", 2.5}}},
       {"kovra_strategy_monthly_autocorrelation", {{"maxLag", 4294967296}}},
