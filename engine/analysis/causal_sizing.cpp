@@ -7,6 +7,7 @@
 
 #include "analysis/core_trade_columns.hpp"
 #include "analysis/trade_series.hpp"
+#include "common/message_codes.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -210,13 +211,23 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
                          {"unavailable_count", h.unavailable},
                          {"legacy_calculation_count", 0}};
   Json out = {{"model", s.model}, {"mode", s.mode}, {"stop_risk_coverage", coverage}};
-  out["method_notes"] = {
-      "每笔交易只用开仓前已经平仓的交易来决定仓位（不看未来）。",
-      "仓位 = 权益 × 风险比例 ÷ 每手风险；每手风险取交易的止损距离，没有止损时取备用止损点数。",
-      "历史不足 min_history 笔时按固定风险比例 risk_pct 下单（预热）。",
-      "Optimal-f 取最近 500 笔的结果，历史每增加 1% 重新计算一次。"};
-  out["limitations"] = {"每手的点值取同一品种历史交易的中位数，点差与滑点没有另行计入。",
-                        "没有点值可用的交易保留原手数。"};
+  const std::vector<Message> notes = {
+      message(MessageCode::CausalNoteNoLookAhead,
+              "每笔交易只用开仓前已经平仓的交易来决定仓位（不看未来）。"),
+      message(MessageCode::CausalNoteSizing,
+              "仓位 = 权益 × 风险比例 ÷ 每手风险；每手风险取交易的止损距离，没有止损时取备用止损点数。"),
+      message(MessageCode::CausalNoteWarmup,
+              "历史不足最少历史笔数时按单笔固定风险比例下单（预热）。"),
+      message(MessageCode::CausalNoteOptimalF,
+              "Optimal-f 取最近 500 笔的结果，历史每增加 1% 重新计算一次。")};
+  const std::vector<Message> limits = {
+      message(MessageCode::CausalLimitPipValue,
+              "每手的点值取同一品种历史交易的中位数，点差与滑点没有另行计入。"),
+      message(MessageCode::CausalLimitRecordedLots, "没有点值可用的交易保留原手数。")};
+  out["method_notes"] = message_texts(notes);
+  out["method_note_codes"] = message_codes(notes);
+  out["limitations"] = message_texts(limits);
+  out["limitation_codes"] = message_codes(limits);
   const std::vector<double>& finite = h.finite;
   out["data_quality"] = {{"trade_count", n},
                          {"finite_count", finite.size()},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/trade_series.hpp"
+#include "common/message_codes.hpp"
 #include "kovra/equity_control_request.hpp"
 
 namespace kovra::engine::analysis {
@@ -136,22 +137,30 @@ std::size_t best_region(const std::vector<bool>& ok, std::size_t best, std::size
   return size;
 }
 
-Json method_notes(const ParameterLabSettings& s) {
-  Json notes = {
-      "每个网格点都用生产环境的回放重新计算：仓位类参数用因果仓位回放，资金曲线类参数用资金曲线控制"
-      "规则回放。",
-      "历史后段取最后 " + std::to_string(int(std::lround(s.oos_ratio * 100))) +
-          "% 的交易单独回放，从初始资金重新开始，因果仓位重新预热。",
-      "近优区域：全历史目标值不低于最优值减去 |最优值| × " +
-          std::to_string(int(std::lround(s.tolerance_pct))) +
-          "% 的网格点（最优值为 0 时按目标值的极差计）。",
-      "曲面分类：有效网格点少于 3 "
-      "个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻网格点在近优区域内为尖峰；否则为"
-      "平台。",
-      "Calmar-like = 回放收益率 % ÷ 回放最大回撤 %，没有回撤时不计算。"};
+std::vector<Message> method_notes(const ParameterLabSettings& s) {
+  const int trailing_pct = int(std::lround(s.oos_ratio * 100));
+  const int tolerance = int(std::lround(s.tolerance_pct));
+  std::vector<Message> notes = {
+      message(MessageCode::LabNoteReplay,
+              "每个网格点都用生产环境的回放重新计算：仓位类参数用因果仓位回放，资金曲线类参数用资金"
+              "曲线控制规则回放。"),
+      message(MessageCode::LabNoteTrailing,
+              "历史后段取最后 " + std::to_string(trailing_pct) +
+                  "% 的交易单独回放，从初始资金重新开始，因果仓位重新预热。",
+              {{"pct", trailing_pct}}),
+      message(MessageCode::LabNoteBand,
+              "近优区域：全历史目标值不低于最优值减去 |最优值| × " + std::to_string(tolerance) +
+                  "% 的网格点（最优值为 0 时按目标值的极差计）。",
+              {{"pct", tolerance}}),
+      message(MessageCode::LabNoteSurface,
+              "曲面分类：有效网格点少于 3 个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻"
+              "网格点在近优区域内为尖峰；否则为平台。"),
+      message(MessageCode::LabNoteCalmar,
+              "Calmar-like = 回放收益率 % ÷ 回放最大回撤 %，没有回撤时不计算。")};
   if (s.primary.experiment->id == "causal_rolling_window" ||
       (s.secondary && s.secondary->experiment->id == "causal_rolling_window"))
-    notes.push_back("滚动窗口只作用于滚动历史，所以该实验按 rolling 模式回放。");
+    notes.push_back(message(MessageCode::LabNoteRollingMode,
+                            "滚动窗口只作用于滚动历史，所以该实验按滚动模式回放。"));
   return notes;
 }
 
@@ -183,17 +192,22 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
   const bool two = s.secondary.has_value();
   const LabFamily family = s.primary.experiment->family;
   const double initial = s.sizing.initial_balance;
+  const std::vector<Message> notes = method_notes(s);
+  std::vector<Message> limits = {
+      message(MessageCode::LabLimitSelection,
+              "网格在同一段历史上挑选最优点，本身就有过拟合的风险；请看近优区域是否连续，而不是只看"
+              "最优点。"),
+      message(MessageCode::LabLimitTrailing, "历史后段是单独回放的，不是完整的前推检验。")};
   Json out = {{"experiment", s.primary.experiment->id},
               {"secondary_experiment", two ? Json(s.secondary->experiment->id) : Json()},
               {"dimensions", two ? 2 : 1},
               {"objective_name", s.objective},
               {"tolerance_pct", s.tolerance_pct},
               {"oos_ratio", s.oos_ratio},
-              {"method_notes", method_notes(s)},
-              {"limitations",
-               {"网格在同一段历史上挑选最优点，本身就有过拟合的风险；请看近优区域是否连续，而不是只"
-                "看最优点。",
-                "历史后段是单独回放的，不是完整的前推检验。"}}};
+              {"method_notes", message_texts(notes)},
+              {"method_note_codes", message_codes(notes)},
+              {"limitations", message_texts(limits)},
+              {"limitation_codes", message_codes(limits)}};
   if (two && s.secondary->experiment->family != family) {
     out["available"] = false;
     out["unavailable_reason"] = "experiments_not_one_family";
@@ -224,7 +238,12 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
     return out;
   }
   const bool trailing = oos_finite >= 4;
-  if (!trailing) out["limitations"].push_back("历史后段不足 4 笔有效交易，后段目标值不计算。");
+  if (!trailing) {
+    limits.push_back(message(MessageCode::LabLimitShortTrailing,
+                             "历史后段不足 4 笔有效交易，后段目标值不计算。"));
+    out["limitations"] = message_texts(limits);
+    out["limitation_codes"] = message_codes(limits);
+  }
 
   const std::vector<double>& xs = s.primary.values;
   const std::vector<double> ys = two ? s.secondary->values : std::vector<double>{kNaN};

@@ -53,6 +53,23 @@ enum class MessageCode {
   EvidenceNoteBudget,
   EvidenceLimitIndependence,
   EvidenceLimitFuture,
+  // How the causal sizing replay works, and what it cannot say.
+  CausalNoteNoLookAhead,
+  CausalNoteSizing,
+  CausalNoteWarmup,
+  CausalNoteOptimalF,
+  CausalLimitPipValue,
+  CausalLimitRecordedLots,
+  // How the parameter lab replays its grid, and what it cannot say.
+  LabNoteReplay,
+  LabNoteTrailing,
+  LabNoteBand,
+  LabNoteSurface,
+  LabNoteCalmar,
+  LabNoteRollingMode,
+  LabLimitSelection,
+  LabLimitTrailing,
+  LabLimitShortTrailing,
 };
 
 // The code as the page reads it: the page's translation key is "messages." and the code.
@@ -128,6 +145,36 @@ constexpr std::string_view message_code_text(MessageCode code) {
       return "evidence.limit.independence";
     case MessageCode::EvidenceLimitFuture:
       return "evidence.limit.future";
+    case MessageCode::CausalNoteNoLookAhead:
+      return "causal.note.no_look_ahead";
+    case MessageCode::CausalNoteSizing:
+      return "causal.note.sizing";
+    case MessageCode::CausalNoteWarmup:
+      return "causal.note.warmup";
+    case MessageCode::CausalNoteOptimalF:
+      return "causal.note.optimal_f";
+    case MessageCode::CausalLimitPipValue:
+      return "causal.limit.pip_value";
+    case MessageCode::CausalLimitRecordedLots:
+      return "causal.limit.recorded_lots";
+    case MessageCode::LabNoteReplay:
+      return "lab.note.replay";
+    case MessageCode::LabNoteTrailing:
+      return "lab.note.trailing";
+    case MessageCode::LabNoteBand:
+      return "lab.note.band";
+    case MessageCode::LabNoteSurface:
+      return "lab.note.surface";
+    case MessageCode::LabNoteCalmar:
+      return "lab.note.calmar";
+    case MessageCode::LabNoteRollingMode:
+      return "lab.note.rolling_mode";
+    case MessageCode::LabLimitSelection:
+      return "lab.limit.selection";
+    case MessageCode::LabLimitTrailing:
+      return "lab.limit.trailing";
+    case MessageCode::LabLimitShortTrailing:
+      return "lab.limit.short_trailing";
   }
   return "";
 }

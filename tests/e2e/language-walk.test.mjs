@@ -208,6 +208,9 @@ test(
         else if (v && typeof v === "object") Object.values(v).forEach(collect);
       };
       collect(listed.body);
+      // The column names an optimiser export must carry for its degradation check; the page names
+      // them as the file spells them.
+      fromFiles.push("profit_is", "profit_oos");
 
       // A page has settled when no command is waiting and no placeholder is left, for a while.
       const settle = async (label) => {

@@ -267,6 +267,22 @@ const ADDITIONS = [
   "compare.metric_recovery_factor",
   "compare.metric_max_consecutive_wins",
   "compare.metric_max_consecutive_losses",
+  "professional_analysis.causal.recorded_lots",
+  "messages.causal.note.no_look_ahead",
+  "messages.causal.note.sizing",
+  "messages.causal.note.warmup",
+  "messages.causal.note.optimal_f",
+  "messages.causal.limit.pip_value",
+  "messages.causal.limit.recorded_lots",
+  "messages.lab.note.replay",
+  "messages.lab.note.trailing",
+  "messages.lab.note.band",
+  "messages.lab.note.surface",
+  "messages.lab.note.calmar",
+  "messages.lab.note.rolling_mode",
+  "messages.lab.limit.selection",
+  "messages.lab.limit.trailing",
+  "messages.lab.limit.short_trailing",
 ];
 
 describe("key catalogue", () => {

@@ -77,6 +77,36 @@ const enMessages: Record<string, string> = {
     "When trade outcomes are not independent and identically distributed (such as position size following results), p-values and intervals are too optimistic",
   "messages.evidence.limit.future":
     "A significant historical edge does not guarantee future performance; it can still fail out of sample",
+  "messages.causal.note.no_look_ahead":
+    "Each trade is sized only from the trades that had closed before it opened (no look-ahead).",
+  "messages.causal.note.sizing":
+    "Lots = equity × risk fraction ÷ risk per lot; the risk per lot comes from the trade's stop distance, or the fallback stop when it has none.",
+  "messages.causal.note.warmup":
+    "Until the history holds the minimum number of trades, each trade uses the fixed risk per trade (warm-up).",
+  "messages.causal.note.optimal_f":
+    "Optimal-f reads the latest 500 results and is recomputed each time the history grows by 1%.",
+  "messages.causal.limit.pip_value":
+    "The pip value per lot is the median of the symbol's own trades; spread and slippage are not added.",
+  "messages.causal.limit.recorded_lots":
+    "Trades without a usable pip value keep their recorded lots.",
+  "messages.lab.note.replay":
+    "Every grid point is recomputed with the production replay: sizing parameters with the causal sizing replay, equity-curve parameters with the equity-control rules.",
+  "messages.lab.note.trailing":
+    "The trailing segment, the last {{pct}}% of the trades, is replayed on its own from the initial balance, with the causal sizing warming up again.",
+  "messages.lab.note.band":
+    "Near-best band: grid points whose full-history objective is at least the best minus |best| × {{pct}}% (the objective's range when the best is 0).",
+  "messages.lab.note.surface":
+    "Surface: fewer than 3 valid grid points is unidentifiable; every point inside the near-best band is stable; a best point with no neighbour in the band is a spike; otherwise a plateau.",
+  "messages.lab.note.calmar":
+    "Calmar-like = replay return % ÷ replay maximum drawdown %; not computed without a drawdown.",
+  "messages.lab.note.rolling_mode":
+    "The rolling window acts only on a rolling history, so this experiment replays in rolling mode.",
+  "messages.lab.limit.selection":
+    "The grid picks its best point on the same history, which is itself a risk of overfitting; look at whether the near-best band is continuous, not only at the best point.",
+  "messages.lab.limit.trailing":
+    "The trailing segment is replayed on its own; it is not a full walk-forward test.",
+  "messages.lab.limit.short_trailing":
+    "The trailing segment has fewer than 4 valid trades; its objective is not computed.",
   "montecarlo.engine_sample_under_30":
     "Fewer than 30 trades in the sample: read the result as a stress view, not as stable probabilities.",
   "montecarlo.engine_sample_under_100":

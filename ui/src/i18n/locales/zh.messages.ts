@@ -54,6 +54,28 @@ const zhMessages: Record<string, string> = {
   "messages.evidence.limit.independence":
     "交易结果若不独立同分布（如仓位随盈亏调整），p 值与区间会偏乐观",
   "messages.evidence.limit.future": "显著的历史优势不保证未来表现，样本外期间仍可能失效",
+  "messages.causal.note.no_look_ahead": "每笔交易只用开仓前已经平仓的交易来决定仓位（不看未来）。",
+  "messages.causal.note.sizing":
+    "仓位 = 权益 × 风险比例 ÷ 每手风险；每手风险取交易的止损距离，没有止损时取备用止损点数。",
+  "messages.causal.note.warmup": "历史不足最少历史笔数时按单笔固定风险比例下单（预热）。",
+  "messages.causal.note.optimal_f": "Optimal-f 取最近 500 笔的结果，历史每增加 1% 重新计算一次。",
+  "messages.causal.limit.pip_value":
+    "每手的点值取同一品种历史交易的中位数，点差与滑点没有另行计入。",
+  "messages.causal.limit.recorded_lots": "没有点值可用的交易保留原手数。",
+  "messages.lab.note.replay":
+    "每个网格点都用生产环境的回放重新计算：仓位类参数用因果仓位回放，资金曲线类参数用资金曲线控制规则回放。",
+  "messages.lab.note.trailing":
+    "历史后段取最后 {{pct}}% 的交易单独回放，从初始资金重新开始，因果仓位重新预热。",
+  "messages.lab.note.band":
+    "近优区域：全历史目标值不低于最优值减去 |最优值| × {{pct}}% 的网格点（最优值为 0 时按目标值的极差计）。",
+  "messages.lab.note.surface":
+    "曲面分类：有效网格点少于 3 个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻网格点在近优区域内为尖峰；否则为平台。",
+  "messages.lab.note.calmar": "Calmar-like = 回放收益率 % ÷ 回放最大回撤 %，没有回撤时不计算。",
+  "messages.lab.note.rolling_mode": "滚动窗口只作用于滚动历史，所以该实验按滚动模式回放。",
+  "messages.lab.limit.selection":
+    "网格在同一段历史上挑选最优点，本身就有过拟合的风险；请看近优区域是否连续，而不是只看最优点。",
+  "messages.lab.limit.trailing": "历史后段是单独回放的，不是完整的前推检验。",
+  "messages.lab.limit.short_trailing": "历史后段不足 4 笔有效交易，后段目标值不计算。",
   "montecarlo.engine_sample_under_30": "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。",
   "montecarlo.engine_sample_under_100": "样本少于 100 笔，尾部概率容易被少数交易影响。",
   "montecarlo.engine_no_sample": "无交易样本",

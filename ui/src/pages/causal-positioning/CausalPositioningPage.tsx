@@ -45,6 +45,7 @@ import {
   equityCurve,
   INITIAL_CONTROLS,
   qualityItems,
+  sourceLabel,
   traceRows,
   type CausalControls,
   type CausalList,
@@ -85,7 +86,7 @@ const TRACE_COLUMNS = (): DataColumn<TraceRow>[] => [
     cellClassName: (r) => (r.profitGood ? "text-success" : "text-danger"),
   }),
   textColumn("equity", t(`${k}equity`), (r) => r.equity),
-  textColumn("source", t(`${k}risk_source`), (r) => r.source),
+  textColumn("source", t(`${k}risk_source`), (r) => sourceLabel(r.source, t)),
 ];
 
 function CausalBody({ result, currency }: { result: Rec; currency: string }) {
@@ -159,7 +160,7 @@ function CausalBody({ result, currency }: { result: Rec; currency: string }) {
                 key={source}
                 className="rounded-full bg-bg-hover px-2 py-0.5 font-mono text-[11px]"
               >
-                {`${source}: ${n}`}
+                {`${sourceLabel(source, t)}: ${n}`}
               </span>
             ))}
           </div>

@@ -291,3 +291,15 @@ export function traceRows(result: unknown, currency: string): TraceRow[] {
     source: typeof e.risk_source === "string" ? e.risk_source : "—",
   }));
 }
+
+// The text key of a replay's risk source; a source the page does not know is shown as it comes.
+const SOURCE_KEYS: Record<string, string> = {
+  actual_stop: "professional_analysis.causal.actual_stop",
+  fallback_stop: "professional_analysis.causal.fallback_stop_used",
+  unavailable: "professional_analysis.causal.unavailable_stop",
+  recorded_lots: "professional_analysis.causal.recorded_lots",
+};
+export function sourceLabel(source: string, t: (key: string) => string): string {
+  const key = SOURCE_KEYS[source];
+  return key ? t(key) : source;
+}

@@ -38,6 +38,7 @@ const enCausalPositioning: Record<string, string> = {
   "professional_analysis.causal.quality_detail":
     "Deployable replay excludes future information; warm-up uses minimum lots and fixed risk prioritizes recorded stops.",
   "professional_analysis.causal.quality_label": "Causal basis",
+  "professional_analysis.causal.recorded_lots": "Recorded lots kept",
   "professional_analysis.causal.reliable_stop": "Legacy estimate basis",
   "professional_analysis.causal.replay_desc":
     "Equity after each replayed trade, sized from the trades closed before it opened.",

@@ -37,6 +37,7 @@ const zhCausalPositioning: Record<string, string> = {
   "professional_analysis.causal.quality_detail":
     "可部署回放不含未来信息；预热期使用最小手数，固定风险优先使用记录的止损。",
   "professional_analysis.causal.quality_label": "因果口径",
+  "professional_analysis.causal.recorded_lots": "保留原手数",
   "professional_analysis.causal.reliable_stop": "旧版估算口径",
   "professional_analysis.causal.replay_desc":
     "每笔回放交易后的权益，仓位只由其开仓前已平仓的交易决定。",
