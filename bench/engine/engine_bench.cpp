@@ -355,51 +355,6 @@ void BM_StoreBatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The insight analyses over a selection whose trades are cached; the profile signs its figures.
-void BM_OosConsistency(benchmark::State& s) { run_method(s, "oos.consistency", json::object()); }
-void BM_PublicProfile(benchmark::State& s) {
-  run_method(s, "public_profile.generate", json{{"show_trade_details", true}});
-}
-void BM_SectorsBreakdown(benchmark::State& s) {
-  Workspace& w = workspace(static_cast<std::size_t>(s.range(0)));
-  (void)w.table.find("sectors.upsert")
-      ->handler(w.ctx, json{{"account_id", w.account}, {"sector", "Bench"}});
-  run_method(s, "sectors.breakdown", json::object());
-}
-
-// The linear analyses over one selection, warm (trades cached), beside "metrics.basic" on the same
-// selection: their time should stay within a few times its own.
-struct LinearMethod {
-  const char* method;
-  json params;
-};
-const std::vector<LinearMethod>& linear_methods() {
-  static const std::vector<LinearMethod> rows = {
-      {"metrics.basic", json::object()},
-      {"retail.cost_transparency", json::object()},
-      {"retail.pareto_concentration", json::object()},
-      {"retail.trading_style", json::object()},
-      {"retail.discipline_score", json::object()},
-      {"retail.daily_risk_budget", json::object()},
-      {"retail.equity_milestones", json::object()},
-      {"retail.symbols_list", json::object()},
-      {"retail.symbol_deep_dive", {{"symbol", "EURUSD"}}},
-      {"retail.compounding_projection", json::object()},
-      {"strategy.rating", json::object()},
-      {"strategy.cost_sensitivity", json::object()},
-      {"strategy.profile", json::object()},
-      {"quantstats.validate", json::object()},
-  };
-  return rows;
-}
-void BM_LinearWarm(benchmark::State& s) {
-  const LinearMethod& m = linear_methods()[static_cast<std::size_t>(s.range(1))];
-  json params = m.params;
-  params["initial_balance"] = 100000.0;
-  s.SetLabel(m.method);
-  run_method(s, m.method, params);
-}
-
 // Second argument: 1 = cold (trades read from the database), 0 = warm (trades cached).
 BENCHMARK(BM_PacksCore)
     ->ArgsProduct({{10000, 250000}, {1, 0}})
@@ -440,13 +395,6 @@ BENCHMARK(BM_TypedStages)
     ->ArgNames({"trades", "method"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreBatch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_OosConsistency)->Arg(250000)->ArgName("trades")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PublicProfile)->Arg(250000)->ArgName("trades")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SectorsBreakdown)->Arg(250000)->ArgName("trades")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinearWarm)
-    ->ArgsProduct({{250000}, benchmark::CreateDenseRange(0, 13, 1)})
-    ->ArgNames({"trades", "method"})
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -26,8 +26,6 @@ std::vector<std::int64_t> local_close_days(const store::TradeFrame& f, const Day
   return days;
 }
 
-std::string date_text(std::int64_t day) { return format_day(day); }
-
 std::string offset_label(std::int64_t offset) {
   if (offset == 0) return "UTC";
   const std::int64_t a = std::llabs(offset);
@@ -42,7 +40,7 @@ std::string local_time_text(std::int64_t s, std::int64_t offset) {
   const std::int64_t day = epoch_day(local);
   const std::int64_t in_day = local - day * 86400;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%sT%02lld:%02lld:%02lld", date_text(day).c_str(),
+  std::snprintf(buf, sizeof buf, "%sT%02lld:%02lld:%02lld", format_day(day).c_str(),
                 static_cast<long long>(in_day / 3600), static_cast<long long>(in_day % 3600 / 60),
                 static_cast<long long>(in_day % 60));
   std::string out = buf;

@@ -20,8 +20,6 @@ std::vector<std::int64_t> account_offsets(const store::TradeFrame& frame,
 // Each row's close day (days since 1970-01-01) in its account's day.
 std::vector<std::int64_t> local_close_days(const store::TradeFrame& frame,
                                            const DayOffsets& offsets);
-// "YYYY-MM-DD" of a day number.
-std::string date_text(std::int64_t day);
 // The wall time of `unix_seconds` at `offset` as "YYYY-MM-DDThh:mm:ss+hh:mm" ("Z" for UTC).
 std::string local_time_text(std::int64_t unix_seconds, std::int64_t offset);
 // "UTC", "UTC+02:00", "UTC-05:30".

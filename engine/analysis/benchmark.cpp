@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "common/day_text.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -17,8 +18,6 @@ bool weekday(std::int64_t day) {
   const auto w = ((day + 4) % 7 + 7) % 7;  // 1970-01-01 was a Thursday; 0 is Sunday
   return w != 0 && w != 6;
 }
-
-std::string date_text(std::int64_t day) { return format_utc(day * 86400).substr(0, 10); }
 
 double mean_of(const std::vector<double>& v) {
   double m = 0.0;
@@ -82,10 +81,10 @@ Json benchmark_figures(const DailyEquity& p, const std::vector<double>& b) {
   // The curves start at 100 on the weekday before the first aligned day.
   std::int64_t start_day = p.days.front() - 1;
   while (!weekday(start_day)) --start_day;
-  curve.push_back({{"date", date_text(start_day)}, {"portfolio", 100.0}, {"benchmark", 100.0}});
+  curve.push_back({{"date", format_day(start_day)}, {"portfolio", 100.0}, {"benchmark", 100.0}});
   for (std::size_t i = 0; i < n; ++i) {
     bench_growth *= 1.0 + b[i];
-    curve.push_back({{"date", date_text(p.days[i])},
+    curve.push_back({{"date", format_day(p.days[i])},
                      {"portfolio", 100.0 * p.equity[i] / p.start},
                      {"benchmark", 100.0 * bench_growth}});
   }
@@ -109,8 +108,8 @@ Json benchmark_figures(const DailyEquity& p, const std::vector<double>& b) {
           {"benchmark_return_annualized", finite_or_null(bench_ann)},
           {"excess_return_annualized", finite_or_null(port_ann - bench_ann)},
           {"comparison_curve", std::move(curve)},
-          {"start_date", date_text(p.days.front())},
-          {"end_date", date_text(p.days.back())}};
+          {"start_date", format_day(p.days.front())},
+          {"end_date", format_day(p.days.back())}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "common/day_text.hpp"
 #include "common/time_text.hpp"
 #include "store/trade_frame.hpp"
 
@@ -154,7 +155,7 @@ TEST_F(DailyWeek, HolidaysCountTheDayItselfAndTradesHeldAcrossIt) {
 TEST(DailyHolidays, BuiltInDatesFollowTheExchangeRules) {
   std::map<std::string, std::string> days;
   for (const auto& h : built_in_holidays(2021, 2022))
-    days[h.name + " " + std::to_string(civil_from_days(h.day).year)] = date_text(h.day);
+    days[h.name + " " + std::to_string(civil_from_days(h.day).year)] = format_day(h.day);
   EXPECT_EQ(days["Good Friday 2022"], "2022-04-15");
   EXPECT_EQ(days["Thanksgiving Day 2021"], "2021-11-25");
   EXPECT_EQ(days["Christmas Day 2021"], "2021-12-24");     // a Saturday, kept on the Friday

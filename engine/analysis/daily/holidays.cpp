@@ -10,6 +10,7 @@
 #include <set>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 
@@ -136,7 +137,7 @@ Json holiday_performance(const DailyFrame& d, const std::vector<Holiday>& list) 
   Json detail = Json::array();
   for (const auto& [day, t] : by_holiday) {
     const Holiday& h = *holidays.at(day);
-    detail.push_back(Json{{"date", date_text(day)},
+    detail.push_back(Json{{"date", format_day(day)},
                           {"name", h.name},
                           {"impact", h.impact},
                           {"source", h.source},

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 
@@ -69,7 +70,7 @@ Json monthly_target_eta(const DailyFrame& d, double target) {
       for (;; ++day) {
         if (weekday(day) && ++count >= static_cast<std::int64_t>(needed)) break;
       }
-      eta = date_text(day);
+      eta = format_day(day);
     }
   }
 
@@ -91,7 +92,7 @@ Json monthly_target_eta(const DailyFrame& d, double target) {
   }
   return Json{{"available", true},
               {"period", "this_month"},
-              {"month", date_text(month_start(today)).substr(0, 7)},
+              {"month", format_day(month_start(today)).substr(0, 7)},
               {"target", json_number(target)},
               {"achieved", json_number(achieved)},
               {"achieved_pct", target > 0 ? json_number(achieved / target * 100.0) : Json(nullptr)},

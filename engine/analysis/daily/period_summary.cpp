@@ -5,6 +5,7 @@
 #include <map>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 
@@ -107,8 +108,8 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
               {"period",
                {{"key", s.period},
                 {"label", label},
-                {"start_date", date_text(shown.start)},
-                {"end_date", date_text(epoch_day(d.now + tz))},
+                {"start_date", format_day(shown.start)},
+                {"end_date", format_day(epoch_day(d.now + tz))},
                 {"timezone", d.timezone_label()}}}};
   out["kpi"] = {{"net_pnl", json_number(cur.sum)},
                 {"trades", cur.count},
@@ -136,7 +137,7 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
     std::map<std::string, double> days_text;
     std::int64_t green = 0;
     for (const auto& [day, pnl] : by_day) {
-      days_text[date_text(day)] = pnl;
+      days_text[format_day(day)] = pnl;
       if (pnl > 0) ++green;
     }
     out["best_day"] = best_worst(days_text, "date", true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 
@@ -24,15 +25,15 @@ const char* type_of(int sign) { return sign > 0 ? "win" : (sign < 0 ? "loss" : "
 
 Json period_of(const DailyFrame& d, const Streak* s) {
   if (s == nullptr) return Json{{"start_date", nullptr}, {"end_date", nullptr}};
-  return Json{{"start_date", date_text(d.close_day(s->first))},
-              {"end_date", date_text(d.close_day(s->last))}};
+  return Json{{"start_date", format_day(d.close_day(s->first))},
+              {"end_date", format_day(d.close_day(s->last))}};
 }
 
 Json streak_json(const DailyFrame& d, const Streak& s) {
   return Json{{"type", type_of(s.sign)},
               {"length", s.length},
-              {"start_date", date_text(d.close_day(s.first))},
-              {"end_date", date_text(d.close_day(s.last))},
+              {"start_date", format_day(d.close_day(s.first))},
+              {"end_date", format_day(d.close_day(s.last))},
               {"total_pnl", json_number(s.pnl)}};
 }
 
@@ -119,7 +120,7 @@ Json streak_timeline(const DailyFrame& d, std::int64_t recent_limit) {
     const Streak& s = streaks.back();
     out["current_streak"] = {{"type", type_of(s.sign)},
                              {"length", s.length},
-                             {"start_date", date_text(d.close_day(s.first))},
+                             {"start_date", format_day(d.close_day(s.first))},
                              {"total_pnl", json_number(s.pnl)}};
   }
   return out;
