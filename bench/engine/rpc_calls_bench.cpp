@@ -462,11 +462,12 @@ int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& 
   Engine engine(analyzer, dir, 0);
   struct Timed {
     const TableRow* row;
-    Spread ms;
+    Spread ms, faults;
   };
   std::vector<Timed> timed;
   for (const TableRow& row : rows) {
     std::vector<double> warm;
+    std::vector<std::uint64_t> faults;
     for (int k = 0; k < 4; ++k) {
       if (row.params.dump().find("$OPT_ID") != std::string::npos) {
         const auto loaded = engine.call("robustness.load_optimization", {{"file_path", opt_file}});
@@ -481,15 +482,15 @@ int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& 
         std::cerr << row.method << " failed: " << c.error << "\n";
         return 1;
       }
-      if (k > 0) warm.push_back(c.ms);
+      if (k > 0) warm.push_back(c.ms), faults.push_back(c.faults);
       if (!vars.empty() && vars.back().first == "$OPT_ID") vars.pop_back();
     }
-    timed.push_back({&row, spread_of(warm)});
+    timed.push_back({&row, spread_of(warm), spread_of(faults)});
   }
   const Spread basic = timed.front().ms;
   std::printf("engine methods beside metrics.basic, %zu trades, one engine, calls 2-4 of 4\n", n);
-  std::printf("%-36s %9s %9s %9s %9s %-9s %7s %s\n", "method", "min_ms", "median_ms", "ratio_min",
-              "ratio_med", "class", "target", "");
+  std::printf("%-36s %9s %9s %9s %9s %10s %-9s %7s %s\n", "method", "min_ms", "median_ms",
+              "ratio_min", "ratio_med", "faults_med", "class", "target", "");
   int over = 0;
   for (const Timed& t : timed) {
     // Both ratios; the verdict reads the minima, which a busy machine disturbs least.
@@ -501,8 +502,8 @@ int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& 
       label += " " + t.row->params["experiment"].get<std::string>();
     const bool above = !baseline && ratio_min > target;
     over += above;
-    std::printf("%-36s %9.2f %9.2f %9.2f %9.2f %-9s %7s %s\n", label.substr(0, 36).c_str(),
-                t.ms.min, t.ms.median, ratio_min, ratio, t.row->kind.c_str(),
+    std::printf("%-36s %9.2f %9.2f %9.2f %9.2f %10.0f %-9s %7s %s\n", label.substr(0, 36).c_str(),
+                t.ms.min, t.ms.median, ratio_min, ratio, t.faults.median, t.row->kind.c_str(),
                 baseline ? "" : (t.row->kind == "capped" ? "<=50x" : "<=5x"), above ? "OVER" : "");
   }
   std::printf("%d methods above their target\n", over);
