@@ -69,6 +69,7 @@ MonthlyRequest monthly_request(const AnalysisData& d) {
   r.profit_net = f.profit_net;
   r.year = close_years(f);
   r.month = close_months(f);
+  r.week_monday = close_week_mondays(f);
   return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "analysis/frame_work_columns.hpp"
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -20,10 +21,15 @@ std::string date_of(const store::TradeFrame& f, std::size_t row) {
   return format_utc(f.close_time[row]).substr(0, 10);
 }
 
+// A window's dates; and its profit factor left undefined (null) when no trade in it lost, where
+// the core writes a stand-in (999 or 0) that is no ratio of the trades.
 void add_dates(Json& window, const store::TradeFrame& f, std::size_t from, std::size_t to) {
   if (!window.is_object() || from >= to) return;
   window["date_from"] = date_of(f, from);
   window["date_to"] = date_of(f, to - 1);
+  bool lost = false;
+  for (std::size_t i = from; i < to && !lost; ++i) lost = f.profit_net[i] < 0;
+  if (!lost && window.contains("profit_factor")) window["profit_factor"] = nullptr;
 }
 
 const char* session_name(compute::sessions::Session s) {
@@ -111,10 +117,12 @@ void add_degradation_context(Json& w, const store::TradeFrame& f) {
       weakening && recent_len > 0 ? Json(date_of(f, recent_from)) : Json(nullptr);
 
   const char* level = recent_len >= 90 ? "high" : recent_len >= 45 ? "medium" : "low";
-  w["confidence"] = Json{{"level", level},
-                         {"message", "The recent period holds " + std::to_string(recent_len) +
-                                         " trades; the fewer, the less a change in its figures "
-                                         "says about the strategy."}};
+  const Message note = message(MessageCode::DegradationConfidence,
+                               "近期段共 " + std::to_string(recent_len) +
+                                   " 笔交易；笔数越少，其指标变化越难说明策略本身的变化。",
+                               Json{{"n", recent_len}});
+  w["confidence"] =
+      Json{{"level", level}, {"message", note.text}, {"message_code", message_json(note)}};
 
   const auto& sessions = entry_sessions(f);
   w["segments"] = Json{

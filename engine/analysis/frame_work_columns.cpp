@@ -63,6 +63,12 @@ const std::vector<std::int64_t>& close_months(const store::TradeFrame& f) {
   });
 }
 
+const std::vector<std::int64_t>& close_week_mondays(const store::TradeFrame& f) {
+  return column<std::int64_t>(f, "close_week_mondays", [&f](std::size_t i) {
+    return epoch_day(f.close_time[i]) - weekday_monday0(f.close_time[i]);
+  });
+}
+
 const std::vector<std::string>& ticket_texts(const store::TradeFrame& f) {
   return column<std::string>(f, "ticket_texts",
                              [&f](std::size_t i) { return std::string(f.ticket(i)); });

@@ -23,6 +23,8 @@ const std::vector<compute::sessions::Session>& entry_sessions(const store::Trade
 // The close's UTC calendar year and month (1..12).
 const std::vector<std::int64_t>& close_years(const store::TradeFrame& f);
 const std::vector<std::int64_t>& close_months(const store::TradeFrame& f);
+// The epoch day of the Monday of the close's UTC week.
+const std::vector<std::int64_t>& close_week_mondays(const store::TradeFrame& f);
 // Each trade's ticket and account id as texts of their own (the core's trade events read them so).
 const std::vector<std::string>& ticket_texts(const store::TradeFrame& f);
 const std::vector<std::string>& account_texts(const store::TradeFrame& f);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -18,12 +19,11 @@ namespace {
 struct Regime {
   const char* id;
   const char* label_zh;
-  const char* label_en;
 };
-constexpr std::array<Regime, 4> kRegimes{{{"strong_up", "强势盈利", "strong gain"},
-                                          {"weak_up", "温和盈利", "mild gain"},
-                                          {"weak_down", "温和回撤", "mild drawdown"},
-                                          {"strong_down", "强势回撤", "strong drawdown"}}};
+constexpr std::array<Regime, 4> kRegimes{{{"strong_up", "强势盈利"},
+                                          {"weak_up", "温和盈利"},
+                                          {"weak_down", "温和回撤"},
+                                          {"strong_down", "强势回撤"}}};
 constexpr int kNone = -1;
 
 int classify(double t) {
@@ -152,9 +152,14 @@ Json regimes(const store::TradeFrame& f, std::size_t window) {
   out["transition_matrix"] = std::move(matrix);
   out["regimes_over_time"] = {{"dates", std::move(dates)}, {"regimes", std::move(ids)}};
   out["regime_kind"] = "performance";
-  out["narrative"] = "Over " + std::to_string(classified) + " trades placed by their previous " +
-                     std::to_string(window) + " results, the best regime was **" +
-                     best_regime->label_en + "** (" + std::to_string(best->trades) + " trades).";
+  const Message narrative = message(
+      MessageCode::RegimeNarrative,
+      "在按此前 " + std::to_string(window) + " 笔结果归类的 " + std::to_string(classified) +
+          " 笔交易中，表现最好的状态是**" + best_regime->label_zh + "**（" +
+          std::to_string(best->trades) + " 笔）。",
+      {{"n", classified}, {"window", window}, {"best", best_regime->id}, {"trades", best->trades}});
+  out["narrative"] = narrative.text;
+  out["narrative_code"] = message_json(narrative);
   return out;
 }
 

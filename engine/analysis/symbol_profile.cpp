@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::array<const char*, 5> kSessions = {"asia", "london", "overlap_lon_ny", "ny",
                                                   "off_hours"};
+// The sessions as the insight texts name them for a reader; the rows keep the keys.
+constexpr std::array<const char*, 5> kSessionNames = {"Asia", "London", "London-New York overlap",
+                                                      "New York", "off hours"};
 // A side or session needs this many trades before an insight compares it.
 constexpr std::size_t kInsightTrades = 5;
 
@@ -132,12 +135,12 @@ Json symbol_deep_dive(const AnalysisData& data, const std::string& symbol) {
     if (worst == sessions.size() || sessions[s].net_profit < sessions[worst].net_profit) worst = s;
   }
   if (best < sessions.size() && sessions[best].net_profit > 0.0) {
-    insights.push_back(std::string("Best session: ") + kSessions[best] + ", net " +
+    insights.push_back(std::string("Best session: ") + kSessionNames[best] + ", net " +
                        fixed_text(sessions[best].net_profit, 2) + " over " +
                        std::to_string(sessions[best].count) + " trades.");
   }
   if (worst < sessions.size() && worst != best && sessions[worst].net_profit < 0.0) {
-    insights.push_back(std::string("Weakest session: ") + kSessions[worst] + ", net " +
+    insights.push_back(std::string("Weakest session: ") + kSessionNames[worst] + ", net " +
                        fixed_text(sessions[worst].net_profit, 2) + " over " +
                        std::to_string(sessions[worst].count) + " trades.");
   }

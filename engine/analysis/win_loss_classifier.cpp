@@ -8,6 +8,7 @@
 
 #include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -180,30 +181,40 @@ double roc_auc(const std::vector<double>& score, const std::vector<double>& labe
 }
 
 Json win_loss_classifier(const store::TradeFrame& frame, int folds) {
-  Json out{{"n_trades", frame.size()}, {"warnings", Json::array()}};
-  if (frame.size() < kClassifierMinTrades) {
+  Json out{{"n_trades", frame.size()}};
+  std::vector<Message> warnings;
+  // The refusal as its text and its code; the warnings so far go with it.
+  const auto refuse = [&](Message m, const char* reason) {
     out["available"] = false;
-    out["message"] = "At least " + std::to_string(kClassifierMinTrades) +
-                     " trades are needed to train and validate the model";
-    out["reason"] = "insufficient_trades";
+    out["message"] = m.text;
+    out["message_code"] = message_json(m);
+    out["reason"] = reason;
+    out["warnings"] = message_texts(warnings);
+    out["warning_codes"] = message_codes(warnings);
     return out;
-  }
+  };
+  if (frame.size() < kClassifierMinTrades)
+    return refuse(
+        message(MessageCode::ClassifierTooFewTrades,
+                "至少需要 " + std::to_string(kClassifierMinTrades) + " 笔交易才能训练并验证模型",
+                {{"n", kClassifierMinTrades}}),
+        "insufficient_trades");
   FeatureTable all = trade_features(frame);
   const auto total = all.x.rows();
   const Eigen::Index used = std::min<Eigen::Index>(total, Eigen::Index(kClassifierMaxRows));
-  if (used < total) {
-    out["warnings"].push_back("The model uses the most recent " + std::to_string(used) + " of " +
-                              std::to_string(total) + " trades");
-  }
+  if (used < total)
+    warnings.push_back(message(
+        MessageCode::ClassifierRecentRows,
+        "模型只使用最近 " + std::to_string(used) + " 笔交易（共 " + std::to_string(total) + " 笔）",
+        {{"used", used}, {"total", total}}));
   const Eigen::MatrixXd x = all.x.bottomRows(used);
   const Eigen::VectorXd y = all.y.tail(used);
   const Eigen::Index block = used / (folds + 1);
-  if (block < 5) {
-    out["available"] = false;
-    out["message"] = "Too few trades for " + std::to_string(folds) + " forward folds";
-    out["reason"] = "insufficient_trades_for_folds";
-    return out;
-  }
+  if (block < 5)
+    return refuse(
+        message(MessageCode::ClassifierTooFewForFolds,
+                "交易太少，无法做 " + std::to_string(folds) + " 折前向验证", {{"folds", folds}}),
+        "insufficient_trades_for_folds");
 
   std::vector<double> prob, label;
   std::vector<double> fold_accuracy;
@@ -281,11 +292,12 @@ Json win_loss_classifier(const store::TradeFrame& frame, int folds) {
 
   const double positives = y.sum();
   if (positives < 0.1 * double(used) || positives > 0.9 * double(used))
-    out["warnings"].push_back(
-        "Wins and losses are very unequal in number: accuracy says little; "
-        "read the AUC and the baseline");
+    warnings.push_back(message(MessageCode::ClassifierUnbalanced,
+                               "盈利与亏损笔数相差悬殊：准确率说明不了多少，请看 AUC 与基线"));
   out["available"] = true;
   out["message"] = "ok";
+  out["warnings"] = message_texts(warnings);
+  out["warning_codes"] = message_codes(warnings);
   out["n_used"] = used;
   out["metrics"] = {{"accuracy", double(correct) / predictions},
                     {"auc", json_number(roc_auc(prob, label))},

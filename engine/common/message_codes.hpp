@@ -70,6 +70,14 @@ enum class MessageCode {
   LabLimitSelection,
   LabLimitTrailing,
   LabLimitShortTrailing,
+  // How far the degradation warning's recent period can be trusted.
+  DegradationConfidence,
+  // The win/loss classifier's refusals and warnings, and the regime summary.
+  ClassifierTooFewTrades,
+  ClassifierTooFewForFolds,
+  ClassifierRecentRows,
+  ClassifierUnbalanced,
+  RegimeNarrative,
 };
 
 // The code as the page reads it: the page's translation key is "messages." and the code.
@@ -175,6 +183,18 @@ constexpr std::string_view message_code_text(MessageCode code) {
       return "lab.limit.trailing";
     case MessageCode::LabLimitShortTrailing:
       return "lab.limit.short_trailing";
+    case MessageCode::DegradationConfidence:
+      return "degradation.confidence";
+    case MessageCode::ClassifierTooFewTrades:
+      return "classifier.too_few_trades";
+    case MessageCode::ClassifierTooFewForFolds:
+      return "classifier.too_few_for_folds";
+    case MessageCode::ClassifierRecentRows:
+      return "classifier.recent_rows";
+    case MessageCode::ClassifierUnbalanced:
+      return "classifier.unbalanced";
+    case MessageCode::RegimeNarrative:
+      return "regime.narrative";
   }
   return "";
 }

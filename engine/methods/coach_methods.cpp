@@ -27,9 +27,8 @@ Result<Json> sl_curve(const analysis::AnalysisData& data, const Json& p) {
   if (curve.is_object() && curve.value("available", false) == true) {
     curve["best_is_monotonic_artifact"] = monotonic_artifact(curve["points"]);
     curve["method_note"] =
-        "Each point replays the history with every loss capped at that loss per lot (caps from "
-        "the 10th to the 98th percentile of the losses per lot); in-sample only, and a cap at the "
-        "end of the range is no optimum when the curve only rises or only falls.";
+        "每个点把历史重放一遍，所有亏损按该每手上限截断（上限取每手亏损的第 10 到第 98 百分位）；"
+        "仅为样本内结果，曲线只升或只降时，区间端点的上限不是最优点。";
   }
   return curve;
 }

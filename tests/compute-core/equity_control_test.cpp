@@ -223,9 +223,14 @@ TEST(EquityControlMethod, RuleListsAndAlerts) {
   EXPECT_EQ(d["max_dd_pct_delta"], -18.18);
   EXPECT_EQ(d["net_profit_delta"], 1900.0);
   EXPECT_EQ(lock["alerts"],
-            Json::array(
-                {{{"level", "info"}, {"msg", "历史回测显示组合规则可把最大回撤减少 18.2%(样本内)"}},
-                 {{"level", "info"}, {"msg", "历史回测显示净利可提升 $1900(样本内，非前瞻)"}}}));
+            Json::array({{{"level", "info"},
+                          {"code", "combined_dd_reduced"},
+                          {"value", 18.18},
+                          {"msg", "历史回测显示组合规则可把最大回撤减少 18.2%(样本内)"}},
+                         {{"level", "info"},
+                          {"code", "combined_net_gain"},
+                          {"value", 1900.0},
+                          {"msg", "历史回测显示净利可提升 $1900(样本内，非前瞻)"}}}));
   EXPECT_EQ(lock["combined"]["trades_reduced"], 2u);
   EXPECT_DOUBLE_EQ(lock["combined"]["reduction_pct"].get<double>(), 2.0 / 3.0);
 }

@@ -1,6 +1,7 @@
 // The typed entry points give the very bytes the JSON methods give on the same inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -352,7 +353,11 @@ struct MonthlyCase {
   std::vector<std::string> month_period, week_period;  // the labels the JSON form adds
   double initial_balance = 10000;
   std::int64_t max_lag = 3;
+  std::vector<std::int64_t> week_monday;  // the weeks of week_period as the typed form has them
 };
+
+// "YYYY-MM-DD" of an epoch day.
+std::string day_text(std::int64_t day) { return format_epoch_seconds(day * 86400).substr(0, 10); }
 
 MonthlyCase monthly_case(std::size_t n) {
   MonthlyCase c;
@@ -365,24 +370,29 @@ MonthlyCase monthly_case(std::size_t n) {
     std::snprintf(period, sizeof period, "%04lld-%02lld", static_cast<long long>(c.year.back()),
                   static_cast<long long>(month));
     c.month_period.emplace_back(period);
-    c.week_period.push_back(std::string(period) + "-01/" + std::string(period) + "-07");
+    // Weeks of 300 trades from Monday 2024-01-01, some reaching into the next month's trades.
+    const std::int64_t monday =
+        days_from_civil(2024, 1, 1) + 7 * static_cast<std::int64_t>(i / 300);
+    c.week_monday.push_back(monday);
+    c.week_period.push_back(day_text(monday) + "/" + day_text(monday + 6));
   }
   return c;
 }
 
-std::string monthly_typed(const MonthlyCase& c) {
-  return dumped(
-      monthly::compute_returns({c.profits, c.year, c.month, c.initial_balance, c.max_lag}));
+using MonthlyEntry = JsonResult (*)(const monthly::Request&);
+
+std::string monthly_typed(const MonthlyCase& c, MonthlyEntry entry = &monthly::compute_returns) {
+  return dumped(entry({c.profits, c.year, c.month, c.initial_balance, c.max_lag, c.week_monday}));
 }
 
-std::string monthly_json(const MonthlyCase& c) {
-  return dumped_dispatch("monthly_returns.compute", Json{{"profit_net", numbers(c.profits)},
-                                                         {"year", c.year},
-                                                         {"month", c.month},
-                                                         {"month_period", c.month_period},
-                                                         {"week_period", c.week_period},
-                                                         {"initial_balance", c.initial_balance},
-                                                         {"max_lag", c.max_lag}});
+std::string monthly_json(const MonthlyCase& c, const char* method = "monthly_returns.compute") {
+  return dumped_dispatch(method, Json{{"profit_net", numbers(c.profits)},
+                                      {"year", c.year},
+                                      {"month", c.month},
+                                      {"month_period", c.month_period},
+                                      {"week_period", c.week_period},
+                                      {"initial_balance", c.initial_balance},
+                                      {"max_lag", c.max_lag}});
 }
 
 TEST(TypedRoad, SessionsEqualsTheJsonMethod) {
@@ -415,6 +425,44 @@ TEST(TypedRoad, MonthlyReturnsEqualsTheJsonMethod) {
   with("balance out of range", [](MonthlyCase& c) { c.initial_balance = 0; });
   with("lag out of range", [](MonthlyCase& c) { c.max_lag = 0; });
   for (const auto& [label, c] : cases) EXPECT_EQ(monthly_typed(c), monthly_json(c)) << label;
+}
+
+// The autocorrelation, the frequency trend and the whole monthly view take their periods from
+// the columns: the labels they give equal those the JSON form is sent.
+TEST(TypedRoad, MonthlyPeriodMethodsEqualTheJsonMethods) {
+  std::vector<std::pair<std::string, MonthlyCase>> cases = {
+      {"empty", MonthlyCase{}},
+      {"few months", monthly_case(5)},
+      {"many months", monthly_case(30000)},
+      {"one long lag", monthly_case(30000)},
+      {"unordered", monthly_case(4000)},
+      {"balance out of range", monthly_case(40)}};
+  cases[3].second.max_lag = 12;
+  std::reverse(cases[4].second.profits.begin(), cases[4].second.profits.end());
+  std::swap(cases[4].second.year[0], cases[4].second.year[3999]);
+  std::swap(cases[4].second.month[0], cases[4].second.month[3999]);
+  std::swap(cases[4].second.month_period[0], cases[4].second.month_period[3999]);
+  std::swap(cases[4].second.week_monday[0], cases[4].second.week_monday[3999]);
+  std::swap(cases[4].second.week_period[0], cases[4].second.week_period[3999]);
+  cases[5].second.initial_balance = 0;
+  const std::pair<const char*, MonthlyEntry> methods[] = {
+      {"monthly_autocorr.compute", &monthly::compute_autocorr},
+      {"frequency_trend.compute", &monthly::compute_frequency_trend},
+      {"monthly_full.compute", &monthly::compute_full}};
+  for (const auto& [method, entry] : methods) {
+    for (const auto& [label, c] : cases) {
+      EXPECT_EQ(monthly_typed(c, entry), monthly_json(c, method)) << method << " / " << label;
+    }
+  }
+  // The weeks are the typed form's own input: one per trade, each a Monday.
+  MonthlyCase short_weeks = monthly_case(40);
+  short_weeks.week_monday.pop_back();
+  EXPECT_EQ(monthly_typed(short_weeks, &monthly::compute_frequency_trend),
+            "error: week_monday 长度必须与 profit_net 一致");
+  MonthlyCase tuesday = monthly_case(40);
+  tuesday.week_monday[7] += 1;
+  EXPECT_EQ(monthly_typed(tuesday, &monthly::compute_full),
+            "error: week_monday[7] 必须是 1 到 9999 年间的星期一");
 }
 
 // Beyond the JSON form's 250000 items the typed road still computes: every trade is counted once.

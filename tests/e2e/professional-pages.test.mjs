@@ -19,6 +19,8 @@ import {
   startKovra,
   untilReady,
   watchedPage,
+  commandRecorder,
+  eventually as eventuallyOn,
 } from "./support/kovra.mjs";
 
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
@@ -38,31 +40,8 @@ test(
     try {
       const page = await watchedPage(browser, consoleErrors);
       const ipc = (command, args) => ipcOk(page, app.url, command, args);
-      const sent = new Map();
-      page.on("request", (r) => {
-        const m = /\/ipc\/(\w+)$/.exec(r.url());
-        if (m && r.method() === "POST") sent.set(m[1], r.postDataJSON() ?? {});
-      });
-      const eventually = async (check, tries = 80) => {
-        for (let i = 1; ; i++) {
-          try {
-            return await check();
-          } catch (e) {
-            if (i >= tries) throw e;
-            await page.waitForTimeout(250);
-          }
-        }
-      };
-      // The engine's answer to the arguments the page sent last with the command.
-      const answerOf = async (command, check = () => {}) => {
-        const args = await eventually(() => {
-          const a = sent.get(command);
-          assert.ok(a, `the page sent ${command}`);
-          check(a);
-          return a;
-        });
-        return ipc(command, args);
-      };
+      const { sent, answerOf } = commandRecorder(page, app.url);
+      const eventually = (check, tries = 80) => eventuallyOn(page, check, tries);
       const kpi = (id) =>
         page.textContent(`[data-kpi="${id}"] .kv-kpi__value`, { timeout: 60_000 });
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <kovra/compute_core.hpp>
 
+#include "common/time_text.hpp"
 #include "core_method_fixture.hpp"
 
 namespace kovra::engine {
@@ -21,7 +22,13 @@ class BehaviourStressMethods : public testing::CoreMethodFixture {};
 TEST_F(BehaviourStressMethods, EveryMethodOnARealStatementIsTheCoresAnswer) {
   const json sel = real();
   const json summary = ok("psychology.summary", sel);
-  EXPECT_EQ(summary.dump(), core_answer("psychology.summary", sel).dump());
+  // The core's answer, with the rows of the flagged revenge trades in place of its empty list.
+  json core = core_answer("psychology.summary", sel);
+  const json& samples = summary["revenge_trading"]["samples"];
+  EXPECT_EQ(samples.size(),
+            std::min<std::size_t>(summary["revenge_trading"]["count"].get<std::size_t>(), 50));
+  core["revenge_trading"]["samples"] = samples;
+  EXPECT_EQ(summary.dump(), core.dump());
   const std::vector<std::pair<const char*, const char*>> sections = {
       {"psychology.revenge", "revenge_trading"},
       {"psychology.overconfidence", "overconfidence"},
@@ -89,6 +96,16 @@ TEST_F(BehaviourStressMethods, ARevengeTradeAfterALossIsCountedUnderTheGivenThre
   EXPECT_EQ(got["count"], 1);
   EXPECT_DOUBLE_EQ(got["ratio"].get<double>(), 0.05);
   EXPECT_EQ(got["verdict"], "轻度");
+  // The flagged trade as a row: its ticket, open time, the loss before it and the lots change.
+  ASSERT_EQ(got["samples"].size(), 1u) << got.dump();
+  const json& row = got["samples"][0];
+  EXPECT_EQ(row["trade_id"], "6");
+  EXPECT_EQ(row["open_time"], format_utc(trades[5].open_time));
+  EXPECT_DOUBLE_EQ(row["prev_loss"].get<double>(), -100.0);
+  EXPECT_DOUBLE_EQ(row["prev_lots"].get<double>(), 0.1);
+  EXPECT_DOUBLE_EQ(row["this_lots"].get<double>(), 0.2);
+  EXPECT_DOUBLE_EQ(row["gap_minutes"].get<double>(), 10.0);
+  EXPECT_DOUBLE_EQ(row["this_pnl"].get<double>(), 20.0);
   // A cooldown shorter than the ten-minute gap, or a loss threshold above the loss, finds none.
   EXPECT_EQ(ok("psychology.revenge", with(sel, {{"cooldown_minutes", 5.0}}))["count"], 0);
   EXPECT_EQ(ok("psychology.revenge", with(sel, {{"loss_threshold_usd", 150.0}}))["count"], 0);

@@ -126,6 +126,9 @@ constexpr std::string_view kTypedMethods[] = {
     "basic.compute_metrics",
     "sessions.compute",
     "monthly_returns.compute",
+    "monthly_autocorr.compute",
+    "frequency_trend.compute",
+    "monthly_full.compute",
     "distribution.compute",
     "risk_metrics.compute",
     "position_sizing.compare_all",
@@ -291,6 +294,9 @@ TEST(CoreRequests, TypedSimulationsGiveTheJsonRoadsOutcome) {
       {"coach.entry_cooldown", {{"candidate_minutes", {1, "x"}}}},
       {"coach.entry_cooldown", {{"candidate_minutes", {45, 2}}}},
       {"psychology.summary", {{"revenge_cooldown_minutes", 5}, {"cooldown_minutes", 6}}},
+      {"monthly_autocorr.compute", {{"max_lag", 1}}},
+      {"monthly_full.compute", {{"max_lag", 0}}},
+      {"frequency_trend.compute", {{"max_lag", 200}}},
   };
   for (const auto& selection : selections()) {
     if (selection.name == "a large selection") continue;  // the simulations scale with paths

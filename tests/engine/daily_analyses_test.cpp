@@ -127,6 +127,15 @@ TEST_F(DailyWeek, WeekendAndOvernightHoldsAreSeparated) {
   EXPECT_TRUE(r["samples_overnight_worst"].empty());
 }
 
+TEST_F(DailyWeek, AWeakWeekendVerdictCountsItsPositions) {
+  // T1 loses 50 intraday, T5 loses 100 over the weekend: one weekend position, named as one.
+  const store::TradeFrame two = frame_of_rows({kWeek[0], kWeek[5]});
+  const std::string one = overnight_weekend(DailyFrame{two, {{"acc", 0}}, kNow})["verdict"];
+  EXPECT_NE(one.find("1 position held over the weekend lost -$100.00"), std::string::npos) << one;
+  const std::string both = overnight_weekend(d)["verdict"];
+  EXPECT_NE(both.find("2 positions held over the weekend"), std::string::npos) << both;
+}
+
 TEST_F(DailyWeek, TheAccountsOffsetMovesTradesAcrossMidnight) {
   // T6 opens Tuesday 22:00 and closes Wednesday 01:00 UTC: at UTC-2 it is one day.
   const DailyFrame west{frame, {{"acc", -2 * kH}}, kNow};
@@ -216,6 +225,9 @@ TEST_F(DailyWeek, SummaryComparesTheSameElapsedSpan) {
   EXPECT_DOUBLE_EQ(r["comparison"]["delta_pct"].get<double>(), 185.0);
   EXPECT_EQ(r["best_day"]["date"], "2024-02-20");
   EXPECT_EQ(r["best_symbol"]["symbol"], "EURUSD");
+  EXPECT_EQ(r["period"]["label"], "This week");
+  EXPECT_EQ(r["headline"].get<std::string>().rfind("+$85.00 net from 2 trades (", 0), 0u)
+      << r["headline"];
   const Json month = period_summary(d, {"this_month", 30});
   EXPECT_EQ(month["kpi"]["trades"], 8);
   EXPECT_DOUBLE_EQ(month["kpi"]["max_drawdown"].get<double>(), 130.0);  // 0 down to -130

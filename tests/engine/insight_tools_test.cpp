@@ -113,7 +113,26 @@ TEST(InsightClassifier, RefusesTooFewTrades) {
       analysis::win_loss_classifier(drawn_trades(49, [](bool b, auto&) { return b; }), 5);
   EXPECT_EQ(r["available"], false);
   EXPECT_EQ(r["reason"], "insufficient_trades");
+  // The refusal carries its code and figure, so the page words it in the reader's language.
+  EXPECT_EQ(r["message_code"]["code"], "classifier.too_few_trades");
+  EXPECT_EQ(r["message_code"]["params"]["n"], 50);
+  EXPECT_EQ(r["warning_codes"], json::array());
+  const json folds =
+      analysis::win_loss_classifier(drawn_trades(54, [](bool b, auto&) { return b; }), 10);
+  EXPECT_EQ(folds["message_code"]["code"], "classifier.too_few_for_folds");
+  EXPECT_EQ(folds["message_code"]["params"]["folds"], 10);
   EXPECT_EQ(analysis::roc_auc({0.1, 0.4, 0.35, 0.8}, {0, 0, 1, 1}), 0.75);
+}
+
+TEST(InsightClassifier, WarnsOfUnequalClassesWithACodePerWarning) {
+  // Nineteen wins in twenty: accuracy alone would flatter the model.
+  std::size_t k = 0;
+  const json r = analysis::win_loss_classifier(
+      drawn_trades(300, [&](bool, auto&) { return k++ % 20 != 0; }), 5);
+  ASSERT_EQ(r["available"], true) << r.dump();
+  ASSERT_EQ(r["warnings"].size(), r["warning_codes"].size());
+  ASSERT_FALSE(r["warning_codes"].empty()) << r.dump().substr(0, 400);
+  EXPECT_EQ(r["warning_codes"].back()["code"], "classifier.unbalanced");
 }
 
 TEST(InsightCurrencyExposure, TwoSymbolsByHand) {
@@ -315,7 +334,8 @@ TEST(InsightGlossary, TermsLinkToEachOtherAndSearchIgnoresCase) {
 class InsightToolMethods : public testing::EngineFixture {
  protected:
   json sel(const char* file) {
-    const json imported = ok("imports.run", {{"file_path", std::string(KOVRA_REAL_FIXTURES) + file}});
+    const json imported =
+        ok("imports.run", {{"file_path", std::string(KOVRA_REAL_FIXTURES) + file}});
     return {{"account_id", imported["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   }
   static json with(json p, const json& extra) {
@@ -357,6 +377,16 @@ TEST_F(InsightToolMethods, EveryToolOverARealReport) {
   double share = 0;
   for (const json& r : regime["by_regime"]) share += r["share"].get<double>();
   EXPECT_LE(share, 1.0 + 1e-12);
+  // The summary names the regime of the highest expectancy, by its id, with its trade count.
+  const json* best = nullptr;
+  for (const json& r : regime["by_regime"])
+    if (!best || r["expectancy"].get<double>() > (*best)["expectancy"].get<double>()) best = &r;
+  ASSERT_NE(best, nullptr);
+  const json& said = regime["narrative_code"];
+  EXPECT_EQ(said["code"], "regime.narrative");
+  EXPECT_EQ(said["params"]["best"], (*best)["regime"]);
+  EXPECT_EQ(said["params"]["trades"], (*best)["trades"]);
+  EXPECT_EQ(said["params"]["window"], 20);
   const json attr = ok("attribution.compute", base);
   double steps = 0;
   for (const json& s : attr["waterfall"])

@@ -265,6 +265,15 @@ TEST_F(RetailMethods, StyleDisciplineAndSymbols) {
   EXPECT_EQ(dive["by_side"][0]["side"], "sell");
   EXPECT_DOUBLE_EQ(dive["duration"]["median_min"], (7 * kDay - 3600) / 60.0);
   EXPECT_FALSE(dive["insights"].empty());
+  // The insights name a session for a reader, not by its key (six EURUSD trades at noon UTC).
+  const json eur = ok("retail.symbol_deep_dive", with(sel, {{"symbol", "EURUSD"}}));
+  bool best_named = false;
+  for (const json& line : eur["insights"]) {
+    const std::string text = line.get<std::string>();
+    EXPECT_EQ(text.find('_'), std::string::npos) << text;
+    best_named = best_named || text.rfind("Best session: London", 0) == 0;
+  }
+  EXPECT_TRUE(best_named) << eur["insights"].dump();
   for (const char* missing : {"", "USDJPY"}) {
     const json none = ok("retail.symbol_deep_dive", with(sel, {{"symbol", missing}}));
     EXPECT_FALSE(none["available"]);

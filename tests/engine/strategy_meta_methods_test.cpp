@@ -72,11 +72,34 @@ TEST_F(StrategyMetaMethods, HealthCheckOnARealStatementHoldsItsFiveParts) {
     w->erase("date_from");
     w->erase("date_to");
   }
-  for (json& w : warning["rolling_windows"]) {
+  json core = core_answer("strategy_meta.degradation_warning", dw_params);
+  // A window without a loss has no profit factor; the core's stand-in for it is 999 or 0.
+  for (std::size_t i = 0; i < warning["rolling_windows"].size(); ++i) {
+    json& w = warning["rolling_windows"][i];
+    json& c = core["rolling_windows"][i];
     w.erase("date_from");
     w.erase("date_to");
+    if (w["profit_factor"].is_null()) {
+      EXPECT_TRUE(c["profit_factor"] == 999.0 || c["profit_factor"] == 0.0) << c.dump();
+      c["profit_factor"] = nullptr;
+    }
   }
-  EXPECT_EQ(warning.dump(), core_answer("strategy_meta.degradation_warning", dw_params).dump());
+  EXPECT_EQ(warning.dump(), core.dump());
+}
+
+TEST_F(StrategyMetaMethods, DegradationWindowWithoutALossHasNoProfitFactor) {
+  // Ten wins of 5, then thirty trades alternating +10/-5: only the first window never loses.
+  std::vector<Row> rows;
+  for (int d = 0; d < 40; ++d)
+    rows.push_back({1, "EURUSD", "buy", d * kDay, 600, d < 10 ? 5.0 : (d % 2 ? -5.0 : 10.0)});
+  const json got =
+      ok("strategy_meta.degradation_warning",
+         with(account(rows, "unbeaten"), {{"window_trades", 10}, {"recent_windows", 2}}));
+  ASSERT_EQ(got["available"], true) << got.dump();
+  EXPECT_TRUE(got["rolling_windows"][0]["profit_factor"].is_null());
+  EXPECT_DOUBLE_EQ(got["rolling_windows"][1]["profit_factor"].get<double>(), 2.0);
+  EXPECT_DOUBLE_EQ(got["baseline"]["profit_factor"].get<double>(), 4.0);
+  EXPECT_DOUBLE_EQ(got["recent"]["profit_factor"].get<double>(), 2.0);
 }
 
 TEST_F(StrategyMetaMethods, DegradationWarningIsDatedAndPlacedFromTheTrades) {
@@ -97,6 +120,9 @@ TEST_F(StrategyMetaMethods, DegradationWarningIsDatedAndPlacedFromTheTrades) {
   EXPECT_EQ(got["degradation_start"], "2024-02-14");
   EXPECT_EQ(got["rolling_windows"][0]["date_to"], "2024-01-24");
   EXPECT_EQ(got["confidence"]["level"], "low");
+  // The note goes out coded, with its count, so each language words it.
+  EXPECT_EQ(got["confidence"]["message_code"],
+            json({{"code", "degradation.confidence"}, {"params", {{"n", 30}}}}));
   ASSERT_EQ(got["segments"]["symbol"].size(), 1u);
   EXPECT_EQ(got["segments"]["symbol"][0]["key"], "EURUSD");
   EXPECT_EQ(got["segments"]["symbol"][0]["status"], "decaying");

@@ -1,6 +1,7 @@
 // The typed request of "psychology.summary", for callers that hold the trade columns in memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,5 +39,12 @@ JsonResult compute(const Request& request);
 // them). A key that is absent leaves its member as it is, so a request made with the defaults
 // reads exactly as the method.
 Result<Request> with_options(Request request, const nlohmann::json& params);
+
+// Whether trade `i` (from 1) is a revenge trade: opened within `cooldown_minutes` after a loss
+// beyond `loss_threshold`, its lots up by at least `jump_pct` percent. The summary counts these;
+// a caller that knows the trades can name them.
+bool is_revenge_trade(std::span<const double> profit, std::span<const double> lots,
+                      std::span<const double> gap_minutes, std::size_t i, double loss_threshold,
+                      double cooldown_minutes, double jump_pct);
 
 }  // namespace kovra::compute::psychology

@@ -83,17 +83,23 @@ std::optional<Json> variant(const History& h, const Json& baseline, std::span<co
               {"equity_curve", sample_curve(curve)}};
 }
 
+// Each alert carries a code and its figure beside the Simplified text, so a page can word it in
+// the reader's language.
 Json alerts_of(const Json& delta) {
   Json alerts = Json::array();
   const Json& dd = delta["max_dd_pct_delta"];
   if (dd.is_number() && dd.get<double>() < -3.0) {
     alerts.push_back({{"level", "info"},
+                      {"code", "combined_dd_reduced"},
+                      {"value", json_f64(-dd.get<double>())},
                       {"msg", fill_template("历史回测显示组合规则可把最大回撤减少 {}%(样本内)",
                                             {num_text_fixed(-dd.get<double>(), 1)})}});
   }
   const Json& net = delta["net_profit_delta"];
   if (net.is_number() && net.get<double>() > 0.0) {
     alerts.push_back({{"level", "info"},
+                      {"code", "combined_net_gain"},
+                      {"value", json_f64(net.get<double>())},
                       {"msg", fill_template("历史回测显示净利可提升 ${}(样本内，非前瞻)",
                                             {num_text_fixed(net.get<double>(), 0)})}});
   }

@@ -2,9 +2,13 @@
 // results, and trade frequency per week and month.
 #include <cmath>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kovra/numeric.hpp"
+#include "kovra/timestamps.hpp"
 #include "method_rows.hpp"
 #include "monthly_params.hpp"
 
@@ -85,20 +89,67 @@ double lag_correlation(const std::vector<double>& x, std::size_t k) {
   return std::isfinite(r) ? r : 0.0;
 }
 
-Json compute_monthly_autocorr(const MonthlyParams& p) {
-  if (p.profit_net.empty()) {
+// Per period, in label order: the label, the sum of the results and the count of trades.
+struct PeriodTotals {
+  std::vector<std::string> labels;
+  std::vector<double> pnl;
+  std::vector<std::uint64_t> count;
+};
+
+// Gathers the trades by `key_of(i)` in key order, each key named by `label_of(key)`. Trades come
+// mostly in close order, so the last period found is tried first.
+template <typename Key, typename KeyOf, typename LabelOf>
+PeriodTotals period_totals(std::span<const double> pnl, KeyOf&& key_of, LabelOf&& label_of) {
+  std::map<Key, std::pair<double, std::uint64_t>> by_key;
+  auto last = by_key.end();
+  for (std::size_t i = 0; i < pnl.size(); ++i) {
+    const Key key = key_of(i);
+    if (last == by_key.end() || last->first != key) {
+      last = by_key.try_emplace(key, 0.0, std::uint64_t{0}).first;
+    }
+    last->second.first += pnl[i];
+    ++last->second.second;
+  }
+  PeriodTotals out;
+  for (auto& [key, totals] : by_key) {
+    out.labels.push_back(label_of(key));
+    out.pnl.push_back(totals.first);
+    out.count.push_back(totals.second);
+  }
+  return out;
+}
+
+// The periods of the JSON form: its own labels.
+PeriodTotals label_totals(std::span<const double> pnl, const std::vector<std::string>& labels) {
+  return period_totals<std::string_view>(
+      pnl, [&](std::size_t i) { return std::string_view(labels[i]); },
+      [](std::string_view l) { return std::string(l); });
+}
+
+// "YYYY-MM" sorts as (year, month) does for years 1..9999.
+PeriodTotals month_totals(const monthly::Request& r) {
+  return period_totals<std::pair<std::int64_t, std::int64_t>>(
+      r.profit_net, [&](std::size_t i) { return std::pair(r.year[i], r.month[i]); },
+      [](const auto& ym) { return month_label(ym.first, ym.second); });
+}
+
+// "YYYY-MM-DD/YYYY-MM-DD" sorts as its Monday does for years 1..9999.
+PeriodTotals week_totals(const monthly::Request& r) {
+  return period_totals<std::int64_t>(
+      r.profit_net, [&](std::size_t i) { return r.week_monday[i]; },
+      [](std::int64_t monday) {
+        return format_epoch_seconds(monday * 86400).substr(0, 10) + "/" +
+               format_epoch_seconds((monday + 6) * 86400).substr(0, 10);
+      });
+}
+
+Json compute_monthly_autocorr(const PeriodTotals& months, std::int64_t max_lag_param) {
+  if (months.labels.empty()) {
     return Json{{"interpretation", "n/a"}, {"lags", Json::object()}, {"n_months", 0}};
   }
-  std::map<std::string, double> by_label;
-  for (std::size_t i = 0; i < p.profit_net.size(); ++i) {
-    auto [it, fresh] = by_label.try_emplace(p.month_period[i], 0.0);
-    it->second += p.profit_net[i];
-  }
-  std::vector<double> x;
-  x.reserve(by_label.size());
-  for (const auto& [label, sum] : by_label) x.push_back(sum);
+  const std::vector<double>& x = months.pnl;
   const std::size_t n = x.size();
-  const auto max_lag = static_cast<std::size_t>(p.max_lag);
+  const auto max_lag = static_cast<std::size_t>(max_lag_param);
   if (n < max_lag + 2) {
     return Json{{"interpretation", "样本不足"}, {"lags", Json::object()}, {"n_months", n}};
   }
@@ -118,31 +169,24 @@ Json compute_monthly_autocorr(const MonthlyParams& p) {
   return Json{{"interpretation", interpretation}, {"lags", std::move(lags)}, {"n_months", n}};
 }
 
-std::map<std::string, std::uint64_t> count_by(const std::vector<std::string>& labels) {
-  std::map<std::string, std::uint64_t> counts;
-  for (const std::string& l : labels) ++counts[l];
-  return counts;
-}
-
-double average_count(const std::map<std::string, std::uint64_t>& counts) {
+double average_count(const PeriodTotals& periods) {
   double total = -0.0;
-  for (const auto& [label, c] : counts) total += static_cast<double>(c);
-  return round_to(total / static_cast<double>(counts.size()), 1);
+  for (const std::uint64_t c : periods.count) total += static_cast<double>(c);
+  return round_to(total / static_cast<double>(periods.count.size()), 1);
 }
 
-const char* frequency_trend(const std::map<std::string, std::uint64_t>& monthly) {
-  const std::size_t m = monthly.size();
+const char* frequency_trend(const PeriodTotals& monthly) {
+  const std::size_t m = monthly.count.size();
   if (m < 3) return "stable";
-  std::vector<double> y;
-  y.reserve(m);
-  for (const auto& [label, c] : monthly) y.push_back(static_cast<double>(c));
   double x_sum = -0.0, y_sum = -0.0;
-  for (std::size_t i = 0; i < m; ++i) x_sum += static_cast<double>(i), y_sum += y[i];
+  for (std::size_t i = 0; i < m; ++i) {
+    x_sum += static_cast<double>(i), y_sum += static_cast<double>(monthly.count[i]);
+  }
   const double mx = x_sum / static_cast<double>(m), my = y_sum / static_cast<double>(m);
   double sxy = 0.0, sxx = 0.0;
   for (std::size_t i = 0; i < m; ++i) {
     const double dx = static_cast<double>(i) - mx;
-    sxy += dx * (y[i] - my);
+    sxy += dx * (static_cast<double>(monthly.count[i]) - my);
     sxx += dx * dx;
   }
   if (!(my > 0)) return "stable";
@@ -152,30 +196,33 @@ const char* frequency_trend(const std::map<std::string, std::uint64_t>& monthly)
   return "stable";
 }
 
-Json period_counts(const std::map<std::string, std::uint64_t>& counts, std::size_t last) {
+// The last `last` periods.
+Json period_counts(const PeriodTotals& periods, std::size_t last) {
   Json out = Json::array();
-  std::size_t skip = counts.size() > last ? counts.size() - last : 0;
-  for (const auto& [label, c] : counts) {
-    if (skip > 0) {
-      --skip;
-      continue;
-    }
-    out.push_back(Json{{"count", c}, {"period", label}});
+  const std::size_t n = periods.count.size();
+  for (std::size_t i = n > last ? n - last : 0; i < n; ++i) {
+    out.push_back(Json{{"count", periods.count[i]}, {"period", periods.labels[i]}});
   }
   return out;
 }
 
-Json compute_frequency_trend(const MonthlyParams& p) {
-  if (p.profit_net.empty()) {
+Json compute_frequency_trend(const PeriodTotals& monthly, const PeriodTotals& weekly) {
+  if (monthly.labels.empty()) {
     return Json{{"monthly", Json::array()}, {"trend", "n/a"}, {"weekly", Json::array()}};
   }
-  const auto weekly = count_by(p.week_period);
-  const auto monthly = count_by(p.month_period);
   return Json{{"avg_trades_per_month", json_f64(average_count(monthly))},
               {"avg_trades_per_week", json_f64(average_count(weekly))},
-              {"monthly", period_counts(monthly, monthly.size())},
+              {"monthly", period_counts(monthly, monthly.count.size())},
               {"trend", frequency_trend(monthly)},
               {"weekly", period_counts(weekly, 52)}};
+}
+
+Json compute_full(const monthly::Request& r, const PeriodTotals& months,
+                  const PeriodTotals& weeks) {
+  Json out = compute_monthly_returns(r);
+  out["autocorrelation"] = compute_monthly_autocorr(months, r.max_lag);
+  out["frequency_trend"] = compute_frequency_trend(months, weeks);
+  return out;
 }
 
 }  // namespace
@@ -183,6 +230,23 @@ Json compute_frequency_trend(const MonthlyParams& p) {
 JsonResult monthly::compute_returns(const Request& request) {
   if (auto e = check_monthly_request(request)) return *e;
   return compute_monthly_returns(request);
+}
+
+JsonResult monthly::compute_autocorr(const Request& request) {
+  if (auto e = check_monthly_request(request)) return *e;
+  return compute_monthly_autocorr(month_totals(request), request.max_lag);
+}
+
+JsonResult monthly::compute_frequency_trend(const Request& request) {
+  if (auto e = check_monthly_request(request)) return *e;
+  if (auto e = check_week_mondays(request)) return *e;
+  return compute_frequency_trend(month_totals(request), week_totals(request));
+}
+
+JsonResult monthly::compute_full(const Request& request) {
+  if (auto e = check_monthly_request(request)) return *e;
+  if (auto e = check_week_mondays(request)) return *e;
+  return compute_full(request, month_totals(request), week_totals(request));
 }
 
 namespace {
@@ -194,20 +258,19 @@ JsonResult handle_monthly_returns_compute(const Json& params) {
 
 JsonResult handle_monthly_autocorr_compute(const Json& params) {
   KOVRA_TRY(auto p, read_monthly_params(params));
-  return compute_monthly_autocorr(p);
+  return compute_monthly_autocorr(label_totals(p.profit_net, p.month_period), p.max_lag);
 }
 
 JsonResult handle_frequency_trend_compute(const Json& params) {
   KOVRA_TRY(auto p, read_monthly_params(params));
-  return compute_frequency_trend(p);
+  return compute_frequency_trend(label_totals(p.profit_net, p.month_period),
+                                 label_totals(p.profit_net, p.week_period));
 }
 
 JsonResult handle_monthly_full_compute(const Json& params) {
   KOVRA_TRY(auto p, read_monthly_params(params));
-  Json out = compute_monthly_returns(p.request());
-  out["autocorrelation"] = compute_monthly_autocorr(p);
-  out["frequency_trend"] = compute_frequency_trend(p);
-  return out;
+  return compute_full(p.request(), label_totals(p.profit_net, p.month_period),
+                      label_totals(p.profit_net, p.week_period));
 }
 
 }  // namespace

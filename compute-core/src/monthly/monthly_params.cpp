@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kovra/format.hpp"
+#include "kovra/timestamps.hpp"
 #include "series_readers.hpp"
 
 namespace kovra::compute {
@@ -75,13 +76,6 @@ int number(std::string_view s) {
   return v;
 }
 
-std::string month_label(std::int64_t year, std::int64_t month) {
-  std::string y = int_text(year), m = int_text(month);
-  if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
-  if (m.size() < 2) m.insert(0, 2 - m.size(), '0');
-  return y + "-" + m;
-}
-
 Check check_lengths(std::size_t n,
                     std::span<const std::pair<std::string_view, std::size_t>> lengths) {
   for (auto [key, len] : lengths) {
@@ -115,6 +109,13 @@ Check check_period_consistency(const MonthlyParams& p) {
 }
 
 }  // namespace
+
+std::string month_label(std::int64_t year, std::int64_t month) {
+  std::string y = int_text(year), m = int_text(month);
+  if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
+  if (m.size() < 2) m.insert(0, 2 - m.size(), '0');
+  return y + "-" + m;
+}
 
 bool is_valid_ymd(std::string_view s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
@@ -170,6 +171,24 @@ Check check_until(const monthly::Request& r, const MonthlyParams* labels, Stage 
 
 Check check_monthly_request(const monthly::Request& r) {
   return check_until(r, nullptr, Stage::kComplete);
+}
+
+Check check_week_mondays(const monthly::Request& r) {
+  if (auto e =
+          check_len_matches_profit_net(r.profit_net.size(), r.week_monday.size(), "week_monday")) {
+    return e;
+  }
+  static const std::int64_t first = days_from_civil(1, 1, 1);
+  static const std::int64_t last = days_from_civil(9999, 12, 31) - 6;
+  for (std::size_t i = 0; i < r.week_monday.size(); ++i) {
+    const std::int64_t d = r.week_monday[i];
+    // 1970-01-05, epoch day 4, was a Monday.
+    if (d < first || d > last || ((d - 4) % 7 + 7) % 7 != 0) {
+      return invalid_params_owned(
+          fill_template("week_monday[{}] 必须是 1 到 9999 年间的星期一", {uint_text(i)}));
+    }
+  }
+  return std::nullopt;
 }
 
 Result<MonthlyParams> read_monthly_params(const Json& params) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kovra/numeric.hpp"
+#include "kovra/psychology_request.hpp"
 #include "psychology/psychology_analyses.hpp"
 
 namespace kovra::compute::psychology {
@@ -83,17 +84,22 @@ std::vector<double> window_sums(std::span<const double> s, std::span<const std::
 
 }  // namespace
 
+bool is_revenge_trade(std::span<const double> p, std::span<const double> s,
+                      std::span<const double> g, std::size_t i, double loss_threshold,
+                      double cooldown_minutes, double jump_pct) {
+  return p[i - 1] < -loss_threshold && gap_within(g[i], cooldown_minutes) && s[i - 1] > 0 &&
+         s[i] / s[i - 1] >= 1.0 + jump_pct / 100.0;
+}
+
 Json detect_revenge_trading(std::span<const double> p, std::span<const double> s,
                             std::span<const double> g, const RevengeRule& rule) {
   const std::size_t n = p.size();
   if (n < 2) return unavailable("no_data");
   if (s.size() != n) return unavailable("missing_lots");
   if (g.size() != n) return unavailable("missing_gap");
-  const double factor = 1.0 + rule.jump_pct / 100.0;
   Flagged f;
   for (std::size_t i = 1; i < n; ++i) {
-    if (p[i - 1] < -rule.loss_threshold && gap_within(g[i], rule.cooldown_minutes) &&
-        s[i - 1] > 0 && s[i] / s[i - 1] >= factor) {
+    if (is_revenge_trade(p, s, g, i, rule.loss_threshold, rule.cooldown_minutes, rule.jump_pct)) {
       f.add(p[i]);
     }
   }

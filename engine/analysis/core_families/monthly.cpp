@@ -25,15 +25,32 @@ void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   p["week_period"] = std::move(wp);
 }
 
+// The monthly views over the frame's columns; a caller's own `max_lag`, when a whole number, is
+// read into the request, anything else is left to the JSON road to report.
+template <JsonResult (*Compute)(const monthly::Request&)>
+Outcome periods_run(std::string_view, const AnalysisData& d, const Json& caller, const Json&) {
+  if (!selection_only(caller, {"max_lag"})) return std::nullopt;
+  MonthlyRequest owned = monthly_request(d);
+  if (caller.is_object()) {
+    if (const auto lag = caller.find("max_lag"); lag != caller.end()) {
+      if (!lag->is_number_integer()) return std::nullopt;
+      owned.request.max_lag = lag->get<std::int64_t>();
+    }
+  }
+  return Compute(owned.request);
+}
+
 }  // namespace
 
 KOVRA_CORE_FAMILY_ROWS(monthly,
                        {"monthly_returns.compute", series,
                         (selection_run<&monthly::compute_returns, &monthly_request>),
                         "metrics.monthly_returns"},
-                       {"monthly_autocorr.compute", series, nullptr,
+                       {"monthly_autocorr.compute", series, periods_run<&monthly::compute_autocorr>,
                         "strategy.monthly_autocorrelation"},
-                       {"frequency_trend.compute", series, nullptr, "strategy.frequency_trend"},
-                       {"monthly_full.compute", series, nullptr, "strategy.monthly_full"})
+                       {"frequency_trend.compute", series,
+                        periods_run<&monthly::compute_frequency_trend>, "strategy.frequency_trend"},
+                       {"monthly_full.compute", series, periods_run<&monthly::compute_full>,
+                        "strategy.monthly_full"})
 
 }  // namespace kovra::engine::analysis

@@ -1,5 +1,6 @@
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
+#include "analysis/revenge_samples.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -18,7 +19,13 @@ Outcome run(std::string_view, const AnalysisData& d, const Json& caller, const J
   return with_settings(
       psychology_request(d),
       [](auto r, const Json& s) { return psychology::with_options(std::move(r), s); }, settings,
-      [](const auto& r) { return psychology::compute(r); });
+      [&d](const auto& r) {
+        // The core counts the revenge trades; the rows that name them come from the frame.
+        auto out = psychology::compute(r);
+        if (out.has_value() && (*out)["revenge_trading"].value("available", false))
+          (*out)["revenge_trading"]["samples"] = revenge_samples(d.frame(), r);
+        return out;
+      });
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ Json overnight_weekend(const DailyFrame& d) {
   std::string verdict, advice;
   if (wknd.count > 0 && wknd.avg() < 0 && wknd.avg() < in.avg()) {
     verdict = std::string(kBad) + std::to_string(wknd.count) +
-              " positions held over the weekend lost " + money_text(wknd.avg(), true) +
-              " on average, worse than intraday trades (" + money_text(in.avg(), true) + ").";
+              (wknd.count == 1 ? " position" : " positions") + " held over the weekend lost " +
+              money_text(wknd.avg(), true) + " on average, worse than intraday trades (" +
+              money_text(in.avg(), true) + ").";
     advice = "Close or reduce positions before Friday's close; weekend gaps skip stops.";
   } else if (over.count > 0 && over.avg() < 0 && over.avg() < in.avg()) {
     verdict = std::string(kBad) + "Overnight holds lose " + money_text(over.avg(), true) +

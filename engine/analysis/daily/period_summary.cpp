@@ -130,8 +130,9 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
   if (cur.count == 0) {
     out["headline"] = "No trades closed " + lower_first(label) + " yet.";
   } else {
-    out["headline"] = label + ": " + money_text(cur.sum, true) + " net from " +
-                      std::to_string(cur.count) + " trades (" + std::to_string(cur.wins) + " W / " +
+    // Pages show the period's label beside the headline; it is not repeated here.
+    out["headline"] = money_text(cur.sum, true) + " net from " + std::to_string(cur.count) +
+                      " trades (" + std::to_string(cur.wins) + " W / " +
                       std::to_string(cur.losses) + " L, win rate " + pct_text(cur.win_rate()) +
                       ").";
     std::map<std::string, double> days_text;

@@ -242,3 +242,35 @@ export async function watchedPage(
   watchConsole(page, errors);
   return page;
 }
+
+// Retries a check every quarter second until it passes or the tries run out.
+export async function eventually(page, check, tries = 120) {
+  for (let i = 1; ; i++) {
+    try {
+      return await check();
+    } catch (e) {
+      if (i >= tries) throw e;
+      await page.waitForTimeout(250);
+    }
+  }
+}
+
+// Records the arguments the page sent last with each command, and asks the engine the same, so a
+// page's figures can be checked against the engine's answer to the page's own request.
+export function commandRecorder(page, baseUrl) {
+  const sent = new Map();
+  page.on("request", (r) => {
+    const m = /\/ipc\/(\w+)$/.exec(r.url());
+    if (m && r.method() === "POST") sent.set(m[1], r.postDataJSON() ?? {});
+  });
+  const answerOf = async (command, check = () => {}) => {
+    const args = await eventually(page, () => {
+      const a = sent.get(command);
+      assert.ok(a, `the page sent ${command}`);
+      check(a);
+      return a;
+    });
+    return ipcOk(page, baseUrl, command, args);
+  };
+  return { sent, answerOf };
+}

@@ -252,6 +252,13 @@ const notes: [string, Record<string, unknown>, string, string, string][] = [
     "out of sample",
     "歷史",
   ],
+  [
+    "degradation.confidence",
+    { n: 30 },
+    "近期段共 30 笔交易；笔数越少，其指标变化越难说明策略本身的变化。",
+    "The recent period holds 30 trades",
+    "近期段",
+  ],
 ];
 
 // The second text of each data-quality issue, as the engine writes it and in English.

@@ -60,10 +60,36 @@ describe("the page registry", () => {
         s.tabs.filter((t) => suiteTabPage(s.subId, t.id)).map((t) => `${s.subId}:${t.id}`),
       ),
     ).toEqual([
+      "stress-suite:scenario",
+      "stress-suite:param",
+      "meta-suite:meta",
+      "meta-suite:oos",
+      "meta-suite:degradation",
+      "market-cohort:regime",
+      "market-cohort:cohort",
       "anomaly-cost:anomaly",
+      "anomaly-cost:cost",
       "position-suite:sizing",
       "optimization-suite:portfolio",
+      "optimization-suite:master",
+      "optimization-suite:sectors",
       "ai-suite:rule",
+      "report:summary",
+      "report:trend",
+      "report:top-worst",
+      "report:target",
+      "execution:holding",
+      "execution:exit",
+      "execution:entry",
+      "execution:lot",
+      "behavior:cooling",
+      "behavior:whipsaw",
+      "behavior:streak",
+      "behavior:replay",
+      "exposure:overnight",
+      "exposure:holiday",
+      "exposure:margin",
+      "exposure:event",
       "export:report",
       "export:periodic",
       "export:backup",
@@ -98,7 +124,8 @@ describe("the page registry", () => {
     ).toEqual([]);
   });
 
-  it("loads each page's view from its own chunk", async () => {
+  // Transforms every page's module, so its time grows with the number of pages.
+  it("loads each page's view from its own chunk", { timeout: 180_000 }, async () => {
     for (const p of registeredPages) {
       const view = (await p.load()).default;
       expect([p.id, typeof view]).toEqual([p.id, "function"]);

@@ -15,28 +15,15 @@ type Row = [id: string, section: string, labelKey: string, hintKey: string, pack
 const rows: Row[] = [
   ["daily-risk", "risk", "analysis_nav.sub_daily-risk", "analysis_nav.sub_daily-risk_hint", ["daily"]],
   ["stress-suite", "risk", "analysis_nav.sub_stress-suite", "analysis_nav.sub_stress-suite_hint", ["risk"]],
-  ["equity-control", "risk", "analysis_nav.sub_equity-control", "analysis_nav.sub_equity-control_hint", ["core"]],
   ["currency-exposure", "risk", "analysis_nav.sub_currency-exposure", "analysis_nav.sub_currency-exposure_hint", ["portfolio"]],
   ["meta-suite", "strategy", "analysis_nav.sub_meta-suite", "analysis_nav.sub_meta-suite_hint", ["strategy"]],
   ["attribution", "strategy", "analysis_nav.sub_attribution", "analysis_nav.sub_attribution_hint", ["strategy"]],
-  ["market-cohort", "strategy", "analysis_nav.sub_market-cohort", "analysis_nav.sub_market-cohort_hint", ["strategy"]],
-  ["psychology", "behavior", "analysis_nav.sub_psychology", "analysis_nav.sub_psychology_hint", ["psychology"]],
-  ["coach", "behavior", "analysis_nav.sub_coach", "analysis_nav.sub_coach_hint", ["daily", "psychology"]],
-  ["discipline", "behavior", "analysis_nav.sub_discipline", "analysis_nav.sub_discipline_hint", ["daily"]],
-  ["trading-style", "behavior", "analysis_nav.sub_trading-style", "analysis_nav.sub_trading-style_hint", ["daily"]],
   ["anomaly-cost", "behavior", "analysis_nav.sub_anomaly-cost", "analysis_nav.sub_anomaly-cost_hint", ["daily"]],
-  ["pareto", "behavior", "analysis_nav.sub_pareto", "analysis_nav.sub_pareto_hint", ["core"]],
   ["position-suite", "simulate", "analysis_nav.sub_position-suite", "analysis_nav.sub_position-suite_hint", ["risk"]],
   ["optimization-suite", "portfolio", "analysis_nav.sub_optimization-suite", "analysis_nav.sub_optimization-suite_hint", ["portfolio"]],
-  ["symbol-deep-dive", "portfolio", "analysis_nav.sub_symbol-deep-dive", "analysis_nav.sub_symbol-deep-dive_hint", ["daily"]],
-  ["ml-predictor", "portfolio", "analysis_nav.sub_ml-predictor", "analysis_nav.sub_ml-predictor_hint", ["strategy"]],
   ["ai-suite", "review", "analysis_nav.sub_ai-suite", "analysis_nav.sub_ai-suite_hint", ["core", "risk", "strategy"]],
   ["milestones", "review", "analysis_nav.sub_milestones", "analysis_nav.sub_milestones_hint", ["core"]],
   ["export", "reports", "analysis_nav.sub_export", "analysis_nav.sub_export_hint", ["core", "risk"]],
-  ["report", "daily", "analysis_nav.sub_report", "analysis_nav.sub_report_hint", ["daily"]],
-  ["execution", "daily", "analysis_nav.sub_execution", "analysis_nav.sub_execution_hint", ["daily"]],
-  ["behavior", "daily", "analysis_nav.sub_behavior", "analysis_nav.sub_behavior_hint", ["daily"]],
-  ["exposure", "daily", "analysis_nav.sub_exposure", "analysis_nav.sub_exposure_hint", ["daily"]],
 ];
 
 export const plannedSubPages: PlannedSubPage[] = rows.map(
@@ -54,5 +41,4 @@ export const plannedRoutes: { path: string; labelKey: string }[] = [
   { path: "ea-library", labelKey: "nav.ea_library" },
   { path: "ea-library/:eaId", labelKey: "nav.ea_library" },
   { path: "glossary", labelKey: "nav.glossary" },
-  { path: "public-profile", labelKey: "nav.public_profile" },
 ];

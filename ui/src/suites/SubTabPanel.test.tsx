@@ -60,7 +60,11 @@ describe("SubTabPanel", () => {
     expect(current()).toBe("margin");
     expect(router.state.location.hash).toBe("#margin");
     expect(router.state.historyAction).toBe("REPLACE");
-    const panes = [...container.querySelectorAll("[data-suite] > div")].slice(1);
+    // A built tab shows once its chunk has loaded.
+    const mounted = () => [...container.querySelectorAll("[data-suite] > div")].slice(1);
+    for (let i = 0; i < 200 && mounted().length < 2; i++)
+      await act(async () => new Promise((r) => setTimeout(r, 25)));
+    const panes = mounted();
     expect(panes).toHaveLength(2);
     expect(panes.filter((p) => (p as HTMLElement).style.display === "none")).toHaveLength(1);
   });

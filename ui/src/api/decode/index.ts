@@ -152,7 +152,7 @@ export type {
   DailyTopWorstReply,
   DailyWhipsawReply,
 } from "./daily";
-export type { CoachSummaryReply, SlCurveReply } from "./coach";
-export type { PsychologySummaryReply } from "./psychology";
+export type { CoachPart, CoachSummaryReply, SlCurveReply } from "./coach";
+export type { PsychologySection, PsychologySummaryReply } from "./psychology";
 export type { DegradationWarningReply, StrategyMetaSummaryReply } from "./strategyMeta";
 export type { StressScenariosSummaryReply } from "./stressScenarios";

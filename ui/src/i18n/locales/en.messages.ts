@@ -107,6 +107,16 @@ const enMessages: Record<string, string> = {
     "The trailing segment is replayed on its own; it is not a full walk-forward test.",
   "messages.lab.limit.short_trailing":
     "The trailing segment has fewer than 4 valid trades; its objective is not computed.",
+  "messages.degradation.confidence":
+    "The recent period holds {{n}} trades; the fewer, the less a change in its figures says about the strategy.",
+  "messages.classifier.too_few_trades":
+    "At least {{n}} trades are needed to train and validate the model",
+  "messages.classifier.too_few_for_folds": "Too few trades for {{folds}} forward folds",
+  "messages.classifier.recent_rows": "The model uses the most recent {{used}} of {{total}} trades",
+  "messages.classifier.unbalanced":
+    "Wins and losses are very unequal in number: accuracy says little; read the AUC and the baseline",
+  "messages.regime.narrative":
+    "Over {{n}} trades placed by their previous {{window}} results, the best regime was **{{best}}** ({{trades}} trades).",
   "montecarlo.engine_sample_under_30":
     "Fewer than 30 trades in the sample: read the result as a stress view, not as stable probabilities.",
   "montecarlo.engine_sample_under_100":

@@ -76,6 +76,14 @@ const zhMessages: Record<string, string> = {
     "网格在同一段历史上挑选最优点，本身就有过拟合的风险；请看近优区域是否连续，而不是只看最优点。",
   "messages.lab.limit.trailing": "历史后段是单独回放的，不是完整的前推检验。",
   "messages.lab.limit.short_trailing": "历史后段不足 4 笔有效交易，后段目标值不计算。",
+  "messages.degradation.confidence":
+    "近期段共 {{n}} 笔交易；笔数越少，其指标变化越难说明策略本身的变化。",
+  "messages.classifier.too_few_trades": "至少需要 {{n}} 笔交易才能训练并验证模型",
+  "messages.classifier.too_few_for_folds": "交易太少，无法做 {{folds}} 折前向验证",
+  "messages.classifier.recent_rows": "模型只使用最近 {{used}} 笔交易（共 {{total}} 笔）",
+  "messages.classifier.unbalanced": "盈利与亏损笔数相差悬殊：准确率说明不了多少，请看 AUC 与基线",
+  "messages.regime.narrative":
+    "在按此前 {{window}} 笔结果归类的 {{n}} 笔交易中，表现最好的状态是**{{best}}**（{{trades}} 笔）。",
   "montecarlo.engine_sample_under_30": "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。",
   "montecarlo.engine_sample_under_100": "样本少于 100 笔，尾部概率容易被少数交易影响。",
   "montecarlo.engine_no_sample": "无交易样本",

@@ -1,0 +1,62 @@
+// The pieces the retail-trader pages draw alike: a row of KPI cards and a card panel whose
+// title carries an icon in its tone.
+import type { ReactNode } from "react";
+import type { LucideIcon } from "lucide-react";
+import { KpiCard, type KpiVariant } from "../components/analysis";
+import { cx } from "../components/analysis/cx";
+
+export interface RetailKpi {
+  id: string;
+  label: string;
+  value: string;
+  hint?: string;
+  variant?: KpiVariant;
+}
+
+/** Two cards a row on narrow screens; four on wide ones, or three then six when `wide`. */
+export function KpiRow({
+  kpis,
+  testId,
+  wide = false,
+}: {
+  kpis: RetailKpi[];
+  testId: string;
+  wide?: boolean;
+}) {
+  const cols = wide ? "md:grid-cols-3 xl:grid-cols-6" : "lg:grid-cols-4";
+  return (
+    <div className={cx("grid grid-cols-2 gap-3", cols)} data-testid={testId}>
+      {kpis.map((k) => (
+        <div key={k.id} data-kpi={k.id}>
+          <KpiCard label={k.label} value={k.value} hint={k.hint || undefined} variant={k.variant} />
+        </div>
+      ))}
+    </div>
+  );
+}
+
+export function IconPanel({
+  icon: Icon,
+  iconClass,
+  title,
+  testId,
+  className = "space-y-3",
+  children,
+}: {
+  icon: LucideIcon;
+  iconClass: string;
+  title: ReactNode;
+  testId: string;
+  className?: string;
+  children: ReactNode;
+}) {
+  return (
+    <section className={cx("kv-card p-4", className)} data-testid={testId}>
+      <h3 className="flex items-center gap-2 text-sm font-semibold">
+        <Icon className={cx("h-4 w-4", iconClass)} />
+        {title}
+      </h3>
+      {children}
+    </section>
+  );
+}

@@ -1,0 +1,280 @@
+// The entry-cohort tab: trades grouped by symbol, magic number or account, dated by the month of
+// each group's first trade, with the chosen metric by the group's age in months.
+import { useState } from "react";
+import { RefreshCw } from "lucide-react";
+import { commandApi } from "../../api/commandApi";
+import {
+  AnalysisQualityBar,
+  DataTable,
+  figureColumn,
+  KpiCard,
+  textColumn,
+  useAnalysisResource,
+  type DataColumn,
+} from "../../components/analysis";
+import { displayLocale, t } from "../../i18n";
+import { formatFixed } from "../../lib/format";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import {
+  InsightEmpty,
+  InsightError,
+  InsightField,
+  InsightLoading,
+  InsightSection,
+  insightButtonClass,
+  insightInputClass,
+} from "../insights-kit";
+import { qualityBasis } from "../qualityBasis";
+import {
+  decayState,
+  GROUPINGS,
+  groupingLabel,
+  heatCell,
+  heatScale,
+  heatText,
+  isGrouping,
+  isMetric,
+  lifetimeText,
+  metricLabel,
+  METRICS,
+  readCohortResult,
+  type Cohort,
+  type CohortView,
+  type Grouping,
+  type Metric,
+} from "./cohortModel";
+
+const MAX_MONTHS = 24;
+
+export function CohortAnalysisPage() {
+  const scope = useAnalysisScope();
+  const basis = useAnalysisBasis();
+  const [grouping, setGrouping] = useState<Grouping>("symbol");
+  const [metric, setMetric] = useState<Metric>("cumulative_pnl");
+  const [counter, setCounter] = useState(0);
+  const resource = useAnalysisResource<CohortView>(
+    "insights-cohort",
+    async (s) =>
+      readCohortResult(
+        await commandApi.cohortCompute(
+          grouping,
+          metric,
+          MAX_MONTHS,
+          s.accountId,
+          s.projectId,
+          s.filter,
+        ),
+      ),
+    { deps: [grouping, metric], reloadDeps: [counter] },
+  );
+  if (!scope.hasScope) return <InsightEmpty text={t("insights_plus.cohort.empty_no_scope")} />;
+  const view = resource.data;
+  const busy = resource.loading || resource.refreshing;
+  let body;
+  if (resource.loading && !view) body = <InsightLoading />;
+  else if (resource.error && !view) body = <InsightError text={resource.error} />;
+  else if (!view || !view.available)
+    body = <InsightEmpty text={t("insights_plus.cohort.empty_insufficient")} />;
+  else body = <CohortResult view={view} grouping={grouping} metric={metric} />;
+  return (
+    <div className="space-y-4" data-testid="cohort-page">
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[
+          {
+            label: t("insights_plus.cohort.quality_label"),
+            level: "info",
+            detail: t("insights_plus.cohort.quality_detail", {
+              by: groupingLabel(grouping),
+              metric: metricLabel(metric),
+            }),
+          },
+        ]}
+      />
+      <InsightSection
+        title={t("insights_plus.cohort.params_title")}
+        hint={t("insights_plus.cohort.params_hint")}
+      >
+        <div className="grid grid-cols-1 gap-3 md:grid-cols-2 lg:grid-cols-3">
+          <InsightField label={t("insights_plus.cohort.field_group")}>
+            <select
+              className={`${insightInputClass} font-sans`}
+              value={grouping}
+              onChange={(e) => isGrouping(e.target.value) && setGrouping(e.target.value)}
+              data-testid="cohort-grouping"
+            >
+              {GROUPINGS.map((g) => (
+                <option key={g} value={g}>
+                  {t(`insights_plus.cohort.opt_${g}`)}
+                </option>
+              ))}
+            </select>
+          </InsightField>
+          <InsightField label={t("insights_plus.cohort.field_metric")}>
+            <select
+              className={`${insightInputClass} font-sans`}
+              value={metric}
+              onChange={(e) => isMetric(e.target.value) && setMetric(e.target.value)}
+              data-testid="cohort-metric"
+            >
+              {METRICS.map((m) => (
+                <option key={m} value={m}>
+                  {t(`insights_plus.cohort.opt_${m}`)}
+                </option>
+              ))}
+            </select>
+          </InsightField>
+          <div className="flex items-end">
+            <button
+              type="button"
+              className={`${insightButtonClass} w-full disabled:opacity-50`}
+              disabled={busy}
+              onClick={() => setCounter((c) => c + 1)}
+              data-testid="cohort-recompute"
+            >
+              <RefreshCw className={`h-4 w-4 ${busy ? "kv-spin" : ""}`} />
+              {t(busy ? "insights_plus.cohort.computing" : "insights_plus.cohort.recompute")}
+            </button>
+          </div>
+        </div>
+      </InsightSection>
+      {body}
+    </div>
+  );
+}
+
+const detailColumns = (locale: string): DataColumn<Cohort>[] => [
+  textColumn("key", "Key", (c) => c.key, { cellClassName: "font-mono" }),
+  textColumn("birth", t("insights_plus.cohort.col_birth_month"), (c) => c.birthMonth, {
+    cellClassName: "font-mono",
+  }),
+  figureColumn("trades", t("insights_plus.cohort.col_total_trades"), (c) => c.trades, String),
+  figureColumn(
+    "months",
+    t("insights_plus.cohort.col_active_months"),
+    (c) => c.activeMonths,
+    String,
+  ),
+  {
+    key: "pnl",
+    label: t("insights_plus.cohort.col_cumulative_pnl"),
+    align: "right",
+    render: (c) => lifetimeText(c.lifetimePnl, locale),
+    cellClassName: (c) => `font-mono ${(c.lifetimePnl ?? 0) >= 0 ? "text-success" : "text-danger"}`,
+  },
+];
+
+function CohortResult({
+  view,
+  grouping,
+  metric,
+}: {
+  view: CohortView;
+  grouping: Grouping;
+  metric: Metric;
+}) {
+  const decay = decayState(view.health);
+  const scale = heatScale(view.heatmap);
+  const locale = displayLocale();
+  return (
+    <>
+      <div className="grid grid-cols-1 gap-3 md:grid-cols-3" data-testid="cohort-kpis">
+        <div data-kpi="cohorts">
+          <KpiCard
+            label={t("insights_plus.cohort.kpi_cohorts")}
+            value={view.cohorts.length}
+            hint={t("insights_plus.cohort.kpi_cohorts_hint", { by: groupingLabel(grouping) })}
+          />
+        </div>
+        <div data-kpi="decay">
+          <KpiCard
+            label={t("insights_plus.cohort.kpi_decay")}
+            value={formatFixed(view.decaySlope, 3)}
+            hint={t(decay.key)}
+            tone={decay.tone}
+          />
+        </div>
+        <div data-kpi="max-age">
+          <KpiCard
+            label={t("insights_plus.cohort.kpi_max_age")}
+            value={view.ages[view.ages.length - 1] ?? 0}
+            hint={t("insights_plus.cohort.kpi_max_age_hint")}
+          />
+        </div>
+      </div>
+      <InsightSection
+        title={t("insights_plus.cohort.heatmap_title")}
+        hint={t("insights_plus.cohort.heatmap_hint")}
+      >
+        <div className="overflow-x-auto">
+          <table className="font-mono text-xs tabular-nums" data-testid="cohort-heatmap">
+            <thead className="text-text-muted">
+              <tr>
+                <th className="sticky left-0 bg-bg-surface px-2 py-1 text-left font-sans">
+                  {t("insights_plus.cohort.col_cohort")}
+                </th>
+                <th className="px-2 py-1 text-left font-sans">
+                  {t("insights_plus.cohort.col_birth")}
+                </th>
+                <th className="px-2 py-1 text-right font-sans">
+                  {t("insights_plus.cohort.col_total_trades")}
+                </th>
+                {view.ages.map((a) => (
+                  <th key={a} className="px-2 py-1 text-right">
+                    {a}m
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {view.cohorts.map((c, i) => (
+                <tr
+                  key={`${c.key}-${i}`}
+                  className="border-t border-border-subtle"
+                  data-cohort={c.key}
+                >
+                  <td className="sticky left-0 bg-bg-surface px-2 py-1 text-left">{c.key}</td>
+                  <td className="px-2 py-1 text-left text-text-muted">{c.birthMonth}</td>
+                  <td className="px-2 py-1 text-right">{c.trades}</td>
+                  {(view.heatmap[i] ?? []).map((v, j) => {
+                    if (v === null)
+                      return (
+                        <td key={j} className="px-2 py-1 text-center text-text-muted">
+                          —
+                        </td>
+                      );
+                    const cell = heatCell(v, scale);
+                    return (
+                      <td
+                        key={j}
+                        className={`px-2 py-1 text-right ${cell.light ? "text-white" : ""}`}
+                        style={{ background: cell.background }}
+                      >
+                        {heatText(v, metric, locale)}
+                      </td>
+                    );
+                  })}
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      </InsightSection>
+      <InsightSection title={t("insights_plus.cohort.detail_title")}>
+        <div className="overflow-x-auto">
+          <DataTable
+            testId="cohort-detail"
+            className="w-full text-sm"
+            columns={detailColumns(locale)}
+            rows={view.cohorts}
+            rowKey={(c, i) => `${c.key}-${i}`}
+            cellClassName="py-1.5"
+            sortable={false}
+          />
+        </div>
+      </InsightSection>
+    </>
+  );
+}

@@ -1,0 +1,48 @@
+// Texts of the entry-cohort page.
+const texts: Record<string, string> = {
+  "insights_plus.cohort.by_account": "Account",
+  "insights_plus.cohort.by_magic": "Magic number",
+  "insights_plus.cohort.by_symbol": "Symbol",
+  "insights_plus.cohort.col_active_months": "Active months",
+  "insights_plus.cohort.col_birth": "Birth",
+  "insights_plus.cohort.col_birth_month": "Birth month",
+  "insights_plus.cohort.col_cohort": "Cohort",
+  "insights_plus.cohort.col_cumulative_pnl": "Cumulative PnL",
+  "insights_plus.cohort.col_total_trades": "Total trades",
+  "insights_plus.cohort.computing": "Computing…",
+  "insights_plus.cohort.decay_declining": "Declining",
+  "insights_plus.cohort.decay_growing": "Growing",
+  "insights_plus.cohort.decay_unknown": "Unknown",
+  "insights_plus.cohort.detail_title": "Cohort details",
+  "insights_plus.cohort.empty_insufficient": "Not enough samples or no data",
+  "insights_plus.cohort.empty_no_scope":
+    "Select an account or analysis project to view entry-cohort analysis",
+  "insights_plus.cohort.field_group": "Grouping dimension",
+  "insights_plus.cohort.field_metric": "Metric",
+  "insights_plus.cohort.heatmap_hint":
+    "Rows = cohorts (sorted by birth month), columns = cohort age (months)",
+  "insights_plus.cohort.heatmap_title": "Cohort heatmap",
+  "insights_plus.cohort.kpi_cohorts": "Cohorts",
+  "insights_plus.cohort.kpi_cohorts_hint": "Grouped by {{by}}",
+  "insights_plus.cohort.kpi_decay": "Decay slope",
+  "insights_plus.cohort.kpi_max_age": "Max age (months)",
+  "insights_plus.cohort.kpi_max_age_hint": "Since cohort birth",
+  "insights_plus.cohort.metric_pnl": "PnL",
+  "insights_plus.cohort.metric_trades": "Trade count",
+  "insights_plus.cohort.metric_winrate": "Win rate",
+  "insights_plus.cohort.opt_account": "Account",
+  "insights_plus.cohort.opt_cumulative_pnl": "Cumulative PnL",
+  "insights_plus.cohort.opt_magic": "Magic number",
+  "insights_plus.cohort.opt_monthly_pnl": "Monthly PnL",
+  "insights_plus.cohort.opt_symbol": "Symbol",
+  "insights_plus.cohort.opt_trade_count": "Trade count",
+  "insights_plus.cohort.opt_win_rate": "Win rate",
+  "insights_plus.cohort.params_hint": "Switch grouping dimension and metric",
+  "insights_plus.cohort.params_title": "Parameters",
+  "insights_plus.cohort.quality_detail":
+    "Strategy aging is currently viewed by {{by}} and {{metric}}.",
+  "insights_plus.cohort.quality_label": "Cohort dimension",
+  "insights_plus.cohort.recompute": "Recompute",
+};
+
+export default texts;

@@ -1,0 +1,49 @@
+// The figures of the daily pages: durations from minutes, percentages already in percent, and
+// money as dollar amounts grouped in the user's locale. Absent or non-finite values read "—".
+import { displayLocale, t } from "../../i18n";
+import { isFiniteNumber } from "../../lib/format";
+
+const DASH = "—";
+
+const groupings = new Map<string, Intl.NumberFormat>();
+function grouped(value: number, digits: number): string {
+  const d = Number.isFinite(digits) ? Math.min(20, Math.max(0, Math.trunc(digits))) : 0;
+  const key = `${displayLocale()}|${d}`;
+  let f = groupings.get(key);
+  if (!f) {
+    f = new Intl.NumberFormat(displayLocale(), { maximumFractionDigits: d });
+    groupings.set(key, f);
+  }
+  return f.format(value);
+}
+
+/** Minutes as "45 min", "2.5 h" or "3.0 d"; the unit is chosen on the unrounded minutes. */
+export function formatDailyDuration(minutes: unknown): string {
+  if (!isFiniteNumber(minutes) || minutes < 0) return DASH;
+  if (minutes < 60) return t("daily.shared.minutes", { n: minutes.toFixed(0) });
+  if (minutes < 1440) return t("daily.shared.hours", { n: (minutes / 60).toFixed(1) });
+  return t("daily.shared.days", { n: (minutes / 1440).toFixed(1) });
+}
+
+/** A value already in percent: "12.3%". */
+export function formatDailyPct(value: unknown, digits = 1): string {
+  if (!isFiniteNumber(value)) return DASH;
+  const d = Number.isFinite(digits) ? Math.min(20, Math.max(0, Math.trunc(digits))) : 1;
+  return `${value.toFixed(d)}%`;
+}
+
+/** -$1,234: the sign follows the value, so a small loss shows as -$0. */
+export function formatDailyMoney(value: unknown, digits = 0): string {
+  if (!isFiniteNumber(value)) return DASH;
+  return `${value < 0 ? "-" : ""}$${grouped(Math.abs(value), digits)}`;
+}
+
+/** +$1,234, +$0, -$56: always signed, zero counting as a gain. */
+export function formatDailySignedMoney(value: unknown, digits = 0): string {
+  if (!isFiniteNumber(value)) return DASH;
+  return `${value < 0 ? "-" : "+"}$${grouped(Math.abs(value), digits)}`;
+}
+
+/** A number read from a result, or the fallback when it is absent or not finite. */
+export const dailyNumber = (value: unknown, fallback = 0): number =>
+  isFiniteNumber(value) ? value : fallback;

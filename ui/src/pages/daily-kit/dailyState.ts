@@ -1,0 +1,41 @@
+// The texts of the daily data state that depend on the result and the selection.
+import type { QualityItem } from "../../components/analysis";
+
+type Translate = (key: string, params?: Record<string, unknown>) => string;
+
+const hasFilter = (filter: unknown): boolean =>
+  filter !== null &&
+  filter !== undefined &&
+  (typeof filter !== "object" || Object.keys(filter as object).length > 0);
+
+/** The quality bar's own item of every daily page. */
+export function dailyQualityItem(filter: unknown, t: Translate): QualityItem {
+  const filtered = hasFilter(filter);
+  return {
+    label: t("daily.shared.quality_label"),
+    level: filtered ? "ok" : "info",
+    detail: t("daily.shared.quality_detail", {
+      filter: filtered ? t("daily.shared.quality_detail_filter") : "",
+    }),
+  };
+}
+
+/** Title and text of the empty view: the unsupported result with its reason, or no data. */
+export function dailyEmptyView(
+  data: unknown,
+  emptyText: string,
+  t: Translate,
+): { title: string; description?: string } {
+  if (
+    data !== null &&
+    typeof data === "object" &&
+    (data as Record<string, unknown>).available === false
+  ) {
+    const reason = (data as Record<string, unknown>).reason;
+    return {
+      title: t("daily.shared.unsupported"),
+      description: typeof reason === "string" && reason.trim() ? reason : emptyText,
+    };
+  }
+  return { title: emptyText };
+}

@@ -1,0 +1,14 @@
+// The daily report suite's own sub-page: its tabs are the summary, trend, top-worst and target pages.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "daily-report",
+  place: {
+    section: "daily",
+    sub: "report",
+    labelKey: "analysis_nav.sub_report",
+    hintKey: "analysis_nav.sub_report_hint",
+  },
+  load: namedView(() => import("./DailyReportSuitePage"), "DailyReportSuitePage"),
+  warmup: { packs: ["daily"] },
+};

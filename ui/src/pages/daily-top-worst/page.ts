@@ -1,0 +1,8 @@
+// The best and worst trades of the daily report suite.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "daily-top-worst",
+  place: { suite: "report", tab: "top-worst" },
+  load: namedView(() => import("./TopWorstTradesPage"), "TopWorstTradesPage"),
+};

@@ -1,0 +1,43 @@
+import { describe, expect, it } from "vitest";
+import { cellText } from "../../components/analysis/DataTable";
+import { boardColumns, boardView } from "./topWorstModel";
+
+const t = (key: string, p?: Record<string, unknown>) => (p ? `${key}${JSON.stringify(p)}` : key);
+
+describe("leaderboards", () => {
+  it.each<[string, object, "winners" | "losers", string]>([
+    [
+      "winners with their share",
+      { pareto: { top_winners_share_pct: 61.7 }, n_winners_total: 80 },
+      "winners",
+      'daily.topWorst.winners_sub{"pct":"62","total":80}',
+    ],
+    [
+      "losers with their share",
+      { pareto: { worst_losers_share_pct: 33.2 }, n_losers_total: 12 },
+      "losers",
+      'daily.topWorst.losers_sub{"pct":"33","total":12}',
+    ],
+    [
+      "a missing share and count read 0",
+      {},
+      "winners",
+      'daily.topWorst.winners_sub{"pct":"0","total":0}',
+    ],
+  ])("%s", (_, r, board, subtitle) => {
+    const v = boardView(r, board, 5, t);
+    expect(v.subtitle).toBe(subtitle);
+    expect(v.title).toContain('{"n":5}');
+    expect(v.rows).toEqual([]);
+  });
+  it("formats lots, holding and signed P&L, the P&L coloured by board", () => {
+    const row = { symbol: "EURUSD", side: "buy", lots: 0.1, hold_minutes: 95, pnl: 123.4 };
+    const cols = boardColumns("winners", t);
+    const cells = cols.map((c) => cellText(c, row, 0));
+    expect([...cells.slice(0, 3), cells[4]]).toEqual(["EURUSD", "trades.buy", "0.10", "+$123"]);
+    expect(cells[3]).toMatch(/^1\.6 /);
+    expect(cellText(cols[1], { side: "hedge" }, 0)).toBe("hedge");
+    expect(cols[4].cellClassName).toContain("text-success");
+    expect(boardColumns("losers", t)[4].cellClassName).toContain("text-danger");
+  });
+});

@@ -1,0 +1,58 @@
+// The two leaderboards of the best and worst trades: their titles, subtitles and columns.
+import type { DailyTopWorstReply } from "../../api/decode";
+import { figureColumn, textColumn, type DataColumn } from "../../components/analysis";
+import { formatFixed } from "../../lib/format";
+import { dailyNumber, formatDailyDuration, formatDailySignedMoney } from "../daily-kit";
+
+export type DailyRankedTrade = NonNullable<DailyTopWorstReply["top_winners"]>[number];
+
+type Translate = (key: string, params?: Record<string, unknown>) => string;
+
+export const TOP_N_CHOICES = [5, 10, 20, 30] as const;
+export const DEFAULT_TOP_N = 10;
+
+export type Board = "winners" | "losers";
+
+export interface BoardView {
+  title: string;
+  subtitle: string;
+  rows: DailyRankedTrade[];
+}
+
+export function boardView(r: DailyTopWorstReply, board: Board, n: number, t: Translate): BoardView {
+  const winners = board === "winners";
+  const share = winners ? r.pareto?.top_winners_share_pct : r.pareto?.worst_losers_share_pct;
+  const list = winners ? r.top_winners : r.worst_losers;
+  return {
+    title: t(winners ? "daily.topWorst.winners_title" : "daily.topWorst.losers_title", { n }),
+    subtitle: t(winners ? "daily.topWorst.winners_sub" : "daily.topWorst.losers_sub", {
+      pct: dailyNumber(share).toFixed(0),
+      total: dailyNumber(winners ? r.n_winners_total : r.n_losers_total),
+    }),
+    rows: Array.isArray(list) ? list : [],
+  };
+}
+
+/** Buy and sell in the page's language; any other side as the engine wrote it. */
+export function sideText(side: unknown, t: Translate): string {
+  const s = typeof side === "string" ? side.trim().toLowerCase() : "";
+  if (s === "buy" || s === "sell") return t(`trades.${s}`);
+  return typeof side === "string" ? side : "";
+}
+
+export function boardColumns(board: Board, t: Translate): DataColumn<DailyRankedTrade>[] {
+  return [
+    textColumn("symbol", t("daily.topWorst.col_symbol"), (r) => r.symbol),
+    textColumn("side", t("daily.topWorst.col_side"), (r) => sideText(r.side, t)),
+    figureColumn(
+      "lots",
+      t("daily.topWorst.col_lots"),
+      (r) => r.lots,
+      (v) => formatFixed(v, 2),
+    ),
+    figureColumn("hold", t("daily.topWorst.col_hold"), (r) => r.hold_minutes, formatDailyDuration),
+    figureColumn("pnl", t("daily.topWorst.col_pnl"), (r) => r.pnl, formatDailySignedMoney, {
+      cellClassName: board === "winners" ? "text-success" : "text-danger",
+    }),
+  ];
+}

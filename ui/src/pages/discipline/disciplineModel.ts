@@ -1,0 +1,123 @@
+// The discipline scorecard: how the page reads the engine's score, grade and weighted items, and
+// when a change of the analysis basis resets the capital field and loads again.
+import type { QualityItem } from "../../components/analysis";
+import { isFiniteNumber } from "../../lib/format";
+import {
+  barWidth,
+  listOf,
+  numOr,
+  textOf,
+  type Obj,
+  type Tone,
+  type Translate,
+} from "../retailView";
+
+export const TARGET_RISK_PCT = 1;
+export const START_LIMIT_PCT = 3;
+
+export interface DisciplineFields {
+  initialBalance: number;
+  dailyLossLimitPct: number;
+  allowWeekend: boolean;
+}
+
+export const startFields = (initialBalance: number): DisciplineFields => ({
+  initialBalance,
+  dailyLossLimitPct: START_LIMIT_PCT,
+  allowWeekend: false,
+});
+
+const GRADE_TONE: Record<string, Tone> = {
+  A: "success",
+  B: "success",
+  C: "warning",
+  D: "warning",
+  F: "danger",
+};
+
+/** The letter shown ("F" when the engine sends none) and its tone (muted for an unknown one). */
+export function gradeView(grade: unknown): { letter: string; tone: Tone } {
+  const letter = typeof grade === "string" && grade !== "" ? grade : "F";
+  return { letter, tone: GRADE_TONE[letter] ?? "muted" };
+}
+
+/** The overall bar: success from 70, warning from 50. */
+export const overallTone = (score: number): Tone =>
+  score >= 70 ? "success" : score >= 50 ? "warning" : "danger";
+
+/** An item's score and bar: success from 75, warning from 50. */
+export const itemTone = (score: number): Tone =>
+  score >= 75 ? "success" : score >= 50 ? "warning" : "danger";
+
+export interface ItemView {
+  key: string;
+  label: string;
+  weight: string;
+  score: string;
+  tone: Tone;
+  bar: number;
+  detail: string;
+}
+
+export interface DisciplineView {
+  score: string;
+  scoreTone: Tone;
+  bar: number;
+  grade: { letter: string; tone: Tone };
+  items: ItemView[];
+}
+
+export function disciplineView(r: Obj): DisciplineView {
+  const score = numOr(r.overall_score, 0);
+  return {
+    score: score.toFixed(1),
+    scoreTone: overallTone(score),
+    bar: barWidth(score),
+    grade: gradeView(r.grade),
+    items: listOf(r.items).map((item, i) => {
+      const s = item.score;
+      return {
+        key: textOf(item.key) || String(i),
+        label: textOf(item.label),
+        weight: isFiniteNumber(item.weight) ? (item.weight * 100).toFixed(0) : "—",
+        score: isFiniteNumber(s) ? s.toFixed(1) : "—",
+        tone: isFiniteNumber(s) ? itemTone(s) : "muted",
+        bar: barWidth(numOr(s, 0)),
+        detail: textOf(item.detail),
+      };
+    }),
+  };
+}
+
+/** Whether the answer can be drawn: anything but an available result is "not enough data". */
+export const isInsufficient = (r: Obj): boolean => r.available !== true;
+
+export function qualityItems(f: DisciplineFields, locale: string, t: Translate): QualityItem[] {
+  const balance = Number.isFinite(f.initialBalance)
+    ? new Intl.NumberFormat(locale).format(f.initialBalance)
+    : "—";
+  return [
+    {
+      label: t("retail_discipline.quality_label"),
+      level: "estimated",
+      detail: t("retail_discipline.quality_detail", { balance, pct: f.dailyLossLimitPct }),
+    },
+  ];
+}
+
+/**
+ * What a look at the basis does: when its balance differs from the one last seen, the capital
+ * field takes it and the page loads again; otherwise nothing changes.
+ */
+export const basisMoved = (lastSeen: number, balance: number): boolean => lastSeen !== balance;
+
+/** Why the fields cannot be sent, or null: the capital above 0, the limit above 0 up to 100. */
+export function fieldsProblem(f: DisciplineFields, t: Translate): string | null {
+  const ok =
+    Number.isFinite(f.initialBalance) &&
+    f.initialBalance > 0 &&
+    Number.isFinite(f.dailyLossLimitPct) &&
+    f.dailyLossLimitPct > 0 &&
+    f.dailyLossLimitPct <= 100;
+  return ok ? null : t("retail_discipline.err_params");
+}

@@ -1,0 +1,23 @@
+// Simplified Chinese texts of the discipline scorecard.
+const zhDiscipline: Record<string, string> = {
+  "retail_discipline.allow_weekend": "允许周末持仓",
+  "retail_discipline.empty_no_scope": "请选择账户或分析项目以查看纪律评分",
+  "retail_discipline.err_params": "初始资金须大于 0，单日亏损上限须大于 0 且不超过 100%。",
+  "retail_discipline.fail_title": "纪律评分计算失败",
+  "retail_discipline.field_initial": "初始资金",
+  "retail_discipline.field_limit": "单日亏损上限（%）",
+  "retail_discipline.insufficient": "数据不足",
+  "retail_discipline.insufficient_hint": "纪律评分需要足够的已平仓交易、时间字段和盈亏字段。",
+  "retail_discipline.items_title": "五项纪律子指标",
+  "retail_discipline.loading": "计算中…",
+  "retail_discipline.out_of_100": "/ 100",
+  "retail_discipline.overall_score": "综合纪律评分",
+  "retail_discipline.params_title": "评分参数",
+  "retail_discipline.quality_detail":
+    "按 {{balance}} 初始资金和 {{pct}}% 单日亏损上限估算纪律评分。",
+  "retail_discipline.quality_label": "日内风控",
+  "retail_discipline.recalculate": "重新计算",
+  "retail_discipline.weight": "权重 {{pct}}%",
+};
+
+export default zhDiscipline;

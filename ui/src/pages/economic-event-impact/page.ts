@@ -1,0 +1,8 @@
+// The economic-event tab: its place and its chunk.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "economic-event-impact",
+  place: { suite: "exposure", tab: "event" },
+  load: namedView(() => import("./EconomicEventImpactPage"), "EconomicEventImpactPage"),
+};

@@ -1,0 +1,8 @@
+// The entry-position tab: its place and its chunk.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "entry-price-percentile",
+  place: { suite: "execution", tab: "entry" },
+  load: namedView(() => import("./EntryPricePercentilePage"), "EntryPricePercentilePage"),
+};

@@ -1,0 +1,8 @@
+// The exit-reason tab: its place and its chunk.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "exit-reason-breakdown",
+  place: { suite: "execution", tab: "exit" },
+  load: namedView(() => import("./ExitReasonBreakdownPage"), "ExitReasonBreakdownPage"),
+};

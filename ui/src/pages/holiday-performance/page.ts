@@ -1,0 +1,8 @@
+// The holiday tab: its place and its chunk.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "holiday-performance",
+  place: { suite: "exposure", tab: "holiday" },
+  load: namedView(() => import("./HolidayPerformancePage"), "HolidayPerformancePage"),
+};

@@ -1,0 +1,8 @@
+// The lot-size tab: its place and its chunk.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "lot-pnl-scatter",
+  place: { suite: "execution", tab: "lot" },
+  load: namedView(() => import("./LotPnlScatterPage"), "LotPnlScatterPage"),
+};

@@ -1,0 +1,8 @@
+// The margin-timeline tab: its place and its chunk.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "margin-timeline",
+  place: { suite: "exposure", tab: "margin" },
+  load: namedView(() => import("./MarginTimelinePage"), "MarginTimelinePage"),
+};

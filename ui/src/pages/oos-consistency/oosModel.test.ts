@@ -1,0 +1,95 @@
+import { describe, expect, it } from "vitest";
+import {
+  decayKpis,
+  reliabilityTone,
+  scoreText,
+  segmentRows,
+  shareFraction,
+  startDateFromMarks,
+  verdictOf,
+  verdictTone,
+  winRateDeltaText,
+} from "./oosModel";
+
+const t = (key: string) => key;
+
+describe("out-of-sample consistency", () => {
+  it.each([
+    ["consistent", "good"],
+    ["mild_decay", "warn"],
+    ["overfit_likely", "bad"],
+    ["insufficient_data", "neutral"],
+    ["something_else", "neutral"],
+  ])("verdict %s has the %s tone", (v, tone) => expect(verdictTone(verdictOf(v))).toBe(tone));
+
+  it("treats an unknown verdict as unknown", () => expect(verdictOf("x")).toBe("unknown"));
+
+  it.each([
+    ["moderate", "info"],
+    ["low", "warn"],
+    ["very_low", "bad"],
+    ["unavailable", "bad"],
+  ])("reliability %s has the %s tone", (level, tone) => expect(reliabilityTone(level)).toBe(tone));
+
+  it("shows a missing score as a dash", () => {
+    expect(scoreText(null)).toBe("—");
+    expect(scoreText(undefined)).toBe("—");
+    expect(scoreText(87.25)).toBe("87.3");
+  });
+
+  it.each([
+    [25, 0.25],
+    [0, 0],
+  ])("sends a share of %j%% as %j", (pct, f) => expect(shareFraction(pct)).toBe(f));
+
+  it.each([
+    [-0.034, "-3.4%", "warn"],
+    [0, "+0.0%", "good"],
+    [null, "—", "neutral"],
+  ])("a win-rate change of %j shows %s in the %s tone", (v, text, tone) => {
+    expect(winRateDeltaText(v)).toBe(text);
+    expect(decayKpis({ win_rate_delta: v }, t)[2]).toMatchObject({ value: text, tone });
+  });
+
+  it.each([
+    [null, "—", "neutral"],
+    [0.8, "0.80", "good"],
+    [0.5, "0.50", "warn"],
+    [0.49, "0.49", "bad"],
+  ])("a Sharpe decay of %j shows %s, %s", (v, text, tone) =>
+    expect(decayKpis({ sharpe_decay_ratio: v }, t)[0]).toMatchObject({ value: text, tone }),
+  );
+
+  it("profit factor decay is good from 0.8 and otherwise warn", () => {
+    expect(decayKpis({ pf_decay_ratio: 0.79 }, t)[1].tone).toBe("warn");
+    expect(decayKpis({ pf_decay_ratio: 10.6 }, t)[1]).toMatchObject({
+      value: "10.60",
+      tone: "good",
+    });
+  });
+
+  it("takes the start date of the scope's own account from the marks", () => {
+    const marks = [
+      { account_id: "a", oos_start_date: "2024-01-01" },
+      { account_id: "b", oos_start_date: "2024-06-01" },
+    ];
+    expect(startDateFromMarks(marks, "b")).toBe("2024-06-01");
+    expect(startDateFromMarks(marks, "c")).toBe("");
+    expect(startDateFromMarks(marks, undefined)).toBe("");
+  });
+
+  it("lists a segment's figures, a missing win rate as a dash", () => {
+    const rows = segmentRows(
+      {
+        net_profit: 1844.96,
+        win_rate: null,
+        sharpe: 2.7459,
+        profit_factor: 6.5013,
+        max_dd_pct: 1.33,
+        expectancy: -1,
+      },
+      t,
+    );
+    expect(rows.map((r) => r[2])).toEqual(["+$1,844.96", "—", "2.75", "6.50", "1.3%", "-$1.00"]);
+  });
+});

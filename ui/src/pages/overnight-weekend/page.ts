@@ -1,0 +1,8 @@
+// The overnight and weekend tab: its place and its chunk.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "overnight-weekend",
+  place: { suite: "exposure", tab: "overnight" },
+  load: namedView(() => import("./OvernightWeekendPage"), "OvernightWeekendPage"),
+};

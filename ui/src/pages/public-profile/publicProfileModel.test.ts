@@ -1,0 +1,90 @@
+import { describe, expect, it } from "vitest";
+import {
+  deepestDrawdown,
+  drawdownPolygon,
+  monthCells,
+  shareRequest,
+  sharesOf,
+  summaryKpis,
+  tradeRows,
+} from "./publicProfileModel";
+
+const t = (key: string) => key;
+
+describe("public profile", () => {
+  it.each([
+    [10000, "bad"],
+    [10000.01, "good"],
+    [9000, "bad"],
+  ])("a current balance of %j against 10000 is %s", (current, tone) => {
+    const k = summaryKpis({ summary: { initial_balance: 10000, current_balance: current } }, t);
+    expect(k.find((x) => x.id === "current")!.tone).toBe(tone);
+  });
+
+  it("draws non-numbers as 0 and hints the deepest finite drawdown", () => {
+    const curve = [0, -5, null, -12.34];
+    expect(deepestDrawdown(curve)).toBe("-12.3");
+    expect(drawdownPolygon(curve)).toBe("0,0 0,0 266.67,56.73 533.33,0 800,140 800,0");
+    expect(drawdownPolygon([null])).toBeNull();
+    expect(deepestDrawdown([])).toBe("0.0");
+  });
+
+  it("scales small monthly returns by 0.1, so no cell is strong", () => {
+    const cells = monthCells(
+      {
+        monthly_returns: [
+          { month: "2024-01", return_pct: 0.05, pnl_usd: 5 },
+          { month: "2024-02", return_pct: -0.04, pnl_usd: -4 },
+        ],
+      },
+      "en",
+    );
+    expect(cells.map((c) => [c.text, c.background, c.color])).toEqual([
+      ["+0.1%", "rgba(34, 197, 94, 0.5)", undefined],
+      ["-0.0%", "rgba(239, 68, 68, 0.4)", undefined],
+    ]);
+    expect(cells[0].title).toBe("2024-01: 0.05% (5)");
+  });
+
+  it("whitens the text of a strong month", () => {
+    const [c] = monthCells({ monthly_returns: [{ month: "m", return_pct: 16.2, pnl_usd: 1 }] });
+    expect([c.background, c.color]).toEqual(["rgba(34, 197, 94, 0.9)", "#fff"]);
+  });
+
+  it("marks a share tampered when its check fails", () => {
+    const s = sharesOf({
+      shares: [
+        { id: "1", title: "", created_at: "d", verified: true, tampered: false },
+        { id: "2", title: "x", created_at: "d", verified: false, tampered: true },
+        { id: "3", title: "y", created_at: "d" },
+      ],
+    });
+    expect(s.map((x) => x.check)).toEqual(["verified", "tampered", "unchecked"]);
+  });
+
+  it("sends the profile's own signature and payload, never a path or an expiry", () => {
+    const req = shareRequest("T", { verification: { signature: "sig" }, qr_payload: "qr" }, true, {
+      accountId: "a",
+    });
+    expect(req).toEqual({
+      title: "T",
+      signature: "sig",
+      qrPayload: "qr",
+      showTradeDetails: true,
+      accountId: "a",
+    });
+  });
+
+  it("colours a trade's P&L, an absent one as a gain", () => {
+    const rows = tradeRows({
+      trade_details: [
+        { side: "buy", pnl: null, lots: 0.1 },
+        { side: "sell", pnl: -2 },
+      ],
+    });
+    expect(rows.map((r) => [r.sideTone, r.pnl, r.pnlClass, r.lots])).toEqual([
+      ["good", "—", "text-success", "0.10"],
+      ["bad", "-$2.00", "text-danger", "—"],
+    ]);
+  });
+});

@@ -1,0 +1,8 @@
+// The market-regime page: the "regime" tab of the market and cohort suite.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "regime",
+  place: { suite: "market-cohort", tab: "regime" },
+  load: namedView(() => import("./RegimePage"), "RegimePage"),
+};

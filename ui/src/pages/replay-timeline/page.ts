@@ -1,0 +1,8 @@
+// The history replay page: the replay tab of the daily behaviour suite.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "replay-timeline",
+  place: { suite: "behavior", tab: "replay" },
+  load: namedView(() => import("./ReplayTimelinePage"), "ReplayTimelinePage"),
+};

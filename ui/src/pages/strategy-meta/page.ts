@@ -1,0 +1,8 @@
+// The strategy health check: its place in the strategy health check suite and its chunk.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "strategy-meta",
+  place: { suite: "meta-suite", tab: "meta" },
+  load: namedView(() => import("./StrategyMetaPage"), "StrategyMetaPage"),
+};

@@ -1,0 +1,8 @@
+// The win/loss streak page: the streak tab of the daily behaviour suite.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "streak-timeline",
+  place: { suite: "behavior", tab: "streak" },
+  load: namedView(() => import("./StreakTimelinePage"), "StreakTimelinePage"),
+};

@@ -1,0 +1,314 @@
+// The parameter stress tab: the trade history replayed under cost, slippage, missed-winner,
+// clustered-loss, reordering and tail-loss shocks, compared against the plain replay.
+import type { HTMLAttributes } from "react";
+import { RefreshCw, TestTube } from "lucide-react";
+import { commandApi } from "../../api/commandApi";
+import {
+  AnalysisNotice,
+  AnalysisQualityBar,
+  DataTable,
+  ErrorState,
+  figureColumn,
+  textColumn,
+  useAnalysisResource,
+  type DataColumn,
+} from "../../components/analysis";
+import { t } from "../../i18n";
+import { formatPercentRaw, formatWholeCurrency } from "../../lib/format";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import {
+  InsightBadge,
+  InsightEmpty,
+  InsightLoading,
+  InsightSection,
+  insightButtonClass,
+} from "../insights-kit";
+import { qualityBasis } from "../qualityBasis";
+import {
+  overlay,
+  readStressResult,
+  scenarioColor,
+  signedPercent,
+  signTone,
+  sparkPoints,
+  unavailableText,
+  type ComparisonRow,
+  type ScenarioRow,
+  type SignTone,
+  type StressView,
+} from "./stressTestModel";
+
+const SEED = 42;
+const TONE: Record<SignTone, string> = {
+  pos: "text-success",
+  neg: "text-danger",
+  muted: "text-text-muted",
+};
+
+export function StressTestPage() {
+  const scope = useAnalysisScope();
+  const basis = useAnalysisBasis();
+  const resource = useAnalysisResource<StressView>(
+    "insights-stress-test",
+    async (s) =>
+      readStressResult(
+        await commandApi.stressTestRun(
+          basis.initialBalance,
+          undefined,
+          undefined,
+          SEED,
+          s.accountId,
+          s.projectId,
+          s.filter,
+        ),
+      ),
+    { deps: [basis.initialBalance] },
+  );
+  if (!scope.hasScope) return <InsightEmpty text={t("insights_plus.stress.empty_no_scope")} />;
+  const view = resource.data;
+  const busy = resource.loading || resource.refreshing;
+  const resimulate = (
+    <button
+      type="button"
+      className={`${insightButtonClass} disabled:opacity-50`}
+      onClick={resource.reload}
+      disabled={busy}
+      data-testid="stress-reload"
+    >
+      <RefreshCw className={`h-4 w-4 ${busy ? "kv-spin" : ""}`} />
+      {t(busy ? "insights_plus.stress.simulating" : "insights_plus.stress.resimulate")}
+    </button>
+  );
+  let body;
+  if (resource.loading && !view) body = <InsightLoading text={t("insights_plus.stress.loading")} />;
+  else if (resource.error && !view)
+    body = (
+      <ErrorState
+        title={t("insights_plus.stress.error_title")}
+        description={resource.error}
+        height={360}
+        action={resimulate}
+      />
+    );
+  else if (!view || !view.available)
+    body = (
+      <ErrorState
+        title={t("insights_plus.stress.unavailable_title")}
+        description={unavailableText(view)}
+        height={360}
+        action={resimulate}
+      />
+    );
+  else body = <StressResult view={view} />;
+  return (
+    <div className="space-y-4" data-testid="stress-test-page">
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[
+          {
+            label: t("insights_plus.stress.quality_label"),
+            level: "estimated",
+            detail: t("insights_plus.stress.quality_detail"),
+          },
+        ]}
+      />
+      <div className="flex flex-wrap items-center justify-between gap-3 rounded border border-border-subtle bg-bg-surface p-4">
+        <div className="flex items-center gap-3">
+          <TestTube className="h-6 w-6 text-amber-500" />
+          <div>
+            <h2 className="text-base font-semibold">{t("insights_plus.stress.header_title")}</h2>
+            <p className="text-xs text-text-muted">
+              {view?.available
+                ? t("insights_plus.stress.header_sub", {
+                    n: view.nTrades,
+                    balance: basis.balanceLabel,
+                  })
+                : t("insights_plus.stress.header_sub_no_data", { balance: basis.balanceLabel })}
+            </p>
+          </div>
+        </div>
+        {resimulate}
+      </div>
+      <AnalysisNotice tone="warn" title={t("insights_plus.stress.notice_title")}>
+        {t("insights_plus.stress.notice_body")}
+      </AnalysisNotice>
+      {body}
+    </div>
+  );
+}
+
+const comparisonColumns = (): DataColumn<ComparisonRow>[] => [
+  textColumn("scenario", t("insights_plus.stress.col_scenario"), (r) => r.name),
+  figureColumn("final", t("insights_plus.stress.col_final"), (r) => r.final, formatWholeCurrency),
+  figureColumn(
+    "change",
+    t("insights_plus.stress.col_vs_baseline"),
+    (r) => r.change,
+    (v) => signedPercent(v, 1, true),
+    { cellClassName: (r) => TONE[signTone(r.change)] },
+  ),
+  figureColumn(
+    "dd",
+    t("insights_plus.stress.col_max_dd"),
+    (r) => r.maxDd,
+    (v) => formatPercentRaw(v, 1),
+    { cellClassName: "text-warning" },
+  ),
+  figureColumn(
+    "dd-change",
+    t("insights_plus.stress.col_dd_worse"),
+    (r) => r.ddChange,
+    (v) => signedPercent(v, 1),
+    { cellClassName: (r) => TONE[signTone(-r.ddChange)] },
+  ),
+  {
+    key: "ruined",
+    label: t("insights_plus.stress.col_ruined"),
+    align: "right",
+    render: (r) => (
+      <InsightBadge tone={r.ruined ? "bad" : "good"}>
+        {t(r.ruined ? "insights_plus.stress.ruined" : "insights_plus.stress.survived")}
+      </InsightBadge>
+    ),
+  },
+];
+
+function StressResult({ view }: { view: StressView }) {
+  return (
+    <>
+      <InsightSection title={t("insights_plus.stress.compare_title")}>
+        {view.comparison.length === 0 ? (
+          <InsightEmpty text={t("insights_plus.stress.compare_empty")} height={180} />
+        ) : (
+          <div className="overflow-x-auto">
+            <DataTable
+              testId="stress-comparison"
+              className="w-full text-sm"
+              columns={comparisonColumns()}
+              rows={view.comparison}
+              rowKey={(r, i) => `${r.id}-${i}`}
+              rowProps={(r) => ({ "data-scenario": r.id }) as HTMLAttributes<HTMLTableRowElement>}
+              cellClassName="py-1.5"
+              sortable={false}
+            />
+          </div>
+        )}
+      </InsightSection>
+      <InsightSection
+        title={t("insights_plus.stress.overlay_title")}
+        hint={t("insights_plus.stress.overlay_hint")}
+      >
+        <OverlayChart rows={view.scenarios} />
+      </InsightSection>
+      {view.scenarios.length === 0 ? (
+        <div className="rounded border border-border-subtle p-4 text-sm text-text-muted">
+          {t("insights_plus.stress.no_detail")}
+        </div>
+      ) : (
+        <div className="grid grid-cols-1 gap-3 md:grid-cols-2" data-testid="stress-cards">
+          {view.scenarios.map((r, i) => (
+            <ScenarioCard key={`${r.id}-${i}`} row={r} color={scenarioColor(i)} />
+          ))}
+        </div>
+      )}
+    </>
+  );
+}
+
+function OverlayChart({ rows }: { rows: ScenarioRow[] }) {
+  if (rows.length === 0)
+    return <InsightEmpty text={t("insights_plus.stress.overlay_empty")} height={200} />;
+  const drawing = overlay(rows);
+  if (!drawing)
+    return <InsightEmpty text={t("insights_plus.stress.overlay_no_curve")} height={200} />;
+  return (
+    <div data-testid="stress-overlay">
+      <div className="mb-2 flex flex-wrap gap-3 text-xs">
+        {rows.map((r, i) => (
+          <span key={`${r.id}-${i}`} className="flex items-center gap-1.5">
+            <span
+              className="inline-block h-2 w-2 rounded-full"
+              style={{ background: scenarioColor(i) }}
+            />
+            {r.name}
+          </span>
+        ))}
+      </div>
+      <svg
+        viewBox="0 0 800 240"
+        preserveAspectRatio="none"
+        className="h-60 w-full"
+        role="img"
+        aria-label={t("insights_plus.stress.overlay_title")}
+      >
+        {drawing.lines.map((l) => (
+          <polyline
+            key={l.id}
+            points={l.points}
+            fill="none"
+            stroke={l.color}
+            strokeWidth={1.5}
+            strokeOpacity={0.85}
+            vectorEffect="non-scaling-stroke"
+          />
+        ))}
+      </svg>
+      <div className="mt-1 flex justify-between font-mono text-xs text-text-muted">
+        <span>{formatWholeCurrency(drawing.low)}</span>
+        <span>{formatWholeCurrency(drawing.high)}</span>
+      </div>
+    </div>
+  );
+}
+
+function ScenarioCard({ row, color }: { row: ScenarioRow; color: string }) {
+  const spark = sparkPoints(row.curve);
+  return (
+    <div className="rounded border border-border-subtle bg-bg-surface p-3" data-card={row.id}>
+      <div className="mb-2 flex items-center justify-between gap-2">
+        <span className="flex items-center gap-2 text-sm font-medium">
+          <span className="inline-block h-2 w-2 rounded-full" style={{ background: color }} />
+          {row.name}
+        </span>
+        {row.ruined ? (
+          <InsightBadge tone="bad">{t("insights_plus.stress.ruined")}</InsightBadge>
+        ) : null}
+      </div>
+      <div className="grid grid-cols-3 gap-2 text-xs">
+        <Tile label={t("insights_plus.stress.mini_final")} value={formatWholeCurrency(row.final)} />
+        <Tile
+          label={t("insights_plus.stress.mini_return")}
+          value={formatPercentRaw(row.totalReturn, 1)}
+          className={row.totalReturn >= 0 ? "text-success" : "text-danger"}
+        />
+        <Tile
+          label={t("insights_plus.stress.mini_max_dd")}
+          value={formatPercentRaw(row.maxDdPct, 1)}
+          className="text-warning"
+        />
+      </div>
+      {spark ? (
+        <svg viewBox="0 0 400 60" preserveAspectRatio="none" className="mt-2 h-12 w-full">
+          <polyline
+            points={spark}
+            fill="none"
+            stroke={color}
+            strokeWidth={1.5}
+            vectorEffect="non-scaling-stroke"
+          />
+        </svg>
+      ) : null}
+    </div>
+  );
+}
+
+function Tile({ label, value, className }: { label: string; value: string; className?: string }) {
+  return (
+    <div className="rounded bg-bg-elevated px-2 py-1.5">
+      <div className="text-text-muted">{label}</div>
+      <div className={`font-mono tabular-nums ${className ?? ""}`}>{value}</div>
+    </div>
+  );
+}

@@ -1,0 +1,166 @@
+// The symbol deep dive: which symbol stays selected when the list reloads, the profile's key
+// figures and tones, durations in minutes, hours or days, and the side and session rows.
+import type { KpiVariant, QualityItem } from "../../components/analysis";
+import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { sessionLabel } from "../../i18n/engineLabels";
+import type { RetailKpi } from "../RetailParts";
+import {
+  isObj,
+  listOf,
+  numOr,
+  objOf,
+  shareText,
+  textOf,
+  type Obj,
+  type Tone,
+  type Translate,
+} from "../retailView";
+
+export const LIST_LIMIT = 50;
+
+export interface SymbolEntry {
+  symbol: string;
+  hint: string;
+  net: string;
+  netTone: Tone;
+}
+
+export const symbolsOf = (r: Obj | null | undefined): Obj[] => listOf(r?.symbols);
+
+export function symbolEntries(list: Obj[], t: Translate): SymbolEntry[] {
+  return list.map((s) => ({
+    symbol: textOf(s.symbol),
+    hint: t("retail_symbol_deep.list_item_hint", {
+      trades: numOr(s.trades, 0),
+      pct: (numOr(s.win_rate, 0) * 100).toFixed(0),
+    }),
+    net: formatMoney(s.net_profit),
+    netTone: numOr(s.net_profit, 0) >= 0 ? "success" : "danger",
+  }));
+}
+
+/** The selection after the list changed: kept while the list still holds it, else the first. */
+export function nextSelection(current: string, list: Obj[]): string {
+  if (list.length === 0) return current;
+  return list.some((s) => s.symbol === current) ? current : textOf(list[0].symbol);
+}
+
+/** A holding time: minutes without decimals below an hour, hours below a day, else days. */
+export function durationText(minutes: unknown, t: Translate): string {
+  if (!isFiniteNumber(minutes)) return "—";
+  if (minutes < 60) return t("retail_symbol_deep.unit_min", { v: minutes.toFixed(0) });
+  if (minutes < 1440) return t("retail_symbol_deep.unit_hour", { v: (minutes / 60).toFixed(1) });
+  return t("retail_symbol_deep.unit_day", { v: (minutes / 1440).toFixed(1) });
+}
+
+/** Profit factor 1.5 and above is good, a non-zero one below 1 bad, anything else neutral. */
+export function pfVariant(pf: unknown): KpiVariant {
+  if (!isFiniteNumber(pf)) return "default";
+  if (pf >= 1.5) return "positive";
+  if (pf !== 0 && pf < 1) return "negative";
+  return "default";
+}
+
+const fixedOrDash = (v: unknown, d: number) => (isFiniteNumber(v) ? v.toFixed(d) : "—");
+
+export function profileKpis(r: Obj, t: Translate): RetailKpi[] {
+  const k = objOf(r.kpi);
+  const net = numOr(k.net_profit, 0);
+  return [
+    {
+      id: "net",
+      label: t("retail_symbol_deep.kpi_net"),
+      value: formatMoney(net),
+      hint: t("retail_symbol_deep.kpi_net_hint", { n: numOr(r.n_trades, 0) }),
+      variant: net >= 0 ? "positive" : "negative",
+    },
+    {
+      id: "win_rate",
+      label: t("retail_symbol_deep.kpi_win_rate"),
+      value: shareText(numOr(k.win_rate, 0)),
+    },
+    {
+      id: "pf",
+      label: t("retail_symbol_deep.kpi_pf"),
+      value: fixedOrDash(k.profit_factor, 2),
+      variant: pfVariant(k.profit_factor),
+    },
+    {
+      id: "expectancy",
+      label: t("retail_symbol_deep.kpi_expectancy"),
+      value: formatMoney(numOr(k.expectancy, 0)),
+      hint: t("retail_symbol_deep.kpi_expectancy_hint"),
+    },
+    { id: "sharpe", label: t("retail_symbol_deep.kpi_sharpe"), value: fixedOrDash(k.sharpe, 2) },
+    {
+      id: "max_dd",
+      label: t("retail_symbol_deep.kpi_max_dd"),
+      value: shareText(k.max_drawdown_pct),
+      variant: "warning",
+    },
+  ];
+}
+
+export interface GroupRow {
+  label: string;
+  buy?: boolean;
+  trades: unknown;
+  winRate: string;
+  net: unknown;
+  netTone: Tone;
+}
+
+const groupRow = (g: Obj, label: string, buy?: boolean): GroupRow => ({
+  label,
+  buy,
+  trades: g.trades,
+  winRate: shareText(g.win_rate),
+  net: g.net_profit,
+  netTone: numOr(g.net_profit, 0) >= 0 ? "success" : "danger",
+});
+
+/** Only exactly "buy" is a buy; every other side is shown as a sell. */
+export const sideRows = (r: Obj, t: Translate): GroupRow[] =>
+  listOf(r.by_side).map((g) => {
+    const buy = g.side === "buy";
+    return groupRow(
+      g,
+      t(buy ? "retail_symbol_deep.side_buy" : "retail_symbol_deep.side_sell"),
+      buy,
+    );
+  });
+
+export const sessionRows = (r: Obj): GroupRow[] =>
+  listOf(r.by_session).map((g) => groupRow(g, sessionLabel(g.session, g.session)));
+
+const DURATIONS: [field: string, key: string][] = [
+  ["median_min", "retail_symbol_deep.dur_median"],
+  ["p25_min", "retail_symbol_deep.dur_p25"],
+  ["p75_min", "retail_symbol_deep.dur_p75"],
+  ["min_min", "retail_symbol_deep.dur_min"],
+  ["max_min", "retail_symbol_deep.dur_max"],
+];
+
+export function durationTiles(
+  r: Obj,
+  t: Translate,
+): { id: string; label: string; value: string }[] | null {
+  if (!isObj(r.duration)) return null;
+  const d = r.duration;
+  return DURATIONS.map(([field, key]) => ({
+    id: field,
+    label: t(key),
+    value: durationText(d[field], t),
+  }));
+}
+
+export const insightsOf = (r: Obj): string[] =>
+  Array.isArray(r.insights) ? r.insights.filter((x): x is string => typeof x === "string") : [];
+
+export const qualityItems = (n: number, t: Translate): QualityItem[] => [
+  {
+    label: t("retail_symbol_deep.quality_label"),
+    level: "ok",
+    detail: t("retail_symbol_deep.quality_detail", { n }),
+  },
+];

@@ -1,0 +1,145 @@
+// Quick reversals on one symbol that lose on both sides: how often, how much, and the list of the
+// largest combined losses.
+import { Repeat } from "lucide-react";
+import { commandApi } from "../../api/commandApi";
+import type { DailyWhipsawReply } from "../../api/decode";
+import { AnalysisNotice, KpiCard } from "../../components/analysis";
+import { t } from "../../i18n";
+import {
+  dailyNumber,
+  DailyDataState,
+  DailyVerdictBanner,
+  formatDailyDuration,
+  formatDailySignedMoney,
+  useDailyResource,
+} from "../daily-kit";
+import {
+  eventCountTone,
+  eventKey,
+  lossEventTone,
+  moneyTone,
+  thresholdOf,
+  tradeCell,
+} from "./whipsawModel";
+
+const GAP_THRESHOLD_MINUTES = 60;
+const pnlClass = (v: unknown) => (dailyNumber(v) >= 0 ? "text-success" : "text-danger");
+
+function Body({ r }: { r: DailyWhipsawReply }) {
+  const events = r.events ?? [];
+  return (
+    <div className="space-y-4" data-testid="whipsaw-result">
+      <DailyVerdictBanner verdict={r.verdict} advice={r.advice} />
+      <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
+        {[
+          {
+            id: "events",
+            label: t("daily.whipsaw.event_count"),
+            value: dailyNumber(r.n_events),
+            hint: t("daily.whipsaw.threshold_hint", { n: thresholdOf(r) }),
+            tone: eventCountTone(r.n_events),
+          },
+          {
+            id: "loss_events",
+            label: t("daily.whipsaw.loss_events"),
+            value: dailyNumber(r.n_loss_events),
+            tone: lossEventTone(r.n_loss_events),
+          },
+          {
+            id: "total",
+            label: t("daily.whipsaw.total_combined"),
+            value: formatDailySignedMoney(r.total_combined_pnl),
+            tone: moneyTone(r.total_combined_pnl),
+          },
+          {
+            id: "avg",
+            label: t("daily.whipsaw.avg_combined"),
+            value: formatDailySignedMoney(r.avg_combined_pnl),
+            tone: moneyTone(r.avg_combined_pnl),
+          },
+        ].map(({ id, ...card }) => (
+          <div key={id} data-kpi={id}>
+            <KpiCard {...card} />
+          </div>
+        ))}
+      </div>
+      <section className="kv-card space-y-2 p-4">
+        <h3 className="flex items-center gap-2 text-sm font-semibold">
+          <Repeat className="h-4 w-4 text-warning" aria-hidden="true" />
+          {t("daily.whipsaw.list_title")}
+        </h3>
+        <div className="overflow-x-auto">
+          <table className="w-full text-xs" data-testid="whipsaw-events">
+            <thead className="text-text-muted">
+              <tr>
+                <th className="py-1 text-left font-normal">{t("daily.whipsaw.col_symbol")}</th>
+                <th className="py-1 text-left font-normal">{t("daily.whipsaw.col_first")}</th>
+                <th className="py-1 text-left font-normal">{t("daily.whipsaw.col_second")}</th>
+                <th className="py-1 text-right font-normal">{t("daily.whipsaw.col_gap")}</th>
+                <th className="py-1 text-right font-normal">{t("daily.whipsaw.col_first_pnl")}</th>
+                <th className="py-1 text-right font-normal">{t("daily.whipsaw.col_second_pnl")}</th>
+                <th className="py-1 text-right font-normal">{t("daily.whipsaw.col_total")}</th>
+              </tr>
+            </thead>
+            <tbody>
+              {events.length === 0 ? (
+                <tr className="border-t border-border-subtle">
+                  <td
+                    colSpan={7}
+                    className="py-3 text-center text-success"
+                    data-testid="whipsaw-none"
+                  >
+                    {t("daily.whipsaw.none_detected")}
+                  </td>
+                </tr>
+              ) : (
+                events.map((e, i) => (
+                  <tr
+                    key={eventKey(e, i)}
+                    className="border-t border-border-subtle"
+                    data-event={eventKey(e, i)}
+                  >
+                    <td className="py-1 font-medium">{e.symbol}</td>
+                    <td className="py-1">{tradeCell(e.first_side, e.lots_first, t)}</td>
+                    <td className="py-1">{tradeCell(e.second_side, e.lots_second, t)}</td>
+                    <td className="py-1 text-right font-mono">
+                      {formatDailyDuration(e.gap_minutes)}
+                    </td>
+                    <td className={`py-1 text-right font-mono ${pnlClass(e.first_pnl)}`}>
+                      {formatDailySignedMoney(e.first_pnl)}
+                    </td>
+                    <td className={`py-1 text-right font-mono ${pnlClass(e.second_pnl)}`}>
+                      {formatDailySignedMoney(e.second_pnl)}
+                    </td>
+                    <td
+                      className={`py-1 text-right font-mono font-medium ${pnlClass(e.combined_pnl)}`}
+                    >
+                      {formatDailySignedMoney(e.combined_pnl)}
+                    </td>
+                  </tr>
+                ))
+              )}
+            </tbody>
+          </table>
+        </div>
+      </section>
+      <AnalysisNotice tone="info">
+        <b>{t("daily.whipsaw.note_label")}</b>
+        {t("daily.whipsaw.note_body")}
+      </AnalysisNotice>
+    </div>
+  );
+}
+
+export function WhipsawDetectPage() {
+  const r = useDailyResource("whipsaw-detect", (s) =>
+    commandApi.dailyWhipsawDetect(s.accountId, s.projectId, s.filter, GAP_THRESHOLD_MINUTES),
+  );
+  return (
+    <div className="space-y-4" data-testid="whipsaw-detect-page">
+      <DailyDataState loading={r.loading} error={r.error} data={r.data}>
+        {(d: DailyWhipsawReply) => <Body r={d} />}
+      </DailyDataState>
+    </div>
+  );
+}
