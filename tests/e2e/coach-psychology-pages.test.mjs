@@ -33,10 +33,15 @@ test(
     try {
       const page = await watchedPage(browser, consoleErrors);
       const ipc = (command, args) => ipcOk(page, app.url, command, args);
+      // The last call of each command the page itself made: the background warm-up also reads
+      // the psychology summary, without thresholds, and is not the page's call.
       const sent = new Map();
       page.on("request", (r) => {
         const m = /\/ipc\/(\w+)$/.exec(r.url());
-        if (m && r.method() === "POST") sent.set(m[1], r.postDataJSON() ?? {});
+        if (!m || r.method() !== "POST") return;
+        const args = r.postDataJSON() ?? {};
+        if (m[1] === "kovra_psychology_summary" && args.revengeLossThresholdUsd === undefined) return;
+        sent.set(m[1], args);
       });
       const eventually = async (check, tries = 80) => {
         for (let i = 1; ; i++) {
