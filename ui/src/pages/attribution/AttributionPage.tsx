@@ -23,8 +23,7 @@ import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import {
   InsightEmpty,
-  InsightError,
-  InsightLoading,
+  insightPageState,
   InsightSection,
   renderBoldMarkdown,
 } from "../insights-kit";
@@ -40,7 +39,6 @@ import {
   type Step,
 } from "./attributionModel";
 
-const k = "insights_plus.attribution.";
 const signed = (v: unknown) => formatWholeCurrency(v, { showPlus: true });
 const share = (v: unknown) => formatPercentRaw(typeof v === "number" ? v * 100 : null, 1);
 
@@ -50,29 +48,27 @@ export function AttributionPage() {
   const resource = useAnalysisResource<AttributionView>("insights-attribution", async (s) =>
     readAttributionResult(await commandApi.attributionCompute(s.accountId, s.projectId, s.filter)),
   );
-  const view = resource.data;
-  let body;
-  if (!scope.hasScope) body = <InsightEmpty text={t(`${k}empty_no_scope`)} />;
-  else if (resource.loading && !view) body = <InsightLoading />;
-  else if (resource.error && !view) body = <InsightError text={resource.error} />;
-  else if (!view || !view.available) body = <InsightEmpty text={t(`${k}empty_insufficient`)} />;
-  else
-    body = (
-      <>
-        <AnalysisQualityBar
-          scope={scope}
-          basis={qualityBasis(basis)}
-          items={[
-            {
-              label: t("insights_plus.attribution.quality_label"),
-              level: "estimated",
-              detail: t("insights_plus.attribution.quality_detail"),
-            },
-          ]}
-        />
-        <AttributionResult view={view} />
-      </>
-    );
+  const state = insightPageState(scope.hasScope, resource, {
+    noScope: t("insights_plus.attribution.empty_no_scope"),
+    insufficient: t("insights_plus.attribution.empty_insufficient"),
+  });
+  const view = resource.data!;
+  const body = state ?? (
+    <>
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[
+          {
+            label: t("insights_plus.attribution.quality_label"),
+            level: "estimated",
+            detail: t("insights_plus.attribution.quality_detail"),
+          },
+        ]}
+      />
+      <AttributionResult view={view} />
+    </>
+  );
   return (
     <div className="space-y-4" data-testid="attribution-page">
       {body}

@@ -7,13 +7,7 @@ import { t } from "../../i18n";
 import { formatWholeCurrency, formatWholeNumber } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import {
-  InsightBadge,
-  InsightEmpty,
-  InsightError,
-  InsightLoading,
-  InsightSection,
-} from "../insights-kit";
+import { InsightBadge, InsightEmpty, insightPageState, InsightSection } from "../insights-kit";
 import { qualityBasis } from "../qualityBasis";
 import {
   barPercent,
@@ -23,8 +17,6 @@ import {
   type CurrencyView,
 } from "./currencyModel";
 
-const k = "insights_plus.currency.";
-
 export function CurrencyExposurePage() {
   const scope = useAnalysisScope();
   const basis = useAnalysisBasis();
@@ -33,29 +25,27 @@ export function CurrencyExposurePage() {
       await commandApi.currencyExposureCompute(s.accountId, s.projectId, s.filter),
     ),
   );
-  const view = resource.data;
-  let body;
-  if (!scope.hasScope) body = <InsightEmpty text={t(`${k}empty_no_scope`)} />;
-  else if (resource.loading && !view) body = <InsightLoading />;
-  else if (resource.error && !view) body = <InsightError text={resource.error} />;
-  else if (!view || !view.available) body = <InsightEmpty text={t(`${k}empty_insufficient`)} />;
-  else
-    body = (
-      <>
-        <AnalysisQualityBar
-          scope={scope}
-          basis={qualityBasis(basis)}
-          items={[
-            {
-              label: t("insights_plus.currency.quality_label"),
-              level: "estimated",
-              detail: t("insights_plus.currency.quality_detail"),
-            },
-          ]}
-        />
-        <CurrencyResult view={view} />
-      </>
-    );
+  const state = insightPageState(scope.hasScope, resource, {
+    noScope: t("insights_plus.currency.empty_no_scope"),
+    insufficient: t("insights_plus.currency.empty_insufficient"),
+  });
+  const view = resource.data!;
+  const body = state ?? (
+    <>
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[
+          {
+            label: t("insights_plus.currency.quality_label"),
+            level: "estimated",
+            detail: t("insights_plus.currency.quality_detail"),
+          },
+        ]}
+      />
+      <CurrencyResult view={view} />
+    </>
+  );
   return (
     <div className="space-y-4" data-testid="currency-page">
       {body}

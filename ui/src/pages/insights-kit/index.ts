@@ -14,3 +14,4 @@ export {
   InsightLoading,
   InsightSection,
 } from "./InsightParts";
+export { insightPageState, type InsightLoad } from "./pageState";

@@ -18,13 +18,7 @@ import { t } from "../../i18n";
 import { currencySymbol, formatFixed, formatPercentRaw, formatWholeNumber } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import {
-  InsightBadge,
-  InsightEmpty,
-  InsightError,
-  InsightLoading,
-  InsightSection,
-} from "../insights-kit";
+import { InsightBadge, InsightEmpty, insightPageState, InsightSection } from "../insights-kit";
 import { qualityBasis } from "../qualityBasis";
 import {
   CHART_W,
@@ -71,24 +65,21 @@ export function LifecyclePage() {
       ),
     { deps: [basis.initialBalance], reloadDeps: [counter] },
   );
-  const view = resource.data;
-  let body;
-  if (!scope.hasScope) body = <InsightEmpty text={t("insights_plus.lifecycle.empty_no_scope")} />;
-  else if (resource.loading && !view) body = <InsightLoading />;
-  else if (resource.error && !view) body = <InsightError text={resource.error} />;
-  else if (!view || !view.available)
-    body = <InsightEmpty text={t("insights_plus.lifecycle.empty_insufficient")} />;
-  else
-    body = (
-      <>
-        <AnalysisQualityBar
-          scope={scope}
-          basis={qualityBasis(basis)}
-          items={[lifecycleQualityItem(view.nTrades)]}
-        />
-        <LifecycleResult view={view} onRefresh={() => setCounter((c) => c + 1)} />
-      </>
-    );
+  const state = insightPageState(scope.hasScope, resource, {
+    noScope: t("insights_plus.lifecycle.empty_no_scope"),
+    insufficient: t("insights_plus.lifecycle.empty_insufficient"),
+  });
+  const view = resource.data!;
+  const body = state ?? (
+    <>
+      <AnalysisQualityBar
+        scope={scope}
+        basis={qualityBasis(basis)}
+        items={[lifecycleQualityItem(view.nTrades)]}
+      />
+      <LifecycleResult view={view} onRefresh={() => setCounter((c) => c + 1)} />
+    </>
+  );
   return (
     <div className="space-y-4" data-testid="lifecycle-page">
       {body}
