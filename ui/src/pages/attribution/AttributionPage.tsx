@@ -157,7 +157,7 @@ function Waterfall({ steps }: { steps: Step[] }) {
               {r.text}
             </span>
           </div>
-          <span className="w-24 shrink-0 text-text-muted" data-side>
+          <span className="w-36 shrink-0 whitespace-nowrap text-text-muted" data-side>
             {r.side}
           </span>
         </div>
@@ -226,7 +226,7 @@ function Breakdown({
           columns={breakdownColumns(first, middle)}
           rows={rows}
           rowKey={(r, i) => `${r.name}-${i}`}
-          cellClassName="py-1"
+          cellClassName="py-1 pr-3"
           sortable={false}
         />
       </div>
