@@ -3,7 +3,6 @@
 // breakdowns behind the factors.
 import { commandApi } from "../../api/commandApi";
 import {
-  AnalysisQualityBar,
   DataTable,
   figureColumn,
   KpiCard,
@@ -23,6 +22,7 @@ import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import {
   InsightEmpty,
+  InsightPageFrame,
   insightPageState,
   InsightSection,
   renderBoldMarkdown,
@@ -52,27 +52,20 @@ export function AttributionPage() {
     noScope: t("insights_plus.attribution.empty_no_scope"),
     insufficient: t("insights_plus.attribution.empty_insufficient"),
   });
-  const view = resource.data!;
-  const body = state ?? (
-    <>
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          {
-            label: t("insights_plus.attribution.quality_label"),
-            level: "estimated",
-            detail: t("insights_plus.attribution.quality_detail"),
-          },
-        ]}
-      />
-      <AttributionResult view={view} />
-    </>
-  );
   return (
-    <div className="space-y-4" data-testid="attribution-page">
-      {body}
-    </div>
+    <InsightPageFrame
+      testId="attribution-page"
+      state={state}
+      scope={scope}
+      basis={qualityBasis(basis)}
+      quality={() => ({
+        label: t("insights_plus.attribution.quality_label"),
+        level: "estimated",
+        detail: t("insights_plus.attribution.quality_detail"),
+      })}
+    >
+      {() => <AttributionResult view={resource.data!} />}
+    </InsightPageFrame>
   );
 }
 
@@ -111,27 +104,40 @@ function AttributionResult({ view }: { view: AttributionView }) {
         <Waterfall steps={view.steps} />
       </InsightSection>
       <div className="grid grid-cols-1 gap-3 lg:grid-cols-3">
-        <Breakdown
-          testId="attribution-sessions"
-          title={t("insights_plus.attribution.session_title")}
-          first={t("insights_plus.attribution.col_session")}
-          rows={view.sessions}
-          middle="share"
-        />
-        <Breakdown
-          testId="attribution-symbols"
-          title={t("insights_plus.attribution.symbol_title")}
-          first={t("insights_plus.attribution.col_symbol")}
-          rows={view.symbols}
-          middle="share"
-        />
-        <Breakdown
-          testId="attribution-buckets"
-          title={t("insights_plus.attribution.size_title")}
-          first={t("insights_plus.attribution.col_bucket")}
-          rows={view.buckets}
-          middle="lots"
-        />
+        {(
+          [
+            [
+              "sessions",
+              t("insights_plus.attribution.session_title"),
+              t("insights_plus.attribution.col_session"),
+              view.sessions,
+              "share",
+            ],
+            [
+              "symbols",
+              t("insights_plus.attribution.symbol_title"),
+              t("insights_plus.attribution.col_symbol"),
+              view.symbols,
+              "share",
+            ],
+            [
+              "buckets",
+              t("insights_plus.attribution.size_title"),
+              t("insights_plus.attribution.col_bucket"),
+              view.buckets,
+              "lots",
+            ],
+          ] as const
+        ).map(([id, title, first, rows, middle]) => (
+          <Breakdown
+            key={id}
+            testId={`attribution-${id}`}
+            title={title}
+            first={first}
+            rows={rows}
+            middle={middle}
+          />
+        ))}
       </div>
     </>
   );

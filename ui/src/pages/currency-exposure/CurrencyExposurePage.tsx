@@ -1,13 +1,19 @@
 // The currency exposure page: the traded pairs split into their currencies, the net, long and
 // short notional of each, and the symbols whose daily results move together.
 import { commandApi } from "../../api/commandApi";
-import { AnalysisQualityBar, KpiCard, useAnalysisResource } from "../../components/analysis";
+import { KpiCard, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { t } from "../../i18n";
 import { formatWholeCurrency, formatWholeNumber } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import { InsightBadge, InsightEmpty, insightPageState, InsightSection } from "../insights-kit";
+import {
+  InsightBadge,
+  InsightEmpty,
+  InsightPageFrame,
+  insightPageState,
+  InsightSection,
+} from "../insights-kit";
 import { qualityBasis } from "../qualityBasis";
 import {
   barPercent,
@@ -29,27 +35,20 @@ export function CurrencyExposurePage() {
     noScope: t("insights_plus.currency.empty_no_scope"),
     insufficient: t("insights_plus.currency.empty_insufficient"),
   });
-  const view = resource.data!;
-  const body = state ?? (
-    <>
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          {
-            label: t("insights_plus.currency.quality_label"),
-            level: "estimated",
-            detail: t("insights_plus.currency.quality_detail"),
-          },
-        ]}
-      />
-      <CurrencyResult view={view} />
-    </>
-  );
   return (
-    <div className="space-y-4" data-testid="currency-page">
-      {body}
-    </div>
+    <InsightPageFrame
+      testId="currency-page"
+      state={state}
+      scope={scope}
+      basis={qualityBasis(basis)}
+      quality={() => ({
+        label: t("insights_plus.currency.quality_label"),
+        level: "estimated",
+        detail: t("insights_plus.currency.quality_detail"),
+      })}
+    >
+      {() => <CurrencyResult view={resource.data!} />}
+    </InsightPageFrame>
   );
 }
 

@@ -14,4 +14,4 @@ export {
   InsightLoading,
   InsightSection,
 } from "./InsightParts";
-export { insightPageState, type InsightLoad } from "./pageState";
+export { InsightPageFrame, insightPageState, type InsightLoad } from "./pageState";

@@ -12,13 +12,19 @@ import {
   Sprout,
 } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
-import { AnalysisQualityBar, KpiCard, useAnalysisResource } from "../../components/analysis";
+import { KpiCard, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { t } from "../../i18n";
 import { currencySymbol, formatFixed, formatPercentRaw, formatWholeNumber } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import { InsightBadge, InsightEmpty, insightPageState, InsightSection } from "../insights-kit";
+import {
+  InsightBadge,
+  InsightEmpty,
+  InsightPageFrame,
+  insightPageState,
+  InsightSection,
+} from "../insights-kit";
 import { qualityBasis } from "../qualityBasis";
 import {
   CHART_W,
@@ -69,21 +75,16 @@ export function LifecyclePage() {
     noScope: t("insights_plus.lifecycle.empty_no_scope"),
     insufficient: t("insights_plus.lifecycle.empty_insufficient"),
   });
-  const view = resource.data!;
-  const body = state ?? (
-    <>
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[lifecycleQualityItem(view.nTrades)]}
-      />
-      <LifecycleResult view={view} onRefresh={() => setCounter((c) => c + 1)} />
-    </>
-  );
   return (
-    <div className="space-y-4" data-testid="lifecycle-page">
-      {body}
-    </div>
+    <InsightPageFrame
+      testId="lifecycle-page"
+      state={state}
+      scope={scope}
+      basis={qualityBasis(basis)}
+      quality={() => lifecycleQualityItem(resource.data!.nTrades)}
+    >
+      {() => <LifecycleResult view={resource.data!} onRefresh={() => setCounter((c) => c + 1)} />}
+    </InsightPageFrame>
   );
 }
 
