@@ -8,6 +8,7 @@
 
 #include "analysis/frame_work_columns.hpp"
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -152,24 +153,36 @@ Json attribution(const store::TradeFrame& f) {
   }
 
   struct Named {
+    const char* key;
     const char* label;
     double value;
   };
-  const std::array<Named, 4> factors{
-      {{"Timing", timing}, {"Symbol", selection}, {"Sizing", sizing}, {"Cost", execution}}};
+  const std::array<Named, 4> factors{{{"timing", "择时", timing},
+                                      {"selection", "品种", selection},
+                                      {"sizing", "仓位", sizing},
+                                      {"execution", "成本", execution}}};
   Json waterfall = Json::array();
-  waterfall.push_back({{"label", "Base edge"}, {"type", "start"}, {"value", json_number(base)}});
+  waterfall.push_back(
+      {{"key", "base"}, {"label", "基础优势"}, {"type", "start"}, {"value", json_number(base)}});
   for (const Named& x : factors)
-    waterfall.push_back({{"label", x.label}, {"type", "delta"}, {"value", json_number(x.value)}});
-  waterfall.push_back({{"label", "Net profit"}, {"type", "end"}, {"value", json_number(net)}});
+    waterfall.push_back(
+        {{"key", x.key}, {"label", x.label}, {"type", "delta"}, {"value", json_number(x.value)}});
+  waterfall.push_back(
+      {{"key", "net"}, {"label", "净利润"}, {"type", "end"}, {"value", json_number(net)}});
 
   const Named* largest = &factors[0];
   for (const Named& x : factors)
     if (std::fabs(x.value) > std::fabs(largest->value)) largest = &x;
-  const std::string narrative = "Net profit **" + money_text(net) + "** over " + std::to_string(n) +
-                                " trades; the largest factor is **" + largest->label + "** (" +
-                                money_text(largest->value) + "), against a base edge of " +
-                                money_text(base) + ".";
+  const Message narrative =
+      message(MessageCode::AttributionNarrative,
+              std::to_string(n) + " 笔交易净利润 **" + money_text(net) + "**；最大的因子是**" +
+                  largest->label + "**（" + money_text(largest->value) + "），基础优势为 " +
+                  money_text(base) + "。",
+              {{"n", n},
+               {"net", json_number(net)},
+               {"factor", largest->key},
+               {"value", json_number(largest->value)},
+               {"base", json_number(base)}});
 
   return {{"available", true},
           {"n_trades", n},
@@ -185,7 +198,8 @@ Json attribution(const store::TradeFrame& f) {
             {"selection_pct", pct_of(selection, net)},
             {"sizing_pct", pct_of(sizing, net)},
             {"execution_pct", pct_of(execution, net)}}},
-          {"narrative", narrative},
+          {"narrative", narrative.text},
+          {"narrative_code", message_json(narrative)},
           {"waterfall", std::move(waterfall)},
           {"decomposition",
            {{"by_session", std::move(session_rows)},

@@ -19,7 +19,8 @@ inline constexpr std::size_t kAttributionMinTrades = 5;
 //   timing    = N·L·Σ_g (w_g − 1/M)·r̄_g          the same over the M entry sessions
 //   base      = U − selection − timing           what an even spread would have made
 // so base + timing + selection + sizing + execution = net profit. Percentages are of |net
-// profit| (null when it is 0).
+// profit| (null when it is 0). The waterfall steps carry a `key` (base, timing, selection,
+// sizing, execution, net) beside their label, and the summary its message code.
 nlohmann::json attribution(const store::TradeFrame& frame);
 
 }  // namespace kovra::engine::analysis

@@ -10,6 +10,7 @@
 
 #include "analysis/correlation.hpp"
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -79,12 +80,12 @@ std::optional<CurrencyPair> currency_pair(std::string_view symbol) {
 }
 
 Json currency_exposure(const store::TradeFrame& f) {
-  Json warnings = Json::array();
   if (f.empty()) {
     return {{"available", false},
             {"reason", "no_trades"},
             {"message", "The selection holds no trades"},
-            {"warnings", warnings}};
+            {"warnings", Json::array()},
+            {"warning_codes", Json::array()}};
   }
   std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
   for (std::size_t s = 0; s < f.symbols.size(); ++s)
@@ -141,12 +142,15 @@ Json currency_exposure(const store::TradeFrame& f) {
     }
     return out;
   };
-  if (!not_pairs.empty())
-    warnings.push_back("Not currency pairs, left out of the exposure: " + list(not_pairs));
-  if (!no_price.empty())
-    warnings.push_back("Trades without an open price or lots, left out: " + list(no_price));
-  if (!no_rate.empty())
-    warnings.push_back("No USD rate in the selection to value: " + list(no_rate));
+  std::vector<Message> notes;
+  auto note = [&](MessageCode code, const std::string& lead, const std::set<std::string>& s) {
+    if (s.empty()) return;
+    const std::string names = list(s);
+    notes.push_back(message(code, lead + names, {{"symbols", names}}));
+  };
+  note(MessageCode::CurrencyNotPairs, "非货币对，未计入敞口：", not_pairs);
+  note(MessageCode::CurrencyNoPrice, "缺少开仓价或手数的交易，未计入：", no_price);
+  note(MessageCode::CurrencyNoRate, "所选数据中没有可用于折算的美元汇率：", no_rate);
 
   std::vector<std::pair<std::string, Exposure>> rows(by_currency.begin(), by_currency.end());
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -179,8 +183,10 @@ Json currency_exposure(const store::TradeFrame& f) {
   std::stable_sort(members.begin(), members.end(),
                    [&](std::size_t a, std::size_t b) { return trades[a] > trades[b]; });
   if (members.size() > kClusterMaxSymbols) {
-    warnings.push_back("Correlation clusters cover the " + std::to_string(kClusterMaxSymbols) +
-                       " most traded symbols");
+    notes.push_back(
+        message(MessageCode::CurrencyClusterCap,
+                "相关性聚类只涵盖交易最多的 " + std::to_string(kClusterMaxSymbols) + " 个品种",
+                {{"n", kClusterMaxSymbols}}));
     members.resize(kClusterMaxSymbols);
   }
   Json clusters = Json::array();
@@ -209,15 +215,18 @@ Json currency_exposure(const store::TradeFrame& f) {
     }
   }
 
+  Json warnings = message_texts(notes), warning_codes = message_codes(notes);
   if (counted == 0) {
     return {{"available", false},
             {"reason", "no_currency_pairs"},
             {"message", "No trade of the selection is a currency pair with a known value"},
-            {"warnings", warnings},
+            {"warnings", std::move(warnings)},
+            {"warning_codes", std::move(warning_codes)},
             {"correlation_clusters", clusters}};
   }
   return {{"available", true},
-          {"warnings", warnings},
+          {"warnings", std::move(warnings)},
+          {"warning_codes", std::move(warning_codes)},
           {"n_trades", f.size()},
           {"n_trades_counted", counted},
           {"currency_net_exposure", std::move(net_rows)},

@@ -26,10 +26,10 @@ inline constexpr std::size_t kClusterMinDays = 5;
 inline constexpr std::size_t kClusterMaxSymbols = 60;
 inline constexpr double kClusterThreshold = 0.6;
 
-// {available, reason?, warnings, currency_net_exposure [{currency, direction, abs_notional,
-// net_notional}] by |net| largest first, currency_long_short [{currency, long_notional,
-// short_notional, net_notional}] in the same order, correlation_clusters [{symbols, size,
-// is_redundant}]}. A buy of L lots at price P is long L·C base units and short L·C·P quote
+// {available, reason?, warnings, warning_codes, currency_net_exposure [{currency, direction,
+// abs_notional, net_notional}] by |net| largest first, currency_long_short [{currency,
+// long_notional, short_notional, net_notional}] in the same order, correlation_clusters [{symbols,
+// size, is_redundant}]}. A buy of L lots at price P is long L·C base units and short L·C·P quote
 // units; each leg is valued in USD with the trade's own price when one side is USD, else with
 // the latest open price of that currency's USD pair in the selection. Clusters join symbols
 // whose daily net results (UTC close days, 0 on days without a close) correlate with |r| > 0.6,

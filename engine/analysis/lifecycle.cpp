@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -111,44 +112,52 @@ Json lifecycle(const store::TradeFrame& f, const LifecycleSettings& s) {
   const double pf_recent = profit_factor(x, n - w, n);
   const double full = pre.sharpe(0, n);
 
-  std::string stage, reason;
+  std::string stage;
+  Message reason{};
   const std::size_t largest = s.windows.back();
   if (n < std::max<std::size_t>(largest, 90)) {
     stage = "incubating";
-    reason = std::to_string(n) + " trades: too short a history to judge its stage";
+    reason =
+        message(MessageCode::LifecycleIncubating,
+                "仅 " + std::to_string(n) + " 笔交易：历史太短，尚不能判断所处阶段", {{"n", n}});
   } else if (!std::isfinite(recent) || !std::isfinite(z)) {
     stage = "unknown";
-    reason = "The recent results do not vary enough for a Sharpe ratio";
+    reason = message(MessageCode::LifecycleFlat, "近期结果波动不足，无法计算夏普比率");
   } else if (recent < 0 && z < -2) {
     stage = "dying";
-    reason = "Recent Sharpe is negative and more than 2 standard deviations below its history";
+    reason = message(MessageCode::LifecycleDying, "近期夏普为负，且低于历史均值超过 2 个标准差");
   } else if (z < -1 || recent <= 0) {
     stage = "decaying";
-    reason = "Recent Sharpe is below its historical range";
+    reason = message(MessageCode::LifecycleDecaying, "近期夏普低于其历史区间");
   } else if (z > 1) {
     stage = "growing";
-    reason = "Recent Sharpe is more than 1 standard deviation above its history";
+    reason = message(MessageCode::LifecycleGrowing, "近期夏普高于历史均值超过 1 个标准差");
   } else {
     stage = "stable";
-    reason = "Recent Sharpe lies within 1 standard deviation of its history";
+    reason = message(MessageCode::LifecycleStable, "近期夏普处于历史均值 1 个标准差以内");
   }
 
   Json alerts = Json::array();
+  auto alert = [&](const char* level, const Message& m) {
+    alerts.push_back({{"level", level}, {"msg", m.text}, {"msg_code", message_json(m)}});
+  };
   if (std::isfinite(z) && z < -2)
-    alerts.push_back({{"level", "high"},
-                      {"msg", "Recent Sharpe is more than 2 standard deviations below its mean"}});
+    alert("high",
+          message(MessageCode::LifecycleAlertSharpe, "近期夏普低于历史均值超过 2 个标准差"));
   if (std::isfinite(pf_recent) && pf_recent < 1.0)
-    alerts.push_back({{"level", pf_recent < 0.8 ? "high" : "medium"},
-                      {"msg", "Recent profit factor is below 1: the last " + std::to_string(w) +
-                                  " trades lost money"}});
+    alert(pf_recent < 0.8 ? "high" : "medium",
+          message(MessageCode::LifecycleAlertProfitFactor,
+                  "近期盈利因子低于 1：最近 " + std::to_string(w) + " 笔交易整体亏损",
+                  {{"window", w}}));
   if (std::isfinite(wr_recent) && wr_full - wr_recent > 0.1)
-    alerts.push_back({{"level", "medium"},
-                      {"msg", "Recent win rate is more than 10 points below the full history"}});
+    alert("medium",
+          message(MessageCode::LifecycleAlertWinRate, "近期胜率比全部历史低 10 个百分点以上"));
 
   return {{"available", true},
           {"n_trades", n},
           {"lifecycle_stage", stage},
-          {"stage_reason", reason},
+          {"stage_reason", reason.text},
+          {"stage_reason_code", message_json(reason)},
           {"windows", s.windows},
           {"current_metrics",
            {{"sharpe_recent", json_number(recent)},

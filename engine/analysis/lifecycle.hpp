@@ -17,10 +17,11 @@ struct LifecycleSettings {
   std::vector<std::size_t> windows{30, 90, 180};  // ascending, distinct
 };
 
-// {available, n_trades, lifecycle_stage, stage_reason, current_metrics {sharpe_recent, n_recent,
-// win_rate_recent, pf_recent, window}, historical_metrics {sharpe_full, sharpe_mean,
-// sharpe_std, z_score_sharpe, win_rate_full}, alerts [{level, msg}], rolling {dates, sharpe,
-// win_rate, cumulative_pnl}}. Sharpe is per trade: mean / sample standard deviation of net
+// {available, n_trades, lifecycle_stage, stage_reason, stage_reason_code, current_metrics
+// {sharpe_recent, n_recent, win_rate_recent, pf_recent, window}, historical_metrics
+// {sharpe_full, sharpe_mean, sharpe_std, z_score_sharpe, win_rate_full}, alerts [{level, msg,
+// msg_code}], rolling {dates, sharpe, win_rate, cumulative_pnl}}; the reason and the alerts come
+// as text and as their message codes. Sharpe is per trade: mean / sample standard deviation of net
 // results. The recent window is the middle window; its Sharpe is compared with the rolling
 // Sharpe of the same window over the whole history (z score). The series hold at most 500
 // evenly spaced points, the last trade always among them.

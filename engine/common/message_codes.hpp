@@ -78,6 +78,22 @@ enum class MessageCode {
   ClassifierRecentRows,
   ClassifierUnbalanced,
   RegimeNarrative,
+  // The lifecycle stage's reason and alerts, the attribution summary and the currency exposure's
+  // warnings.
+  LifecycleIncubating,
+  LifecycleFlat,
+  LifecycleDying,
+  LifecycleDecaying,
+  LifecycleGrowing,
+  LifecycleStable,
+  LifecycleAlertSharpe,
+  LifecycleAlertProfitFactor,
+  LifecycleAlertWinRate,
+  AttributionNarrative,
+  CurrencyNotPairs,
+  CurrencyNoPrice,
+  CurrencyNoRate,
+  CurrencyClusterCap,
 };
 
 // The code as the page reads it: the page's translation key is "messages." and the code.
@@ -195,6 +211,34 @@ constexpr std::string_view message_code_text(MessageCode code) {
       return "classifier.unbalanced";
     case MessageCode::RegimeNarrative:
       return "regime.narrative";
+    case MessageCode::LifecycleIncubating:
+      return "lifecycle.stage.incubating";
+    case MessageCode::LifecycleFlat:
+      return "lifecycle.stage.flat";
+    case MessageCode::LifecycleDying:
+      return "lifecycle.stage.dying";
+    case MessageCode::LifecycleDecaying:
+      return "lifecycle.stage.decaying";
+    case MessageCode::LifecycleGrowing:
+      return "lifecycle.stage.growing";
+    case MessageCode::LifecycleStable:
+      return "lifecycle.stage.stable";
+    case MessageCode::LifecycleAlertSharpe:
+      return "lifecycle.alert.sharpe";
+    case MessageCode::LifecycleAlertProfitFactor:
+      return "lifecycle.alert.profit_factor";
+    case MessageCode::LifecycleAlertWinRate:
+      return "lifecycle.alert.win_rate";
+    case MessageCode::AttributionNarrative:
+      return "attribution.narrative";
+    case MessageCode::CurrencyNotPairs:
+      return "currency.not_pairs";
+    case MessageCode::CurrencyNoPrice:
+      return "currency.no_price";
+    case MessageCode::CurrencyNoRate:
+      return "currency.no_rate";
+    case MessageCode::CurrencyClusterCap:
+      return "currency.cluster_cap";
   }
   return "";
 }

@@ -1,6 +1,7 @@
 // The insight tools on a real report and on constructed trades whose answers are known by hand:
 // the classifier on separable and on random outcomes, a two-symbol currency exposure, position
-// sizes, cohorts split by construction, and the attribution's identity.
+// sizes, cohorts split by construction, the attribution's identity, and the coded notes of the
+// lifecycle, attribution and currency exposure.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "analysis/cohorts.hpp"
 #include "analysis/currency_exposure.hpp"
 #include "analysis/glossary.hpp"
+#include "analysis/lifecycle.hpp"
 #include "analysis/position_calculator.hpp"
 #include "analysis/win_loss_classifier.hpp"
 #include "engine_fixture.hpp"
@@ -178,6 +180,55 @@ TEST(InsightCurrencyExposure, ClustersSymbolsThatMoveTogether) {
   EXPECT_EQ(c[0]["is_redundant"], true);
   EXPECT_EQ(c[1]["size"], 1);
   EXPECT_EQ(c[1]["is_redundant"], false);
+}
+
+// The notes a page shows come with their codes and figures, so each language reads its own words.
+TEST(InsightNotes, LifecycleAttributionAndCurrencyCarryTheirCodes) {
+  std::vector<TradeRecord> t;
+  for (int i = 0; i < 400; ++i) {
+    const std::int64_t open = kJan2024 + i * 3600;
+    // 310 winners of 10 ± 5, then 90 losers of -10 ± 5: the recent window of 90 is far below.
+    const double x = (i < 310 ? 10.0 : -10.0) + (i % 2 ? 5.0 : -5.0);
+    t.push_back(rec(i % 2 ? "EURUSD" : "US30", i % 3 ? "buy" : "sell", 0.1 * (1 + i % 3), open,
+                    open + 600, x));
+  }
+  const analysis::LifecycleSettings windows;
+  const json young = analysis::lifecycle(frame({t.begin(), t.begin() + 40}), windows);
+  EXPECT_EQ(young["lifecycle_stage"], "incubating");
+  EXPECT_EQ(young["stage_reason_code"],
+            json({{"code", "lifecycle.stage.incubating"}, {"params", {{"n", 40}}}}));
+  const json old = analysis::lifecycle(frame(t), windows);
+  EXPECT_EQ(old["lifecycle_stage"], "dying");
+  EXPECT_EQ(old["stage_reason_code"]["code"], "lifecycle.stage.dying");
+  std::vector<std::string> codes;
+  for (const json& a : old["alerts"]) {
+    EXPECT_FALSE(a["msg"].get<std::string>().empty());
+    codes.push_back(a["msg_code"]["code"]);
+    if (codes.back() == "lifecycle.alert.profit_factor")
+      EXPECT_EQ(a["msg_code"]["params"]["window"], 90);
+  }
+  EXPECT_EQ(codes,
+            (std::vector<std::string>{"lifecycle.alert.sharpe", "lifecycle.alert.profit_factor",
+                                      "lifecycle.alert.win_rate"}));
+
+  const json attr = analysis::attribution(frame(t));
+  std::vector<std::string> keys;
+  for (const json& s : attr["waterfall"]) keys.push_back(s["key"]);
+  EXPECT_EQ(keys, (std::vector<std::string>{"base", "timing", "selection", "sizing", "execution",
+                                            "net"}));
+  const json& said = attr["narrative_code"];
+  EXPECT_EQ(said["code"], "attribution.narrative");
+  EXPECT_EQ(said["params"]["n"], 400);
+  EXPECT_EQ(said["params"]["net"], attr["net_profit"]);
+  EXPECT_EQ(said["params"]["base"], attr["factors"]["base_usd"]);
+  const std::string factor = said["params"]["factor"];
+  EXPECT_EQ(said["params"]["value"], attr["factors"][factor + "_usd"]);
+
+  const json fx = analysis::currency_exposure(frame(t));
+  ASSERT_EQ(fx["available"], true);
+  ASSERT_EQ(fx["warnings"].size(), 1u) << fx["warnings"].dump();
+  EXPECT_EQ(fx["warning_codes"],
+            json::array({{{"code", "currency.not_pairs"}, {"params", {{"symbols", "US30"}}}}}));
 }
 
 TEST(InsightPositionSize, ComputedByHand) {

@@ -460,6 +460,24 @@ const ADDITIONS = [
   "insights_plus.public.share_unchecked",
   // The discipline scorecard's refusal of a capital or daily loss limit it cannot send.
   "retail_discipline.err_params",
+  // The lifecycle, attribution and currency exposure pages: the engine's coded notes, the
+  // waterfall's first step and the lot count of a size bucket.
+  "messages.lifecycle.stage.incubating",
+  "messages.lifecycle.stage.flat",
+  "messages.lifecycle.stage.dying",
+  "messages.lifecycle.stage.decaying",
+  "messages.lifecycle.stage.growing",
+  "messages.lifecycle.stage.stable",
+  "messages.lifecycle.alert.sharpe",
+  "messages.lifecycle.alert.profit_factor",
+  "messages.lifecycle.alert.win_rate",
+  "messages.attribution.narrative",
+  "messages.currency.not_pairs",
+  "messages.currency.no_price",
+  "messages.currency.no_rate",
+  "messages.currency.cluster_cap",
+  "insights_plus.attribution.step_base",
+  "insights_plus.attribution.lots",
 ];
 
 describe("key catalogue", () => {

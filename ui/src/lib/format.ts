@@ -80,6 +80,13 @@ export function formatPercent(value: unknown, digits = 2): string {
 const wholeInDisplayLocale = (value: number): string =>
   numberFormat(undefined, undefined, 0).format(value);
 
+/** A whole number grouped in the display locale: "12,346", "-3" ("0" for -0.4); "—" when absent. */
+export function formatWholeNumber(value: unknown): string {
+  if (!isFiniteNumber(value)) return "—";
+  const text = wholeInDisplayLocale(value);
+  return text === "-0" ? "0" : text;
+}
+
 export function formatWholeCurrency(value: unknown, options: { showPlus?: boolean } = {}): string {
   if (!isFiniteNumber(value)) return "—";
   const sym = currencySymbol(defaultCurrency);

@@ -64,6 +64,7 @@ describe("the page registry", () => {
       "stress-suite:param",
       "meta-suite:meta",
       "meta-suite:oos",
+      "meta-suite:lifecycle",
       "meta-suite:degradation",
       "market-cohort:regime",
       "market-cohort:cohort",

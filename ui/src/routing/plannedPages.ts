@@ -15,9 +15,6 @@ type Row = [id: string, section: string, labelKey: string, hintKey: string, pack
 const rows: Row[] = [
   ["daily-risk", "risk", "analysis_nav.sub_daily-risk", "analysis_nav.sub_daily-risk_hint", ["daily"]],
   ["stress-suite", "risk", "analysis_nav.sub_stress-suite", "analysis_nav.sub_stress-suite_hint", ["risk"]],
-  ["currency-exposure", "risk", "analysis_nav.sub_currency-exposure", "analysis_nav.sub_currency-exposure_hint", ["portfolio"]],
-  ["meta-suite", "strategy", "analysis_nav.sub_meta-suite", "analysis_nav.sub_meta-suite_hint", ["strategy"]],
-  ["attribution", "strategy", "analysis_nav.sub_attribution", "analysis_nav.sub_attribution_hint", ["strategy"]],
   ["anomaly-cost", "behavior", "analysis_nav.sub_anomaly-cost", "analysis_nav.sub_anomaly-cost_hint", ["daily"]],
   ["position-suite", "simulate", "analysis_nav.sub_position-suite", "analysis_nav.sub_position-suite_hint", ["risk"]],
   ["optimization-suite", "portfolio", "analysis_nav.sub_optimization-suite", "analysis_nav.sub_optimization-suite_hint", ["portfolio"]],

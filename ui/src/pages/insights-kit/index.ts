@@ -14,3 +14,4 @@ export {
   InsightLoading,
   InsightSection,
 } from "./InsightParts";
+export { InsightPageFrame, insightPageState, type InsightLoad } from "./pageState";

@@ -7,6 +7,7 @@ import {
   InsightError,
   InsightField,
   InsightLoading,
+  insightPageState,
   InsightSection,
   insightToneClass,
 } from ".";
@@ -110,6 +111,33 @@ describe("insight kit components", () => {
     expect(states[2].textContent).toBe("nothing");
     expect(states[3].style.minHeight).toBe("360px");
     expect(states[3].querySelector(".kv-state__title")).not.toBeNull();
+    await unmount();
+  });
+});
+
+describe("insight page states", () => {
+  const texts = { noScope: "pick one", insufficient: "too few" };
+  const load = (
+    data: { available: boolean } | null,
+    loading = false,
+    error: string | null = null,
+  ) => ({
+    data,
+    loading,
+    error,
+  });
+  it.each<[string, boolean, ReturnType<typeof load>, string | null]>([
+    ["no scope", false, load({ available: true }), "pick one"],
+    ["loading", true, load(null, true), "加载中…"],
+    ["failed", true, load(null, false, "boom"), "加载失败boom"],
+    ["no result", true, load(null), "too few"],
+    ["unavailable", true, load({ available: false }), "too few"],
+    ["a shown result while loading", true, load({ available: true }, true, "boom"), null],
+  ])("%s", async (_, hasScope, state, text) => {
+    const shown = insightPageState(hasScope, state, texts);
+    if (text === null) return expect(shown).toBeNull();
+    const { container, unmount } = await mount(<>{shown}</>);
+    expect(container.textContent).toBe(text);
     await unmount();
   });
 });

@@ -27,14 +27,14 @@ const keyed = (key: string, params?: Record<string, unknown>) =>
   params ? `${key}${JSON.stringify(params)}` : key;
 
 describe("strategy health check suite", () => {
-  it("shows the built tabs' pages and the empty state of the others", () => {
+  it("shows each tab's page, all four now built", () => {
     const suite = suiteBySub("meta-suite")!;
     const tabs = suiteTabs(suite);
     expect(tabs.map((x) => x.id)).toEqual(["meta", "oos", "lifecycle", "degradation"]);
     for (const tab of tabs) {
       const page = suiteTabPage("meta-suite", tab.id);
-      expect([tab.id, Boolean(page)]).toEqual([tab.id, tab.id !== "lifecycle"]);
-      if (page) expect(tab.Component).toBe(pageView(page));
+      expect([tab.id, Boolean(page)]).toEqual([tab.id, true]);
+      expect(tab.Component).toBe(pageView(page!));
     }
   });
 });

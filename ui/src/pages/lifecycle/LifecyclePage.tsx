@@ -1,0 +1,324 @@
+// The lifecycle tab: the stage the recent window of trades shows against the strategy's own
+// history, the recent figures, the alerts and the rolling curves behind them.
+import { useState, type ComponentType } from "react";
+import {
+  Activity,
+  CircleCheck,
+  CircleHelp,
+  Egg,
+  Leaf,
+  RefreshCw,
+  Skull,
+  Sprout,
+} from "lucide-react";
+import { commandApi } from "../../api/commandApi";
+import { KpiCard, useAnalysisResource } from "../../components/analysis";
+import { cx } from "../../components/analysis/cx";
+import { t } from "../../i18n";
+import { currencySymbol, formatFixed, formatPercentRaw, formatWholeNumber } from "../../lib/format";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { useAnalysisScope } from "../../stores/analysisScope";
+import {
+  InsightBadge,
+  InsightEmpty,
+  InsightPageFrame,
+  insightPageState,
+  InsightSection,
+} from "../insights-kit";
+import { qualityBasis } from "../qualityBasis";
+import {
+  CHART_W,
+  equityCurve,
+  knownStage,
+  lifecycleQualityItem,
+  readLifecycleResult,
+  rollingChart,
+  sharpeText,
+  stageBoxClass,
+  stageName,
+  stageTone,
+  winRateText,
+  zTone,
+  type LifecycleView,
+  type RollingSeries,
+  type Stage,
+} from "./lifecycleModel";
+
+const STAGE_ICON: Record<Stage, [ComponentType<{ className?: string }>, string]> = {
+  incubating: [Egg, "text-accent"],
+  growing: [Sprout, "text-success"],
+  stable: [CircleCheck, "text-success"],
+  decaying: [Leaf, "text-warning"],
+  dying: [Skull, "text-danger"],
+  unknown: [CircleHelp, "text-text-muted"],
+};
+
+export function LifecyclePage() {
+  const scope = useAnalysisScope();
+  const basis = useAnalysisBasis();
+  const [counter, setCounter] = useState(0);
+  const resource = useAnalysisResource<LifecycleView>(
+    "insights-lifecycle",
+    async (s) =>
+      readLifecycleResult(
+        await commandApi.lifecycleCompute(
+          basis.initialBalance,
+          undefined,
+          s.accountId,
+          s.projectId,
+          s.filter,
+        ),
+      ),
+    { deps: [basis.initialBalance], reloadDeps: [counter] },
+  );
+  const state = insightPageState(scope.hasScope, resource, {
+    noScope: t("insights_plus.lifecycle.empty_no_scope"),
+    insufficient: t("insights_plus.lifecycle.empty_insufficient"),
+  });
+  return (
+    <InsightPageFrame
+      testId="lifecycle-page"
+      state={state}
+      scope={scope}
+      basis={qualityBasis(basis)}
+      quality={() => lifecycleQualityItem(resource.data!.nTrades)}
+    >
+      {() => <LifecycleResult view={resource.data!} onRefresh={() => setCounter((c) => c + 1)} />}
+    </InsightPageFrame>
+  );
+}
+
+function StageBox({ view, onRefresh }: { view: LifecycleView; onRefresh: () => void }) {
+  const tone = stageTone(view.stage);
+  const [Icon, color] = STAGE_ICON[knownStage(view.stage)];
+  return (
+    <div
+      className={cx("flex items-start gap-3 rounded border p-4", stageBoxClass(tone))}
+      data-testid="lifecycle-stage"
+      data-tone={tone}
+    >
+      <Icon className={cx("h-8 w-8 shrink-0", color)} />
+      <div className="min-w-0 flex-1">
+        <div className="text-sm text-text-muted">{t("insights_plus.lifecycle.current_stage")}</div>
+        <div className="flex flex-wrap items-center gap-2">
+          <span className="text-2xl font-bold" data-testid="lifecycle-stage-name">
+            {stageName(view.stage)}
+          </span>
+          <InsightBadge tone={tone}>{view.stage.toUpperCase()}</InsightBadge>
+        </div>
+        {view.stageReason ? (
+          <div className="mt-1 text-sm text-text-secondary" data-testid="lifecycle-stage-reason">
+            {view.stageReason}
+          </div>
+        ) : null}
+      </div>
+      <button
+        type="button"
+        className="flex items-center gap-1 rounded border border-border-subtle px-2 py-1 text-xs hover:bg-bg-hover"
+        onClick={onRefresh}
+      >
+        <RefreshCw className="h-3.5 w-3.5" />
+        {t("insights_plus.lifecycle.refresh")}
+      </button>
+    </div>
+  );
+}
+
+function LifecycleResult({ view, onRefresh }: { view: LifecycleView; onRefresh: () => void }) {
+  return (
+    <>
+      <StageBox view={view} onRefresh={onRefresh} />
+      <div className="grid grid-cols-1 gap-3 md:grid-cols-4" data-testid="lifecycle-kpis">
+        <div data-kpi="sharpe">
+          <KpiCard
+            label={t("insights_plus.lifecycle.kpi_recent_sharpe")}
+            value={formatFixed(view.sharpeRecent, 2)}
+            hint={t("insights_plus.lifecycle.kpi_recent_sharpe_hint", {
+              n: view.nRecent ?? "—",
+            })}
+          />
+        </div>
+        <div data-kpi="winrate">
+          <KpiCard
+            label={t("insights_plus.lifecycle.kpi_recent_winrate")}
+            value={formatPercentRaw(
+              view.winRateRecent === null ? null : view.winRateRecent * 100,
+              1,
+            )}
+          />
+        </div>
+        <div data-kpi="pf">
+          <KpiCard
+            label={t("insights_plus.lifecycle.kpi_recent_pf")}
+            value={formatFixed(view.pfRecent, 2)}
+          />
+        </div>
+        <div data-kpi="z">
+          <KpiCard
+            label={t("insights_plus.lifecycle.kpi_sharpe_z")}
+            value={formatFixed(view.zScore, 2)}
+            hint={t("insights_plus.lifecycle.kpi_sharpe_z_hint")}
+            tone={zTone(view.zScore)}
+          />
+        </div>
+      </div>
+      {view.alerts.length > 0 ? (
+        <div className="space-y-2" data-testid="lifecycle-alerts">
+          {view.alerts.map((a, i) => (
+            <div
+              key={i}
+              className={cx(
+                "rounded border p-3 text-sm",
+                a.high
+                  ? "border-danger/30 bg-danger/5 text-danger"
+                  : "border-warning/30 bg-warning/5 text-warning",
+              )}
+              data-level={a.high ? "high" : "other"}
+            >
+              {a.text}
+            </div>
+          ))}
+        </div>
+      ) : null}
+      <InsightSection
+        title={t("insights_plus.lifecycle.rolling_sharpe")}
+        hint={t("insights_plus.lifecycle.rolling_sharpe_hint")}
+      >
+        <RollingChartView
+          testId="lifecycle-sharpe"
+          series={view.sharpe}
+          dates={view.dates}
+          format={sharpeText}
+        />
+      </InsightSection>
+      <InsightSection
+        title={t("insights_plus.lifecycle.rolling_winrate")}
+        hint={t("insights_plus.lifecycle.rolling_winrate_hint")}
+      >
+        <RollingChartView
+          testId="lifecycle-winrate"
+          series={view.winRate}
+          dates={view.dates}
+          format={winRateText}
+          reference={0.5}
+        />
+      </InsightSection>
+      <InsightSection title={t("insights_plus.lifecycle.cumulative_pnl")}>
+        <EquityCurveView values={view.cumulative} dates={view.dates} />
+      </InsightSection>
+    </>
+  );
+}
+
+const CHART_H = 200;
+
+function DateEnds({ dates }: { dates: string[] }) {
+  return (
+    <div className="mt-1 flex justify-between font-mono text-xs text-text-muted">
+      <span>{dates[0] ?? ""}</span>
+      <span>{dates[dates.length - 1] ?? ""}</span>
+    </div>
+  );
+}
+
+function RollingChartView({
+  testId,
+  series,
+  dates,
+  format,
+  reference,
+}: {
+  testId: string;
+  series: RollingSeries[];
+  dates: string[];
+  format: (v: number) => string;
+  reference?: number;
+}) {
+  const chart = rollingChart(series, format, CHART_H, reference);
+  if (!chart)
+    return <InsightEmpty text={t("insights_plus.lifecycle.chart_insufficient")} height={200} />;
+  return (
+    <div data-testid={testId}>
+      <div className="mb-2 flex flex-wrap gap-4 text-xs">
+        {chart.lines.map((l) => (
+          <span key={l.window} className="flex items-center gap-1.5" data-window={l.window}>
+            <span className="inline-block h-2 w-2 rounded-full" style={{ background: l.color }} />
+            <span className="text-text-muted">window={l.window}</span>
+            <span className="font-mono tabular-nums" data-latest>
+              {l.latest}
+            </span>
+          </span>
+        ))}
+      </div>
+      <svg
+        viewBox={`0 0 ${CHART_W} ${CHART_H}`}
+        preserveAspectRatio="none"
+        className="h-[200px] w-full"
+        role="img"
+      >
+        {chart.refY !== null ? (
+          <line
+            x1={0}
+            x2={CHART_W}
+            y1={chart.refY}
+            y2={chart.refY}
+            stroke="white"
+            strokeOpacity={0.1}
+            strokeDasharray="3 3"
+          />
+        ) : null}
+        {chart.lines.map((l) =>
+          l.points ? (
+            <polyline
+              key={l.window}
+              points={l.points}
+              fill="none"
+              stroke={l.color}
+              strokeWidth={1.5}
+              strokeOpacity={0.85}
+              vectorEffect="non-scaling-stroke"
+            />
+          ) : null,
+        )}
+      </svg>
+      <DateEnds dates={dates} />
+    </div>
+  );
+}
+
+const CURVE_H = 180;
+
+function EquityCurveView({ values, dates }: { values: (number | null)[]; dates: string[] }) {
+  const curve = equityCurve(values, CURVE_H);
+  if (!curve) return <InsightEmpty text={t("insights_plus.lifecycle.curve_empty")} height={180} />;
+  const sym = currencySymbol();
+  return (
+    <div data-testid="lifecycle-curve">
+      <svg
+        viewBox={`0 0 ${CHART_W} ${CURVE_H}`}
+        preserveAspectRatio="none"
+        className="h-[180px] w-full"
+        role="img"
+      >
+        <polyline
+          points={curve.points}
+          fill="none"
+          stroke="#3b82f6"
+          strokeWidth={1.5}
+          vectorEffect="non-scaling-stroke"
+        />
+      </svg>
+      <div className="mt-1 flex justify-between font-mono text-xs text-text-muted">
+        <span className="flex items-center gap-1" data-testid="lifecycle-curve-low">
+          <Activity className="h-3 w-3" />
+          {dates[0] ?? ""}: {sym}
+          {formatWholeNumber(curve.low)}
+        </span>
+        <span data-testid="lifecycle-curve-high">
+          {dates[dates.length - 1] ?? ""}: {sym}
+          {formatWholeNumber(curve.high)}
+        </span>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,49 @@
+// Texts of the strategy lifecycle page.
+const texts: Record<string, string> = {
+  "insights_plus.lifecycle.chart_insufficient": "Not enough data",
+  "insights_plus.lifecycle.cumulative_pnl": "Cumulative PnL (equity curve)",
+  "insights_plus.lifecycle.current_stage": "Current lifecycle stage",
+  "insights_plus.lifecycle.curve_empty": "No lifecycle curve to plot",
+  "insights_plus.lifecycle.empty_insufficient": "Not enough samples (at least 30 needed)",
+  "insights_plus.lifecycle.empty_no_scope": "Select an account or analysis project",
+  "insights_plus.lifecycle.kpi_recent_pf": "Recent profit factor",
+  "insights_plus.lifecycle.kpi_recent_sharpe": "Recent Sharpe",
+  "insights_plus.lifecycle.kpi_recent_sharpe_hint": "{{n}} trades",
+  "insights_plus.lifecycle.kpi_recent_winrate": "Recent win rate",
+  "insights_plus.lifecycle.kpi_sharpe_z": "Sharpe deviation",
+  "insights_plus.lifecycle.kpi_sharpe_z_hint": "vs historical mean",
+  "insights_plus.lifecycle.quality_detail_estimated":
+    "Fewer than 180 samples; long-term lifecycle stages will be estimated.",
+  "insights_plus.lifecycle.quality_detail_ok":
+    "Samples support 30/90/180-trade rolling windows, sufficient for lifecycle assessment.",
+  "insights_plus.lifecycle.quality_label": "Rolling windows",
+  "insights_plus.lifecycle.refresh": "Refresh",
+  "insights_plus.lifecycle.rolling_sharpe": "Rolling Sharpe",
+  "insights_plus.lifecycle.rolling_sharpe_hint": "Windows 30 / 90 / 180 trades",
+  "insights_plus.lifecycle.rolling_winrate": "Rolling win rate",
+  "insights_plus.lifecycle.rolling_winrate_hint": "Win rate over same windows (percent)",
+  "insights_plus.lifecycle.stages.decaying": "Decaying",
+  "insights_plus.lifecycle.stages.dying": "Dying",
+  "insights_plus.lifecycle.stages.growing": "Growing",
+  "insights_plus.lifecycle.stages.incubating": "Incubating",
+  "insights_plus.lifecycle.stages.stable": "Stable",
+  "insights_plus.lifecycle.stages.unknown": "Unknown",
+  // The engine's notes, by their codes.
+  "messages.lifecycle.alert.profit_factor":
+    "Recent profit factor is below 1: the last {{window}} trades lost money",
+  "messages.lifecycle.alert.sharpe":
+    "Recent Sharpe is more than 2 standard deviations below its mean",
+  "messages.lifecycle.alert.win_rate":
+    "Recent win rate is more than 10 points below the full history",
+  "messages.lifecycle.stage.decaying": "Recent Sharpe is below its historical range",
+  "messages.lifecycle.stage.dying":
+    "Recent Sharpe is negative and more than 2 standard deviations below its history",
+  "messages.lifecycle.stage.flat": "The recent results do not vary enough for a Sharpe ratio",
+  "messages.lifecycle.stage.growing":
+    "Recent Sharpe is more than 1 standard deviation above its history",
+  "messages.lifecycle.stage.incubating": "{{n}} trades: too short a history to judge its stage",
+  "messages.lifecycle.stage.stable":
+    "Recent Sharpe lies within 1 standard deviation of its history",
+};
+
+export default texts;

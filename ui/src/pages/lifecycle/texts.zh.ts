@@ -1,0 +1,42 @@
+// Texts of the strategy lifecycle page.
+const texts: Record<string, string> = {
+  "insights_plus.lifecycle.chart_insufficient": "数据不足",
+  "insights_plus.lifecycle.cumulative_pnl": "累计盈亏（资金曲线）",
+  "insights_plus.lifecycle.current_stage": "当前生命周期阶段",
+  "insights_plus.lifecycle.curve_empty": "暂无可绘制的生命周期曲线",
+  "insights_plus.lifecycle.empty_insufficient": "样本不足（至少需要 30 笔）",
+  "insights_plus.lifecycle.empty_no_scope": "请选择账户或分析项目",
+  "insights_plus.lifecycle.kpi_recent_pf": "近期盈利因子",
+  "insights_plus.lifecycle.kpi_recent_sharpe": "近期夏普",
+  "insights_plus.lifecycle.kpi_recent_sharpe_hint": "{{n}} 笔交易",
+  "insights_plus.lifecycle.kpi_recent_winrate": "近期胜率",
+  "insights_plus.lifecycle.kpi_sharpe_z": "夏普偏离",
+  "insights_plus.lifecycle.kpi_sharpe_z_hint": "相对历史均值",
+  "insights_plus.lifecycle.quality_detail_estimated": "样本少于 180 笔，长期生命周期阶段为估算。",
+  "insights_plus.lifecycle.quality_detail_ok":
+    "样本足以支撑 30/90/180 笔滚动窗口，可用于生命周期评估。",
+  "insights_plus.lifecycle.quality_label": "滚动窗口",
+  "insights_plus.lifecycle.refresh": "刷新",
+  "insights_plus.lifecycle.rolling_sharpe": "滚动夏普",
+  "insights_plus.lifecycle.rolling_sharpe_hint": "窗口 30 / 90 / 180 笔",
+  "insights_plus.lifecycle.rolling_winrate": "滚动胜率",
+  "insights_plus.lifecycle.rolling_winrate_hint": "相同窗口下的胜率（百分比）",
+  "insights_plus.lifecycle.stages.decaying": "衰退期",
+  "insights_plus.lifecycle.stages.dying": "消亡期",
+  "insights_plus.lifecycle.stages.growing": "成长期",
+  "insights_plus.lifecycle.stages.incubating": "孵化期",
+  "insights_plus.lifecycle.stages.stable": "稳定期",
+  "insights_plus.lifecycle.stages.unknown": "未知",
+  // The engine's notes, by their codes.
+  "messages.lifecycle.alert.profit_factor": "近期盈利因子低于 1：最近 {{window}} 笔交易整体亏损",
+  "messages.lifecycle.alert.sharpe": "近期夏普低于历史均值超过 2 个标准差",
+  "messages.lifecycle.alert.win_rate": "近期胜率比全部历史低 10 个百分点以上",
+  "messages.lifecycle.stage.decaying": "近期夏普低于其历史区间",
+  "messages.lifecycle.stage.dying": "近期夏普为负，且低于历史均值超过 2 个标准差",
+  "messages.lifecycle.stage.flat": "近期结果波动不足，无法计算夏普比率",
+  "messages.lifecycle.stage.growing": "近期夏普高于历史均值超过 1 个标准差",
+  "messages.lifecycle.stage.incubating": "仅 {{n}} 笔交易：历史太短，尚不能判断所处阶段",
+  "messages.lifecycle.stage.stable": "近期夏普处于历史均值 1 个标准差以内",
+};
+
+export default texts;
