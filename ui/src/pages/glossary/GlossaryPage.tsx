@@ -7,9 +7,10 @@ import { BookOpen, ChevronLeft, ChevronRight, Hash, Search } from "lucide-react"
 import { commandApi } from "../../api/commandApi";
 import { cx } from "../../components/analysis/cx";
 import { errorText } from "../../errors/errorText";
-import { t } from "../../i18n";
+import { currentLanguage, t } from "../../i18n";
 import { useEngineReady } from "../../stores/appStore";
 import { InsightEmpty, InsightError, InsightLoading, insightInputClass } from "../insights-kit";
+import { englishCategory, englishTerm } from "./glossaryEnglish";
 import {
   hashSlug,
   jumpTo,
@@ -25,6 +26,15 @@ import {
 } from "./glossaryModel";
 
 const HEADING = "mb-2 text-xs font-semibold uppercase tracking-[0.14em] text-text-muted";
+
+// The language is fixed for the page's life: switching it reloads the page.
+function readerLibrary(lib: Library): Library {
+  if (currentLanguage() !== "en") return lib;
+  return {
+    terms: lib.terms.map(englishTerm),
+    categories: lib.categories.map((c) => ({ ...c, category: englishCategory(c.category) })),
+  };
+}
 
 function useLibrary() {
   const ready = useEngineReady();
@@ -46,7 +56,7 @@ function useLibrary() {
       .glossaryList()
       .then((raw) => {
         if (!current) return;
-        setLibrary(readLibrary(raw));
+        setLibrary(readerLibrary(readLibrary(raw)));
         setLoaded(true);
         setGeneration((g) => g + 1);
       })
@@ -175,7 +185,9 @@ function IndexPanel({
                     >
                       {term.name_zh}
                     </span>
-                    <span className="block truncate text-xs text-text-muted">{term.name_en}</span>
+                    {term.name_en ? (
+                      <span className="block truncate text-xs text-text-muted">{term.name_en}</span>
+                    ) : null}
                   </span>
                   {term.abbr ? (
                     <span className="rounded bg-bg-elevated px-1.5 font-mono text-[10px]">
@@ -255,7 +267,7 @@ function TermCard({
           <h2 className="mt-2 text-xl font-bold" data-testid="glossary-name">
             {term.name_zh}
           </h2>
-          <div className="text-sm text-white/80">{term.name_en}</div>
+          {term.name_en ? <div className="text-sm text-white/80">{term.name_en}</div> : null}
         </div>
         {term.abbr ? (
           <span className="rounded bg-white/20 px-2 py-0.5 font-mono text-sm">{term.abbr}</span>

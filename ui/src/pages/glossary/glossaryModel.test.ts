@@ -11,6 +11,7 @@ import {
   visibleTerms,
   type Selection,
 } from "./glossaryModel";
+import { englishCategory, englishTerm } from "./glossaryEnglish";
 
 const { terms, categories } = readLibrary({
   terms: [
@@ -148,4 +149,38 @@ describe("the selection", () => {
     ["info", "bg-slate-500"],
     ["", "bg-slate-500"],
   ])("a %j benchmark is drawn %s", (tone, cls) => expect(thresholdCell(tone)).toBe(cls));
+});
+
+describe("the English reader's glossary", () => {
+  const [sharpe] = readLibrary({
+    terms: [
+      {
+        slug: "sharpe",
+        name_zh: "夏普比率",
+        name_en: "Sharpe ratio",
+        abbr: "SR",
+        category: "收益与风险",
+        explanation:
+          "每承担一单位总波动所获得的超额收益。按日收益计算并年化；数值越高，收益越稳定。",
+        thresholds: [
+          { label: "弱", rule: "< 0.5", tone: "bad", note: "收益不足以补偿波动" },
+          { label: "新档", rule: "> 9", tone: "good", note: "未知说明" },
+        ],
+      },
+    ],
+  }).terms;
+
+  it("reads the engine's Chinese texts in English and keeps unknown ones as they came", () => {
+    const en = englishTerm(sharpe);
+    expect([en.name_zh, en.name_en, en.category]).toEqual(["Sharpe ratio", "", "Return and risk"]);
+    expect(en.explanation).toMatch(/^The excess return earned per unit of total volatility/);
+    expect(en.thresholds.map((b) => [b.label, b.rule, b.note])).toEqual([
+      ["Weak", "< 0.5", "The return does not make up for the volatility"],
+      ["新档", "> 9", "未知说明"],
+    ]);
+    expect(englishCategory("未知")).toBe("未知");
+  });
+
+  it("searches the English texts", () =>
+    expect(matches(englishTerm(sharpe), "volatility")).toBe(true));
 });
