@@ -1,23 +1,16 @@
 // The compounding projection: balances resampled from the historical R-multiples and compounded at
 // the historical trade frequency, as percentile bands by month with the terminal statistics.
 // Typing changes nothing until "Recalculate"; a new basis balance resets the capital and loads.
-import { useEffect, useRef, useState } from "react";
-import { RefreshCw, TrendingUp } from "lucide-react";
+import { TrendingUp } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
-import {
-  AnalysisNotice,
-  AnalysisPageFrame,
-  Button,
-  useAnalysisResource,
-} from "../../components/analysis";
+import { AnalysisNotice, AnalysisPageFrame, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { NumberField, plainEdit } from "../../features/background-task";
 import { t } from "../../i18n";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import { basisMoved } from "../discipline/disciplineModel";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow } from "../RetailParts";
+import { IconPanel, KpiRow, ParamRow } from "../RetailParts";
+import { useBasisForm } from "../useBasisForm";
 import { objOf, TONE_BAR, TONE_TEXT, type Obj } from "../retailView";
 import {
   assumptionsText,
@@ -138,20 +131,15 @@ function Tiles({ result }: { result: Obj }) {
   );
 }
 
+const withBalance = (f: ProjectionFields, initialBalance: number) => ({ ...f, initialBalance });
+
 export function CompoundingProjectionPage() {
   const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
-  const [fields, setFields] = useState<ProjectionFields>(() => startFields(basis.initialBalance));
-  const [counter, setCounter] = useState(0);
-  const [problem, setProblem] = useState<string | null>(null);
-  const seen = useRef(basis.initialBalance);
-  useEffect(() => {
-    if (!basisMoved(seen.current, basis.initialBalance)) return;
-    seen.current = basis.initialBalance;
-    setFields((f) => ({ ...f, initialBalance: basis.initialBalance }));
-    setProblem(null);
-    setCounter((c) => c + 1);
-  }, [basis.scopeKey, basis.initialBalance]);
+  const { basis, fields, setFields, counter, problem, submit } = useBasisForm(
+    startFields,
+    withBalance,
+    (f) => fieldsProblem(f, t),
+  );
 
   const resource = useAnalysisResource<Obj>(
     "retail-compounding",
@@ -170,11 +158,6 @@ export function CompoundingProjectionPage() {
     { reloadDeps: [counter] },
   );
 
-  const recalculate = () => {
-    const why = fieldsProblem(fields, t);
-    setProblem(why);
-    if (!why) setCounter((c) => c + 1);
-  };
   const set = (k: keyof ProjectionFields) => (text: string) =>
     setFields((f) => ({ ...f, [k]: plainEdit(text) }));
 
@@ -183,9 +166,12 @@ export function CompoundingProjectionPage() {
       <AnalysisNotice tone="warn" title={t("retail_compounding.notice_title")}>
         {t("retail_compounding.notice_body")}
       </AnalysisNotice>
-      <section
-        className="kv-card flex flex-wrap items-end gap-3 p-4"
-        data-testid="compounding-form"
+      <ParamRow
+        id="compounding"
+        submitLabel={t("retail_compounding.recalculate")}
+        submitTestId="compounding-recalculate"
+        onSubmit={submit}
+        problem={problem}
       >
         <NumberField
           label={t("retail_compounding.field_initial")}
@@ -217,16 +203,7 @@ export function CompoundingProjectionPage() {
           onEdit={set("nSimulations")}
           testId="compounding-simulations"
         />
-        <Button onClick={recalculate} data-testid="compounding-recalculate">
-          <RefreshCw className="h-4 w-4" />
-          {t("retail_compounding.recalculate")}
-        </Button>
-        {problem ? (
-          <p className="text-xs text-danger" role="alert" data-testid="compounding-problem">
-            {problem}
-          </p>
-        ) : null}
-      </section>
+      </ParamRow>
     </>
   );
 

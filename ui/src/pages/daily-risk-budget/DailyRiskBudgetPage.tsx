@@ -2,16 +2,16 @@
 // broken, with the last 30 trading days. Each accepted edit of a field loads at once and keys the
 // cache; a value the engine cannot take is refused on the page without a call.
 import { useEffect, useState } from "react";
-import { AlertOctagon, CalendarDays, RefreshCw } from "lucide-react";
+import { AlertOctagon, CalendarDays } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
-import { AnalysisPageFrame, Button, useAnalysisResource } from "../../components/analysis";
+import { AnalysisPageFrame, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { NumberField, plainEdit } from "../../features/background-task";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow } from "../RetailParts";
+import { IconPanel, KpiRow, ParamRow } from "../RetailParts";
 import { objOf, TONE_TEXT, type Obj } from "../retailView";
 import {
   dayRows,
@@ -140,39 +140,34 @@ export function DailyRiskBudgetPage() {
   );
 
   const form = (
-    <section
-      className="kv-card flex flex-wrap items-end justify-between gap-3 p-4"
-      data-testid="daily-risk-form"
+    <ParamRow
+      id="daily-risk"
+      submitLabel={t("retail_daily_risk.refresh")}
+      submitTestId="daily-risk-refresh"
+      onSubmit={() => setCounter((c) => c + 1)}
+      problem={problem}
+      aside={
+        resource.data?.available === true ? (
+          <span className="font-mono text-xs text-text-muted" data-testid="daily-risk-formula">
+            {limitFormula(resource.data, sent.initialBalance, t)}
+          </span>
+        ) : null
+      }
     >
-      <div className="flex flex-wrap items-end gap-3">
-        <NumberField
-          label={t("retail_daily_risk.field_initial")}
-          value={fields.initialBalance}
-          onEdit={(text) => setFields((f) => ({ ...f, initialBalance: plainEdit(text) }))}
-          testId="daily-risk-initial"
-        />
-        <NumberField
-          label={t("retail_daily_risk.field_limit")}
-          value={fields.dailyLossLimitPct}
-          step={0.5}
-          onEdit={(text) => setFields((f) => ({ ...f, dailyLossLimitPct: plainEdit(text) }))}
-          testId="daily-risk-limit"
-        />
-        <Button onClick={() => setCounter((c) => c + 1)} data-testid="daily-risk-refresh">
-          <RefreshCw className="h-4 w-4" />
-          {t("retail_daily_risk.refresh")}
-        </Button>
-      </div>
-      {problem ? (
-        <p className="text-xs text-danger" role="alert" data-testid="daily-risk-problem">
-          {problem}
-        </p>
-      ) : resource.data?.available === true ? (
-        <span className="font-mono text-xs text-text-muted" data-testid="daily-risk-formula">
-          {limitFormula(resource.data, sent.initialBalance, t)}
-        </span>
-      ) : null}
-    </section>
+      <NumberField
+        label={t("retail_daily_risk.field_initial")}
+        value={fields.initialBalance}
+        onEdit={(text) => setFields((f) => ({ ...f, initialBalance: plainEdit(text) }))}
+        testId="daily-risk-initial"
+      />
+      <NumberField
+        label={t("retail_daily_risk.field_limit")}
+        value={fields.dailyLossLimitPct}
+        step={0.5}
+        onEdit={(text) => setFields((f) => ({ ...f, dailyLossLimitPct: plainEdit(text) }))}
+        testId="daily-risk-limit"
+      />
+    </ParamRow>
   );
 
   return (

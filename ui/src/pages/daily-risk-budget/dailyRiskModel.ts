@@ -5,6 +5,7 @@ import { formatMoney, isFiniteNumber } from "../../lib/format";
 import type { RetailKpi } from "../RetailParts";
 import {
   barWidth,
+  capitalAndLimitOk,
   listOf,
   objOf,
   textOf,
@@ -27,15 +28,10 @@ export const startFields = (initialBalance: number): RiskFields => ({
 });
 
 /** Why the fields cannot be sent, or null: the capital above 0, the limit above 0 up to 100. */
-export function fieldsProblem(f: RiskFields, t: Translate): string | null {
-  const ok =
-    Number.isFinite(f.initialBalance) &&
-    f.initialBalance > 0 &&
-    Number.isFinite(f.dailyLossLimitPct) &&
-    f.dailyLossLimitPct > 0 &&
-    f.dailyLossLimitPct <= 100;
-  return ok ? null : t("retail_daily_risk.err_params");
-}
+export const fieldsProblem = (f: RiskFields, t: Translate): string | null =>
+  capitalAndLimitOk(f.initialBalance, f.dailyLossLimitPct)
+    ? null
+    : t("retail_daily_risk.err_params");
 
 export const money = (v: unknown): string => formatMoney(v);
 const fixed = (v: unknown, digits: number): string => (isFiniteNumber(v) ? v.toFixed(digits) : "—");

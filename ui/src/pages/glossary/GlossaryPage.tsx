@@ -205,7 +205,7 @@ function IndexPanel({
 }
 
 function Benchmarks({ term }: { term: Term }) {
-  const noted = term.thresholds.filter((b) => b.note !== "");
+  const noted = term.thresholds.filter((b) => b.note);
   return (
     <div>
       <div className={HEADING}>{t("insights_plus.glossary.section_benchmark")}</div>

@@ -115,7 +115,7 @@ export function englishTerm(term: Term): Term {
     thresholds: term.thresholds.map((b) => ({
       ...b,
       label: known(BANDS, b.label),
-      note: b.note === "" ? "" : known(NOTES, b.note),
+      note: b.note ? known(NOTES, b.note) : b.note,
     })),
   };
 }

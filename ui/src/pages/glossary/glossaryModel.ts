@@ -1,40 +1,15 @@
 // The glossary: the engine's term list as the page keeps it, the search and category filter over
 // it, the term the URL hash names, stepping through the visible list and the related terms.
+import type { GlossaryListReply, GlossaryTerm } from "../../api/decode";
 import { listOf, numOr, objOf, textOf } from "../retailView";
 
-export interface Threshold {
-  label: string;
-  rule: string;
-  tone: string;
-  note: string;
-}
-
-export interface Term {
-  slug: string;
-  name_zh: string;
-  name_en: string;
-  abbr: string;
-  category: string;
-  formula: string;
-  explanation: string;
-  thresholds: Threshold[];
-  see_also: string[];
-}
-
-export interface Category {
-  category: string;
-  count: number;
-}
-
-export interface Library {
-  terms: Term[];
-  categories: Category[];
-}
+export type Term = GlossaryTerm;
+export type Library = GlossaryListReply;
 
 /** The list as the page keeps it: missing texts empty, missing lists empty. */
 export function readLibrary(raw: unknown): Library {
   const r = objOf(raw);
-  const terms = listOf(r.terms).map((x) => ({
+  const terms: Term[] = listOf(r.terms).map((x) => ({
     slug: textOf(x.slug),
     name_zh: textOf(x.name_zh),
     name_en: textOf(x.name_en),

@@ -1,23 +1,16 @@
 // The equity milestones: progress from the initial capital toward a target amount, the pace of a
 // recent window and the date a straight line at that pace reaches the target. Typing changes
 // nothing until "Refresh"; a new basis balance resets capital and target and loads again.
-import { useEffect, useRef, useState } from "react";
-import { CalendarCheck, CheckCircle2, Circle, Flag, RefreshCw, Target } from "lucide-react";
+import { CalendarCheck, CheckCircle2, Circle, Flag, Target } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
-import {
-  AnalysisNotice,
-  AnalysisPageFrame,
-  Button,
-  useAnalysisResource,
-} from "../../components/analysis";
+import { AnalysisNotice, AnalysisPageFrame, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
-import { NumberField, plainEdit } from "../../features/background-task";
+import { ChoiceField, NumberField, plainEdit } from "../../features/background-task";
 import { t } from "../../i18n";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import { basisMoved } from "../discipline/disciplineModel";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow } from "../RetailParts";
+import { IconPanel, KpiRow, ParamRow } from "../RetailParts";
+import { useBasisForm } from "../useBasisForm";
 import { objOf, type Obj } from "../retailView";
 import {
   fieldsProblem,
@@ -28,7 +21,6 @@ import {
   startFields,
   WINDOWS,
   type MilestoneFields,
-  type PaceWindow,
 } from "./milestonesModel";
 
 const HEIGHTS = { noScope: 400, loading: 400, empty: 400 };
@@ -119,20 +111,19 @@ function Milestones({ result }: { result: Obj }) {
   );
 }
 
+// A new basis balance opens the form again at it and twice it; the pace window stays.
+const withBalance = (f: MilestoneFields, balance: number) => ({
+  ...startFields(balance),
+  period: f.period,
+});
+
 export function EquityMilestonesPage() {
   const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
-  const [fields, setFields] = useState<MilestoneFields>(() => startFields(basis.initialBalance));
-  const [counter, setCounter] = useState(0);
-  const [problem, setProblem] = useState<string | null>(null);
-  const seen = useRef(basis.initialBalance);
-  useEffect(() => {
-    if (!basisMoved(seen.current, basis.initialBalance)) return;
-    seen.current = basis.initialBalance;
-    setFields((f) => ({ ...f, ...startFields(basis.initialBalance), period: f.period }));
-    setProblem(null);
-    setCounter((c) => c + 1);
-  }, [basis.scopeKey, basis.initialBalance]);
+  const { basis, fields, setFields, counter, problem, submit } = useBasisForm(
+    startFields,
+    withBalance,
+    (f) => fieldsProblem(f, t),
+  );
 
   const resource = useAnalysisResource<Obj>(
     "retail-milestones",
@@ -150,18 +141,18 @@ export function EquityMilestonesPage() {
     { reloadDeps: [counter] },
   );
 
-  const refresh = () => {
-    const why = fieldsProblem(fields, t);
-    setProblem(why);
-    if (!why) setCounter((c) => c + 1);
-  };
-
   const before = (
     <>
       <AnalysisNotice tone="warn" title={t("retail_milestones.notice_title")}>
         {t("retail_milestones.notice_body")}
       </AnalysisNotice>
-      <section className="kv-card flex flex-wrap items-end gap-3 p-4" data-testid="milestones-form">
+      <ParamRow
+        id="milestones"
+        submitLabel={t("retail_milestones.refresh")}
+        submitTestId="milestones-refresh"
+        onSubmit={submit}
+        problem={problem}
+      >
         <NumberField
           label={t("retail_milestones.field_initial")}
           value={fields.initialBalance}
@@ -174,34 +165,14 @@ export function EquityMilestonesPage() {
           onEdit={(text) => setFields((f) => ({ ...f, goalAmount: plainEdit(text) }))}
           testId="milestones-goal-field"
         />
-        <label className="flex flex-col gap-1 text-xs text-text-muted">
-          <span>{t("retail_milestones.field_window")}</span>
-          <select
-            className="kv-input rounded border border-border-default bg-bg-surface px-2 py-1 text-sm text-text-primary"
-            value={fields.period}
-            data-testid="milestones-window"
-            onChange={(e) => {
-              const period = e.target.value as PaceWindow;
-              setFields((f) => ({ ...f, period }));
-            }}
-          >
-            {WINDOWS.map((w) => (
-              <option key={w} value={w}>
-                {t(`retail_milestones.opt_${w}`)}
-              </option>
-            ))}
-          </select>
-        </label>
-        <Button onClick={refresh} data-testid="milestones-refresh">
-          <RefreshCw className="h-4 w-4" />
-          {t("retail_milestones.refresh")}
-        </Button>
-        {problem ? (
-          <p className="text-xs text-danger" role="alert" data-testid="milestones-problem">
-            {problem}
-          </p>
-        ) : null}
-      </section>
+        <ChoiceField
+          label={t("retail_milestones.field_window")}
+          value={fields.period}
+          options={WINDOWS.map((w) => ({ value: w, label: t(`retail_milestones.opt_${w}`) }))}
+          onChange={(period) => setFields((f) => ({ ...f, period }))}
+          testId="milestones-window"
+        />
+      </ParamRow>
     </>
   );
 
