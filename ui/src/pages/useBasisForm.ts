@@ -18,10 +18,16 @@ export interface BasisForm<F> {
 /** Whether a look at the basis moves the form: its balance differs from the one last seen. */
 export const basisMoved = (lastSeen: number, balance: number): boolean => lastSeen !== balance;
 
-export function useBasisForm<F>(
+/** A new basis balance in the capital field, the other fields kept. */
+const capitalOf = <F extends { initialBalance: number }>(f: F, initialBalance: number): F => ({
+  ...f,
+  initialBalance,
+});
+
+export function useBasisForm<F extends { initialBalance: number }>(
   start: (balance: number) => F,
-  withBalance: (fields: F, balance: number) => F,
   problemOf: (fields: F) => string | null,
+  withBalance: (fields: F, balance: number) => F = capitalOf,
 ): BasisForm<F> {
   const basis = useAnalysisBasis();
   const [fields, setFields] = useState<F>(() => start(basis.initialBalance));

@@ -131,14 +131,10 @@ function Tiles({ result }: { result: Obj }) {
   );
 }
 
-const withBalance = (f: ProjectionFields, initialBalance: number) => ({ ...f, initialBalance });
-
 export function CompoundingProjectionPage() {
   const scope = useAnalysisScope();
-  const { basis, fields, setFields, counter, problem, submit } = useBasisForm(
-    startFields,
-    withBalance,
-    (f) => fieldsProblem(f, t),
+  const { basis, fields, setFields, counter, problem, submit } = useBasisForm(startFields, (f) =>
+    fieldsProblem(f, t),
   );
 
   const resource = useAnalysisResource<Obj>(

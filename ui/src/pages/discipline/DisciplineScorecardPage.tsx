@@ -153,14 +153,10 @@ function ItemsPanel({ result }: { result: Obj }) {
   );
 }
 
-const withBalance = (f: DisciplineFields, initialBalance: number) => ({ ...f, initialBalance });
-
 export function DisciplineScorecardPage() {
   const scope = useAnalysisScope();
-  const { basis, fields, setFields, counter, problem, submit } = useBasisForm(
-    startFields,
-    withBalance,
-    (f) => fieldsProblem(f, t),
+  const { basis, fields, setFields, counter, problem, submit } = useBasisForm(startFields, (f) =>
+    fieldsProblem(f, t),
   );
 
   const resource = useAnalysisResource<Obj>(

@@ -121,8 +121,8 @@ export function EquityMilestonesPage() {
   const scope = useAnalysisScope();
   const { basis, fields, setFields, counter, problem, submit } = useBasisForm(
     startFields,
-    withBalance,
     (f) => fieldsProblem(f, t),
+    withBalance,
   );
 
   const resource = useAnalysisResource<Obj>(
