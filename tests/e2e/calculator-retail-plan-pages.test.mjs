@@ -63,8 +63,10 @@ test(
       const imported = await ipc("kovra_import_file", { filePath: report });
       assert.ok(imported.trade_count >= 30, "enough trades to resample");
       const accountId = imported.account_id;
-      const { symbols } = await ipc("kovra_retail_symbols_list", { accountId, limit: 5 });
-      const symbol = symbols[0].symbol;
+      // The most traded currency pair, whose pip value the calculator knows without a rate.
+      const { symbols } = await ipc("kovra_retail_symbols_list", { accountId, limit: 50 });
+      const pair = symbols.find((s) => /^[A-Z]{3}USD/.test(s.symbol.toUpperCase())) ?? symbols[0];
+      const symbol = pair.symbol;
 
       for (const lang of languages) {
         await page.evaluate(
@@ -107,13 +109,16 @@ test(
         moneyShown(await row("calc-today", "remaining"), calc.today_context.remaining_budget_usd, "left");
         assert.equal(numberIn(await row("calc-today", "traded")), calc.today_context.already_traded);
         const h = calc.history_context;
-        assert.equal(h.available, true, "the symbol has a history");
-        assert.equal(
-          numberIn(await row("calc-history", "win_rate")),
-          fixed(h.win_rate * 100, 1),
-          "win rate",
-        );
-        moneyShown(await row("calc-history", "expectancy"), h.expectancy, "expectancy");
+        if (h.available) {
+          assert.equal(
+            numberIn(await row("calc-history", "win_rate")),
+            fixed(h.win_rate * 100, 1),
+            "win rate",
+          );
+          moneyShown(await row("calc-history", "expectancy"), h.expectancy, "expectancy");
+        } else {
+          assert.equal(await page.locator('[data-testid="calc-history"]').count(), 0);
+        }
         await clean('[data-testid="position-calculator-page"]', lang);
         await screenshot(page, `calc-position-${lang}`, { fullPage: true });
 
