@@ -361,10 +361,13 @@ export function GlossaryPage() {
     () => visibleTerms(terms, sel.category, sel.search),
     [terms, sel.category, sel.search],
   );
+  // Read from the latest selection: a jump queued in the same pass must not be undone.
   useEffect(() => {
-    const slug = keepVisible(visible, sel.slug);
-    if (slug !== sel.slug) setSel((s) => ({ ...s, slug }));
-  }, [visible, sel.slug]);
+    setSel((s) => {
+      const slug = keepVisible(visibleTerms(terms, s.category, s.search), s.slug);
+      return slug === s.slug ? s : { ...s, slug };
+    });
+  }, [terms, visible, sel.slug]);
 
   if (loading) return <InsightLoading />;
   if (error) return <InsightError text={error} />;
