@@ -478,6 +478,41 @@ const ADDITIONS = [
   "messages.currency.cluster_cap",
   "insights_plus.attribution.step_base",
   "insights_plus.attribution.lots",
+  // The position calculator's refusals of a form it cannot send, and the engine's warnings in the
+  // reader's words.
+  "insights_plus.position.err_balance",
+  "insights_plus.position.err_daily_limit",
+  "insights_plus.position.err_prices",
+  "insights_plus.position.err_risk",
+  "insights_plus.position.err_same_price",
+  "insights_plus.position.err_symbol",
+  "insights_plus.position.engine_balance_required",
+  "insights_plus.position.engine_below_min_lot",
+  "insights_plus.position.engine_budget_used_up",
+  "insights_plus.position.engine_buy_stop",
+  "insights_plus.position.engine_contract_unknown",
+  "insights_plus.position.engine_cross_rate",
+  "insights_plus.position.engine_exceeds_budget",
+  "insights_plus.position.engine_half_budget",
+  "insights_plus.position.engine_negative_history",
+  "insights_plus.position.engine_pip_assumed_usd",
+  "insights_plus.position.engine_prices_required",
+  "insights_plus.position.engine_risk_above_2",
+  "insights_plus.position.engine_risk_above_5",
+  "insights_plus.position.engine_risk_required",
+  "insights_plus.position.engine_sell_stop",
+  "insights_plus.position.engine_side",
+  "insights_plus.position.engine_symbol_required",
+  "insights_plus.position.engine_zero_stop_distance",
+  // The daily risk budget, compounding projection and milestones pages' refusals of fields they
+  // cannot send, and why a projection has no typical loss to measure by.
+  "retail_daily_risk.err_params",
+  "retail_compounding.err_horizon",
+  "retail_compounding.err_initial",
+  "retail_compounding.err_risk",
+  "retail_compounding.err_simulations",
+  "retail_compounding.reason_no_losing_trades",
+  "retail_milestones.err_params",
 ];
 
 describe("key catalogue", () => {

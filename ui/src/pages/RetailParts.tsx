@@ -1,8 +1,8 @@
 // The pieces the retail-trader pages draw alike: a row of KPI cards and a card panel whose
 // title carries an icon in its tone.
 import type { ReactNode } from "react";
-import type { LucideIcon } from "lucide-react";
-import { KpiCard, type KpiVariant } from "../components/analysis";
+import { RefreshCw, type LucideIcon } from "lucide-react";
+import { Button, KpiCard, type KpiVariant } from "../components/analysis";
 import { cx } from "../components/analysis/cx";
 
 export interface RetailKpi {
@@ -57,6 +57,50 @@ export function IconPanel({
         {title}
       </h3>
       {children}
+    </section>
+  );
+}
+
+/**
+ * A row of parameter fields with the button that loads them; at its right the refusal of the
+ * fields (`{id}-problem`) or, when there is none, `aside`.
+ */
+export function ParamRow({
+  id,
+  children,
+  submitLabel,
+  submitTestId,
+  onSubmit,
+  problem,
+  aside,
+}: {
+  id: string;
+  children: ReactNode;
+  submitLabel: string;
+  submitTestId: string;
+  onSubmit: () => void;
+  problem: string | null;
+  aside?: ReactNode;
+}) {
+  return (
+    <section
+      className="kv-card flex flex-wrap items-end justify-between gap-3 p-4"
+      data-testid={`${id}-form`}
+    >
+      <div className="flex flex-wrap items-end gap-3">
+        {children}
+        <Button onClick={onSubmit} data-testid={submitTestId}>
+          <RefreshCw className="h-4 w-4" />
+          {submitLabel}
+        </Button>
+      </div>
+      {problem ? (
+        <p className="text-xs text-danger" role="alert" data-testid={`${id}-problem`}>
+          {problem}
+        </p>
+      ) : (
+        (aside ?? null)
+      )}
     </section>
   );
 }

@@ -44,3 +44,11 @@ export const shareFigure = (v: unknown, digits = 1): string =>
 /** Width of a bar in per cent of its track, held to 0..100. */
 export const barWidth = (pct: number): number =>
   Number.isFinite(pct) ? Math.min(100, Math.max(0, pct)) : 0;
+
+/** Whether a capital and a daily loss limit can be sent: the capital above 0, the limit above 0 up to 100 %. */
+export const capitalAndLimitOk = (capital: number, limitPct: number): boolean =>
+  Number.isFinite(capital) &&
+  capital > 0 &&
+  Number.isFinite(limitPct) &&
+  limitPct > 0 &&
+  limitPct <= 100;

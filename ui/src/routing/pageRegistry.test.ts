@@ -71,6 +71,8 @@ describe("the page registry", () => {
       "anomaly-cost:anomaly",
       "anomaly-cost:cost",
       "position-suite:sizing",
+      "position-suite:calc",
+      "position-suite:compounding",
       "optimization-suite:portfolio",
       "optimization-suite:master",
       "optimization-suite:sectors",

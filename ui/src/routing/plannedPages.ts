@@ -13,13 +13,11 @@ type Row = [id: string, section: string, labelKey: string, hintKey: string, pack
 // Analysis sub-pages: id, section, label and hint keys, and the packs the page will read.
 // prettier-ignore
 const rows: Row[] = [
-  ["daily-risk", "risk", "analysis_nav.sub_daily-risk", "analysis_nav.sub_daily-risk_hint", ["daily"]],
   ["stress-suite", "risk", "analysis_nav.sub_stress-suite", "analysis_nav.sub_stress-suite_hint", ["risk"]],
   ["anomaly-cost", "behavior", "analysis_nav.sub_anomaly-cost", "analysis_nav.sub_anomaly-cost_hint", ["daily"]],
   ["position-suite", "simulate", "analysis_nav.sub_position-suite", "analysis_nav.sub_position-suite_hint", ["risk"]],
   ["optimization-suite", "portfolio", "analysis_nav.sub_optimization-suite", "analysis_nav.sub_optimization-suite_hint", ["portfolio"]],
   ["ai-suite", "review", "analysis_nav.sub_ai-suite", "analysis_nav.sub_ai-suite_hint", ["core", "risk", "strategy"]],
-  ["milestones", "review", "analysis_nav.sub_milestones", "analysis_nav.sub_milestones_hint", ["core"]],
   ["export", "reports", "analysis_nav.sub_export", "analysis_nav.sub_export_hint", ["core", "risk"]],
 ];
 
@@ -37,5 +35,4 @@ export const plannedSubPages: PlannedSubPage[] = rows.map(
 export const plannedRoutes: { path: string; labelKey: string }[] = [
   { path: "ea-library", labelKey: "nav.ea_library" },
   { path: "ea-library/:eaId", labelKey: "nav.ea_library" },
-  { path: "glossary", labelKey: "nav.glossary" },
 ];

@@ -1,7 +1,6 @@
 // The discipline scorecard: a 0-100 score with its letter grade and the weighted items behind
 // it, for the capital, daily loss limit and weekend rule of the parameter panel. Typing changes
 // nothing until "Recalculate"; a new basis balance resets the capital and loads again.
-import { useEffect, useRef, useState } from "react";
 import { Award, RefreshCw } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import {
@@ -13,12 +12,11 @@ import {
 import { cx } from "../../components/analysis/cx";
 import { NumberField, plainEdit } from "../../features/background-task";
 import { displayLocale, t } from "../../i18n";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
 import { objOf, TONE_BAR, TONE_TEXT, type Obj } from "../retailView";
+import { useBasisForm } from "../useBasisForm";
 import {
-  basisMoved,
   disciplineView,
   fieldsProblem,
   isInsufficient,
@@ -157,18 +155,9 @@ function ItemsPanel({ result }: { result: Obj }) {
 
 export function DisciplineScorecardPage() {
   const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
-  const [fields, setFields] = useState<DisciplineFields>(() => startFields(basis.initialBalance));
-  const [counter, setCounter] = useState(0);
-  const [problem, setProblem] = useState<string | null>(null);
-  const seen = useRef(basis.initialBalance);
-  useEffect(() => {
-    if (!basisMoved(seen.current, basis.initialBalance)) return;
-    seen.current = basis.initialBalance;
-    setFields((f) => ({ ...f, initialBalance: basis.initialBalance }));
-    setProblem(null);
-    setCounter((c) => c + 1);
-  }, [basis.scopeKey, basis.initialBalance]);
+  const { basis, fields, setFields, counter, problem, submit } = useBasisForm(startFields, (f) =>
+    fieldsProblem(f, t),
+  );
 
   const resource = useAnalysisResource<Obj>(
     "retail-discipline",
@@ -187,11 +176,6 @@ export function DisciplineScorecardPage() {
     { reloadDeps: [counter] },
   );
 
-  const recalculate = () => {
-    const why = fieldsProblem(fields, t);
-    setProblem(why);
-    if (!why) setCounter((c) => c + 1);
-  };
   const items: QualityItem[] = qualityItems(fields, displayLocale(), t);
 
   return (
@@ -215,7 +199,7 @@ export function DisciplineScorecardPage() {
             <ParamsPanel
               fields={fields}
               setFields={setFields}
-              onRecalculate={recalculate}
+              onRecalculate={submit}
               problem={problem}
             />
           </div>

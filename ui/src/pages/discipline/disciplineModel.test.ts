@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
+import { basisMoved } from "../useBasisForm";
 import {
-  basisMoved,
   disciplineView,
   fieldsProblem,
   gradeView,

@@ -4,6 +4,7 @@ import type { QualityItem } from "../../components/analysis";
 import { isFiniteNumber } from "../../lib/format";
 import {
   barWidth,
+  capitalAndLimitOk,
   listOf,
   numOr,
   textOf,
@@ -105,19 +106,8 @@ export function qualityItems(f: DisciplineFields, locale: string, t: Translate):
   ];
 }
 
-/**
- * What a look at the basis does: when its balance differs from the one last seen, the capital
- * field takes it and the page loads again; otherwise nothing changes.
- */
-export const basisMoved = (lastSeen: number, balance: number): boolean => lastSeen !== balance;
-
 /** Why the fields cannot be sent, or null: the capital above 0, the limit above 0 up to 100. */
-export function fieldsProblem(f: DisciplineFields, t: Translate): string | null {
-  const ok =
-    Number.isFinite(f.initialBalance) &&
-    f.initialBalance > 0 &&
-    Number.isFinite(f.dailyLossLimitPct) &&
-    f.dailyLossLimitPct > 0 &&
-    f.dailyLossLimitPct <= 100;
-  return ok ? null : t("retail_discipline.err_params");
-}
+export const fieldsProblem = (f: DisciplineFields, t: Translate): string | null =>
+  capitalAndLimitOk(f.initialBalance, f.dailyLossLimitPct)
+    ? null
+    : t("retail_discipline.err_params");

@@ -1,0 +1,90 @@
+import { act } from "react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { flush, mount } from "../../lib/render-hook.testing";
+import { useAppStore } from "../../stores/appStore";
+import { t } from "../../i18n";
+
+const api = vi.hoisted(() => ({ calculatorPosition: vi.fn() }));
+vi.mock("../../api/commandApi", () => ({ commandApi: api }));
+
+const { PositionCalculatorPage } = await import("./PositionCalculatorPage");
+
+const answer = (verdict: string) => ({
+  verdict,
+  warnings: ["Risk above 2% of the balance on one trade"],
+  calculations: { recommended_lots: 0.2, max_loss_usd: 100, stop_distance_pips: 50 },
+  today_context: { already_traded: 0, already_pnl: 0, remaining_budget_usd: 300 },
+  history_context: { available: false, n_trades: 0 },
+});
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  const promise = new Promise<T>((r) => (resolve = r));
+  return { promise, resolve };
+}
+
+function type(input: HTMLInputElement, value: string) {
+  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
+  setter.call(input, value);
+  input.dispatchEvent(new Event("input", { bubbles: true }));
+}
+
+const q = (root: HTMLElement, id: string) =>
+  root.querySelector<HTMLElement>(`[data-testid="${id}"]`);
+
+beforeEach(() => {
+  vi.clearAllMocks();
+  useAppStore.setState({ activeProject: null, activeAccountId: "a1" });
+});
+
+describe("the position calculator page", () => {
+  it("refuses a cleared entry without a call and keeps the prompt", async () => {
+    const { container, unmount } = await mount(<PositionCalculatorPage />);
+    await act(async () => type(q(container, "calc-entry") as HTMLInputElement, ""));
+    await act(async () => q(container, "calc-run")!.click());
+    expect(api.calculatorPosition).not.toHaveBeenCalled();
+    expect(q(container, "calc-problem")?.textContent).toBeTruthy();
+    expect(q(container, "calc-result")).toBeNull();
+    await unmount();
+  });
+
+  it("shows the answer with its verdict tone and the scope it asked about", async () => {
+    api.calculatorPosition.mockResolvedValue(answer("warn"));
+    const { container, unmount } = await mount(<PositionCalculatorPage />);
+    await act(async () => q(container, "calc-run")!.click());
+    await flush();
+    expect(api.calculatorPosition).toHaveBeenCalledWith(
+      expect.objectContaining({ symbol: "EURUSD", side: "buy", entry: 1.085, accountId: "a1" }),
+    );
+    expect(q(container, "calc-verdict")?.dataset.tone).toBe("warn");
+    expect(q(container, "calc-warnings")?.textContent).not.toContain("Risk above 2%");
+    await unmount();
+  });
+
+  it("drops an answer that arrives after the scope changed", async () => {
+    const late = deferred<unknown>();
+    api.calculatorPosition.mockReturnValue(late.promise);
+    const { container, unmount } = await mount(<PositionCalculatorPage />);
+    await act(async () => q(container, "calc-run")!.click());
+    await act(async () => useAppStore.setState({ activeAccountId: "a2" }));
+    await act(async () => late.resolve(answer("ok")));
+    await flush();
+    expect(q(container, "calc-result")).toBeNull();
+    expect((q(container, "calc-run") as HTMLButtonElement).disabled).toBe(false);
+    await unmount();
+  });
+
+  it("shows a failed call as the error, and the next success replaces it", async () => {
+    api.calculatorPosition.mockRejectedValueOnce({ code: "RPC.TIMEOUT", message: "late" });
+    api.calculatorPosition.mockResolvedValueOnce(answer("invalid"));
+    const { container, unmount } = await mount(<PositionCalculatorPage />);
+    await act(async () => q(container, "calc-run")!.click());
+    await flush();
+    expect(q(container, "calc-result")).toBeNull();
+    expect(container.textContent).toContain(t("insights_plus.shared.load_failed"));
+    await act(async () => q(container, "calc-run")!.click());
+    await flush();
+    expect(q(container, "calc-verdict")?.dataset.tone).toBe("bad");
+    await unmount();
+  });
+});

@@ -1,0 +1,186 @@
+import { describe, expect, it } from "vitest";
+import { t } from "../../i18n";
+import {
+  calcKpis,
+  calculatorArgs,
+  formProblem,
+  historyView,
+  startForm,
+  todayRows,
+  verdictKey,
+  verdictTone,
+  warningsOf,
+  type CalculatorForm,
+} from "./positionCalculatorModel";
+
+const form = (patch: Partial<CalculatorForm> = {}): CalculatorForm => ({
+  ...startForm(10000),
+  ...patch,
+});
+
+describe("the calculator form", () => {
+  it("starts from EURUSD buy 1.085 / 1.08, the basis balance, 1 % risk and a 3 % limit", () =>
+    expect(startForm(25000)).toEqual({
+      symbol: "EURUSD",
+      side: "buy",
+      entry: 1.085,
+      stop: 1.08,
+      balance: 25000,
+      riskPct: 1,
+      dailyLimitPct: 3,
+    }));
+
+  it.each<[string, Partial<CalculatorForm>, string | null]>([
+    ["the start form", {}, null],
+    ["a blank symbol", { symbol: "  " }, "insights_plus.position.err_symbol"],
+    [
+      "a symbol over 64 characters",
+      { symbol: "X".repeat(65) },
+      "insights_plus.position.err_symbol",
+    ],
+    ["a cleared entry (0)", { entry: 0 }, "insights_plus.position.err_prices"],
+    ["a negative stop", { stop: -1 }, "insights_plus.position.err_prices"],
+    ["an unreadable entry", { entry: Number.NaN }, "insights_plus.position.err_prices"],
+    ["a stop on the entry", { stop: 1.085 }, "insights_plus.position.err_same_price"],
+    ["a zero balance", { balance: 0 }, "insights_plus.position.err_balance"],
+    ["a zero risk", { riskPct: 0 }, "insights_plus.position.err_risk"],
+    ["a risk over 100 %", { riskPct: 100.1 }, "insights_plus.position.err_risk"],
+    ["a risk of exactly 100 %", { riskPct: 100 }, null],
+    ["a zero daily limit", { dailyLimitPct: 0 }, "insights_plus.position.err_daily_limit"],
+    // The side of the stop is the engine's to judge: it answers with an "invalid" verdict.
+    ["a buy's stop above the entry", { stop: 1.09 }, null],
+  ])("%s: %s", (_, patch, key) =>
+    expect(formProblem(form(patch), t)).toBe(key === null ? null : t(key)),
+  );
+
+  it("sends the trimmed symbol, the side, finite numbers and the scope, never a contract size", () => {
+    const args = calculatorArgs(form({ symbol: " GBPUSD ", side: "sell", riskPct: Number.NaN }), {
+      accountId: "a1",
+      projectId: null,
+      filter: undefined,
+    });
+    expect(args).toEqual({
+      symbol: "GBPUSD",
+      side: "sell",
+      entry: 1.085,
+      stopLoss: 1.08,
+      accountBalance: 10000,
+      dailyLossLimitPct: 3,
+      accountId: "a1",
+      projectId: null,
+      filter: undefined,
+    });
+    expect("contractSize" in args || "pipValueUsd" in args || "riskPct" in args).toBe(false);
+  });
+});
+
+describe("the verdict", () => {
+  it.each<[unknown, string, string | null]>([
+    ["ok", "good", "insights_plus.position.verdict_ok"],
+    ["warn", "warn", "insights_plus.position.verdict_warn"],
+    ["danger", "bad", "insights_plus.position.verdict_danger"],
+    ["invalid", "bad", "insights_plus.position.verdict_invalid"],
+    ["maybe", "good", null],
+    [undefined, "good", null],
+  ])("%j is %s with %s", (v, tone, key) => {
+    expect(verdictTone(v)).toBe(tone);
+    expect(verdictKey(v)).toBe(key);
+  });
+
+  it("reads the engine's warnings in the reader's words and keeps unknown ones as they came", () =>
+    expect(
+      warningsOf(
+        {
+          warnings: [
+            "Risk above 2% of the balance on one trade",
+            "The contract size of XAUUSD is not known: give it",
+            "<b>something new</b>",
+            "",
+            7,
+          ],
+        },
+        t,
+      ),
+    ).toEqual([
+      t("insights_plus.position.engine_risk_above_2"),
+      t("insights_plus.position.engine_contract_unknown", { symbol: "XAUUSD" }),
+      "<b>something new</b>",
+    ]));
+});
+
+describe("the answer's figures", () => {
+  const answer = {
+    verdict: "ok",
+    calculations: {
+      recommended_lots: 0.2,
+      max_loss_usd: 100,
+      stop_distance_pips: 50.00000000000011,
+      pip_value_per_lot_usd: 10,
+    },
+    today_context: {
+      already_traded: 2,
+      already_pnl: -45.5,
+      remaining_budget_usd: 254.5,
+      this_trade_uses_pct_of_budget: 0.39292,
+    },
+    history_context: {
+      available: true,
+      n_trades: 12,
+      win_rate: 0.5833,
+      avg_win: 80.25,
+      avg_loss: -60,
+      expectancy: -1.5,
+      avg_lots: 0.125,
+      median_duration_h: 3.25,
+    },
+  };
+
+  it("gives the result cards the engine's numbers", () =>
+    expect(calcKpis(answer, t).map((k) => [k.id, k.value, k.tone])).toEqual([
+      ["lots", 0.2, "good"],
+      ["max_loss", "$100.00", "bad"],
+      ["stop_dist", 50.00000000000011, undefined],
+      ["pip_value", "$10.00", undefined],
+    ]));
+
+  it("reads today's budget, signing the day's P&L", () =>
+    expect(todayRows(answer, t).map((r) => [r.id, r.value, r.tone])).toEqual([
+      ["traded", t("insights_plus.position.trades_unit", { n: 2 }), "neutral"],
+      ["pnl", "-$45.50", "bad"],
+      ["remaining", "$254.50", "neutral"],
+      ["uses", "39.3%", "neutral"],
+    ]));
+
+  it("reads the history of the same symbol and side", () => {
+    const h = historyView(answer, t);
+    expect(h.hint).toBe(t("insights_plus.position.history_hint", { n: 12 }));
+    expect(h.rows.map((r) => [r.id, r.value, r.tone])).toEqual([
+      ["win_rate", "58.3%", "neutral"],
+      ["avg_win", "$80.25", "good"],
+      ["avg_loss", "-$60.00", "bad"],
+      ["expectancy", "-$1.50", "bad"],
+      ["avg_lots", t("insights_plus.position.lots_unit", { v: "0.13" }), "neutral"],
+      ["median_hold", t("insights_plus.position.hours_unit", { v: "3.3" }), "neutral"],
+    ]);
+  });
+
+  it("shows '—', never 0, where the engine gives no figure", () => {
+    const bare = {
+      calculations: {},
+      today_context: { this_trade_uses_pct_of_budget: null },
+      history_context: { available: true, n_trades: 1, avg_win: null },
+    };
+    expect(calcKpis(bare, t).map((k) => k.value)).toEqual([null, "—", null, "—"]);
+    expect(todayRows(bare, t).map((r) => r.value)).toEqual(["—", "—", "—", "—"]);
+    expect(historyView(bare, t).rows.map((r) => r.value)).toEqual(["—", "—", "—", "—", "—", "—"]);
+  });
+
+  it("says there is no history when the engine has none", () => {
+    const h = historyView({ history_context: { available: false, reason: "no_scope" } }, t);
+    expect([h.available, h.hint, h.rows]).toEqual([
+      false,
+      t("insights_plus.position.history_none"),
+      [],
+    ]);
+  });
+});

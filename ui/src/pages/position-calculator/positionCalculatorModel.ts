@@ -1,0 +1,287 @@
+// The position calculator: the form it sends to the engine's calculator, the refusal of a form
+// the calculator cannot answer, and how the answer's verdict, figures and context rows read.
+// Every figure is the engine's; where it gives none the row shows "—", never a zero.
+import { formatMoney, isFiniteNumber } from "../../lib/format";
+import type { InsightTone } from "../insights-kit";
+import { phraseOf, type PhraseBook } from "../enginePhrases";
+import { numOr, objOf, type Obj, type Translate } from "../retailView";
+
+export type Side = "buy" | "sell";
+
+export interface CalculatorForm {
+  symbol: string;
+  side: Side;
+  entry: number;
+  stop: number;
+  balance: number;
+  riskPct: number;
+  dailyLimitPct: number;
+}
+
+export const startForm = (balance: number): CalculatorForm => ({
+  symbol: "EURUSD",
+  side: "buy",
+  entry: 1.085,
+  stop: 1.08,
+  balance,
+  riskPct: 1,
+  dailyLimitPct: 3,
+});
+
+/** The longest symbol the engine takes. */
+export const MAX_SYMBOL = 64;
+
+const positive = (v: number) => Number.isFinite(v) && v > 0;
+const percent = (v: number) => positive(v) && v <= 100;
+
+/**
+ * Why the form cannot be sent, or null. The engine would answer these with an "invalid" verdict
+ * or an argument error; the page says which field is wrong before any call.
+ */
+export function formProblem(f: CalculatorForm, t: Translate): string | null {
+  const symbol = f.symbol.trim();
+  if (symbol === "" || symbol.length > MAX_SYMBOL) return t("insights_plus.position.err_symbol");
+  if (!positive(f.entry) || !positive(f.stop)) return t("insights_plus.position.err_prices");
+  if (f.entry === f.stop) return t("insights_plus.position.err_same_price");
+  if (!positive(f.balance)) return t("insights_plus.position.err_balance");
+  if (!percent(f.riskPct)) return t("insights_plus.position.err_risk");
+  if (!percent(f.dailyLimitPct)) return t("insights_plus.position.err_daily_limit");
+  return null;
+}
+
+export interface ScopeTriple {
+  accountId?: string | null;
+  projectId?: string | null;
+  filter?: unknown;
+}
+
+/** The calculator's options: the form's numbers only when finite; never a contract size or pip value. */
+export function calculatorArgs(f: CalculatorForm, scope: ScopeTriple): Record<string, unknown> {
+  const out: Record<string, unknown> = { symbol: f.symbol.trim(), side: f.side };
+  const numbers: [string, number][] = [
+    ["entry", f.entry],
+    ["stopLoss", f.stop],
+    ["accountBalance", f.balance],
+    ["riskPct", f.riskPct],
+    ["dailyLossLimitPct", f.dailyLimitPct],
+  ];
+  for (const [k, v] of numbers) if (Number.isFinite(v)) out[k] = v;
+  out.accountId = scope.accountId;
+  out.projectId = scope.projectId;
+  out.filter = scope.filter;
+  return out;
+}
+
+export function verdictTone(verdict: unknown): InsightTone {
+  if (verdict === "danger" || verdict === "invalid") return "bad";
+  if (verdict === "warn") return "warn";
+  return "good";
+}
+
+const VERDICT_KEY: Record<string, string> = {
+  ok: "insights_plus.position.verdict_ok",
+  warn: "insights_plus.position.verdict_warn",
+  danger: "insights_plus.position.verdict_danger",
+  invalid: "insights_plus.position.verdict_invalid",
+};
+
+/** The banner's line, or null for a verdict the page does not know. */
+export const verdictKey = (verdict: unknown): string | null =>
+  typeof verdict === "string" ? (VERDICT_KEY[verdict] ?? null) : null;
+
+// The calculator's warnings, in the reader's words; a warning it does not know shows as it came.
+const WARNINGS: PhraseBook = {
+  exact: {
+    "Enter a symbol": "insights_plus.position.engine_symbol_required",
+    "Entry and stop prices must be above 0": "insights_plus.position.engine_prices_required",
+    "The stop must differ from the entry": "insights_plus.position.engine_zero_stop_distance",
+    "The account balance must be above 0": "insights_plus.position.engine_balance_required",
+    "Risk % must be above 0": "insights_plus.position.engine_risk_required",
+    "The risk allows less than the minimum lot of 0.01":
+      "insights_plus.position.engine_below_min_lot",
+    "Side must be buy or sell": "insights_plus.position.engine_side",
+    "A sell's stop lies above the entry": "insights_plus.position.engine_sell_stop",
+    "A buy's stop lies below the entry": "insights_plus.position.engine_buy_stop",
+    "Risk above 5% of the balance on one trade": "insights_plus.position.engine_risk_above_5",
+    "Risk above 2% of the balance on one trade": "insights_plus.position.engine_risk_above_2",
+    "Today's loss limit is used up": "insights_plus.position.engine_budget_used_up",
+    "This trade's worst case exceeds the remaining daily budget":
+      "insights_plus.position.engine_exceeds_budget",
+    "This trade uses more than half of the remaining daily budget":
+      "insights_plus.position.engine_half_budget",
+    "Past trades of this symbol and side lost money on average":
+      "insights_plus.position.engine_negative_history",
+  },
+  phrases: [
+    {
+      pattern: /^The contract size of (.+) is not known: give it$/,
+      key: "insights_plus.position.engine_contract_unknown",
+      names: ["symbol"],
+    },
+    {
+      pattern: /^Pip value assumes (.+) is quoted in USD$/,
+      key: "insights_plus.position.engine_pip_assumed_usd",
+      names: ["symbol"],
+    },
+    {
+      pattern: /^The USD pip value of the cross (.+) needs a rate: give it$/,
+      key: "insights_plus.position.engine_cross_rate",
+      names: ["symbol"],
+    },
+  ],
+};
+
+export function warningText(w: string, t: Translate): string {
+  const p = phraseOf(WARNINGS, w);
+  return p ? t(p.key, p.params) : w;
+}
+
+export const warningsOf = (r: Obj, t: Translate): string[] =>
+  (Array.isArray(r.warnings) ? r.warnings : [])
+    .filter((w): w is string => typeof w === "string" && w.trim() !== "")
+    .map((w) => warningText(w, t));
+
+/** Money with two decimals ("—" where the engine gives no number). */
+export const money = (v: unknown, showPlus = false): string => formatMoney(v, { showPlus });
+
+/** A fraction as per cent with one decimal, or "—". */
+const shareOf = (v: unknown): string => (isFiniteNumber(v) ? `${(v * 100).toFixed(1)}%` : "—");
+const fixedOr = (v: unknown, digits: number): string | null =>
+  isFiniteNumber(v) ? v.toFixed(digits) : null;
+
+export interface CalcKpi {
+  id: string;
+  label: string;
+  value: number | string | null;
+  unit?: string;
+  tone?: "good" | "bad";
+}
+
+export function calcKpis(r: Obj, t: Translate): CalcKpi[] {
+  const c = objOf(r.calculations);
+  const num = (v: unknown) => (isFiniteNumber(v) ? v : null);
+  return [
+    {
+      id: "lots",
+      label: t("insights_plus.position.kpi_lots"),
+      value: num(c.recommended_lots),
+      unit: "lots",
+      tone: "good",
+    },
+    {
+      id: "max_loss",
+      label: t("insights_plus.position.kpi_max_loss"),
+      value: money(c.max_loss_usd),
+      tone: "bad",
+    },
+    {
+      id: "stop_dist",
+      label: t("insights_plus.position.kpi_stop_dist"),
+      value: num(c.stop_distance_pips),
+      unit: "pips",
+    },
+    {
+      id: "pip_value",
+      label: t("insights_plus.position.kpi_pip_value"),
+      value: money(c.pip_value_per_lot_usd),
+    },
+  ];
+}
+
+export interface ContextRow {
+  id: string;
+  label: string;
+  value: string;
+  tone: InsightTone;
+}
+
+const signTone = (v: unknown): InsightTone =>
+  isFiniteNumber(v) ? (v >= 0 ? "good" : "bad") : "neutral";
+
+export function todayRows(r: Obj, t: Translate): ContextRow[] {
+  const c = objOf(r.today_context);
+  const traded = c.already_traded;
+  return [
+    {
+      id: "traded",
+      label: t("insights_plus.position.row_today_traded"),
+      value: isFiniteNumber(traded) ? t("insights_plus.position.trades_unit", { n: traded }) : "—",
+      tone: "neutral",
+    },
+    {
+      id: "pnl",
+      label: t("insights_plus.position.row_today_pnl"),
+      value: money(c.already_pnl, true),
+      tone: signTone(c.already_pnl),
+    },
+    {
+      id: "remaining",
+      label: t("insights_plus.position.row_remaining"),
+      value: money(c.remaining_budget_usd),
+      tone: "neutral",
+    },
+    {
+      id: "uses",
+      label: t("insights_plus.position.row_uses_budget"),
+      // No share when nothing of today's budget is left: "—", not 0 %.
+      value: shareOf(c.this_trade_uses_pct_of_budget),
+      tone: "neutral",
+    },
+  ];
+}
+
+export interface HistoryView {
+  available: boolean;
+  hint: string;
+  rows: ContextRow[];
+}
+
+export function historyView(r: Obj, t: Translate): HistoryView {
+  const h = objOf(r.history_context);
+  if (h.available !== true)
+    return { available: false, hint: t("insights_plus.position.history_none"), rows: [] };
+  const lots = fixedOr(h.avg_lots, 2);
+  const hours = fixedOr(h.median_duration_h, 1);
+  return {
+    available: true,
+    hint: t("insights_plus.position.history_hint", { n: numOr(h.n_trades, 0) }),
+    rows: [
+      {
+        id: "win_rate",
+        label: t("insights_plus.position.row_win_rate"),
+        value: shareOf(h.win_rate),
+        tone: "neutral",
+      },
+      {
+        id: "avg_win",
+        label: t("insights_plus.position.row_avg_win"),
+        value: money(h.avg_win),
+        tone: "good",
+      },
+      {
+        id: "avg_loss",
+        label: t("insights_plus.position.row_avg_loss"),
+        value: money(h.avg_loss),
+        tone: "bad",
+      },
+      {
+        id: "expectancy",
+        label: t("insights_plus.position.row_expectancy"),
+        value: money(h.expectancy, true),
+        tone: signTone(h.expectancy),
+      },
+      {
+        id: "avg_lots",
+        label: t("insights_plus.position.row_avg_lots"),
+        value: lots === null ? "—" : t("insights_plus.position.lots_unit", { v: lots }),
+        tone: "neutral",
+      },
+      {
+        id: "median_hold",
+        label: t("insights_plus.position.row_median_hold"),
+        value: hours === null ? "—" : t("insights_plus.position.hours_unit", { v: hours }),
+        tone: "neutral",
+      },
+    ],
+  };
+}
