@@ -90,8 +90,7 @@ Check decode_int_series(const Json& params, std::string_view key, std::vector<st
                      });
 }
 
-Check check_int_series(std::string_view key, std::span<const std::int64_t> values,
-                       std::int64_t max) {
+Check check_int_series(std::string_view key, IntColumn values, std::int64_t max) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i] < 0 || values[i] > max) {
       return invalid_params_owned(

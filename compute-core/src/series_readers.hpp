@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kovra/int_column.hpp"
 #include "kovra/readers.hpp"
 
 namespace kovra::compute {
@@ -53,8 +54,7 @@ Check check_finite_array(std::string_view key, std::span<const double> values,
                          const FiniteArrayRule& rule);
 Check decode_int_series(const Json& params, std::string_view key, std::vector<std::int64_t>& out);
 // No limit on the count: the decoder bounds what comes as JSON.
-Check check_int_series(std::string_view key, std::span<const std::int64_t> values,
-                       std::int64_t max);
+Check check_int_series(std::string_view key, IntColumn values, std::int64_t max);
 Check decode_text_series(const Json& params, std::string_view key,
                          std::optional<std::vector<std::string>>& out);
 Check check_text_series(std::string_view key, const std::optional<std::vector<std::string>>& values,

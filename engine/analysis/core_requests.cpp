@@ -302,7 +302,7 @@ RobustnessRequest robustness_request(const AnalysisData& d) {
   RobustnessRequest out;
   PipValues pip = pip_values_per_lot(f);
   out.pip_values = std::move(pip.per_lot);
-  out.open_hours = open_hours(f);
+  out.open_hours.assign(open_hours(f).begin(), open_hours(f).end());
   compute::robustness::SuiteRequest& r = out.request;
   r.profit_net = f.profit_net;
   r.initial_balance = d.initial_balance;

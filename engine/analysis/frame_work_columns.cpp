@@ -35,14 +35,16 @@ const std::vector<double>& r_multiples(const store::TradeFrame& f) {
                         [&f](std::size_t i) { return figure_or_nan(r_multiple(f, i)); });
 }
 
-const std::vector<std::int64_t>& open_weekdays(const store::TradeFrame& f) {
-  return column<std::int64_t>(f, "open_weekdays",
-                              [&f](std::size_t i) { return weekday_monday0(f.open_time[i]); });
+const std::vector<std::int8_t>& open_weekdays(const store::TradeFrame& f) {
+  return column<std::int8_t>(f, "open_weekdays", [&f](std::size_t i) {
+    return static_cast<std::int8_t>(weekday_monday0(f.open_time[i]));
+  });
 }
 
-const std::vector<std::int64_t>& open_hours(const store::TradeFrame& f) {
-  return column<std::int64_t>(f, "open_hours",
-                              [&f](std::size_t i) { return hour_of_day(f.open_time[i]); });
+const std::vector<std::int8_t>& open_hours(const store::TradeFrame& f) {
+  return column<std::int8_t>(f, "open_hours", [&f](std::size_t i) {
+    return static_cast<std::int8_t>(hour_of_day(f.open_time[i]));
+  });
 }
 
 const std::vector<compute::sessions::Session>& entry_sessions(const store::TradeFrame& f) {
@@ -51,15 +53,15 @@ const std::vector<compute::sessions::Session>& entry_sessions(const store::Trade
   });
 }
 
-const std::vector<std::int64_t>& close_years(const store::TradeFrame& f) {
-  return column<std::int64_t>(f, "close_years", [&f](std::size_t i) {
-    return static_cast<std::int64_t>(civil_from_days(epoch_day(f.close_time[i])).year);
+const std::vector<std::int32_t>& close_years(const store::TradeFrame& f) {
+  return column<std::int32_t>(f, "close_years", [&f](std::size_t i) {
+    return static_cast<std::int32_t>(civil_from_days(epoch_day(f.close_time[i])).year);
   });
 }
 
-const std::vector<std::int64_t>& close_months(const store::TradeFrame& f) {
-  return column<std::int64_t>(f, "close_months", [&f](std::size_t i) {
-    return static_cast<std::int64_t>(civil_from_days(epoch_day(f.close_time[i])).month);
+const std::vector<std::int8_t>& close_months(const store::TradeFrame& f) {
+  return column<std::int8_t>(f, "close_months", [&f](std::size_t i) {
+    return static_cast<std::int8_t>(civil_from_days(epoch_day(f.close_time[i])).month);
   });
 }
 

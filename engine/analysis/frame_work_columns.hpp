@@ -16,14 +16,18 @@ namespace kovra::engine::analysis {
 const std::vector<double>& holding_seconds(const store::TradeFrame& f);
 // Result in multiples of the initial risk, NaN where a trade has none.
 const std::vector<double>& r_multiples(const store::TradeFrame& f);
+// The calendar columns are kept in the narrowest type that holds every value exactly: a million
+// trades would otherwise spend 8 MB on each of them.
 // The open's UTC weekday (0 = Monday), UTC hour (0..23) and market session.
-const std::vector<std::int64_t>& open_weekdays(const store::TradeFrame& f);
-const std::vector<std::int64_t>& open_hours(const store::TradeFrame& f);
+const std::vector<std::int8_t>& open_weekdays(const store::TradeFrame& f);
+const std::vector<std::int8_t>& open_hours(const store::TradeFrame& f);
 const std::vector<compute::sessions::Session>& entry_sessions(const store::TradeFrame& f);
 // The close's UTC calendar year and month (1..12).
-const std::vector<std::int64_t>& close_years(const store::TradeFrame& f);
-const std::vector<std::int64_t>& close_months(const store::TradeFrame& f);
+// (Years of Unix seconds in 64 bits reach far beyond 16 bits: the year column is 32 bits wide.)
+const std::vector<std::int32_t>& close_years(const store::TradeFrame& f);
+const std::vector<std::int8_t>& close_months(const store::TradeFrame& f);
 // The epoch day of the Monday of the close's UTC week.
+// (Epoch days of Unix seconds in 64 bits need more than 32 bits at the extremes.)
 const std::vector<std::int64_t>& close_week_mondays(const store::TradeFrame& f);
 // Each trade's ticket and account id as texts of their own (the core's trade events read them so).
 const std::vector<std::string>& ticket_texts(const store::TradeFrame& f);

@@ -45,7 +45,8 @@ Json rating_inputs(const store::TradeFrame& f) {
   std::map<std::int64_t, double> months;
   const auto& years = close_years(f);
   const auto& month = close_months(f);
-  for (std::size_t i = 0; i < f.size(); ++i) months[years[i] * 12 + month[i]] += f.profit_net[i];
+  for (std::size_t i = 0; i < f.size(); ++i)
+    months[static_cast<std::int64_t>(years[i]) * 12 + month[i]] += f.profit_net[i];
   std::vector<double> pnl;
   for (const auto& [key, value] : months) pnl.push_back(value);
   if (pnl.size() >= 2) {

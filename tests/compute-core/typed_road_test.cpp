@@ -411,6 +411,32 @@ TEST(TypedRoad, SessionsEqualsTheJsonMethod) {
   for (const auto& [label, c] : cases) EXPECT_EQ(sessions_typed(c), sessions_json(c)) << label;
 }
 
+// The engine keeps its calendar columns narrow: read in any width, they give the same results as
+// in 64 bits, out-of-range values included.
+template <class Narrow>
+std::vector<Narrow> narrowed(const std::vector<std::int64_t>& v) {
+  return std::vector<Narrow>(v.begin(), v.end());
+}
+
+TEST(TypedRoad, NarrowCalendarColumnsReadAsWide) {
+  SessionsCase s = sessions_case(3000);
+  s.hour[9] = -1;
+  const auto weekday = narrowed<std::int8_t>(s.weekday);
+  const auto hour = narrowed<std::int16_t>(s.hour);
+  EXPECT_EQ(dumped(sessions::compute({s.profits, weekday, hour, std::nullopt})),
+            dumped(sessions::compute({s.profits, s.weekday, s.hour, std::nullopt})));
+  for (MonthlyCase m : {monthly_case(30000), monthly_case(40)}) {
+    if (m.profits.size() == 40) m.month[5] = 13;
+    const auto year = narrowed<std::int32_t>(m.year);
+    const auto month = narrowed<std::int8_t>(m.month);
+    for (MonthlyEntry entry : {&monthly::compute_returns, &monthly::compute_full}) {
+      EXPECT_EQ(
+          dumped(entry({m.profits, year, month, m.initial_balance, m.max_lag, m.week_monday})),
+          monthly_typed(m, entry));
+    }
+  }
+}
+
 TEST(TypedRoad, MonthlyReturnsEqualsTheJsonMethod) {
   std::vector<std::pair<std::string, MonthlyCase>> cases = {
       {"empty", MonthlyCase{}}, {"few", monthly_case(5)}, {"many", monthly_case(30000)}};

@@ -71,8 +71,8 @@ TEST(DerivedColumns, WorkColumnsHoldTheRowValues) {
               compute::sessions::session_of(analysis::market_session(f.open_time[i])));
     EXPECT_EQ(analysis::close_nanoseconds(f)[i], f.close_time[i] * 1000000000LL);
   }
-  EXPECT_EQ(analysis::close_years(f), (std::vector<std::int64_t>{2024, 2024, 2024}));
-  EXPECT_EQ(analysis::close_months(f), (std::vector<std::int64_t>{1, 2, 7}));
+  EXPECT_EQ(analysis::close_years(f), (std::vector<std::int32_t>{2024, 2024, 2024}));
+  EXPECT_EQ(analysis::close_months(f), (std::vector<std::int8_t>{1, 2, 7}));
   // Asked again, the same column comes back.
   EXPECT_EQ(&analysis::holding_seconds(f), &holding);
 }

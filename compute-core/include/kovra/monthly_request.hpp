@@ -5,6 +5,7 @@
 #include <span>
 
 #include "kovra/error.hpp"
+#include "kovra/int_column.hpp"
 
 namespace kovra::compute::monthly {
 
@@ -15,11 +16,11 @@ namespace kovra::compute::monthly {
 // each trade's week, which only the frequency trend reads.
 struct Request {
   std::span<const double> profit_net;
-  std::span<const std::int64_t> year;
-  std::span<const std::int64_t> month;
+  IntColumn year;
+  IntColumn month;
   double initial_balance = 10000;
   std::int64_t max_lag = 3;
-  std::span<const std::int64_t> week_monday;
+  IntColumn week_monday;
 };
 
 // The checks and the computations of "monthly_returns.compute", "monthly_autocorr.compute",

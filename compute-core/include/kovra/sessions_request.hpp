@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kovra/error.hpp"
+#include "kovra/int_column.hpp"
 
 namespace kovra::compute::sessions {
 
@@ -20,8 +21,8 @@ Session session_of(std::string_view label);
 // The columns are read in place, never copied, and have no limit on their length.
 struct Request {
   std::span<const double> profit_net;
-  std::span<const std::int64_t> weekday;  // 0 = Monday
-  std::span<const std::int64_t> hour;
+  IntColumn weekday;  // 0 = Monday
+  IntColumn hour;
   std::optional<std::span<const Session>> entry_session;
 };
 

@@ -27,8 +27,7 @@ Check decode_int_array(const Json& params, std::string_view key, std::vector<std
 }
 
 // No limit on the count: the decoder bounds what comes as JSON.
-Check check_int_array(std::string_view key, std::span<const std::int64_t> values,
-                      std::int64_t upper) {
+Check check_int_array(std::string_view key, IntColumn values, std::int64_t upper) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i] < 1 || values[i] > upper) {
       return invalid_params_owned(

@@ -13,7 +13,8 @@ void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   p["profit_net"] = profit_series(d);
   p["duration_sec"] = json_list<double>(holding_seconds(f));
   p["lots"] = lots_series(d);
-  p["open_hour"] = Json(open_hours(f));
+  p["open_hour"] =
+      per_trade(d, [&hours = open_hours(f)](std::size_t i) { return std::int64_t{hours[i]}; });
   p["open_minute"] = json_list<double>(open_minutes(f));
   p["r_multiple"] = json_list<double>(known_r_multiples(f));
   p["sl_pips"] = json_list<double>(stop_loss_pips(f));

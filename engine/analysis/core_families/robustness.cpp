@@ -13,7 +13,8 @@ void suite_series(Json& p, std::string_view, const AnalysisData& d, const Json&)
   p["profit_net"] = profit_series(d);
   p["lots"] = lots_series(d);
   p["commission"] = per_trade(d, [&f](std::size_t i) { return f.commission[i]; });
-  p["open_time_hour"] = Json(open_hours(f));
+  p["open_time_hour"] =
+      per_trade(d, [&hours = open_hours(f)](std::size_t i) { return std::int64_t{hours[i]}; });
   PipValues pip = pip_values_per_lot(f);
   p["pip_value_per_lot"] = json_list<double>(pip.per_lot);
   p["pip_value_source"] = pip.source;
