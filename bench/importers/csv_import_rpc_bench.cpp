@@ -3,6 +3,8 @@
 // parse and store into a fresh workspace), three times, and csv_reference.py (Debian's
 // /usr/bin/python3) splits the same file three times. Prints min and median of both and the
 // ratio of ours to Python's (below 1: faster than its C tokenizer), and the engine's peak RSS.
+// Beside them, the median of the same file sent again to the same engine: refused as already
+// imported after it is read, parsed and checked, so it is the import without the store.
 //   kovra_csv_import_rpc_bench [ROWS...]      (default 100000 250000)
 #include <fcntl.h>
 #include <spawn.h>
@@ -124,6 +126,7 @@ std::size_t status_kib(pid_t pid, const std::string& field) {
 
 struct Round {
   double seconds = 0;
+  double refused_seconds = 0;  // the same file again: everything but the store
   std::size_t peak_kib = 0;
 };
 
@@ -138,16 +141,25 @@ std::optional<Round> import_once(const fs::path& csv, const fs::path& workspace,
     std::fprintf(stderr, "kovra-analyzer did not start: %s\n", KOVRA_ANALYZER);
     return std::nullopt;
   }
+  const json request = {{"file_path", csv.string()}, {"source_type", "manual_csv"}};
   const auto t0 = std::chrono::steady_clock::now();
-  auto reply =
-      engine.call("imports.run", {{"file_path", csv.string()}, {"source_type", "manual_csv"}});
+  auto reply = engine.call("imports.run", request);
   const auto t1 = std::chrono::steady_clock::now();
   if (!reply || !reply->contains("result") ||
       (*reply)["result"].value("trade_count", std::size_t{0}) != rows) {
     std::fprintf(stderr, "import failed: %s\n", reply ? reply->dump().substr(0, 400).c_str() : "");
     return std::nullopt;
   }
-  return Round{std::chrono::duration<double>(t1 - t0).count(), status_kib(engine.pid(), "VmHWM:")};
+  const std::size_t peak = status_kib(engine.pid(), "VmHWM:");
+  const auto t2 = std::chrono::steady_clock::now();
+  auto again = engine.call("imports.run", request);
+  const auto t3 = std::chrono::steady_clock::now();
+  if (!again || !again->contains("error")) {
+    std::fprintf(stderr, "the second import was not refused\n");
+    return std::nullopt;
+  }
+  return Round{std::chrono::duration<double>(t1 - t0).count(),
+               std::chrono::duration<double>(t3 - t2).count(), peak};
 }
 
 double median_of(std::vector<double> v) {
@@ -165,8 +177,8 @@ int main(int argc, char** argv) {
       fs::temp_directory_path() / ("kovra-csv-import-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   int status = 0;
-  std::printf("%8s %9s %10s %10s %10s %10s %8s %8s %9s\n", "rows", "MB", "ours_min", "ours_med",
-              "py_min", "py_med", "min/py", "med/py", "peak_MB");
+  std::printf("%8s %9s %10s %10s %10s %10s %8s %8s %11s %9s\n", "rows", "MB", "ours_min",
+              "ours_med", "py_min", "py_med", "min/py", "med/py", "unstored_med", "peak_MB");
   for (const int rows : sizes) {
     const fs::path csv = dir / ("trades-" + std::to_string(rows) + ".csv");
     const std::string text = kovra::bench::generated_csv_text(rows);
@@ -180,7 +192,7 @@ int main(int argc, char** argv) {
       ::pclose(p);
     }
 
-    std::vector<double> ours;
+    std::vector<double> ours, refused;
     std::size_t peak = 0;
     for (int round = 0; round < 3; ++round) {
       const auto r = import_once(csv, dir / "workspace", round, static_cast<std::size_t>(rows));
@@ -189,6 +201,7 @@ int main(int argc, char** argv) {
         break;
       }
       ours.push_back(r->seconds);
+      refused.push_back(r->refused_seconds);
       peak = std::max(peak, r->peak_kib);
     }
     if (ours.empty() || py_min <= 0) {
@@ -197,9 +210,10 @@ int main(int argc, char** argv) {
     }
     const double ours_min = *std::min_element(ours.begin(), ours.end());
     const double ours_med = median_of(ours);
-    std::printf("%8d %9.1f %10.3f %10.3f %10.3f %10.3f %8.2f %8.2f %9.1f\n", rows,
+    std::printf("%8d %9.1f %10.3f %10.3f %10.3f %10.3f %8.2f %8.2f %11.3f %9.1f\n", rows,
                 static_cast<double>(text.size()) / 1e6, ours_min, ours_med, py_min, py_med,
-                ours_min / py_min, ours_med / py_med, static_cast<double>(peak) / 1024.0);
+                ours_min / py_min, ours_med / py_med, median_of(refused),
+                static_cast<double>(peak) / 1024.0);
     std::fflush(stdout);
   }
   fs::remove_all(dir);

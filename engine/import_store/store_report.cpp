@@ -1,7 +1,10 @@
 #include "import_store/store_report.hpp"
 
+#include <tbb/parallel_invoke.h>
+
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "common/ids.hpp"
 #include "common/message_codes.hpp"
@@ -244,8 +247,12 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   const std::vector<importers::ImportedTrade>& trades = report.trades;
 
   KOVRA_TRY(const auto existing, store::account_tickets(db, account_id));
-  const Json duplicates = duplicate_trade_report(trades, existing);
-  const Json quality = quality_report(trades);
+  // Each a pass over every trade that reads them only: side by side.
+  Json duplicates, quality;
+  std::optional<ImportedTradeRows> rows;
+  tbb::parallel_invoke([&] { duplicates = duplicate_trade_report(trades, existing); },
+                       [&] { quality = quality_report(trades); },
+                       [&] { rows.emplace(trades, account_id, import_id); });
 
   store::ImportBatch batch;
   batch.id = import_id;
@@ -281,7 +288,7 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
 
   KOVRA_TRY_VOID(store::insert_import(db, batch));
-  KOVRA_TRY_VOID(store::insert_trade_rows(db, ImportedTradeRows(trades, account_id, import_id)));
+  KOVRA_TRY_VOID(store::insert_trade_rows(db, *rows));
   KOVRA_TRY_VOID(store::insert_cash_flows(db, account_id, import_id, flows));
   KOVRA_TRY_VOID(
       store::insert_report_figures(db, account_id, import_id, figures_of(report.summary)));

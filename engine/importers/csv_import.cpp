@@ -72,9 +72,9 @@ struct RowsPart {
   std::size_t skipped = 0;
 };
 
-// The next `rows` rows of `reader`.
-Expected<RowsPart, ImportError> read_part(CsvReader& reader, std::size_t rows, const Columns& cols,
-                                          const ImportOptions& options) {
+// Every row `reader` reads.
+Expected<RowsPart, ImportError> read_part(CsvReader& reader, std::size_t rows_hint,
+                                          const Columns& cols, const ImportOptions& options) {
   RowsPart part;
   const auto c_ticket = cols.of("ticket"), c_symbol = cols.of("symbol"), c_side = cols.of("side"),
              c_open = cols.of("open_time"), c_close = cols.of("close_time"),
@@ -82,9 +82,9 @@ Expected<RowsPart, ImportError> read_part(CsvReader& reader, std::size_t rows, c
              c_sl = cols.of("sl"), c_tp = cols.of("tp"), c_comm = cols.of("commission"),
              c_swap = cols.of("swap"), c_profit = cols.of("profit"), c_net = cols.of("profit_net"),
              c_magic = cols.of("magic"), c_comment = cols.of("comment");
-  part.trades.reserve(rows);
+  part.trades.reserve(rows_hint);
 
-  for (std::size_t read = 0; read < rows && reader.next(); ++read) {
+  while (reader.next()) {
     const auto row = reader.row();
     const std::size_t line = reader.line();
     std::string side, cash_kind;
@@ -168,35 +168,39 @@ Expected<RowsPart, ImportError> read_part(CsvReader& reader, std::size_t rows, c
     t.magic = as_int64(parse_number(cell(row, c_magic)));
     t.comment = std::string(cell(row, c_comment));
   }
+  if (reader.cell_too_large()) return too_large_error("CSV");
   return part;
 }
 
-// Rows per part of a file read side by side: large enough that starting a part costs nothing
-// beside reading it.
+// Parts of a file read side by side: large enough that starting a part costs nothing beside
+// reading it. A file without quotes is cut by bytes at line breaks; one with quotes (where a cell
+// may hold a line break) by rows, found by a first pass over them.
+constexpr std::size_t kBytesPerPart = 1 << 20;
 constexpr std::size_t kRowsPerPart = 16384;
 
-// A whole file's rows: its text (in place when it is UTF-8 already), the header's reader, and
-// the row count, the check for oversized cells and where each part starts, from a first pass.
+// A whole file's rows: its text (in place when it is UTF-8 already), the header's reader and
+// where each part of the rows after it starts and ends.
 struct CsvRows {
   std::string converted;
   std::string_view text;
-  std::size_t count = 0;
-  std::vector<CsvReader::Position> part_starts;
+  std::vector<CsvPart> parts;
   std::optional<CsvReader> reader;
   const std::vector<std::string>& headers() const { return reader->headers(); }
 };
 
 // Every row of the file, its parts read side by side and joined in file order; the first
-// faulty row in file order fails the whole, as when the rows are read one after the other.
+// faulty row in file order fails the whole, as when the rows are read one after the other, and
+// an oversized cell anywhere fails it before any row does.
 Expected<ImportedReport, ImportError> import_rows(const CsvRows& rows, const Columns& cols,
                                                   std::string source_type,
                                                   const ImportOptions& options) {
-  const std::size_t parts = rows.part_starts.size();
+  const std::size_t parts = rows.parts.size();
+  const std::string_view text = rows.reader->text();
   std::vector<std::optional<Expected<RowsPart, ImportError>>> read(parts);
   tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t k) {
-    CsvReader reader(rows.reader->text(), rows.reader->delimiter(), rows.part_starts[k]);
-    read[k].emplace(
-        read_part(reader, std::min(kRowsPerPart, rows.count - k * kRowsPerPart), cols, options));
+    const CsvPart& p = rows.parts[k];
+    CsvReader reader(text.substr(0, p.end), rows.reader->delimiter(), p.start);
+    read[k].emplace(read_part(reader, p.line_breaks, cols, options));
   });
 
   ImportedReport report;
@@ -204,17 +208,28 @@ Expected<ImportedReport, ImportError> import_rows(const CsvRows& rows, const Col
   report.summary.report_type = report.source_type;
   report.summary.report_label = "CSV";
   std::size_t trades = 0, skipped = 0;
-  for (auto& part : read) {
-    if (!*part) return std::move(*part).error();
-    trades += (*part)->trades.size();
+  std::vector<std::size_t> first_trade(parts);
+  for (std::size_t k = 0; k < parts; ++k) {
+    auto& part = *read[k];
+    if (!part) {
+      // Parts cut by bytes had no pass before them that looked for oversized cells.
+      if (scan_csv(rows.text).cell_too_large) return too_large_error("CSV");
+      return std::move(part).error();
+    }
+    first_trade[k] = trades;
+    trades += part->trades.size();
   }
   report.trades.reserve(trades);
   advise_huge_pages(report.trades);
+  report.trades.resize(trades);
+  tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t k) {
+    std::vector<ImportedTrade>& from = (*read[k])->trades;
+    std::move(from.begin(), from.end(), report.trades.begin() + first_trade[k]);
+    std::vector<ImportedTrade>().swap(from);  // each part's memory goes once it is joined
+  });
   for (auto& part : read) {
     RowsPart& p = **part;
-    std::move(p.trades.begin(), p.trades.end(), std::back_inserter(report.trades));
     std::move(p.cash_flows.begin(), p.cash_flows.end(), std::back_inserter(report.cash_flows));
-    std::vector<ImportedTrade>().swap(p.trades);  // each part's memory goes as it is joined
     report.open_positions += p.open_positions;
     report.cancelled_orders += p.cancelled_orders;
     skipped += p.skipped;
@@ -236,11 +251,20 @@ Expected<std::unique_ptr<CsvRows>, ImportError> read_rows(std::span<const std::b
     rows->converted = decode_to_utf8(bytes).utf8;
     rows->text = rows->converted;
   }
-  CsvScan scan = scan_csv(rows->text, kRowsPerPart);
-  if (scan.cell_too_large) return too_large_error("CSV");
-  rows->count = scan.rows;
-  rows->part_starts = std::move(scan.part_starts);
   rows->reader.emplace(rows->text);
+  if (rows->reader->cell_too_large()) return too_large_error("CSV");
+  const std::string_view text = rows->reader->text();
+  if (auto parts = split_unquoted(text, rows->reader->position(), kBytesPerPart)) {
+    rows->parts = std::move(*parts);
+  } else {
+    CsvScan scan = scan_csv(rows->text, kRowsPerPart);
+    if (scan.cell_too_large) return too_large_error("CSV");
+    for (std::size_t k = 0; k < scan.part_starts.size(); ++k) {
+      const std::size_t end =
+          k + 1 < scan.part_starts.size() ? scan.part_starts[k + 1].offset : text.size();
+      rows->parts.push_back({scan.part_starts[k], end, kRowsPerPart});
+    }
+  }
   if (rows->headers().empty()) return unsupported_format_error("CSV");
   return rows;
 }

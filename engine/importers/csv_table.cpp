@@ -1,5 +1,7 @@
 #include "csv_table.hpp"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -195,6 +197,48 @@ CsvScan scan_csv(std::string_view text, std::size_t part_rows) {
   }
   scan.cell_too_large = reader.cell_too_large();
   return scan;
+}
+
+namespace {
+
+// Row ends as the reader counts them: "\r\n", a lone "\r" or a lone "\n".
+std::size_t count_line_breaks(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n') {
+      ++n;
+    } else if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n')) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+std::optional<std::vector<CsvPart>> split_unquoted(std::string_view text, CsvReader::Position from,
+                                                   std::size_t part_bytes) {
+  const std::size_t size = text.size();
+  if (from.offset >= size) return std::vector<CsvPart>{};
+  if (text.find('"', from.offset) != std::string_view::npos) return std::nullopt;
+  std::vector<CsvPart> parts;
+  for (std::size_t at = from.offset; at < size;) {
+    const std::size_t nl =
+        text.find('\n', std::min(size, at + std::max<std::size_t>(part_bytes, 1)));
+    const std::size_t end = nl == std::string_view::npos ? size : nl + 1;
+    parts.push_back({{at, 0}, end, 0});
+    at = end;
+  }
+  tbb::parallel_for(std::size_t{0}, parts.size(), [&](std::size_t k) {
+    CsvPart& p = parts[k];
+    p.line_breaks = count_line_breaks(text.substr(p.start.offset, p.end - p.start.offset));
+  });
+  std::size_t line = from.line;
+  for (CsvPart& p : parts) {
+    p.start.line = line;
+    line += p.line_breaks;
+  }
+  return parts;
 }
 
 CsvTable parse_csv_head(std::string_view text, std::size_t max_rows) {

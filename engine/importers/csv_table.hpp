@@ -104,6 +104,18 @@ struct CsvScan {
 };
 CsvScan scan_csv(std::string_view text, std::size_t part_rows = 0);
 
+// A stretch of a text's rows read on its own: from `start` up to the byte `end`, where a row ends.
+struct CsvPart {
+  CsvReader::Position start;
+  std::size_t end = 0;
+  std::size_t line_breaks = 0;  // in the stretch: about its row count
+};
+// The rows of `text` from `from` on in parts of about `part_bytes`, each ending after a line
+// break, with the line each starts on; found without reading the rows, so only where no cell can
+// hold a line break (no quote after `from`); nullopt otherwise.
+std::optional<std::vector<CsvPart>> split_unquoted(std::string_view text, CsvReader::Position from,
+                                                   std::size_t part_bytes);
+
 // Reads the header and at most `max_rows` rows (all when max_rows is npos).
 CsvTable parse_csv_head(std::string_view text, std::size_t max_rows);
 // Reads every row of a text the table then keeps.

@@ -166,7 +166,9 @@ DecodedText decode_to_utf8(std::span<const std::byte> bytes, const std::string& 
 std::optional<std::string_view> utf8_in_place(std::span<const std::byte> bytes) {
   if (sniff_encoding(bytes) != "utf-8") return std::nullopt;
   std::string_view in = as_chars(bytes);
-  if (in.substr(0, 3) == "\xEF\xBB\xBF") in.remove_prefix(3);
+  // Without a byte-order mark the sniff said UTF-8 only after checking every byte.
+  if (in.substr(0, 3) != "\xEF\xBB\xBF") return in;
+  in.remove_prefix(3);
   if (!valid_utf8(in)) return std::nullopt;
   return in;
 }

@@ -136,7 +136,8 @@ TEST(CsvByHeaders, RecordTypeColumnSaysWhatEachRowIs) {
 // A file long enough to be read in several parts side by side reads as one read from top to
 // bottom: trades and cash flows in file order with the lines they start on, blank rows and a
 // cell across two lines where the parts meet, the counts of every part, and the first faulty row
-// of the file named, whichever part it is in.
+// of the file named, whichever part it is in. Without quoted cells the parts are cut by bytes
+// rather than found by a pass over the rows; the file reads the same.
 struct LongCsv {
   std::string text = "Ticket,Symbol,Type,Lots,Open Time,Close Time,Profit,Comment\n";
   std::size_t line = 2;                                     // the line the next row starts on
@@ -146,7 +147,7 @@ struct LongCsv {
   std::map<std::size_t, std::size_t> row_lines;
 };
 
-LongCsv long_csv(std::size_t rows, const std::set<std::size_t>& bad_open_times = {}) {
+LongCsv long_csv(std::size_t rows, bool quoted, const std::set<std::size_t>& bad_open_times = {}) {
   LongCsv f;
   for (std::size_t i = 0; i < rows; ++i) {
     if (i % 7000 == 6999) {
@@ -165,7 +166,7 @@ LongCsv long_csv(std::size_t rows, const std::set<std::size_t>& bad_open_times =
       f.text += n + ",EURUSD,buy,0.1,2024.01.02 10:00:00,,0,\n";  // still open
       ++f.line;
     } else {
-      const bool two_lines = i == 16383 || i == 16384;  // where the first two parts meet
+      const bool two_lines = quoted && (i == 16383 || i == 16384);  // where two parts meet
       const std::string open = bad_open_times.count(i) ? "soon" : "2024.01.02 10:00:00";
       f.text += n + ",EURUSD," + (i % 2 ? "sell" : "buy") + ",0.1," + open +
                 ",2024.01.02 11:00:00,1.5," + (two_lines ? "\"two\nlines\"" : "x") + "\n";
@@ -177,44 +178,48 @@ LongCsv long_csv(std::size_t rows, const std::set<std::size_t>& bad_open_times =
 }
 
 TEST(CsvByHeaders, LongFileReadsAsOneWholeInFileOrder) {
-  const LongCsv f = long_csv(40000);
-  auto r = import_report(bytes_of(f.text), "manual_csv", ImportOptions{});
-  ASSERT_TRUE(r.has_value()) << r.error().message;
-  ASSERT_EQ(r->trades.size(), f.trades.size());
-  for (std::size_t k = 0; k < f.trades.size(); ++k) {
-    ASSERT_EQ(r->trades[k].ticket, f.trades[k].first) << k;
-    ASSERT_EQ(r->trades[k].row, f.trades[k].second) << k;
+  for (const bool quoted : {true, false}) {
+    SCOPED_TRACE(quoted ? "quoted cells" : "no quotes");
+    const LongCsv f = long_csv(40000, quoted);
+    auto r = import_report(bytes_of(f.text), "manual_csv", ImportOptions{});
+    ASSERT_TRUE(r.has_value()) << r.error().message;
+    ASSERT_EQ(r->trades.size(), f.trades.size());
+    for (std::size_t k = 0; k < f.trades.size(); ++k) {
+      ASSERT_EQ(r->trades[k].ticket, f.trades[k].first) << k;
+      ASSERT_EQ(r->trades[k].row, f.trades[k].second) << k;
+    }
+    const auto at = [&](const std::string& ticket) {
+      return std::find_if(r->trades.begin(), r->trades.end(),
+                          [&](const ImportedTrade& t) { return t.ticket == ticket; });
+    };
+    EXPECT_EQ(at("16383")->comment, quoted ? "two\nlines" : "x");
+    EXPECT_EQ(at("16384")->comment, quoted ? "two\nlines" : "x");
+    EXPECT_EQ(at("16385")->comment, "x");
+    ASSERT_EQ(r->cash_flows.size(), f.cash_lines.size());
+    for (std::size_t k = 0; k < f.cash_lines.size(); ++k)
+      EXPECT_EQ(r->cash_flows[k].row, f.cash_lines[k]) << k;
+    EXPECT_EQ(r->open_positions, 1u);
+    ASSERT_EQ(r->warnings.size(), 1u);
+    EXPECT_EQ(r->warnings[0].code, MessageCode::ImportRowsSkipped);
+    EXPECT_EQ(r->warnings[0].text, "1 行无法识别，已跳过。");
+    EXPECT_EQ(r->warnings[0].params.dump(), R"({"n":1})");
   }
-  const auto at = [&](const std::string& ticket) {
-    return std::find_if(r->trades.begin(), r->trades.end(),
-                        [&](const ImportedTrade& t) { return t.ticket == ticket; });
-  };
-  EXPECT_EQ(at("16383")->comment, "two\nlines");
-  EXPECT_EQ(at("16384")->comment, "two\nlines");
-  EXPECT_EQ(at("16385")->comment, "x");
-  ASSERT_EQ(r->cash_flows.size(), f.cash_lines.size());
-  for (std::size_t k = 0; k < f.cash_lines.size(); ++k)
-    EXPECT_EQ(r->cash_flows[k].row, f.cash_lines[k]) << k;
-  EXPECT_EQ(r->open_positions, 1u);
-  ASSERT_EQ(r->warnings.size(), 1u);
-  EXPECT_EQ(r->warnings[0].code, MessageCode::ImportRowsSkipped);
-  EXPECT_EQ(r->warnings[0].text, "1 行无法识别，已跳过。");
-  EXPECT_EQ(r->warnings[0].params.dump(), R"({"n":1})");
 }
 
 TEST(CsvByHeaders, FirstFaultyRowOfALongFileIsNamed) {
-  for (const std::set<std::size_t>& bad :
-       {std::set<std::size_t>{35000, 20500}, std::set<std::size_t>{35000, 20500, 3}}) {
-    const LongCsv g = long_csv(40000, bad);
-    auto r = import_report(bytes_of(g.text), "manual_csv", ImportOptions{});
-    ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error().code, "PARSER.INVALID_VALUE");
-    const std::size_t first = *bad.begin();
-    EXPECT_NE(r.error().message.find("第 " + std::to_string(g.line_of_row(first)) + " 行（订单 " +
-                                     std::to_string(first) + "）"),
-              std::string::npos)
-        << r.error().message;
-  }
+  for (const bool quoted : {true, false})
+    for (const std::set<std::size_t>& bad :
+         {std::set<std::size_t>{35000, 20500}, std::set<std::size_t>{35000, 20500, 3}}) {
+      const LongCsv g = long_csv(40000, quoted, bad);
+      auto r = import_report(bytes_of(g.text), "manual_csv", ImportOptions{});
+      ASSERT_FALSE(r.has_value());
+      EXPECT_EQ(r.error().code, "PARSER.INVALID_VALUE");
+      const std::size_t first = *bad.begin();
+      EXPECT_NE(r.error().message.find("第 " + std::to_string(g.line_of_row(first)) + " 行（订单 " +
+                                       std::to_string(first) + "）"),
+                std::string::npos)
+          << r.error().message;
+    }
 }
 
 }  // namespace

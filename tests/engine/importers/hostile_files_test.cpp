@@ -46,6 +46,12 @@ TEST(HostileFiles, EndInClearErrors) {
   std::string huge_cell = "symbol,side,open_time,close_time,lots,profit\n\"";
   huge_cell.append(1 << 20, 'x');
   huge_cell += "\",buy,2020.01.01,2020.01.02,1,1\n";
+  // Unquoted, after a faulty row and in a later part of the file: still the size refusal.
+  std::string huge_plain_cell =
+      "symbol,side,open_time,close_time,lots,profit\nEURUSD,buy,soon,2020.01.02,1,1\n";
+  for (int i = 0; i < 40000; ++i) huge_plain_cell += "EURUSD,buy,2020.01.01,2020.01.02,1,1\n";
+  huge_plain_cell.append(1 << 17, 'x');
+  huge_plain_cell += ",buy,2020.01.01,2020.01.02,1,1\n";
 
   const std::vector<HostileCase> cases = {
       {"png named as report", bytes_of("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"), "",
@@ -60,6 +66,7 @@ TEST(HostileFiles, EndInClearErrors) {
       {"html claimed as xlsx", html, "mt5_xlsx", "PARSER.UNSUPPORTED_FORMAT"},
       {"deep nesting", bytes_of(nested), "mt4_html", "PARSER.MALFORMED_HTML"},
       {"huge csv cell", bytes_of(huge_cell), "manual_csv", "IMPORT.TOO_LARGE"},
+      {"huge unquoted csv cell", bytes_of(huge_plain_cell), "manual_csv", "IMPORT.TOO_LARGE"},
       {"legacy xls", bytes_of(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12)), "",
        "IMPORT.LEGACY_XLS"},
       {"tester graph alone",
