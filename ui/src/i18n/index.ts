@@ -29,6 +29,22 @@ export function addTranslationTable(lang: "zh" | "en", flat: Table): void {
   if (initialised) i18next.addResourceBundle(lang, "translation", flat, true, true);
 }
 
+let pageTexts: Promise<void> | undefined;
+
+/**
+ * Fetches the Simplified texts of the lazily loaded pages (once); a page's chunk waits for them.
+ * A failed fetch leaves the lookups to their fallbacks and is tried again by the next page.
+ */
+export function loadPageTexts(): Promise<void> {
+  pageTexts ??= import("./locales/zh.pages").then(
+    (m) => addTranslationTable("zh", m.default),
+    () => {
+      pageTexts = undefined;
+    },
+  );
+  return pageTexts;
+}
+
 /** Fetches the texts the current language needs beyond the Simplified table. */
 export async function loadLanguageTexts(lang: Language = currentLanguage()): Promise<void> {
   if (lang !== "en" || tables.en) return;
