@@ -31,6 +31,17 @@ function commandStatus(dir = resolve(import.meta.dirname, "../src/commands")): P
 export default defineConfig({
   plugins: [react(), tailwindcss(), commandStatus()],
   base: "/",
+  resolve: {
+    // The router's package points every bundler at its development build (checks and warnings
+    // for the developer); the app ships the production build beside it.
+    alias: [
+      ["react-router", "index.mjs"],
+      ["react-router/dom", "dom-export.mjs"],
+    ].map(([name, file]) => ({
+      find: new RegExp(`^${name}$`),
+      replacement: resolve(import.meta.dirname, "node_modules/react-router/dist/production", file),
+    })),
+  },
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -21,14 +21,15 @@ import {
   startKovra,
   untilReady,
 } from "../../tests/e2e/support/kovra.mjs";
+import { analysisPages } from "./analysis_pages.mjs";
 
 const runs = Number(process.argv[2] ?? 3);
 const largeTrades = Number(process.argv[3] ?? 250_000);
 const only = process.argv[4]?.split(",");
 const smallTrades = 400;
 
-// Each page, its address and the element that holds its result once the engine has answered.
-const pages = [
+// Pages whose result has an element of its own: the page, its address and that element.
+const namedResults = [
   ["dashboard", "/", '[data-testid="dd-strip"]'],
   ["performance", "/analysis/overview/performance", '[data-testid="hero-net"]'],
   [
@@ -88,7 +89,24 @@ const pages = [
     "/analysis/professional/statistical-evidence",
     '[data-testid="evidence-kpis"]',
   ],
-].filter(([id]) => !only || only.includes(id));
+];
+// Every other built analysis page: shown once its sub-page (or suite tab) is in the document
+// with no placeholder left in it (a chunk or a result still loading marks itself busy).
+const busy = '[aria-busy="true"], .skeleton, .kv-state--loading';
+const named = new Set(namedResults.map(([id]) => id));
+const pages = [
+  ...namedResults.map(([id, route, shown]) => ({ id, route, shown })),
+  ...analysisPages()
+    .filter((p) => !named.has(p.id))
+    .map((p) => ({
+      id: p.id,
+      route: p.route,
+      shown: p.tab
+        ? `[data-analysis-sub="${p.suite}"] [data-tab-panel="${p.tab}"]`
+        : `[data-analysis-sub="${p.sub}"]`,
+      busy,
+    })),
+].filter(({ id }) => !only || only.includes(id));
 
 // A CSV history as a hand-made export prints it: `trades` rows spread evenly over the two years
 // up to yesterday.
@@ -136,29 +154,40 @@ function generatedCsv(trades) {
 }
 
 // Resolves `window.__figuresShown` with the time (ms from navigation start) of the first frame
-// painted after the selector kept in sessionStorage appears; installed before the page's scripts.
+// painted after the page's result is shown (the probe kept in sessionStorage), and whether it
+// shows an error; installed before the page's scripts.
 function figuresProbe() {
-  const selector = sessionStorage.getItem("bench.selector");
-  if (!selector) return;
+  const probe = sessionStorage.getItem("bench.probe");
+  if (!probe) return;
+  const { shown, busy } = JSON.parse(probe);
   window.__figuresShown = new Promise((resolve) => {
     const look = () => {
-      if (!document.querySelector(selector)) return;
+      const el = document.querySelector(shown);
+      if (!el || (busy && el.querySelector(busy))) return;
       observer.disconnect();
-      requestAnimationFrame(() => resolve(performance.now()));
+      const failed =
+        el.closest("main")?.querySelector('.kv-state--error, [role="alert"]') !=
+        null;
+      requestAnimationFrame(() => resolve({ at: performance.now(), failed }));
     };
     const observer = new MutationObserver(look);
-    observer.observe(document, { childList: true, subtree: true });
+    observer.observe(document, {
+      childList: true,
+      subtree: true,
+      attributes: true,
+      attributeFilter: ["class", "aria-busy"],
+    });
     document.addEventListener("readystatechange", look);
   });
 }
 
-async function measure(page, origin, accountId, route, selector) {
+async function measure(page, origin, accountId, { route, shown, busy }) {
   await page.evaluate(
-    ([id, sel]) => {
+    ([id, probe]) => {
       localStorage.setItem("kovra-active-account-id", id);
-      sessionStorage.setItem("bench.selector", sel);
+      sessionStorage.setItem("bench.probe", probe);
     },
-    [accountId, selector],
+    [accountId, JSON.stringify({ shown, busy })],
   );
   const engine = [];
   let ipcBytes = 0;
@@ -183,6 +212,7 @@ async function measure(page, origin, accountId, route, selector) {
   await page.goto(new URL(`/#${route}`, origin).href);
   await page.reload({ waitUntil: "commit" });
   let ms = null;
+  let failed = false;
   let answered = null;
   try {
     const shown = await page.waitForFunction(
@@ -192,7 +222,7 @@ async function measure(page, origin, accountId, route, selector) {
         timeout: 40_000,
       },
     );
-    ms = await shown.jsonValue();
+    ({ at: ms, failed } = await shown.jsonValue());
     // When the page's last answer from `/ipc/` had arrived: what is left after it is page work.
     answered = await page.evaluate((shownAt) => {
       const ends = performance
@@ -202,14 +232,14 @@ async function measure(page, origin, accountId, route, selector) {
       return ends.length ? Math.max(...ends) : null;
     }, ms);
   } catch (e) {
-    console.log(`${route}: no ${selector} (${e.message.split("\n")[0]})`);
+    console.log(`${route}: no ${shown} (${e.message.split("\n")[0]})`);
     await page.screenshot({
       path: join(tmpdir(), `figures-bench-${route.replace(/\W+/g, "_")}.png`),
     });
   }
   page.off("response", onResponse);
   await Promise.all(bodies);
-  return { ms, answered, engine, ipcBytes };
+  return { ms, failed, answered, engine, ipcBytes };
 }
 
 const stats = (xs) => {
@@ -248,9 +278,9 @@ try {
     );
   }
   // One untimed visit per account and page warms the engine and the browser's cache of chunks.
-  for (const [, route, selector] of pages)
+  for (const p of pages)
     for (const id of Object.values(accounts))
-      await measure(page, kovra.url, id, route, selector);
+      await measure(page, kovra.url, id, p);
 
   console.log(
     `runs: ${runs}; ${smallTrades} against ${largeTrades} trades (ms from navigation)`,
@@ -259,16 +289,12 @@ try {
     `${"page".padEnd(22)} ${"400 min".padStart(7)} ${"med".padStart(7)} ${"big min".padStart(7)} ${"med".padStart(7)}  ratio min/med   big answered  big ipc KiB  longest server wait at big`,
   );
   const ratios = [];
-  for (const [id, route, selector] of pages) {
+  for (const p of pages) {
     const small = [];
     const large = [];
     for (let i = 0; i < runs; i++) {
-      small.push(
-        await measure(page, kovra.url, accounts.small, route, selector),
-      );
-      large.push(
-        await measure(page, kovra.url, accounts.large, route, selector),
-      );
+      small.push(await measure(page, kovra.url, accounts.small, p));
+      large.push(await measure(page, kovra.url, accounts.large, p));
     }
     const s = stats(small.map((r) => r.ms));
     const l = stats(large.map((r) => r.ms));
@@ -277,14 +303,15 @@ try {
     const slowest = last.engine
       .filter((e) => e.ms !== null)
       .sort((a, b) => b.ms - a.ms)[0];
+    const shownFailed = [...small, ...large].some((r) => r.failed);
     const rMin = l.min / s.min;
     const rMed = l.median / s.median;
     ratios.push(rMed);
     console.log(
-      `${id.padEnd(22)} ${f1(s.min)} ${f1(s.median)} ${f1(l.min)} ${f1(l.median)}  ${rMin.toFixed(2)}x ${rMed.toFixed(2)}x ${f1(la.median)} ${(last.ipcBytes / 1024).toFixed(0).padStart(10)}   ${slowest ? `${slowest.name} ${slowest.ms.toFixed(0)} ms` : "-"}`,
+      `${p.id.padEnd(22)} ${f1(s.min)} ${f1(s.median)} ${f1(l.min)} ${f1(l.median)}  ${rMin.toFixed(2)}x ${rMed.toFixed(2)}x ${f1(la.median)} ${(last.ipcBytes / 1024).toFixed(0).padStart(10)}   ${slowest ? `${slowest.name} ${slowest.ms.toFixed(0)} ms` : "-"}${shownFailed ? "  (shows an error)" : ""}`,
     );
   }
-  const over = pages.filter((_, i) => ratios[i] > 1.3).map(([id]) => id);
+  const over = pages.filter((_, i) => ratios[i] > 1.3).map((p) => p.id);
   console.log(
     `pages over 1.3x (median): ${over.length ? over.join(", ") : "none"}`,
   );

@@ -1,6 +1,7 @@
 // Expansion of the engine's packed time/value series ({__kvtv__: 1, t, v base64 columns}).
 
 const MAX_SAFE = Number.MAX_SAFE_INTEGER;
+const MAX_SAFE_BIG = BigInt(MAX_SAFE);
 
 function decodeBase64(text: string): Uint8Array | null {
   try {
@@ -48,7 +49,7 @@ function decode(o: Record<string, unknown>): Record<string, unknown>[] | null {
   const out: Record<string, unknown>[] = new Array(count);
   for (let i = 0; i < count; i++) {
     const time = tv.getBigInt64(i * 8, true);
-    if (time > BigInt(MAX_SAFE) || time < -BigInt(MAX_SAFE)) return null;
+    if (time > MAX_SAFE_BIG || time < -MAX_SAFE_BIG) return null;
     const value = vv.getFloat64(i * 8, true);
     if (!Number.isFinite(value)) return null;
     out[i] = { [timeKey]: utcTimeText(Number(time) * 1000), [valueKey]: value };

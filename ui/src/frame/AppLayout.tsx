@@ -1,4 +1,4 @@
-import { useEffect } from "react";
+import { useEffect, useState } from "react";
 import { useLocation } from "react-router-dom";
 import { WindowTitleBar } from "./WindowTitleBar";
 import { Sidebar } from "./Sidebar";
@@ -10,9 +10,28 @@ import { RouteKeepAlive } from "../routing/RouteKeepAlive";
 import { startupWarmup } from "../routing/preload";
 import { useAppStore } from "../stores/appStore";
 
+// True once the frame has been painted: the page inside it (the dashboard with its stored
+// figures, or a page's chunk) is drawn in the next task instead of holding the first frame back.
+// A timer stands in when no frame comes (a hidden window).
+function useFramePainted(): boolean {
+  const [painted, setPainted] = useState(false);
+  useEffect(() => {
+    if (painted) return;
+    const done = () => setPainted(true);
+    const frame = requestAnimationFrame(() => setTimeout(done, 0));
+    const timer = setTimeout(done, 100);
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [painted]);
+  return painted;
+}
+
 export function AppLayout() {
   const { pathname } = useLocation();
   const hasEa = useAppStore((s) => s.eaContext !== null);
+  const painted = useFramePainted();
   useEffect(() => startupWarmup(), []);
   return (
     <div className="flex h-dvh w-screen flex-col overflow-hidden">
@@ -24,7 +43,7 @@ export function AppLayout() {
           {hasEa && pathname.startsWith("/analysis") && <EaContextBar />}
           <main className="min-h-0 flex-1 overflow-auto p-4">
             <ErrorBoundary>
-              <RouteKeepAlive />
+              {painted ? <RouteKeepAlive /> : <div aria-busy="true" style={{ height: "16rem" }} />}
             </ErrorBoundary>
           </main>
           <StatusBar />

@@ -7,22 +7,6 @@ export const LANG_KEY = "kovra.lang";
 export const SUPPORTED_LANGUAGES = ["zh", "zh-TW", "en"] as const;
 export type Language = (typeof SUPPORTED_LANGUAGES)[number];
 
-// The tables are flat "a.b.c" maps in source; i18next gets them nested.
-export function nest(flat: Record<string, string>): Record<string, unknown> {
-  const root: Record<string, unknown> = {};
-  for (const [path, text] of Object.entries(flat)) {
-    const parts = path.split(".");
-    let node = root;
-    for (let i = 0; i < parts.length - 1; i++) {
-      const next = node[parts[i]];
-      if (typeof next !== "object" || next === null) node[parts[i]] = {};
-      node = node[parts[i]] as Record<string, unknown>;
-    }
-    node[parts[parts.length - 1]] = text;
-  }
-  return root;
-}
-
 export function resolveLanguage(stored: string | null): Language {
   if (!stored) return "zh";
   const whole = SUPPORTED_LANGUAGES.find((l) => l.toLowerCase() === stored.toLowerCase());
@@ -42,7 +26,23 @@ const tables: { zh: Table; en?: Table } = { zh };
 /** Adds a table (or more texts of one) to a language, before or after start-up. */
 export function addTranslationTable(lang: "zh" | "en", flat: Table): void {
   tables[lang] = { ...tables[lang], ...flat };
-  if (initialised) i18next.addResourceBundle(lang, "translation", nest(flat), true, true);
+  if (initialised) i18next.addResourceBundle(lang, "translation", flat, true, true);
+}
+
+let pageTexts: Promise<void> | undefined;
+
+/**
+ * Fetches the Simplified texts of the lazily loaded pages (once); a page's chunk waits for them.
+ * A failed fetch leaves the lookups to their fallbacks and is tried again by the next page.
+ */
+export function loadPageTexts(): Promise<void> {
+  pageTexts ??= import("./locales/zh.pages").then(
+    (m) => addTranslationTable("zh", m.default),
+    () => {
+      pageTexts = undefined;
+    },
+  );
+  return pageTexts;
 }
 
 /** Fetches the texts the current language needs beyond the Simplified table. */
@@ -55,19 +55,22 @@ export async function loadLanguageTexts(lang: Language = currentLanguage()): Pro
 export const documentLanguage = (lang: Language): string => (lang === "zh" ? "zh-CN" : lang);
 
 export function initTranslations(): Language {
-  const lang = resolveLanguage(readStorage(LANG_KEY));
-  writeStorage(LANG_KEY, lang);
+  const stored = readStorage(LANG_KEY);
+  const lang = resolveLanguage(stored);
+  if (stored !== lang) writeStorage(LANG_KEY, lang);
   if (typeof document !== "undefined") document.documentElement.lang = documentLanguage(lang);
   if (!initialised) {
     initialised = true;
     void i18next.use(initReactI18next).init({
       resources: Object.fromEntries(
-        Object.entries(tables).map(([code, flat]) => [code, { translation: nest(flat) }]),
+        Object.entries(tables).map(([code, flat]) => [code, { translation: flat }]),
       ),
       lng: lang,
       fallbackLng: "zh",
       supportedLngs: [...SUPPORTED_LANGUAGES],
       ns: ["translation"],
+      // The tables stay flat "a.b.c" maps: a key is looked up whole, nothing is nested at start.
+      keySeparator: false,
       defaultNS: "translation",
       interpolation: { escapeValue: false },
       returnNull: false,

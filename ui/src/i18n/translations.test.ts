@@ -1,7 +1,7 @@
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import zh from "./locales/zh";
+import { zhJoined as zh } from "./locales/zh.pages";
 import en from "./locales/en";
 import { resolveLanguage } from "./index";
 import { analysisSections } from "../routing/sections";

@@ -81,7 +81,7 @@ export function AnalysisPage() {
   const label = t(sub.labelKey);
   const SectionIcon = sectionIcons[section.id] ?? LayoutDashboard;
   return (
-    <div className="space-y-4">
+    <div className="space-y-4" data-analysis-sub={sub.id}>
       <div
         className={`flex flex-wrap items-center gap-3 rounded-xl border border-border-subtle bg-gradient-to-r ${toneGradient[section.tone]} to-transparent bg-bg-surface p-4`}
       >
@@ -139,7 +139,7 @@ export function AnalysisPage() {
           </div>
         )}
       </div>
-      <Suspense fallback={<div aria-hidden="true" style={{ height: "8rem" }} />}>
+      <Suspense fallback={<div aria-hidden="true" aria-busy="true" style={{ height: "8rem" }} />}>
         {View ? (
           <View />
         ) : suite ? (

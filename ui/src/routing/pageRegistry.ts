@@ -9,6 +9,7 @@ import {
   type PagePlace,
 } from "./pageDeclaration";
 import type { NavEntry } from "./navEntry";
+import { loadPageTexts } from "../i18n";
 
 const placeKey = (p: PagePlace): string =>
   isRoutePlace(p) ? `path:${p.path}` : isSubPlace(p) ? `sub:${p.sub}` : `tab:${p.suite}:${p.tab}`;
@@ -38,9 +39,10 @@ export function collectPages(
   return pages.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
 }
 
+// A page's chunk is shown once the pages' texts are there too.
 export const registeredPages: readonly PageDeclaration[] = collectPages(
   import.meta.glob<{ page: PageDeclaration }>("../pages/*/page.ts", { eager: true }),
-);
+).map((p) => ({ ...p, load: () => Promise.all([p.load(), loadPageTexts()]).then(([m]) => m) }));
 
 const bySub = new Map<string, PageDeclaration>();
 const byTab = new Map<string, PageDeclaration>();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import catalogue from "../i18n/keyCatalogue.json";
-import zh from "../i18n/locales/zh";
+import { zhJoined as zh } from "../i18n/locales/zh.pages";
 import en from "../i18n/locales/en";
 import { analysisSections, builtSubPages } from "./sections";
 import { joinSections, type NavEntry, type SectionHeader } from "./navEntry";

@@ -87,12 +87,15 @@ export function SubTabPanel({ suite, tabs }: { suite: Suite; tabs: PanelTab[] })
         .map((tab) => (
           <div
             key={tab.id}
+            data-tab-panel={tab.id}
             style={tab.id === shown ? undefined : { display: "none" }}
             aria-hidden={tab.id === shown ? undefined : true}
           >
             <Suspense
               fallback={
-                tab.id === shown ? <div aria-hidden="true" style={{ height: 128 }} /> : null
+                tab.id === shown ? (
+                  <div aria-hidden="true" aria-busy="true" style={{ height: 128 }} />
+                ) : null
               }
             >
               <tab.Component />

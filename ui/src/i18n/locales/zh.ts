@@ -1,16 +1,8 @@
-// Simplified Chinese table: the default and the fallback of every lookup.
+// Simplified Chinese table: the default and the fallback of every lookup. The texts of the pages
+// that load lazily are a chunk of their own (`zh.pages.ts`), fetched with the first such page.
 import zhMessages from "./zh.messages";
 
-// Each page folder keeps its own texts beside it (`texts.zh.ts`); they join the table here.
-const pageTexts = Object.values(
-  import.meta.glob<Record<string, string>>("../../pages/*/texts.zh.ts", {
-    eager: true,
-    import: "default",
-  }),
-);
-
 const zh: Record<string, string> = {
-  ...Object.assign({}, ...pageTexts),
   ...zhMessages,
   "accounts.act_analysis": "查看分析",
   "accounts.act_analysis_title": "加载并打开绩效分析",

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
-import zh from "../../i18n/locales/zh";
+import { zhJoined as zh } from "../../i18n/locales/zh.pages";
 import en from "../../i18n/locales/en";
 import {
   affectedRows,
