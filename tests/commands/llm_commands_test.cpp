@@ -49,12 +49,6 @@ TEST_F(LlmCommands, AReviewReservesChatsAndReturnsTheQuota) {
   EXPECT_EQ(r["analysis"].get<std::string>().substr(0, 9), "## 结论");
   EXPECT_EQ(r["quota"]["used"], 1);
   EXPECT_EQ(r["quota"]["label"], "专业版");
-  // The engine received the parameters, sorted, the key left out.
-  EXPECT_EQ(r["method"], "llm.analyze_payload");
-  json params = r["params"];
-  params.erase("__kovra_rpc_token");
-  EXPECT_EQ(params.dump(),
-            R"({"account_id":"acc-1","filter":null,"initial_balance":5000.0,"model":"","project_id":null,"provider":"gpt","reasoning_effort":"xhigh","review_strength":""})");
   // Reserve then chat, both under the bearer token; the chat carries the ticket.
   const auto reserve = service.requests("/kovra/ai-quota/reserve");
   const auto chat = service.requests("/kovra/ai/chat");
@@ -72,6 +66,13 @@ TEST_F(LlmCommands, AReviewReservesChatsAndReturnsTheQuota) {
   const json chat_body = json::parse(chat[0].body);
   EXPECT_TRUE(chat_body["reservationId"].get<std::string>().starts_with("res-"));
   EXPECT_EQ(chat_body["appVersion"], "1.0.131");
+  // The payload is the engine's (the test engine echoes its request): the parameters sorted, the
+  // key left out.
+  EXPECT_EQ(chat_body["method"], "llm.analyze_payload");
+  json params = chat_body["params"];
+  params.erase("__kovra_rpc_token");
+  EXPECT_EQ(params.dump(),
+            R"({"account_id":"acc-1","filter":null,"initial_balance":5000.0,"model":"","project_id":null,"provider":"gpt","reasoning_effort":"xhigh","review_strength":""})");
   EXPECT_EQ(service.used(), 1u);
   for (const auto& q : service.requests())
     EXPECT_EQ(q.body.find(kApiKey), std::string::npos) << q.path;
