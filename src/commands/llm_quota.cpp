@@ -34,32 +34,19 @@ std::string type_error(const json& v, const char* key, const char* expected) {
 }
 
 bool read_u32(const json& obj, const char* key, std::uint32_t& out, std::string& error) {
-  auto it = obj.find(key);
-  if (it == obj.end()) {
-    error = std::string("missing field `") + key + "`";
+  std::uint64_t v = 0;
+  if (!sidecar::FieldReader{obj, error}.u64(key, v)) return false;
+  if (v > 0xFFFFFFFFull) {
+    error = std::string("invalid value: integer out of range for `") + key + "`";
     return false;
   }
-  if (!it->is_number_unsigned() || it->get<std::uint64_t>() > 0xFFFFFFFFull) {
-    error = type_error(*it, key, "u32");
-    return false;
-  }
-  out = static_cast<std::uint32_t>(it->get<std::uint64_t>());
+  out = static_cast<std::uint32_t>(v);
   return true;
 }
 
 bool read_text(const json& obj, const char* key, bool required, std::string& out,
                std::string& error) {
-  auto it = obj.find(key);
-  if (it == obj.end()) {
-    if (required) error = std::string("missing field `") + key + "`";
-    return !required;
-  }
-  if (!it->is_string()) {
-    error = type_error(*it, key, "a string");
-    return false;
-  }
-  out = it->get<std::string>();
-  return true;
+  return sidecar::FieldReader{obj, error}.string(key, required, out);
 }
 
 bool read_quota(const json& v, LlmQuotaStatus& q, std::string& error) {

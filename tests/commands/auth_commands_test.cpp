@@ -266,3 +266,45 @@ TEST(SessionTimes, ParseAndWrite) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra {
+namespace {
+
+TEST(ProtectedStorage, SealsUnderTheUsersKeyBoundToItsEntropy) {
+  testing::TempDir home;
+  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  setenv("KOVRA_SECRET_SERVICE", "off", 1);
+  // Nothing to open before a key exists, and opening never makes one.
+  EXPECT_FALSE(platform::unprotect_bytes(platform::Bytes(64, 1), "e"));
+  EXPECT_FALSE(std::filesystem::exists(*platform::protection_key_file()));
+
+  const auto sealed = platform::protect_bytes("secret text", "entropy-a");
+  ASSERT_TRUE(sealed);
+  EXPECT_EQ(std::string(sealed->begin(), sealed->end()).find("secret text"), std::string::npos);
+  EXPECT_EQ(*platform::unprotect_bytes(*sealed, "entropy-a"), "secret text");
+  EXPECT_FALSE(platform::unprotect_bytes(*sealed, "entropy-b"));
+  auto tampered = *sealed;
+  tampered.back() ^= 1;
+  EXPECT_FALSE(platform::unprotect_bytes(tampered, "entropy-a"));
+  // Two seals of the same text differ (fresh nonces).
+  EXPECT_NE(*platform::protect_bytes("secret text", "entropy-a"), *sealed);
+
+  // Another key (the file replaced) cannot open what the old one sealed.
+  const auto key = *platform::protection_key_file();
+  std::filesystem::remove(key);
+  ASSERT_TRUE(platform::protect_bytes("x", "e"));
+  EXPECT_FALSE(platform::unprotect_bytes(*sealed, "entropy-a"));
+
+  // A folder open to others, or a link in place of the file, is refused.
+  std::filesystem::permissions(key.parent_path(), std::filesystem::perms::group_exec,
+                               std::filesystem::perm_options::add);
+  EXPECT_FALSE(platform::read_key_file(key));
+  std::filesystem::permissions(key.parent_path(), std::filesystem::perms::owner_all);
+  std::filesystem::remove(key);
+  std::filesystem::create_symlink(home.path() / "elsewhere", key);
+  EXPECT_FALSE(platform::read_key_file(key));
+  unsetenv("KOVRA_SECRET_SERVICE");
+}
+
+}  // namespace
+}  // namespace kovra

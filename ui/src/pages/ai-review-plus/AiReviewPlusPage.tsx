@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router-dom";
 import { toast } from "sonner";
 import { Check, ChevronDown, Copy, Loader2, Send, Sparkles } from "lucide-react";
@@ -111,6 +111,24 @@ function StagePanel({
         ))}
       </ol>
     </section>
+  );
+}
+
+function FailureBar({
+  kind,
+  text,
+  children,
+}: {
+  kind: ErrorKind;
+  text: string;
+  children: ReactNode;
+}) {
+  return (
+    <div className="flex flex-wrap items-center gap-2 rounded-xl border border-warning/40 bg-warning/5 p-3 text-sm">
+      <span className="font-semibold">{t(`ai_review_plus.error_${kind}_title`)}</span>
+      <span className="text-xs">{text}</span>
+      {children}
+    </div>
   );
 }
 
@@ -441,11 +459,9 @@ export function AiReviewPlusPage() {
       ) : null}
       {stage ? <StagePanel stage={stage} regenerating={!!report} /> : null}
       {genError && report ? (
-        <div className="flex flex-wrap items-center gap-2 rounded-xl border border-warning/40 bg-warning/5 p-3 text-sm">
-          <span className="font-semibold">{t(`ai_review_plus.error_${kind}_title`)}</span>
-          <span className="text-xs">{t("ai_review_plus.gen_fail_last", { reason: genError })}</span>
+        <FailureBar kind={kind} text={t("ai_review_plus.gen_fail_last", { reason: genError })}>
           {actionFor(kind, () => void startReview())}
-        </div>
+        </FailureBar>
       ) : null}
 
       {generating && !report ? (
@@ -503,11 +519,9 @@ export function AiReviewPlusPage() {
             </Button>
           </div>
           {askError ? (
-            <div className="flex flex-wrap items-center gap-2 rounded-lg border border-warning/40 bg-warning/5 p-2 text-sm">
-              <span className="font-semibold">{t(`ai_review_plus.error_${kind}_title`)}</span>
-              <span className="text-xs">{`${t(`ai_review_plus.error_${kind}_hint`)} ${askError}`}</span>
+            <FailureBar kind={kind} text={`${t(`ai_review_plus.error_${kind}_hint`)} ${askError}`}>
               {actionFor(kind, () => void ask())}
-            </div>
+            </FailureBar>
           ) : null}
           {typeof answer?.answer === "string" ? (
             <div className="whitespace-pre-wrap text-sm leading-6" data-testid="ai-review-answer">
