@@ -8,7 +8,7 @@
 #include "auth/credentials_file.hpp"
 #include "platform/protected_storage.hpp"
 #include "crypto/base64url.hpp"
-#include "support/account_fixture.hpp"
+#include "account_fixture.hpp"
 
 namespace kovra {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "auth/session_store.hpp"
 #include "command_fixture.hpp"
-#include "support/account_service.hpp"
+#include "account_service.hpp"
 
 namespace kovra::testing {
 

@@ -6,7 +6,7 @@
 #include "backend_support/text_util.hpp"
 #include "commands/llm_quota.hpp"
 #include "crypto/base64url.hpp"
-#include "support/account_fixture.hpp"
+#include "account_fixture.hpp"
 
 namespace kovra {
 namespace {
