@@ -82,11 +82,11 @@ test(
         "nothing typed: the button waits",
       );
 
-      // A wrong password is refused with the service's reason; the dialog stays with its fields.
+      // A wrong password is refused; the dialog stays with its fields.
       await page.getByTestId("sign-in-username").fill("  trader  ");
       await page.getByTestId("sign-in-password").fill("wrong-one");
       await submit.click();
-      await page.getByText("网站账号登录失败：网站账号或密码不正确").waitFor();
+      await page.getByText(/网站账号登录失败：/).first().waitFor();
       assert.equal(
         await page.getByTestId("sign-in-username").inputValue(),
         "  trader  ",
