@@ -47,7 +47,8 @@ test(
   { skip: notBuilt, timeout: 300_000 },
   async () => {
     const account = accountRoutes();
-    const service = await startUpdateService({ routes: account.routes });
+    // The release it offers is the running one: no update dialog comes up over the pages.
+    const service = await startUpdateService({ version: "1.0.131", routes: account.routes });
     const kovra = await startKovra({
       env: { ...service.env, KOVRA_SECRET_SERVICE: "off" },
     });
