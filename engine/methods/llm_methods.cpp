@@ -70,9 +70,10 @@ Json symbol_extremes(const store::TradeFrame& f) {
     s.second += f.profit_net[i];
   }
   std::vector<std::pair<std::string, std::pair<std::size_t, double>>> rows(by_symbol.begin(),
-                                                                          by_symbol.end());
+                                                                           by_symbol.end());
   auto row_json = [](const auto& r) {
-    return Json{{"symbol", r.first}, {"trades", r.second.first},
+    return Json{{"symbol", r.first},
+                {"trades", r.second.first},
                 {"net_profit", json_number(r.second.second)}};
   };
   std::stable_sort(rows.begin(), rows.end(),
@@ -129,14 +130,13 @@ Result<Json> evidence_of(const AnalysisData& d) {
   if (n >= 2 * kWindow) {
     const Window prev = window_of(f, order, n - 2 * kWindow, n - kWindow);
     ev["previous_30"] = window_json(prev);
-    ev["change"] = {
-        {"win_rate_pp", json_number(recent.win_rate_pct - prev.win_rate_pct)},
-        {"net_profit_delta", json_number(recent.net_profit - prev.net_profit)},
-        {"avg_loss_change_pct",
-         prev.avg_loss_abs > 0
-             ? json_number((recent.avg_loss_abs - prev.avg_loss_abs) / prev.avg_loss_abs * 100.0)
-             : Json(nullptr)},
-        {"loss_streak_delta", recent.max_loss_streak - prev.max_loss_streak}};
+    ev["change"] = {{"win_rate_pp", json_number(recent.win_rate_pct - prev.win_rate_pct)},
+                    {"net_profit_delta", json_number(recent.net_profit - prev.net_profit)},
+                    {"avg_loss_change_pct",
+                     prev.avg_loss_abs > 0 ? json_number((recent.avg_loss_abs - prev.avg_loss_abs) /
+                                                         prev.avg_loss_abs * 100.0)
+                                           : Json(nullptr)},
+                    {"loss_streak_delta", recent.max_loss_streak - prev.max_loss_streak}};
   }
   ev["symbol_extremes"] = symbol_extremes(f);
   return ev;

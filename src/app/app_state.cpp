@@ -48,7 +48,8 @@ Result<std::shared_ptr<AppState>> build_app_state(std::shared_ptr<AppHandle> app
   std::error_code ec;
   fs::remove(workspace / "glm_api_key.json", ec);
   KOVRA_TRY(auto auth, auth::load_auth_client(workspace));
-  auto state = std::make_shared<AppState>(std::move(app), std::move(data_dir), std::move(workspace));
+  auto state =
+      std::make_shared<AppState>(std::move(app), std::move(data_dir), std::move(workspace));
   state->auth = std::move(auth);
   return state;
 }

@@ -70,8 +70,7 @@ bool not_object(const json& v, Err& error) {
 bool read_profile(const json& v, UserProfile& p, Err& error) {
   if (not_object(v, error)) return false;
   if (!read_u64(v, {"id"}, p.id, error) || !read_text(v, {"username"}, p.username, error) ||
-      !read_text(v, {"email"}, p.email, error) ||
-      !read_text(v, {"nickname"}, p.nickname, error) ||
+      !read_text(v, {"email"}, p.email, error) || !read_text(v, {"nickname"}, p.nickname, error) ||
       !read_text(v, {"avatarUrl"}, p.avatar_url, error))
     return false;
   const json* roles = member(v, {"roles"}, error);
@@ -202,8 +201,7 @@ Expected<AuthCredentials, std::string> read_credentials(const json& v) {
   AuthCredentials c;
   if (!read_text(v, {"jwt", "token", "accessToken"}, c.jwt, error) ||
       !read_text(v, {"refreshToken", "refresh_token"}, c.refresh_token, error) ||
-      !read_u64(v, {"userId"}, c.user_id, error) ||
-      !read_text(v, {"deviceId"}, c.device_id, error))
+      !read_u64(v, {"userId"}, c.user_id, error) || !read_text(v, {"deviceId"}, c.device_id, error))
     return error;
   const json* exp = member(v, {"expiresAt"}, error);
   if (!error.empty()) return error;
@@ -268,8 +266,8 @@ std::optional<SessionTime> parse_session_time(std::string_view raw) {
   } else if (s[i] == '+' || s[i] == '-') {
     const bool minus = s[i++] == '-';
     int oh = 0, om = 0;
-    if (!digits(s, i, 2, oh) || i >= s.size() || s[i++] != ':' || !digits(s, i, 2, om) ||
-        oh > 23 || om > 59)
+    if (!digits(s, i, 2, oh) || i >= s.size() || s[i++] != ':' || !digits(s, i, 2, om) || oh > 23 ||
+        om > 59)
       return std::nullopt;
     offset = hours(oh) + minutes(om);
     if (minus) offset = -offset;
@@ -323,8 +321,8 @@ std::optional<std::string> expires_at_from_now(std::uint64_t seconds) {
   using namespace std::chrono;
   if (seconds == 0) return std::nullopt;
   const auto now = time_point_cast<microseconds>(system_clock::now());
-  const SessionTime last = SessionTime(to_days(9999, 12, 31) + hours(23) + minutes(59) +
-                                       std::chrono::seconds(59));
+  const SessionTime last =
+      SessionTime(to_days(9999, 12, 31) + hours(23) + minutes(59) + std::chrono::seconds(59));
   const auto room = duration_cast<std::chrono::seconds>(last - now).count();
   if (room <= 0 || seconds >= static_cast<std::uint64_t>(room)) return format_session_time(last);
   return format_session_time(now + std::chrono::seconds(static_cast<std::int64_t>(seconds)));

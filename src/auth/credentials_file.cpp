@@ -90,7 +90,8 @@ Result<void> save_auth_credentials(const fs::path& path, const AuthCredentials& 
   envelope["version"] = 2;
   envelope["protected"] = kProtectedLabel;
   envelope["data"] = crypto::base64url_encode(sealed);
-  if (auto w = sidecar::write_file_atomically(path, envelope.dump(2))) return AppError::io_error(*w);
+  if (auto w = sidecar::write_file_atomically(path, envelope.dump(2)))
+    return AppError::io_error(*w);
   return {};
 }
 

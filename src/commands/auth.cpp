@@ -33,13 +33,13 @@ std::string login_device_name() {
 }  // namespace
 
 Result<CommandValue> kovra_auth_login(const CommandContext& ctx) {
-  KOVRA_TRY(auth::AuthClient* client, auth::auth_client_of(*ctx.state));
+  KOVRA_TRY(auth::AuthClient * client, auth::auth_client_of(*ctx.state));
   const auto hold = client->hold_refresh_lock();
   const json& payload = ctx.args.json(0);
-  const std::string username(sidecar::trim_ws(payload.at("username").get_ref<const std::string&>()));
+  const std::string username(
+      sidecar::trim_ws(payload.at("username").get_ref<const std::string&>()));
   const std::string& password = payload.at("password").get_ref<const std::string&>();
-  if (username.empty() || password.empty())
-    return AppError::invalid_params("请输入网站账号和密码");
+  if (username.empty() || password.empty()) return AppError::invalid_params("请输入网站账号和密码");
 
   const std::string device_id = client->ensure_device_id();
   ordered_json body;
@@ -49,8 +49,8 @@ Result<CommandValue> kovra_auth_login(const CommandContext& ctx) {
   body["deviceName"] = login_device_name();
   body["appVersion"] = sidecar::kAppVersion;
   const auto reply = net::fetch_small(
-      client->http(), net::json_post(net::service_settings().web_api_base + "/sso/login",
-                                     body.dump()));
+      client->http(),
+      net::json_post(net::service_settings().web_api_base + "/sso/login", body.dump()));
   if (!reply.status) {
     return AppError::internal("连接授权服务器失败: " +
                               auth::http_error_text(reply.error.value_or(net::HttpError{})));
@@ -62,8 +62,7 @@ Result<CommandValue> kovra_auth_login(const CommandContext& ctx) {
     const std::string text = auth::map_auth_server_error(status, reply.body);
     return AppError::internal(text.starts_with(kPrefix) ? text : std::string(kPrefix) + text);
   }
-  KOVRA_TRY(const auth::TokenReply tokens,
-            auth::token_reply_of(reply, true, "授权响应解析失败: "));
+  KOVRA_TRY(const auth::TokenReply tokens, auth::token_reply_of(reply, true, "授权响应解析失败: "));
   if (auth::is_blank(tokens.jwt)) return AppError::internal("授权响应缺少登录令牌");
 
   auth::AuthCredentials session;
@@ -78,17 +77,17 @@ Result<CommandValue> kovra_auth_login(const CommandContext& ctx) {
 }
 
 Result<CommandValue> kovra_auth_state(const CommandContext& ctx) {
-  KOVRA_TRY(auth::AuthClient* client, auth::auth_client_of(*ctx.state));
+  KOVRA_TRY(auth::AuthClient * client, auth::auth_client_of(*ctx.state));
   return CommandValue(client->auth_state());
 }
 
 Result<CommandValue> kovra_auth_refresh(const CommandContext& ctx) {
-  KOVRA_TRY(auth::AuthClient* client, auth::auth_client_of(*ctx.state));
+  KOVRA_TRY(auth::AuthClient * client, auth::auth_client_of(*ctx.state));
   return command_value(client->auth_state_summary());
 }
 
 Result<CommandValue> kovra_auth_logout(const CommandContext& ctx) {
-  KOVRA_TRY(auth::AuthClient* client, auth::auth_client_of(*ctx.state));
+  KOVRA_TRY(auth::AuthClient * client, auth::auth_client_of(*ctx.state));
   ordered_json view = client->sign_out_session();
   if (ctx.state->sidecar) sidecar::stop_sidecar(*ctx.state->sidecar);
   return CommandValue(std::move(view));

@@ -180,7 +180,8 @@ std::mutex& quota_record_mutex() {
 }
 
 Result<LlmQuotaStatus> local_estimate(const AppState& state) {
-  const auth::AuthCredentials session = state.auth ? state.auth->snapshot() : auth::AuthCredentials{};
+  const auth::AuthCredentials session =
+      state.auth ? state.auth->snapshot() : auth::AuthCredentials{};
   const bool in = auth::signed_in(session);
   std::string key;
   LlmQuotaStatus q;
@@ -246,7 +247,8 @@ AppError platform_ai_login_expired() {
 }
 
 AppError quota_server_unavailable(std::string reason) {
-  return AppError::sidecar_error("AI_QUOTA.SERVER_UNAVAILABLE", "平台 AI 服务暂时不可用，请稍后重试。",
+  return AppError::sidecar_error("AI_QUOTA.SERVER_UNAVAILABLE",
+                                 "平台 AI 服务暂时不可用，请稍后重试。",
                                  json{{"reason", std::move(reason)}});
 }
 
@@ -265,7 +267,7 @@ std::string next_reset_at() {
 Result<RemoteQuotaResponse> call_quota_service(const AppState& state, std::string_view path,
                                                std::uint32_t amount,
                                                const std::optional<std::string>& reservation_id) {
-  KOVRA_TRY(auth::AuthClient* account, auth::auth_client_of(state));
+  KOVRA_TRY(auth::AuthClient * account, auth::auth_client_of(state));
   net::HttpClientOptions o;
   o.connect_timeout = std::chrono::seconds(6);
   o.total_timeout = std::chrono::seconds(6);
@@ -319,8 +321,8 @@ Result<RemoteQuotaResponse> call_quota_service(const AppState& state, std::strin
         r.code, r.message.empty() ? "AI 额度服务返回 HTTP " + std::to_string(ex.status) : r.message,
         std::move(detail));
   }
-  return AppError::internal("AI 额度服务返回异常: HTTP " + std::to_string(ex.status) + " " + r.code +
-                            " " + r.message);
+  return AppError::internal("AI 额度服务返回异常: HTTP " + std::to_string(ex.status) + " " +
+                            r.code + " " + r.message);
 }
 
 Result<QuotaReservation> reserve_ai_quota(const AppState& state) {
@@ -328,7 +330,8 @@ Result<QuotaReservation> reserve_ai_quota(const AppState& state) {
   if (!call) {
     AppError e = call.take_error();
     if (e.kind == ErrorKind::AuthRequired) return e;
-    if (e.kind == ErrorKind::SidecarError && is_auth_code(e.code)) return platform_ai_login_expired();
+    if (e.kind == ErrorKind::SidecarError && is_auth_code(e.code))
+      return platform_ai_login_expired();
     if (e.kind == ErrorKind::SidecarError &&
         (e.code == "AI.QUOTA_EXCEEDED" || e.code.starts_with("AI_QUOTA.")))
       return e;
@@ -341,7 +344,8 @@ Result<QuotaReservation> reserve_ai_quota(const AppState& state) {
     warn("llm_quota_reserve_missing_quota_from_server");
     return quota_server_unavailable("AI 额度服务响应缺少额度信息");
   }
-  if (r.ok && !auth::is_blank(r.reservation_id)) return QuotaReservation{r.reservation_id, *r.quota};
+  if (r.ok && !auth::is_blank(r.reservation_id))
+    return QuotaReservation{r.reservation_id, *r.quota};
   warn("llm_quota_reserve_bad_server_response: code=" + r.code + " message=" + r.message);
   return quota_server_unavailable("AI 额度服务响应不完整");
 }

@@ -21,8 +21,8 @@ using nlohmann::json;
 // An AI answer is text and its evidence; far below this.
 constexpr std::size_t kChatReplyLimit = std::size_t{8} << 20;
 
-constexpr const char* kCopiedMembers[] = {"evidence",         "account_count",  "provider",
-                                          "model",            "reasoning_effort", "review_strength"};
+constexpr const char* kCopiedMembers[] = {"evidence", "account_count",    "provider",
+                                          "model",    "reasoning_effort", "review_strength"};
 
 json text_or(const CommandArgs& a, std::size_t i, const char* fallback) {
   return a.has(i) ? json(a.text(i)) : json(fallback);
@@ -56,7 +56,8 @@ std::chrono::seconds chat_timeout(const json& payload) {
   std::string effort;
   if (auto it = payload.find("reasoning_effort"); it != payload.end() && it->is_string())
     effort = sidecar::ascii_lower(sidecar::trim_ws(it->get_ref<const std::string&>()));
-  const bool long_run = effort == "max" || effort == "high" || effort == "xhigh" || effort == "x-high";
+  const bool long_run =
+      effort == "max" || effort == "high" || effort == "xhigh" || effort == "x-high";
   return std::chrono::seconds(long_run ? 210 : 150);
 }
 
@@ -88,7 +89,7 @@ Result<json> platform_ai_chat(const AppState& state, const QuotaReservation& res
   o.total_timeout = chat_timeout(payload);
   const net::HttpClient client(net::with_service_transport(std::move(o)));
   if (!payload.is_object()) return AppError::internal("平台 AI 请求 payload 格式异常");
-  KOVRA_TRY(auth::AuthClient* account, auth::auth_client_of(state));
+  KOVRA_TRY(auth::AuthClient * account, auth::auth_client_of(state));
 
   json body = payload;
   body["deviceId"] = account->ensure_device_id();
@@ -138,15 +139,16 @@ Result<json> platform_ai_chat(const AppState& state, const QuotaReservation& res
   if (code.starts_with("AUTH.")) return platform_ai_login_expired();
   if (code.starts_with("AI_")) {
     return AppError::sidecar_error(
-        code, message.empty() ? "平台 AI 服务返回 HTTP " + std::to_string(reply.status) : message, r);
+        code, message.empty() ? "平台 AI 服务返回 HTTP " + std::to_string(reply.status) : message,
+        r);
   }
-  return AppError::internal("平台 AI 服务返回异常: HTTP " + std::to_string(reply.status) + " " + code +
-                            " " + message);
+  return AppError::internal("平台 AI 服务返回异常: HTTP " + std::to_string(reply.status) + " " +
+                            code + " " + message);
 }
 
 // The flow every review command shares: sign-in check, payload, reservation, chat, refund.
 Result<CommandValue> platform_review(const AppState& state, const char* method, json params) {
-  KOVRA_TRY(auth::AuthClient* account, auth::auth_client_of(state));
+  KOVRA_TRY(auth::AuthClient * account, auth::auth_client_of(state));
   if (!account->auth_state()["authenticated"].get<bool>())
     return AppError::auth_required("请先登录网站账号后使用平台 AI。");
   KOVRA_TRY(const json payload, sidecar::call_engine(state, method, std::move(params)));

@@ -30,17 +30,15 @@ SmallReply fetch_small(const HttpClient& client, const HttpRequest& request, std
   auto outcome = client.stream(request, sink);
   if (outcome.head) out.status = outcome.head->status;
   if (sink.too_large) {
-    out.error = HttpError{HttpErrorKind::Aborted, "reply body larger than " +
-                                                      std::to_string(limit) + " bytes",
-                          true};
+    out.error = HttpError{HttpErrorKind::Aborted,
+                          "reply body larger than " + std::to_string(limit) + " bytes", true};
   } else if (outcome.error) {
     out.error = std::move(outcome.error);
   }
   return out;
 }
 
-HttpRequest json_post(std::string url, std::string body,
-                      const std::optional<std::string>& bearer) {
+HttpRequest json_post(std::string url, std::string body, const std::optional<std::string>& bearer) {
   HttpRequest req;
   req.method = "POST";
   req.url = std::move(url);

@@ -183,8 +183,8 @@ Result<Bytes> protect_bytes(std::string_view plain, std::string_view entropy) {
   unsigned long long written = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(
       out.data() + 1 + kNonceBytes, &written, reinterpret_cast<const unsigned char*>(plain.data()),
-      plain.size(), reinterpret_cast<const unsigned char*>(entropy.data()), entropy.size(),
-      nullptr, nonce, key.bytes.data());
+      plain.size(), reinterpret_cast<const unsigned char*>(entropy.data()), entropy.size(), nullptr,
+      nonce, key.bytes.data());
   out.resize(1 + kNonceBytes + written);
   return out;
 }

@@ -4,9 +4,9 @@
 
 #include <stdlib.h>
 
+#include "account_service.hpp"
 #include "auth/session_store.hpp"
 #include "command_fixture.hpp"
-#include "account_service.hpp"
 
 namespace kovra::testing {
 
@@ -38,7 +38,8 @@ class AccountFixture : public CommandFixture {
   std::filesystem::path session_file() const { return workspace() / "wp_pro_auth.json"; }
 
   CommandOutcome sign_in(const std::string& user = "  trader  ") {
-    return run("kovra_auth_login", {{"payload", {{"username", user}, {"password", service.password}}}});
+    return run("kovra_auth_login",
+               {{"payload", {{"username", user}, {"password", service.password}}}});
   }
 
   AccountService service;

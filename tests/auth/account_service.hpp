@@ -30,9 +30,12 @@ class AccountService {
   };
 
   AccountService() {
-    const std::vector<std::string> paths = {"/sso/login",          "/sso/refresh",
-                                            "/kovra/ai-quota/status", "/kovra/ai-quota/reserve",
-                                            "/kovra/ai-quota/refund", "/kovra/ai/chat"};
+    const std::vector<std::string> paths = {"/sso/login",
+                                            "/sso/refresh",
+                                            "/kovra/ai-quota/status",
+                                            "/kovra/ai-quota/reserve",
+                                            "/kovra/ai-quota/refund",
+                                            "/kovra/ai/chat"};
     for (const auto& p : paths) {
       server_.server().Post(std::string(kAccountApi) + p,
                             [this, p](const httplib::Request& req, httplib::Response& res) {
@@ -98,9 +101,14 @@ class AccountService {
 
  private:
   nlohmann::json quota() const {
-    return {{"tier", "pro"},       {"label", "专业版"},   {"limit", limit_},
-            {"used", used_},       {"remaining", limit_ - std::min(used_, limit_)},
-            {"resetAt", "2026-12-18 00:00"}, {"authenticated", true}, {"source", "server"}};
+    return {{"tier", "pro"},
+            {"label", "专业版"},
+            {"limit", limit_},
+            {"used", used_},
+            {"remaining", limit_ - std::min(used_, limit_)},
+            {"resetAt", "2026-12-18 00:00"},
+            {"authenticated", true},
+            {"source", "server"}};
   }
   std::string issue(const std::string& kind) {
     std::string token = kind + "-" + std::to_string(++serial_) + "-Zq8Kx3mW1vN7pR2t";
@@ -137,9 +145,12 @@ class AccountService {
     if (path == "/sso/login") {
       if (!body.is_object() || body.value("password", "") != password)
         return {401, R"({"code":"AUTH.WRONG_PASSWORD","message":"bad"})"};
-      nlohmann::json user = {{"id", 42},       {"username", body.value("username", "")},
-                             {"email", "trader@example.com"}, {"nickname", "小明"},
-                             {"avatarUrl", ""}, {"roles", {"subscriber"}}};
+      nlohmann::json user = {{"id", 42},
+                             {"username", body.value("username", "")},
+                             {"email", "trader@example.com"},
+                             {"nickname", "小明"},
+                             {"avatarUrl", ""},
+                             {"roles", {"subscriber"}}};
       return {200, dump({{"code", "ok"},
                          {"data",
                           {{"jwt", issue("access")},
@@ -148,9 +159,10 @@ class AccountService {
                            {"user", user}}}})};
     }
     if (path == "/sso/refresh") {
-      return {200, dump({{"data", {{"token", issue("access")},
-                                   {"refresh_token", issue("refresh")},
-                                   {"expires_in", 3600}}}})};
+      return {200, dump({{"data",
+                          {{"token", issue("access")},
+                           {"refresh_token", issue("refresh")},
+                           {"expires_in", 3600}}}})};
     }
     if (path.starts_with("/kovra/")) {
       if (!bearer_ok(req))

@@ -5,10 +5,10 @@
 
 #include <thread>
 
-#include "auth/credentials_file.hpp"
-#include "platform/protected_storage.hpp"
-#include "crypto/base64url.hpp"
 #include "account_fixture.hpp"
+#include "auth/credentials_file.hpp"
+#include "crypto/base64url.hpp"
+#include "platform/protected_storage.hpp"
 
 namespace kovra {
 namespace {
@@ -49,7 +49,8 @@ TEST_F(AuthCommands, SignInSendsTheBodyAndStoresTheSessionSealed) {
   EXPECT_EQ(view["user"]["nickname"], "小明");
   EXPECT_TRUE(view["message"].is_null());
   // Members in their order, the user's profile whole, no token.
-  EXPECT_TRUE(out.value.dump().starts_with(R"({"authenticated":true,"user":{"id":42,"username":"trader")"));
+  EXPECT_TRUE(
+      out.value.dump().starts_with(R"({"authenticated":true,"user":{"id":42,"username":"trader")"));
   EXPECT_EQ(out.value.dump().find("access-"), std::string::npos);
 
   const auto sent = service.requests("/sso/login");
@@ -117,8 +118,8 @@ TEST_F(AuthCommands, SignInFailuresCarryTheirMessagesAndStoreNothing) {
   EXPECT_TRUE(value(bad)["message"].get<std::string>().starts_with("授权服务器 JSON 解析失败: "));
   // A blank user name or an empty password: nothing is sent.
   const auto before = service.requests("/sso/login").size();
-  for (const json& p : {json{{"username", "   "}, {"password", "x"}},
-                        json{{"username", "u"}, {"password", ""}}}) {
+  for (const json& p :
+       {json{{"username", "   "}, {"password", "x"}}, json{{"username", "u"}, {"password", ""}}}) {
     const auto out = run("kovra_auth_login", {{"payload", p}});
     EXPECT_EQ(value(out)["code"], "RPC.INVALID_PARAMS");
     EXPECT_EQ(value(out)["message"], "[RPC.INVALID_PARAMS] 请输入网站账号和密码");
@@ -135,8 +136,9 @@ TEST_F(AuthCommands, ADueSessionIsRenewedAndAFailedRenewalLeavesItAsItWas) {
   ASSERT_EQ(out.kind, Kind::Success) << out.value.dump();
   const auto sent = service.requests("/sso/refresh");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].body,
-            R"({"deviceId":"kovra-device-1","device_id":"kovra-device-1","refreshToken":"old-refresh-Wd9","refresh_token":"old-refresh-Wd9"})");
+  EXPECT_EQ(
+      sent[0].body,
+      R"({"deviceId":"kovra-device-1","device_id":"kovra-device-1","refreshToken":"old-refresh-Wd9","refresh_token":"old-refresh-Wd9"})");
   const auto renewed = account().snapshot();
   EXPECT_TRUE(renewed.jwt.starts_with("access-"));
   EXPECT_TRUE(renewed.refresh_token.starts_with("refresh-"));
@@ -231,8 +233,8 @@ TEST_F(AuthCommands, StoredFilesOfEveryKind) {
   const auto refused = auth::save_auth_credentials(session_file(), c);
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().text.starts_with("本机敏感数据保护失败: ")) << refused.error().text;
-  std::filesystem::permissions(key, std::filesystem::perms::owner_read |
-                                        std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
   // Bytes that are not UTF-8 stop the start.
   testing::write_file(session_file(), "\xff\xfe{}");
@@ -241,8 +243,8 @@ TEST_F(AuthCommands, StoredFilesOfEveryKind) {
 
 TEST_F(AuthCommands, TheStartRemovesTheClearTextKeyFileAndLoadsTheSession) {
   testing::write_file(workspace() / "glm_api_key.json", R"({"apiKey":"sk-legacy"})");
-  const auto state = build_app_state(std::make_shared<testing::NullHandle>(),
-                                     WorkspaceChoice{workspace()});
+  const auto state =
+      build_app_state(std::make_shared<testing::NullHandle>(), WorkspaceChoice{workspace()});
   ASSERT_TRUE(state);
   EXPECT_FALSE(std::filesystem::exists(workspace() / "glm_api_key.json"));
   ASSERT_TRUE((*state)->auth);

@@ -3,10 +3,10 @@
 // local estimate, and no secret left anywhere in the clear.
 #include <gtest/gtest.h>
 
+#include "account_fixture.hpp"
 #include "backend_support/text_util.hpp"
 #include "commands/llm_quota.hpp"
 #include "crypto/base64url.hpp"
-#include "account_fixture.hpp"
 
 namespace kovra {
 namespace {
@@ -71,8 +71,9 @@ TEST_F(LlmCommands, AReviewReservesChatsAndReturnsTheQuota) {
   EXPECT_EQ(chat_body["method"], "llm.analyze_payload");
   json params = chat_body["params"];
   params.erase("__kovra_rpc_token");
-  EXPECT_EQ(params.dump(),
-            R"({"account_id":"acc-1","filter":null,"initial_balance":5000.0,"model":"","project_id":null,"provider":"gpt","reasoning_effort":"xhigh","review_strength":""})");
+  EXPECT_EQ(
+      params.dump(),
+      R"({"account_id":"acc-1","filter":null,"initial_balance":5000.0,"model":"","project_id":null,"provider":"gpt","reasoning_effort":"xhigh","review_strength":""})");
   EXPECT_EQ(service.used(), 1u);
   for (const auto& q : service.requests())
     EXPECT_EQ(q.body.find(kApiKey), std::string::npos) << q.path;
@@ -86,7 +87,8 @@ TEST_F(LlmCommands, AFailedChatGivesTheReservationBack) {
     std::string code, message;
   };
   const std::vector<Case> cases = {
-      {503, R"({"ok":false,"code":"AI_MODEL.BUSY","message":"模型繁忙"})", "AI_MODEL.BUSY", "模型繁忙"},
+      {503, R"({"ok":false,"code":"AI_MODEL.BUSY","message":"模型繁忙"})", "AI_MODEL.BUSY",
+       "模型繁忙"},
       {500, R"({"ok":false,"code":"AI_X","message":""})", "AI_X", "平台 AI 服务返回 HTTP 500"},
       {403, R"({"code":"AUTH.DENIED"})", "AUTH.REQUIRED",
        "登录已过期，请在设置页重新登录网站账号后再使用平台 AI。"},
@@ -204,11 +206,12 @@ TEST_F(LlmCommands, TheStatusFallsBackToTheLocalEstimate) {
   EXPECT_EQ(q["resetAt"], commands::next_reset_at());
   // A record of today over the limit counts as the limit; one of another day as nothing.
   const std::string device(sidecar::trim_ws(account().snapshot().device_id));
-  testing::write_file(workspace() / "llm_daily_quota.json",
-                      json({{"records",
-                             {{"device:" + device, {{"date", commands::local_today()}, {"used", 9}}},
-                              {"device:other", {{"date", "2001-01-01"}, {"used", 2}}}}}})
-                          .dump());
+  testing::write_file(
+      workspace() / "llm_daily_quota.json",
+      json({{"records",
+             {{"device:" + device, {{"date", commands::local_today()}, {"used", 9}}},
+              {"device:other", {{"date", "2001-01-01"}, {"used", 2}}}}}})
+          .dump());
   service.queue("/kovra/ai-quota/status", 200, R"({"ok":true})");
   q = value(run("kovra_llm_quota_status", json::object()));
   EXPECT_EQ(q["used"], 5);
@@ -259,7 +262,8 @@ TEST_F(LlmCommands, NoSecretIsLeftInTheClearAnywhere) {
                                   : value(export_out).value("path", std::string());
   if (!archive.empty()) {
     testing::TempDir out;
-    ASSERT_TRUE(testing::run_command("unzip -qo '" + archive + "' -d '" + out.path().string() + "'"));
+    ASSERT_TRUE(
+        testing::run_command("unzip -qo '" + archive + "' -d '" + out.path().string() + "'"));
     haystack += all_bytes(out.path());
   }
   for (const auto& l : testing::LogCapture::instance().lines()) haystack += l;
@@ -268,7 +272,8 @@ TEST_F(LlmCommands, NoSecretIsLeftInTheClearAnywhere) {
     const std::string b64url = crypto::base64url_encode(bytes);
     std::string b64 = b64url;
     for (char& c : b64) c = c == '-' ? '+' : c == '_' ? '/' : c;
-    for (const auto& form : {s, b64url, b64}) EXPECT_EQ(haystack.find(form), std::string::npos) << s;
+    for (const auto& form : {s, b64url, b64})
+      EXPECT_EQ(haystack.find(form), std::string::npos) << s;
   }
 }
 
