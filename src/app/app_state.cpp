@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "auth/session_store.hpp"
 #include "platform/known_folders.hpp"
 
 namespace kovra {
@@ -42,7 +43,15 @@ Result<std::shared_ptr<AppState>> build_app_state(std::shared_ptr<AppHandle> app
   KOVRA_TRY_VOID(create_folder(workspace));
   auto data_dir = std::make_shared<DataDir>(DataDir{workspace});
   KOVRA_TRY_VOID(create_folder(data_dir->path));
-  return std::make_shared<AppState>(std::move(app), std::move(data_dir), std::move(workspace));
+  // The AI key of earlier versions lay in the workspace in the clear; the key is now the
+  // platform's, so the file only leaks.
+  std::error_code ec;
+  fs::remove(workspace / "glm_api_key.json", ec);
+  KOVRA_TRY(auto auth, auth::load_auth_client(workspace));
+  auto state =
+      std::make_shared<AppState>(std::move(app), std::move(data_dir), std::move(workspace));
+  state->auth = std::move(auth);
+  return state;
 }
 
 }  // namespace kovra

@@ -13,6 +13,9 @@
 namespace kovra::sidecar {
 class SidecarManager;
 }
+namespace kovra::auth {
+class AuthClient;
+}
 
 namespace kovra {
 
@@ -37,6 +40,8 @@ class AppState {
 
   // The engine manager, created by the set-up hook.
   std::shared_ptr<sidecar::SidecarManager> sidecar;
+  // The web-account client with the stored session, loaded by build_app_state.
+  std::shared_ptr<auth::AuthClient> auth;
 
  private:
   std::shared_ptr<AppHandle> app_;

@@ -74,9 +74,12 @@ function canonical(fields, signedAt) {
   return lines.join("\n");
 }
 
+// `routes` adds paths of the web API (its full path, to a handler given the request, its body
+// text and the response), for the other services of the maker that a test stands in for.
 export async function startUpdateService({
   version = "1.0.132",
   size = 3 * 1024 * 1024,
+  routes = {},
 } = {}) {
   const dir = mkdtempSync(join(tmpdir(), "kovra-update-service-"));
   makePki(dir);
@@ -123,6 +126,12 @@ export async function startUpdateService({
     (req, res) => {
       requests.push(`${req.headers.host} ${req.url}`);
       const path = req.url.split("?")[0];
+      if (routes[path]) {
+        let text = "";
+        req.on("data", (d) => (text += d));
+        req.on("end", () => routes[path](req, text, res));
+        return;
+      }
       if (path === "/wp-json/vesko-toolbox/v1/kovra/app-update") {
         res.writeHead(200, { "Content-Type": "application/json" });
         res.end(JSON.stringify({ data: release }));

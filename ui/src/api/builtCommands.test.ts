@@ -14,7 +14,7 @@ describe("built commands", () => {
     ["currencyExposureCompute", true],
     ["lifecycleCompute", true],
     ["eaLibraryCachedRuns", false],
-    ["authState", false],
+    ["authState", true],
     ["noSuchMethod", false],
   ])("%s is built: %s", (method, built) => expect(isBuiltMethod(method as never)).toBe(built));
 

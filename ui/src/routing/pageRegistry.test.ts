@@ -76,6 +76,7 @@ describe("the page registry", () => {
       "optimization-suite:portfolio",
       "optimization-suite:master",
       "optimization-suite:sectors",
+      "ai-suite:llm",
       "ai-suite:rule",
       "report:summary",
       "report:trend",

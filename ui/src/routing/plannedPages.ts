@@ -17,7 +17,6 @@ const rows: Row[] = [
   ["anomaly-cost", "behavior", "analysis_nav.sub_anomaly-cost", "analysis_nav.sub_anomaly-cost_hint", ["daily"]],
   ["position-suite", "simulate", "analysis_nav.sub_position-suite", "analysis_nav.sub_position-suite_hint", ["risk"]],
   ["optimization-suite", "portfolio", "analysis_nav.sub_optimization-suite", "analysis_nav.sub_optimization-suite_hint", ["portfolio"]],
-  ["ai-suite", "review", "analysis_nav.sub_ai-suite", "analysis_nav.sub_ai-suite_hint", ["core", "risk", "strategy"]],
   ["export", "reports", "analysis_nav.sub_export", "analysis_nav.sub_export_hint", ["core", "risk"]],
 ];
 

@@ -1,4 +1,5 @@
 import { useMemo } from "react";
+import { AccountCard } from "./AccountCard";
 import { BrandQr } from "./BrandQr";
 import { useTranslation } from "react-i18next";
 import { Download, Play, RefreshCw, ShieldCheck, Sparkles } from "lucide-react";
@@ -191,15 +192,18 @@ function BrandCard() {
   );
 }
 
-// Appearance, software update and the official brand information.
+// Appearance, software update, the web account and the official brand information.
 export function SettingsPage() {
   const { t } = useTranslation();
   return (
     <div className="space-y-4" data-testid="settings-page">
       <h1 className="text-lg font-semibold">{t("settings.title")}</h1>
       <div className="grid gap-4 lg:grid-cols-2">
-        <AppearanceCard />
-        <UpdateCard />
+        <div className="flex flex-col gap-4">
+          <AppearanceCard />
+          <UpdateCard />
+        </div>
+        <AccountCard />
         <BrandCard />
       </div>
     </div>

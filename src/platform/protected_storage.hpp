@@ -1,0 +1,37 @@
+// Our stand-in for the Windows per-user data protection: a random 256-bit key of this user and
+// authenticated encryption (XChaCha20-Poly1305) under it, with the caller's entropy as associated
+// data. The key lives in the Secret Service when one runs and is unlocked (never prompting), else
+// in a file of this user outside the workspace.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/result.hpp"
+
+namespace kovra::platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Where the user's key is kept when no Secret Service holds it: <local app data>/Kovra/protect
+// (folder 0700), file "local-secret.key" (0600, 32 bytes). Nothing when no folder can be resolved.
+std::optional<std::filesystem::path> protection_key_file();
+
+// Encrypts `plain` under the user's key (made on first use). The result is a version byte, the
+// 24-byte nonce and the ciphertext with its tag. `entropy` is bound as associated data: the same
+// entropy is needed to open it. Errors: `Internal` "本机敏感数据保护失败: {}".
+Result<Bytes> protect_bytes(std::string_view plain, std::string_view entropy);
+// Opens what `protect_bytes` made. A blob of another key, entropy or version, or one damaged,
+// fails; no key is ever made here.
+Result<std::string> unprotect_bytes(const Bytes& sealed, std::string_view entropy);
+
+// The key file's checks, exposed for tests: the folder must be a real folder of this user with no
+// group or other rights, the file a regular file of this user, mode 0600, of exactly 32 bytes.
+// A missing file gives nothing; a file that fails a check is an error.
+Result<std::optional<Bytes>> read_key_file(const std::filesystem::path& file);
+
+}  // namespace kovra::platform

@@ -1,0 +1,185 @@
+// The web account and the platform AI review end to end, in headless chromium against the real
+// `kovra --headless` pointed at a fake web account: a wrong password is refused, the sign-in
+// dialog opened by "?login=1" signs in, the AI review reserves quota and shows the report, and
+// afterwards no password, token or key lies anywhere in the clear.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import {
+  cspViolations,
+  eventually,
+  ipcOk,
+  launchBrowser,
+  notBuilt,
+  openRoute,
+  realFixture,
+  screenshot,
+  startKovra,
+  untilReady,
+  watchedPage,
+} from "./support/kovra.mjs";
+import { startUpdateService } from "./support/fake-update-service.mjs";
+import { accountRoutes } from "./support/fake-account-service.mjs";
+
+const report = realFixture("mt4_html", "startrader-gbk-magic-comment-rows.htm");
+const shot = (page, name) => screenshot(page, `account-ai-${name}`);
+
+function filesUnder(dir) {
+  let out = [];
+  let entries = [];
+  try {
+    entries = readdirSync(dir);
+  } catch {
+    return out;
+  }
+  for (const name of entries) {
+    const p = join(dir, name);
+    const st = statSync(p);
+    if (st.isDirectory()) out = out.concat(filesUnder(p));
+    else if (st.isFile()) out.push(p);
+  }
+  return out;
+}
+
+test(
+  "sign in from the settings page, run an AI review and see the quota accounted",
+  { skip: notBuilt, timeout: 300_000 },
+  async () => {
+    const account = accountRoutes();
+    // The release it offers is the running one: no update dialog comes up over the pages.
+    const service = await startUpdateService({ version: "1.0.131", routes: account.routes });
+    const kovra = await startKovra({
+      env: { ...service.env, KOVRA_SECRET_SERVICE: "off" },
+    });
+    const browser = await launchBrowser();
+    const errors = [];
+    try {
+      const page = await watchedPage(browser, errors, {
+        width: 1400,
+        height: 1000,
+      });
+      await page.goto(kovra.url);
+      await untilReady(page);
+      const imported = await ipcOk(page, kovra.url, "kovra_import_file", {
+        filePath: report,
+      });
+      await page.evaluate(
+        (id) => localStorage.setItem("kovra-active-account-id", id),
+        imported.account_id,
+      );
+
+      // "?login=1" opens the dialog at once and leaves the address.
+      await openRoute(page, kovra.url, "/settings?login=1");
+      const dialog = page.getByTestId("sign-in-dialog");
+      await dialog.waitFor();
+      await eventually(page, async () =>
+        assert.doesNotMatch(page.url(), /login=1/),
+      );
+      const submit = page.getByTestId("sign-in-submit");
+      assert.equal(
+        await submit.isDisabled(),
+        true,
+        "nothing typed: the button waits",
+      );
+
+      // A wrong password is refused; the dialog stays with its fields.
+      await page.getByTestId("sign-in-username").fill("  trader  ");
+      await page.getByTestId("sign-in-password").fill("wrong-one");
+      await submit.click();
+      await page.getByText(/网站账号登录失败：/).first().waitFor();
+      assert.equal(
+        await page.getByTestId("sign-in-username").inputValue(),
+        "  trader  ",
+      );
+      await shot(page, "wrong-password");
+
+      await page.getByTestId("sign-in-password").fill(account.state.password);
+      await page.getByTestId("sign-in-password").press("Enter");
+      await page.getByText("网站账号已登录").first().waitFor();
+      await eventually(page, async () =>
+        assert.equal(
+          await page.getByTestId("settings-account-name").innerText(),
+          "小明",
+        ),
+      );
+      assert.match(
+        await page.getByTestId("settings-account-status").innerText(),
+        /网站账号已连接/,
+      );
+      assert.equal(await dialog.count(), 0);
+      const login = account.state.requests
+        .filter((r) => r.path.endsWith("/sso/login"))
+        .at(-1);
+      assert.equal(JSON.parse(login.body).username, "trader");
+      await shot(page, "signed-in");
+
+      // The AI review: quota read, the review reserves one request, the report shows.
+      await openRoute(page, kovra.url, "/analysis/review/ai-suite#llm");
+      const chip = page.getByTestId("ai-review-quota-chip");
+      await eventually(page, async () =>
+        assert.match(await chip.innerText(), /今日 0\/20 次，剩余 20 次/),
+      );
+      await shot(page, "before-review");
+      await page.getByTestId("ai-review-start").click();
+      const reportPanel = page.getByTestId("ai-review-report");
+      await reportPanel.waitFor({ timeout: 150_000 });
+      assert.match(await reportPanel.innerText(), /近期回撤主要来自逆势加仓/);
+      await page.getByTestId("ai-review-evidence").waitFor();
+      await eventually(page, async () =>
+        assert.match(await chip.innerText(), /今日 1\/20 次，剩余 19 次/),
+      );
+      assert.equal(account.state.used, 1);
+      const chat = account.state.requests.filter((r) =>
+        r.path.endsWith("/kovra/ai/chat"),
+      );
+      assert.equal(chat.length, 1);
+      const chatBody = JSON.parse(chat[0].body);
+      assert.match(chatBody.reservationId, /^res-/);
+      assert.ok(
+        chatBody.evidence?.recent_30,
+        "the engine's evidence goes to the AI",
+      );
+      assert.match(chat[0].authorization, /^Bearer access-/);
+      await shot(page, "report");
+
+      // A follow-up question spends one more.
+      await page.getByTestId("ai-review-ask").click();
+      await page.getByTestId("ai-review-answer").waitFor({ timeout: 150_000 });
+      await eventually(page, async () =>
+        assert.match(await chip.innerText(), /今日 2\/20 次/),
+      );
+
+      // The page is English as well.
+      await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
+      await openRoute(page, kovra.url, "/analysis/review/ai-suite#llm");
+      await page.getByText("AI review settings").waitFor();
+      await shot(page, "report-en");
+
+      assert.deepEqual(await cspViolations(page), []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      // Nothing that was typed or issued lies anywhere in the clear, raw or base64-encoded: the
+      // workspace (session file included), the logs and what the app printed.
+      const secrets = [account.state.password, ...account.state.issued];
+      const haystacks = [kovra.output.stdout, kovra.output.stderr];
+      for (const f of [
+        ...filesUnder(kovra.workspace),
+        ...filesUnder(join(kovra.home, "data")),
+      ])
+        haystacks.push(readFileSync(f, "latin1"));
+      await kovra.stop();
+      await service.stop();
+      const all = haystacks.join("\n");
+      for (const s of secrets) {
+        for (const form of [
+          s,
+          Buffer.from(s).toString("base64"),
+          Buffer.from(s).toString("base64url"),
+        ])
+          assert.ok(!all.includes(form), `a secret in the clear: ${form}`);
+      }
+    }
+  },
+);

@@ -1,0 +1,8 @@
+// The platform AI review: its place, its chunk and what is fetched ahead of it.
+import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+
+export const page: PageDeclaration = {
+  id: "ai-review-plus",
+  place: { suite: "ai-suite", tab: "llm" },
+  load: namedView(() => import("./AiReviewPlusPage"), "AiReviewPlusPage"),
+};
