@@ -11,7 +11,7 @@ import { routes } from "./router";
 const pagesDir = join(__dirname, "..", "pages");
 
 describe("the page registry", () => {
-  it("holds one page.ts for every page folder but the dashboard, which is in the entry chunk", () => {
+  it("holds one page.ts for every page folder with a view but the dashboard, which is in the entry chunk", () => {
     const folders = readdirSync(pagesDir, { withFileTypes: true })
       .filter((d) => d.isDirectory())
       .map((d) => d.name);
@@ -22,7 +22,9 @@ describe("the page registry", () => {
       withView.filter((f) => f !== "dashboard" && !existsSync(join(pagesDir, f, "page.ts"))),
     ).toEqual([]);
     expect(existsSync(join(pagesDir, "dashboard", "page.ts"))).toBe(false);
-    expect(registeredPages.length).toBe(withView.length - 1);
+    // Suite sub-pages have a page.ts but no view of their own: the suite frame is shared.
+    const declared = folders.filter((f) => existsSync(join(pagesDir, f, "page.ts")));
+    expect(registeredPages.length).toBe(declared.length);
   });
 
   it("gives every page a unique id and a unique place", () => {

@@ -13,11 +13,6 @@ type Row = [id: string, section: string, labelKey: string, hintKey: string, pack
 // Analysis sub-pages: id, section, label and hint keys, and the packs the page will read.
 // prettier-ignore
 const rows: Row[] = [
-  ["stress-suite", "risk", "analysis_nav.sub_stress-suite", "analysis_nav.sub_stress-suite_hint", ["risk"]],
-  ["anomaly-cost", "behavior", "analysis_nav.sub_anomaly-cost", "analysis_nav.sub_anomaly-cost_hint", ["daily"]],
-  ["position-suite", "simulate", "analysis_nav.sub_position-suite", "analysis_nav.sub_position-suite_hint", ["risk"]],
-  ["optimization-suite", "portfolio", "analysis_nav.sub_optimization-suite", "analysis_nav.sub_optimization-suite_hint", ["portfolio"]],
-  ["export", "reports", "analysis_nav.sub_export", "analysis_nav.sub_export_hint", ["core", "risk"]],
 ];
 
 export const plannedSubPages: PlannedSubPage[] = rows.map(

@@ -1,6 +1,6 @@
-// The AI review suite's own sub-page: its tabs are the platform AI review and the rule-based
-// diagnosis.
-import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+// The AI review suite: the platform AI review (default tab) and the rule-based diagnosis.
+import type { PageDeclaration } from "../../routing/pageDeclaration";
+import { suiteLoader } from "../../suites/suiteLoader";
 
 export const page: PageDeclaration = {
   id: "ai-review-suite",
@@ -10,6 +10,6 @@ export const page: PageDeclaration = {
     labelKey: "analysis_nav.sub_ai-suite",
     hintKey: "analysis_nav.sub_ai-suite_hint",
   },
-  load: namedView(() => import("./AiReviewSuitePage"), "AiReviewSuitePage"),
+  load: suiteLoader("ai-suite"),
   warmup: { packs: ["core", "risk", "strategy"] },
 };

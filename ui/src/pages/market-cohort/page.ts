@@ -1,6 +1,6 @@
-// The market regime and entry cohort suite: a sub-page of the strategy section whose tabs are
-// the regime and cohort pages.
-import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+// The market regime and entry cohort suite.
+import type { PageDeclaration } from "../../routing/pageDeclaration";
+import { suiteLoader } from "../../suites/suiteLoader";
 
 export const page: PageDeclaration = {
   id: "market-cohort",
@@ -10,6 +10,6 @@ export const page: PageDeclaration = {
     labelKey: "analysis_nav.sub_market-cohort",
     hintKey: "analysis_nav.sub_market-cohort_hint",
   },
-  load: namedView(() => import("./MarketCohortSuitePage"), "MarketCohortSuitePage"),
+  load: suiteLoader("market-cohort"),
   warmup: { packs: ["strategy"] },
 };

@@ -1,6 +1,6 @@
-// The strategy health suite: a sub-page of the strategy section whose tabs are the traits,
-// out-of-sample, lifecycle and degradation pages.
-import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+// The strategy health suite: traits, out-of-sample, lifecycle and degradation.
+import type { PageDeclaration } from "../../routing/pageDeclaration";
+import { suiteLoader } from "../../suites/suiteLoader";
 
 export const page: PageDeclaration = {
   id: "meta-suite",
@@ -10,6 +10,6 @@ export const page: PageDeclaration = {
     labelKey: "analysis_nav.sub_meta-suite",
     hintKey: "analysis_nav.sub_meta-suite_hint",
   },
-  load: namedView(() => import("./StrategyMetaSuitePage"), "StrategyMetaSuitePage"),
+  load: suiteLoader("meta-suite"),
   warmup: { packs: ["strategy"] },
 };
