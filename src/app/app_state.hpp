@@ -3,8 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/app_handle.hpp"
@@ -37,6 +40,10 @@ class AppState {
 
   // The engine manager, created by the set-up hook.
   std::shared_ptr<sidecar::SidecarManager> sidecar;
+
+  // The signed-in web account's access token (renewed first when due): none while signed out,
+  // an error when the renewal failed. Unset means signed out.
+  std::function<Result<std::optional<std::string>>()> web_bearer_token;
 
  private:
   std::shared_ptr<AppHandle> app_;
