@@ -6,7 +6,12 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { KEY_ID, canonical, makePki, serviceEnv } from "./fake-update-service.mjs";
+import {
+  KEY_ID,
+  canonical,
+  makePki,
+  serviceEnv,
+} from "./fake-update-service.mjs";
 
 const BASE = "/wp-json/vesko-toolbox/v1";
 
@@ -15,7 +20,11 @@ const sorted = (v) =>
   Array.isArray(v)
     ? v.map(sorted)
     : v && typeof v === "object"
-      ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, sorted(v[k])]))
+      ? Object.fromEntries(
+          Object.keys(v)
+            .sort()
+            .map((k) => [k, sorted(v[k])]),
+        )
       : v;
 
 function trades() {
@@ -69,8 +78,16 @@ export const RUN = {
   initialBalance: 10000,
   contentVersion: 2,
   contentStatus: "publish",
-  metrics: { tradeCount: 40, netProfit: 750, maxDrawdownPct: 3.2, profitFactor: 2.4 },
-  viewPack: { availablePackages: ["summary", "trades"], manifestSha256: "a".repeat(64) },
+  metrics: {
+    tradeCount: 40,
+    netProfit: 750,
+    maxDrawdownPct: 3.2,
+    profitFactor: 2.4,
+  },
+  viewPack: {
+    availablePackages: ["summary", "trades"],
+    manifestSha256: "a".repeat(64),
+  },
 };
 
 export async function startEaLibraryService() {
@@ -78,7 +95,9 @@ export async function startEaLibraryService() {
   makePki(dir);
   const { publicKey, privateKey } = generateKeyPairSync("ed25519");
   const files = sorted({ trades: trades() });
-  const filesDigest = createHash("sha256").update(JSON.stringify(files)).digest("hex");
+  const filesDigest = createHash("sha256")
+    .update(JSON.stringify(files))
+    .digest("hex");
   const signedAt = "2026-06-08T02:00:00Z";
   const fields = [
     ["runId", RUN.id],
@@ -97,9 +116,11 @@ export async function startEaLibraryService() {
     signature: {
       keyId: KEY_ID,
       signedAt,
-      signature: sign(null, Buffer.from(canonical(fields, signedAt, "ea-viewpack")), privateKey).toString(
-        "base64url",
-      ),
+      signature: sign(
+        null,
+        Buffer.from(canonical(fields, signedAt, "ea-viewpack")),
+        privateKey,
+      ).toString("base64url"),
     },
   };
   const state = { revoked: false, online: true, tamper: false };
@@ -109,22 +130,46 @@ export async function startEaLibraryService() {
     res.end(JSON.stringify(body));
   };
   const server = createServer(
-    { key: readFileSync(join(dir, "server.key")), cert: readFileSync(join(dir, "server.pem")) },
+    {
+      key: readFileSync(join(dir, "server.key")),
+      cert: readFileSync(join(dir, "server.pem")),
+    },
     (req, res) => {
       const path = decodeURIComponent(req.url.split("?")[0]);
-      requests.push({ host: req.headers.host, path, authorization: req.headers.authorization ?? "" });
+      requests.push({
+        host: req.headers.host,
+        path,
+        authorization: req.headers.authorization ?? "",
+      });
       if (!state.online) return json(res, 503, { message: "maintenance" });
       if (path === `${BASE}/kovra/ea-library`)
-        return json(res, 200, { data: { items: [EA], total: 1, page: 1, hasMore: false, canPreview: false } });
+        return json(res, 200, {
+          data: {
+            items: [EA],
+            total: 1,
+            page: 1,
+            hasMore: false,
+            canPreview: false,
+          },
+        });
       if (path === `${BASE}/kovra/ea-library/${EA.id}`) {
         const run = { ...RUN, requiresOnlineRevocationCheck: true };
-        return json(res, 200, { data: { ea: EA, runs: [run], canPreview: false, preview: false } });
+        return json(res, 200, {
+          data: { ea: EA, runs: [run], canPreview: false, preview: false },
+        });
       }
       if (path === `${BASE}/kovra/ea-library/runs/${RUN.id}`)
-        return json(res, 200, { data: { run: { ...RUN, revoked: state.revoked } } });
+        return json(res, 200, {
+          data: { run: { ...RUN, revoked: state.revoked } },
+        });
       if (path === `${BASE}/kovra/ea-library/viewpack-tickets`) {
         const body = state.tamper
-          ? { ...pack, files: { trades: files.trades.map((t) => ({ ...t, profit: 999 })) } }
+          ? {
+              ...pack,
+              files: {
+                trades: files.trades.map((t) => ({ ...t, profit: 999 })),
+              },
+            }
           : pack;
         return json(res, 200, { data: body });
       }
