@@ -110,7 +110,7 @@ Result<importers::ImportedTrade> read_trade(const Json& row, std::size_t index) 
 struct RunSource {
   Json run;           // the published run as the web API describes it
   Json trades;        // array of trade rows
-  Json dataset_meta;  // {ea, run} of a downloaded dataset
+  Json dataset_meta = Json::object();  // {ea, run} of a downloaded dataset
   std::string digest;
   std::string storage_mode;
 };
@@ -147,8 +147,12 @@ Result<Json> store_run(MethodContext& ctx, const RunSource& src) {
     KOVRA_TRY(auto t, read_trade(src.trades[i], i));
     report.trades.push_back(std::move(t));
   }
-  const Json ds_run = src.dataset_meta.value("run", Json::object());
-  const Json ds_ea = src.dataset_meta.value("ea", Json::object());
+  const auto member = [](const Json& o, const char* key) {
+    auto it = o.is_object() ? o.find(key) : o.end();
+    return o.is_object() && it != o.end() && it->is_object() ? *it : Json::object();
+  };
+  const Json ds_run = member(src.dataset_meta, "run");
+  const Json ds_ea = member(src.dataset_meta, "ea");
   store::CachedRunRow row;
   row.run_id = run_id;
   row.ea_id = first_text(run, {"eaId", "ea_id"});

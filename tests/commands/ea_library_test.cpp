@@ -407,7 +407,7 @@ TEST_F(EaLibrary, CachedRunsAreListedFromTheEnginesTableWhateverColumnsItHas) {
   ASSERT_EQ(sqlite3_open((workspace() / "meta.sqlite").c_str(), &db), SQLITE_OK);
   ASSERT_EQ(
       sqlite3_exec(db,
-                   "CREATE TABLE ea_library_cached_runs (run_id TEXT, cached_at TEXT, "
+                   "CREATE TABLE ea_library_cached_runs (run_id TEXT, cached_at, "
                    "read_only INTEGER, meta_json TEXT);"
                    "INSERT INTO ea_library_cached_runs VALUES ('a', '2026-01-01', 0, '[1,2]');"
                    "INSERT INTO ea_library_cached_runs VALUES ('b', '2026-02-01', NULL, 'x');",
