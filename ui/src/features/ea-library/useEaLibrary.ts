@@ -50,33 +50,22 @@ function useCachedRuns() {
 
 const byRunId = (runs: Rec[]) => Object.fromEntries(runs.map((r) => [text(r, "run_id"), r]));
 
-function onlineList(f: Filters, page: number) {
-  return commandApi.eaLibraryList({
-    query: opt(f.query),
-    category: opt(f.category),
-    riskLevel: opt(f.riskLevel),
-    symbol: opt(f.symbol),
-    timeframe: opt(f.timeframe),
-    page,
-    perPage: PAGE_SIZE,
-    sort: f.sort,
-    preview: f.preview,
-  });
-}
+// The list arguments both catalogue commands take; empty filter texts are sent as absent.
+const filterArgs = (f: Filters, page: number) => ({
+  query: opt(f.query),
+  category: opt(f.category),
+  riskLevel: opt(f.riskLevel),
+  symbol: opt(f.symbol),
+  timeframe: opt(f.timeframe),
+  page,
+  perPage: PAGE_SIZE,
+  sort: f.sort,
+});
 
-function offlineList(f: Filters, page: number) {
-  return commandApi.eaLibraryCachedList({
-    query: opt(f.query),
-    category: opt(f.category),
-    riskLevel: opt(f.riskLevel),
-    symbol: opt(f.symbol),
-    timeframe: opt(f.timeframe),
-    page,
-    perPage: PAGE_SIZE,
-    sort: f.sort,
-    maxAgeMs: MAX_AGE_MS,
-  });
-}
+const onlineList = (f: Filters, page: number) =>
+  commandApi.eaLibraryList({ ...filterArgs(f, page), preview: f.preview });
+const offlineList = (f: Filters, page: number) =>
+  commandApi.eaLibraryCachedList({ ...filterArgs(f, page), maxAgeMs: MAX_AGE_MS });
 
 function matchesOffline(item: Rec, f: Filters): boolean {
   const q = f.query.trim().toLowerCase();
