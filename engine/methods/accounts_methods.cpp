@@ -3,6 +3,7 @@
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
 #include "store/accounts.hpp"
+#include "store/ea_library_runs.hpp"
 
 namespace kovra::engine::methods {
 
@@ -40,8 +41,10 @@ Result<Json> update(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(auto id, required_text(p, "id"));
   const Json patch = p.contains("patch") ? p["patch"] : Json(nullptr);
   KOVRA_TRY(auto conn, connect(ctx));
-  return in_transaction(conn.db(),
-                        [&](store::Database& db) { return store::update_account(db, id, patch); });
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+    KOVRA_TRY_VOID(store::refuse_library_account_write(db, id));
+    return store::update_account(db, id, patch);
+  });
 }
 
 Result<Json> archive(MethodContext& ctx, const Json& p) {

@@ -12,6 +12,7 @@
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
+#include "store/ea_library_runs.hpp"
 #include "store/imports.hpp"
 
 namespace kovra::engine::methods {
@@ -44,6 +45,7 @@ Result<Json> store_imported(MethodContext& ctx, const importers::ImportedReport&
   src.account_id = account_id;
   src.fallback_account_name = path.stem().string();
   KOVRA_TRY(auto conn, connect(ctx));
+  if (account_id) KOVRA_TRY_VOID(store::refuse_library_account_write(conn.db(), *account_id));
   // The import is answered once its batch is committed; the log is copied into the database file
   // after the answer.
   Result<Json> stored = [&] {
@@ -147,8 +149,10 @@ Result<Json> list(MethodContext& ctx, const Json& p) {
 Result<Json> undo(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(auto import_id, required_text(p, "import_id"));
   KOVRA_TRY(auto conn, connect(ctx));
-  return in_transaction(conn.db(),
-                        [&](store::Database& db) { return store::undo_import(db, import_id); });
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+    KOVRA_TRY_VOID(store::refuse_library_import_write(db, import_id));
+    return store::undo_import(db, import_id);
+  });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
+#include "store/ea_library_runs.hpp"
 #include "store/notes.hpp"
 
 namespace kovra::engine::methods {
@@ -9,7 +10,11 @@ namespace {
 
 Result<Json> create(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(auto conn, connect(ctx));
-  return in_transaction(conn.db(), [&](store::Database& db) { return store::create_note(db, p); });
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+    if (auto a = p.find("account_id"); a != p.end() && a->is_string())
+      KOVRA_TRY_VOID(store::refuse_library_account_write(db, a->get<std::string>()));
+    return store::create_note(db, p);
+  });
 }
 
 Result<Json> list(MethodContext& ctx, const Json& p) {

@@ -2,6 +2,7 @@
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
+#include "store/ea_library_runs.hpp"
 #include "store/selection.hpp"
 #include "store/trades.hpp"
 
@@ -62,8 +63,10 @@ Result<Json> update_tag(MethodContext& ctx, const Json& p) {
     return invalid_params("note_md must be at most " + std::to_string(kMaxNoteBytes) + " bytes");
   }
   KOVRA_TRY(auto conn, connect(ctx));
-  return in_transaction(conn.db(),
-                        [&](store::Database& db) { return store::update_trade_tag(db, id, u); });
+  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+    KOVRA_TRY_VOID(store::refuse_library_trade_write(db, id));
+    return store::update_trade_tag(db, id, u);
+  });
 }
 
 }  // namespace

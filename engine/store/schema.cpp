@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "kovra/ea_library_schema.hpp"
+
 namespace kovra::engine::store {
 
 namespace {
@@ -365,10 +367,41 @@ CREATE INDEX equity_presets_by_created ON equity_presets(created_at);
 // One constant, so that a branch that took the same number can move it on.
 constexpr int kInsightRecordsVersion = 9;
 
+// Runs of the EA library kept on this computer, each shown as a read-only account that goes
+// with its row. The back end lists this table directly: its column names and storage classes
+// (TEXT, INTEGER, NULL) are fixed.
+constexpr std::string_view kEaLibraryCachedRuns = R"sql(
+CREATE TABLE ea_library_cached_runs (
+  run_id TEXT PRIMARY KEY NOT NULL,
+  ea_id TEXT NOT NULL DEFAULT '',
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  import_id TEXT NOT NULL DEFAULT '',
+  dataset_sha256 TEXT NOT NULL DEFAULT '',
+  title TEXT NOT NULL DEFAULT '',
+  ea_name TEXT NOT NULL DEFAULT '',
+  symbol TEXT NOT NULL DEFAULT '',
+  timeframe TEXT NOT NULL DEFAULT '',
+  backtest_from TEXT,
+  backtest_to TEXT,
+  read_only INTEGER NOT NULL DEFAULT 1,
+  cached_at TEXT NOT NULL,
+  last_opened_at TEXT,
+  storage_mode TEXT NOT NULL DEFAULT 'dataset',
+  meta_json TEXT NOT NULL DEFAULT '{}'
+);
+CREATE INDEX ea_library_cached_runs_by_account ON ea_library_cached_runs(account_id);
+)sql";
+// The EA library's cached runs, then the back end's catalogue tables (created IF NOT EXISTS, as
+// the back end may have made them first).
+constexpr int kEaLibraryVersion = 10;
+
 constexpr Migration kMigrations[] = {
     {1, kInitialSchema},        {2, kTradeListIndexes}, {3, kTicketOrderIndex},
     {4, kDropTradeListIndexes}, {5, kProfitOrderIndex}, {6, kJournalCalendarTasks},
     {7, kOptimizationFiles},    {8, kMagicAliases},     {kInsightRecordsVersion, kInsightRecords},
+    {kEaLibraryVersion, kEaLibraryCachedRuns},
+    {kEaLibraryVersion + 1, ea_library_schema::kResponseCacheSchema},
+    {kEaLibraryVersion + 2, ea_library_schema::kCatalogSchema},
 };
 
 Result<int> current_version(Database& db) {

@@ -51,6 +51,11 @@ Result<std::shared_ptr<AppState>> build_app_state(std::shared_ptr<AppHandle> app
   auto state =
       std::make_shared<AppState>(std::move(app), std::move(data_dir), std::move(workspace));
   state->auth = std::move(auth);
+  // The EA library signs its requests with the web account's token, renewed when due.
+  state->web_bearer_token = [client = state->auth]() -> Result<std::optional<std::string>> {
+    if (!client) return std::optional<std::string>();
+    return client->fresh_session();
+  };
   return state;
 }
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/app_handle.hpp"
@@ -42,6 +45,10 @@ class AppState {
   std::shared_ptr<sidecar::SidecarManager> sidecar;
   // The web-account client with the stored session, loaded by build_app_state.
   std::shared_ptr<auth::AuthClient> auth;
+
+  // The signed-in web account's access token (renewed first when due): none while signed out,
+  // an error when the renewal failed. Unset means signed out.
+  std::function<Result<std::optional<std::string>>()> web_bearer_token;
 
  private:
   std::shared_ptr<AppHandle> app_;

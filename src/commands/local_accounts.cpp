@@ -9,6 +9,7 @@
 
 #include "app/app_state.hpp"
 #include "commands/command_bodies.hpp"
+#include "commands/ea_library_store.hpp"
 #include "kovra/sqlite_handles.hpp"
 #include "kovra/text.hpp"
 
@@ -51,15 +52,6 @@ constexpr std::array<Column, 17> kColumns{{
     {"imported_analysis_basis_json", "'{}'", Rule::Object, "", "imported_analysis_basis"},
     {"record_kind", "'unknown'", Rule::Text, "unknown", "record_kind"},
 }};
-
-std::string quote_identifier(std::string_view name) {
-  std::string q = "\"";
-  for (char c : name) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + "\"";
-}
 
 AppError storage(std::string_view what, sqlite3* db) {
   return AppError::storage(std::string(what) + ": " +
@@ -164,7 +156,7 @@ Result<ordered_json> read_local_account_rows(const std::filesystem::path& db_pat
 
   std::set<std::string> columns;
   {
-    auto info = prepare("PRAGMA table_info(" + quote_identifier("accounts") + ")");
+    auto info = prepare("PRAGMA table_info(" + ea_library::quote_sql_identifier("accounts") + ")");
     if (!info) return storage("读取本地账户表结构失败", db.get());
     for (;;) {
       const int step = sqlite3_step(info.get());
@@ -194,9 +186,7 @@ Result<ordered_json> read_local_account_rows(const std::filesystem::path& db_pat
   std::array<std::string, 17> exprs;
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
     const Column& c = kColumns[i];
-    exprs[i] = columns.count(std::string(c.name))
-                   ? quote_identifier(c.name)
-                   : std::string(c.missing_literal) + " AS " + quote_identifier(c.name);
+    exprs[i] = ea_library::column_or_default_expr(columns, c.name, c.missing_literal);
   }
   auto join = [&](std::size_t from, std::size_t to) {
     std::string s;

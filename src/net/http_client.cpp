@@ -56,6 +56,9 @@ struct Transfer {
     curl_off_t len = -1;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len >= 0)
       h.content_length = static_cast<std::uint64_t>(len);
+    char* location = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
+      h.location = std::string(location);
     head = h;
     if (!sink->on_head(h)) {
       aborted = true;

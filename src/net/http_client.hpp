@@ -41,6 +41,8 @@ struct HttpRequest {
 struct HttpResponseHead {
   long status = 0;
   std::optional<std::uint64_t> content_length;
+  // The absolute target of a redirect reply, for clients that follow redirects themselves.
+  std::optional<std::string> location;
 };
 
 enum class HttpErrorKind {

@@ -126,7 +126,6 @@ bool matches(const std::string& pattern, const std::string& name) {
 // not built, and every command not built is named there.
 TEST(CommandManifests, TheReadmeNamesExactlyTheCommandsNotBuilt) {
   const auto patterns = readme_not_built();
-  ASSERT_FALSE(patterns.empty()) << "README.md has no command list under What it does not do yet";
   std::set<std::string> unbuilt;
   std::set<std::string> covered;
   std::map<std::string, int> hits;

@@ -19,7 +19,7 @@ constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t k2024 = 1704067200;  // 2024-01-01T00:00:00Z
 
 TEST_F(EngineFixture, SchemaIsMigratedOnceAndAccountsHaveTheReadColumns) {
-  EXPECT_EQ(store::schema_version(), 9);
+  EXPECT_EQ(store::schema_version(), 12);
   // Reopening an up-to-date workspace changes nothing.
   auto again = store::Store::open(dir_);
   ASSERT_TRUE(again.has_value());

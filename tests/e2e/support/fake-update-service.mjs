@@ -11,9 +11,9 @@ import { join } from "node:path";
 
 export const API_HOST = "api.kovra-e2e.example";
 export const DOWNLOAD_HOST = "download.kovra-e2e.example";
-const KEY_ID = "kovra-release-20260608";
+export const KEY_ID = "kovra-release-20260608";
 
-function makePki(dir) {
+export function makePki(dir) {
   const run = (...args) =>
     execFileSync("openssl", args, { cwd: dir, stdio: "ignore" });
   run(
@@ -66,9 +66,20 @@ function makePki(dir) {
   );
 }
 
-// The text the release tooling signs: kind, the nine fields in order, key id and time.
-function canonical(fields, signedAt) {
-  const lines = ["kovra-release-manifest-v1", "kind=app-update"];
+// What points kovra at a fake service on `port`: its hosts, trust anchors and release key.
+export function serviceEnv(dir, port, publicB64) {
+  return {
+    KOVRA_WEB_API_BASE: `https://${API_HOST}/wp-json/vesko-toolbox/v1`,
+    KOVRA_DOWNLOAD_HOST: DOWNLOAD_HOST,
+    KOVRA_HTTP_CONNECT_TO: `${API_HOST}:443:127.0.0.1:${port},${DOWNLOAD_HOST}:443:127.0.0.1:${port}`,
+    KOVRA_HTTP_CA_FILE: join(dir, "ca.pem"),
+    KOVRA_RELEASE_PUBLIC_KEYS: `${KEY_ID}:${publicB64}`,
+  };
+}
+
+// The text the release tooling signs: kind, the fields in order, key id and time.
+export function canonical(fields, signedAt, kind = "app-update") {
+  const lines = ["kovra-release-manifest-v1", `kind=${kind}`];
   for (const [k, v] of fields) lines.push(`${k}=${v}`);
   lines.push(`keyId=${KEY_ID}`, `signedAt=${signedAt}`);
   return lines.join("\n");
@@ -163,13 +174,7 @@ export async function startUpdateService({
   return {
     release,
     requests,
-    env: {
-      KOVRA_WEB_API_BASE: `https://${API_HOST}/wp-json/vesko-toolbox/v1`,
-      KOVRA_DOWNLOAD_HOST: DOWNLOAD_HOST,
-      KOVRA_HTTP_CONNECT_TO: `${API_HOST}:443:127.0.0.1:${port},${DOWNLOAD_HOST}:443:127.0.0.1:${port}`,
-      KOVRA_HTTP_CA_FILE: join(dir, "ca.pem"),
-      KOVRA_RELEASE_PUBLIC_KEYS: `${KEY_ID}:${publicB64}`,
-    },
+    env: serviceEnv(dir, port, publicB64),
     async stop() {
       server.closeAllConnections?.();
       await new Promise((resolve) => server.close(resolve));

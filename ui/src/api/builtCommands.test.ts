@@ -13,7 +13,7 @@ describe("built commands", () => {
     ["cohortCompute", true],
     ["currencyExposureCompute", true],
     ["lifecycleCompute", true],
-    ["eaLibraryCachedRuns", false],
+    ["eaLibraryCachedRuns", true],
     ["authState", true],
     ["noSuchMethod", false],
   ])("%s is built: %s", (method, built) => expect(isBuiltMethod(method as never)).toBe(built));

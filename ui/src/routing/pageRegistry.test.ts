@@ -40,7 +40,7 @@ describe("the page registry", () => {
       if (isSubPlace(p.place)) expect(subs).toContain(`${p.place.section}/${p.place.sub}`);
       if (isTabPlace(p.place))
         expect(suiteBySub(p.place.suite)?.tabs.map((t) => t.id)).toContain(p.place.tab);
-      if (isRoutePlace(p.place)) expect(p.place.path).toMatch(/^[a-z][a-z-]*$/);
+      if (isRoutePlace(p.place)) expect(p.place.path).toMatch(/^[a-z][a-z-]*(\/:[a-zA-Z]+)?$/);
     }
   });
 

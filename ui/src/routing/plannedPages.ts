@@ -26,7 +26,4 @@ export const plannedSubPages: PlannedSubPage[] = rows.map(
 );
 
 /** Top-level paths whose page is not part of this build, with the label of their empty state. */
-export const plannedRoutes: { path: string; labelKey: string }[] = [
-  { path: "ea-library", labelKey: "nav.ea_library" },
-  { path: "ea-library/:eaId", labelKey: "nav.ea_library" },
-];
+export const plannedRoutes: { path: string; labelKey: string }[] = [];

@@ -50,7 +50,7 @@ export function startupWarmup(): void {
   const run = () => {
     if (done) return;
     done = true;
-    warmupQueue.enqueueMany(startupWarmups());
+    warmupQueue.enqueueMany([...startupWarmups(), eaLibraryListWarmupJob()]);
   };
   const w = window as Window & {
     requestIdleCallback?: (cb: () => void, o: { timeout: number }) => number;
@@ -90,8 +90,21 @@ export function tradesWarmupJob(priority: WarmupPriority = "idle"): WarmupJob | 
   return null;
 }
 
+// The EA library's default list, filled into its local cache ahead of the page.
+export function eaLibraryListWarmupJob(priority: WarmupPriority = "idle"): WarmupJob {
+  return {
+    key: "ea-library:list:default",
+    run: () =>
+      import("../features/ea-library/useEaLibrary").then((m) => m.warmEaLibraryDefaultListCache()),
+    priority,
+    delayMs: 300,
+  };
+}
+
 export function warmRoute(path: string, priority: WarmupPriority = "normal"): void {
-  if (path === "/accounts") {
+  if (path === "/ea-library") {
+    warmupQueue.enqueue(eaLibraryListWarmupJob(priority));
+  } else if (path === "/accounts") {
     warmupQueue.enqueueMany([
       {
         key: "data:accounts:visible",

@@ -1,0 +1,84 @@
+// Small pieces the two EA library pages share: badges, stars and the cover.
+import { useState } from "react";
+import { Star } from "lucide-react";
+import { t } from "../../i18n";
+import { categoryCode, starRating, text, type Rec } from "./eaModel";
+
+const RISK_TONE: Record<string, string> = {
+  low: "bg-emerald-500/15 text-emerald-600",
+  medium: "bg-amber-500/15 text-amber-600",
+  high: "bg-orange-500/15 text-orange-600",
+  extreme: "bg-red-500/15 text-red-600",
+};
+
+export function RiskBadge({ level }: { level: string }) {
+  const l = level.toLowerCase();
+  const known = l in RISK_TONE;
+  return (
+    <span className={`rounded px-1.5 py-0.5 text-[10px] ${known ? RISK_TONE[l] : "bg-bg-hover"}`}>
+      {known ? t(`ea.risk.${l}`) : t("ea.unrated")}
+    </span>
+  );
+}
+
+const STATUSES = ["publish", "draft", "pending", "private", "future", "cached", "demo"];
+
+export function StatusBadge({ status }: { status: string }) {
+  if (!status) return null;
+  return (
+    <span className="rounded bg-bg-hover px-1.5 py-0.5 text-[10px]" data-status={status}>
+      {STATUSES.includes(status) ? t(`ea.status.${status}`) : status}
+    </span>
+  );
+}
+
+export function Stars({ ea }: { ea: unknown }) {
+  const value = starRating(ea);
+  if (value === undefined)
+    return <span className="text-xs text-text-muted">{t("ea.unrated")}</span>;
+  const full = Math.floor(value);
+  const half = value - full >= 0.3;
+  return (
+    <span className="flex items-center gap-0.5 text-xs" aria-label={value.toFixed(1)}>
+      {[0, 1, 2, 3, 4].map((i) => (
+        <Star
+          key={i}
+          className={`h-3.5 w-3.5 ${i < full || (i === full && half) ? "fill-amber-400 text-amber-400" : "text-text-muted"}`}
+          strokeWidth={1.5}
+        />
+      ))}
+      <span className="ml-1 text-text-muted">{value.toFixed(1)}</span>
+    </span>
+  );
+}
+
+export function categoryLabel(value: string): string {
+  if (!value) return t("ea.uncategorized");
+  const code = categoryCode(value);
+  return code ? t(`ea.category.${code}`) : value;
+}
+
+export function Cover({ ea, className }: { ea: Rec; className?: string }) {
+  const [failed, setFailed] = useState(false);
+  const url = text(ea, "coverUrl", "cover_url");
+  return (
+    <div
+      className={`flex items-center justify-center overflow-hidden bg-bg-hover ${className ?? ""}`}
+    >
+      {url && !failed ? (
+        <img
+          src={url}
+          alt=""
+          loading="lazy"
+          referrerPolicy="no-referrer"
+          className="h-full w-full object-cover"
+          onError={() => setFailed(true)}
+        />
+      ) : (
+        <span className="text-xs text-text-muted">
+          {t(failed ? "ea.cover.failed" : "ea.cover.none")}
+        </span>
+      )}
+    </div>
+  );
+}
