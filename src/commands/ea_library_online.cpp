@@ -79,8 +79,8 @@ Result<void> verify_viewpack(const json& data, const json& run, const std::strin
     return AppError::internal("ea-viewpack 结果包缺少文件内容");
   const std::string actual = crypto::sha256_hex(compact_json(*files));
   if (!crypto::equals_ignore_ascii_case(actual, files_digest))
-    return AppError::internal("ea-viewpack 结果包文件摘要校验失败: expected " + files_digest +
-                              ", got " + actual);
+    // The digests stay out of the text: the page shows it to the user as it stands.
+    return AppError::internal("ea-viewpack 结果包文件摘要校验失败，已拒绝打开");
   return {};
 }
 

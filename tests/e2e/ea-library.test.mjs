@@ -12,6 +12,7 @@ import {
   openRoute,
   screenshot,
   startKovra,
+  untilReady,
   watchedPage,
 } from "./support/kovra.mjs";
 import {
@@ -33,6 +34,9 @@ test(
         width: 1360,
         height: 900,
       });
+      // The first visit exchanges the start's one-time code for the session cookie.
+      await page.goto(kovra.url);
+      await untilReady(page);
       await openRoute(page, kovra.url, "/ea-library");
       const card = page.locator(`[data-ea="${EA.id}"]`);
       await card.waitFor({ timeout: 20_000 });
@@ -54,7 +58,7 @@ test(
       service.state.tamper = true;
       await run.getByRole("button").click();
       await page
-        .getByText(/结果包文件摘要校验失败/)
+        .getByText(/打开“[^”]+”失败/)
         .first()
         .waitFor({ timeout: 20_000 });
       const none = await ipcCall(page, "kovra_ea_library_cached_runs", {});
