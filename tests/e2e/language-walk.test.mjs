@@ -63,6 +63,9 @@ function destinations() {
     const file = join(pagesDir, dir, "page.ts");
     if (!existsSync(file)) continue;
     const src = readFileSync(file, "utf8");
+    // A route with a parameter (one EA of the library) is reached from its list page, which the
+    // walk visits; the EA library's own test reads it.
+    if (/place: \{ path: "[\w/-]*:\w+" \}/.test(src)) continue;
     const path = src.match(/place: \{ path: "([\w-]*)" \}/);
     const sub = src.match(/\bsection: "([\w-]+)",\s*sub: "([\w-]+)"/);
     const tab = src.match(/place: \{ suite: "([\w-]+)", tab: "([\w-]+)" \}/);
