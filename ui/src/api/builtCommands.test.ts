@@ -18,9 +18,8 @@ describe("built commands", () => {
     ["noSuchMethod", false],
   ])("%s is built: %s", (method, built) => expect(isBuiltMethod(method as never)).toBe(built));
 
-  it("knows every command the client can send, and some are not built yet", () => {
-    const built = commandTable.filter((e) => isBuiltCommand(e.command));
-    expect(built.length).toBeGreaterThan(50);
-    expect(built.length).toBeLessThan(commandTable.length);
+  it("knows every command the client can send as built", () => {
+    const unbuilt = commandTable.filter((e) => !isBuiltCommand(e.command)).map((e) => e.command);
+    expect(unbuilt).toEqual([]);
   });
 });
