@@ -513,6 +513,9 @@ const ADDITIONS = [
   "retail_compounding.err_simulations",
   "retail_compounding.reason_no_losing_trades",
   "retail_milestones.err_params",
+  // The AI quota's holder in the page's language.
+  "ai_review_plus.quota_holder_signed_in",
+  "ai_review_plus.quota_holder_signed_out",
 ];
 
 describe("key catalogue", () => {

@@ -134,6 +134,14 @@ function FailureBar({
 
 // The platform AI review of the current selection: model choice, quota, report with its
 // evidence, and follow-up questions.
+// The back end names the quota's holder in Chinese; the page names it in its own language.
+const quotaLabel = (q: QuotaView | null | undefined) =>
+  t(
+    q?.authenticated
+      ? "ai_review_plus.quota_holder_signed_in"
+      : "ai_review_plus.quota_holder_signed_out",
+  );
+
 export function AiReviewPlusPage() {
   const navigate = useNavigate();
   const scope = useAnalysisScope();
@@ -241,7 +249,10 @@ export function AiReviewPlusPage() {
     if (!scope.hasScope) return;
     if (quotaUsedUp(quota)) {
       setGenError(
-        t("ai_review_plus.quota_exhausted_error", { label: quota?.label, limit: quota?.limit }),
+        t("ai_review_plus.quota_exhausted_error", {
+          label: quotaLabel(quota),
+          limit: quota?.limit,
+        }),
       );
       return;
     }
@@ -281,7 +292,10 @@ export function AiReviewPlusPage() {
     if (!scope.hasScope || !q) return;
     if (quotaUsedUp(quota)) {
       toast.error(
-        t("ai_review_plus.quota_exhausted_toast", { label: quota?.label, limit: quota?.limit }),
+        t("ai_review_plus.quota_exhausted_toast", {
+          label: quotaLabel(quota),
+          limit: quota?.limit,
+        }),
       );
       return;
     }
@@ -348,7 +362,7 @@ export function AiReviewPlusPage() {
     quotaLoading && !quota
       ? t("ai_review_plus.quota_loading")
       : quota
-        ? t("ai_review_plus.quota_status", quota as unknown as Record<string, unknown>)
+        ? t("ai_review_plus.quota_status", { ...quota, label: quotaLabel(quota) })
         : quotaError
           ? t("ai_review_plus.quota_read_failed")
           : t("ai_review_plus.quota_unread");

@@ -109,6 +109,8 @@ const texts: Record<string, string> = {
   "ai_review_plus.start": "Start AI review",
   "ai_review_plus.symbol_item": "{{symbol}} · {{n}} trades",
   "ai_review_plus.val_trades": "{{n}} trades",
+  "ai_review_plus.quota_holder_signed_in": "Signed-in user",
+  "ai_review_plus.quota_holder_signed_out": "Signed-out user",
 };
 
 export default texts;

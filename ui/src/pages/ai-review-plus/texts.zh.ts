@@ -91,6 +91,8 @@ const texts: Record<string, string> = {
   "ai_review_plus.start": "开始 AI 复盘",
   "ai_review_plus.symbol_item": "{{symbol}} · {{n}} 笔",
   "ai_review_plus.val_trades": "{{n}} 笔",
+  "ai_review_plus.quota_holder_signed_in": "已登录用户",
+  "ai_review_plus.quota_holder_signed_out": "未登录用户",
 };
 
 export default texts;

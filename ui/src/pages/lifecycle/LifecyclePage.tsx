@@ -15,7 +15,7 @@ import { commandApi } from "../../api/commandApi";
 import { KpiCard, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { t } from "../../i18n";
-import { currencySymbol, formatFixed, formatPercentRaw, formatWholeNumber } from "../../lib/format";
+import { formatFixed, formatPercentRaw, formatWholeCurrency } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import {
@@ -291,7 +291,6 @@ const CURVE_H = 180;
 function EquityCurveView({ values, dates }: { values: (number | null)[]; dates: string[] }) {
   const curve = equityCurve(values, CURVE_H);
   if (!curve) return <InsightEmpty text={t("insights_plus.lifecycle.curve_empty")} height={180} />;
-  const sym = currencySymbol();
   return (
     <div data-testid="lifecycle-curve">
       <svg
@@ -311,12 +310,10 @@ function EquityCurveView({ values, dates }: { values: (number | null)[]; dates: 
       <div className="mt-1 flex justify-between font-mono text-xs text-text-muted">
         <span className="flex items-center gap-1" data-testid="lifecycle-curve-low">
           <Activity className="h-3 w-3" />
-          {dates[0] ?? ""}: {sym}
-          {formatWholeNumber(curve.low)}
+          {dates[0] ?? ""}: {formatWholeCurrency(curve.low)}
         </span>
         <span data-testid="lifecycle-curve-high">
-          {dates[dates.length - 1] ?? ""}: {sym}
-          {formatWholeNumber(curve.high)}
+          {dates[dates.length - 1] ?? ""}: {formatWholeCurrency(curve.high)}
         </span>
       </div>
     </div>
