@@ -1,5 +1,6 @@
 // The daily execution suite: its place in the daily section; its tabs are the pages that name it.
-import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+import type { PageDeclaration } from "../../routing/pageDeclaration";
+import { suiteLoader } from "../../suites/suiteLoader";
 
 export const page: PageDeclaration = {
   id: "daily-execution",
@@ -9,6 +10,6 @@ export const page: PageDeclaration = {
     labelKey: "analysis_nav.sub_execution",
     hintKey: "analysis_nav.sub_execution_hint",
   },
-  load: namedView(() => import("./ExecutionSuitePage"), "ExecutionSuitePage"),
+  load: suiteLoader("execution"),
   warmup: { packs: ["daily"] },
 };

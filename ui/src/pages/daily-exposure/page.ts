@@ -1,5 +1,6 @@
 // The daily exposure suite: its place in the daily section; its tabs are the pages that name it.
-import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+import type { PageDeclaration } from "../../routing/pageDeclaration";
+import { suiteLoader } from "../../suites/suiteLoader";
 
 export const page: PageDeclaration = {
   id: "daily-exposure",
@@ -9,6 +10,6 @@ export const page: PageDeclaration = {
     labelKey: "analysis_nav.sub_exposure",
     hintKey: "analysis_nav.sub_exposure_hint",
   },
-  load: namedView(() => import("./ExposureSuitePage"), "ExposureSuitePage"),
+  load: suiteLoader("exposure"),
   warmup: { packs: ["daily"] },
 };

@@ -2,7 +2,6 @@
 export { DailyBarList, DailyScatterPlot, DailySparkline } from "./DailyCharts";
 export { DailyChips, DailyControlBar, type DailyChipOption } from "./DailyChips";
 export { DailyDataState, type DailyDataStateProps } from "./DailyDataState";
-export { DailySuite } from "./DailySuite";
 export { DailyVerdictBanner, type DailyVerdictBannerProps } from "./DailyVerdictBanner";
 export {
   dailyNumber,

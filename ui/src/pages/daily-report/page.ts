@@ -1,5 +1,6 @@
 // The daily report suite's own sub-page: its tabs are the summary, trend, top-worst and target pages.
-import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+import type { PageDeclaration } from "../../routing/pageDeclaration";
+import { suiteLoader } from "../../suites/suiteLoader";
 
 export const page: PageDeclaration = {
   id: "daily-report",
@@ -9,6 +10,6 @@ export const page: PageDeclaration = {
     labelKey: "analysis_nav.sub_report",
     hintKey: "analysis_nav.sub_report_hint",
   },
-  load: namedView(() => import("./DailyReportSuitePage"), "DailyReportSuitePage"),
+  load: suiteLoader("report"),
   warmup: { packs: ["daily"] },
 };
