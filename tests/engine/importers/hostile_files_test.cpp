@@ -24,6 +24,7 @@ std::vector<std::byte> bytes_of(std::string_view s) {
 
 std::vector<std::byte> read_fixture(const std::string& rel) {
   std::ifstream in(std::filesystem::path(KOVRA_REAL_FIXTURES) / rel, std::ios::binary);
+  EXPECT_TRUE(in.good()) << "missing fixture " << rel;
   std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return bytes_of(raw);
 }
@@ -130,6 +131,8 @@ TEST(HostileFiles, WorkbookTextThatIsNotUtf8IsAMalformedReport) {
 
 TEST(HostileFiles, TruncatedHtmlNeverCrashes) {
   const auto html = read_fixture("mt4_html/fyntura-open-trades-withdrawals.htm");
+  // The cuts below are only meaningful, and only in range, on the whole report.
+  ASSERT_GT(html.size(), 1000u);
   for (std::size_t cut : {std::size_t{100}, html.size() / 3, html.size() / 2, html.size() - 10}) {
     std::vector<std::byte> part(html.begin(), html.begin() + cut);
     auto r = import_report(part, "mt4_html", ImportOptions{});
