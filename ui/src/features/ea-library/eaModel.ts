@@ -142,6 +142,15 @@ export function runId(run: Rec): string {
   return text(run, "id", "runId", "run_id");
 }
 
+/** The runs of one symbol and one timeframe (an empty choice keeps all). */
+export function filterRuns(runs: Rec[], symbol: string, timeframe: string): Rec[] {
+  return runs.filter(
+    (r) =>
+      (!symbol || text(r, "symbol") === symbol) &&
+      (!timeframe || text(r, "timeframe") === timeframe),
+  );
+}
+
 export function sortRuns(runs: Rec[], order: string): Rec[] {
   const date = (r: Rec) => Date.parse(text(r, "dateTo", "date_to")) || 0;
   const metric = (r: Rec, ...k: string[]) => firstMetric(r.metrics, ...k);
@@ -258,6 +267,25 @@ export const writeDetailCache = (eaId: string, detail: Rec) =>
     detail,
     cachedAt: Date.now(),
   });
+
+/**
+ * A stand-in detail while the real one loads: the EA as the newest list-cache entry holding it
+ * shows it, without runs.
+ */
+export function placeholderDetail(eaId: string): Rec | undefined {
+  const now = Date.now();
+  const entries = Object.values(readStore<ListEntry>(LIST_KEY).entries)
+    .filter((e) => isRec(e) && now - Number(e.cachedAt) <= MAX_AGE_MS && Array.isArray(e.items))
+    .sort((a, b) => Number(b.cachedAt) - Number(a.cachedAt));
+  for (const e of entries) {
+    const ea = e.items.find((i) => isRec(i) && String(i.id ?? "") === eaId);
+    if (ea) {
+      const status = text(ea, "contentStatus");
+      return { ea, runs: [], preview: false, canPreview: status !== "" && status !== "publish" };
+    }
+  }
+  return undefined;
+}
 
 /** A list or detail reply in the shape the pages read. */
 export function listEntry(v: unknown, page: number): ListEntry {

@@ -2,6 +2,7 @@
 // else the back end's offline catalogue), the online answer replaces it when it comes, and the
 // engine's cached runs stand in when neither source has anything.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
 import {
@@ -16,6 +17,7 @@ import {
   listKey,
   offlineItems,
   offlineRun,
+  placeholderDetail,
   readDetailCache,
   readListCache,
   text,
@@ -25,6 +27,7 @@ import {
   type ListEntry,
   type Rec,
 } from "./eaModel";
+import { createDetailPrefetcher } from "./prefetch";
 
 const opt = (s: string) => (s.trim() ? s.trim() : undefined);
 
@@ -111,11 +114,17 @@ export function useEaLibraryList() {
   );
   const [demoMode, setDemo] = useState(false);
   const [loading, setLoading] = useState(false);
+  const [loadingMore, setLoadingMore] = useState(false);
   const [refreshing, setRefreshing] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [remoteError, setRemoteError] = useState<string | null>(null);
   const { cached, loadCachedRuns } = useCachedRuns();
   const seq = useRef(0);
+  const prefetcher = useRef(createDetailPrefetcher());
+  useEffect(() => prefetcher.current.cancel, []);
+  const prefetch = (f: Filters, items: Rec[]) => {
+    if (!f.preview) prefetcher.current.schedule(items);
+  };
 
   const load = useCallback(
     async (f: Filters, page: number, force: boolean, append = false) => {
@@ -131,6 +140,7 @@ export function useEaLibraryList() {
           shown = local;
           setEntry(local);
           setDemo(local.items.length === 0);
+          prefetch(f, local.items);
           if (!force && local.items.length && Date.now() - local.cachedAt <= LIST_FRESH_MS) return;
         } else if (!f.preview) {
           try {
@@ -142,6 +152,7 @@ export function useEaLibraryList() {
                 setEntry(e);
                 setDemo(false);
                 writeListCache(key, e);
+                prefetch(f, e.items);
                 if (!force && Number(off.ageMs) <= LIST_FRESH_MS) return;
               }
             }
@@ -150,6 +161,8 @@ export function useEaLibraryList() {
           }
         }
         if (!shown) setLoading(true);
+      } else {
+        setLoadingMore(true);
       }
       const timer = shown ? setTimeout(() => live() && setRefreshing(true), 800) : undefined;
       try {
@@ -164,13 +177,14 @@ export function useEaLibraryList() {
           const merged = append && entry ? { ...e, items: mergeById(entry.items, e.items) } : e;
           setEntry(merged);
           if (!f.preview) writeListCache(key, e);
+          if (page === 1) prefetch(f, e.items);
         }
         if (!e.canPreview && f.preview) setFilters((s) => ({ ...s, preview: false }));
       } catch (err) {
         if (!live()) return;
         const msg = errorText(err);
         const local = f.preview ? undefined : readListCache(key);
-        if (append) setRemoteError(msg);
+        if (append) toast.error(msg);
         else if (local && local.items.length) {
           setEntry(local);
           setRemoteError(msg);
@@ -199,6 +213,7 @@ export function useEaLibraryList() {
         if (timer) clearTimeout(timer);
         if (live()) {
           setLoading(false);
+          setLoadingMore(false);
           setRefreshing(false);
         }
       }
@@ -235,6 +250,7 @@ export function useEaLibraryList() {
     cachedRuns: cached,
     demoMode,
     loading,
+    loadingMore,
     refreshing,
     error,
     remoteError,
@@ -257,11 +273,23 @@ function mergeById(a: Rec[], b: Rec[]): Rec[] {
   return out;
 }
 
+// What the detail page shows before any load: a fresh cached detail, else a placeholder built
+// from the list cache (marked hydrating), else nothing.
+function initialDetail(eaId: string, preview: boolean): { detail: Rec | null; hydrating: boolean } {
+  if (preview) return { detail: null, hydrating: false };
+  const fresh = readDetailCache(eaId, DETAIL_FRESH_MS);
+  if (fresh) return { detail: fresh.detail, hydrating: false };
+  const placeholder = placeholderDetail(eaId);
+  return placeholder
+    ? { detail: placeholder, hydrating: true }
+    : { detail: null, hydrating: false };
+}
+
 export function useEaLibraryDetail(eaId: string, preview: boolean) {
-  const [detail, setDetail] = useState<Rec | null>(() =>
-    preview ? null : (readDetailCache(eaId, DETAIL_FRESH_MS)?.detail ?? null),
-  );
-  const [loading, setLoading] = useState(!detail);
+  const [initial] = useState(() => initialDetail(eaId, preview));
+  const [detail, setDetail] = useState<Rec | null>(initial.detail);
+  const [hydrating, setHydrating] = useState(initial.hydrating);
+  const [loading, setLoading] = useState(!initial.detail);
   const [error, setError] = useState<string | null>(null);
   const [remoteError, setRemoteError] = useState<string | null>(null);
   const { cached, loadCachedRuns } = useCachedRuns();
@@ -272,10 +300,21 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
       const mine = ++seq.current;
       const live = () => mine === seq.current;
       setError(null);
+      const show = (d: Rec | null) => {
+        setDetail(d);
+        setHydrating(false);
+      };
       const runsNow = loadCachedRuns();
       const local = preview ? undefined : readDetailCache(eaId);
       let shown: Rec | null = local?.detail ?? null;
-      if (shown) setDetail(shown);
+      if (shown) show(shown);
+      else {
+        const start = initialDetail(eaId, preview);
+        if (start.hydrating) {
+          setDetail(start.detail);
+          setHydrating(true);
+        }
+      }
       if (
         local &&
         !force &&
@@ -290,7 +329,7 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
           const off = (await commandApi.eaLibraryCachedDetail(eaId, MAX_AGE_MS)) as Rec;
           if (live() && off?.hit === true && isRec(off.payload)) {
             shown = off.payload;
-            setDetail(shown);
+            show(shown);
             if (detailComplete(shown)) writeDetailCache(eaId, shown);
             if (!force && detailComplete(shown) && Number(off.ageMs) <= DETAIL_FRESH_MS) {
               setLoading(false);
@@ -301,18 +340,19 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
           // The online detail follows.
         }
       }
-      if (!shown) setLoading(true);
+      if (!live()) return;
+      setLoading(true);
       try {
         const d = (await commandApi.eaLibraryDetail(eaId, preview)) as Rec;
         if (!live()) return;
-        setDetail(d);
+        show(d);
         setRemoteError(null);
         if (!preview) writeDetailCache(eaId, d);
       } catch (err) {
         if (!live()) return;
         const msg = errorText(err);
         if (preview) {
-          setDetail(null);
+          show(null);
           setError(msg);
         } else if (shown) {
           setRemoteError(msg);
@@ -320,11 +360,15 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
           const rows = (await runsNow).filter(
             (r) => (text(r, "ea_id") || text(r, "run_id")) === eaId,
           );
+          if (!live()) return;
           if (rows.length) {
-            setDetail({ ea: offlineItems(rows)[0], runs: rows.map(offlineRun), preview: false });
+            show({ ea: offlineItems(rows)[0], runs: rows.map(offlineRun), preview: false });
             setRemoteError(msg);
           } else {
-            setError(msg);
+            // A placeholder from the list stays on screen beside the error.
+            setHydrating(false);
+            if (initialDetail(eaId, preview).detail) setRemoteError(msg);
+            else setError(msg);
           }
         }
       } finally {
@@ -341,7 +385,7 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
   return {
     detail,
     loading,
-    hydrating: false,
+    hydrating,
     error,
     remoteError,
     cachedByRunId: byRunId(cached),
