@@ -5,7 +5,6 @@ import {
   filterRuns,
   hasViewPack,
   listKey,
-  offlineItems,
   placeholderDetail,
   readDetailCache,
   readListCache,
@@ -88,23 +87,6 @@ describe("EA fields for display", () => {
     expect(ids("EURUSD", "")).toEqual(["1", "2"]);
     expect(ids("", "H1")).toEqual(["1", "3"]);
     expect(ids("XAUUSD", "M5")).toEqual([]);
-  });
-
-  it("regroups cached runs into offline EA items", () => {
-    const items = offlineItems([
-      { run_id: "r1", ea_id: "ea", ea_name: "Alpha", symbol: "EURUSD", cached_at: "2026-01-01" },
-      { run_id: "r2", ea_id: "ea", symbol: "XAUUSD" },
-      { run_id: "r3", ea_id: "" },
-    ]);
-    expect(items).toHaveLength(2);
-    expect(items[0]).toMatchObject({
-      id: "ea",
-      name: "Alpha",
-      runCount: 2,
-      contentStatus: "cached",
-    });
-    expect(items[0].symbols).toEqual(["EURUSD", "XAUUSD"]);
-    expect(items[1]).toMatchObject({ id: "r3", name: "本机测评样本" });
   });
 });
 

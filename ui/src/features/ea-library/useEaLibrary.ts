@@ -15,8 +15,6 @@ import {
   isRec,
   listEntry,
   listKey,
-  offlineItems,
-  offlineRun,
   placeholderDetail,
   readDetailCache,
   readListCache,
@@ -27,6 +25,7 @@ import {
   type ListEntry,
   type Rec,
 } from "./eaModel";
+import { offlineItems, offlineItemsFor, offlineRun } from "./offline";
 import { createDetailPrefetcher } from "./prefetch";
 
 const opt = (s: string) => (s.trim() ? s.trim() : undefined);
@@ -70,21 +69,6 @@ const onlineList = (f: Filters, page: number) =>
 const offlineList = (f: Filters, page: number) =>
   commandApi.eaLibraryCachedList({ ...filterArgs(f, page), maxAgeMs: MAX_AGE_MS });
 
-function matchesOffline(item: Rec, f: Filters): boolean {
-  const q = f.query.trim().toLowerCase();
-  const has = (k: string, v: string) => !v || (item[k] as string[]).includes(v);
-  const hay = [item.name, item.strategyType, item.excerpt, ...(item.symbols as string[])]
-    .join(" ")
-    .toLowerCase();
-  return (
-    (!f.category || item.strategyType === f.category) &&
-    (!f.riskLevel || item.riskLevel === f.riskLevel) &&
-    has("symbols", f.symbol) &&
-    has("timeframes", f.timeframe) &&
-    (!q || hay.includes(q))
-  );
-}
-
 /** Fills the local list cache for the default filters, page 1. */
 export async function warmEaLibraryDefaultListCache(): Promise<ListEntry | undefined> {
   const key = listKey(DEFAULT_FILTERS, 1);
@@ -99,6 +83,10 @@ export async function warmEaLibraryDefaultListCache(): Promise<ListEntry | undef
         return entry;
       }
     }
+  } catch {
+    // The online list follows.
+  }
+  try {
     const entry = listEntry(await onlineList(DEFAULT_FILTERS, 1), 1);
     if (entry.items.length) writeListCache(key, entry);
     return entry;
@@ -192,7 +180,7 @@ export function useEaLibraryList() {
           setEntry(null);
           setError(msg);
         } else {
-          const items = offlineItems(await cachedRuns()).filter((i) => matchesOffline(i, f));
+          const items = offlineItemsFor(await cachedRuns(), f);
           if (items.length) {
             setEntry({
               items,

@@ -11,6 +11,7 @@ import {
   Stars,
   StatusBadge,
   categoryLabel,
+  showStatus,
 } from "../../features/ea-library/EaParts";
 import {
   displayName,
@@ -176,7 +177,7 @@ export function EaLibraryDetailPage() {
         <div className="min-w-0 flex-1 space-y-2">
           <div className="flex flex-wrap items-center gap-2">
             <h1 className="text-lg font-semibold">{name}</h1>
-            {(preview || text(ea, "contentStatus") !== "publish") && (
+            {showStatus(text(ea, "contentStatus"), preview) && (
               <StatusBadge status={text(ea, "contentStatus") || "publish"} />
             )}
             <RiskBadge level={text(ea, "riskLevel", "risk_level")} />

@@ -5,7 +5,7 @@ import { Button } from "../../components/analysis";
 import { t } from "../../i18n";
 import { formatCurrency } from "../../lib/format";
 import { useAppStore } from "../../stores/appStore";
-import { StatusBadge } from "../../features/ea-library/EaParts";
+import { StatusBadge, showStatus } from "../../features/ea-library/EaParts";
 import { firstMetric, hasViewPack, runId, text, type Rec } from "../../features/ea-library/eaModel";
 import { CARD_METRICS } from "../../features/ea-library/runMetrics";
 
@@ -50,9 +50,7 @@ export function RunCard({
     <div className="kv-card space-y-2 p-4" data-run={runId(run)}>
       <div className="flex flex-wrap items-center gap-2">
         <span className="text-sm font-semibold">{text(run, "title") || runId(run)}</span>
-        {(preview || (status_ !== "" && status_ !== "publish")) && (
-          <StatusBadge status={status_ || "publish"} />
-        )}
+        {showStatus(status_, preview) && <StatusBadge status={status_ || "publish"} />}
         {cached && (
           <span className="rounded bg-emerald-500/15 px-1.5 py-0.5 text-[10px] text-emerald-600">
             {t("ea.run.ready")}

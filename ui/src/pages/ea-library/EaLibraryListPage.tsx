@@ -11,6 +11,7 @@ import {
   Stars,
   StatusBadge,
   categoryLabel,
+  showStatus,
 } from "../../features/ea-library/EaParts";
 import {
   CATEGORIES,
@@ -36,7 +37,7 @@ function EaCard({ ea, preview, onVideo }: { ea: Rec; preview: boolean; onVideo: 
   const navigate = useNavigate();
   const status = text(ea, "contentStatus");
   const count = Number(ea.runCount) || 0;
-  const showStatus = preview || (status !== "" && status !== "publish");
+
   const sub =
     subtitleOf(ea) ||
     (showVersionOnCard(ea) && text(ea, "version")
@@ -66,7 +67,7 @@ function EaCard({ ea, preview, onVideo }: { ea: Rec; preview: boolean; onVideo: 
               {t("ea.featured")}
             </span>
           )}
-          {showStatus && <StatusBadge status={status || "publish"} />}
+          {showStatus(status, preview) && <StatusBadge status={status || "publish"} />}
         </div>
         {text(ea, "videoUrl", "video_url") && (
           <button

@@ -174,6 +174,16 @@ const texts: Record<string, string> = {
   "ea.video.copy_failed": "Copying failed, please try again later",
   "ea.video.link_blocked": "Link blocked: {{reason}}",
   "ea.video.open_failed": "Could not open the external link: {{reason}}",
+  "ea.detail.local_saved": "Saved on this computer",
+  "ea.detail.cached_library_unavailable":
+    "The online library is unavailable; showing the review samples saved on this computer.",
+  "ea.detail.local_backtest": "Local backtest",
+  "ea.detail.local_review_sample": "Local review sample",
+  "ea.detail.local_sample_saved":
+    "The review data is saved on this computer and can still be opened for analysis",
+  "ea.detail.online_unavailable_keep_info":
+    "Version and backtest details stay available while the online library is down",
+  "ea.detail.current_review_version": "Current review version",
 };
 
 export default texts;

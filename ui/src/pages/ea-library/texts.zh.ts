@@ -166,6 +166,13 @@ const texts: Record<string, string> = {
   "ea.video.copy_failed": "复制失败，请稍后重试",
   "ea.video.link_blocked": "链接已拦截：{{reason}}",
   "ea.video.open_failed": "无法打开外部链接：{{reason}}",
+  "ea.detail.local_saved": "本机已保存",
+  "ea.detail.cached_library_unavailable": "线上测评库暂不可用，当前显示本机已保存的测评样本。",
+  "ea.detail.local_backtest": "本地回测",
+  "ea.detail.local_review_sample": "本机测评样本",
+  "ea.detail.local_sample_saved": "已保存本机测评数据，可继续打开分析",
+  "ea.detail.online_unavailable_keep_info": "线上测评库暂不可用时仍保留版本与回测信息",
+  "ea.detail.current_review_version": "当前测评版本",
 };
 
 export default texts;
