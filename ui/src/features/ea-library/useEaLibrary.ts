@@ -293,26 +293,22 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
         setHydrating(false);
       };
       const runsNow = loadCachedRuns();
-      const local = preview ? undefined : readDetailCache(eaId);
-      let shown: Rec | null = local?.detail ?? null;
+      const fresh = preview ? undefined : readDetailCache(eaId, DETAIL_FRESH_MS);
+      let shown: Rec | null = fresh?.detail ?? null;
       if (shown) show(shown);
       else {
         const start = initialDetail(eaId, preview);
         if (start.hydrating) {
           setDetail(start.detail);
           setHydrating(true);
+          shown = start.detail;
         }
       }
-      if (
-        local &&
-        !force &&
-        detailComplete(local.detail) &&
-        Date.now() - local.cachedAt <= DETAIL_FRESH_MS
-      ) {
+      if (fresh && !force && detailComplete(fresh.detail)) {
         setLoading(false);
         return;
       }
-      if (!local && !preview) {
+      if (!fresh && !preview) {
         try {
           const off = (await commandApi.eaLibraryCachedDetail(eaId, MAX_AGE_MS)) as Rec;
           if (live() && off?.hit === true && isRec(off.payload)) {
@@ -339,11 +335,13 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
       } catch (err) {
         if (!live()) return;
         const msg = errorText(err);
-        if (preview) {
+        const held = preview ? undefined : readDetailCache(eaId);
+        if (held) {
+          show(held.detail);
+          setRemoteError(msg);
+        } else if (preview) {
           show(null);
           setError(msg);
-        } else if (shown) {
-          setRemoteError(msg);
         } else {
           const rows = (await runsNow).filter(
             (r) => (text(r, "ea_id") || text(r, "run_id")) === eaId,
@@ -352,11 +350,12 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
           if (rows.length) {
             show({ ea: offlineItems(rows)[0], runs: rows.map(offlineRun), preview: false });
             setRemoteError(msg);
-          } else {
-            // A placeholder from the list stays on screen beside the error.
+          } else if (shown) {
+            // What is on screen (the offline copy or the list's placeholder) stays.
             setHydrating(false);
-            if (initialDetail(eaId, preview).detail) setRemoteError(msg);
-            else setError(msg);
+            setRemoteError(msg);
+          } else {
+            setError(msg);
           }
         }
       } finally {

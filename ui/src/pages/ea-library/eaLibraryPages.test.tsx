@@ -313,4 +313,29 @@ describe("EA library pages", () => {
       preview: true,
     });
   });
+
+  it("falls back to a detail cached up to seven days ago when the web API fails", async () => {
+    const store = (ageMs: number) =>
+      localStorage.setItem(
+        "kovra.eaLibrary.detailCache.v4",
+        JSON.stringify({
+          entries: {
+            [JSON.stringify({ eaId: "ea-alpha", preview: false })]: {
+              cachedAt: Date.now() - ageMs,
+              detail: { ea: EA, runs: [RUN] },
+            },
+          },
+        }),
+      );
+    online = false;
+    store(20 * 60_000);
+    await mount("/ea-library/ea-alpha");
+    expect(container.textContent).toContain("线上详情暂不可用，当前显示上次同步内容。");
+    expect(container.querySelector('[data-run="run-1"]')).not.toBeNull();
+    act(() => root?.unmount());
+    container.remove();
+    store(8 * 24 * 3600_000);
+    await mount("/ea-library/ea-alpha");
+    expect(container.textContent).toContain("EA 测评详情加载失败");
+  });
 });
