@@ -9,6 +9,8 @@
 
 namespace kovra::commands {
 
+using ea_library::maker_domain;
+
 Result<CommandValue> kovra_ea_library_link_domains(const CommandContext&) {
   const auto s = net::service_settings();
   const std::string site = maker_domain();
