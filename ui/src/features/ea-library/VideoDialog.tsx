@@ -1,6 +1,6 @@
 // The review video dialog of the EA library: where the link leads, the review's summary, and the
 // buttons that open it (and the review and product pages) with the safe link opener.
-import { useEffect, useState } from "react";
+import { useEffect, useState, type CSSProperties } from "react";
 import { Button, Modal } from "../../components/analysis";
 import { t } from "../../i18n";
 import { Cover } from "./EaParts";
@@ -29,11 +29,10 @@ const CHIP: Record<VideoPlatform, string> = {
   external: "bg-bg-hover",
 };
 
-const MAIN: Record<VideoPlatform, string> = {
-  youtube: "bg-red-600 text-white hover:bg-red-700",
-  bilibili: "bg-sky-500 text-white hover:bg-sky-600",
-  site: "",
-  external: "",
+// The video sites' own colours on the main button; the others keep the standard one.
+const MAIN: Partial<Record<VideoPlatform, CSSProperties>> = {
+  youtube: { backgroundColor: "#dc2626", borderColor: "#dc2626", color: "#fff" },
+  bilibili: { backgroundColor: "#0ea5e9", borderColor: "#0ea5e9", color: "#fff" },
 };
 
 export function VideoDialog({
@@ -73,13 +72,13 @@ export function VideoDialog({
       }
     >
       <div className="space-y-3" data-video-dialog={platform}>
-        <Cover ea={target.ea} className="aspect-video w-full rounded-md" />
+        <Cover ea={target.ea} className="h-44 w-full rounded-md" />
         <span className={`inline-block rounded px-2 py-0.5 text-[11px] ${CHIP[platform]}`}>
           {name}
         </span>
         <p className="text-sm">{target.summary || t("ea.detail.video_summary_fallback")}</p>
         <div className="flex flex-wrap gap-2">
-          <Button className={MAIN[platform]} onClick={() => void openSafeLink(target.url, onClose)}>
+          <Button style={MAIN[platform]} onClick={() => void openSafeLink(target.url, onClose)}>
             {t(`ea.video.action_${platform}`)}
           </Button>
           {!same(target.reviewUrl) && (

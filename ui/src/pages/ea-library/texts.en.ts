@@ -19,6 +19,7 @@ const texts: Record<string, string> = {
   "ea.clear_filters": "Clear filters",
   "ea.count_loaded": "{{count}} loaded",
   "ea.count_total": "{{count}} EAs in all",
+  "ea.count_total_one": "{{count}} EA in all",
   "ea.cover.failed": "Cover failed to load",
   "ea.cover.none": "No cover image",
   "ea.detail.back": "Back to the library",
@@ -92,6 +93,7 @@ const texts: Record<string, string> = {
   "ea.run.viewpack_pending_title":
     "This backtest has no published analysis pack yet, so it cannot be analysed.",
   "ea.runs_count_card": "{{count}} backtests",
+  "ea.runs_count_card_one": "{{count}} backtest",
   "ea.runs_version": "{{count}} backtests · v{{version}}",
   "ea.search_aria": "Search EAs",
   "ea.search_placeholder": "Search EA / vendor / symbol",
