@@ -37,6 +37,9 @@ AppError AppError::json(std::string text) {
 AppError AppError::internal(std::string text) {
   return AppError{ErrorKind::Internal, std::move(text), {}, {}, 0, {}};
 }
+AppError AppError::refused(std::string code, std::string text, nlohmann::json detail) {
+  return AppError{ErrorKind::Internal, std::move(text), std::move(code), std::move(detail), 0, {}};
+}
 
 namespace {
 
@@ -93,7 +96,8 @@ std::string display_body(const AppError& e) {
 std::string_view error_kind_code(ErrorKind kind) { return kind_text(kind).code; }
 
 std::string app_error_code(const AppError& e) {
-  if (e.kind == ErrorKind::SidecarError) return e.code;
+  if (e.kind == ErrorKind::SidecarError || (e.kind == ErrorKind::Internal && !e.code.empty()))
+    return e.code;
   return std::string(error_kind_code(e.kind));
 }
 
@@ -146,7 +150,8 @@ nlohmann::json app_error_to_json(const AppError& e) {
       o["message"] = app_error_display(e);
       break;
   }
-  if (e.kind == ErrorKind::SidecarError && e.detail) o["detail"] = *e.detail;
+  if ((e.kind == ErrorKind::SidecarError || e.kind == ErrorKind::Internal) && e.detail)
+    o["detail"] = *e.detail;
   o["recoverable"] = app_error_recoverable(e);
   if (e.kind == ErrorKind::AuthRequired) o["suggestion"] = std::string(kAuthSuggestion);
   return o;

@@ -29,8 +29,8 @@ enum class ErrorKind {
 struct AppError {
   ErrorKind kind = ErrorKind::Internal;
   std::string text;                      // payload text; the message of an engine error
-  std::string code;                      // engine error code (SidecarError only)
-  std::optional<nlohmann::json> detail;  // engine error data (SidecarError only)
+  std::string code;                      // engine error code, or an internal refusal's own code
+  std::optional<nlohmann::json> detail;  // engine error data, or an internal refusal's reason
   std::uint64_t millis = 0;              // RpcTimeout only
   std::error_code io;                    // the underlying I/O error (Io only)
 
@@ -47,6 +47,9 @@ struct AppError {
   static AppError io_error(std::error_code ec, std::string text);
   static AppError json(std::string text);
   static AppError internal(std::string text);
+  // An internal failure the page tells apart by its own code ("EA_LIBRARY.VIEWPACK_REJECTED")
+  // and the reason in its detail, so it can say why in the page's language.
+  static AppError refused(std::string code, std::string text, nlohmann::json detail);
 };
 
 inline constexpr std::string_view kAuthSuggestion = "请登录网站账号后重试";

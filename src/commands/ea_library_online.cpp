@@ -48,6 +48,14 @@ std::string text_member(const json& v, std::initializer_list<const char*> keys) 
   return json_first_string(v, keys).value_or("");
 }
 
+// A view pack refused for its signature or for files that do not match their digest. The code
+// lets the page say which in its own language; the text stays the fixed one, without digests.
+constexpr const char* kViewPackRejected = "EA_LIBRARY.VIEWPACK_REJECTED";
+
+AppError viewpack_refusal(std::string text, const char* reason) {
+  return AppError::refused(kViewPackRejected, std::move(text), json{{"reason", reason}});
+}
+
 // The signed view-pack manifest and the files it names. The signature is required: a view pack
 // is data the engine loads as an account, so an unsigned or altered one is refused outright.
 Result<void> verify_viewpack(const json& data, const json& run, const std::string& run_id) {
@@ -71,16 +79,17 @@ Result<void> verify_viewpack(const json& data, const json& run, const std::strin
   sig.key_id = json_first_string(block, {"keyId", "key_id"});
   sig.signed_at = json_first_string(block, {"signedAt", "signed_at"});
   sig.signature = json_first_string(block, {"signature"});
-  KOVRA_TRY_VOID(sidecar::verify_release_manifest("ea-viewpack", fields, sig, true));
+  if (auto signed_ok = sidecar::verify_release_manifest("ea-viewpack", fields, sig, true);
+      !signed_ok)
+    return viewpack_refusal(std::move(signed_ok.error().text), "signature");
   if (!crypto::is_sha256_hex(files_digest))
-    return AppError::internal("ea-viewpack 清单缺少有效的 filesDigest");
+    return viewpack_refusal("ea-viewpack 清单缺少有效的 filesDigest", "digest");
   auto files = data.find("files");
   if (files == data.end() || !files->is_object())
-    return AppError::internal("ea-viewpack 结果包缺少文件内容");
+    return viewpack_refusal("ea-viewpack 结果包缺少文件内容", "digest");
   const std::string actual = crypto::sha256_hex(compact_json(*files));
   if (!crypto::equals_ignore_ascii_case(actual, files_digest))
-    // The digests stay out of the text: the page shows it to the user as it stands.
-    return AppError::internal("ea-viewpack 结果包文件摘要校验失败，已拒绝打开");
+    return viewpack_refusal("ea-viewpack 结果包文件摘要校验失败，已拒绝打开", "digest");
   return {};
 }
 
@@ -181,7 +190,7 @@ Result<CommandValue> kovra_ea_library_open_remote_run(const CommandContext& ctx)
                          "获取 EA 测评远程结果包票据失败"));
   if (data.is_object() && data.value("ok", json(true)) == json(false))
     return AppError::internal(refusal_text(data).value_or("EA 测评远程结果包尚未配置"));
-  if (!data.is_object()) return AppError::internal("ea-viewpack 清单缺少发布签名");
+  if (!data.is_object()) return viewpack_refusal("ea-viewpack 清单缺少发布签名", "signature");
   KOVRA_TRY_VOID(verify_viewpack(data, run, *run_id));
   return command_value(sidecar::call_engine(*ctx.state, "ea_library.register_remote_run",
                                             json{{"run", run}, {"viewpack", data}}));

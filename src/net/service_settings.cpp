@@ -32,6 +32,7 @@ ServiceSettings service_settings() {
   s.download_host = env_or("KOVRA_DOWNLOAD_HOST", kBuiltinDownloadHost);
   s.connect_to = split_list(env_or("KOVRA_HTTP_CONNECT_TO", ""));
   s.ca_file = env_or("KOVRA_HTTP_CA_FILE", "");
+  s.link_domains = split_list(env_or("KOVRA_LINK_DOMAINS", ""));
   return s;
 }
 

@@ -38,6 +38,10 @@ TEST(AppError, DisplayTextAndJsonForEveryKind) {
        R"({"code":"JSON.PARSE","message":"[JSON] expected value","recoverable":false})"},
       {"internal", AppError::internal("路径不能为空"), "[INTERNAL] 路径不能为空",
        R"({"code":"INTERNAL","message":"路径不能为空","recoverable":false})"},
+      {"refusal with its own code",
+       AppError::refused("EA_LIBRARY.VIEWPACK_REJECTED", "结果包被拒绝", {{"reason", "digest"}}),
+       "[INTERNAL] 结果包被拒绝",
+       R"({"code":"EA_LIBRARY.VIEWPACK_REJECTED","detail":{"reason":"digest"},"message":"结果包被拒绝","recoverable":false})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -292,6 +292,7 @@ TEST_F(EaLibrary, ARemoteRunOpensOnlyFromAProperlySignedViewPack) {
     std::string name;
     json pack;
     std::string message_start;
+    std::string reason;  // why a view pack was refused; empty for the server's own refusals
   };
   json tampered = pack;
   tampered["files"]["trades"][0]["profit"] = 1000;
@@ -302,19 +303,30 @@ TEST_F(EaLibrary, ARemoteRunOpensOnlyFromAProperlySignedViewPack) {
   json no_files = pack;
   no_files.erase("files");
   const std::vector<Case> cases = {
-      {"tampered files", tampered, "ea-viewpack 结果包文件摘要校验失败"},
-      {"unsigned", unsigned_pack, "ea-viewpack 清单缺少发布签名"},
-      {"altered field", bad_signature, "ea-viewpack 清单签名校验失败"},
-      {"no files", no_files, "ea-viewpack 结果包缺少文件内容"},
-      {"refused", json{{"ok", false}, {"message", "quota"}}, "quota"},
-      {"refused silently", json{{"ok", false}}, "EA 测评远程结果包尚未配置"},
+      {"tampered files", tampered, "ea-viewpack 结果包文件摘要校验失败", "digest"},
+      {"unsigned", unsigned_pack, "ea-viewpack 清单缺少发布签名", "signature"},
+      {"altered field", bad_signature, "ea-viewpack 清单签名校验失败", "signature"},
+      {"no files", no_files, "ea-viewpack 结果包缺少文件内容", "digest"},
+      {"not an object", json::array(), "ea-viewpack 清单缺少发布签名", "signature"},
+      {"refused", json{{"ok", false}, {"message", "quota"}}, "quota", ""},
+      {"refused silently", json{{"ok", false}}, "EA 测评远程结果包尚未配置", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     reply("/kovra/ea-library/viewpack-tickets", 200, json({{"data", c.pack}}).dump());
     const auto before = manager->next_id.load();
-    const std::string m = failure("kovra_ea_library_open_remote_run", {{"run", run}})["message"];
+    const json e = failure("kovra_ea_library_open_remote_run", {{"run", run}});
+    const std::string m = e["message"];
     EXPECT_EQ(m.rfind(c.message_start, 0), 0u) << m;
+    if (c.reason.empty()) {
+      EXPECT_EQ(e["code"], "INTERNAL");
+      EXPECT_FALSE(e.contains("detail"));
+    } else {
+      EXPECT_EQ(e["code"], "EA_LIBRARY.VIEWPACK_REJECTED");
+      EXPECT_EQ(e["detail"], json({{"reason", c.reason}}));
+      EXPECT_EQ(e["recoverable"], false);
+    }
+    EXPECT_EQ(m.find(crypto::sha256_hex(tampered["files"].dump())), std::string::npos);
     EXPECT_EQ(manager->next_id.load(), before);  // the engine was not asked
   }
 
@@ -329,6 +341,24 @@ TEST_F(EaLibrary, ARemoteRunOpensOnlyFromAProperlySignedViewPack) {
     EXPECT_EQ(failure("kovra_ea_library_open_remote_run", {{"run", bad}})["message"], message);
   }
   EXPECT_EQ(requests().size(), count);
+}
+
+TEST_F(EaLibrary, LinkDomainsAreTheMakersHostsAndTheVideoSitesUnlessTheSettingNamesOthers) {
+  ASSERT_TRUE(start());
+  setenv("KOVRA_DOWNLOAD_HOST", testing::kTestDownloadHost, 1);
+  const json built_in = ok("kovra_ea_library_link_domains", json::object());
+  const std::string site = built_in["siteDomain"];
+  EXPECT_FALSE(site.empty());
+  EXPECT_NE(std::string(testing::kTestApiHost).find(site), std::string::npos);
+  EXPECT_EQ(built_in["domains"], json({site, testing::kTestDownloadHost, "youtube.com", "youtu.be",
+                                       "bilibili.com", "b23.tv"}));
+  // The setting replaces the list; blanks, leading dots, case and repeats are cleaned away.
+  setenv("KOVRA_LINK_DOMAINS", " .Example.org ,video.test,example.org", 1);
+  const json set = ok("kovra_ea_library_link_domains", json::object());
+  unsetenv("KOVRA_LINK_DOMAINS");
+  unsetenv("KOVRA_DOWNLOAD_HOST");
+  EXPECT_EQ(set["domains"], json({"example.org", "video.test"}));
+  EXPECT_EQ(set["siteDomain"], site);
 }
 
 TEST_F(EaLibrary, RevocationInvalidatesWithdrawnAndVanishedRuns) {

@@ -18,8 +18,112 @@ import {
 import {
   EA,
   RUN,
+  RUN_NO_PACK,
   startEaLibraryService,
 } from "./support/fake-ea-library-service.mjs";
+
+// The detail page's review cards, run filters and comparison with the fake EA's two runs.
+async function checkDetailReading(page) {
+  const detail = page.locator('[data-page="ea-library-detail"]');
+  const cards = page.locator("[data-review-card]");
+  assert.equal(await cards.count(), 2);
+  const position = await cards.nth(0).innerText();
+  assert.match(position, /这份测评怎么看/);
+  // "回撤" in the verdict makes it a review of risk.
+  assert.match(position, /主要看风险，不做推荐/);
+  assert.match(position, /只呈现风险暴露，不作为购买建议。/);
+  const scope = await cards.nth(1).innerText();
+  assert.match(scope, /测试范围和风险/);
+  assert.match(scope, /2 组回测样本/);
+  assert.match(scope, /EURUSD \/ XAUUSD · H1 \/ M15/);
+  assert.match(scope, /最大回撤约 3\.20%/);
+  assert.match(scope, /2023-03-01 至 2024-02-12/);
+  assert.match(await detail.innerText(), /2 \/ 2/);
+
+  await page.getByRole("button", { name: "横向对比" }).click();
+  const table = page.locator("[data-compare-table]");
+  await table.waitFor();
+  assert.equal(await table.locator("tbody tr").count(), 8);
+  const tableText = await table.innerText();
+  assert.match(tableText, /指标/);
+  assert.match(tableText, /XAUUSD · M15/);
+  assert.match(tableText, /48\.50%/);
+  assert.match(tableText, /-\$1\.75/);
+  await screenshot(page, "ea-library-detail-compare", { fullPage: true });
+  await page.getByRole("button", { name: "收起对比" }).click();
+
+  const runs = page.locator("[data-run]");
+  await page.getByLabel("回测品种").selectOption("XAUUSD");
+  assert.equal(await runs.count(), 1);
+  assert.match(await runs.first().innerText(), /待生成分析包/);
+  assert.match(await detail.innerText(), /1 \/ 2/);
+  await page.getByLabel("回测周期").selectOption("H1");
+  await page.getByText("没有匹配的回测样本").waitFor();
+  await page.getByText("切换品种或周期后再查看。").waitFor();
+  await page.getByLabel("回测品种").selectOption("");
+  await page.getByLabel("回测周期").selectOption("");
+  assert.equal(await runs.count(), 2);
+}
+
+// The review video dialog: where it leads, and the links it refuses to open.
+async function checkVideoDialog(page) {
+  await page
+    .locator('[data-page="ea-library-detail"] section')
+    .first()
+    .getByRole("button", { name: "测评视频" })
+    .click();
+  const dialog = page.getByRole("dialog");
+  await dialog.waitFor();
+  const text = await dialog.innerText();
+  assert.match(text, /观看 Alpha Trend 测评视频/);
+  assert.match(
+    text,
+    /将通过系统浏览器前往 YouTube，软件内保留测评摘要与数据分析。/,
+  );
+  assert.match(text, /稳健的趋势跟随，回撤可控。/);
+  assert.match(text, /前往 YouTube 观看/);
+  await screenshot(page, "ea-library-video");
+  await dialog.getByRole("button", { name: "打开产品页" }).click();
+  await page
+    .getByText("链接已拦截：该外部链接不在允许打开的域名范围内")
+    .first()
+    .waitFor({ timeout: 10_000 });
+  await dialog.getByRole("button", { name: "打开站内测评页" }).click();
+  await page
+    .getByText("链接已拦截：仅支持 HTTPS 外部链接")
+    .first()
+    .waitFor({ timeout: 10_000 });
+  // Refused links leave the dialog open.
+  assert.ok(await dialog.isVisible());
+  await dialog.getByRole("button", { name: "取消" }).click();
+  await dialog.waitFor({ state: "hidden" });
+}
+
+// The detail page and its video dialog in the other two languages.
+async function screenshotLanguages(page, baseUrl) {
+  for (const [lang, cardTitle, videoButton] of [
+    ["en", "How to read this review", "Review video"],
+    ["zh-TW", "這份測評怎麼看", "測評影片"],
+  ]) {
+    await page.evaluate((l) => localStorage.setItem("kovra.lang", l), lang);
+    await openRoute(page, baseUrl, `/ea-library/${EA.id}`);
+    await page.locator(`[data-run="${RUN.id}"]`).waitFor({ timeout: 20_000 });
+    await page.getByText(cardTitle).first().waitFor();
+    await screenshot(page, `ea-library-detail-${lang}`, { fullPage: true });
+    await page
+      .locator('[data-page="ea-library-detail"] section')
+      .first()
+      .getByRole("button", { name: videoButton })
+      .click();
+    await page.getByRole("dialog").waitFor();
+    await screenshot(page, `ea-library-video-${lang}`);
+    await page.keyboard.press("Escape");
+    await openRoute(page, baseUrl, "/ea-library");
+    await page.locator(`[data-ea="${EA.id}"]`).waitFor({ timeout: 20_000 });
+    await screenshot(page, `ea-library-list-${lang}`);
+  }
+  await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));
+}
 
 test(
   "browse, open, analyse and lose a withdrawn run of the EA library",
@@ -52,20 +156,33 @@ test(
       await run.waitFor({ timeout: 20_000 });
       assert.match(await run.innerText(), /下载并分析/);
       assert.match(await run.innerText(), /\$750\.00/);
-      await screenshot(page, "ea-library-detail");
+      assert.match(
+        await page.locator(`[data-run="${RUN_NO_PACK.id}"]`).innerText(),
+        /待生成分析包/,
+      );
+      await screenshot(page, "ea-library-detail", { fullPage: true });
+      await checkDetailReading(page);
+      await checkVideoDialog(page);
+      await screenshotLanguages(page, kovra.url);
+      await openRoute(page, kovra.url, `/ea-library/${EA.id}`);
+      await run.waitFor({ timeout: 20_000 });
+      const open = run.getByRole("button", { name: "下载并分析" });
 
-      // An altered view pack is refused and opens nothing.
+      // An altered view pack is refused, says why in the page's words and opens nothing.
       service.state.tamper = true;
-      await run.getByRole("button").click();
+      await open.click();
       await page
-        .getByText(/打开“[^”]+”失败/)
+        .getByText(
+          `打开“${RUN.title}”失败：结果包文件与发布摘要不符，已拒绝打开。`,
+        )
         .first()
         .waitFor({ timeout: 20_000 });
+      await screenshot(page, "ea-library-tampered");
       const none = await ipcCall(page, "kovra_ea_library_cached_runs", {});
       assert.deepEqual(none.body.runs, []);
 
       service.state.tamper = false;
-      await run.getByRole("button").click();
+      await open.click();
       await page.waitForURL(/#\/analysis\/overview\/performance/, {
         timeout: 60_000,
       });
@@ -110,7 +227,7 @@ test(
       service.state.revoked = true;
       await openRoute(page, kovra.url, `/ea-library/${EA.id}`);
       await run.waitFor({ timeout: 20_000 });
-      await run.getByRole("button").click();
+      await run.getByRole("button", { name: "打开数据" }).click();
       await page
         .getByText(/已被官方撤回或下架/)
         .first()

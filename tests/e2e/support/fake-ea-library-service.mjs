@@ -59,11 +59,16 @@ export const EA = {
   starRating: 4.5,
   rating: 4.5,
   featured: true,
-  runCount: 1,
   publishDate: "2026-05-01",
   contentStatus: "publish",
   verdict: "稳健的趋势跟随，回撤可控。",
   version: "2.1",
+  runCount: 2,
+  bestMetrics: { maxDrawdownPct: -3.2 },
+  // One link on a video site, one on no allowed domain, one without https.
+  videoUrl: "https://www.youtube.com/watch?v=kovra-e2e",
+  productUrl: "https://shop.attacker-e2e.example/alpha",
+  reviewUrl: "http://kovra-e2e.example/review/alpha",
 };
 
 export const RUN = {
@@ -87,6 +92,31 @@ export const RUN = {
   viewPack: {
     availablePackages: ["summary", "trades"],
     manifestSha256: "a".repeat(64),
+  },
+};
+
+// A second run on another symbol and timeframe, without a view pack: it shows, it cannot open.
+export const RUN_NO_PACK = {
+  id: "run-alpha-gold",
+  eaId: EA.id,
+  title: "XAUUSD M15 2023",
+  symbol: "XAUUSD",
+  timeframe: "M15",
+  platform: "MT4",
+  dateFrom: "2023-03-01",
+  dateTo: "2023-09-30",
+  initialBalance: 5000,
+  contentStatus: "publish",
+  hasViewPack: false,
+  metrics: {
+    tradeCount: 120,
+    netProfit: -210.5,
+    maxDrawdownPct: -18.4,
+    profitFactor: 0.9,
+    winRate: 48.5,
+    sharpeRatio: -0.3,
+    recoveryFactor: 0.6,
+    avgTrade: -1.75,
   },
 };
 
@@ -155,7 +185,12 @@ export async function startEaLibraryService() {
       if (path === `${BASE}/kovra/ea-library/${EA.id}`) {
         const run = { ...RUN, requiresOnlineRevocationCheck: true };
         return json(res, 200, {
-          data: { ea: EA, runs: [run], canPreview: false, preview: false },
+          data: {
+            ea: EA,
+            runs: [run, RUN_NO_PACK],
+            canPreview: false,
+            preview: false,
+          },
         });
       }
       if (path === `${BASE}/kovra/ea-library/runs/${RUN.id}`)

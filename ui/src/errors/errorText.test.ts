@@ -86,6 +86,20 @@ describe("amounts of different currencies", () => {
   ])("%s", (_label, failure, text) => expect(errorText(failure)).toBe(text));
 });
 
+describe("a refused view pack", () => {
+  const refusal = (reason: unknown) => ({
+    code: "EA_LIBRARY.VIEWPACK_REJECTED",
+    message: "ea-viewpack 结果包文件摘要校验失败，已拒绝打开",
+    detail: { reason },
+    recoverable: false,
+  });
+  it.each<[unknown, string]>([
+    ["digest", "结果包文件与发布摘要不符，已拒绝打开。"],
+    ["signature", "结果包的发布签名校验未通过，已拒绝打开。"],
+    [undefined, "结果包的发布签名校验未通过，已拒绝打开。"],
+  ])("says why for the reason %j", (reason, text) => expect(errorText(refusal(reason))).toBe(text));
+});
+
 describe("technical messages and tags", () => {
   it.each<[string, boolean]>([
     ["", false],

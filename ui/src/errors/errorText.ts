@@ -135,8 +135,13 @@ function detailedCodeText(
   code: unknown,
   detail: Record<string, unknown> | undefined,
 ): string | null {
-  if (typeof code !== "string" || code.trim().toUpperCase() !== "ANALYSIS.MIXED_CURRENCIES")
-    return null;
+  if (typeof code !== "string") return null;
+  const c = code.trim().toUpperCase();
+  if (c === "EA_LIBRARY.VIEWPACK_REJECTED") {
+    // The back end's text names the check in its own terms; the page says why in its language.
+    return t(detail?.reason === "digest" ? "errors.viewpack_digest" : "errors.viewpack_signature");
+  }
+  if (c !== "ANALYSIS.MIXED_CURRENCIES") return null;
   const list = Array.isArray(detail?.currencies)
     ? detail.currencies.filter((c): c is string => typeof c === "string" && c.trim() !== "")
     : [];

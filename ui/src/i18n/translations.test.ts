@@ -516,6 +516,14 @@ const ADDITIONS = [
   // The AI quota's holder in the page's language.
   "ai_review_plus.quota_holder_signed_in",
   "ai_review_plus.quota_holder_signed_out",
+  // The EA library's review facts and scope, the link opener's failure, and why a view pack
+  // was refused.
+  "ea.detail.fact_draft",
+  "ea.detail.fact_public",
+  "ea.detail.scope_runs",
+  "ea.video.open_failed",
+  "errors.viewpack_digest",
+  "errors.viewpack_signature",
 ];
 
 describe("key catalogue", () => {

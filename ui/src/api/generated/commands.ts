@@ -113,6 +113,7 @@ export const commandTable: readonly CommandEntry[] = [
   { method: "eaLibraryViewPackTickets", command: "kovra_ea_library_viewpack_tickets", form: "plain", shape: "positional", params: ["runId", "contentVersion", "packages", "preview"], defaults: {"preview": false} },
   { method: "eaLibraryOpenRemoteRun", command: "kovra_ea_library_open_remote_run", form: "write", shape: "positional", params: ["run", "packages", "preview"], defaults: {"preview": false} },
   { method: "eaLibraryCachedRuns", command: "kovra_ea_library_cached_runs", form: "plain", shape: "positional", params: [] },
+  { method: "eaLibraryLinkDomains", command: "kovra_ea_library_link_domains", form: "plain", shape: "positional", params: [] },
   { method: "eaLibraryOpenCachedRun", command: "kovra_ea_library_open_cached_run", form: "plain", shape: "positional", params: ["runId"] },
   { method: "eaLibraryDeleteCachedRun", command: "kovra_ea_library_delete_cached_run", form: "write", shape: "positional", params: ["runId"] },
   { method: "eaLibraryRevocationCheck", command: "kovra_ea_library_revocation_check", form: "plain", shape: "positional", params: ["runId", "preview"], defaults: {"preview": false} },
@@ -348,6 +349,7 @@ export interface CommandApi {
   eaLibraryViewPackTickets(runId: string, contentVersion?: number | null, packages?: string[] | null, preview?: boolean | null): Promise<any>;
   eaLibraryOpenRemoteRun(run: unknown, packages?: string[] | null, preview?: boolean | null): Promise<any>;
   eaLibraryCachedRuns(): Promise<any>;
+  eaLibraryLinkDomains(): Promise<any>;
   eaLibraryOpenCachedRun(runId: string): Promise<any>;
   eaLibraryDeleteCachedRun(runId: string): Promise<any>;
   eaLibraryRevocationCheck(runId: string, preview?: boolean | null): Promise<any>;

@@ -23,6 +23,10 @@ export function RiskBadge({ level }: { level: string }) {
 
 const STATUSES = ["publish", "draft", "pending", "private", "future", "cached", "demo"];
 
+/** Whether a status badge shows: always in preview, else for any status but "publish". */
+export const showStatus = (status: string, preview: boolean): boolean =>
+  preview || (status !== "" && status !== "publish");
+
 export function StatusBadge({ status }: { status: string }) {
   if (!status) return null;
   return (

@@ -142,6 +142,15 @@ export function runId(run: Rec): string {
   return text(run, "id", "runId", "run_id");
 }
 
+/** The runs of one symbol and one timeframe (an empty choice keeps all). */
+export function filterRuns(runs: Rec[], symbol: string, timeframe: string): Rec[] {
+  return runs.filter(
+    (r) =>
+      (!symbol || text(r, "symbol") === symbol) &&
+      (!timeframe || text(r, "timeframe") === timeframe),
+  );
+}
+
 export function sortRuns(runs: Rec[], order: string): Rec[] {
   const date = (r: Rec) => Date.parse(text(r, "dateTo", "date_to")) || 0;
   const metric = (r: Rec, ...k: string[]) => firstMetric(r.metrics, ...k);
@@ -259,6 +268,25 @@ export const writeDetailCache = (eaId: string, detail: Rec) =>
     cachedAt: Date.now(),
   });
 
+/**
+ * A stand-in detail while the real one loads: the EA as the newest list-cache entry holding it
+ * shows it, without runs.
+ */
+export function placeholderDetail(eaId: string): Rec | undefined {
+  const now = Date.now();
+  const entries = Object.values(readStore<ListEntry>(LIST_KEY).entries)
+    .filter((e) => isRec(e) && now - Number(e.cachedAt) <= MAX_AGE_MS && Array.isArray(e.items))
+    .sort((a, b) => Number(b.cachedAt) - Number(a.cachedAt));
+  for (const e of entries) {
+    const ea = e.items.find((i) => isRec(i) && String(i.id ?? "") === eaId);
+    if (ea) {
+      const status = text(ea, "contentStatus");
+      return { ea, runs: [], preview: false, canPreview: status !== "" && status !== "publish" };
+    }
+  }
+  return undefined;
+}
+
 /** A list or detail reply in the shape the pages read. */
 export function listEntry(v: unknown, page: number): ListEntry {
   const r = isRec(v) ? v : {};
@@ -279,54 +307,6 @@ export function detailComplete(d: Rec): boolean {
   const ea = isRec(d.ea) ? d.ea : {};
   const count = Number(ea.runCount);
   return !(count > 0) || (Array.isArray(d.runs) && d.runs.length > 0);
-}
-
-/** Offline EA items regrouped from the engine's cached runs. */
-export function offlineItems(runs: Rec[]): Rec[] {
-  const groups = new Map<string, Rec[]>();
-  for (const r of runs) {
-    const key = text(r, "ea_id") || text(r, "run_id");
-    groups.set(key, [...(groups.get(key) ?? []), r]);
-  }
-  return [...groups.entries()].map(([id, rows]) => {
-    const first = rows[0];
-    const meta = isRec(first.meta) ? first.meta : {};
-    const ea = isRec(meta.dataset_meta) && isRec(meta.dataset_meta.ea) ? meta.dataset_meta.ea : {};
-    return {
-      id,
-      name: text(ea, "name", "nameZh") || text(first, "ea_name") || "本机测评样本",
-      strategyType: text(ea, "strategyType") || "未分类",
-      riskLevel: text(ea, "riskLevel") || "medium",
-      symbols: [...new Set(rows.map((r) => text(r, "symbol")).filter(Boolean))],
-      timeframes: [...new Set(rows.map((r) => text(r, "timeframe")).filter(Boolean))],
-      publishDate: text(first, "cached_at"),
-      contentStatus: "cached",
-      published: false,
-      excerpt: "本机已保存",
-      runCount: rows.length,
-      bestMetrics: isRec(meta.metrics) ? meta.metrics : {},
-    };
-  });
-}
-
-/** An offline run rebuilt from a cached row. */
-export function offlineRun(row: Rec): Rec {
-  const meta = isRec(row.meta) ? row.meta : {};
-  const remote = isRec(meta.run) ? meta.run : {};
-  return {
-    ...remote,
-    id: text(row, "run_id"),
-    eaId: text(row, "ea_id"),
-    title: text(remote, "title") || text(row, "title") || "本地回测",
-    symbol: text(remote, "symbol") || text(row, "symbol"),
-    timeframe: text(remote, "timeframe") || text(row, "timeframe"),
-    dateFrom: text(remote, "dateFrom", "date_from") || text(row, "backtest_from"),
-    dateTo: text(remote, "dateTo", "date_to") || text(row, "backtest_to"),
-    contentStatus: "cached",
-    published: false,
-    datasetSha256: text(row, "dataset_sha256"),
-    metrics: isRec(remote.metrics) ? remote.metrics : isRec(meta.metrics) ? meta.metrics : {},
-  };
 }
 
 export const subtitleOf = (ea: unknown): string => text(ea, "cardSubtitle", "card_subtitle");

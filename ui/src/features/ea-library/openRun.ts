@@ -3,6 +3,8 @@
 import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
+import { tradesWarmupJob } from "../../routing/preload";
+import { warmupQueue } from "../../routing/warmupQueue";
 import { t } from "../../i18n";
 import { mergeBasisEntry } from "../../stores/analysisBasis";
 import { useAccountsStore } from "../../stores/accountsStore";
@@ -109,13 +111,21 @@ export async function openEaRun(
       .getState()
       .setAccounts(opened && !plain.some((a) => a.id === accountId) ? [...plain, opened] : plain);
     await reloadCached();
+    // A remote run holds no trade list to fetch ahead.
+    const remoteRun = result?.remote === true || result?.storage_mode === "remote_viewpack";
+    if (!remoteRun) {
+      const job = tradesWarmupJob();
+      if (job) warmupQueue.enqueue(job);
+    }
     toast.success(
       t(
         kind === "cached"
           ? "ea.detail.opened_cached"
           : kind === "repaired"
             ? "ea.detail.opened_remote_cached_fallback"
-            : "ea.detail.opened_remote",
+            : remoteRun
+              ? "ea.detail.opened_remote"
+              : "ea.detail.opened_downloaded",
       ),
     );
     return true;

@@ -2,6 +2,7 @@
 // else the back end's offline catalogue), the online answer replaces it when it comes, and the
 // engine's cached runs stand in when neither source has anything.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
 import {
@@ -14,8 +15,7 @@ import {
   isRec,
   listEntry,
   listKey,
-  offlineItems,
-  offlineRun,
+  placeholderDetail,
   readDetailCache,
   readListCache,
   text,
@@ -25,6 +25,8 @@ import {
   type ListEntry,
   type Rec,
 } from "./eaModel";
+import { offlineItems, offlineItemsFor, offlineRun } from "./offline";
+import { createDetailPrefetcher } from "./prefetch";
 
 const opt = (s: string) => (s.trim() ? s.trim() : undefined);
 
@@ -67,21 +69,6 @@ const onlineList = (f: Filters, page: number) =>
 const offlineList = (f: Filters, page: number) =>
   commandApi.eaLibraryCachedList({ ...filterArgs(f, page), maxAgeMs: MAX_AGE_MS });
 
-function matchesOffline(item: Rec, f: Filters): boolean {
-  const q = f.query.trim().toLowerCase();
-  const has = (k: string, v: string) => !v || (item[k] as string[]).includes(v);
-  const hay = [item.name, item.strategyType, item.excerpt, ...(item.symbols as string[])]
-    .join(" ")
-    .toLowerCase();
-  return (
-    (!f.category || item.strategyType === f.category) &&
-    (!f.riskLevel || item.riskLevel === f.riskLevel) &&
-    has("symbols", f.symbol) &&
-    has("timeframes", f.timeframe) &&
-    (!q || hay.includes(q))
-  );
-}
-
 /** Fills the local list cache for the default filters, page 1. */
 export async function warmEaLibraryDefaultListCache(): Promise<ListEntry | undefined> {
   const key = listKey(DEFAULT_FILTERS, 1);
@@ -96,6 +83,10 @@ export async function warmEaLibraryDefaultListCache(): Promise<ListEntry | undef
         return entry;
       }
     }
+  } catch {
+    // The online list follows.
+  }
+  try {
     const entry = listEntry(await onlineList(DEFAULT_FILTERS, 1), 1);
     if (entry.items.length) writeListCache(key, entry);
     return entry;
@@ -111,11 +102,17 @@ export function useEaLibraryList() {
   );
   const [demoMode, setDemo] = useState(false);
   const [loading, setLoading] = useState(false);
+  const [loadingMore, setLoadingMore] = useState(false);
   const [refreshing, setRefreshing] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [remoteError, setRemoteError] = useState<string | null>(null);
   const { cached, loadCachedRuns } = useCachedRuns();
   const seq = useRef(0);
+  const prefetcher = useRef(createDetailPrefetcher());
+  useEffect(() => prefetcher.current.cancel, []);
+  const prefetch = (f: Filters, items: Rec[]) => {
+    if (!f.preview) prefetcher.current.schedule(items);
+  };
 
   const load = useCallback(
     async (f: Filters, page: number, force: boolean, append = false) => {
@@ -131,6 +128,7 @@ export function useEaLibraryList() {
           shown = local;
           setEntry(local);
           setDemo(local.items.length === 0);
+          prefetch(f, local.items);
           if (!force && local.items.length && Date.now() - local.cachedAt <= LIST_FRESH_MS) return;
         } else if (!f.preview) {
           try {
@@ -142,6 +140,7 @@ export function useEaLibraryList() {
                 setEntry(e);
                 setDemo(false);
                 writeListCache(key, e);
+                prefetch(f, e.items);
                 if (!force && Number(off.ageMs) <= LIST_FRESH_MS) return;
               }
             }
@@ -150,6 +149,8 @@ export function useEaLibraryList() {
           }
         }
         if (!shown) setLoading(true);
+      } else {
+        setLoadingMore(true);
       }
       const timer = shown ? setTimeout(() => live() && setRefreshing(true), 800) : undefined;
       try {
@@ -164,13 +165,14 @@ export function useEaLibraryList() {
           const merged = append && entry ? { ...e, items: mergeById(entry.items, e.items) } : e;
           setEntry(merged);
           if (!f.preview) writeListCache(key, e);
+          if (page === 1) prefetch(f, e.items);
         }
         if (!e.canPreview && f.preview) setFilters((s) => ({ ...s, preview: false }));
       } catch (err) {
         if (!live()) return;
         const msg = errorText(err);
         const local = f.preview ? undefined : readListCache(key);
-        if (append) setRemoteError(msg);
+        if (append) toast.error(msg);
         else if (local && local.items.length) {
           setEntry(local);
           setRemoteError(msg);
@@ -178,7 +180,7 @@ export function useEaLibraryList() {
           setEntry(null);
           setError(msg);
         } else {
-          const items = offlineItems(await cachedRuns()).filter((i) => matchesOffline(i, f));
+          const items = offlineItemsFor(await cachedRuns(), f);
           if (items.length) {
             setEntry({
               items,
@@ -199,6 +201,7 @@ export function useEaLibraryList() {
         if (timer) clearTimeout(timer);
         if (live()) {
           setLoading(false);
+          setLoadingMore(false);
           setRefreshing(false);
         }
       }
@@ -235,6 +238,7 @@ export function useEaLibraryList() {
     cachedRuns: cached,
     demoMode,
     loading,
+    loadingMore,
     refreshing,
     error,
     remoteError,
@@ -257,11 +261,23 @@ function mergeById(a: Rec[], b: Rec[]): Rec[] {
   return out;
 }
 
+// What the detail page shows before any load: a fresh cached detail, else a placeholder built
+// from the list cache (marked hydrating), else nothing.
+function initialDetail(eaId: string, preview: boolean): { detail: Rec | null; hydrating: boolean } {
+  if (preview) return { detail: null, hydrating: false };
+  const fresh = readDetailCache(eaId, DETAIL_FRESH_MS);
+  if (fresh) return { detail: fresh.detail, hydrating: false };
+  const placeholder = placeholderDetail(eaId);
+  return placeholder
+    ? { detail: placeholder, hydrating: true }
+    : { detail: null, hydrating: false };
+}
+
 export function useEaLibraryDetail(eaId: string, preview: boolean) {
-  const [detail, setDetail] = useState<Rec | null>(() =>
-    preview ? null : (readDetailCache(eaId, DETAIL_FRESH_MS)?.detail ?? null),
-  );
-  const [loading, setLoading] = useState(!detail);
+  const [initial] = useState(() => initialDetail(eaId, preview));
+  const [detail, setDetail] = useState<Rec | null>(initial.detail);
+  const [hydrating, setHydrating] = useState(initial.hydrating);
+  const [loading, setLoading] = useState(!initial.detail);
   const [error, setError] = useState<string | null>(null);
   const [remoteError, setRemoteError] = useState<string | null>(null);
   const { cached, loadCachedRuns } = useCachedRuns();
@@ -272,25 +288,32 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
       const mine = ++seq.current;
       const live = () => mine === seq.current;
       setError(null);
+      const show = (d: Rec | null) => {
+        setDetail(d);
+        setHydrating(false);
+      };
       const runsNow = loadCachedRuns();
-      const local = preview ? undefined : readDetailCache(eaId);
-      let shown: Rec | null = local?.detail ?? null;
-      if (shown) setDetail(shown);
-      if (
-        local &&
-        !force &&
-        detailComplete(local.detail) &&
-        Date.now() - local.cachedAt <= DETAIL_FRESH_MS
-      ) {
+      const fresh = preview ? undefined : readDetailCache(eaId, DETAIL_FRESH_MS);
+      let shown: Rec | null = fresh?.detail ?? null;
+      if (shown) show(shown);
+      else {
+        const start = initialDetail(eaId, preview);
+        if (start.hydrating) {
+          setDetail(start.detail);
+          setHydrating(true);
+          shown = start.detail;
+        }
+      }
+      if (fresh && !force && detailComplete(fresh.detail)) {
         setLoading(false);
         return;
       }
-      if (!local && !preview) {
+      if (!fresh && !preview) {
         try {
           const off = (await commandApi.eaLibraryCachedDetail(eaId, MAX_AGE_MS)) as Rec;
           if (live() && off?.hit === true && isRec(off.payload)) {
             shown = off.payload;
-            setDetail(shown);
+            show(shown);
             if (detailComplete(shown)) writeDetailCache(eaId, shown);
             if (!force && detailComplete(shown) && Number(off.ageMs) <= DETAIL_FRESH_MS) {
               setLoading(false);
@@ -301,27 +324,35 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
           // The online detail follows.
         }
       }
-      if (!shown) setLoading(true);
+      if (!live()) return;
+      setLoading(true);
       try {
         const d = (await commandApi.eaLibraryDetail(eaId, preview)) as Rec;
         if (!live()) return;
-        setDetail(d);
+        show(d);
         setRemoteError(null);
         if (!preview) writeDetailCache(eaId, d);
       } catch (err) {
         if (!live()) return;
         const msg = errorText(err);
-        if (preview) {
-          setDetail(null);
-          setError(msg);
-        } else if (shown) {
+        const held = preview ? undefined : readDetailCache(eaId);
+        if (held) {
+          show(held.detail);
           setRemoteError(msg);
+        } else if (preview) {
+          show(null);
+          setError(msg);
         } else {
           const rows = (await runsNow).filter(
             (r) => (text(r, "ea_id") || text(r, "run_id")) === eaId,
           );
+          if (!live()) return;
           if (rows.length) {
-            setDetail({ ea: offlineItems(rows)[0], runs: rows.map(offlineRun), preview: false });
+            show({ ea: offlineItems(rows)[0], runs: rows.map(offlineRun), preview: false });
+            setRemoteError(msg);
+          } else if (shown) {
+            // What is on screen (the offline copy or the list's placeholder) stays.
+            setHydrating(false);
             setRemoteError(msg);
           } else {
             setError(msg);
@@ -341,7 +372,7 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
   return {
     detail,
     loading,
-    hydrating: false,
+    hydrating,
     error,
     remoteError,
     cachedByRunId: byRunId(cached),

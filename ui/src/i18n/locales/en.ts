@@ -843,6 +843,10 @@ const en: Record<string, string> = {
     "Analysis engine file check failed, please check your network and retry.",
   "errors.fallback_timeout": "The request took too long, please retry later.",
   "errors.unknown": "Unknown error",
+  "errors.viewpack_digest":
+    "The result pack's files do not match their published digest; it was refused.",
+  "errors.viewpack_signature":
+    "The result pack's release signature did not verify; it was refused.",
   "errors.mixed_currencies":
     "The selection holds accounts in different currencies ({{currencies}}); without an exchange rate their amounts cannot be added. Build one project per currency, or analyse the accounts one by one.",
   "import.account": "Account",

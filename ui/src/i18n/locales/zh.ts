@@ -766,6 +766,8 @@ const zh: Record<string, string> = {
   "errors.fallback_sidecar": "分析功能文件检查失败，请确认网络正常后重试。",
   "errors.fallback_timeout": "请求等待时间过长，请稍后重试。",
   "errors.unknown": "未知错误",
+  "errors.viewpack_digest": "结果包文件与发布摘要不符，已拒绝打开。",
+  "errors.viewpack_signature": "结果包的发布签名校验未通过，已拒绝打开。",
   "errors.mixed_currencies":
     "所选范围包含不同币种的账户（{{currencies}}），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
   "import.account": "账户",

@@ -2,22 +2,20 @@
 // for analysis as a read-only account.
 import { useState } from "react";
 import { useNavigate, useParams, useSearchParams } from "react-router-dom";
-import { ArrowLeft, Loader2, RefreshCw } from "lucide-react";
+import { ArrowLeft, RefreshCw } from "lucide-react";
 import { Button, ErrorState, LoadingState } from "../../components/analysis";
 import { t } from "../../i18n";
-import { formatCurrency, formatNumber, formatPercent } from "../../lib/format";
-import { useAppStore } from "../../stores/appStore";
 import {
   Cover,
   RiskBadge,
   Stars,
   StatusBadge,
   categoryLabel,
+  showStatus,
 } from "../../features/ea-library/EaParts";
 import {
   displayName,
-  firstMetric,
-  hasViewPack,
+  filterRuns,
   isRec,
   list,
   priceLabel,
@@ -27,99 +25,40 @@ import {
   vendor,
   type Rec,
 } from "../../features/ea-library/eaModel";
+import { openSafeLink } from "../../features/ea-library/links";
 import { openEaRun } from "../../features/ea-library/openRun";
+import { distinctValues, reviewCards, versionLabel } from "../../features/ea-library/review";
 import { useEaLibraryDetail } from "../../features/ea-library/useEaLibrary";
+import { VideoDialog, type VideoTarget } from "../../features/ea-library/VideoDialog";
+import { CompareTable } from "./CompareTable";
+import { ReviewCards } from "./ReviewCards";
+import { RunCard } from "./RunCard";
 
 const RUN_SORTS = ["date_desc", "date_asc", "profit_desc", "drawdown_asc", "trades_desc"];
+const selectClass = "rounded-md border border-border-subtle bg-bg-surface px-2 py-1 text-xs";
 
-const METRICS: [string, string[], (v: number) => string][] = [
-  ["ea.detail.m_trades", ["tradeCount", "trade_count"], (v) => formatNumber(v, 0)],
-  ["ea.detail.m_net_profit", ["netProfit", "net_profit"], (v) => formatCurrency(v)],
-  ["ea.detail.m_max_dd", ["maxDrawdownPct", "max_drawdown_pct"], (v) => formatPercent(v)],
-  ["ea.detail.m_pf", ["profitFactor", "profit_factor"], (v) => formatNumber(v)],
-];
-
-function versionLabel(ea: Rec): string {
-  const entries = Array.isArray(ea.versionDetails) ? ea.versionDetails : [];
-  const raw = (text(ea, "version") || text(entries[0], "version") || "1.0.0").replace(/^v/i, "");
-  return /^\d+(\.\d+){1,3}$/.test(raw) ? `v${raw}` : "";
-}
-
-function RunCard(props: {
-  run: Rec;
-  cached: Rec | undefined;
-  preview: boolean;
-  opening: boolean;
-  onOpen: () => void;
+function RunFilter(props: {
+  values: string[];
+  value: string;
+  aria: string;
+  all: string;
+  onChange: (v: string) => void;
 }) {
-  const { run, cached, preview, opening, onOpen } = props;
-  const status = useAppStore((s) => s.sidecarStatus);
-  const openable = !!cached || hasViewPack(run);
-  const ready = status === "ready";
-  const label = !ready
-    ? t(status === "starting" ? "ea.detail.disabled_preparing" : "ea.detail.disabled_unavailable")
-    : !openable
-      ? t("ea.run.viewpack_pending")
-      : t(cached ? "ea.run.open_data" : "ea.run.download_analyze");
-  const initial = typeof run.initialBalance === "number" ? run.initialBalance : undefined;
-  const quality =
-    text(run, "modelingQuality") ||
-    (typeof run.modelingQuality === "number" ? String(run.modelingQuality) : "");
+  if (props.values.length <= 1) return null;
   return (
-    <div className="kv-card space-y-2 p-4" data-run={runId(run)}>
-      <div className="flex flex-wrap items-center gap-2">
-        <span className="text-sm font-semibold">{text(run, "title") || runId(run)}</span>
-        {(preview || text(run, "contentStatus") !== "") && (
-          <StatusBadge status={text(run, "contentStatus") || "publish"} />
-        )}
-        {cached && (
-          <span className="rounded bg-emerald-500/15 px-1.5 py-0.5 text-[10px] text-emerald-600">
-            {t("ea.run.ready")}
-          </span>
-        )}
-      </div>
-      <div className="text-[11px] text-text-muted">
-        {(text(run, "dateFrom").slice(0, 10) || t("ea.detail.unknown")) +
-          " → " +
-          (text(run, "dateTo").slice(0, 10) || t("ea.detail.unknown"))}
-      </div>
-      <div className="flex flex-wrap gap-1 text-[10px]">
-        {[
-          text(run, "platform") || "MT4",
-          text(run, "symbol") || t("ea.detail.unknown_symbol"),
-          text(run, "timeframe") || t("ea.detail.unknown_timeframe"),
-          initial !== undefined ? t("ea.detail.initial", { value: formatCurrency(initial) }) : "",
-          quality ? t("ea.detail.quality", { value: quality }) : "",
-        ]
-          .filter(Boolean)
-          .map((c) => (
-            <span key={c} className="rounded bg-bg-hover px-1.5 py-0.5">
-              {c}
-            </span>
-          ))}
-      </div>
-      <div className="grid grid-cols-2 gap-2 text-xs">
-        {METRICS.map(([key, aliases, fmt]) => {
-          const v = firstMetric(run.metrics, ...aliases);
-          return (
-            <div key={key}>
-              <div className="text-text-muted">{t(key)}</div>
-              <div className="font-semibold">{v === undefined ? "—" : fmt(v)}</div>
-            </div>
-          );
-        })}
-      </div>
-      <Button
-        size="sm"
-        variant={openable ? "default" : "outline"}
-        disabled={!ready || opening}
-        title={openable ? undefined : t("ea.run.viewpack_pending_title")}
-        onClick={onOpen}
-      >
-        {opening && <Loader2 className="h-3.5 w-3.5 kv-spin" />}
-        {label}
-      </Button>
-    </div>
+    <select
+      aria-label={t(props.aria)}
+      className={selectClass}
+      value={props.value}
+      onChange={(e) => props.onChange(e.target.value)}
+    >
+      <option value="">{t(props.all)}</option>
+      {props.values.map((v) => (
+        <option key={v} value={v}>
+          {v}
+        </option>
+      ))}
+    </select>
   );
 }
 
@@ -130,7 +69,11 @@ export function EaLibraryDetailPage() {
   const navigate = useNavigate();
   const d = useEaLibraryDetail(eaId, preview);
   const [sort, setSort] = useState("date_desc");
+  const [symbol, setSymbol] = useState("");
+  const [timeframe, setTimeframe] = useState("");
+  const [compare, setCompare] = useState(false);
   const [opening, setOpening] = useState<string | null>(null);
+  const [video, setVideo] = useState<VideoTarget | null>(null);
   const back = (
     <Button
       size="sm"
@@ -162,11 +105,24 @@ export function EaLibraryDetailPage() {
       </div>
     );
   }
-  const runs = sortRuns(Array.isArray(d.detail?.runs) ? d.detail.runs.filter(isRec) : [], sort);
+  const allRuns = Array.isArray(d.detail?.runs) ? d.detail.runs.filter(isRec) : [];
+  const symbols = distinctValues(allRuns, "symbol");
+  const timeframes = distinctValues(allRuns, "timeframe");
+  const runs = sortRuns(
+    filterRuns(allRuns, symbols.length > 1 ? symbol : "", timeframes.length > 1 ? timeframe : ""),
+    sort,
+  );
+  const total = d.hydrating ? Number(ea.runCount) || 0 : allRuns.length;
+  const name = displayName(ea);
+  const strategy = categoryLabel(text(ea, "strategyType", "strategy_type"));
+  const cards = reviewCards(ea, allRuns, strategy);
   const chips = [...list(ea, "symbols"), ...list(ea, "timeframes"), ...list(ea, "tags")].slice(
     0,
     10,
   );
+  const eaVideo = text(ea, "videoUrl", "video_url");
+  const eaProduct = text(ea, "productUrl", "product_url");
+  const eaReview = text(ea, "reviewUrl", "review_url");
   const open = async (run: Rec) => {
     const id = runId(run);
     setOpening(id);
@@ -180,6 +136,19 @@ export function EaLibraryDetailPage() {
       setOpening(null);
     }
   };
+  const runVideo = (run: Rec): VideoTarget => ({
+    title: text(run, "title") || name,
+    url: text(run, "videoUrl", "video_url"),
+    summary: t("ea.detail.run_video_summary", {
+      symbol: text(run, "symbol") || t("ea.detail.unknown_symbol"),
+      timeframe: text(run, "timeframe") || t("ea.detail.unknown_timeframe"),
+      from: text(run, "dateFrom", "date_from").slice(0, 10) || t("ea.detail.unknown"),
+      to: text(run, "dateTo", "date_to").slice(0, 10) || t("ea.detail.unknown"),
+    }),
+    ea,
+    reviewUrl: text(run, "reviewUrl", "review_url") || eaReview,
+    productUrl: eaProduct,
+  });
   return (
     <div className="space-y-4 p-6" data-page="ea-library-detail">
       {d.remoteError && (
@@ -188,6 +157,11 @@ export function EaLibraryDetailPage() {
           className="rounded-md border border-amber-500/40 bg-amber-500/10 px-3 py-2 text-xs"
         >
           {t("ea.detail.remote_unavailable")} {d.remoteError}
+        </div>
+      )}
+      {d.hydrating && (
+        <div role="status" className="text-xs text-text-muted">
+          {t("ea.detail.loading")}
         </div>
       )}
       <div className="flex items-center gap-2">
@@ -202,21 +176,14 @@ export function EaLibraryDetailPage() {
         <Cover ea={ea} className="h-40 w-40 rounded-lg" />
         <div className="min-w-0 flex-1 space-y-2">
           <div className="flex flex-wrap items-center gap-2">
-            <h1 className="text-lg font-semibold">{displayName(ea)}</h1>
-            {(preview || text(ea, "contentStatus") !== "publish") && (
-              <StatusBadge status={text(ea, "contentStatus")} />
+            <h1 className="text-lg font-semibold">{name}</h1>
+            {showStatus(text(ea, "contentStatus"), preview) && (
+              <StatusBadge status={text(ea, "contentStatus") || "publish"} />
             )}
             <RiskBadge level={text(ea, "riskLevel", "risk_level")} />
           </div>
           <div className="text-xs text-text-muted">
-            {[
-              vendor(ea),
-              categoryLabel(text(ea, "strategyType", "strategy_type")),
-              versionLabel(ea),
-              priceLabel(ea),
-            ]
-              .filter(Boolean)
-              .join(" · ")}
+            {[vendor(ea), strategy, versionLabel(ea), priceLabel(ea)].filter(Boolean).join(" · ")}
           </div>
           <Stars ea={ea} />
           <p className="text-sm">{text(ea, "verdict") || text(ea, "excerpt")}</p>
@@ -226,24 +193,70 @@ export function EaLibraryDetailPage() {
             </p>
           )}
           <div className="flex flex-wrap gap-1">
-            {chips.map((c) => (
-              <span key={c} className="rounded bg-bg-hover px-1.5 py-0.5 text-[10px]">
+            {chips.map((c, i) => (
+              <span key={i} className="rounded bg-bg-hover px-1.5 py-0.5 text-[10px]">
                 {c}
               </span>
             ))}
           </div>
+          <ReviewCards cards={cards} />
+          {(eaVideo || eaProduct) && (
+            <div className="flex flex-wrap gap-2">
+              {eaVideo && (
+                <Button
+                  size="sm"
+                  onClick={() =>
+                    setVideo({
+                      title: name,
+                      url: eaVideo,
+                      summary: text(ea, "verdict") || text(ea, "excerpt"),
+                      ea,
+                      reviewUrl: eaReview,
+                      productUrl: eaProduct,
+                    })
+                  }
+                >
+                  {t("ea.review_video")}
+                </Button>
+              )}
+              {eaProduct && (
+                <Button size="sm" variant="outline" onClick={() => void openSafeLink(eaProduct)}>
+                  {t("ea.detail.product_page")}
+                </Button>
+              )}
+            </div>
+          )}
         </div>
       </section>
       <section className="space-y-3">
         <div className="flex flex-wrap items-center gap-2">
           <h2 className="text-sm font-semibold">{t("ea.detail.runs_title")}</h2>
           <span className="text-xs text-text-muted">
-            {t("ea.detail.runs_count", { shown: runs.length, total: runs.length })}
+            {t("ea.detail.runs_count", { shown: runs.length, total })}
           </span>
           <span className="flex-1" />
+          {runs.length > 1 && (
+            <Button size="sm" variant="outline" onClick={() => setCompare((c) => !c)}>
+              {t(compare ? "ea.detail.compare_collapse" : "ea.detail.compare_expand")}
+            </Button>
+          )}
+          <RunFilter
+            values={symbols}
+            value={symbol}
+            aria="ea.detail.filter_symbol_aria"
+            all="ea.all_symbols"
+            onChange={setSymbol}
+          />
+          <RunFilter
+            values={timeframes}
+            value={timeframe}
+            aria="ea.detail.filter_timeframe_aria"
+            all="ea.all_timeframes"
+            onChange={setTimeframe}
+          />
           <select
             aria-label={t("ea.detail.sort_aria")}
-            className="rounded-md border border-border-subtle bg-bg-surface px-2 py-1 text-xs"
+            className={selectClass}
             value={sort}
             onChange={(e) => setSort(e.target.value)}
           >
@@ -254,26 +267,50 @@ export function EaLibraryDetailPage() {
             ))}
           </select>
         </div>
-        {runs.length === 0 ? (
-          <div className="kv-card p-6 text-center">
-            <div className="text-sm font-semibold">{t("ea.detail.empty_no_runs_title")}</div>
-            <div className="text-xs text-text-muted">{t("ea.detail.empty_no_runs_desc")}</div>
-          </div>
-        ) : (
-          <div className="grid grid-cols-1 gap-3 md:grid-cols-2 xl:grid-cols-3">
-            {runs.map((run) => (
-              <RunCard
-                key={runId(run)}
-                run={run}
-                cached={d.cachedByRunId[runId(run)]}
-                preview={preview}
-                opening={opening === runId(run)}
-                onOpen={() => void open(run)}
-              />
+        {d.hydrating && allRuns.length === 0 ? (
+          <div className="grid grid-cols-1 gap-3 md:grid-cols-2 xl:grid-cols-3" aria-busy="true">
+            {[0, 1, 2].map((i) => (
+              <div key={i} className="kv-card h-48 animate-pulse" data-run-placeholder />
             ))}
           </div>
+        ) : allRuns.length === 0 || runs.length === 0 ? (
+          <div className="kv-card p-6 text-center">
+            <div className="text-sm font-semibold">
+              {t(
+                allRuns.length === 0
+                  ? "ea.detail.empty_no_runs_title"
+                  : "ea.detail.empty_filtered_title",
+              )}
+            </div>
+            <div className="text-xs text-text-muted">
+              {t(
+                allRuns.length === 0
+                  ? "ea.detail.empty_no_runs_desc"
+                  : "ea.detail.empty_filtered_desc",
+              )}
+            </div>
+          </div>
+        ) : (
+          <>
+            {compare && runs.length > 1 && <CompareTable runs={runs} />}
+            <div className="grid grid-cols-1 gap-3 md:grid-cols-2 xl:grid-cols-3">
+              {runs.map((run) => (
+                <RunCard
+                  key={runId(run)}
+                  run={run}
+                  cached={d.cachedByRunId[runId(run)]}
+                  preview={preview}
+                  opening={opening === runId(run)}
+                  onOpen={() => void open(run)}
+                  onVideo={() => setVideo(runVideo(run))}
+                  onReview={() => void openSafeLink(text(run, "reviewUrl", "review_url"))}
+                />
+              ))}
+            </div>
+          </>
         )}
       </section>
+      <VideoDialog target={video} onClose={() => setVideo(null)} />
     </div>
   );
 }

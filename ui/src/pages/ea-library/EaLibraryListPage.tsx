@@ -11,6 +11,7 @@ import {
   Stars,
   StatusBadge,
   categoryLabel,
+  showStatus,
 } from "../../features/ea-library/EaParts";
 import {
   CATEGORIES,
@@ -26,30 +27,37 @@ import {
   type Rec,
 } from "../../features/ea-library/eaModel";
 import { useEaLibraryList } from "../../features/ea-library/useEaLibrary";
+import { VideoDialog, type VideoTarget } from "../../features/ea-library/VideoDialog";
 
 export { EaContextBar } from "../../frame/EaContextBar";
 
 const selectClass = "rounded-md border border-border-subtle bg-bg-surface px-2 py-1 text-xs";
 
-function EaCard({ ea, preview }: { ea: Rec; preview: boolean }) {
+function EaCard({ ea, preview, onVideo }: { ea: Rec; preview: boolean; onVideo: () => void }) {
   const navigate = useNavigate();
   const status = text(ea, "contentStatus");
   const count = Number(ea.runCount) || 0;
-  const showStatus = preview || (status !== "" && status !== "publish");
+
   const sub =
     subtitleOf(ea) ||
     (showVersionOnCard(ea) && text(ea, "version")
       ? t("ea.runs_version", { count, version: text(ea, "version").replace(/^v/i, "") })
       : t("ea.runs_count_card", { count }));
   const id = String(ea.id ?? "");
+  const go = () => navigate(`/ea-library/${encodeURIComponent(id)}${preview ? "?preview=1" : ""}`);
   return (
-    <button
-      type="button"
+    <div
+      role="link"
+      tabIndex={0}
       data-ea={id}
-      className="kv-card flex flex-col overflow-hidden text-left transition hover:ring-2 hover:ring-accent/40"
-      onClick={() =>
-        navigate(`/ea-library/${encodeURIComponent(id)}${preview ? "?preview=1" : ""}`)
-      }
+      className="kv-card flex cursor-pointer flex-col overflow-hidden text-left transition hover:ring-2 hover:ring-accent/40"
+      onClick={go}
+      onKeyDown={(e) => {
+        if (e.target === e.currentTarget && (e.key === "Enter" || e.key === " ")) {
+          e.preventDefault();
+          go();
+        }
+      }}
     >
       <div className="relative">
         <Cover ea={ea} className="aspect-square w-full" />
@@ -59,8 +67,20 @@ function EaCard({ ea, preview }: { ea: Rec; preview: boolean }) {
               {t("ea.featured")}
             </span>
           )}
-          {showStatus && <StatusBadge status={status || "publish"} />}
+          {showStatus(status, preview) && <StatusBadge status={status || "publish"} />}
         </div>
+        {text(ea, "videoUrl", "video_url") && (
+          <button
+            type="button"
+            className="absolute bottom-2 right-2 rounded bg-black/70 px-1.5 py-0.5 text-[10px] text-white"
+            onClick={(e) => {
+              e.stopPropagation();
+              onVideo();
+            }}
+          >
+            {t("ea.review_video")}
+          </button>
+        )}
       </div>
       <div className="flex flex-1 flex-col gap-1 p-3">
         <div className="flex items-start justify-between gap-2">
@@ -78,7 +98,7 @@ function EaCard({ ea, preview }: { ea: Rec; preview: boolean }) {
           <span>{text(ea, "publishDate", "publish_date").slice(0, 10)}</span>
         </div>
       </div>
-    </button>
+    </div>
   );
 }
 
@@ -86,6 +106,7 @@ export function EaLibraryListPage() {
   const lib = useEaLibraryList();
   const [params, setParams] = useSearchParams();
   const [typed, setTyped] = useState("");
+  const [video, setVideo] = useState<VideoTarget | null>(null);
   const f = lib.filterState;
   const wantsPreview = params.get("preview") === "1";
   const { canPreview, updateFilter } = lib;
@@ -236,19 +257,34 @@ export function EaLibraryListPage() {
           </div>
           <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
             {items.map((ea) => (
-              <EaCard key={String(ea.id)} ea={ea} preview={f.preview} />
+              <EaCard
+                key={String(ea.id)}
+                ea={ea}
+                preview={f.preview}
+                onVideo={() =>
+                  setVideo({
+                    title: displayName(ea),
+                    url: text(ea, "videoUrl", "video_url"),
+                    summary: text(ea, "verdict") || text(ea, "excerpt"),
+                    ea,
+                    reviewUrl: text(ea, "reviewUrl", "review_url"),
+                    productUrl: text(ea, "productUrl", "product_url"),
+                  })
+                }
+              />
             ))}
           </div>
           {lib.hasMore && (
             <div className="flex justify-center">
-              <Button onClick={lib.loadMore}>
-                {lib.loading && <Loader2 className="h-3.5 w-3.5 kv-spin" />}
+              <Button onClick={lib.loadMore} disabled={lib.loadingMore}>
+                {lib.loadingMore && <Loader2 className="h-3.5 w-3.5 kv-spin" />}
                 {t("ea.load_more")}
               </Button>
             </div>
           )}
         </>
       )}
+      <VideoDialog target={video} onClose={() => setVideo(null)} />
     </div>
   );
 }

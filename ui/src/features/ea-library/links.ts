@@ -1,0 +1,120 @@
+// External links of the EA library: only https links on the allowed domains (a back-end setting)
+// leave the application, through the shell's open operation, else a new browser window.
+import { toast } from "sonner";
+import { commandApi } from "../../api/commandApi";
+import { errorText } from "../../errors/errorText";
+import { t } from "../../i18n";
+import { openExternal } from "../../shell/window";
+import { isRec } from "./eaModel";
+
+export interface LinkDomains {
+  domains: string[];
+  siteDomain: string;
+}
+
+// Used while the setting cannot be read: the video sites alone.
+const FALLBACK: LinkDomains = {
+  domains: ["youtube.com", "youtu.be", "bilibili.com", "b23.tv"],
+  siteDomain: "",
+};
+
+let domainsOnce: Promise<LinkDomains> | null = null;
+
+/** The allowed domains, read once per run from the back end. */
+export function linkDomains(): Promise<LinkDomains> {
+  domainsOnce ??= commandApi.eaLibraryLinkDomains().then(
+    (v) => {
+      const r = isRec(v) ? v : {};
+      const domains = Array.isArray(r.domains)
+        ? r.domains.filter((d): d is string => typeof d === "string" && d.trim() !== "")
+        : [];
+      return domains.length
+        ? {
+            domains: domains.map((d) => d.trim().toLowerCase()),
+            siteDomain: typeof r.siteDomain === "string" ? r.siteDomain.toLowerCase() : "",
+          }
+        : FALLBACK;
+    },
+    () => {
+      domainsOnce = null;
+      return FALLBACK;
+    },
+  );
+  return domainsOnce;
+}
+
+const onDomain = (host: string, domain: string) =>
+  !!domain && (host === domain || host.endsWith(`.${domain}`));
+
+function hostOf(url: string): string | undefined {
+  try {
+    return new URL(url.trim()).hostname.trim().toLowerCase();
+  } catch {
+    return undefined;
+  }
+}
+
+export type LinkCheck = { ok: true; href: string } | { ok: false; reason: string };
+
+export function checkLink(url: string, domains: string[]): LinkCheck {
+  let parsed: URL;
+  try {
+    parsed = new URL(url.trim());
+  } catch {
+    return { ok: false, reason: t("ea.url_invalid") };
+  }
+  if (parsed.protocol !== "https:") return { ok: false, reason: t("ea.url_https_only") };
+  const host = parsed.hostname.trim().toLowerCase();
+  if (!domains.some((d) => onDomain(host, d))) return { ok: false, reason: t("ea.url_untrusted") };
+  return { ok: true, href: parsed.href };
+}
+
+export type VideoPlatform = "youtube" | "bilibili" | "site" | "external";
+
+export function videoPlatform(url: string, siteDomain: string): VideoPlatform {
+  const host = hostOf(url);
+  if (!host) return "external";
+  if (["youtube.com", "youtu.be"].some((d) => onDomain(host, d))) return "youtube";
+  if (["bilibili.com", "b23.tv"].some((d) => onDomain(host, d))) return "bilibili";
+  if (onDomain(host, siteDomain)) return "site";
+  return "external";
+}
+
+/** Opens a checked link; false (after a toast saying why) when it was refused or failed. */
+export async function openSafeLink(url: string, onOpened?: () => void): Promise<boolean> {
+  const check = checkLink(url, (await linkDomains()).domains);
+  if (!check.ok) {
+    toast.error(t("ea.video.link_blocked", { reason: check.reason }));
+    return false;
+  }
+  try {
+    await openExternal(check.href);
+  } catch {
+    try {
+      // With "noopener" the browser hands back no window, so only a throw tells of a failure.
+      window.open(check.href, "_blank", "noopener,noreferrer");
+    } catch (err) {
+      toast.error(t("ea.video.open_failed", { reason: errorText(err) }));
+      return false;
+    }
+  }
+  onOpened?.();
+  return true;
+}
+
+/** Copies a link after the same check as opening it. */
+export async function copySafeLink(url: string): Promise<boolean> {
+  const check = checkLink(url, (await linkDomains()).domains);
+  if (!check.ok) {
+    toast.error(t("ea.video.link_blocked", { reason: check.reason }));
+    return false;
+  }
+  try {
+    await navigator.clipboard.writeText(check.href);
+    toast.success(t("ea.video.link_copied"));
+    return true;
+  } catch {
+    toast.error(t("ea.video.copy_failed"));
+    return false;
+  }
+}
