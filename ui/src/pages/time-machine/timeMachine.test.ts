@@ -30,7 +30,7 @@ const listTrades = vi.fn(
     new Promise((resolve, reject) => calls.push({ args, resolve, reject })),
 );
 vi.mock("../../api/commandApi", () => ({ commandApi: { listTrades } }));
-const { useReplay } = await import("./useReplay");
+const { useReplay, ARRIVING_REDRAW_MS } = await import("./useReplay");
 
 const trades = (...profits: number[]): ReplayTrade[] =>
   profits.map((p, i) => ({
@@ -176,6 +176,30 @@ describe("whole history", () => {
     expect(list).toHaveLength(2010);
   });
 
+  it("tells the rows read so far after each page, against the capped total", async () => {
+    const told: [number, number][] = [];
+    await readWholeHistory(
+      async (page) => ({
+        rows: Array.from({ length: page < 3 ? 1000 : 345 }, (_, i) => ({ id: page * 1000 + i })),
+        total: 2345,
+      }),
+      () => false,
+      (rows, expected) => told.push([rows.length, expected]),
+    );
+    expect(told).toEqual([
+      [1000, 2345],
+      [2000, 2345],
+      [2345, 2345],
+    ]);
+    const capped: number[] = [];
+    await readWholeHistory(
+      async () => ({ rows: Array.from({ length: 1000 }, (_, i) => ({ id: i })), total: 80_000 }),
+      () => false,
+      (_, expected) => capped.push(expected),
+    );
+    expect(new Set(capped)).toEqual(new Set([HISTORY_ROW_CAP]));
+  });
+
   it("stops walking once abandoned", async () => {
     let stop = false;
     const pages: number[] = [];
@@ -297,6 +321,65 @@ describe("replay state", () => {
     calls[1].reject({ code: "INTERNAL", message: "x" });
     await flush();
     expect(h.current.error).toBeTruthy();
+    await h.unmount();
+  });
+
+  const page = (n: number, from: number) =>
+    Array.from({ length: n }, (_, i) => ({ ...trades(1)[0], id: from + i }));
+
+  it("shows a long first read as it arrives, on the latest trade unless moved, then whole", async () => {
+    const now = vi.spyOn(performance, "now");
+    let clock = 0;
+    now.mockImplementation(() => clock);
+    try {
+      const h = await mount({ accountId: "a" });
+      await answer(0, { rows: page(1000, 0), total: 3500 });
+      expect(h.current.loading).toBe(false);
+      expect(h.current.trades).toHaveLength(1000);
+      expect(h.current.position).toBe(999);
+      expect(h.current.arriving).toEqual({ loaded: 1000, expected: 3500 });
+      // Within the redraw interval a page is held back; after it, drawn.
+      await answer(1, { rows: page(1000, 1000), total: 3500 });
+      expect(h.current.trades).toHaveLength(1000);
+      clock = ARRIVING_REDRAW_MS;
+      await answer(2, { rows: page(1000, 2000), total: 3500 });
+      expect(h.current.trades).toHaveLength(3000);
+      expect(h.current.position).toBe(2999);
+      act(() => h.current.seek(10));
+      clock = 2 * ARRIVING_REDRAW_MS;
+      await answer(3, { rows: page(500, 3000), total: 3500 });
+      expect(h.current.trades).toHaveLength(3500);
+      expect(h.current.arriving).toBeNull();
+      expect(h.current.position).toBe(10);
+      await h.unmount();
+    } finally {
+      now.mockRestore();
+    }
+  });
+
+  it("forgets a history cut off mid-read and shows the failure", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, { rows: page(1000, 0), total: 2500 });
+    expect(h.current.trades).toHaveLength(1000);
+    calls[1].reject({ code: "RPC.SIDECAR_DOWN", message: "down" });
+    await flush();
+    expect(h.current.trades).toHaveLength(0);
+    expect(h.current.arriving).toBeNull();
+    expect(h.current.error).toBeTruthy();
+    await h.unmount();
+  });
+
+  it("keeps a shown history while a long reread arrives", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, { rows: trades(1, 2, 3), total: 3 });
+    moveMutationEpoch();
+    await flush();
+    await answer(1, { rows: page(1000, 0), total: 1500 });
+    expect(h.current.trades).toHaveLength(3);
+    expect(h.current.arriving).toBeNull();
+    await answer(2, { rows: page(500, 1000), total: 1500 });
+    expect(h.current.trades).toHaveLength(1500);
+    expect(h.current.position).toBe(1499);
     await h.unmount();
   });
 
