@@ -227,6 +227,9 @@ describe("replay state", () => {
     await flush();
   };
 
+  const page = (n: number, from: number) =>
+    Array.from({ length: n }, (_, i) => ({ ...trades(1)[0], id: from + i }));
+
   beforeEach(() => {
     calls.length = 0;
     listTrades.mockClear();
@@ -253,15 +256,19 @@ describe("replay state", () => {
     await h.unmount();
   });
 
-  it("reads the history again after a write anywhere, keeping the replay shown meanwhile", async () => {
+  it("reads the history again after a write anywhere, keeping the replay shown till it is whole", async () => {
     const h = await mount({ accountId: "a" });
     await answer(0, { rows: trades(1, 2, 3), total: 3 });
     moveMutationEpoch();
     await flush();
     expect(calls).toHaveLength(2);
     expect(h.current.trades).toHaveLength(3);
-    await answer(1, { rows: trades(1), total: 1 });
-    expect(h.current.trades).toHaveLength(1);
+    await answer(1, { rows: page(1000, 0), total: 1500 });
+    expect(h.current.trades).toHaveLength(3);
+    expect(h.current.arriving).toBeNull();
+    await answer(2, { rows: page(500, 1000), total: 1500 });
+    expect(h.current.trades).toHaveLength(1500);
+    expect(h.current.position).toBe(1499);
     await h.unmount();
   });
 
@@ -324,9 +331,6 @@ describe("replay state", () => {
     await h.unmount();
   });
 
-  const page = (n: number, from: number) =>
-    Array.from({ length: n }, (_, i) => ({ ...trades(1)[0], id: from + i }));
-
   it("shows a long first read as it arrives, on the latest trade unless moved, then whole", async () => {
     const now = vi.spyOn(performance, "now");
     let clock = 0;
@@ -366,20 +370,6 @@ describe("replay state", () => {
     expect(h.current.trades).toHaveLength(0);
     expect(h.current.arriving).toBeNull();
     expect(h.current.error).toBeTruthy();
-    await h.unmount();
-  });
-
-  it("keeps a shown history while a long reread arrives", async () => {
-    const h = await mount({ accountId: "a" });
-    await answer(0, { rows: trades(1, 2, 3), total: 3 });
-    moveMutationEpoch();
-    await flush();
-    await answer(1, { rows: page(1000, 0), total: 1500 });
-    expect(h.current.trades).toHaveLength(3);
-    expect(h.current.arriving).toBeNull();
-    await answer(2, { rows: page(500, 1000), total: 1500 });
-    expect(h.current.trades).toHaveLength(1500);
-    expect(h.current.position).toBe(1499);
     await h.unmount();
   });
 
