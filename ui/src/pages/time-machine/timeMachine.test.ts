@@ -30,7 +30,7 @@ const listTrades = vi.fn(
     new Promise((resolve, reject) => calls.push({ args, resolve, reject })),
 );
 vi.mock("../../api/commandApi", () => ({ commandApi: { listTrades } }));
-const { useReplay, ARRIVING_REDRAW_MS } = await import("./useReplay");
+const { useReplay } = await import("./useReplay");
 
 const trades = (...profits: number[]): ReplayTrade[] =>
   profits.map((p, i) => ({
@@ -331,34 +331,27 @@ describe("replay state", () => {
     await h.unmount();
   });
 
-  it("shows a long first read as it arrives, on the latest trade unless moved, then whole", async () => {
-    const now = vi.spyOn(performance, "now");
-    let clock = 0;
-    now.mockImplementation(() => clock);
-    try {
-      const h = await mount({ accountId: "a" });
-      await answer(0, { rows: page(1000, 0), total: 3500 });
-      expect(h.current.loading).toBe(false);
-      expect(h.current.trades).toHaveLength(1000);
-      expect(h.current.position).toBe(999);
-      expect(h.current.arriving).toEqual({ loaded: 1000, expected: 3500 });
-      // Within the redraw interval a page is held back; after it, drawn.
-      await answer(1, { rows: page(1000, 1000), total: 3500 });
-      expect(h.current.trades).toHaveLength(1000);
-      clock = ARRIVING_REDRAW_MS;
-      await answer(2, { rows: page(1000, 2000), total: 3500 });
-      expect(h.current.trades).toHaveLength(3000);
-      expect(h.current.position).toBe(2999);
-      act(() => h.current.seek(10));
-      clock = 2 * ARRIVING_REDRAW_MS;
-      await answer(3, { rows: page(500, 3000), total: 3500 });
-      expect(h.current.trades).toHaveLength(3500);
-      expect(h.current.arriving).toBeNull();
-      expect(h.current.position).toBe(10);
-      await h.unmount();
-    } finally {
-      now.mockRestore();
-    }
+  it("shows a long first read as it arrives, redrawn as it grows fourfold, on the latest trade unless moved", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, { rows: page(1000, 0), total: 5500 });
+    expect(h.current.loading).toBe(false);
+    expect(h.current.trades).toHaveLength(1000);
+    expect(h.current.position).toBe(999);
+    expect(h.current.arriving).toEqual({ loaded: 1000, expected: 5500 });
+    // Below four times the 1000 drawn: only the count read moves.
+    for (const i of [1, 2]) await answer(i, { rows: page(1000, i * 1000), total: 5500 });
+    expect(h.current.trades).toHaveLength(1000);
+    expect(h.current.arriving).toEqual({ loaded: 3000, expected: 5500 });
+    await answer(3, { rows: page(1000, 3000), total: 5500 });
+    expect(h.current.trades).toHaveLength(4000);
+    expect(h.current.position).toBe(3999);
+    act(() => h.current.seek(10));
+    await answer(4, { rows: page(1000, 4000), total: 5500 });
+    await answer(5, { rows: page(500, 5000), total: 5500 });
+    expect(h.current.trades).toHaveLength(5500);
+    expect(h.current.arriving).toBeNull();
+    expect(h.current.position).toBe(10);
+    await h.unmount();
   });
 
   it("forgets a history cut off mid-read and shows the failure", async () => {

@@ -19,8 +19,8 @@ import {
   type Speed,
 } from "./replayModel";
 
-/** How often a history still arriving is drawn again (each draw recomputes the whole curve). */
-export const ARRIVING_REDRAW_MS = 250;
+/** How much a history still arriving grows between two draws of it. */
+export const REDRAW_GROWTH = 4;
 
 export interface Arriving {
   loaded: number;
@@ -81,16 +81,19 @@ export function useReplay(scope: ReplayScope) {
     setLoading(!holding);
     if (!ready) return;
     let abandoned = false;
-    let drawnAt = Number.NEGATIVE_INFINITY;
+    let drawn = 0;
     // On the latest trade unless the user moved away from it.
     const follow = (count: number) =>
       setPosition((p) => (p >= held.current.trades.length - 1 ? Math.max(0, count - 1) : p));
+    // Drawn again each time it has grown fourfold: a draw recomputes the whole curve and holds
+    // up the reading of the pages behind it, so all the draws of a long read together cost about
+    // a third of the whole history's. The count read is told on every page. A history whose last
+    // page this is gets drawn once, whole, a moment later.
     const partial = (rows: readonly ReplayTrade[], expected: number) => {
-      const now = performance.now();
-      // A history whose last page this is gets drawn once, whole, a moment later.
       if (abandoned || holding || rows.length >= expected) return;
-      if (now - drawnAt < ARRIVING_REDRAW_MS) return;
-      drawnAt = now;
+      if (drawn > 0) setArriving({ loaded: rows.length, expected });
+      if (rows.length < REDRAW_GROWTH * drawn) return;
+      drawn = rows.length;
       setTrades(rows.slice());
       follow(rows.length);
       setArriving({ loaded: rows.length, expected });
