@@ -109,7 +109,7 @@ const pages = [
 ].filter(({ id }) => !only || only.includes(id));
 
 // A CSV history as a hand-made export prints it: `trades` rows spread evenly over the two years
-// up to yesterday.
+// up to yesterday, half of them losses, the equity staying well above zero at every size.
 function generatedCsv(trades) {
   const lines = [
     "Ticket,Symbol,Type,Lots,Open Time,Open Price,S/L,T/P,Close Time,Close Price,Commission," +
@@ -142,7 +142,10 @@ function generatedCsv(trades) {
         "0",
         stamp(close),
         `1.${String(10050 + (i % 9000)).padStart(5, "0")}`,
-        `-0.${p2(i % 100)}`,
+        // A few cents a trade: at half a dollar the long history lost 60,000 against the
+        // default balance of 10,000, and a page that needs a positive equity (the benchmark
+        // comparison's daily returns) rightly refused it.
+        `-0.0${i % 10}`,
         `0.${p2(i % 37)}`,
         `${((i % 7) * sign).toString()}.${p2(i % 100)}`,
         1000 + (i % 5),

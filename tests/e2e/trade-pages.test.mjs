@@ -180,14 +180,53 @@ test(
         all.push(...r.rows);
         if (r.rows.length < 1000) break;
       }
+      // While the second page is held back the first thousand trades are replayed already, on
+      // the latest of them, their figures exact for that moment, and the page says what is to
+      // come; then the whole history.
+      let release;
+      const held = new Promise((resolve) => (release = resolve));
+      const holdSecondPage = async (route) => {
+        if (/"page"\s*:\s*2\b/.test(route.request().postData() ?? ""))
+          await held;
+        await route.continue();
+      };
+      await page.route(/\/ipc\/kovra_list_trades$/, holdSecondPage);
       await open("/analysis/review/time-machine");
-      await page.waitForSelector('[data-testid="tm-header"]', {
+      await page.waitForSelector('[data-testid="tm-arriving"]', {
         timeout: 60_000,
       });
       assert.match(
         await page.textContent('[data-testid="tm-header"]'),
-        /第 1001 \/ 1001 笔/,
+        /第 1000 \/ 1000 笔/,
       );
+      assert.match(
+        await page.textContent('[data-testid="tm-arriving"]'),
+        /1,000 \/ 1,001/,
+      );
+      const opening = numberIn(
+        await page.inputValue('[data-testid="tm-balance"]'),
+      );
+      assert.equal(
+        numberIn(
+          await page.textContent('[data-testid="tm-equity"] [data-value]'),
+        ),
+        Number(
+          (
+            opening + all.slice(0, 1000).reduce((s, t) => s + t.profit_net, 0)
+          ).toFixed(2),
+        ),
+      );
+      await shot("time-machine-arriving");
+      release();
+      await page.waitForSelector(
+        '[data-testid="tm-header"]:has-text("第 1001 / 1001 笔")',
+        { timeout: 60_000 },
+      );
+      assert.equal(
+        await page.locator('[data-testid="tm-arriving"]').count(),
+        0,
+      );
+      await page.unroute(/\/ipc\/kovra_list_trades$/, holdSecondPage);
       const balance = numberIn(
         await page.inputValue('[data-testid="tm-balance"]'),
       );

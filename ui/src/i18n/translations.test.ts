@@ -125,8 +125,9 @@ import catalogue from "./keyCatalogue.json";
 const ADDITIONS = [
   // The profit field of a scope in a currency other than US dollars.
   "distribution.field.profit_in",
-  // What the time machine's equity leaves out.
+  // What the time machine's equity leaves out, and how much of a long history is still coming.
   "timemachine.equity_basis_note",
+  "timemachine.loading_more",
   // Why two pages show different SQN and Sharpe figures for the same trades.
   "performance.sqn_basis_hint",
   "whatif.row_sharpe_note",

@@ -217,6 +217,16 @@ export function TimeMachinePage() {
                   total: count,
                 })}
               </p>
+              {replay.arriving ? (
+                <p className="text-xs text-accent" role="status" data-testid="tm-arriving">
+                  {t("timemachine.loading_more", {
+                    loaded: formatNumber(replay.arriving.loaded, 0),
+                    total: Number.isFinite(replay.arriving.expected)
+                      ? formatNumber(replay.arriving.expected, 0)
+                      : "…",
+                  })}
+                </p>
+              ) : null}
             </div>
             <BalanceField value={balance} onChange={setBalance} />
           </div>

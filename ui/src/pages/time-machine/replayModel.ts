@@ -141,9 +141,16 @@ export interface HistoryPage {
 // round trip after another otherwise, and the engine answers each while the page reads the last.
 export const HISTORY_READ_AHEAD = 6;
 
+/**
+ * Told after each page is appended: the rows read so far (the reader's own list, growing) and how
+ * many the latest `total` promises in all (capped; NaN while no page has said).
+ */
+export type HistoryProgress = (rows: readonly ReplayTrade[], expected: number) => void;
+
 export async function readWholeHistory(
   fetchPage: (page: number) => Promise<HistoryPage>,
   abandoned: () => boolean,
+  progress?: HistoryProgress,
 ): Promise<ReplayTrade[]> {
   const out: ReplayTrade[] = [];
   const asked = new Map<number, Promise<HistoryPage>>();
@@ -168,6 +175,7 @@ export async function readWholeHistory(
     if (rows.length === 0) break;
     out.push(...rows.slice(0, HISTORY_ROW_CAP - out.length));
     const total = typeof answer.total === "number" ? Math.max(0, answer.total) : Number.NaN;
+    progress?.(out, Math.min(total, HISTORY_ROW_CAP));
     if (out.length >= HISTORY_ROW_CAP) break;
     if (Number.isFinite(total) && out.length >= total) break;
     if (rows.length < HISTORY_PAGE_SIZE) break;

@@ -176,6 +176,30 @@ describe("whole history", () => {
     expect(list).toHaveLength(2010);
   });
 
+  it("tells the rows read so far after each page, against the capped total", async () => {
+    const told: [number, number][] = [];
+    await readWholeHistory(
+      async (page) => ({
+        rows: Array.from({ length: page < 3 ? 1000 : 345 }, (_, i) => ({ id: page * 1000 + i })),
+        total: 2345,
+      }),
+      () => false,
+      (rows, expected) => told.push([rows.length, expected]),
+    );
+    expect(told).toEqual([
+      [1000, 2345],
+      [2000, 2345],
+      [2345, 2345],
+    ]);
+    const capped: number[] = [];
+    await readWholeHistory(
+      async () => ({ rows: Array.from({ length: 1000 }, (_, i) => ({ id: i })), total: 80_000 }),
+      () => false,
+      (_, expected) => capped.push(expected),
+    );
+    expect(new Set(capped)).toEqual(new Set([HISTORY_ROW_CAP]));
+  });
+
   it("stops walking once abandoned", async () => {
     let stop = false;
     const pages: number[] = [];
@@ -203,6 +227,9 @@ describe("replay state", () => {
     await flush();
   };
 
+  const page = (n: number, from: number) =>
+    Array.from({ length: n }, (_, i) => ({ ...trades(1)[0], id: from + i }));
+
   beforeEach(() => {
     calls.length = 0;
     listTrades.mockClear();
@@ -229,15 +256,19 @@ describe("replay state", () => {
     await h.unmount();
   });
 
-  it("reads the history again after a write anywhere, keeping the replay shown meanwhile", async () => {
+  it("reads the history again after a write anywhere, keeping the replay shown till it is whole", async () => {
     const h = await mount({ accountId: "a" });
     await answer(0, { rows: trades(1, 2, 3), total: 3 });
     moveMutationEpoch();
     await flush();
     expect(calls).toHaveLength(2);
     expect(h.current.trades).toHaveLength(3);
-    await answer(1, { rows: trades(1), total: 1 });
-    expect(h.current.trades).toHaveLength(1);
+    await answer(1, { rows: page(1000, 0), total: 1500 });
+    expect(h.current.trades).toHaveLength(3);
+    expect(h.current.arriving).toBeNull();
+    await answer(2, { rows: page(500, 1000), total: 1500 });
+    expect(h.current.trades).toHaveLength(1500);
+    expect(h.current.position).toBe(1499);
     await h.unmount();
   });
 
@@ -296,6 +327,41 @@ describe("replay state", () => {
     expect(h.current.loading).toBe(true);
     calls[1].reject({ code: "INTERNAL", message: "x" });
     await flush();
+    expect(h.current.error).toBeTruthy();
+    await h.unmount();
+  });
+
+  it("shows a long first read as it arrives, redrawn as it grows fourfold, on the latest trade unless moved", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, { rows: page(1000, 0), total: 5500 });
+    expect(h.current.loading).toBe(false);
+    expect(h.current.trades).toHaveLength(1000);
+    expect(h.current.position).toBe(999);
+    expect(h.current.arriving).toEqual({ loaded: 1000, expected: 5500 });
+    // Below four times the 1000 drawn: only the count read moves.
+    for (const i of [1, 2]) await answer(i, { rows: page(1000, i * 1000), total: 5500 });
+    expect(h.current.trades).toHaveLength(1000);
+    expect(h.current.arriving).toEqual({ loaded: 3000, expected: 5500 });
+    await answer(3, { rows: page(1000, 3000), total: 5500 });
+    expect(h.current.trades).toHaveLength(4000);
+    expect(h.current.position).toBe(3999);
+    act(() => h.current.seek(10));
+    await answer(4, { rows: page(1000, 4000), total: 5500 });
+    await answer(5, { rows: page(500, 5000), total: 5500 });
+    expect(h.current.trades).toHaveLength(5500);
+    expect(h.current.arriving).toBeNull();
+    expect(h.current.position).toBe(10);
+    await h.unmount();
+  });
+
+  it("forgets a history cut off mid-read and shows the failure", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, { rows: page(1000, 0), total: 2500 });
+    expect(h.current.trades).toHaveLength(1000);
+    calls[1].reject({ code: "RPC.SIDECAR_DOWN", message: "down" });
+    await flush();
+    expect(h.current.trades).toHaveLength(0);
+    expect(h.current.arriving).toBeNull();
     expect(h.current.error).toBeTruthy();
     await h.unmount();
   });

@@ -1,5 +1,10 @@
 // The time machine's state: the whole trade history of the scope in closing order, the replay
 // position and the playback timer, which stops on the last trade and when the page is left.
+//
+// A first read shows the history while its pages arrive, on the latest trade read: a snapshot at
+// a trade depends only on the trades before it, so what is shown is exact for its moment, and
+// `arriving` says how much is still to come. A reread over a shown history replaces it only
+// once whole.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useMutationEpoch } from "../../api/client";
 import { commandApi } from "../../api/commandApi";
@@ -13,6 +18,15 @@ import {
   type ReplayTrade,
   type Speed,
 } from "./replayModel";
+
+/** How much a history still arriving grows between two draws of it. */
+export const REDRAW_GROWTH = 4;
+
+export interface Arriving {
+  loaded: number;
+  /** What the scope's total promises, capped; NaN when no page said. */
+  expected: number;
+}
 
 export interface ReplayScope {
   hasScope: boolean;
@@ -35,6 +49,7 @@ export function useReplay(scope: ReplayScope) {
   const [speed, setSpeed] = useState<Speed>(1);
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const [arriving, setArriving] = useState<Arriving | null>(null);
   const key = replayScopeKey(scope);
   const held = useRef({ trades, loadedKey });
   held.current = { trades, loadedKey };
@@ -49,6 +64,7 @@ export function useReplay(scope: ReplayScope) {
       setPlaying(false);
       setPosition(0);
       setLoading(false);
+      setArriving(null);
       return;
     }
     let holding = held.current.trades.length > 0;
@@ -59,11 +75,30 @@ export function useReplay(scope: ReplayScope) {
       setPlaying(false);
       holding = false;
     }
+    setArriving(null);
     setError(null);
     setPlaying(false);
     setLoading(!holding);
     if (!ready) return;
     let abandoned = false;
+    let drawn = 0;
+    // On the latest trade unless the user moved away from it.
+    const follow = (count: number) =>
+      setPosition((p) => (p >= held.current.trades.length - 1 ? Math.max(0, count - 1) : p));
+    // Drawn again each time it has grown fourfold: a draw recomputes the whole curve and holds
+    // up the reading of the pages behind it, so all the draws of a long read together cost about
+    // a third of the whole history's. The count read is told on every page. A history whose last
+    // page this is gets drawn once, whole, a moment later.
+    const partial = (rows: readonly ReplayTrade[], expected: number) => {
+      if (abandoned || holding || rows.length >= expected) return;
+      if (drawn > 0) setArriving({ loaded: rows.length, expected });
+      if (rows.length < REDRAW_GROWTH * drawn) return;
+      drawn = rows.length;
+      setTrades(rows.slice());
+      follow(rows.length);
+      setArriving({ loaded: rows.length, expected });
+      setLoading(false);
+    };
     const { accountId, projectId, filter } = args.current;
     readWholeHistory(
       (page) =>
@@ -76,12 +111,15 @@ export function useReplay(scope: ReplayScope) {
           sort: { column: "close_time_utc", direction: "asc" },
         }),
       () => abandoned,
+      partial,
     ).then(
       (list) => {
         if (abandoned) return;
         setTrades(list);
         setLoadedKey(key);
-        setPosition(Math.max(0, list.length - 1));
+        if (holding) setPosition(Math.max(0, list.length - 1));
+        else follow(list.length);
+        setArriving(null);
         setLoading(false);
       },
       (failure: unknown) => {
@@ -92,6 +130,7 @@ export function useReplay(scope: ReplayScope) {
           setLoadedKey(null);
           setError(errorText(failure));
         }
+        setArriving(null);
         setLoading(false);
       },
     );
@@ -138,6 +177,7 @@ export function useReplay(scope: ReplayScope) {
     speed,
     setSpeed,
     loading,
+    arriving,
     error,
     togglePlay,
     toStart,
