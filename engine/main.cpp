@@ -1,4 +1,5 @@
 // kovra-analyzer: the analysis engine, spoken to by JSON-RPC lines on stdin/stdout.
+#include <algorithm>
 #include <csignal>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,6 +29,21 @@ std::filesystem::path workspace_dir() {
   }
   return std::filesystem::current_path();
 }
+
+#if defined(__GLIBC__)
+// Called when no request is in flight. The heaps keep the memory warm calls work in, but calls of
+// different sizes on different threads leave freed memory scattered through them that later calls
+// do not fit into, and the engine's size then climbs in steps over a session. Free memory beyond
+// 64 MiB and beyond a quarter of the memory in use goes back to the system: the work buffers of a
+// selection of a few hundred thousand trades stay, a million trades' are faulted in again. (Over
+// 100 mixed calls on a million trades the size then stays within 1 % of its size after 10 calls,
+// where it grew by a fifth; giving back after every call costs the small calls faults for nothing.)
+void give_back_free_heap() {
+  constexpr std::size_t kKeptFree = std::size_t{64} << 20;
+  const struct mallinfo2 heap = mallinfo2();
+  if (heap.fordblks > std::max(kKeptFree, heap.uordblks / 4)) malloc_trim(0);
+}
+#endif
 
 }  // namespace
 
@@ -63,6 +79,9 @@ int main() {
   }
   const unsigned cores = std::thread::hardware_concurrency();
   options.worker_threads = cores < 2 ? 2 : (cores > 4 ? 4 : cores);
+#if defined(__GLIBC__)
+  options.on_idle = give_back_free_heap;
+#endif
 
   methods::MethodContext context;
   context.workspace = workspace_dir();

@@ -8,7 +8,8 @@
 //   kovra_engine_rpc_bench calls ANALYZER DIR METHOD CALLS ROUNDS
 //                                               CALLS calls of METHOD in each of ROUNDS engines
 //   kovra_engine_rpc_bench mixed ANALYZER DIR CALLS
-//                                               CALLS calls cycling through the analysis methods
+//                                               CALLS calls cycling through the analysis methods,
+//                                               beside NumPy holding the same columns
 //   kovra_engine_rpc_bench table ANALYZER DIR TABLE
 //                                               every method of TABLE (analysis_methods.tsv)
 //                                               beside metrics.basic in one engine
@@ -368,6 +369,29 @@ const std::vector<std::pair<const char*, json>>& mixed_methods() {
   return m;
 }
 
+struct MemoryFigures {
+  double at_10 = 0, last = 0, peak = 0;  // bytes
+};
+
+// The NumPy reference's resident size holding the same columns over as many calls.
+std::optional<MemoryFigures> memory_reference(const fs::path& dir, std::size_t n,
+                                              std::size_t calls) {
+  const fs::path here = KOVRA_BENCH_DIR;
+  const std::string cmd = "env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 " +
+                          (here / "mixed_memory_reference.py").string() + " " +
+                          (dir / "reference-input.bin").string() + " " + std::to_string(n) +
+                          " 100000 " + std::to_string(calls);
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return std::nullopt;
+  char line[512] = {};
+  const bool read = std::fgets(line, sizeof line, p) != nullptr;
+  ::pclose(p);
+  MemoryFigures m;
+  if (!read || std::sscanf(line, "%lf %lf %lf", &m.at_10, &m.last, &m.peak) != 3 || m.at_10 <= 0)
+    return std::nullopt;
+  return m;
+}
+
 int run_mixed(const std::string& analyzer, const fs::path& dir, std::size_t calls) {
   const std::size_t n = trade_count(dir);
   Engine engine(analyzer, dir, 0);
@@ -397,6 +421,19 @@ int run_mixed(const std::string& analyzer, const fs::path& dir, std::size_t call
     const double last = static_cast<double>(run.back().rss_kib);
     std::printf("rss after call %zu vs call 10: %+.1f %%\n", run.size(), (last / at10 - 1.0) * 100);
   }
+  const auto numpy = memory_reference(dir, n, calls);
+  if (!numpy) {
+    std::printf("numpy reference did not run\n");
+    return 0;
+  }
+  const double trades = static_cast<double>(n);
+  const double ours = static_cast<double>(run.back().rss_kib) * 1024.0 / trades;
+  std::printf(
+      "numpy reference (mixed_memory_reference.py): %.1f bytes a trade after call 10, "
+      "%.1f after call %zu (%+.1f %%), peak %.0f MiB\n",
+      numpy->at_10 / trades, numpy->last / trades, calls,
+      (numpy->last / numpy->at_10 - 1.0) * 100.0, numpy->peak / 1048576.0);
+  std::printf("ratio bytes a trade after call %zu: %.2f\n", calls, ours / (numpy->last / trades));
   return 0;
 }
 

@@ -2,7 +2,8 @@
 # The engine's analysis calls through JSON-RPC beside their NumPy references, in one run:
 # "metrics.basic" and "packs.core" at N trades (default 250000), calls 2 to 4 after the first and
 # the steady state, each in three fresh engines; then 100 mixed analysis calls at M trades
-# (default 1000000) with the engine's resident size per trade. Every engine runs under
+# (default 1000000) with the engine's resident size per trade, beside NumPy holding the same
+# columns over as many calls (mixed_memory_reference.py). Every engine runs under
 # `/usr/bin/time -v` and `perf stat -e page-faults`; their totals are printed after each part.
 #   bench/engine/run_rpc_vs_numpy.sh [BUILD_DIR] [N] [M]
 set -eu

@@ -76,8 +76,15 @@ MonthlyRequest monthly_request(const AnalysisData& d) {
 DistributionRequest distribution_request(const AnalysisData& d, const std::string& by,
                                          std::int64_t bins) {
   DistributionRequest out;
-  out.values = distribution_values(d, by);
-  out.request.values = out.values;
+  const std::vector<double>& profits = d.frame().profit_net;
+  // Profits that are all finite are the values as they stand: read in place, not copied.
+  if (by == "profit" &&
+      std::all_of(profits.begin(), profits.end(), [](double x) { return std::isfinite(x); })) {
+    out.request.values = profits;
+  } else {
+    out.values = distribution_values(d, by);
+    out.request.values = out.values;
+  }
   out.request.by = by;
   out.request.bins = bins;
   return out;
@@ -321,6 +328,13 @@ WalkForwardRequest walk_forward_request(const AnalysisData& d) {
   out.request.profit_net = d.frame().profit_net;
   out.request.close_time_iso = std::span<const std::string>(out.close_times);
   out.request.initial_balance = d.initial_balance;
+  return out;
+}
+
+ExcursionRequest excursion_request(const AnalysisData& d) {
+  ExcursionRequest out;
+  static_cast<ExcursionSeries&>(out) = excursion_series(d);
+  out.request = {.mfe_pips = out.mfe, .mae_pips = out.mae, .pips = out.pips, .sl_pips = out.sl};
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <kovra/distribution_plus_request.hpp>
 #include <kovra/distribution_request.hpp>
 #include <kovra/equity_control_request.hpp>
+#include <kovra/mfe_mae_request.hpp>
 #include <kovra/montecarlo_request.hpp>
 #include <kovra/monthly_request.hpp>
 #include <kovra/position_sizing_request.hpp>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "analysis/analysis_data.hpp"
+#include "analysis/excursions.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -115,6 +117,7 @@ using DistributionPlusRequest =
     OwnedRequest<compute::distribution_plus::Request, DistributionPlusColumns>;
 using RobustnessRequest = OwnedRequest<compute::robustness::SuiteRequest, RobustnessColumns>;
 using WalkForwardRequest = OwnedRequest<compute::walkforward::Request, WalkForwardColumns>;
+using ExcursionRequest = OwnedRequest<compute::mfe_mae::Request, ExcursionSeries>;
 
 using PsychologyRequest = OwnedRequest<compute::psychology::Request, BehaviourColumns>;
 using CoachRequest = OwnedRequest<compute::coach::Request, BehaviourColumns>;
@@ -144,6 +147,8 @@ RuinRequest risk_of_ruin_request(const AnalysisData& data);
 DistributionPlusRequest distribution_plus_request(const AnalysisData& data);
 RobustnessRequest robustness_request(const AnalysisData& data);
 WalkForwardRequest walk_forward_request(const AnalysisData& data);
+// The excursions of the trades that carry them (excursion_series).
+ExcursionRequest excursion_request(const AnalysisData& data);
 // These read the frame's profits in place.
 compute::strategy_meta::PboRequest pbo_request(const AnalysisData& data);
 compute::strategy_degradation::Request degradation_request(const AnalysisData& data);

@@ -7,7 +7,7 @@ namespace kovra::engine::analysis {
 
 nlohmann::json frame_trade_json(const store::TradeFrame& f, std::size_t i) {
   using store::TradeFlag;
-  const auto opt = [&](const std::vector<double>& column, TradeFlag flag) {
+  const auto opt = [&](const store::FigureColumn& column, TradeFlag flag) {
     return f.has(i, flag) ? json_number(column[i]) : nlohmann::json(nullptr);
   };
   return nlohmann::json{

@@ -175,8 +175,13 @@ void Server::dispatch(json id, const methods::MethodEntry& entry, json params, s
   }
   asio::post(*pool_, [this, run_one = std::move(run_one)]() mutable {
     run_one();
-    std::lock_guard lock(inflight_mutex_);
-    if (--inflight_ == 0) inflight_cv_.notify_all();
+    bool idle = false;
+    {
+      std::lock_guard lock(inflight_mutex_);
+      idle = --inflight_ == 0;
+      if (idle) inflight_cv_.notify_all();
+    }
+    if (idle && options_.on_idle) options_.on_idle();
   });
 }
 

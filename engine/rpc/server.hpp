@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,8 @@ struct ServerOptions {
   std::string token;  // empty: no token configured, requests are not checked
   std::size_t worker_threads = 4;
   std::size_t max_line_bytes = 512u * 1024u * 1024u;
+  // Run on a worker each time the last request in flight has answered.
+  std::function<void()> on_idle;
 };
 
 class Server {

@@ -94,6 +94,13 @@ std::vector<std::uint32_t> translate(TextDictionary& into, const TextDictionary&
   return map;
 }
 
+// Adds the rows of `from` to the end of `into`.
+template <typename T>
+void append_rows(std::vector<T>& into, const std::vector<T>& from) {
+  into.insert(into.end(), from.begin(), from.end());
+}
+void append_rows(FigureColumn& into, const FigureColumn& from) { into.append(from); }
+
 std::uint16_t flag_if(bool present, TradeFlag f) {
   return present ? static_cast<std::uint16_t>(f) : std::uint16_t{0};
 }
@@ -176,7 +183,7 @@ void TradeFrame::append(const TradeFrame& o) {
                                                     : side_map;
       for (const auto id : from) into.push_back(map[id]);
     } else {
-      into.insert(into.end(), from.begin(), from.end());
+      append_rows(into, from);
     }
   });
   const auto offset = static_cast<std::uint32_t>(ticket_text.size());
@@ -212,16 +219,18 @@ TradeFrame TradeFrame::concat(std::vector<TradeFrame> parts) {
     tasks.emplace_back([&out, &parts, total, m, &maps_of] {
       auto& column = out.*m;
       column.reserve(total);
-      const std::vector<std::vector<std::uint32_t>>* maps = nullptr;
-      if constexpr (std::is_same_v<decltype(m), std::vector<std::uint32_t> TradeFrame::*>)
-        maps = maps_of(m);
-      for (std::size_t k = 0; k < parts.size(); ++k) {
-        const auto& from = parts[k].*m;
-        if (maps == nullptr || k == 0) {
-          column.insert(column.end(), from.begin(), from.end());
-        } else {
-          for (const auto id : from) column.push_back((*maps)[k][id]);
+      if constexpr (std::is_same_v<decltype(m), std::vector<std::uint32_t> TradeFrame::*>) {
+        const std::vector<std::vector<std::uint32_t>>* maps = maps_of(m);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+          const auto& from = parts[k].*m;
+          if (maps == nullptr || k == 0) {
+            append_rows(column, from);
+          } else {
+            for (const auto id : from) column.push_back((*maps)[k][id]);
+          }
         }
+      } else {
+        for (const TradeFrame& part : parts) append_rows(column, part.*m);
       }
     });
   });

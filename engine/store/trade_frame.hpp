@@ -1,6 +1,7 @@
 // The trades of a selection as columns (one vector per field, index-aligned, oldest close first):
 // what every analysis reads, built once per selection straight from the database rows. A row
-// takes about 150 bytes: 16 numbers of 8 bytes, four ids of 4, its flags and side, and its ticket.
+// takes about 150 bytes: 16 numbers of 8 bytes, four ids of 4, its flags and side, and its ticket;
+// an optional figure no row of the selection holds takes none.
 #pragma once
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "store/figure_column.hpp"
 #include "store/trade_record.hpp"
 
 namespace kovra::engine::store {
@@ -104,7 +106,7 @@ struct TradeFrame {
   std::vector<std::int64_t> close_time;
   std::vector<double> lots, commission, swap, profit, profit_net;
   // Optional figures: 0 where the row's flag says the field is absent.
-  std::vector<double> open_price, close_price, sl, tp, pips, mfe, mae;
+  FigureColumn open_price, close_price, sl, tp, pips, mfe, mae;
   std::vector<std::int64_t> magic;
   std::vector<std::uint32_t> symbol;   // into `symbols`
   std::vector<std::uint32_t> account;  // into `accounts`
@@ -120,8 +122,7 @@ struct TradeFrame {
   std::size_t size() const { return id.size(); }
   bool empty() const { return id.empty(); }
   bool has(std::size_t i, TradeFlag f) const { return (flags[i] & f) != 0; }
-  std::optional<double> optional(const std::vector<double>& column, std::size_t i,
-                                 TradeFlag f) const {
+  std::optional<double> optional(const FigureColumn& column, std::size_t i, TradeFlag f) const {
     return has(i, f) ? std::optional<double>(column[i]) : std::nullopt;
   }
   std::string_view ticket(std::size_t i) const;

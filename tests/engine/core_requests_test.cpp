@@ -109,6 +109,28 @@ const std::vector<Selection>& selections() {
          d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(trades);
          return d;
        }},
+      {"excursions on most trades, a result in pips on some",
+       [] {
+         auto d = rich_selection();
+         auto trades = d.trades();
+         for (std::size_t i = 0; i < trades.size(); ++i) {
+           if (i % 6 == 4) continue;
+           trades[i].mfe = 3.0 + static_cast<double>(i * 13 % 40);
+           trades[i].mae = i % 9 == 0 ? 0.0 : -static_cast<double>(i * 7 % 25);
+           if (i % 4 == 0) trades[i].pips = static_cast<double>(i % 17) - 6.0;
+         }
+         d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(trades);
+         return d;
+       }},
+      {"an excursion beyond the core's bound",
+       [] {
+         auto d = rich_selection();
+         auto trades = d.trades();
+         for (auto& t : trades) t.mfe = 5.0, t.mae = -4.0;
+         trades[9].mae = -1e120;
+         d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(trades);
+         return d;
+       }},
       {"a ticket too long for an event",
        [] {
          auto d = rich_selection();
@@ -153,6 +175,7 @@ constexpr std::string_view kTypedMethods[] = {
     "coach.symbol_blacklist",
     "coach.session_blacklist",
     "coach.entry_cooldown",
+    "mfe_mae.full",
 };
 
 // The family's typed run over the frame; nullopt when it gives way to the JSON road.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "line_sink.hpp"
 #include "methods/all_methods.hpp"
@@ -29,7 +31,7 @@ struct ServerFixture {
   std::ostream out{&sink};
   std::ostringstream diag;
   rpc::Server server{table, methods::MethodContext{}, out, diag,
-                     rpc::ServerOptions{kToken, 2, 1u << 20}};
+                     rpc::ServerOptions{kToken, 2, 1u << 20, {}}};
 };
 
 TEST(TokenCheck, ComparesWholeTokens) {
@@ -82,6 +84,39 @@ TEST(RpcServer, BadInputGetsErrorRepliesAndTheLoopGoesOn) {
   EXPECT_EQ(lines.back()["id"], 12);
   EXPECT_TRUE(lines.back().contains("result"));
   EXPECT_EQ(f.diag.str().find(kToken), std::string::npos) << "the token must never be logged";
+}
+
+// The idle step runs once the last request in flight has answered, never while one still runs.
+TEST(RpcServer, IdleStepRunsWhenNoRequestIsInFlight) {
+  methods::MethodTable table;
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  table.add("test.slow", [gate](methods::MethodContext&, const json&) -> Result<json> {
+    gate.wait();
+    return json{{"done", true}};
+  });
+  table.add("test.quick", [](methods::MethodContext&, const json&) -> Result<json> {
+    return json{{"done", true}};
+  });
+  std::atomic<int> idle{0};
+  LineSink sink;
+  std::ostream out{&sink};
+  std::ostringstream diag;
+  rpc::Server server{table, methods::MethodContext{}, out, diag,
+                     rpc::ServerOptions{kToken, 2, 1u << 20, [&idle] { ++idle; }}};
+  server.handle_line(request(1, "test.slow"));
+  server.handle_line(request(2, "test.quick"));
+  ASSERT_EQ(sink.wait_for(1).size(), 1u);
+  EXPECT_EQ(idle.load(), 0);
+  release.set_value();
+  ASSERT_EQ(sink.wait_for(2).size(), 2u);
+  server.drain();
+  server.handle_line(request(3, "test.quick"));
+  ASSERT_EQ(sink.wait_for(3).size(), 3u);
+  server.drain();
+  // The step follows the answer on its worker: the two idle moments give two steps.
+  for (int k = 0; k < 1000000 && idle.load() < 2; ++k) std::this_thread::yield();
+  EXPECT_EQ(idle.load(), 2);
 }
 
 TEST(RpcServer, PingAnswersWhileALongMethodRuns) {

@@ -91,7 +91,7 @@ TEST_F(TradeLoaderTest, PartsReadTheSameTradesInTheSameOrderAsOneRead) {
 // Every field of every row, absent optional figures shown as "-".
 std::vector<std::string> frame_shape(const store::TradeFrame& f) {
   std::vector<std::string> out;
-  const auto figure = [&f](const std::vector<double>& column, std::size_t i,
+  const auto figure = [&f](const store::FigureColumn& column, std::size_t i,
                            store::TradeFlag flag) {
     return f.has(i, flag) ? std::to_string(column[i]) : std::string("-");
   };

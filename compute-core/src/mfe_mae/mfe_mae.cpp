@@ -4,9 +4,12 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "kovra/format.hpp"
+#include "kovra/mfe_mae_request.hpp"
 #include "method_rows.hpp"
 #include "series_readers.hpp"
 
@@ -14,25 +17,26 @@ namespace kovra::compute {
 namespace {
 
 using List = std::vector<double>;
-using Named = std::pair<std::string_view, const List*>;
+using Column = std::span<const double>;
+using Named = std::pair<std::string_view, Column>;
 
 constexpr FiniteArrayRule kExcursionList{.max_items = 1000000, .not_array = "{} 必须是数组"};
 
 // Non-empty lists must all have the length of the first non-empty one.
 Check check_same_lengths(std::initializer_list<Named> lists) {
-  const List* reference = nullptr;
+  std::optional<std::size_t> reference;
   for (const auto& [key, list] : lists) {
-    if (list->empty()) continue;
-    if (reference == nullptr) {
-      reference = list;
-    } else if (list->size() != reference->size()) {
+    if (list.empty()) continue;
+    if (!reference) {
+      reference = list.size();
+    } else if (list.size() != *reference) {
       return invalid_params_owned(fill_template("{} 长度必须与其他交易数组一致", {key}));
     }
   }
   return std::nullopt;
 }
 
-List abs_values(const List& v) {
+List abs_values(Column v) {
   List out;
   out.reserve(v.size());
   for (double x : v) out.push_back(std::fabs(x));
@@ -52,7 +56,7 @@ Result<std::array<List, N>> read_lists(const Json& params,
   return out;
 }
 
-Json availability(const List& mfe, const List& mae) {
+Json availability(Column mfe, Column mae) {
   if (mfe.empty() && mae.empty()) {
     return Json{{"available", false},
                 {"coverage", 0},
@@ -67,11 +71,9 @@ Json availability(const List& mfe, const List& mae) {
               {"message", "数据可用"}};
 }
 
-JsonResult handle_mfe_mae_full(const Json& params) {
-  KOVRA_TRY(auto lists, read_lists<4>(params, {"mfe_pips", "mae_pips", "pips", "sl_pips"}));
-  const auto& [mfe, mae, pips, sl] = lists;
+JsonResult full(Column mfe, Column mae, Column pips, Column sl) {
   if (auto e = check_same_lengths(
-          {{"mfe_pips", &mfe}, {"mae_pips", &mae}, {"pips", &pips}, {"sl_pips", &sl}})) {
+          {{"mfe_pips", mfe}, {"mae_pips", mae}, {"pips", pips}, {"sl_pips", sl}})) {
     return *e;
   }
   Json record = availability(mfe, mae);
@@ -83,6 +85,12 @@ JsonResult handle_mfe_mae_full(const Json& params) {
   out["take_profit_diag"] = take_profit_diagnostics(mfe, pips);
   out["scatter"] = excursion_scatter(mfe, pips);
   return out;
+}
+
+JsonResult handle_mfe_mae_full(const Json& params) {
+  KOVRA_TRY(auto lists, read_lists<4>(params, {"mfe_pips", "mae_pips", "pips", "sl_pips"}));
+  const auto& [mfe, mae, pips, sl] = lists;
+  return full(mfe, mae, pips, sl);
 }
 
 JsonResult handle_mfe_mae_mfe_histogram(const Json& params) {
@@ -98,32 +106,42 @@ JsonResult handle_mfe_mae_mae_histogram(const Json& params) {
 JsonResult handle_mfe_mae_stop_loss_diag(const Json& params) {
   KOVRA_TRY(auto lists, read_lists<2>(params, {"mae_pips", "sl_pips"}));
   const auto& [mae, sl] = lists;
-  if (auto e = check_same_lengths({{"mae_pips", &mae}, {"sl_pips", &sl}})) return *e;
+  if (auto e = check_same_lengths({{"mae_pips", mae}, {"sl_pips", sl}})) return *e;
   return stop_loss_diagnostics(mae, sl);
 }
 
 JsonResult handle_mfe_mae_take_profit_diag(const Json& params) {
   KOVRA_TRY(auto lists, read_lists<2>(params, {"mfe_pips", "pips"}));
   const auto& [mfe, pips] = lists;
-  if (auto e = check_same_lengths({{"mfe_pips", &mfe}, {"pips", &pips}})) return *e;
+  if (auto e = check_same_lengths({{"mfe_pips", mfe}, {"pips", pips}})) return *e;
   return take_profit_diagnostics(mfe, pips);
 }
 
 JsonResult handle_mfe_mae_scatter(const Json& params) {
   KOVRA_TRY(auto lists, read_lists<2>(params, {"mfe_pips", "pips"}));
   const auto& [mfe, pips] = lists;
-  if (auto e = check_same_lengths({{"mfe_pips", &mfe}, {"pips", &pips}})) return *e;
+  if (auto e = check_same_lengths({{"mfe_pips", mfe}, {"pips", pips}})) return *e;
   return excursion_scatter(mfe, pips);
 }
 
 JsonResult handle_mfe_mae_sl_simulation(const Json& params) {
   KOVRA_TRY(auto lists, read_lists<2>(params, {"mae_pips", "pips"}));
   const auto& [mae, pips] = lists;
-  if (auto e = check_same_lengths({{"mae_pips", &mae}, {"pips", &pips}})) return *e;
+  if (auto e = check_same_lengths({{"mae_pips", mae}, {"pips", pips}})) return *e;
   return stop_loss_replay(mae, pips, params);
 }
 
 }  // namespace
+
+JsonResult mfe_mae::compute_full(const mfe_mae::Request& r) {
+  // The lists in the JSON form's order, each whole before the next, then their lengths.
+  const Named columns[] = {
+      {"mfe_pips", r.mfe_pips}, {"mae_pips", r.mae_pips}, {"pips", r.pips}, {"sl_pips", r.sl_pips}};
+  for (const auto& [key, column] : columns) {
+    if (auto e = check_finite_array(key, column, kUnboundedFinite)) return *e;
+  }
+  return full(r.mfe_pips, r.mae_pips, r.pips, r.sl_pips);
+}
 
 std::span<const MethodEntry> mfe_mae_method_rows() {
   static constexpr MethodEntry kRows[] = {

@@ -1,4 +1,5 @@
 #include "analysis/core_family_parts.hpp"
+#include "analysis/core_requests.hpp"
 #include "analysis/excursions.hpp"
 
 namespace kovra::engine::analysis {
@@ -15,7 +16,10 @@ void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(mfe_mae, {"mfe_mae.full", series, nullptr, "advanced.mfe_mae"},
+KOVRA_CORE_FAMILY_ROWS(mfe_mae,
+                       {"mfe_mae.full", series,
+                        (selection_run<&compute::mfe_mae::compute_full, &excursion_request>),
+                        "advanced.mfe_mae"},
                        {"mfe_mae.", series})
 
 }  // namespace kovra::engine::analysis

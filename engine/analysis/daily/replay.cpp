@@ -16,7 +16,7 @@ Json replay_timeline(const DailyFrame& d, const ReplaySettings& s) {
   Json trades = Json::array();
   for (std::size_t i = from; i < f.size(); ++i) {
     balance += f.profit_net[i];
-    const auto opt = [&](const std::vector<double>& c, store::TradeFlag flag) {
+    const auto opt = [&](const store::FigureColumn& c, store::TradeFlag flag) {
       return f.has(i, flag) ? json_number(c[i]) : Json(nullptr);
     };
     trades.push_back(Json{{"trade_id", f.id[i]},
