@@ -47,7 +47,12 @@ function Body({ r }: { r: DailyCoolingReply }) {
   const samples = r.samples ?? [];
   return (
     <div className="space-y-4" data-testid="cooling-result">
-      <DailyVerdictBanner verdict={r.verdict} advice={r.advice} />
+      <DailyVerdictBanner
+        verdict={r.verdict}
+        verdictCode={r.verdict_code}
+        advice={r.advice}
+        adviceCode={r.advice_code}
+      />
       <div className="grid gap-3 md:grid-cols-3">
         <GroupCard
           id="after_loss"
