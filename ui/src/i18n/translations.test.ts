@@ -124,6 +124,18 @@ import catalogue from "./keyCatalogue.json";
 // count.
 const ADDITIONS = [
   // The daily analyses' coded notes.
+  "messages.daily.holiday.name.new_year",
+  "messages.daily.holiday.name.martin_luther_king",
+  "messages.daily.holiday.name.washington",
+  "messages.daily.holiday.name.good_friday",
+  "messages.daily.holiday.name.easter_monday",
+  "messages.daily.holiday.name.memorial",
+  "messages.daily.holiday.name.juneteenth",
+  "messages.daily.holiday.name.independence",
+  "messages.daily.holiday.name.labor",
+  "messages.daily.holiday.name.thanksgiving",
+  "messages.daily.holiday.name.christmas",
+  "messages.daily.holiday.name.boxing",
   "messages.daily.no_trades",
   "messages.daily.timezone.one",
   "messages.daily.timezone.each",

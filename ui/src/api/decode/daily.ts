@@ -273,6 +273,7 @@ export interface DailyHolidayReply extends DailyState {
   holidays_detail?: {
     date?: string;
     name?: string;
+    name_code?: NoteCode;
     impact?: string;
     trades?: number;
     win_rate?: number;

@@ -273,6 +273,18 @@ const enMessages: Record<string, string> = {
     "{{count}} events had trades within {{minutes}} minutes; high-impact win rate {{high_pct}}, elsewhere {{base_pct}}.",
   "messages.daily.events.some_one":
     "{{count}} event had trades within {{minutes}} minutes; high-impact win rate {{high_pct}}, elsewhere {{base_pct}}.",
+  "messages.daily.holiday.name.new_year": "New Year's Day",
+  "messages.daily.holiday.name.martin_luther_king": "Martin Luther King Jr. Day",
+  "messages.daily.holiday.name.washington": "Washington's Birthday",
+  "messages.daily.holiday.name.good_friday": "Good Friday",
+  "messages.daily.holiday.name.easter_monday": "Easter Monday",
+  "messages.daily.holiday.name.memorial": "Memorial Day",
+  "messages.daily.holiday.name.juneteenth": "Juneteenth",
+  "messages.daily.holiday.name.independence": "Independence Day",
+  "messages.daily.holiday.name.labor": "Labor Day",
+  "messages.daily.holiday.name.thanksgiving": "Thanksgiving Day",
+  "messages.daily.holiday.name.christmas": "Christmas Day",
+  "messages.daily.holiday.name.boxing": "Boxing Day",
   // The report components and quick templates, by the engine's ids.
   "custom_report.component.kpi_grid": "Key figures",
   "custom_report.component.advanced_risk": "Advanced risk figures",

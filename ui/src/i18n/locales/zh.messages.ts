@@ -200,6 +200,18 @@ const zhMessages: Record<string, string> = {
     "高重要性数据发布前后 {{minutes}} 分钟内保持空仓，或减小仓位。",
   "messages.daily.events.some":
     "{{count}} 个事件前后 {{minutes}} 分钟内有交易；高重要性事件胜率 {{high_pct}}，其他时段 {{base_pct}}。",
+  "messages.daily.holiday.name.new_year": "元旦",
+  "messages.daily.holiday.name.martin_luther_king": "马丁·路德·金纪念日",
+  "messages.daily.holiday.name.washington": "华盛顿诞辰日",
+  "messages.daily.holiday.name.good_friday": "耶稣受难日",
+  "messages.daily.holiday.name.easter_monday": "复活节星期一",
+  "messages.daily.holiday.name.memorial": "阵亡将士纪念日",
+  "messages.daily.holiday.name.juneteenth": "六月节",
+  "messages.daily.holiday.name.independence": "独立日",
+  "messages.daily.holiday.name.labor": "劳动节",
+  "messages.daily.holiday.name.thanksgiving": "感恩节",
+  "messages.daily.holiday.name.christmas": "圣诞节",
+  "messages.daily.holiday.name.boxing": "节礼日",
   // The report components and quick templates, by the engine's ids.
   "custom_report.component.kpi_grid": "核心指标",
   "custom_report.component.advanced_risk": "高级风险指标",

@@ -125,6 +125,14 @@ const notes: [string, Record<string, unknown>, string, string, string, DailyTone
   ],
   ["daily.exit.label_tp", {}, "止盈", "止盈", "Take profit", "neutral"],
   [
+    "daily.holiday.name.washington",
+    {},
+    "华盛顿诞辰日",
+    "华盛顿诞辰日",
+    "Washington's Birthday",
+    "neutral",
+  ],
+  [
     "daily.entry.bin_high",
     {},
     "80-100%（日内高位）",

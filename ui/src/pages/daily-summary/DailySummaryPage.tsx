@@ -101,7 +101,9 @@ function SummaryBody({ r }: { r: DailySummaryReply }) {
         <div className="rounded-lg border border-accent/30 bg-accent/5 p-3 text-sm">
           <div>
             {head.label ? (
-              <span className="mr-2 font-semibold text-accent">{head.label}</span>
+              <span className="mr-2 font-semibold text-accent" data-testid="daily-summary-period">
+                {head.label}
+              </span>
             ) : null}
             <span data-testid="daily-summary-headline">{head.headline}</span>
           </div>
