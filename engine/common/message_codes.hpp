@@ -190,6 +190,11 @@ enum class MessageCode {
   DailyHolidayThanksgiving,
   DailyHolidayChristmas,
   DailyHolidayBoxing,
+  // The spans of the re-entry gaps.
+  DailyCoolingUpTo,
+  DailyCoolingMinutes,
+  DailyCoolingHours,
+  DailyCoolingFromHours,
 };
 
 // The code as the page reads it: the page's translation key is "messages." and the code.
@@ -523,6 +528,14 @@ constexpr std::string_view message_code_text(MessageCode code) {
       return "daily.holiday.name.christmas";
     case MessageCode::DailyHolidayBoxing:
       return "daily.holiday.name.boxing";
+    case MessageCode::DailyCoolingUpTo:
+      return "daily.cooling.bucket_up_to";
+    case MessageCode::DailyCoolingMinutes:
+      return "daily.cooling.bucket_minutes";
+    case MessageCode::DailyCoolingHours:
+      return "daily.cooling.bucket_hours";
+    case MessageCode::DailyCoolingFromHours:
+      return "daily.cooling.bucket_from_hours";
   }
   return "";
 }

@@ -108,7 +108,11 @@ TEST_F(DailyWeek, CoolingSetsTheQuickReentryAgainstCalmEntries) {
   EXPECT_DOUBLE_EQ(r["samples"][0]["prev_pnl"].get<double>(), -30.0);
   const Json& b = r["buckets"];
   ASSERT_EQ(b.size(), 6u);
-  EXPECT_EQ(b[1]["label"], "5-15 min");
+  EXPECT_EQ(b[1]["label"], "5-15 分钟");
+  EXPECT_EQ(b[1]["label_code"]["params"], (Json{{"from", 5}, {"to", 15}}));
+  EXPECT_EQ(b[0]["label"], "≤ 5 分钟");
+  EXPECT_EQ(b[4]["label"], "1-4 小时");
+  EXPECT_EQ(b[5]["label_code"]["code"], "daily.cooling.bucket_from_hours");
   EXPECT_EQ(b[1]["after_loss"]["count"], 1);  // T2, 10 minutes after T1
   EXPECT_TRUE(b[2]["win_rate"].is_null());    // no entry 15-30 minutes after a close
 }

@@ -12,10 +12,30 @@ namespace {
 
 struct Bucket {
   double lo, hi;  // minutes, lo <= gap < hi except the first, which holds gap <= 5
-  const char* label;
 };
-constexpr Bucket kBuckets[] = {{0, 5, "<= 5 min"},    {5, 15, "5-15 min"}, {15, 30, "15-30 min"},
-                               {30, 60, "30-60 min"}, {60, 240, "1-4 h"},  {240, 1e300, ">= 4 h"}};
+constexpr Bucket kBuckets[] = {{0, 5}, {5, 15}, {15, 30}, {30, 60}, {60, 240}, {240, 1e300}};
+
+// "<= 5 min", "5-15 min", "1-4 h", ">= 4 h" in the page's words.
+Message label_of(const Bucket& b) {
+  const auto whole = [](double v) { return static_cast<std::int64_t>(v); };
+  if (b.lo == 0) {
+    return message(MessageCode::DailyCoolingUpTo, "≤ " + std::to_string(whole(b.hi)) + " 分钟",
+                   {{"n", whole(b.hi)}});
+  }
+  if (b.hi > 1e299) {
+    return message(MessageCode::DailyCoolingFromHours,
+                   "≥ " + std::to_string(whole(b.lo / 60)) + " 小时", {{"n", whole(b.lo / 60)}});
+  }
+  if (b.lo >= 60) {
+    const auto from = whole(b.lo / 60), to = whole(b.hi / 60);
+    return message(MessageCode::DailyCoolingHours,
+                   std::to_string(from) + "-" + std::to_string(to) + " 小时",
+                   {{"from", from}, {"to", to}});
+  }
+  return message(MessageCode::DailyCoolingMinutes,
+                 std::to_string(whole(b.lo)) + "-" + std::to_string(whole(b.hi)) + " 分钟",
+                 {{"from", whole(b.lo)}, {"to", whole(b.hi)}});
+}
 constexpr std::size_t kCalmFrom = 3;  // buckets from 30 minutes up
 constexpr std::size_t kSamples = 10;
 
@@ -91,13 +111,13 @@ Json cooling_period(const DailyFrame& d) {
   Json buckets = Json::array();
   for (std::size_t b = 0; b < std::size(kBuckets); ++b) {
     const Cell& c = cells[b];
-    buckets.push_back(
-        Json{{"label", kBuckets[b].label},
-             {"count", c.all.count},
-             {"win_rate", c.all.count > 0 ? json_number(c.all.win_rate()) : Json(nullptr)},
-             {"avg_pnl", json_number(c.all.avg())},
-             {"after_loss", c.after_loss.pack()},
-             {"after_win", c.after_win.pack()}});
+    Json row = {{"count", c.all.count},
+                {"win_rate", c.all.count > 0 ? json_number(c.all.win_rate()) : Json(nullptr)},
+                {"avg_pnl", json_number(c.all.avg())},
+                {"after_loss", c.after_loss.pack()},
+                {"after_win", c.after_win.pack()}};
+    put_note(row, "label", label_of(kBuckets[b]));
+    buckets.push_back(std::move(row));
   }
   std::optional<Message> verdict, advice;
   const Json rates = {{"revenge_pct", json_number(revenge.win_rate())},

@@ -124,6 +124,10 @@ import catalogue from "./keyCatalogue.json";
 // count.
 const ADDITIONS = [
   // The daily analyses' coded notes.
+  "messages.daily.cooling.bucket_up_to",
+  "messages.daily.cooling.bucket_minutes",
+  "messages.daily.cooling.bucket_hours",
+  "messages.daily.cooling.bucket_from_hours",
   "messages.daily.holiday.name.new_year",
   "messages.daily.holiday.name.martin_luther_king",
   "messages.daily.holiday.name.washington",

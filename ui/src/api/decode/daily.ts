@@ -161,6 +161,7 @@ export interface DailyCoolingReply extends DailyState {
   edge_loss_pct?: number | null;
   buckets?: {
     label?: string;
+    label_code?: NoteCode;
     count?: number;
     win_rate?: number | null;
     after_loss?: DailyGroupStats;

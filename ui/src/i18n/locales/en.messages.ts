@@ -285,6 +285,10 @@ const enMessages: Record<string, string> = {
   "messages.daily.holiday.name.thanksgiving": "Thanksgiving Day",
   "messages.daily.holiday.name.christmas": "Christmas Day",
   "messages.daily.holiday.name.boxing": "Boxing Day",
+  "messages.daily.cooling.bucket_up_to": "<= {{n}} min",
+  "messages.daily.cooling.bucket_minutes": "{{from}}-{{to}} min",
+  "messages.daily.cooling.bucket_hours": "{{from}}-{{to}} h",
+  "messages.daily.cooling.bucket_from_hours": ">= {{n}} h",
   // The report components and quick templates, by the engine's ids.
   "custom_report.component.kpi_grid": "Key figures",
   "custom_report.component.advanced_risk": "Advanced risk figures",

@@ -212,6 +212,10 @@ const zhMessages: Record<string, string> = {
   "messages.daily.holiday.name.thanksgiving": "感恩节",
   "messages.daily.holiday.name.christmas": "圣诞节",
   "messages.daily.holiday.name.boxing": "节礼日",
+  "messages.daily.cooling.bucket_up_to": "≤ {{n}} 分钟",
+  "messages.daily.cooling.bucket_minutes": "{{from}}-{{to}} 分钟",
+  "messages.daily.cooling.bucket_hours": "{{from}}-{{to}} 小时",
+  "messages.daily.cooling.bucket_from_hours": "≥ {{n}} 小时",
   // The report components and quick templates, by the engine's ids.
   "custom_report.component.kpi_grid": "核心指标",
   "custom_report.component.advanced_risk": "高级风险指标",

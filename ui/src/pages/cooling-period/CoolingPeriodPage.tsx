@@ -5,6 +5,7 @@ import type { DailyCoolingReply } from "../../api/decode";
 import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
 import {
+  dailyNote,
   dailyNumber,
   DailyDataState,
   DailyVerdictBanner,
@@ -95,7 +96,7 @@ function Body({ r }: { r: DailyCoolingReply }) {
                   className="border-t border-border-subtle"
                   data-bucket={b.label}
                 >
-                  <td className="py-1">{b.label ?? "—"}</td>
+                  <td className="py-1">{dailyNote(b.label_code, b.label) || "—"}</td>
                   <td className="py-1 text-right font-mono">{dailyNumber(b.count)}</td>
                   <td className="py-1 text-right font-mono">{formatDailyPct(b.win_rate)}</td>
                   <td className="py-1 text-right font-mono">{groupCell(b.after_loss)}</td>

@@ -124,6 +124,7 @@ const notes: [string, Record<string, unknown>, string, string, string, DailyTone
     "neutral",
   ],
   ["daily.exit.label_tp", {}, "止盈", "止盈", "Take profit", "neutral"],
+  ["daily.cooling.bucket_hours", { from: 1, to: 4 }, "1-4 小时", "1-4 小时", "1-4 h", "neutral"],
   [
     "daily.holiday.name.washington",
     {},
