@@ -162,7 +162,7 @@ test(
           assert.match(await text(`${S} [data-testid="daily-summary-period"]`), /^Last 30 days/);
         } else {
           assert.ok(han.test(headline), `${tag} headline in Chinese: ${headline}`);
-          assert.match(headline, new RegExp(`共 ${trades} 笔`), headline);
+          assert.match(headline, new RegExp(`共 ${trades} [笔筆]`), headline);
           const shown = await page.innerText(S);
           assert.doesNotMatch(shown, englishVerdict, `${tag}: no English verdict on the page`);
         }
