@@ -94,6 +94,107 @@ enum class MessageCode {
   CurrencyNoPrice,
   CurrencyNoRate,
   CurrencyClusterCap,
+  // The daily analyses' verdicts, advice, headlines, highlights, labels and refusals.
+  DailyNoTrades,
+  DailyPeriodToday,
+  DailyPeriodThisWeek,
+  DailyPeriodThisMonth,
+  DailyPeriodLastDays,
+  DailySummaryHeadline,
+  DailySummaryHeadlineNone,
+  DailySummaryGreenDays,
+  DailySummaryWinRun,
+  DailySummaryDip,
+  DailySummaryPrevious,
+  DailyTopWorstTopHeavy,
+  DailyTopWorstWorstHeavy,
+  DailyTopWorstSpread,
+  DailyTargetReached,
+  DailyTargetNoTrades,
+  DailyTargetOnTrack,
+  DailyTargetOnTrackMonthEnd,
+  DailyTargetBehind,
+  DailyHoldingNoCompare,
+  DailyHoldingMuchLonger,
+  DailyHoldingMuchLongerAdvice,
+  DailyHoldingLonger,
+  DailyHoldingLongerAdvice,
+  DailyHoldingBalanced,
+  DailyExitLabelTakeProfit,
+  DailyExitLabelStopLoss,
+  DailyExitLabelManual,
+  DailyExitLabelUnknown,
+  DailyExitMostlyUnknown,
+  DailyExitManualLosing,
+  DailyExitManualLosingAdvice,
+  DailyExitStopsDominate,
+  DailyExitStopsDominateAdvice,
+  DailyExitSpread,
+  DailyEntryNoRange,
+  DailyEntryChasing,
+  DailyEntryRarelyChasing,
+  DailyLotInvalid,
+  DailyLotHeavyLosing,
+  DailyLotHeavyLosingAdvice,
+  DailyLotHeavyWinLess,
+  DailyLotHeavyWinLessAdvice,
+  DailyLotAlike,
+  DailyLotSameSize,
+  DailyCoolingNoReentry,
+  DailyCoolingNoRevenge,
+  DailyCoolingNoCalm,
+  DailyCoolingRevenge,
+  DailyCoolingRevengeAdvice,
+  DailyCoolingNoEffect,
+  DailyWhipsawNone,
+  DailyWhipsawLosing,
+  DailyWhipsawLosingAdvice,
+  DailyWhipsawSome,
+  DailyOvernightWeekendWeak,
+  DailyOvernightWeekendWeakAdvice,
+  DailyOvernightOvernightWeak,
+  DailyOvernightOvernightWeakAdvice,
+  DailyOvernightIntradayOnly,
+  DailyOvernightHeld,
+  DailyHolidayNone,
+  DailyHolidayWeak,
+  DailyHolidayWeakAdvice,
+  DailyHolidaySome,
+  DailyMarginNoPairs,
+  DailyMarginNoBalance,
+  DailyMarginHigh,
+  DailyMarginHighAdvice,
+  DailyMarginModerate,
+  DailyMarginModerateAdvice,
+  DailyMarginLow,
+  DailyEventsNone,
+  DailyEventsUntimed,
+  DailyEventsNoneNear,
+  DailyEventsHighDrop,
+  DailyEventsHighDropAdvice,
+  DailyEventsSome,
+  DailyTimezoneOne,
+  DailyTimezoneEach,
+  DailyEntryBinLow,
+  DailyEntryBinHigh,
+  // The names of the built-in market holidays.
+  DailyHolidayNewYear,
+  DailyHolidayMartinLutherKing,
+  DailyHolidayWashington,
+  DailyHolidayGoodFriday,
+  DailyHolidayEasterMonday,
+  DailyHolidayMemorial,
+  DailyHolidayJuneteenth,
+  DailyHolidayIndependence,
+  DailyHolidayLabor,
+  DailyHolidayThanksgiving,
+  DailyHolidayChristmas,
+  DailyHolidayBoxing,
+  // The spans of the re-entry gaps.
+  DailyCoolingUpTo,
+  DailyCoolingMinutes,
+  DailyCoolingHours,
+  DailyCoolingFromHours,
 };
 
 // The code as the page reads it: the page's translation key is "messages." and the code.
@@ -239,6 +340,202 @@ constexpr std::string_view message_code_text(MessageCode code) {
       return "currency.no_rate";
     case MessageCode::CurrencyClusterCap:
       return "currency.cluster_cap";
+    case MessageCode::DailyNoTrades:
+      return "daily.no_trades";
+    case MessageCode::DailyPeriodToday:
+      return "daily.summary.label_today";
+    case MessageCode::DailyPeriodThisWeek:
+      return "daily.summary.label_this_week";
+    case MessageCode::DailyPeriodThisMonth:
+      return "daily.summary.label_this_month";
+    case MessageCode::DailyPeriodLastDays:
+      return "daily.summary.label_last_days";
+    case MessageCode::DailySummaryHeadline:
+      return "daily.summary.headline";
+    case MessageCode::DailySummaryHeadlineNone:
+      return "daily.summary.headline_none";
+    case MessageCode::DailySummaryGreenDays:
+      return "daily.summary.highlight_green_days";
+    case MessageCode::DailySummaryWinRun:
+      return "daily.summary.highlight_win_run";
+    case MessageCode::DailySummaryDip:
+      return "daily.summary.highlight_dip";
+    case MessageCode::DailySummaryPrevious:
+      return "daily.summary.highlight_previous";
+    case MessageCode::DailyTopWorstTopHeavy:
+      return "daily.top_worst.top_heavy";
+    case MessageCode::DailyTopWorstWorstHeavy:
+      return "daily.top_worst.worst_heavy";
+    case MessageCode::DailyTopWorstSpread:
+      return "daily.top_worst.spread";
+    case MessageCode::DailyTargetReached:
+      return "daily.target.reached";
+    case MessageCode::DailyTargetNoTrades:
+      return "daily.target.no_trades";
+    case MessageCode::DailyTargetOnTrack:
+      return "daily.target.on_track";
+    case MessageCode::DailyTargetOnTrackMonthEnd:
+      return "daily.target.on_track_month_end";
+    case MessageCode::DailyTargetBehind:
+      return "daily.target.behind";
+    case MessageCode::DailyHoldingNoCompare:
+      return "daily.holding.no_compare";
+    case MessageCode::DailyHoldingMuchLonger:
+      return "daily.holding.much_longer";
+    case MessageCode::DailyHoldingMuchLongerAdvice:
+      return "daily.holding.much_longer_advice";
+    case MessageCode::DailyHoldingLonger:
+      return "daily.holding.longer";
+    case MessageCode::DailyHoldingLongerAdvice:
+      return "daily.holding.longer_advice";
+    case MessageCode::DailyHoldingBalanced:
+      return "daily.holding.balanced";
+    case MessageCode::DailyExitLabelTakeProfit:
+      return "daily.exit.label_tp";
+    case MessageCode::DailyExitLabelStopLoss:
+      return "daily.exit.label_sl";
+    case MessageCode::DailyExitLabelManual:
+      return "daily.exit.label_manual";
+    case MessageCode::DailyExitLabelUnknown:
+      return "daily.exit.label_unknown";
+    case MessageCode::DailyExitMostlyUnknown:
+      return "daily.exit.mostly_unknown";
+    case MessageCode::DailyExitManualLosing:
+      return "daily.exit.manual_losing";
+    case MessageCode::DailyExitManualLosingAdvice:
+      return "daily.exit.manual_losing_advice";
+    case MessageCode::DailyExitStopsDominate:
+      return "daily.exit.stops_dominate";
+    case MessageCode::DailyExitStopsDominateAdvice:
+      return "daily.exit.stops_dominate_advice";
+    case MessageCode::DailyExitSpread:
+      return "daily.exit.spread";
+    case MessageCode::DailyEntryNoRange:
+      return "daily.entry.no_range";
+    case MessageCode::DailyEntryChasing:
+      return "daily.entry.chasing";
+    case MessageCode::DailyEntryRarelyChasing:
+      return "daily.entry.rarely_chasing";
+    case MessageCode::DailyLotInvalid:
+      return "daily.lot.invalid_lots";
+    case MessageCode::DailyLotHeavyLosing:
+      return "daily.lot.heavy_losing";
+    case MessageCode::DailyLotHeavyLosingAdvice:
+      return "daily.lot.heavy_losing_advice";
+    case MessageCode::DailyLotHeavyWinLess:
+      return "daily.lot.heavy_win_less";
+    case MessageCode::DailyLotHeavyWinLessAdvice:
+      return "daily.lot.heavy_win_less_advice";
+    case MessageCode::DailyLotAlike:
+      return "daily.lot.alike";
+    case MessageCode::DailyLotSameSize:
+      return "daily.lot.same_size";
+    case MessageCode::DailyCoolingNoReentry:
+      return "daily.cooling.no_reentry";
+    case MessageCode::DailyCoolingNoRevenge:
+      return "daily.cooling.no_revenge";
+    case MessageCode::DailyCoolingNoCalm:
+      return "daily.cooling.no_calm";
+    case MessageCode::DailyCoolingRevenge:
+      return "daily.cooling.revenge";
+    case MessageCode::DailyCoolingRevengeAdvice:
+      return "daily.cooling.revenge_advice";
+    case MessageCode::DailyCoolingNoEffect:
+      return "daily.cooling.no_effect";
+    case MessageCode::DailyWhipsawNone:
+      return "daily.whipsaw.none";
+    case MessageCode::DailyWhipsawLosing:
+      return "daily.whipsaw.losing";
+    case MessageCode::DailyWhipsawLosingAdvice:
+      return "daily.whipsaw.losing_advice";
+    case MessageCode::DailyWhipsawSome:
+      return "daily.whipsaw.some";
+    case MessageCode::DailyOvernightWeekendWeak:
+      return "daily.overnight.weekend_weak";
+    case MessageCode::DailyOvernightWeekendWeakAdvice:
+      return "daily.overnight.weekend_weak_advice";
+    case MessageCode::DailyOvernightOvernightWeak:
+      return "daily.overnight.overnight_weak";
+    case MessageCode::DailyOvernightOvernightWeakAdvice:
+      return "daily.overnight.overnight_weak_advice";
+    case MessageCode::DailyOvernightIntradayOnly:
+      return "daily.overnight.intraday_only";
+    case MessageCode::DailyOvernightHeld:
+      return "daily.overnight.held";
+    case MessageCode::DailyHolidayNone:
+      return "daily.holiday.none";
+    case MessageCode::DailyHolidayWeak:
+      return "daily.holiday.weak";
+    case MessageCode::DailyHolidayWeakAdvice:
+      return "daily.holiday.weak_advice";
+    case MessageCode::DailyHolidaySome:
+      return "daily.holiday.some";
+    case MessageCode::DailyMarginNoPairs:
+      return "daily.margin.no_pairs";
+    case MessageCode::DailyMarginNoBalance:
+      return "daily.margin.no_balance";
+    case MessageCode::DailyMarginHigh:
+      return "daily.margin.high";
+    case MessageCode::DailyMarginHighAdvice:
+      return "daily.margin.high_advice";
+    case MessageCode::DailyMarginModerate:
+      return "daily.margin.moderate";
+    case MessageCode::DailyMarginModerateAdvice:
+      return "daily.margin.moderate_advice";
+    case MessageCode::DailyMarginLow:
+      return "daily.margin.low";
+    case MessageCode::DailyEventsNone:
+      return "daily.events.none_recorded";
+    case MessageCode::DailyEventsUntimed:
+      return "daily.events.untimed";
+    case MessageCode::DailyEventsNoneNear:
+      return "daily.events.none_near";
+    case MessageCode::DailyEventsHighDrop:
+      return "daily.events.high_drop";
+    case MessageCode::DailyEventsHighDropAdvice:
+      return "daily.events.high_drop_advice";
+    case MessageCode::DailyEventsSome:
+      return "daily.events.some";
+    case MessageCode::DailyTimezoneOne:
+      return "daily.timezone.one";
+    case MessageCode::DailyTimezoneEach:
+      return "daily.timezone.each";
+    case MessageCode::DailyEntryBinLow:
+      return "daily.entry.bin_low";
+    case MessageCode::DailyEntryBinHigh:
+      return "daily.entry.bin_high";
+    case MessageCode::DailyHolidayNewYear:
+      return "daily.holiday.name.new_year";
+    case MessageCode::DailyHolidayMartinLutherKing:
+      return "daily.holiday.name.martin_luther_king";
+    case MessageCode::DailyHolidayWashington:
+      return "daily.holiday.name.washington";
+    case MessageCode::DailyHolidayGoodFriday:
+      return "daily.holiday.name.good_friday";
+    case MessageCode::DailyHolidayEasterMonday:
+      return "daily.holiday.name.easter_monday";
+    case MessageCode::DailyHolidayMemorial:
+      return "daily.holiday.name.memorial";
+    case MessageCode::DailyHolidayJuneteenth:
+      return "daily.holiday.name.juneteenth";
+    case MessageCode::DailyHolidayIndependence:
+      return "daily.holiday.name.independence";
+    case MessageCode::DailyHolidayLabor:
+      return "daily.holiday.name.labor";
+    case MessageCode::DailyHolidayThanksgiving:
+      return "daily.holiday.name.thanksgiving";
+    case MessageCode::DailyHolidayChristmas:
+      return "daily.holiday.name.christmas";
+    case MessageCode::DailyHolidayBoxing:
+      return "daily.holiday.name.boxing";
+    case MessageCode::DailyCoolingUpTo:
+      return "daily.cooling.bucket_up_to";
+    case MessageCode::DailyCoolingMinutes:
+      return "daily.cooling.bucket_minutes";
+    case MessageCode::DailyCoolingHours:
+      return "daily.cooling.bucket_hours";
+    case MessageCode::DailyCoolingFromHours:
+      return "daily.cooling.bucket_from_hours";
   }
   return "";
 }

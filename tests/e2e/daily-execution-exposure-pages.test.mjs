@@ -29,7 +29,10 @@ const money = (text, v, what) => {
   if (!Number.isFinite(v)) assert.equal(text.trim(), "—", what);
   else assert.equal(numberIn(text), fixed(v, 0), `${what}: ${text} for ${v}`);
 };
-const pct = (text, v, what) => assert.equal(numberIn(text), fixed(v, 1), `${what}: ${text} for ${v}`);
+const pct = (text, v, what) =>
+  assert.equal(numberIn(text), fixed(v, 1), `${what}: ${text} for ${v}`);
+
+const han = /[\u4e00-\u9fff]/;
 
 test(
   "daily execution and exposure pages show the engine's answers in each language",
@@ -83,7 +86,19 @@ test(
           await openRoute(page, app.url, path);
           await page.waitForSelector(`[data-testid="${body}"]`, { timeout: 60_000 });
         };
-        const shot = (name) => screenshot(page, `daily-${name}-${lang}`, { fullPage: true });
+        // Each page's verdict and its labels are in the page's language, never the engine's.
+        const shot = async (name) => {
+          const verdict = (
+            await page.locator('[data-testid="daily-verdict"]').allInnerTexts()
+          ).join(" ");
+          if (lang === "en")
+            assert.doesNotMatch(verdict, han, `${name} verdict in English: ${verdict}`);
+          else if (verdict) {
+            assert.match(verdict, han, `${lang} ${name} verdict in Chinese: ${verdict}`);
+            assert.doesNotMatch(verdict, /\b[a-z]{4,}\b/, `${lang} ${name}: no English words`);
+          }
+          await screenshot(page, `daily-${name}-${lang}`, { fullPage: true });
+        };
 
         // Holding time.
         await open("/analysis/daily/execution#holding", "holding-body");
@@ -94,7 +109,11 @@ test(
         for (const side of ["winners", "losers"]) {
           const card = `[data-testid="holding-${side}"]`;
           assert.equal(numberIn(await text(`${card} .text-text-muted`)), hold[side].count);
-          money(await text(`${card} [data-row="avg_pnl"] dd`), hold[side].avg_pnl, `${lang} ${side}`);
+          money(
+            await text(`${card} [data-row="avg_pnl"] dd`),
+            hold[side].avg_pnl,
+            `${lang} ${side}`,
+          );
         }
         assert.equal(
           await text('[data-testid="holding-ratio"] .kv-kpi__value'),
@@ -112,12 +131,19 @@ test(
         assert.equal(await rows('[data-testid="exit-table"]').count(), exit.categories.length);
         for (const [i, c] of exit.categories.entries()) {
           const row = cells('[data-testid="exit-table"]', i);
-          assert.equal(await rows('[data-testid="exit-table"]').nth(i).getAttribute("data-key"), c.key);
+          assert.equal(
+            await rows('[data-testid="exit-table"]').nth(i).getAttribute("data-key"),
+            c.key,
+          );
           assert.equal(numberIn(await row.nth(1).textContent()), c.count);
           pct(await row.nth(2).textContent(), c.pct, `${lang} share ${c.key}`);
           if (c.count > 0) money(await row.nth(5).textContent(), c.total_pnl, `${lang} ${c.key}`);
           else assert.equal((await row.nth(5).textContent()).trim(), "—");
         }
+        const methods = await rows('[data-testid="exit-table"]').allInnerTexts();
+        if (lang === "en")
+          assert.match(methods.join(" "), /Manual close|Take profit|Stop loss|Unknown/);
+        else assert.doesNotMatch(methods.join(" "), /Manual|Take profit|Stop loss|Unknown/);
         await shot("exit");
 
         // Entry position.
@@ -129,8 +155,15 @@ test(
         assert.equal(await bins.count(), entry.bins.length);
         for (const [i, b] of entry.bins.entries()) {
           if (b.count === 0) continue;
-          assert.equal(numberIn(await bins.nth(i).locator('[data-cell="count"]').textContent()), b.count);
-          money(await bins.nth(i).locator('[data-cell="avg"]').textContent(), b.avg_pnl, `bin ${i}`);
+          assert.equal(
+            numberIn(await bins.nth(i).locator('[data-cell="count"]').textContent()),
+            b.count,
+          );
+          money(
+            await bins.nth(i).locator('[data-cell="avg"]').textContent(),
+            b.avg_pnl,
+            `bin ${i}`,
+          );
         }
         await shot("entry");
 
@@ -145,7 +178,11 @@ test(
         assert.equal(await rows('[data-testid="lot-buckets"]').count(), lot.buckets.length);
         for (const [i, b] of lot.buckets.entries())
           if (b.count > 0)
-            money(await cells('[data-testid="lot-buckets"]', i).nth(4).textContent(), b.total_pnl, b.label);
+            money(
+              await cells('[data-testid="lot-buckets"]', i).nth(4).textContent(),
+              b.total_pnl,
+              b.label,
+            );
         await shot("lot");
 
         // Overnight and weekend.
@@ -167,7 +204,10 @@ test(
           for (const [i, s] of list.entries()) {
             assert.equal(await shown.nth(i).getAttribute("data-trade"), String(s.trade_id));
             money(await shown.nth(i).locator('[data-cell="pnl"]').textContent(), s.pnl, id);
-            assert.equal(await shown.nth(i).locator('[data-cell="swap"]').count(), s.swap !== 0 ? 1 : 0);
+            assert.equal(
+              await shown.nth(i).locator('[data-cell="swap"]').count(),
+              s.swap !== 0 ? 1 : 0,
+            );
           }
         }
         await shot("overnight");
@@ -175,7 +215,10 @@ test(
         // Holidays.
         await open("/analysis/daily/exposure#holiday", "holiday-body");
         const hol = await answerOf("kovra_daily_holiday_performance");
-        assert.equal(await rows('[data-testid="holiday-table"]').count(), hol.holidays_detail.length);
+        assert.equal(
+          await rows('[data-testid="holiday-table"]').count(),
+          hol.holidays_detail.length,
+        );
         for (const [i, h] of hol.holidays_detail.entries()) {
           const row = cells('[data-testid="holiday-table"]', i);
           assert.equal(await row.nth(0).textContent(), h.date);
@@ -197,8 +240,15 @@ test(
           assert.equal("contractSize" in a, false);
         });
         pct(await kpi('[data-testid="margin-kpis"]', "avg"), margin.avg_margin_pct, "avg margin");
-        pct(await kpi('[data-testid="margin-kpis"]', "peak"), margin.peak.margin_pct, "peak margin");
-        assert.equal(numberIn(await kpi('[data-testid="margin-kpis"]', "high_risk")), margin.high_risk_count);
+        pct(
+          await kpi('[data-testid="margin-kpis"]', "peak"),
+          margin.peak.margin_pct,
+          "peak margin",
+        );
+        assert.equal(
+          numberIn(await kpi('[data-testid="margin-kpis"]', "high_risk")),
+          margin.high_risk_count,
+        );
         assert.equal(
           Number(await page.getAttribute('[data-testid="margin-chart"]', "data-top")),
           Math.min(150, Math.max(100, ...margin.timeline.map((s) => s.margin_pct))),
@@ -237,7 +287,9 @@ test(
         }
         await shot("event");
         await page.click('[data-testid="event-window"] [data-value="15"]');
-        await answerOf("kovra_daily_economic_event_impact", (a) => assert.equal(a.windowMinutes, 15));
+        await answerOf("kovra_daily_economic_event_impact", (a) =>
+          assert.equal(a.windowMinutes, 15),
+        );
         await page.waitForSelector('[data-testid="event-body"]', { timeout: 60_000 });
         assert.deepEqual(await cspViolations(page), []);
       }

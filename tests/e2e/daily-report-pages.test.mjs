@@ -60,6 +60,10 @@ const pct = (text, v, what) => {
   assert.equal(numberIn(text), fixed(v, 1), `${what}: ${text} for ${v}`);
 };
 const han = /[\u4e00-\u9fff]/;
+// The engine's words of a summary or verdict, which a Chinese page never shows.
+const englishVerdict = /\b(trades?|net from|This week|Last \d+ days|winners made|win rate)\b/i;
+// The engine's Simplified text as the page shows it: without the tone's marker.
+const unmarked = (v) => v.replace(/^(\u26a0\ufe0f|\u2713) /, "");
 
 test(
   "daily report pages show the engine's answers of real reports in each language",
@@ -83,7 +87,9 @@ test(
       await page.goto(app.url);
       await untilReady(page);
       const real = await ipc("kovra_import_file", { filePath: statement });
-      const recent = await ipc("kovra_import_file", { filePath: recentCopy(dir) });
+      const recent = await ipc("kovra_import_file", {
+        filePath: recentCopy(dir),
+      });
       assert.ok(real.trade_count > 0 && recent.trade_count > 0);
 
       const select = (id, lang) =>
@@ -103,7 +109,9 @@ test(
         sent.clear();
         await openRoute(page, app.url, "/analysis/daily/report#summary");
         const S = '[data-testid="daily-summary-page"]';
-        await page.waitForSelector(`${S} [data-testid="daily-summary-kpis"]`, { timeout: 60_000 });
+        await page.waitForSelector(`${S} [data-testid="daily-summary-kpis"]`, {
+          timeout: 60_000,
+        });
         const week = await answerOf("kovra_daily_summary", (a) => {
           assert.equal(a.accountId, recent.account_id);
           assert.equal(a.period, "this_week");
@@ -145,7 +153,19 @@ test(
           month.kpi.max_drawdown,
           `${tag} dd`,
         );
-        assert.equal(await text(`${S} [data-testid="daily-summary-headline"]`), month.headline);
+        const headline = await text(`${S} [data-testid="daily-summary-headline"]`);
+        const trades = month.headline_code.params.count;
+        assert.equal(month.headline_code.code, "daily.summary.headline");
+        assert.ok(han.test(month.headline), "the engine writes its headline in Chinese");
+        if (lang === "en") {
+          assert.match(headline, new RegExp(`net from ${trades} trades? \\(`), headline);
+          assert.match(await text(`${S} [data-testid="daily-summary-period"]`), /^Last 30 days/);
+        } else {
+          assert.ok(han.test(headline), `${tag} headline in Chinese: ${headline}`);
+          assert.match(headline, new RegExp(`共 ${trades} [笔筆]`), headline);
+          const shown = await page.innerText(S);
+          assert.doesNotMatch(shown, englishVerdict, `${tag}: no English verdict on the page`);
+        }
         money(
           await text(`${S} [data-testid="daily-summary-best-day"] [data-field="pnl"]`),
           month.best_day.pnl,
@@ -228,7 +248,10 @@ test(
             await text(`${T} [data-testid="daily-topworst-winners"] [data-field="subtitle"]`),
             new RegExp(`${share}%.*${tw.n_winners_total}`),
           );
-          assert.equal(await text(`${T} [data-testid="daily-verdict"]`), tw.verdict);
+          const verdict = await text(`${T} [data-testid="daily-verdict"]`);
+          if (lang === "zh") assert.equal(verdict, unmarked(tw.verdict));
+          else if (lang === "en") assert.match(verdict, /^The (top|worst) \d+ /, verdict);
+          else assert.ok(han.test(verdict) && !englishVerdict.test(verdict), verdict);
         }
         if (lang === "en") await noChinese(T, "top-worst");
         await screenshot(page, `daily-topworst-${lang}`, { fullPage: true });
@@ -238,7 +261,9 @@ test(
         sent.clear();
         await openRoute(page, app.url, "/analysis/daily/report#target");
         const M = '[data-testid="daily-target-page"]';
-        await page.waitForSelector(`${M} [data-testid="daily-target-kpis"]`, { timeout: 60_000 });
+        await page.waitForSelector(`${M} [data-testid="daily-target-kpis"]`, {
+          timeout: 60_000,
+        });
         const checkTarget = async (amount) => {
           const r = await answerOf("kovra_daily_monthly_target_eta", (a) => {
             assert.equal(a.targetAmount, amount);
@@ -315,7 +340,10 @@ test(
       const pages = browser.contexts().flatMap((c) => c.pages());
       if (pages[0])
         await pages[0]
-          .screenshot({ path: join(artifacts, "daily-report-failure.png"), fullPage: true })
+          .screenshot({
+            path: join(artifacts, "daily-report-failure.png"),
+            fullPage: true,
+          })
           .catch(() => undefined);
       throw e;
     } finally {

@@ -108,7 +108,11 @@ TEST_F(DailyWeek, CoolingSetsTheQuickReentryAgainstCalmEntries) {
   EXPECT_DOUBLE_EQ(r["samples"][0]["prev_pnl"].get<double>(), -30.0);
   const Json& b = r["buckets"];
   ASSERT_EQ(b.size(), 6u);
-  EXPECT_EQ(b[1]["label"], "5-15 min");
+  EXPECT_EQ(b[1]["label"], "5-15 分钟");
+  EXPECT_EQ(b[1]["label_code"]["params"], (Json{{"from", 5}, {"to", 15}}));
+  EXPECT_EQ(b[0]["label"], "≤ 5 分钟");
+  EXPECT_EQ(b[4]["label"], "1-4 小时");
+  EXPECT_EQ(b[5]["label_code"]["code"], "daily.cooling.bucket_from_hours");
   EXPECT_EQ(b[1]["after_loss"]["count"], 1);  // T2, 10 minutes after T1
   EXPECT_TRUE(b[2]["win_rate"].is_null());    // no entry 15-30 minutes after a close
 }
@@ -130,10 +134,12 @@ TEST_F(DailyWeek, WeekendAndOvernightHoldsAreSeparated) {
 TEST_F(DailyWeek, AWeakWeekendVerdictCountsItsPositions) {
   // T1 loses 50 intraday, T5 loses 100 over the weekend: one weekend position, named as one.
   const store::TradeFrame two = frame_of_rows({kWeek[0], kWeek[5]});
-  const std::string one = overnight_weekend(DailyFrame{two, {{"acc", 0}}, kNow})["verdict"];
-  EXPECT_NE(one.find("1 position held over the weekend lost -$100.00"), std::string::npos) << one;
-  const std::string both = overnight_weekend(d)["verdict"];
-  EXPECT_NE(both.find("2 positions held over the weekend"), std::string::npos) << both;
+  const Json one = overnight_weekend(DailyFrame{two, {{"acc", 0}}, kNow});
+  EXPECT_NE(one["verdict"].get<std::string>().find("1 笔跨周末持仓平均亏损 -$100.00"),
+            std::string::npos)
+      << one["verdict"];
+  EXPECT_EQ(one["verdict_code"]["params"]["count"], 1);
+  EXPECT_EQ(overnight_weekend(d)["verdict_code"]["params"]["count"], 2);
 }
 
 TEST_F(DailyWeek, TheAccountsOffsetMovesTradesAcrossMidnight) {
@@ -154,25 +160,30 @@ TEST_F(DailyWeek, HolidaysCountTheDayItselfAndTradesHeldAcrossIt) {
   EXPECT_EQ(r["n_holidays_with_trades"], 1);
   ASSERT_EQ(r["holidays_detail"].size(), 1u);
   EXPECT_EQ(r["holidays_detail"][0]["date"], "2024-02-19");
-  EXPECT_EQ(r["holidays_detail"][0]["name"], "Washington's Birthday");
+  EXPECT_EQ(r["holidays_detail"][0]["name"], "华盛顿诞辰日");
+  EXPECT_EQ(r["holidays_detail"][0]["name_code"]["code"], "daily.holiday.name.washington");
   // A holiday recorded by the user on T1's day moves T1 to the holiday itself.
   auto with_user = list;
   with_user.insert(with_user.begin(), {kFeb5 / kD, "Local holiday", "low", "calendar"});
-  EXPECT_EQ(holiday_performance(d, with_user)["summary"]["trades"], 5);
+  const Json mine = holiday_performance(d, with_user);
+  EXPECT_EQ(mine["summary"]["trades"], 5);
+  EXPECT_EQ(mine["holidays_detail"][0]["name"], "Local holiday");  // as the user wrote it
+  EXPECT_TRUE(mine["holidays_detail"][0]["name_code"].is_null());
 }
 
 TEST(DailyHolidays, BuiltInDatesFollowTheExchangeRules) {
   std::map<std::string, std::string> days;
   for (const auto& h : built_in_holidays(2021, 2022))
-    days[h.name + " " + std::to_string(civil_from_days(h.day).year)] = format_day(h.day);
-  EXPECT_EQ(days["Good Friday 2022"], "2022-04-15");
-  EXPECT_EQ(days["Thanksgiving Day 2021"], "2021-11-25");
-  EXPECT_EQ(days["Christmas Day 2021"], "2021-12-24");     // a Saturday, kept on the Friday
-  EXPECT_EQ(days["Independence Day 2021"], "2021-07-05");  // a Sunday, kept on the Monday
-  EXPECT_EQ(days["Memorial Day 2022"], "2022-05-30");
-  EXPECT_EQ(days["Juneteenth 2022"], "2022-06-20");
-  EXPECT_FALSE(days.contains("Juneteenth 2021"));
-  EXPECT_FALSE(days.contains("New Year's Day 2022"));  // a Saturday: not kept
+    days[std::string(message_code_text(*h.name_code)).substr(19) + " " +
+         std::to_string(civil_from_days(h.day).year)] = format_day(h.day);
+  EXPECT_EQ(days["good_friday 2022"], "2022-04-15");
+  EXPECT_EQ(days["thanksgiving 2021"], "2021-11-25");
+  EXPECT_EQ(days["christmas 2021"], "2021-12-24");     // a Saturday, kept on the Friday
+  EXPECT_EQ(days["independence 2021"], "2021-07-05");  // a Sunday, kept on the Monday
+  EXPECT_EQ(days["memorial 2022"], "2022-05-30");
+  EXPECT_EQ(days["juneteenth 2022"], "2022-06-20");
+  EXPECT_FALSE(days.contains("juneteenth 2021"));
+  EXPECT_FALSE(days.contains("new_year 2022"));  // a Saturday: not kept
 }
 
 TEST_F(DailyWeek, StreaksRunInCloseOrder) {
@@ -225,8 +236,9 @@ TEST_F(DailyWeek, SummaryComparesTheSameElapsedSpan) {
   EXPECT_DOUBLE_EQ(r["comparison"]["delta_pct"].get<double>(), 185.0);
   EXPECT_EQ(r["best_day"]["date"], "2024-02-20");
   EXPECT_EQ(r["best_symbol"]["symbol"], "EURUSD");
-  EXPECT_EQ(r["period"]["label"], "This week");
-  EXPECT_EQ(r["headline"].get<std::string>().rfind("+$85.00 net from 2 trades (", 0), 0u)
+  EXPECT_EQ(r["period"]["label"], "本周");
+  EXPECT_EQ(r["period"]["label_code"]["code"], "daily.summary.label_this_week");
+  EXPECT_EQ(r["headline"].get<std::string>().rfind("净盈亏 +$85.00，共 2 笔交易（", 0), 0u)
       << r["headline"];
   const Json month = period_summary(d, {"this_month", 30});
   EXPECT_EQ(month["kpi"]["trades"], 8);
@@ -365,10 +377,202 @@ TEST(DailyEmpty, AnEmptySelectionIsUnavailableWithAReason) {
         cooling_period(d), whipsaw_detect(d, 60), streak_timeline(d, 10), overnight_weekend(d),
         holiday_performance(d, {}), margin_timeline(d, {}), economic_event_impact(d, {}, 60)}) {
     EXPECT_FALSE(r["available"].get<bool>()) << r.dump();
-    EXPECT_FALSE(r["reason"].get<std::string>().empty());
+    EXPECT_EQ(r["reason"], "当前选择中没有已平仓的交易。");
+    EXPECT_EQ(r["reason_code"]["code"], "daily.no_trades");
   }
   EXPECT_TRUE(replay_timeline(d, {})["trades"].empty());
   EXPECT_EQ(monthly_target_eta(d, 3000)["trading_days_passed"], 0);
+}
+
+// The notes of the main verdicts: each goes out as its Simplified Chinese text, marked with its
+// tone, and beside it as its code with the figures its wording carries.
+struct NoteCase {
+  const char* name;
+  Json result;
+  const char* key;
+  const char* code;
+  Json figures;
+  std::string_view marker;  // kBad, kGood or "" for a neutral note
+};
+
+bool chinese(const std::string& text) {
+  bool cjk = false;
+  std::size_t letters = 0;
+  for (unsigned char c : text) {
+    if (c >= 0xE4 && c <= 0xE9) cjk = true;  // the lead byte of a CJK ideograph
+    letters = (c >= 'a' && c <= 'z') ? letters + 1 : 0;
+    if (letters >= 3) return false;  // an English word
+  }
+  return cjk;
+}
+
+TEST_F(DailyWeek, NotesGoOutInChineseWithTheirCodesAndFigures) {
+  std::vector<CloseReason> reasons(frame.size(), CloseReason::None);
+  reasons[0] = CloseReason::StopLoss;
+  reasons[7] = CloseReason::TakeProfit;
+  const std::vector<EconomicEvent> events = {
+      {1, "NFP", "2024-02-05 10:30", kFeb5 + 10 * kH + 30 * kM, true, "USD", "high"}};
+  const store::TradeFrame pair = frame_of_rows({
+      {"A", "EURUSD", "buy", kFeb5, kFeb5 + 2 * kH, 100, 1.0, 1.1, 1.101},
+      {"B", "EURUSD", "buy", kFeb5 + kH, kFeb5 + 3 * kH, -50, 0.5, 1.2, 1.199},
+  });
+  MarginSettings tight;
+  tight.leverage = 10.0;
+  const Json summary = period_summary(d, {"this_week", 30});
+  const Json target = monthly_target_eta(d, 1000.0);
+  const std::vector<NoteCase> cases = {
+      {"summary headline",
+       summary,
+       "headline",
+       "daily.summary.headline",
+       {{"net_signed", 85.0}, {"count", 2}, {"wins", 2}, {"losses", 0}, {"win_rate_pct", 100.0}},
+       ""},
+      {"today's summary",
+       period_summary(d, {"today", 30}),
+       "headline",
+       "daily.summary.headline",
+       {{"count", 1}},
+       ""},
+      {"summary without trades", period_summary(DailyFrame{frame, {}, kNow + 20 * kD}, {}),
+       "headline", "daily.summary.headline_none", Json::object(), ""},
+      {"last n days",
+       period_summary(d, {"custom", 30})["period"],
+       "label",
+       "daily.summary.label_last_days",
+       {{"n", 30}},
+       ""},
+      {"whipsaw",
+       whipsaw_detect(d, 60.0),
+       "verdict",
+       "daily.whipsaw.losing",
+       {{"count", 1}, {"losing", 1}, {"total_signed", -80.0}},
+       kBad},
+      {"no whipsaw",
+       whipsaw_detect(d, 9.0),
+       "verdict",
+       "daily.whipsaw.none",
+       {{"minutes", 9.0}},
+       kGood},
+      {"cooling",
+       cooling_period(d),
+       "verdict",
+       "daily.cooling.revenge",
+       {{"revenge_pct", 0.0}, {"calm_pct", 80.0}},
+       kBad},
+      {"cooling advice", cooling_period(d), "advice", "daily.cooling.revenge_advice",
+       Json::object(), ""},
+      {"weekend",
+       overnight_weekend(d),
+       "verdict",
+       "daily.overnight.weekend_weak",
+       {{"count", 2}, {"weekend_signed", -20.0}},
+       kBad},
+      {"top and worst",
+       top_worst_trades(d, 2),
+       "verdict",
+       "daily.top_worst.spread",
+       {{"top", 2}, {"worst", 2}, {"worst_share", 75.0}},
+       ""},
+      {"holding",
+       holding_time_split(d, 5),
+       "verdict",
+       "daily.holding.balanced",
+       {{"ratio", 824.25 / 1425.0}},
+       kGood},
+      {"target behind",
+       target,
+       "verdict",
+       "daily.target.behind",
+       {{"remaining_money", 1045.0}, {"required_signed", 1045.0 / 8}, {"pace_signed", -9.0}},
+       kBad},
+      {"exits",
+       exit_reason_breakdown(d, reasons),
+       "verdict",
+       "daily.exit.spread",
+       {{"tp", 2}, {"sl", 2}, {"manual", 4}, {"unknown", 0}},
+       ""},
+      {"exit label", exit_reason_breakdown(d, reasons)["categories"][0], "label",
+       "daily.exit.label_tp", Json::object(), ""},
+      {"entry",
+       entry_price_percentile(d),
+       "verdict",
+       "daily.entry.chasing",
+       {{"short_pct", 100.0}},
+       kBad},
+      {"entry bin", entry_price_percentile(d)["bins"][4], "label", "daily.entry.bin_high",
+       Json::object(), ""},
+      {"lots",
+       lot_pnl_scatter(d, 10),
+       "verdict",
+       "daily.lot.heavy_losing",
+       {{"threshold_lots", 0.325}, {"heavy_signed", -75.0}},
+       kBad},
+      {"holidays",
+       holiday_performance(d, built_in_holidays(2024, 2024)),
+       "verdict",
+       "daily.holiday.some",
+       {{"on", 1}, {"around", 1}, {"holiday_pct", 100.0}},
+       ""},
+      {"margin low",
+       margin_timeline(DailyFrame{pair, {}, kNow}, {}),
+       "verdict",
+       "daily.margin.low",
+       {{"peak_pct", 17.0}, {"leverage", 100.0}},
+       kGood},
+      {"margin high",
+       margin_timeline(DailyFrame{pair, {}, kNow}, tight),
+       "verdict",
+       "daily.margin.high",
+       {{"peak_pct", 170.0}, {"leverage", 10.0}},
+       kBad},
+      {"events",
+       economic_event_impact(d, events, 60),
+       "verdict",
+       "daily.events.high_drop",
+       {{"minutes", 60}, {"high_pct", 0.0}, {"base_pct", 80.0}},
+       kBad},
+      {"events advice",
+       economic_event_impact(d, events, 60),
+       "advice",
+       "daily.events.high_drop_advice",
+       {{"minutes", 60}},
+       ""},
+      {"untimed events",
+       economic_event_impact(d, {{2, "CPI", "2024-02-06", 0, false, "", "high"}}, 60), "reason",
+       "daily.events.untimed", Json::object(), ""},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string key = c.key;
+    ASSERT_TRUE(c.result.contains(key + "_code")) << c.result.dump();
+    const Json& coded = c.result[key + "_code"];
+    EXPECT_EQ(coded["code"], c.code);
+    for (const auto& [name, value] : c.figures.items()) {
+      ASSERT_TRUE(coded["params"].contains(name)) << name << " in " << coded.dump();
+      if (value.is_number_float())
+        EXPECT_NEAR(coded["params"][name].get<double>(), value.get<double>(), 1e-9) << name;
+      else
+        EXPECT_EQ(coded["params"][name], value) << name;
+    }
+    const std::string text = c.result[key];
+    EXPECT_TRUE(chinese(text)) << text;
+    const bool bad = text.starts_with(kBad), good = text.starts_with(kGood);
+    EXPECT_EQ(bad, c.marker == kBad) << text;
+    EXPECT_EQ(good, c.marker == kGood) << text;
+  }
+  // A verdict without advice has an empty text and no code.
+  const Json holding = holding_time_split(d, 5);
+  EXPECT_EQ(holding["advice"], "");
+  EXPECT_TRUE(holding["advice_code"].is_null());
+  // Highlights go out as texts and, index by index, as their codes.
+  const Json month = period_summary(d, {"this_month", 30});
+  ASSERT_EQ(month["highlights"].size(), month["highlight_codes"].size());
+  EXPECT_EQ(month["highlight_codes"][0]["code"], "daily.summary.highlight_green_days");
+  EXPECT_EQ(month["highlight_codes"][1]["code"], "daily.summary.highlight_dip");
+  EXPECT_DOUBLE_EQ(month["highlight_codes"][1]["params"]["dip_money"].get<double>(), 130.0);
+  EXPECT_EQ(month["highlights"][1], "期内最深回撤：$130.00。");
+  EXPECT_EQ(summary["period"]["timezone_code"]["code"], "daily.timezone.one");
+  EXPECT_EQ(summary["period"]["timezone"], "UTC");
 }
 
 }  // namespace

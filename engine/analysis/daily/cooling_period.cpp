@@ -12,10 +12,30 @@ namespace {
 
 struct Bucket {
   double lo, hi;  // minutes, lo <= gap < hi except the first, which holds gap <= 5
-  const char* label;
 };
-constexpr Bucket kBuckets[] = {{0, 5, "<= 5 min"},    {5, 15, "5-15 min"}, {15, 30, "15-30 min"},
-                               {30, 60, "30-60 min"}, {60, 240, "1-4 h"},  {240, 1e300, ">= 4 h"}};
+constexpr Bucket kBuckets[] = {{0, 5}, {5, 15}, {15, 30}, {30, 60}, {60, 240}, {240, 1e300}};
+
+// "<= 5 min", "5-15 min", "1-4 h", ">= 4 h" in the page's words.
+Message label_of(const Bucket& b) {
+  const auto whole = [](double v) { return static_cast<std::int64_t>(v); };
+  if (b.lo == 0) {
+    return message(MessageCode::DailyCoolingUpTo, "≤ " + std::to_string(whole(b.hi)) + " 分钟",
+                   {{"n", whole(b.hi)}});
+  }
+  if (b.hi > 1e299) {
+    return message(MessageCode::DailyCoolingFromHours,
+                   "≥ " + std::to_string(whole(b.lo / 60)) + " 小时", {{"n", whole(b.lo / 60)}});
+  }
+  if (b.lo >= 60) {
+    const auto from = whole(b.lo / 60), to = whole(b.hi / 60);
+    return message(MessageCode::DailyCoolingHours,
+                   std::to_string(from) + "-" + std::to_string(to) + " 小时",
+                   {{"from", from}, {"to", to}});
+  }
+  return message(MessageCode::DailyCoolingMinutes,
+                 std::to_string(whole(b.lo)) + "-" + std::to_string(whole(b.hi)) + " 分钟",
+                 {{"from", whole(b.lo)}, {"to", whole(b.hi)}});
+}
 constexpr std::size_t kCalmFrom = 3;  // buckets from 30 minutes up
 constexpr std::size_t kSamples = 10;
 
@@ -35,7 +55,7 @@ struct Entry {
 
 Json cooling_period(const DailyFrame& d) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   // Each account's rows in close order (the frame's order).
   std::vector<std::vector<std::size_t>> by_account(f.accounts.size());
   for (std::size_t i = 0; i < f.size(); ++i) by_account[f.account[i]].push_back(i);
@@ -51,7 +71,8 @@ Json cooling_period(const DailyFrame& d) {
     entries.push_back({i, prev, static_cast<double>(f.open_time[i] - f.close_time[prev]) / 60.0});
   }
   if (entries.empty()) {
-    return unavailable("No trade opened after an earlier trade of its account had closed.");
+    return unavailable(
+        message(MessageCode::DailyCoolingNoReentry, "没有在本账户上一笔交易平仓之后开仓的交易。"));
   }
 
   struct Cell {
@@ -90,36 +111,44 @@ Json cooling_period(const DailyFrame& d) {
   Json buckets = Json::array();
   for (std::size_t b = 0; b < std::size(kBuckets); ++b) {
     const Cell& c = cells[b];
-    buckets.push_back(
-        Json{{"label", kBuckets[b].label},
-             {"count", c.all.count},
-             {"win_rate", c.all.count > 0 ? json_number(c.all.win_rate()) : Json(nullptr)},
-             {"avg_pnl", json_number(c.all.avg())},
-             {"after_loss", c.after_loss.pack()},
-             {"after_win", c.after_win.pack()}});
+    Json row = {{"count", c.all.count},
+                {"win_rate", c.all.count > 0 ? json_number(c.all.win_rate()) : Json(nullptr)},
+                {"avg_pnl", json_number(c.all.avg())},
+                {"after_loss", c.after_loss.pack()},
+                {"after_win", c.after_win.pack()}};
+    put_note(row, "label", label_of(kBuckets[b]));
+    buckets.push_back(std::move(row));
   }
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
+  const Json rates = {{"revenge_pct", json_number(revenge.win_rate())},
+                      {"calm_pct", json_number(calm.win_rate())}};
   if (edge.is_null()) {
-    verdict = revenge.count == 0 ? std::string(kGood) + "No re-entry within 5 minutes of a loss."
-                                 : "No entries after a calm spell of 30 minutes to compare with.";
+    verdict = revenge.count == 0
+                  ? good_note(MessageCode::DailyCoolingNoRevenge, "亏损后 5 分钟内没有再次入场。")
+                  : message(MessageCode::DailyCoolingNoCalm,
+                            "没有间隔 30 分钟以上的冷静期入场可供对比。");
   } else if (edge.get<double>() > 5.0) {
-    verdict = std::string(kBad) + "Re-entries within 5 minutes of a loss win " +
-              pct_text(revenge.win_rate()) + " against " + pct_text(calm.win_rate()) +
-              " after a calm spell.";
-    advice = "After a loss, wait at least 30 minutes before the next entry.";
+    verdict = bad_note(MessageCode::DailyCoolingRevenge,
+                       "亏损后 5 分钟内再入场的胜率为 " + pct_text(revenge.win_rate()) +
+                           "，冷静期后入场为 " + pct_text(calm.win_rate()) + "。",
+                       rates);
+    advice = message(MessageCode::DailyCoolingRevengeAdvice, "亏损后至少等待 30 分钟再开下一笔。");
   } else {
-    verdict = "Quick re-entries after a loss win " + pct_text(revenge.win_rate()) +
-              ", calm entries " + pct_text(calm.win_rate()) + ": no marked revenge effect.";
+    verdict = message(MessageCode::DailyCoolingNoEffect,
+                      "亏损后快速再入场胜率 " + pct_text(revenge.win_rate()) + "，冷静期入场 " +
+                          pct_text(calm.win_rate()) + "：没有明显的报复性交易效应。",
+                      rates);
   }
-  return Json{{"available", true},
-              {"verdict", verdict},
-              {"advice", advice},
+  Json out = {{"available", true},
               {"after_loss_5min", revenge.pack()},
               {"calm_period_30min_plus", calm.pack()},
               {"edge_loss_pct", edge},
               {"buckets", std::move(buckets)},
               {"samples", std::move(samples)},
               {"n_entries", entries.size()}};
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

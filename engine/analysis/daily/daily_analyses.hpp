@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct Holiday {
   std::string name;
   std::string impact;  // high, medium, low
   std::string source;  // "built_in" or "calendar"
+  // A built-in holiday's name as a code; one the user recorded is shown as written.
+  std::optional<MessageCode> name_code = std::nullopt;
 };
 // The built-in market holidays of the years `first_year`..`last_year` (see holidays.cpp).
 std::vector<Holiday> built_in_holidays(int first_year, int last_year);

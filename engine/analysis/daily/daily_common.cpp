@@ -43,17 +43,17 @@ bool DailyFrame::single_offset(std::int64_t& out) const {
   return true;
 }
 
-std::string DailyFrame::timezone_label() const {
+Message DailyFrame::timezone() const {
   std::int64_t one = 0;
-  if (single_offset(one)) return offset_label(one);
-  std::set<std::int64_t> distinct(offset_of_account.begin(), offset_of_account.end());
-  std::string out = "each account's own offset (";
-  bool first = true;
-  for (std::int64_t o : distinct) {
-    out += (first ? "" : ", ") + offset_label(o);
-    first = false;
+  if (single_offset(one)) {
+    return message(MessageCode::DailyTimezoneOne, offset_label(one),
+                   {{"offset", offset_label(one)}});
   }
-  return out + ")";
+  std::set<std::int64_t> distinct(offset_of_account.begin(), offset_of_account.end());
+  std::string offsets;
+  for (std::int64_t o : distinct) offsets += (offsets.empty() ? "" : ", ") + offset_label(o);
+  return message(MessageCode::DailyTimezoneEach, "各账户自身的时区（" + offsets + "）",
+                 {{"offsets", offsets}});
 }
 
 void Tally::add(double pnl) {
@@ -95,9 +95,18 @@ std::vector<std::size_t> evenly_spaced(std::size_t n, std::size_t limit) {
   return out;
 }
 
-Json unavailable(std::string_view reason) {
-  return Json{{"available", false}, {"reason", std::string(reason)}};
+void put_note(Json& out, const std::string& key, const std::optional<Message>& note) {
+  out[key] = note ? note->text : std::string();
+  out[key + "_code"] = note ? message_json(*note) : Json(nullptr);
 }
+
+Json unavailable(const Message& reason) {
+  Json out = {{"available", false}};
+  put_note(out, "reason", reason);
+  return out;
+}
+
+Message no_trades() { return message(MessageCode::DailyNoTrades, "当前选择中没有已平仓的交易。"); }
 
 std::string number_text(double v, int digits) {
   if (!std::isfinite(v)) return "-";

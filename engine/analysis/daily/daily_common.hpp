@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/account_clock.hpp"
+#include "common/message_codes.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -34,7 +36,8 @@ struct DailyFrame {
   // The one offset every selected account shares, or none when they differ.
   bool single_offset(std::int64_t& out) const;
   // "UTC+02:00", or a list of the distinct offsets when the accounts differ.
-  std::string timezone_label() const;
+  Message timezone() const;
+  std::string timezone_label() const { return timezone().text; }
 };
 
 // Count, wins and sum of a group of trades, added in the order given.
@@ -57,12 +60,19 @@ double quantile_sorted(const std::vector<double>& sorted, double q);
 // Indexes 0..n-1 thinned to at most `limit` evenly spaced ones, the last always kept.
 std::vector<std::size_t> evenly_spaced(std::size_t n, std::size_t limit);
 
-// {"available": false, "reason": reason}
-Json unavailable(std::string_view reason);
-// The reason given for a selection without trades.
-inline constexpr std::string_view kNoTrades = "No closed trades in the current selection.";
+// The notes of a daily result (verdict, advice, headline, reason, labels) go out as their
+// Simplified Chinese text under their key and as their code under the key and "_code"; no note
+// is the empty text and a null code. The page formats a code's figures by the name's ending:
+// "_signed" signed money, "_money" money, "_pct" a percentage, "_share" a whole percentage,
+// "ratio" and "lots" two decimals; other figures are counts, days or minutes.
+void put_note(Json& out, const std::string& key, const std::optional<Message>& note);
 
-// Texts for verdicts: "+$1,234.50"-style money without grouping ("-$12.50"), "42.5%".
+// {"available": false, "reason": its text, "reason_code": its code}
+Json unavailable(const Message& reason);
+// The reason given for a selection without trades.
+Message no_trades();
+
+// Figures inside a note's text: "+$1,234.50"-style money without grouping ("-$12.50"), "42.5%".
 std::string money_text(double v, bool signed_plus = false);
 std::string pct_text(double v, int digits = 1);
 std::string number_text(double v, int digits);
@@ -70,5 +80,12 @@ std::string number_text(double v, int digits);
 // Markers the pages read for a verdict's tone.
 inline constexpr std::string_view kBad = "\xE2\x9A\xA0\xEF\xB8\x8F ";  // warning sign
 inline constexpr std::string_view kGood = "\xE2\x9C\x93 ";             // check mark
+// A note whose text starts with the marker of its tone.
+inline Message bad_note(MessageCode code, const std::string& text, Json params = Json::object()) {
+  return message(code, std::string(kBad) + text, std::move(params));
+}
+inline Message good_note(MessageCode code, const std::string& text, Json params = Json::object()) {
+  return message(code, std::string(kGood) + text, std::move(params));
+}
 
 }  // namespace kovra::engine::analysis::daily

@@ -26,20 +26,19 @@ int level_of(const std::string& impact) {
 Json economic_event_impact(const DailyFrame& d, const std::vector<EconomicEvent>& events,
                            std::int64_t window_minutes) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   std::vector<const EconomicEvent*> timed;
   for (const EconomicEvent& e : events) {
     if (e.timed) timed.push_back(&e);
   }
   if (events.empty()) {
-    return unavailable(
-        "No economic events are recorded. Add events with their release time in the economic "
-        "calendar.");
+    return unavailable(message(MessageCode::DailyEventsNone,
+                               "尚未记录经济事件。请在经济日历中添加带发布时间的事件。"));
   }
   if (timed.empty()) {
-    return unavailable(
-        "The recorded economic events carry a date but no release time (YYYY-MM-DD HH:MM, "
-        "UTC), so no trade can be placed within minutes of them.");
+    return unavailable(message(MessageCode::DailyEventsUntimed,
+                               "已记录的经济事件只有日期、没有发布时间（YYYY-MM-DD HH:MM，UTC），"
+                               "无法按分钟匹配交易。"));
   }
   std::stable_sort(timed.begin(), timed.end(), [](const EconomicEvent* a, const EconomicEvent* b) {
     return a->time < b->time;
@@ -102,31 +101,43 @@ Json economic_event_impact(const DailyFrame& d, const std::vector<EconomicEvent>
   Json by_importance = Json::object();
   for (int l = 0; l < 3; ++l) by_importance[kLevels[l]] = level_tally[l].pack("trades");
 
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
   const Tally& high = level_tally[0];
+  const std::string minutes = std::to_string(window_minutes);
+  const Json rates = {{"minutes", window_minutes},
+                      {"high_pct", json_number(high.win_rate())},
+                      {"base_pct", json_number(baseline.win_rate())}};
   if (with_trades == 0) {
-    verdict = "No trade was opened within " + std::to_string(window_minutes) +
-              " minutes of a recorded event.";
+    verdict = message(MessageCode::DailyEventsNoneNear,
+                      "已记录事件前后 " + minutes + " 分钟内没有开仓的交易。",
+                      {{"minutes", window_minutes}});
   } else if (high.count > 0 && baseline.count > 0 && high.win_rate() < 40.0 &&
              high.win_rate() + 10.0 < baseline.win_rate()) {
-    verdict = std::string(kBad) + "Around high-impact events the win rate drops to " +
-              pct_text(high.win_rate()) + " (elsewhere " + pct_text(baseline.win_rate()) + ").";
-    advice = "Stay flat for " + std::to_string(window_minutes) +
-             " minutes around high-impact releases, or trade them smaller.";
+    verdict = bad_note(MessageCode::DailyEventsHighDrop,
+                       "高重要性事件前后胜率降至 " + pct_text(high.win_rate()) + "（其他时段 " +
+                           pct_text(baseline.win_rate()) + "）。",
+                       rates);
+    advice = message(MessageCode::DailyEventsHighDropAdvice,
+                     "高重要性数据发布前后 " + minutes + " 分钟内保持空仓，或减小仓位。",
+                     {{"minutes", window_minutes}});
   } else {
-    verdict = std::to_string(with_trades) + " events had trades within " +
-              std::to_string(window_minutes) + " minutes; high-impact win rate " +
-              pct_text(high.win_rate()) + ", elsewhere " + pct_text(baseline.win_rate()) + ".";
+    Json figures = rates;
+    figures["count"] = with_trades;
+    verdict = message(MessageCode::DailyEventsSome,
+                      std::to_string(with_trades) + " 个事件前后 " + minutes +
+                          " 分钟内有交易；高重要性事件胜率 " + pct_text(high.win_rate()) +
+                          "，其他时段 " + pct_text(baseline.win_rate()) + "。",
+                      std::move(figures));
   }
   Json out = {{"available", true},
-              {"verdict", verdict},
-              {"advice", advice},
               {"window_minutes", window_minutes},
               {"by_importance", std::move(by_importance)},
               {"n_events", events.size()},
               {"n_events_timed", timed.size()},
               {"n_events_with_trades", with_trades},
               {"windows", std::move(windows)}};
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
   if (baseline.count > 0) out["no_event_baseline"] = baseline.pack("trades");
   return out;
 }

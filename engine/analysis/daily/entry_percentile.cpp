@@ -17,8 +17,19 @@ struct Range {
   std::int64_t trades = 0;
 };
 
-constexpr const char* kBinLabel[5] = {"0-20% (day low)", "20-40%", "40-60%", "60-80%",
-                                      "80-100% (day high)"};
+constexpr const char* kBinLabel[5] = {"0-20%", "20-40%", "40-60%", "60-80%", "80-100%"};
+
+// The two outer buckets name the end of the day's range they sit at.
+void put_bin_label(Json& bin, int b) {
+  if (b == 0) {
+    put_note(bin, "label", message(MessageCode::DailyEntryBinLow, "0-20%（日内低位）"));
+  } else if (b == 4) {
+    put_note(bin, "label", message(MessageCode::DailyEntryBinHigh, "80-100%（日内高位）"));
+  } else {
+    bin["label"] = kBinLabel[b];
+    bin["label_code"] = nullptr;
+  }
+}
 
 std::uint64_t key_of(std::uint32_t symbol, std::int64_t day) {
   return (static_cast<std::uint64_t>(symbol) << 32) ^ static_cast<std::uint32_t>(day);
@@ -28,7 +39,7 @@ std::uint64_t key_of(std::uint32_t symbol, std::int64_t day) {
 
 Json entry_price_percentile(const DailyFrame& d) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   const auto priced = [&](std::size_t i) {
     return f.has(i, store::kHasOpenPrice) && f.has(i, store::kHasClosePrice) &&
            f.open_price[i] > 0 && f.close_price[i] > 0;
@@ -66,33 +77,34 @@ Json entry_price_percentile(const DailyFrame& d) {
     }
   }
   if (placed == 0) {
-    return unavailable(
-        "No symbol has two or more priced trades opened on the same day, so no day range can "
-        "place an entry.");
+    return unavailable(message(MessageCode::DailyEntryNoRange,
+                               "没有品种在同一天有两笔以上带价格的交易，无法确定日内价格区间。"));
   }
   Json out_bins = Json::array();
   for (int b = 0; b < 5; ++b) {
-    out_bins.push_back(Json{{"label", kBinLabel[b]},
-                            {"count", bins[b].count},
-                            {"win_rate", json_number(bins[b].win_rate())},
-                            {"avg_pnl", json_number(bins[b].avg())},
-                            {"total_pnl", json_number(bins[b].sum)}});
+    Json bin = {{"count", bins[b].count},
+                {"win_rate", json_number(bins[b].win_rate())},
+                {"avg_pnl", json_number(bins[b].avg())},
+                {"total_pnl", json_number(bins[b].sum)}};
+    put_bin_label(bin, b);
+    out_bins.push_back(std::move(bin));
   }
   const double long_pct =
       longs > 0 ? static_cast<double>(long_high) / static_cast<double>(longs) * 100.0 : 0.0;
   const double short_pct =
       shorts > 0 ? static_cast<double>(short_low) / static_cast<double>(shorts) * 100.0 : 0.0;
-  std::string verdict;
-  if (long_pct > 35.0 || short_pct > 35.0) {
-    verdict = std::string(kBad) + "Frequent chasing: " + pct_text(long_pct) +
-              " of long entries near the day's high, " + pct_text(short_pct) +
-              " of short entries near the day's low.";
-  } else {
-    verdict = std::string(kGood) + "Entries rarely chase: " + pct_text(long_pct) +
-              " of longs near the high, " + pct_text(short_pct) + " of shorts near the low.";
-  }
-  return Json{{"available", true},
-              {"verdict", verdict},
+  const Json shares = {{"long_pct", json_number(long_pct)}, {"short_pct", json_number(short_pct)}};
+  const Message verdict =
+      long_pct > 35.0 || short_pct > 35.0
+          ? bad_note(MessageCode::DailyEntryChasing,
+                     "追单频繁：" + pct_text(long_pct) + " 的多单在日内高位入场，" +
+                         pct_text(short_pct) + " 的空单在日内低位入场。",
+                     shares)
+          : good_note(MessageCode::DailyEntryRarelyChasing,
+                      "很少追单：" + pct_text(long_pct) + " 的多单靠近日内高位，" +
+                          pct_text(short_pct) + " 的空单靠近日内低位。",
+                      shares);
+  Json out = {{"available", true},
               {"long_bias_high_pct", json_number(long_pct)},
               {"short_bias_low_pct", json_number(short_pct)},
               {"n_long", longs},
@@ -100,6 +112,8 @@ Json entry_price_percentile(const DailyFrame& d) {
               {"n_placed", placed},
               {"n_excluded", static_cast<std::int64_t>(f.size()) - placed},
               {"bins", std::move(out_bins)}};
+  put_note(out, "verdict", verdict);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

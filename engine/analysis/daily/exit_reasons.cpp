@@ -21,7 +21,18 @@ bool near(double price, double level) {
 
 enum Key { kTp, kSl, kManual, kUnknown, kKeys };
 constexpr const char* kKeyText[kKeys] = {"TP", "SL", "Manual", "Unknown"};
-constexpr const char* kLabel[kKeys] = {"Take profit", "Stop loss", "Manual close", "Unknown"};
+Message label_of(int key) {
+  switch (key) {
+    case kTp:
+      return message(MessageCode::DailyExitLabelTakeProfit, "止盈");
+    case kSl:
+      return message(MessageCode::DailyExitLabelStopLoss, "止损");
+    case kManual:
+      return message(MessageCode::DailyExitLabelManual, "手动平仓");
+    default:
+      return message(MessageCode::DailyExitLabelUnknown, "未知");
+  }
+}
 
 }  // namespace
 
@@ -44,7 +55,7 @@ CloseReason close_reason_of_comment(std::string_view comment) {
 
 Json exit_reason_breakdown(const DailyFrame& d, const std::vector<CloseReason>& reasons) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   Tally by[kKeys];
   std::int64_t from_comment = 0;
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -71,41 +82,54 @@ Json exit_reason_breakdown(const DailyFrame& d, const std::vector<CloseReason>& 
   Json categories = Json::array();
   for (int k = 0; k < kKeys; ++k) {
     const Tally& t = by[k];
-    categories.push_back(Json{{"key", kKeyText[k]},
-                              {"label", kLabel[k]},
-                              {"count", t.count},
-                              {"pct", json_number(static_cast<double>(t.count) / n * 100.0)},
-                              {"win_rate", json_number(t.win_rate())},
-                              {"avg_pnl", json_number(t.avg())},
-                              {"total_pnl", json_number(t.sum)}});
+    Json row = {{"key", kKeyText[k]},
+                {"count", t.count},
+                {"pct", json_number(static_cast<double>(t.count) / n * 100.0)},
+                {"win_rate", json_number(t.win_rate())},
+                {"avg_pnl", json_number(t.avg())},
+                {"total_pnl", json_number(t.sum)}};
+    put_note(row, "label", label_of(k));
+    categories.push_back(std::move(row));
   }
   const double manual_pct = static_cast<double>(by[kManual].count) / n * 100.0;
   const double unknown_pct = static_cast<double>(by[kUnknown].count) / n * 100.0;
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
+  const std::string tp = std::to_string(by[kTp].count), sl = std::to_string(by[kSl].count);
   if (unknown_pct >= 50.0) {
-    verdict =
-        "Most trades carry neither a close reason nor a close price, so their exit is unknown.";
+    verdict = message(MessageCode::DailyExitMostlyUnknown,
+                      "多数交易既没有平仓原因也没有平仓价，无法判断离场方式。");
   } else if (manual_pct >= 60.0 && by[kManual].avg() < 0) {
-    verdict = std::string(kBad) + pct_text(manual_pct, 0) +
-              " of trades are closed by hand, and those lose on average (" +
-              money_text(by[kManual].avg(), true) + ").";
-    advice = "Set take-profit and stop-loss levels when entering and let them work.";
+    verdict = bad_note(MessageCode::DailyExitManualLosing,
+                       pct_text(manual_pct, 0) + " 的交易为手动平仓，且平均亏损（" +
+                           money_text(by[kManual].avg(), true) + "）。",
+                       {{"manual_share", json_number(manual_pct)},
+                        {"avg_signed", json_number(by[kManual].avg())}});
+    advice = message(MessageCode::DailyExitManualLosingAdvice,
+                     "入场时设置止盈和止损，并让它们发挥作用。");
   } else if (by[kSl].count > 0 && by[kTp].count > 0 && by[kSl].count > 2 * by[kTp].count) {
-    verdict = std::string(kBad) + "Stops are hit more than twice as often as targets (" +
-              std::to_string(by[kSl].count) + " vs " + std::to_string(by[kTp].count) + ").";
-    advice = "Check whether stops are too tight or targets too far.";
+    verdict = bad_note(MessageCode::DailyExitStopsDominate,
+                       "止损触发次数是止盈的两倍以上（" + sl + " 对 " + tp + "）。",
+                       {{"sl", by[kSl].count}, {"tp", by[kTp].count}});
+    advice =
+        message(MessageCode::DailyExitStopsDominateAdvice, "检查止损是否太紧，或止盈是否太远。");
   } else {
-    verdict = "Exits: " + std::to_string(by[kTp].count) + " take profit, " +
-              std::to_string(by[kSl].count) + " stop loss, " + std::to_string(by[kManual].count) +
-              " manual, " + std::to_string(by[kUnknown].count) + " unknown.";
+    verdict = message(MessageCode::DailyExitSpread,
+                      "离场方式：止盈 " + tp + " 笔，止损 " + sl + " 笔，手动 " +
+                          std::to_string(by[kManual].count) + " 笔，未知 " +
+                          std::to_string(by[kUnknown].count) + " 笔。",
+                      {{"tp", by[kTp].count},
+                       {"sl", by[kSl].count},
+                       {"manual", by[kManual].count},
+                       {"unknown", by[kUnknown].count}});
   }
-  return Json{{"available", true},
-              {"verdict", verdict},
-              {"advice", advice},
+  Json out = {{"available", true},
               {"categories", std::move(categories)},
               {"n_trades", f.size()},
               {"n_from_close_reason", from_comment},
               {"tolerance_pct", kTolerance * 100.0}};
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

@@ -29,7 +29,7 @@ Json hold_pack(std::vector<double>& minutes, double pnl_sum) {
 
 Json holding_time_split(const DailyFrame& d, std::int64_t scatter_limit) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   std::vector<double> win_minutes, loss_minutes;
   double win_pnl = 0.0, loss_pnl = 0.0;
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -49,34 +49,43 @@ Json holding_time_split(const DailyFrame& d, std::int64_t scatter_limit) {
       winners["avg_minutes"].get<double>() > 0) {
     ratio = json_number(losers["avg_minutes"].get<double>() / winners["avg_minutes"].get<double>());
   }
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
   if (ratio.is_null()) {
-    verdict = "Winners and losers cannot be compared: one side has no trades or no holding time.";
-  } else if (ratio.get<double>() >= 2.0) {
-    verdict = std::string(kBad) + "Losers are held " + number_text(ratio.get<double>(), 2) +
-              "x as long as winners.";
-    advice = "Decide the exit of a losing trade before entering it, and honour the stop.";
-  } else if (ratio.get<double>() >= 1.3) {
-    verdict = "Losers are held somewhat longer than winners (" +
-              number_text(ratio.get<double>(), 2) + "x).";
-    advice = "Watch for hoping a loser comes back; compare with your planned holding time.";
+    verdict = message(MessageCode::DailyHoldingNoCompare,
+                      "盈利单与亏损单无法比较：一方没有交易或没有持仓时间。");
   } else {
-    verdict = std::string(kGood) + "Losers are not held longer than winners (" +
-              number_text(ratio.get<double>(), 2) + "x).";
+    const double r = ratio.get<double>();
+    const std::string times = number_text(r, 2);
+    const Json figures = {{"ratio", ratio}};
+    if (r >= 2.0) {
+      verdict = bad_note(MessageCode::DailyHoldingMuchLonger,
+                         "亏损单的持仓时间是盈利单的 " + times + " 倍。", figures);
+      advice = message(MessageCode::DailyHoldingMuchLongerAdvice,
+                       "入场前先定好亏损单的离场点，并严格执行止损。");
+    } else if (r >= 1.3) {
+      verdict = message(MessageCode::DailyHoldingLonger,
+                        "亏损单的持仓时间略长于盈利单（" + times + " 倍）。", figures);
+      advice = message(MessageCode::DailyHoldingLongerAdvice,
+                       "留意是否在等亏损单回本；与计划的持仓时间对比。");
+    } else {
+      verdict = good_note(MessageCode::DailyHoldingBalanced,
+                          "亏损单的持仓时间不长于盈利单（" + times + " 倍）。", figures);
+    }
   }
   Json scatter = Json::array();
   for (std::size_t i : evenly_spaced(f.size(), static_cast<std::size_t>(scatter_limit))) {
     scatter.push_back(Json{{"hold_minutes", json_number(d.hold_minutes(i))},
                            {"pnl", json_number(f.profit_net[i])}});
   }
-  return Json{{"available", true},
-              {"verdict", verdict},
-              {"advice", advice},
+  Json out = {{"available", true},
               {"winners", std::move(winners)},
               {"losers", std::move(losers)},
               {"ratio_loser_to_winner", ratio},
               {"scatter", std::move(scatter)},
               {"n_trades", f.size()}};
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

@@ -58,31 +58,34 @@ struct Count {
 
 std::vector<Holiday> built_in_holidays(int first, int last) {
   std::vector<Holiday> out;
-  const auto add = [&](std::int64_t day, const char* name, const char* impact) {
-    out.push_back({day, name, impact, "built_in"});
+  const auto add = [&](std::int64_t day, MessageCode name, const char* text, const char* impact) {
+    out.push_back({day, text, impact, "built_in", name});
   };
   for (int y = first; y <= last; ++y) {
     const std::int64_t ny = days_from_civil(y, 1, 1);
-    if (weekday(ny) != 5) add(weekday(ny) == 6 ? ny + 1 : ny, "New Year's Day", "high");
-    add(nth_weekday(y, 1, 0, 3), "Martin Luther King Jr. Day", "medium");
-    add(nth_weekday(y, 2, 0, 3), "Washington's Birthday", "medium");
-    add(easter(y) - 2, "Good Friday", "high");
-    add(easter(y) + 1, "Easter Monday", "low");
-    add(nth_weekday(y, 5, 0, 0), "Memorial Day", "medium");
-    if (y >= 2022) add(observed(y, 6, 19), "Juneteenth", "medium");
-    add(observed(y, 7, 4), "Independence Day", "medium");
-    add(nth_weekday(y, 9, 0, 1), "Labor Day", "medium");
-    add(nth_weekday(y, 11, 3, 4), "Thanksgiving Day", "medium");
-    add(observed(y, 12, 25), "Christmas Day", "high");
+    if (weekday(ny) != 5)
+      add(weekday(ny) == 6 ? ny + 1 : ny, MessageCode::DailyHolidayNewYear, "元旦", "high");
+    add(nth_weekday(y, 1, 0, 3), MessageCode::DailyHolidayMartinLutherKing, "马丁·路德·金纪念日",
+        "medium");
+    add(nth_weekday(y, 2, 0, 3), MessageCode::DailyHolidayWashington, "华盛顿诞辰日", "medium");
+    add(easter(y) - 2, MessageCode::DailyHolidayGoodFriday, "耶稣受难日", "high");
+    add(easter(y) + 1, MessageCode::DailyHolidayEasterMonday, "复活节星期一", "low");
+    add(nth_weekday(y, 5, 0, 0), MessageCode::DailyHolidayMemorial, "阵亡将士纪念日", "medium");
+    if (y >= 2022) add(observed(y, 6, 19), MessageCode::DailyHolidayJuneteenth, "六月节", "medium");
+    add(observed(y, 7, 4), MessageCode::DailyHolidayIndependence, "独立日", "medium");
+    add(nth_weekday(y, 9, 0, 1), MessageCode::DailyHolidayLabor, "劳动节", "medium");
+    add(nth_weekday(y, 11, 3, 4), MessageCode::DailyHolidayThanksgiving, "感恩节", "medium");
+    add(observed(y, 12, 25), MessageCode::DailyHolidayChristmas, "圣诞节", "high");
     const std::int64_t boxing = days_from_civil(y, 12, 26);
-    add(weekday(boxing) >= 5 ? days_from_civil(y, 12, 28) : boxing, "Boxing Day", "low");
+    add(weekday(boxing) >= 5 ? days_from_civil(y, 12, 28) : boxing, MessageCode::DailyHolidayBoxing,
+        "节礼日", "low");
   }
   return out;
 }
 
 Json holiday_performance(const DailyFrame& d, const std::vector<Holiday>& list) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   // One entry per date; a date named twice keeps its first name and its highest impact.
   std::map<std::int64_t, const Holiday*> holidays;
   const auto rank = [](const std::string& impact) {
@@ -137,31 +140,40 @@ Json holiday_performance(const DailyFrame& d, const std::vector<Holiday>& list) 
   Json detail = Json::array();
   for (const auto& [day, t] : by_holiday) {
     const Holiday& h = *holidays.at(day);
-    detail.push_back(Json{{"date", format_day(day)},
-                          {"name", h.name},
-                          {"impact", h.impact},
-                          {"source", h.source},
-                          {"trades", t.count},
-                          {"win_rate", json_number(t.win_rate())},
-                          {"avg_pnl", json_number(t.avg())},
-                          {"total_pnl", json_number(t.sum)}});
+    detail.push_back(Json{
+        {"date", format_day(day)},
+        {"name", h.name},
+        {"name_code", h.name_code ? message_json(message(*h.name_code, h.name)) : Json(nullptr)},
+        {"impact", h.impact},
+        {"source", h.source},
+        {"trades", t.count},
+        {"win_rate", json_number(t.win_rate())},
+        {"avg_pnl", json_number(t.avg())},
+        {"total_pnl", json_number(t.sum)}});
   }
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
   const Tally& h = on.t;
+  const Json rates = {{"holiday_pct", json_number(h.win_rate())},
+                      {"base_pct", json_number(base.t.win_rate())}};
   if (h.count == 0 && around.t.count == 0) {
-    verdict = std::string(kGood) + "No trades on or next to a market holiday.";
+    verdict = good_note(MessageCode::DailyHolidayNone, "没有在市场假日当天或前后一天交易。");
   } else if (h.count > 0 && h.win_rate() + 10.0 < base.t.win_rate()) {
-    verdict = std::string(kBad) + "Holiday trades win " + pct_text(h.win_rate()) + " against " +
-              pct_text(base.t.win_rate()) + " on regular days.";
-    advice = "Liquidity is thin on holidays: trade smaller or stand aside.";
+    verdict = bad_note(
+        MessageCode::DailyHolidayWeak,
+        "假日交易胜率 " + pct_text(h.win_rate()) + "，平日为 " + pct_text(base.t.win_rate()) + "。",
+        rates);
+    advice = message(MessageCode::DailyHolidayWeakAdvice, "假日流动性稀薄：减小仓位或暂停交易。");
   } else {
-    verdict = std::to_string(h.count) + " trades on holidays and " +
-              std::to_string(around.t.count) + " next to one; win rate " + pct_text(h.win_rate()) +
-              " on holidays, " + pct_text(base.t.win_rate()) + " on regular days.";
+    Json figures = rates;
+    figures["on"] = h.count;
+    figures["around"] = around.t.count;
+    verdict = message(MessageCode::DailyHolidaySome,
+                      "假日当天 " + std::to_string(h.count) + " 笔交易，假日前后一天 " +
+                          std::to_string(around.t.count) + " 笔；假日胜率 " +
+                          pct_text(h.win_rate()) + "，平日 " + pct_text(base.t.win_rate()) + "。",
+                      std::move(figures));
   }
-  return Json{{"available", true},
-              {"verdict", verdict},
-              {"advice", advice},
+  Json out = {{"available", true},
               {"summary", pack(on)},
               {"around_holiday", pack(around)},
               {"non_holiday_baseline", pack(base)},
@@ -170,6 +182,9 @@ Json holiday_performance(const DailyFrame& d, const std::vector<Holiday>& list) 
               {"holiday_source",
                "NYSE holiday rules, English bank holidays (Easter Monday, Boxing Day) and "
                "holidays recorded in the economic calendar"}};
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

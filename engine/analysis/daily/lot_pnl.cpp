@@ -21,10 +21,11 @@ constexpr Band kBands[] = {{0.05, "< 0.05"}, {0.1, "0.05-0.1"}, {0.5, "0.1-0.5"}
 
 Json lot_pnl_scatter(const DailyFrame& d, std::int64_t scatter_limit) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   std::vector<double> lots(f.lots.begin(), f.lots.end());
   for (double l : lots) {
-    if (!std::isfinite(l)) return unavailable("Some trades carry no valid lot size.");
+    if (!std::isfinite(l))
+      return unavailable(message(MessageCode::DailyLotInvalid, "部分交易没有有效的手数。"));
   }
   std::sort(lots.begin(), lots.end());
   const double threshold = quantile_sorted(lots, 0.75);
@@ -77,26 +78,38 @@ Json lot_pnl_scatter(const DailyFrame& d, std::int64_t scatter_limit) {
   }
   out["scatter"] = std::move(scatter);
 
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
+  const std::string lots_text = number_text(threshold, 2);
   if (heavy.count > 0 && light.count > 0) {
     if (heavy.avg() < 0 && light.avg() >= 0) {
-      verdict = std::string(kBad) + "Heavy positions (>= " + number_text(threshold, 2) +
-                " lots) lose on average (" + money_text(heavy.avg(), true) +
-                ") while lighter ones do not.";
-      advice = "Size up only on setups whose record supports it; cap the lot size meanwhile.";
+      verdict = bad_note(
+          MessageCode::DailyLotHeavyLosing,
+          "重仓（≥ " + lots_text + " 手）平均亏损（" + money_text(heavy.avg(), true) +
+              "），而轻仓没有亏损。",
+          {{"threshold_lots", json_number(threshold)}, {"heavy_signed", json_number(heavy.avg())}});
+      advice = message(MessageCode::DailyLotHeavyLosingAdvice,
+                       "只在有交易记录支持的形态上加仓；在此之前限制手数。");
     } else if (heavy.win_rate() + 10.0 < light.win_rate()) {
-      verdict = "Heavy positions win less often (" + pct_text(heavy.win_rate()) + " vs " +
-                pct_text(light.win_rate()) + ").";
-      advice = "Check whether larger sizes come from conviction or from chasing losses.";
+      verdict = message(MessageCode::DailyLotHeavyWinLess,
+                        "重仓胜率较低（" + pct_text(heavy.win_rate()) + " 对 " +
+                            pct_text(light.win_rate()) + "）。",
+                        {{"heavy_pct", json_number(heavy.win_rate())},
+                         {"light_pct", json_number(light.win_rate())}});
+      advice = message(MessageCode::DailyLotHeavyWinLessAdvice,
+                       "检查加大仓位是出于把握，还是为了追回亏损。");
     } else {
-      verdict = std::string(kGood) + "Heavy and light positions perform alike: average " +
-                money_text(heavy.avg(), true) + " vs " + money_text(light.avg(), true) + ".";
+      verdict = good_note(
+          MessageCode::DailyLotAlike,
+          "重仓与轻仓表现相近：平均 " + money_text(heavy.avg(), true) + " 对 " +
+              money_text(light.avg(), true) + "。",
+          {{"heavy_signed", json_number(heavy.avg())}, {"light_signed", json_number(light.avg())}});
     }
   } else {
-    verdict = "All trades use the same lot size (" + number_text(threshold, 2) + ").";
+    verdict = message(MessageCode::DailyLotSameSize, "所有交易使用相同手数（" + lots_text + "）。",
+                      {{"threshold_lots", json_number(threshold)}});
   }
-  out["verdict"] = verdict;
-  out["advice"] = advice;
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
   return out;
 }
 

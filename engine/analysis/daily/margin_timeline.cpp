@@ -62,7 +62,7 @@ struct Sample {
 
 Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   std::vector<double> margin(f.size(), 0.0);
   std::vector<std::size_t> opens;
   opens.reserve(f.size());
@@ -82,9 +82,8 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
     opens.push_back(i);
   }
   if (opens.empty()) {
-    return unavailable(
-        "No trade is a currency pair or spot metal with an open price, so no margin can be "
-        "estimated.");
+    return unavailable(message(MessageCode::DailyMarginNoPairs,
+                               "没有带开仓价的货币对或现货贵金属交易，无法估算保证金。"));
   }
   std::stable_sort(opens.begin(), opens.end(),
                    [&](std::size_t a, std::size_t b) { return f.open_time[a] < f.open_time[b]; });
@@ -114,7 +113,8 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
     }
   }
   if (samples.empty())
-    return unavailable("The balance is at or below zero at every position opened.");
+    return unavailable(
+        message(MessageCode::DailyMarginNoBalance, "每次开仓时账户余额都不大于零。"));
 
   std::vector<double> sorted(samples.size());
   double sum = 0.0;
@@ -151,22 +151,29 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
     if (left_out_list.size() >= kListedSymbols) break;
     left_out_list.push_back(symbol);
   }
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
+  const Json levels = {{"avg_pct", json_number(avg)},
+                       {"p90_pct", json_number(p90)},
+                       {"peak_pct", json_number(peak->pct)},
+                       {"leverage", json_number(s.leverage)}};
   if (peak->pct > 80.0 || avg > kHighRisk) {
-    verdict = std::string(kBad) + "Estimated margin use peaks at " + pct_text(peak->pct) +
-              " (average " + pct_text(avg) + ") at 1:" + number_text(s.leverage, 0) + ".";
-    advice = "Hold fewer or smaller positions at once to keep clear of a margin call.";
+    verdict = bad_note(MessageCode::DailyMarginHigh,
+                       "在 1:" + number_text(s.leverage, 0) + " 杠杆下，估算保证金占用峰值达 " +
+                           pct_text(peak->pct) + "（平均 " + pct_text(avg) + "）。",
+                       levels);
+    advice = message(MessageCode::DailyMarginHighAdvice, "同时持有更少或更小的仓位，远离强平线。");
   } else if (p90 > 25.0) {
-    verdict = "Margin use is moderate: 90% of samples at or below " + pct_text(p90) + ", peak " +
-              pct_text(peak->pct) + ".";
-    advice = "Watch the peaks when several positions are open together.";
+    verdict = message(MessageCode::DailyMarginModerate,
+                      "保证金占用适中：90% 的样本不超过 " + pct_text(p90) + "，峰值 " +
+                          pct_text(peak->pct) + "。",
+                      levels);
+    advice = message(MessageCode::DailyMarginModerateAdvice, "多个仓位同时持有时留意峰值。");
   } else {
-    verdict = std::string(kGood) + "Margin use stays low: average " + pct_text(avg) + ", peak " +
-              pct_text(peak->pct) + ".";
+    verdict = good_note(
+        MessageCode::DailyMarginLow,
+        "保证金占用较低：平均 " + pct_text(avg) + "，峰值 " + pct_text(peak->pct) + "。", levels);
   }
-  return Json{{"available", true},
-              {"verdict", verdict},
-              {"advice", advice},
+  Json out = {{"available", true},
               {"avg_margin_pct", json_number(avg)},
               {"p90_margin_pct", json_number(p90)},
               {"peak",
@@ -183,6 +190,9 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
               {"n_trades_without_price", unpriced},
               {"symbols_left_out", std::move(left_out_list)},
               {"timeline", std::move(timeline)}};
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

@@ -74,23 +74,38 @@ Json monthly_target_eta(const DailyFrame& d, double target) {
     }
   }
 
-  std::string verdict;
+  Message verdict;
   if (reached) {
-    verdict = std::string(kGood) + "Target reached: " + money_text(achieved, true) + " of " +
-              money_text(target) + " this month.";
+    verdict = good_note(
+        MessageCode::DailyTargetReached,
+        "已达成目标：本月 " + money_text(achieved, true) + " / " + money_text(target) + "。",
+        {{"achieved_signed", json_number(achieved)}, {"target_money", json_number(target)}});
   } else if (passed == 0) {
-    verdict = "No closed trades this month yet; " + money_text(target) + " to go in " +
-              std::to_string(days_left) + " trading days.";
+    verdict = message(MessageCode::DailyTargetNoTrades,
+                      "本月暂无已平仓交易；距目标还差 " + money_text(target) + "，剩余 " +
+                          std::to_string(days_left) + " 个交易日。",
+                      {{"target_money", json_number(target)}, {"days", days_left}});
   } else if (on_track) {
-    verdict = std::string(kGood) + "On track: the current pace of " + money_text(pace_value, true) +
-              " per trading day reaches the target by " +
-              (eta.is_null() ? "month end" : eta.get<std::string>()) + ".";
+    verdict = eta.is_null()
+                  ? good_note(MessageCode::DailyTargetOnTrackMonthEnd,
+                              "进度达标：按每个交易日 " + money_text(pace_value, true) +
+                                  " 的当前速度，月底前可达成目标。",
+                              {{"pace_signed", json_number(pace_value)}})
+                  : good_note(MessageCode::DailyTargetOnTrack,
+                              "进度达标：按每个交易日 " + money_text(pace_value, true) +
+                                  " 的当前速度，将于 " + eta.get<std::string>() + " 前达成目标。",
+                              {{"pace_signed", json_number(pace_value)}, {"eta_date", eta}});
   } else {
-    verdict = std::string(kBad) + "Behind target: " + money_text(remaining) + " to go, " +
-              (required.is_null() ? std::string("-") : money_text(required.get<double>(), true)) +
-              " needed per trading day against a pace of " + money_text(pace_value, true) + ".";
+    verdict = bad_note(
+        MessageCode::DailyTargetBehind,
+        "落后于目标：还差 " + money_text(remaining) + "，每个交易日需要 " +
+            (required.is_null() ? std::string("-") : money_text(required.get<double>(), true)) +
+            "，当前速度为 " + money_text(pace_value, true) + "。",
+        {{"remaining_money", json_number(remaining)},
+         {"required_signed", required},
+         {"pace_signed", json_number(pace_value)}});
   }
-  return Json{{"available", true},
+  Json out = {{"available", true},
               {"period", "this_month"},
               {"month", format_day(month_start(today)).substr(0, 7)},
               {"target", json_number(target)},
@@ -103,8 +118,9 @@ Json monthly_target_eta(const DailyFrame& d, double target) {
               {"trading_days_passed", passed},
               {"trading_days_remaining", days_left},
               {"eta_date", eta},
-              {"timezone", offset_label(tz)},
-              {"verdict", verdict}};
+              {"timezone", offset_label(tz)}};
+  put_note(out, "verdict", verdict);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

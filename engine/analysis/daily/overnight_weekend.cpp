@@ -32,7 +32,7 @@ struct Group {
 
 Json overnight_weekend(const DailyFrame& d) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   Group groups[3];  // intraday, overnight, weekend
   for (std::size_t i = 0; i < f.size(); ++i) {
     const std::int64_t od = d.open_day(i), cd = d.close_day(i);
@@ -74,32 +74,43 @@ Json overnight_weekend(const DailyFrame& d) {
   const Tally& in = groups[0].t;
   const Tally& over = groups[1].t;
   const Tally& wknd = groups[2].t;
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
   if (wknd.count > 0 && wknd.avg() < 0 && wknd.avg() < in.avg()) {
-    verdict = std::string(kBad) + std::to_string(wknd.count) +
-              (wknd.count == 1 ? " position" : " positions") + " held over the weekend lost " +
-              money_text(wknd.avg(), true) + " on average, worse than intraday trades (" +
-              money_text(in.avg(), true) + ").";
-    advice = "Close or reduce positions before Friday's close; weekend gaps skip stops.";
+    verdict = bad_note(MessageCode::DailyOvernightWeekendWeak,
+                       std::to_string(wknd.count) + " 笔跨周末持仓平均亏损 " +
+                           money_text(wknd.avg(), true) + "，差于日内交易（" +
+                           money_text(in.avg(), true) + "）。",
+                       {{"count", wknd.count},
+                        {"weekend_signed", json_number(wknd.avg())},
+                        {"intraday_signed", json_number(in.avg())}});
+    advice = message(MessageCode::DailyOvernightWeekendWeakAdvice,
+                     "周五收盘前平仓或减仓；周末跳空会越过止损。");
   } else if (over.count > 0 && over.avg() < 0 && over.avg() < in.avg()) {
-    verdict = std::string(kBad) + "Overnight holds lose " + money_text(over.avg(), true) +
-              " on average (swap " + money_text(groups[1].swap, true) + " in total).";
-    advice = "Check whether overnight holds follow the plan or come from not taking a loss.";
+    verdict = bad_note(MessageCode::DailyOvernightOvernightWeak,
+                       "隔夜持仓平均亏损 " + money_text(over.avg(), true) + "（隔夜利息合计 " +
+                           money_text(groups[1].swap, true) + "）。",
+                       {{"overnight_signed", json_number(over.avg())},
+                        {"swap_signed", json_number(groups[1].swap)}});
+    advice = message(MessageCode::DailyOvernightOvernightWeakAdvice,
+                     "检查隔夜持仓是按计划持有，还是不愿止损。");
   } else if (over.count + wknd.count == 0) {
-    verdict = std::string(kGood) + "All trades are closed on the day they open.";
+    verdict = good_note(MessageCode::DailyOvernightIntradayOnly, "所有交易都在开仓当天平仓。");
   } else {
-    verdict = "Holds across days: " + std::to_string(over.count) + " overnight, " +
-              std::to_string(wknd.count) + " over a weekend; none weaker than intraday trades.";
+    verdict = message(MessageCode::DailyOvernightHeld,
+                      "跨日持仓：隔夜 " + std::to_string(over.count) + " 笔，跨周末 " +
+                          std::to_string(wknd.count) + " 笔；均不弱于日内交易。",
+                      {{"overnight", over.count}, {"weekend", wknd.count}});
   }
-  return Json{{"available", true},
-              {"verdict", verdict},
-              {"advice", advice},
+  Json out = {{"available", true},
               {"intraday", pack(groups[0])},
               {"overnight", pack(groups[1])},
               {"weekend", pack(groups[2])},
               {"samples_overnight_worst", worst(groups[1])},
               {"samples_weekend_worst", worst(groups[2])},
               {"timezone", d.timezone_label()}};
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

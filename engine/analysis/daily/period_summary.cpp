@@ -37,16 +37,12 @@ Bounds bounds_of(const SummarySettings& s, std::int64_t today) {
   return {first, first - s.n_days};
 }
 
-std::string label_of(const SummarySettings& s) {
-  if (s.period == "today") return "Today";
-  if (s.period == "this_week") return "This week";
-  if (s.period == "this_month") return "This month";
-  return "Last " + std::to_string(s.n_days) + " days";
-}
-
-std::string lower_first(std::string t) {
-  if (!t.empty() && t[0] >= 'A' && t[0] <= 'Z') t[0] = static_cast<char>(t[0] - 'A' + 'a');
-  return t;
+Message label_of(const SummarySettings& s) {
+  if (s.period == "today") return message(MessageCode::DailyPeriodToday, "今天");
+  if (s.period == "this_week") return message(MessageCode::DailyPeriodThisWeek, "本周");
+  if (s.period == "this_month") return message(MessageCode::DailyPeriodThisMonth, "本月");
+  return message(MessageCode::DailyPeriodLastDays, "最近 " + std::to_string(s.n_days) + " 天",
+                 {{"n", s.n_days}});
 }
 
 Json best_worst(const std::map<std::string, double>& by, const char* key, bool best) {
@@ -62,7 +58,7 @@ Json best_worst(const std::map<std::string, double>& by, const char* key, bool b
 
 Json period_summary(const DailyFrame& d, const SummarySettings& s) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
 
   // Each account's period in its own local seconds: [start, now] and the prior span of the same
   // length ending no later than the period's start.
@@ -103,14 +99,12 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
   std::int64_t tz = 0;
   if (!d.single_offset(tz)) tz = 0;
   const Bounds shown = bounds_of(s, epoch_day(d.now + tz));
-  const std::string label = label_of(s);
-  Json out = {{"available", true},
-              {"period",
-               {{"key", s.period},
-                {"label", label},
-                {"start_date", format_day(shown.start)},
-                {"end_date", format_day(epoch_day(d.now + tz))},
-                {"timezone", d.timezone_label()}}}};
+  Json period = {{"key", s.period},
+                 {"start_date", format_day(shown.start)},
+                 {"end_date", format_day(epoch_day(d.now + tz))}};
+  put_note(period, "label", label_of(s));
+  put_note(period, "timezone", d.timezone());
+  Json out = {{"available", true}, {"period", std::move(period)}};
   out["kpi"] = {{"net_pnl", json_number(cur.sum)},
                 {"trades", cur.count},
                 {"wins", cur.wins},
@@ -126,15 +120,23 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
                        {"prev_net_pnl", json_number(prev.sum)},
                        {"prev_trades", prev.count}};
 
-  Json highlights = Json::array();
+  std::vector<Message> highlights;
   if (cur.count == 0) {
-    out["headline"] = "No trades closed " + lower_first(label) + " yet.";
+    put_note(out, "headline",
+             message(MessageCode::DailySummaryHeadlineNone, "本期暂无已平仓交易。"));
   } else {
     // Pages show the period's label beside the headline; it is not repeated here.
-    out["headline"] = money_text(cur.sum, true) + " net from " + std::to_string(cur.count) +
-                      " trades (" + std::to_string(cur.wins) + " W / " +
-                      std::to_string(cur.losses) + " L, win rate " + pct_text(cur.win_rate()) +
-                      ").";
+    put_note(
+        out, "headline",
+        message(MessageCode::DailySummaryHeadline,
+                "净盈亏 " + money_text(cur.sum, true) + "，共 " + std::to_string(cur.count) +
+                    " 笔交易（" + std::to_string(cur.wins) + " 胜 / " + std::to_string(cur.losses) +
+                    " 负，胜率 " + pct_text(cur.win_rate()) + "）。",
+                {{"net_signed", json_number(cur.sum)},
+                 {"count", cur.count},
+                 {"wins", cur.wins},
+                 {"losses", cur.losses},
+                 {"win_rate_pct", json_number(cur.win_rate())}}));
     std::map<std::string, double> days_text;
     std::int64_t green = 0;
     for (const auto& [day, pnl] : by_day) {
@@ -145,19 +147,29 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
     out["worst_day"] = best_worst(days_text, "date", false);
     out["best_symbol"] = best_worst(by_symbol, "symbol", true);
     out["worst_symbol"] = best_worst(by_symbol, "symbol", false);
-    highlights.push_back(std::to_string(green) + " of " + std::to_string(by_day.size()) +
-                         " trading days closed in profit.");
+    highlights.push_back(message(MessageCode::DailySummaryGreenDays,
+                                 std::to_string(by_day.size()) + " 个交易日中有 " +
+                                     std::to_string(green) + " 个以盈利收盘。",
+                                 {{"green", green}, {"days", by_day.size()}}));
     if (best_run >= 3) {
-      highlights.push_back("Longest winning run: " + std::to_string(best_run) + " trades.");
+      highlights.push_back(message(MessageCode::DailySummaryWinRun,
+                                   "最长连胜：" + std::to_string(best_run) + " 笔。",
+                                   {{"count", best_run}}));
     }
-    if (max_dd > 0)
-      highlights.push_back("Deepest dip within the period: " + money_text(max_dd) + ".");
+    if (max_dd > 0) {
+      highlights.push_back(message(MessageCode::DailySummaryDip,
+                                   "期内最深回撤：" + money_text(max_dd) + "。",
+                                   {{"dip_money", json_number(max_dd)}}));
+    }
     if (prev.count > 0) {
-      highlights.push_back("Same span of the previous period: " + money_text(prev.sum, true) +
-                           " from " + std::to_string(prev.count) + " trades.");
+      highlights.push_back(message(MessageCode::DailySummaryPrevious,
+                                   "上一周期同期：" + money_text(prev.sum, true) + "，共 " +
+                                       std::to_string(prev.count) + " 笔交易。",
+                                   {{"net_signed", json_number(prev.sum)}, {"count", prev.count}}));
     }
   }
-  out["highlights"] = std::move(highlights);
+  out["highlights"] = message_texts(highlights);
+  out["highlight_codes"] = message_codes(highlights);
   return out;
 }
 

@@ -15,7 +15,7 @@ constexpr std::size_t kSparkPoints = 200;
 
 Json rolling_trend(const DailyFrame& d) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   Json windows = Json::array();
   for (const std::int64_t days : kWindows) {
     const std::int64_t from = d.now - days * 86400;

@@ -41,7 +41,7 @@ Json streak_json(const DailyFrame& d, const Streak& s) {
 
 Json streak_timeline(const DailyFrame& d, std::int64_t recent_limit) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   std::vector<Streak> streaks;
   std::vector<std::int64_t> index(f.size(), 0);
   std::int64_t month_run = 0, month_win = 0, month_loss = 0;

@@ -26,7 +26,7 @@ Json trade_row(const DailyFrame& d, std::size_t i) {
 
 Json top_worst_trades(const DailyFrame& d, std::int64_t n) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   std::vector<std::size_t> winners, losers;
   double total_profit = 0.0, total_loss = 0.0;
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -60,20 +60,30 @@ Json top_worst_trades(const DailyFrame& d, std::int64_t n) {
   }
   const double top_share = total_profit > 0 ? top_sum / total_profit * 100.0 : 0.0;
   const double worst_share = total_loss > 0 ? worst_sum / total_loss * 100.0 : 0.0;
-  std::string verdict;
+  const Json shares = {{"top", k_w},
+                       {"worst", k_l},
+                       {"top_share", json_number(top_share)},
+                       {"worst_share", json_number(worst_share)}};
+  const std::string top_n = std::to_string(k_w), worst_n = std::to_string(k_l);
+  Message verdict;
   if (winners.size() > k_w && top_share >= 80.0) {
-    verdict = std::string(kBad) + "The top " + std::to_string(k_w) + " winners made " +
-              pct_text(top_share, 0) + " of all profit: results hang on a few trades.";
+    verdict = bad_note(MessageCode::DailyTopWorstTopHeavy,
+                       "前 " + top_n + " 笔盈利交易贡献了全部利润的 " + pct_text(top_share, 0) +
+                           "：结果依赖少数交易。",
+                       shares);
   } else if (losers.size() > k_l && worst_share >= 80.0) {
-    verdict = std::string(kBad) + "The worst " + std::to_string(k_l) + " losers caused " +
-              pct_text(worst_share, 0) + " of all loss: a few trades set the damage.";
+    verdict = bad_note(MessageCode::DailyTopWorstWorstHeavy,
+                       "最差 " + worst_n + " 笔亏损交易造成了全部亏损的 " +
+                           pct_text(worst_share, 0) + "：少数交易决定了损失。",
+                       shares);
   } else {
-    verdict = "The top " + std::to_string(k_w) + " winners made " + pct_text(top_share, 0) +
-              " of all profit; the worst " + std::to_string(k_l) + " losers " +
-              pct_text(worst_share, 0) + " of all loss.";
+    verdict = message(MessageCode::DailyTopWorstSpread,
+                      "前 " + top_n + " 笔盈利交易贡献了全部利润的 " + pct_text(top_share, 0) +
+                          "；最差 " + worst_n + " 笔亏损交易占全部亏损的 " +
+                          pct_text(worst_share, 0) + "。",
+                      shares);
   }
-  return Json{{"available", true},
-              {"verdict", verdict},
+  Json out = {{"available", true},
               {"n", n},
               {"top_winners", std::move(top)},
               {"worst_losers", std::move(worst)},
@@ -84,6 +94,8 @@ Json top_worst_trades(const DailyFrame& d, std::int64_t n) {
               {"n_losers_total", losers.size()},
               {"total_profit", json_number(total_profit)},
               {"total_loss", json_number(total_loss)}};
+  put_note(out, "verdict", verdict);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

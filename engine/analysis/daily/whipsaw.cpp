@@ -22,7 +22,7 @@ struct Event {
 
 Json whipsaw_detect(const DailyFrame& d, double threshold) {
   const store::TradeFrame& f = d.frame;
-  if (f.empty()) return unavailable(kNoTrades);
+  if (f.empty()) return unavailable(no_trades());
   std::vector<std::size_t> order(f.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -71,28 +71,34 @@ Json whipsaw_detect(const DailyFrame& d, double threshold) {
                         {"combined_pnl", json_number(e->combined)}});
   }
   const auto n = static_cast<std::int64_t>(events.size());
-  std::string verdict, advice;
+  std::optional<Message> verdict, advice;
+  const Json figures = {{"count", n}, {"losing", losing}, {"total_signed", json_number(total)}};
   if (n == 0) {
-    verdict = std::string(kGood) + "No quick reversal on the same symbol within " +
-              number_text(threshold, 0) + " minutes.";
+    verdict = good_note(MessageCode::DailyWhipsawNone,
+                        number_text(threshold, 0) + " 分钟内没有在同一品种上快速反手。",
+                        {{"minutes", json_number(threshold)}});
   } else if (losing * 2 > n) {
-    verdict = std::string(kBad) + std::to_string(losing) + " of " + std::to_string(n) +
-              " quick reversals lost on both legs combined (" + money_text(total, true) +
-              " in total).";
-    advice = "After a stop, let the market settle before trading the other way.";
+    verdict = bad_note(MessageCode::DailyWhipsawLosing,
+                       std::to_string(n) + " 次快速反手中有 " + std::to_string(losing) +
+                           " 次两笔合计亏损（合计 " + money_text(total, true) + "）。",
+                       figures);
+    advice = message(MessageCode::DailyWhipsawLosingAdvice, "止损后先等行情稳定，再反向交易。");
   } else {
-    verdict = std::to_string(n) + " quick reversals, " + std::to_string(losing) +
-              " of them losing in total (" + money_text(total, true) + ").";
+    verdict = message(MessageCode::DailyWhipsawSome,
+                      std::to_string(n) + " 次快速反手，其中 " + std::to_string(losing) +
+                          " 次合计亏损（" + money_text(total, true) + "）。",
+                      figures);
   }
-  return Json{{"available", true},
-              {"verdict", verdict},
-              {"advice", advice},
+  Json out = {{"available", true},
               {"gap_threshold_minutes", json_number(threshold)},
               {"n_events", n},
               {"n_loss_events", losing},
               {"total_combined_pnl", json_number(total)},
               {"avg_combined_pnl", json_number(n > 0 ? total / static_cast<double>(n) : 0.0)},
               {"events", std::move(rows)}};
+  put_note(out, "verdict", verdict);
+  put_note(out, "advice", advice);
+  return out;
 }
 
 }  // namespace kovra::engine::analysis::daily

@@ -1,12 +1,24 @@
 // The daily analyses' answers as the pages read them. Every field may be missing (the pages
 // fall back to their defaults); `available` false comes with the `reason` to show.
 // Money is in the account currency, rates and shares in percent, durations as the key names.
+// Each note the engine writes (verdict, advice, reason, headline, labels) comes with its code
+// and figures under the same key and "_code", which the pages read in the reader's language.
+
+/** A note's code and the figures of its wording; null when the result has no such note. */
+export interface DailyNoteCode {
+  code?: string;
+  params?: Record<string, unknown>;
+}
+type NoteCode = DailyNoteCode | null;
 
 interface DailyState {
   available?: boolean;
   reason?: string;
+  reason_code?: NoteCode;
   verdict?: string;
+  verdict_code?: NoteCode;
   advice?: string;
+  advice_code?: NoteCode;
 }
 
 export interface DailyGroupStats {
@@ -23,10 +35,13 @@ export interface DailyWindowStats {
 
 export interface DailySummaryReply extends DailyState {
   headline?: string;
+  headline_code?: NoteCode;
   period?: {
     key?: string;
     label?: string;
+    label_code?: NoteCode;
     timezone?: string;
+    timezone_code?: NoteCode;
     start_date?: string;
     end_date?: string;
   };
@@ -45,6 +60,7 @@ export interface DailySummaryReply extends DailyState {
   best_day?: { date?: string; pnl?: number } | null;
   worst_day?: { date?: string; pnl?: number } | null;
   highlights?: string[];
+  highlight_codes?: NoteCode[];
   best_symbol?: { symbol?: string; pnl?: number } | null;
   worst_symbol?: { symbol?: string; pnl?: number } | null;
 }
@@ -113,6 +129,7 @@ export interface DailyHoldingTimeReply extends DailyState {
 
 export interface DailyBucketStats {
   label?: string;
+  label_code?: NoteCode;
   count?: number;
   win_rate?: number;
   avg_pnl?: number;
@@ -144,6 +161,7 @@ export interface DailyCoolingReply extends DailyState {
   edge_loss_pct?: number | null;
   buckets?: {
     label?: string;
+    label_code?: NoteCode;
     count?: number;
     win_rate?: number | null;
     after_loss?: DailyGroupStats;
@@ -256,6 +274,7 @@ export interface DailyHolidayReply extends DailyState {
   holidays_detail?: {
     date?: string;
     name?: string;
+    name_code?: NoteCode;
     impact?: string;
     trades?: number;
     win_rate?: number;

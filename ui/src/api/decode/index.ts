@@ -151,6 +151,7 @@ export type {
   DailySummaryReply,
   DailyTopWorstReply,
   DailyWhipsawReply,
+  DailyNoteCode,
 } from "./daily";
 export type { CoachPart, CoachSummaryReply, SlCurveReply } from "./coach";
 export type { PsychologySection, PsychologySummaryReply } from "./psychology";

@@ -124,6 +124,171 @@ const enMessages: Record<string, string> = {
   "montecarlo.engine_no_sample": "No trades in the sample",
   "montecarlo.engine_degenerate_note":
     "With reshuffling and fixed lots the final equity does not depend on the order: it always equals the initial capital plus the total profit, so the final-equity distribution collapses to one point and the profit and loss probabilities are 0 or 100 %. This mode shows only how sensitive the drawdown path is; to see the spread of final equity, use bootstrap (resampling with replacement).",
+  // The daily analyses' verdicts, advice, headlines, highlights, labels and refusals.
+  "messages.daily.no_trades": "No closed trades in the current selection.",
+  "messages.daily.timezone.one": "{{offset}}",
+  "messages.daily.timezone.each": "each account's own offset ({{offsets}})",
+  "messages.daily.summary.label_today": "Today",
+  "messages.daily.summary.label_this_week": "This week",
+  "messages.daily.summary.label_this_month": "This month",
+  "messages.daily.summary.label_last_days": "Last {{n}} days",
+  "messages.daily.summary.headline":
+    "{{net_signed}} net from {{count}} trades ({{wins}} W / {{losses}} L, win rate {{win_rate_pct}}).",
+  "messages.daily.summary.headline_one":
+    "{{net_signed}} net from {{count}} trade ({{wins}} W / {{losses}} L, win rate {{win_rate_pct}}).",
+  "messages.daily.summary.headline_none": "No trades closed in this period yet.",
+  "messages.daily.summary.highlight_green_days":
+    "{{green}} of {{days}} trading days closed in profit.",
+  "messages.daily.summary.highlight_win_run": "Longest winning run: {{count}} trades.",
+  "messages.daily.summary.highlight_dip": "Deepest dip within the period: {{dip_money}}.",
+  "messages.daily.summary.highlight_previous":
+    "Same span of the previous period: {{net_signed}} from {{count}} trades.",
+  "messages.daily.summary.highlight_previous_one":
+    "Same span of the previous period: {{net_signed}} from {{count}} trade.",
+  "messages.daily.top_worst.top_heavy":
+    "The top {{top}} winners made {{top_share}} of all profit: results hang on a few trades.",
+  "messages.daily.top_worst.worst_heavy":
+    "The worst {{worst}} losers caused {{worst_share}} of all loss: a few trades set the damage.",
+  "messages.daily.top_worst.spread":
+    "The top {{top}} winners made {{top_share}} of all profit; the worst {{worst}} losers {{worst_share}} of all loss.",
+  "messages.daily.target.reached":
+    "Target reached: {{achieved_signed}} of {{target_money}} this month.",
+  "messages.daily.target.no_trades":
+    "No closed trades this month yet; {{target_money}} to go in {{days}} trading days.",
+  "messages.daily.target.no_trades_one":
+    "No closed trades this month yet; {{target_money}} to go in {{days}} trading day.",
+  "messages.daily.target.on_track":
+    "On track: the current pace of {{pace_signed}} per trading day reaches the target by {{eta_date}}.",
+  "messages.daily.target.on_track_month_end":
+    "On track: the current pace of {{pace_signed}} per trading day reaches the target by month end.",
+  "messages.daily.target.behind":
+    "Behind target: {{remaining_money}} to go, {{required_signed}} needed per trading day against a pace of {{pace_signed}}.",
+  "messages.daily.holding.no_compare":
+    "Winners and losers cannot be compared: one side has no trades or no holding time.",
+  "messages.daily.holding.much_longer": "Losers are held {{ratio}}x as long as winners.",
+  "messages.daily.holding.much_longer_advice":
+    "Decide the exit of a losing trade before entering it, and honour the stop.",
+  "messages.daily.holding.longer": "Losers are held somewhat longer than winners ({{ratio}}x).",
+  "messages.daily.holding.longer_advice":
+    "Watch for hoping a loser comes back; compare with your planned holding time.",
+  "messages.daily.holding.balanced": "Losers are not held longer than winners ({{ratio}}x).",
+  "messages.daily.exit.label_tp": "Take profit",
+  "messages.daily.exit.label_sl": "Stop loss",
+  "messages.daily.exit.label_manual": "Manual close",
+  "messages.daily.exit.label_unknown": "Unknown",
+  "messages.daily.exit.mostly_unknown":
+    "Most trades carry neither a close reason nor a close price, so their exit is unknown.",
+  "messages.daily.exit.manual_losing":
+    "{{manual_share}} of trades are closed by hand, and those lose on average ({{avg_signed}}).",
+  "messages.daily.exit.manual_losing_advice":
+    "Set take-profit and stop-loss levels when entering and let them work.",
+  "messages.daily.exit.stops_dominate":
+    "Stops are hit more than twice as often as targets ({{sl}} vs {{tp}}).",
+  "messages.daily.exit.stops_dominate_advice":
+    "Check whether stops are too tight or targets too far.",
+  "messages.daily.exit.spread":
+    "Exits: {{tp}} take profit, {{sl}} stop loss, {{manual}} manual, {{unknown}} unknown.",
+  "messages.daily.entry.no_range":
+    "No symbol has two or more priced trades opened on the same day, so no day range can place an entry.",
+  "messages.daily.entry.chasing":
+    "Frequent chasing: {{long_pct}} of long entries near the day's high, {{short_pct}} of short entries near the day's low.",
+  "messages.daily.entry.rarely_chasing":
+    "Entries rarely chase: {{long_pct}} of longs near the high, {{short_pct}} of shorts near the low.",
+  "messages.daily.entry.bin_low": "0-20% (day low)",
+  "messages.daily.entry.bin_high": "80-100% (day high)",
+  "messages.daily.lot.invalid_lots": "Some trades carry no valid lot size.",
+  "messages.daily.lot.heavy_losing":
+    "Heavy positions (>= {{threshold_lots}} lots) lose on average ({{heavy_signed}}) while lighter ones do not.",
+  "messages.daily.lot.heavy_losing_advice":
+    "Size up only on setups whose record supports it; cap the lot size meanwhile.",
+  "messages.daily.lot.heavy_win_less":
+    "Heavy positions win less often ({{heavy_pct}} vs {{light_pct}}).",
+  "messages.daily.lot.heavy_win_less_advice":
+    "Check whether larger sizes come from conviction or from chasing losses.",
+  "messages.daily.lot.alike":
+    "Heavy and light positions perform alike: average {{heavy_signed}} vs {{light_signed}}.",
+  "messages.daily.lot.same_size": "All trades use the same lot size ({{threshold_lots}}).",
+  "messages.daily.cooling.no_reentry":
+    "No trade opened after an earlier trade of its account had closed.",
+  "messages.daily.cooling.no_revenge": "No re-entry within 5 minutes of a loss.",
+  "messages.daily.cooling.no_calm": "No entries after a calm spell of 30 minutes to compare with.",
+  "messages.daily.cooling.revenge":
+    "Re-entries within 5 minutes of a loss win {{revenge_pct}} against {{calm_pct}} after a calm spell.",
+  "messages.daily.cooling.revenge_advice":
+    "After a loss, wait at least 30 minutes before the next entry.",
+  "messages.daily.cooling.no_effect":
+    "Quick re-entries after a loss win {{revenge_pct}}, calm entries {{calm_pct}}: no marked revenge effect.",
+  "messages.daily.whipsaw.none": "No quick reversal on the same symbol within {{minutes}} minutes.",
+  "messages.daily.whipsaw.losing":
+    "{{losing}} of {{count}} quick reversals lost on both legs combined ({{total_signed}} in total).",
+  "messages.daily.whipsaw.losing_advice":
+    "After a stop, let the market settle before trading the other way.",
+  "messages.daily.whipsaw.some":
+    "{{count}} quick reversals, {{losing}} of them losing in total ({{total_signed}}).",
+  "messages.daily.whipsaw.some_one":
+    "{{count}} quick reversal, {{losing}} of them losing in total ({{total_signed}}).",
+  "messages.daily.overnight.weekend_weak":
+    "{{count}} positions held over the weekend lost {{weekend_signed}} on average, worse than intraday trades ({{intraday_signed}}).",
+  "messages.daily.overnight.weekend_weak_one":
+    "{{count}} position held over the weekend lost {{weekend_signed}} on average, worse than intraday trades ({{intraday_signed}}).",
+  "messages.daily.overnight.weekend_weak_advice":
+    "Close or reduce positions before Friday's close; weekend gaps skip stops.",
+  "messages.daily.overnight.overnight_weak":
+    "Overnight holds lose {{overnight_signed}} on average (swap {{swap_signed}} in total).",
+  "messages.daily.overnight.overnight_weak_advice":
+    "Check whether overnight holds follow the plan or come from not taking a loss.",
+  "messages.daily.overnight.intraday_only": "All trades are closed on the day they open.",
+  "messages.daily.overnight.held":
+    "Holds across days: {{overnight}} overnight, {{weekend}} over a weekend; none weaker than intraday trades.",
+  "messages.daily.holiday.none": "No trades on or next to a market holiday.",
+  "messages.daily.holiday.weak":
+    "Holiday trades win {{holiday_pct}} against {{base_pct}} on regular days.",
+  "messages.daily.holiday.weak_advice":
+    "Liquidity is thin on holidays: trade smaller or stand aside.",
+  "messages.daily.holiday.some":
+    "{{on}} trades on holidays and {{around}} next to one; win rate {{holiday_pct}} on holidays, {{base_pct}} on regular days.",
+  "messages.daily.margin.no_pairs":
+    "No trade is a currency pair or spot metal with an open price, so no margin can be estimated.",
+  "messages.daily.margin.no_balance": "The balance is at or below zero at every position opened.",
+  "messages.daily.margin.high":
+    "Estimated margin use peaks at {{peak_pct}} (average {{avg_pct}}) at 1:{{leverage}}.",
+  "messages.daily.margin.high_advice":
+    "Hold fewer or smaller positions at once to keep clear of a margin call.",
+  "messages.daily.margin.moderate":
+    "Margin use is moderate: 90% of samples at or below {{p90_pct}}, peak {{peak_pct}}.",
+  "messages.daily.margin.moderate_advice":
+    "Watch the peaks when several positions are open together.",
+  "messages.daily.margin.low": "Margin use stays low: average {{avg_pct}}, peak {{peak_pct}}.",
+  "messages.daily.events.none_recorded":
+    "No economic events are recorded. Add events with their release time in the economic calendar.",
+  "messages.daily.events.untimed":
+    "The recorded economic events carry a date but no release time (YYYY-MM-DD HH:MM, UTC), so no trade can be placed within minutes of them.",
+  "messages.daily.events.none_near":
+    "No trade was opened within {{minutes}} minutes of a recorded event.",
+  "messages.daily.events.high_drop":
+    "Around high-impact events the win rate drops to {{high_pct}} (elsewhere {{base_pct}}).",
+  "messages.daily.events.high_drop_advice":
+    "Stay flat for {{minutes}} minutes around high-impact releases, or trade them smaller.",
+  "messages.daily.events.some":
+    "{{count}} events had trades within {{minutes}} minutes; high-impact win rate {{high_pct}}, elsewhere {{base_pct}}.",
+  "messages.daily.events.some_one":
+    "{{count}} event had trades within {{minutes}} minutes; high-impact win rate {{high_pct}}, elsewhere {{base_pct}}.",
+  "messages.daily.holiday.name.new_year": "New Year's Day",
+  "messages.daily.holiday.name.martin_luther_king": "Martin Luther King Jr. Day",
+  "messages.daily.holiday.name.washington": "Washington's Birthday",
+  "messages.daily.holiday.name.good_friday": "Good Friday",
+  "messages.daily.holiday.name.easter_monday": "Easter Monday",
+  "messages.daily.holiday.name.memorial": "Memorial Day",
+  "messages.daily.holiday.name.juneteenth": "Juneteenth",
+  "messages.daily.holiday.name.independence": "Independence Day",
+  "messages.daily.holiday.name.labor": "Labor Day",
+  "messages.daily.holiday.name.thanksgiving": "Thanksgiving Day",
+  "messages.daily.holiday.name.christmas": "Christmas Day",
+  "messages.daily.holiday.name.boxing": "Boxing Day",
+  "messages.daily.cooling.bucket_up_to": "<= {{n}} min",
+  "messages.daily.cooling.bucket_minutes": "{{from}}-{{to}} min",
+  "messages.daily.cooling.bucket_hours": "{{from}}-{{to}} h",
+  "messages.daily.cooling.bucket_from_hours": ">= {{n}} h",
   // The report components and quick templates, by the engine's ids.
   "custom_report.component.kpi_grid": "Key figures",
   "custom_report.component.advanced_risk": "Advanced risk figures",

@@ -89,6 +89,133 @@ const zhMessages: Record<string, string> = {
   "montecarlo.engine_no_sample": "无交易样本",
   "montecarlo.engine_degenerate_note":
     "重排(reshuffle)+固定手数下，终值与顺序无关、恒等于『初始资金+总盈亏』，因此终值分布退化为一个点、盈亏概率非 0 即 100%；此模式只反映『回撤路径』敏感性。若要看终值的分散度，请改用 bootstrap(有放回重抽样)模式。",
+  // The daily analyses' verdicts, advice, headlines, highlights, labels and refusals.
+  "messages.daily.no_trades": "当前选择中没有已平仓的交易。",
+  "messages.daily.timezone.one": "{{offset}}",
+  "messages.daily.timezone.each": "各账户自身的时区（{{offsets}}）",
+  "messages.daily.summary.label_today": "今天",
+  "messages.daily.summary.label_this_week": "本周",
+  "messages.daily.summary.label_this_month": "本月",
+  "messages.daily.summary.label_last_days": "最近 {{n}} 天",
+  "messages.daily.summary.headline":
+    "净盈亏 {{net_signed}}，共 {{count}} 笔交易（{{wins}} 胜 / {{losses}} 负，胜率 {{win_rate_pct}}）。",
+  "messages.daily.summary.headline_none": "本期暂无已平仓交易。",
+  "messages.daily.summary.highlight_green_days": "{{days}} 个交易日中有 {{green}} 个以盈利收盘。",
+  "messages.daily.summary.highlight_win_run": "最长连胜：{{count}} 笔。",
+  "messages.daily.summary.highlight_dip": "期内最深回撤：{{dip_money}}。",
+  "messages.daily.summary.highlight_previous":
+    "上一周期同期：{{net_signed}}，共 {{count}} 笔交易。",
+  "messages.daily.top_worst.top_heavy":
+    "前 {{top}} 笔盈利交易贡献了全部利润的 {{top_share}}：结果依赖少数交易。",
+  "messages.daily.top_worst.worst_heavy":
+    "最差 {{worst}} 笔亏损交易造成了全部亏损的 {{worst_share}}：少数交易决定了损失。",
+  "messages.daily.top_worst.spread":
+    "前 {{top}} 笔盈利交易贡献了全部利润的 {{top_share}}；最差 {{worst}} 笔亏损交易占全部亏损的 {{worst_share}}。",
+  "messages.daily.target.reached": "已达成目标：本月 {{achieved_signed}} / {{target_money}}。",
+  "messages.daily.target.no_trades":
+    "本月暂无已平仓交易；距目标还差 {{target_money}}，剩余 {{days}} 个交易日。",
+  "messages.daily.target.on_track":
+    "进度达标：按每个交易日 {{pace_signed}} 的当前速度，将于 {{eta_date}} 前达成目标。",
+  "messages.daily.target.on_track_month_end":
+    "进度达标：按每个交易日 {{pace_signed}} 的当前速度，月底前可达成目标。",
+  "messages.daily.target.behind":
+    "落后于目标：还差 {{remaining_money}}，每个交易日需要 {{required_signed}}，当前速度为 {{pace_signed}}。",
+  "messages.daily.holding.no_compare": "盈利单与亏损单无法比较：一方没有交易或没有持仓时间。",
+  "messages.daily.holding.much_longer": "亏损单的持仓时间是盈利单的 {{ratio}} 倍。",
+  "messages.daily.holding.much_longer_advice": "入场前先定好亏损单的离场点，并严格执行止损。",
+  "messages.daily.holding.longer": "亏损单的持仓时间略长于盈利单（{{ratio}} 倍）。",
+  "messages.daily.holding.longer_advice": "留意是否在等亏损单回本；与计划的持仓时间对比。",
+  "messages.daily.holding.balanced": "亏损单的持仓时间不长于盈利单（{{ratio}} 倍）。",
+  "messages.daily.exit.label_tp": "止盈",
+  "messages.daily.exit.label_sl": "止损",
+  "messages.daily.exit.label_manual": "手动平仓",
+  "messages.daily.exit.label_unknown": "未知",
+  "messages.daily.exit.mostly_unknown": "多数交易既没有平仓原因也没有平仓价，无法判断离场方式。",
+  "messages.daily.exit.manual_losing":
+    "{{manual_share}} 的交易为手动平仓，且平均亏损（{{avg_signed}}）。",
+  "messages.daily.exit.manual_losing_advice": "入场时设置止盈和止损，并让它们发挥作用。",
+  "messages.daily.exit.stops_dominate": "止损触发次数是止盈的两倍以上（{{sl}} 对 {{tp}}）。",
+  "messages.daily.exit.stops_dominate_advice": "检查止损是否太紧，或止盈是否太远。",
+  "messages.daily.exit.spread":
+    "离场方式：止盈 {{tp}} 笔，止损 {{sl}} 笔，手动 {{manual}} 笔，未知 {{unknown}} 笔。",
+  "messages.daily.entry.no_range": "没有品种在同一天有两笔以上带价格的交易，无法确定日内价格区间。",
+  "messages.daily.entry.chasing":
+    "追单频繁：{{long_pct}} 的多单在日内高位入场，{{short_pct}} 的空单在日内低位入场。",
+  "messages.daily.entry.rarely_chasing":
+    "很少追单：{{long_pct}} 的多单靠近日内高位，{{short_pct}} 的空单靠近日内低位。",
+  "messages.daily.entry.bin_low": "0-20%（日内低位）",
+  "messages.daily.entry.bin_high": "80-100%（日内高位）",
+  "messages.daily.lot.invalid_lots": "部分交易没有有效的手数。",
+  "messages.daily.lot.heavy_losing":
+    "重仓（≥ {{threshold_lots}} 手）平均亏损（{{heavy_signed}}），而轻仓没有亏损。",
+  "messages.daily.lot.heavy_losing_advice": "只在有交易记录支持的形态上加仓；在此之前限制手数。",
+  "messages.daily.lot.heavy_win_less": "重仓胜率较低（{{heavy_pct}} 对 {{light_pct}}）。",
+  "messages.daily.lot.heavy_win_less_advice": "检查加大仓位是出于把握，还是为了追回亏损。",
+  "messages.daily.lot.alike": "重仓与轻仓表现相近：平均 {{heavy_signed}} 对 {{light_signed}}。",
+  "messages.daily.lot.same_size": "所有交易使用相同手数（{{threshold_lots}}）。",
+  "messages.daily.cooling.no_reentry": "没有在本账户上一笔交易平仓之后开仓的交易。",
+  "messages.daily.cooling.no_revenge": "亏损后 5 分钟内没有再次入场。",
+  "messages.daily.cooling.no_calm": "没有间隔 30 分钟以上的冷静期入场可供对比。",
+  "messages.daily.cooling.revenge":
+    "亏损后 5 分钟内再入场的胜率为 {{revenge_pct}}，冷静期后入场为 {{calm_pct}}。",
+  "messages.daily.cooling.revenge_advice": "亏损后至少等待 30 分钟再开下一笔。",
+  "messages.daily.cooling.no_effect":
+    "亏损后快速再入场胜率 {{revenge_pct}}，冷静期入场 {{calm_pct}}：没有明显的报复性交易效应。",
+  "messages.daily.whipsaw.none": "{{minutes}} 分钟内没有在同一品种上快速反手。",
+  "messages.daily.whipsaw.losing":
+    "{{count}} 次快速反手中有 {{losing}} 次两笔合计亏损（合计 {{total_signed}}）。",
+  "messages.daily.whipsaw.losing_advice": "止损后先等行情稳定，再反向交易。",
+  "messages.daily.whipsaw.some":
+    "{{count}} 次快速反手，其中 {{losing}} 次合计亏损（{{total_signed}}）。",
+  "messages.daily.overnight.weekend_weak":
+    "{{count}} 笔跨周末持仓平均亏损 {{weekend_signed}}，差于日内交易（{{intraday_signed}}）。",
+  "messages.daily.overnight.weekend_weak_advice": "周五收盘前平仓或减仓；周末跳空会越过止损。",
+  "messages.daily.overnight.overnight_weak":
+    "隔夜持仓平均亏损 {{overnight_signed}}（隔夜利息合计 {{swap_signed}}）。",
+  "messages.daily.overnight.overnight_weak_advice": "检查隔夜持仓是按计划持有，还是不愿止损。",
+  "messages.daily.overnight.intraday_only": "所有交易都在开仓当天平仓。",
+  "messages.daily.overnight.held":
+    "跨日持仓：隔夜 {{overnight}} 笔，跨周末 {{weekend}} 笔；均不弱于日内交易。",
+  "messages.daily.holiday.none": "没有在市场假日当天或前后一天交易。",
+  "messages.daily.holiday.weak": "假日交易胜率 {{holiday_pct}}，平日为 {{base_pct}}。",
+  "messages.daily.holiday.weak_advice": "假日流动性稀薄：减小仓位或暂停交易。",
+  "messages.daily.holiday.some":
+    "假日当天 {{on}} 笔交易，假日前后一天 {{around}} 笔；假日胜率 {{holiday_pct}}，平日 {{base_pct}}。",
+  "messages.daily.margin.no_pairs": "没有带开仓价的货币对或现货贵金属交易，无法估算保证金。",
+  "messages.daily.margin.no_balance": "每次开仓时账户余额都不大于零。",
+  "messages.daily.margin.high":
+    "在 1:{{leverage}} 杠杆下，估算保证金占用峰值达 {{peak_pct}}（平均 {{avg_pct}}）。",
+  "messages.daily.margin.high_advice": "同时持有更少或更小的仓位，远离强平线。",
+  "messages.daily.margin.moderate":
+    "保证金占用适中：90% 的样本不超过 {{p90_pct}}，峰值 {{peak_pct}}。",
+  "messages.daily.margin.moderate_advice": "多个仓位同时持有时留意峰值。",
+  "messages.daily.margin.low": "保证金占用较低：平均 {{avg_pct}}，峰值 {{peak_pct}}。",
+  "messages.daily.events.none_recorded": "尚未记录经济事件。请在经济日历中添加带发布时间的事件。",
+  "messages.daily.events.untimed":
+    "已记录的经济事件只有日期、没有发布时间（YYYY-MM-DD HH:MM，UTC），无法按分钟匹配交易。",
+  "messages.daily.events.none_near": "已记录事件前后 {{minutes}} 分钟内没有开仓的交易。",
+  "messages.daily.events.high_drop":
+    "高重要性事件前后胜率降至 {{high_pct}}（其他时段 {{base_pct}}）。",
+  "messages.daily.events.high_drop_advice":
+    "高重要性数据发布前后 {{minutes}} 分钟内保持空仓，或减小仓位。",
+  "messages.daily.events.some":
+    "{{count}} 个事件前后 {{minutes}} 分钟内有交易；高重要性事件胜率 {{high_pct}}，其他时段 {{base_pct}}。",
+  "messages.daily.holiday.name.new_year": "元旦",
+  "messages.daily.holiday.name.martin_luther_king": "马丁·路德·金纪念日",
+  "messages.daily.holiday.name.washington": "华盛顿诞辰日",
+  "messages.daily.holiday.name.good_friday": "耶稣受难日",
+  "messages.daily.holiday.name.easter_monday": "复活节星期一",
+  "messages.daily.holiday.name.memorial": "阵亡将士纪念日",
+  "messages.daily.holiday.name.juneteenth": "六月节",
+  "messages.daily.holiday.name.independence": "独立日",
+  "messages.daily.holiday.name.labor": "劳动节",
+  "messages.daily.holiday.name.thanksgiving": "感恩节",
+  "messages.daily.holiday.name.christmas": "圣诞节",
+  "messages.daily.holiday.name.boxing": "节礼日",
+  "messages.daily.cooling.bucket_up_to": "≤ {{n}} 分钟",
+  "messages.daily.cooling.bucket_minutes": "{{from}}-{{to}} 分钟",
+  "messages.daily.cooling.bucket_hours": "{{from}}-{{to}} 小时",
+  "messages.daily.cooling.bucket_from_hours": "≥ {{n}} 小时",
   // The report components and quick templates, by the engine's ids.
   "custom_report.component.kpi_grid": "核心指标",
   "custom_report.component.advanced_risk": "高级风险指标",

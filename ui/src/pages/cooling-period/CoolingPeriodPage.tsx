@@ -5,6 +5,7 @@ import type { DailyCoolingReply } from "../../api/decode";
 import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
 import {
+  dailyNote,
   dailyNumber,
   DailyDataState,
   DailyVerdictBanner,
@@ -47,7 +48,12 @@ function Body({ r }: { r: DailyCoolingReply }) {
   const samples = r.samples ?? [];
   return (
     <div className="space-y-4" data-testid="cooling-result">
-      <DailyVerdictBanner verdict={r.verdict} advice={r.advice} />
+      <DailyVerdictBanner
+        verdict={r.verdict}
+        verdictCode={r.verdict_code}
+        advice={r.advice}
+        adviceCode={r.advice_code}
+      />
       <div className="grid gap-3 md:grid-cols-3">
         <GroupCard
           id="after_loss"
@@ -90,7 +96,7 @@ function Body({ r }: { r: DailyCoolingReply }) {
                   className="border-t border-border-subtle"
                   data-bucket={b.label}
                 >
-                  <td className="py-1">{b.label ?? "—"}</td>
+                  <td className="py-1">{dailyNote(b.label_code, b.label) || "—"}</td>
                   <td className="py-1 text-right font-mono">{dailyNumber(b.count)}</td>
                   <td className="py-1 text-right font-mono">{formatDailyPct(b.win_rate)}</td>
                   <td className="py-1 text-right font-mono">{groupCell(b.after_loss)}</td>

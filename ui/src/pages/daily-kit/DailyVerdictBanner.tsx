@@ -1,11 +1,16 @@
-// The one-line verdict of a daily analysis and its advice, toned by the verdict's own markers.
+// The one-line verdict of a daily analysis and its advice in the reader's language, toned by
+// the verdict's code or else its own markers.
 import type { ReactNode } from "react";
 import { AlertTriangle, CheckCircle2, Lightbulb } from "lucide-react";
+import { dailyNote } from "./dailyNotes";
 import { verdictTone, type DailyTone } from "./dailyTone";
 
 export interface DailyVerdictBannerProps {
   verdict?: string | null;
   advice?: string | null;
+  /** The codes beside the texts; a known code's wording replaces the engine's text. */
+  verdictCode?: unknown;
+  adviceCode?: unknown;
   tone?: DailyTone | "auto";
 }
 
@@ -23,11 +28,17 @@ const ICON: Record<DailyTone, ReactNode> = {
   neutral: <Lightbulb className="h-4 w-4 shrink-0 text-text-muted" aria-hidden="true" />,
 };
 
-export function DailyVerdictBanner({ verdict, advice, tone = "auto" }: DailyVerdictBannerProps) {
-  const v = typeof verdict === "string" ? verdict : "";
-  const a = typeof advice === "string" ? advice : "";
+export function DailyVerdictBanner({
+  verdict,
+  advice,
+  verdictCode,
+  adviceCode,
+  tone = "auto",
+}: DailyVerdictBannerProps) {
+  const v = dailyNote(verdictCode, verdict);
+  const a = dailyNote(adviceCode, advice);
   if (!v && !a) return null;
-  const resolved = tone === "auto" ? verdictTone(v) : tone;
+  const resolved = tone === "auto" ? verdictTone(v, verdictCode) : tone;
   return (
     <div
       className={`flex items-start gap-2 rounded-lg border p-3 ${BOX[resolved]}`}

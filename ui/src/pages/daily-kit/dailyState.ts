@@ -1,5 +1,6 @@
 // The texts of the daily data state that depend on the result and the selection.
 import type { QualityItem } from "../../components/analysis";
+import { dailyNote } from "./dailyNotes";
 
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
@@ -31,11 +32,9 @@ export function dailyEmptyView(
     typeof data === "object" &&
     (data as Record<string, unknown>).available === false
   ) {
-    const reason = (data as Record<string, unknown>).reason;
-    return {
-      title: t("daily.shared.unsupported"),
-      description: typeof reason === "string" && reason.trim() ? reason : emptyText,
-    };
+    const r = data as Record<string, unknown>;
+    const reason = dailyNote(r.reason_code, r.reason);
+    return { title: t("daily.shared.unsupported"), description: reason || emptyText };
   }
   return { title: emptyText };
 }

@@ -11,6 +11,7 @@ export {
   formatDailySignedMoney,
 } from "./dailyFormat";
 export { barRows, scatterLayout, sparklinePoints } from "./dailyGeometry";
+export { dailyNote, dailyNotes } from "./dailyNotes";
 export { dailyEmptyView, dailyQualityItem } from "./dailyState";
 export { DAILY_COLORS, pnlColor, verdictTone, type DailyTone } from "./dailyTone";
 export {

@@ -125,7 +125,11 @@ function TargetBody({ r }: { r: DailyMonthlyTargetReply }) {
           <span className="font-mono">{r.eta_date}</span>
         </div>
       ) : null}
-      <DailyVerdictBanner verdict={r.verdict} tone={r.on_track ? "good" : "warn"} />
+      <DailyVerdictBanner
+        verdict={r.verdict}
+        verdictCode={r.verdict_code}
+        tone={r.on_track ? "good" : "warn"}
+      />
     </div>
   );
 }

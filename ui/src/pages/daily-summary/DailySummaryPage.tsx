@@ -21,6 +21,7 @@ import {
   noTradesText,
   SUMMARY_PERIODS,
   summaryArgs,
+  summaryHeadline,
   summaryHighlights,
   summaryKpis,
   symbolExtremes,
@@ -93,19 +94,22 @@ function SummaryBody({ r }: { r: DailySummaryReply }) {
   const days = dayExtremes(r);
   const symbols = symbolExtremes(r);
   const highlights = summaryHighlights(r);
+  const head = summaryHeadline(r);
   return (
     <div className="space-y-4" data-testid="daily-summary-body">
-      {r.headline ? (
+      {head.headline ? (
         <div className="rounded-lg border border-accent/30 bg-accent/5 p-3 text-sm">
           <div>
-            {r.period?.label ? (
-              <span className="mr-2 font-semibold text-accent">{r.period.label}</span>
+            {head.label ? (
+              <span className="mr-2 font-semibold text-accent" data-testid="daily-summary-period">
+                {head.label}
+              </span>
             ) : null}
-            <span data-testid="daily-summary-headline">{r.headline}</span>
+            <span data-testid="daily-summary-headline">{head.headline}</span>
           </div>
-          {r.period?.timezone ? (
+          {head.timezone ? (
             <div className="mt-1 text-xs text-text-muted">
-              {t("daily.summary.period_basis", { timezone: r.period.timezone })}
+              {t("daily.summary.period_basis", { timezone: head.timezone })}
             </div>
           ) : null}
         </div>

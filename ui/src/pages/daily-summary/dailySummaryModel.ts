@@ -5,6 +5,8 @@ import type { KpiTone } from "../../components/analysis";
 import { isFiniteNumber } from "../../lib/format";
 import {
   dailyArgs,
+  dailyNote,
+  dailyNotes,
   dailyNumber,
   formatDailyMoney,
   formatDailyPct,
@@ -120,7 +122,20 @@ export function symbolExtremes(r: DailySummaryReply): {
 }
 
 export const summaryHighlights = (r: DailySummaryReply): string[] =>
-  Array.isArray(r.highlights) ? r.highlights.filter((h) => typeof h === "string" && h) : [];
+  dailyNotes(r.highlights, r.highlight_codes);
+
+/** The headline box's period label, headline and time zone in the reader's language. */
+export function summaryHeadline(r: DailySummaryReply): {
+  label: string;
+  headline: string;
+  timezone: string;
+} {
+  return {
+    label: dailyNote(r.period?.label_code, r.period?.label),
+    headline: dailyNote(r.headline_code, r.headline),
+    timezone: dailyNote(r.period?.timezone_code, r.period?.timezone),
+  };
+}
 
 /** The neutral banner's text: only when the period has no trade. */
 export const noTradesText = (r: DailySummaryReply, t: Translate): string =>

@@ -79,7 +79,7 @@ export function TopWorstTradesPage() {
       <DailyDataState loading={loading} error={error} data={data}>
         {(r: DailyTopWorstReply) => (
           <div className="space-y-4" data-testid="daily-topworst-body">
-            <DailyVerdictBanner verdict={r.verdict} />
+            <DailyVerdictBanner verdict={r.verdict} verdictCode={r.verdict_code} />
             <div className="grid gap-4 lg:grid-cols-2">
               <BoardTable r={r} board="winners" n={n} />
               <BoardTable r={r} board="losers" n={n} />

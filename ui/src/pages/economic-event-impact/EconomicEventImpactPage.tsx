@@ -37,7 +37,12 @@ function EventBody({ data }: { data: DailyEconomicEventReply }) {
   const rows = eventRows(data.windows, t);
   return (
     <div className="space-y-4" data-testid="event-body">
-      <DailyVerdictBanner verdict={data.verdict} advice={data.advice} />
+      <DailyVerdictBanner
+        verdict={data.verdict}
+        verdictCode={data.verdict_code}
+        advice={data.advice}
+        adviceCode={data.advice_code}
+      />
       <KpiRow testId="event-kpis" className="lg:grid-cols-4" items={eventKpis(data, t)} />
       <div className="kv-card space-y-2 p-4" data-testid="event-detail">
         <h3 className="text-sm font-semibold">

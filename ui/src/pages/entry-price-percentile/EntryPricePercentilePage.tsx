@@ -14,7 +14,7 @@ function EntryBody({ data }: { data: DailyEntryPercentileReply }) {
   const bins = entryBins(data.bins);
   return (
     <div className="space-y-4" data-testid="entry-body">
-      <DailyVerdictBanner verdict={data.verdict} />
+      <DailyVerdictBanner verdict={data.verdict} verdictCode={data.verdict_code} />
       <KpiRow
         testId="entry-kpis"
         className="sm:grid-cols-2"

@@ -2,7 +2,7 @@
 // its win-rate track.
 import { figureOf, recordsOf } from "../../api/decode/shape";
 import type { KpiTone } from "../../components/analysis";
-import { DAILY_COLORS, formatDailyPct, formatDailySignedMoney } from "../daily-kit";
+import { DAILY_COLORS, dailyNote, formatDailyPct, formatDailySignedMoney } from "../daily-kit";
 
 /** A chasing share above 35 % is a habit worth flagging; a missing share reads as 0. */
 export const chaseTone = (v: unknown): KpiTone => ((figureOf(v) ?? 0) > 35 ? "bad" : "good");
@@ -24,7 +24,7 @@ export function entryBins(bins: unknown): EntryBin[] {
     const wr = figureOf(b.win_rate);
     const avgValue = figureOf(b.avg_pnl);
     return {
-      label: typeof b.label === "string" && b.label ? b.label : `#${i + 1}`,
+      label: dailyNote(b.label_code, b.label) || `#${i + 1}`,
       empty: count <= 0,
       count,
       fillPct: Math.min(100, Math.max(0, wr ?? 0)),

@@ -45,7 +45,12 @@ function ExitBody({ data }: { data: DailyExitReasonReply }) {
   const rows = exitRows(data.categories);
   return (
     <div className="space-y-4" data-testid="exit-body">
-      <DailyVerdictBanner verdict={data.verdict} advice={data.advice} />
+      <DailyVerdictBanner
+        verdict={data.verdict}
+        verdictCode={data.verdict_code}
+        advice={data.advice}
+        adviceCode={data.advice_code}
+      />
       <div className="kv-card space-y-3 p-4" data-testid="exit-bars">
         <h3 className="text-sm font-semibold">{t(`${k}chart_title`)}</h3>
         <DailyBarList data={exitBars(rows)} formatLabel={(v) => t(`${k}count_label`, { n: v })} />

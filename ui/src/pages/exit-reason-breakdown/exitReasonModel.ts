@@ -1,7 +1,7 @@
 // The exit-reason page's rules: the colour of each exit method and the rows of its bar list
 // and table, in the engine's order.
 import { figureOf, recordsOf } from "../../api/decode/shape";
-import { DAILY_COLORS, formatDailyPct } from "../daily-kit";
+import { DAILY_COLORS, dailyNote, formatDailyPct } from "../daily-kit";
 import { bucketFigures, type BucketFigures } from "../daily-execution/dailyFigures";
 
 const METHOD_COLORS: Record<string, string> = {
@@ -28,7 +28,7 @@ const text = (v: unknown) => (typeof v === "string" ? v : "");
 export function exitRows(categories: unknown): ExitRow[] {
   return recordsOf(categories).map((c, i) => ({
     key: text(c.key) || `row-${i}`,
-    label: text(c.label) || text(c.key),
+    label: dailyNote(c.label_code, c.label) || text(c.key),
     color: exitColor(c.key),
     count: figureOf(c.count) ?? 0,
     share: formatDailyPct(figureOf(c.pct)),

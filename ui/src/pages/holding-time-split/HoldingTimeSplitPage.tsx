@@ -42,7 +42,12 @@ function HoldingBody({ data }: { data: DailyHoldingTimeReply }) {
   const points = holdingPoints(data.scatter);
   return (
     <div className="space-y-4" data-testid="holding-body">
-      <DailyVerdictBanner verdict={data.verdict} advice={data.advice} />
+      <DailyVerdictBanner
+        verdict={data.verdict}
+        verdictCode={data.verdict_code}
+        advice={data.advice}
+        adviceCode={data.advice_code}
+      />
       <div className="grid gap-4 lg:grid-cols-2">
         <SideCard
           id="winners"

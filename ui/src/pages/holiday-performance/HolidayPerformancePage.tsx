@@ -76,7 +76,12 @@ function HolidayBody({ data }: { data: DailyHolidayReply }) {
   const packs: Record<string, unknown> = { ...data };
   return (
     <div className="space-y-4" data-testid="holiday-body">
-      <DailyVerdictBanner verdict={data.verdict} advice={data.advice} />
+      <DailyVerdictBanner
+        verdict={data.verdict}
+        verdictCode={data.verdict_code}
+        advice={data.advice}
+        adviceCode={data.advice_code}
+      />
       <div className="grid gap-4 lg:grid-cols-3">
         {DAY_KINDS.map((d) => (
           <DayKindBox

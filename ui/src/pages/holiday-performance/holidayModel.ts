@@ -2,7 +2,7 @@
 import { figureOf, recordOrNull, recordsOf } from "../../api/decode/shape";
 import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
-import { formatDailyPct, formatDailySignedMoney } from "../daily-kit";
+import { dailyNote, formatDailyPct, formatDailySignedMoney } from "../daily-kit";
 import { IMPACTS } from "../economic-event-impact/eventImpactModel";
 import { bucketFigures, type BucketFigures } from "../daily-execution/dailyFigures";
 
@@ -52,7 +52,8 @@ export function holidayRows(detail: unknown, t: Translate): HolidayRow[] {
     const level = IMPACTS.find((x) => x.level === impact);
     return {
       date: text(h.date),
-      name: text(h.name).trim() || "—",
+      // A built-in holiday by its code; one the user recorded as written.
+      name: dailyNote(h.name_code, h.name) || "—",
       impact: level ? t(level.labelKey) : impact,
       trades: figureOf(h.trades) ?? 0,
       ...bucketFigures(h, "trades"),

@@ -29,7 +29,12 @@ function LotBody({ data }: { data: DailyLotScatterReply }) {
   const regression = regressionText(data.regression, t);
   return (
     <div className="space-y-4" data-testid="lot-body">
-      <DailyVerdictBanner verdict={data.verdict} advice={data.advice} />
+      <DailyVerdictBanner
+        verdict={data.verdict}
+        verdictCode={data.verdict_code}
+        advice={data.advice}
+        adviceCode={data.advice_code}
+      />
       {cards.length ? <KpiRow testId="lot-kpis" className="sm:grid-cols-2" items={cards} /> : null}
       {points.length ? (
         <div className="kv-card space-y-2 p-4" data-testid="lot-scatter">

@@ -52,7 +52,12 @@ function MarginChartView({ timeline }: { timeline: unknown }) {
 function MarginBody({ data }: { data: DailyMarginReply }) {
   return (
     <div className="space-y-4" data-testid="margin-body">
-      <DailyVerdictBanner verdict={data.verdict} advice={data.advice} />
+      <DailyVerdictBanner
+        verdict={data.verdict}
+        verdictCode={data.verdict_code}
+        advice={data.advice}
+        adviceCode={data.advice_code}
+      />
       <KpiRow
         testId="margin-kpis"
         className="grid-cols-2 lg:grid-cols-4"

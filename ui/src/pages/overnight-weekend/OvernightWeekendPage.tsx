@@ -66,7 +66,12 @@ function WorstList({ id, title, samples }: { id: string; title: string; samples:
 function OvernightBody({ data }: { data: DailyOvernightReply }) {
   return (
     <div className="space-y-4" data-testid="overnight-body">
-      <DailyVerdictBanner verdict={data.verdict} advice={data.advice} />
+      <DailyVerdictBanner
+        verdict={data.verdict}
+        verdictCode={data.verdict_code}
+        advice={data.advice}
+        adviceCode={data.advice_code}
+      />
       <div className="grid gap-4 lg:grid-cols-3">
         {SPANS.map((s) => (
           <SpanBox key={s.id} id={s.id} tone={s.tone} pack={data[s.id]} />

@@ -29,7 +29,12 @@ function Body({ r }: { r: DailyWhipsawReply }) {
   const events = r.events ?? [];
   return (
     <div className="space-y-4" data-testid="whipsaw-result">
-      <DailyVerdictBanner verdict={r.verdict} advice={r.advice} />
+      <DailyVerdictBanner
+        verdict={r.verdict}
+        verdictCode={r.verdict_code}
+        advice={r.advice}
+        adviceCode={r.advice_code}
+      />
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
         {[
           {
