@@ -3,8 +3,8 @@
 #include <tbb/parallel_invoke.h>
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
+#include <utility>
 
 #include "common/ids.hpp"
 #include "common/message_codes.hpp"
@@ -33,16 +33,17 @@ class ImportedTradeRows final : public store::BulkRows {
   ImportedTradeRows(const std::vector<importers::ImportedTrade>& trades,
                     const std::string& account_id, const std::string& import_id)
       : trades_(trades), account_id_(account_id), import_id_(import_id), order_(trades.size()) {
-    std::iota(order_.begin(), order_.end(), std::size_t{0});
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-      return trades[a].close_time < trades[b].close_time;
-    });
+    // Sorted as (close time, report position) pairs side by side rather than through the
+    // records: the keys are unique, so the order is the stable one, and an export already in
+    // close order is only checked.
+    for (std::size_t i = 0; i < trades.size(); ++i) order_[i] = {trades[i].close_time, i};
+    if (!std::is_sorted(order_.begin(), order_.end())) std::sort(order_.begin(), order_.end());
   }
 
   std::size_t size() const override { return order_.size(); }
 
   void column(std::size_t row, int col, sqlite3_context* ctx) const override {
-    const importers::ImportedTrade& t = trades_[order_[row]];
+    const importers::ImportedTrade& t = trades_[order_[row].second];
     using C = store::TradeColumn;
     switch (static_cast<C>(col)) {
       case C::account_id:
@@ -102,7 +103,7 @@ class ImportedTradeRows final : public store::BulkRows {
   const std::vector<importers::ImportedTrade>& trades_;
   const std::string& account_id_;
   const std::string& import_id_;
-  std::vector<std::size_t> order_;
+  std::vector<std::pair<std::int64_t, std::size_t>> order_;
 };
 
 store::ReportFigures figures_of(const importers::ReportSummary& s) {
@@ -247,12 +248,6 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   const std::vector<importers::ImportedTrade>& trades = report.trades;
 
   KOVRA_TRY(const auto existing, store::account_tickets(db, account_id));
-  // Each a pass over every trade that reads them only: side by side.
-  Json duplicates, quality;
-  std::optional<ImportedTradeRows> rows;
-  tbb::parallel_invoke([&] { duplicates = duplicate_trade_report(trades, existing); },
-                       [&] { quality = quality_report(trades); },
-                       [&] { rows.emplace(trades, account_id, import_id); });
 
   store::ImportBatch batch;
   batch.id = import_id;
@@ -273,8 +268,6 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   }
   batch.imported_at = now_utc_text();
   batch.warnings = message_texts(report.warnings);
-  batch.result_summary = summary_json(report, duplicates);
-  batch.quality = quality;
 
   // The opening balance is stored as the account's first cash flow: the balance path starts
   // from it, as the report's own balance column does. An account that already holds earlier
@@ -288,7 +281,20 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
   for (const auto& c : report.cash_flows) flows.push_back({c.time, c.amount, c.kind, c.comment});
 
   KOVRA_TRY_VOID(store::insert_import(db, batch));
-  KOVRA_TRY_VOID(store::insert_trade_rows(db, *rows));
+  // The duplicate and quality reports only read the trades: they are made while the trades are
+  // written, and go into the batch row after them.
+  Json duplicates, quality;
+  Status inserted = ok_status();
+  tbb::parallel_invoke(
+      [&] {
+        inserted = store::insert_trade_rows(db, ImportedTradeRows(trades, account_id, import_id));
+      },
+      [&] { duplicates = duplicate_trade_report(trades, existing); },
+      [&] { quality = quality_report(trades); });
+  KOVRA_TRY_VOID(inserted);
+  batch.result_summary = summary_json(report, duplicates);
+  batch.quality = quality;
+  KOVRA_TRY_VOID(store::set_import_reports(db, batch));
   KOVRA_TRY_VOID(store::insert_cash_flows(db, account_id, import_id, flows));
   KOVRA_TRY_VOID(
       store::insert_report_figures(db, account_id, import_id, figures_of(report.summary)));

@@ -221,6 +221,7 @@ Expected<ImportedReport, ImportError> import_rows(const CsvRows& rows, const Col
   }
   report.trades.reserve(trades);
   advise_huge_pages(report.trades);
+  fault_in_side_by_side(report.trades);
   report.trades.resize(trades);
   tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t k) {
     std::vector<ImportedTrade>& from = (*read[k])->trades;

@@ -50,6 +50,13 @@ Status insert_import(Database& db, const ImportBatch& b) {
   return stmt.run();
 }
 
+Status set_import_reports(Database& db, const ImportBatch& b) {
+  KOVRA_TRY(auto stmt, db.prepare("UPDATE imports SET result_summary_json = ?2, quality_json = ?3 "
+                                  "WHERE id = ?1"));
+  stmt.bind(1, b.id).bind(2, b.result_summary.dump()).bind(3, b.quality.dump());
+  return stmt.run();
+}
+
 Status insert_cash_flows(Database& db, const std::string& account_id, const std::string& import_id,
                          const std::vector<CashFlowRecord>& flows) {
   KOVRA_TRY(

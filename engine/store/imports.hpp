@@ -56,6 +56,8 @@ struct KnownFile {
 Result<std::optional<KnownFile>> find_import_by_hash(Database& db, const std::string& hash);
 
 Status insert_import(Database& db, const ImportBatch& batch);
+// Writes the batch's result summary and quality report into its row written before.
+Status set_import_reports(Database& db, const ImportBatch& batch);
 Status insert_cash_flows(Database& db, const std::string& account_id, const std::string& import_id,
                          const std::vector<CashFlowRecord>& flows);
 Status insert_report_figures(Database& db, const std::string& account_id,

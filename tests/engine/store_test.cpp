@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -162,6 +163,34 @@ TEST_F(EngineFixture, FailedImportLeavesNothingBehind) {
   }
 }
 
+TEST_F(EngineFixture, BatchIsStoredInCloseOrderWithTiesInReportOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::int64_t>> trades;  // ticket, close offset
+    std::vector<std::string> stored;
+  };
+  const std::vector<Case> cases = {
+      {"unsorted",
+       {{"a", 50}, {"b", 10}, {"c", 50}, {"d", 10}, {"e", 0}},
+       {"e", "b", "d", "a", "c"}},
+      {"already sorted", {{"p", 0}, {"q", 5}, {"r", 5}}, {"p", "q", "r"}},
+  };
+  for (const Case& c : cases) {
+    importers::ImportedReport r;
+    r.source_type = "mt4_html";
+    for (const auto& [ticket, close] : c.trades)
+      r.trades.push_back(trade(ticket, "EURUSD", "buy", k2024, k2024 + 60 + close, 1));
+    auto stored = store(r, std::string("hash-") + c.name);
+    ASSERT_TRUE(stored.has_value()) << c.name;
+    auto conn = store_->connect();
+    auto stmt = conn->db().prepare("SELECT ticket FROM trades WHERE import_id = ?1 ORDER BY id");
+    stmt->bind(1, (*stored)["import_id"].get<std::string>());
+    std::vector<std::string> tickets;
+    while (stmt->step().value()) tickets.push_back(stmt->text(0));
+    EXPECT_EQ(tickets, c.stored) << c.name;
+  }
+}
+
 TEST_F(EngineFixture, DuplicateFileAndUndoRemoveExactlyTheBatch) {
   importers::ImportedReport r;
   r.source_type = "mt4_html";
@@ -190,7 +219,16 @@ TEST_F(EngineFixture, DuplicateFileAndUndoRemoveExactlyTheBatch) {
   EXPECT_EQ(cross["duplicate_trade_count"], 1);
   EXPECT_EQ(cross["matching_import_ids"], json::array({(*first)["import_id"]}));
   EXPECT_EQ(count("trades"), 4);
-  EXPECT_EQ(ok("imports.list", {{"account_id", account}}).size(), 2u);
+  auto listed = ok("imports.list", {{"account_id", account}});
+  ASSERT_EQ(listed.size(), 2u);
+  // The reports are written into the batch row after its trades: the stored ones are the answer's.
+  for (const auto* answer : {&*first, &*next}) {
+    const auto row = std::find_if(listed.begin(), listed.end(),
+                                  [&](const json& b) { return b["id"] == (*answer)["import_id"]; });
+    ASSERT_NE(row, listed.end());
+    EXPECT_EQ((*row)["result_summary"], (*answer)["result_summary"]);
+    EXPECT_EQ((*row)["quality"], (*answer)["quality"]);
+  }
 
   ok("imports.undo", {{"import_id", (*first)["import_id"]}});
   EXPECT_EQ(count("trades"), 2);
