@@ -216,6 +216,10 @@ test(
           ).toFixed(2),
         ),
       );
+      // The curve of what is read so far is drawn while the rest arrives.
+      await page.waitForSelector('[data-testid="time-machine-page"] canvas', {
+        timeout: 30_000,
+      });
       await shot("time-machine-arriving");
       release();
       await page.waitForSelector(
