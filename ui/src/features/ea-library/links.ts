@@ -12,11 +12,12 @@ export interface LinkDomains {
   siteDomain: string;
 }
 
+// The two video platforms, each its main and short-link domain.
+const YOUTUBE = ["youtube.com", "youtu.be"];
+const BILIBILI = ["bilibili.com", "b23.tv"];
+
 // Used while the setting cannot be read: the video sites alone.
-const FALLBACK: LinkDomains = {
-  domains: ["youtube.com", "youtu.be", "bilibili.com", "b23.tv"],
-  siteDomain: "",
-};
+const FALLBACK: LinkDomains = { domains: [...YOUTUBE, ...BILIBILI], siteDomain: "" };
 
 let domainsOnce: Promise<LinkDomains> | null = null;
 
@@ -74,25 +75,30 @@ export type VideoPlatform = "youtube" | "bilibili" | "site" | "external";
 export function videoPlatform(url: string, siteDomain: string): VideoPlatform {
   const host = hostOf(url);
   if (!host) return "external";
-  if (["youtube.com", "youtu.be"].some((d) => onDomain(host, d))) return "youtube";
-  if (["bilibili.com", "b23.tv"].some((d) => onDomain(host, d))) return "bilibili";
+  if (YOUTUBE.some((d) => onDomain(host, d))) return "youtube";
+  if (BILIBILI.some((d) => onDomain(host, d))) return "bilibili";
   if (onDomain(host, siteDomain)) return "site";
   return "external";
 }
 
+/** The link when it may leave the application; otherwise a toast says why and nothing comes. */
+async function allowedLink(url: string): Promise<string | null> {
+  const check = checkLink(url, (await linkDomains()).domains);
+  if (check.ok) return check.href;
+  toast.error(t("ea.video.link_blocked", { reason: check.reason }));
+  return null;
+}
+
 /** Opens a checked link; false (after a toast saying why) when it was refused or failed. */
 export async function openSafeLink(url: string, onOpened?: () => void): Promise<boolean> {
-  const check = checkLink(url, (await linkDomains()).domains);
-  if (!check.ok) {
-    toast.error(t("ea.video.link_blocked", { reason: check.reason }));
-    return false;
-  }
+  const href = await allowedLink(url);
+  if (href === null) return false;
   try {
-    await openExternal(check.href);
+    await openExternal(href);
   } catch {
     try {
       // With "noopener" the browser hands back no window, so only a throw tells of a failure.
-      window.open(check.href, "_blank", "noopener,noreferrer");
+      window.open(href, "_blank", "noopener,noreferrer");
     } catch (err) {
       toast.error(t("ea.video.open_failed", { reason: errorText(err) }));
       return false;
@@ -104,13 +110,10 @@ export async function openSafeLink(url: string, onOpened?: () => void): Promise<
 
 /** Copies a link after the same check as opening it. */
 export async function copySafeLink(url: string): Promise<boolean> {
-  const check = checkLink(url, (await linkDomains()).domains);
-  if (!check.ok) {
-    toast.error(t("ea.video.link_blocked", { reason: check.reason }));
-    return false;
-  }
+  const href = await allowedLink(url);
+  if (href === null) return false;
   try {
-    await navigator.clipboard.writeText(check.href);
+    await navigator.clipboard.writeText(href);
     toast.success(t("ea.video.link_copied"));
     return true;
   } catch {
