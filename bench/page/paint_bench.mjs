@@ -5,8 +5,9 @@
 //
 // Each run opens a fresh browser context (empty cache, the session cookie only) and measures
 // from the start of the navigation:
-// - app: the first animation frame after the frame's status bar is in the document (the shell
-//   drawn, before any engine data), with DOMContentLoaded and the entry script's size;
+// - app: when the frame was first painted (the entry page's prerendered frame, or the
+//   interface's own where there is none), when the interface drew its frame (its status bar
+//   painted), DOMContentLoaded and the entry script's size; all before any engine data;
 // - static: the first contentful paint of `/kovra-version.json`, a small static file the same
 //   server serves from the same embedded table.
 // The runs alternate between the two; min and median of each and their ratio are printed.
@@ -14,31 +15,48 @@ import { startKovra, launchBrowser } from "../../tests/e2e/support/kovra.mjs";
 
 const runs = Number(process.argv[2] ?? 7);
 
-// Resolves with the time (ms from navigation start) of the first frame painted after `selector`
-// appears; installed before the page's own scripts run.
-function framePaintProbe(selector) {
-  window.__framePainted = new Promise((resolve) => {
-    const done = () => requestAnimationFrame(() => resolve(performance.now()));
+// Resolves with the time (ms from navigation start) at which `selector` was first painted: the
+// later of the first animation frame after it appears and the first contentful paint.
+// Installed before the page's own scripts run.
+function paintProbe(selector) {
+  const contentful = new Promise((resolve) => {
+    const seen = () =>
+      performance.getEntriesByName("first-contentful-paint")[0]?.startTime;
     const look = () => {
-      if (document.querySelector(selector)) {
-        observer.disconnect();
-        done();
-        return true;
-      }
-      return false;
+      const t = seen();
+      if (t !== undefined) resolve(t);
+      return t !== undefined;
+    };
+    if (!look())
+      new PerformanceObserver(look).observe({ type: "paint", buffered: true });
+  });
+  const framed = new Promise((resolve) => {
+    const look = () => {
+      if (!document.querySelector(selector)) return;
+      observer.disconnect();
+      requestAnimationFrame(() => resolve(performance.now()));
     };
     const observer = new MutationObserver(look);
-    document.addEventListener("readystatechange", look);
     observer.observe(document, { childList: true, subtree: true });
+    document.addEventListener("readystatechange", look);
   });
+  return Promise.all([contentful, framed]).then(([a, b]) => Math.max(a, b));
+}
+
+function framePaintProbes() {
+  window.__framePainted = paintProbe(
+    '[data-boot-frame], [data-testid="status-bar"]',
+  );
+  window.__interfacePainted = paintProbe('[data-testid="status-bar"]');
 }
 
 async function measureApp(browser, state, origin) {
   const context = await browser.newContext({ storageState: state });
-  await context.addInitScript(framePaintProbe, '[data-testid="status-bar"]');
+  await context.addInitScript(`${paintProbe}\n(${framePaintProbes})();`);
   const page = await context.newPage();
   await page.goto(`${origin}/`, { waitUntil: "commit" });
   const painted = await page.evaluate(() => window.__framePainted);
+  const live = await page.evaluate(() => window.__interfacePainted);
   const timing = await page.evaluate(() => {
     const nav = performance.getEntriesByType("navigation")[0];
     const entry = performance
@@ -50,7 +68,7 @@ async function measureApp(browser, state, origin) {
     };
   });
   await context.close();
-  return { painted, ...timing };
+  return { painted, live, ...timing };
 }
 
 async function measureStatic(browser, state, origin) {
@@ -98,12 +116,14 @@ try {
     plain.push(await measureStatic(browser, state, kovra.origin));
   }
   const a = stats(app.map((r) => r.painted));
+  const l = stats(app.map((r) => r.live));
   const d = stats(app.map((r) => r.domContentLoaded));
   const p = stats(plain.map((r) => r.painted));
   console.log(
     `runs: ${runs}; entry script ${(app[0].entryBytes / 1024).toFixed(1)} KiB`,
   );
   console.log(`app frame painted   min ${ms(a.min)}  median ${ms(a.median)}`);
+  console.log(`app interface drawn  min ${ms(l.min)}  median ${ms(l.median)}`);
   console.log(`app DOMContentLoaded min ${ms(d.min)}  median ${ms(d.median)}`);
   console.log(`static page painted min ${ms(p.min)}  median ${ms(p.median)}`);
   console.log(

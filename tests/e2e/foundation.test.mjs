@@ -77,6 +77,88 @@ describe("kovra in a browser", () => {
     }
   });
 
+  test("the entry page paints the frame as stored before the interface runs, which replaces it", async () => {
+    const cases = [
+      {
+        stored: {},
+        hash: "",
+        lang: "zh-CN",
+        width: 184,
+        text: "工作总览",
+        deep: false,
+      },
+      {
+        stored: { "kovra.lang": "en", "kovra-sidebar-expanded": "false" },
+        hash: "",
+        lang: "en",
+        width: 56,
+        text: "Preparing analysis data",
+        deep: false,
+      },
+      {
+        stored: { "kovra.lang": "zh-TW" },
+        hash: "#/analysis/risk",
+        lang: "zh-TW",
+        width: 184,
+        text: "工作总览",
+        deep: true,
+      },
+    ];
+    for (const c of cases) {
+      const p = await page.context().newPage();
+      const seen = [];
+      p.on("pageerror", (err) => seen.push(err.message));
+      p.on(
+        "console",
+        (m) => m.type() === "error" && /csp|policy/i.test(m.text()) && seen.push(m.text()),
+      );
+      await p.addInitScript((stored) => {
+        localStorage.clear();
+        for (const [k, v] of Object.entries(stored)) localStorage.setItem(k, v);
+        document.addEventListener("securitypolicyviolation", (e) =>
+          console.error(`csp violation: ${e.violatedDirective} ${e.blockedURI}`),
+        );
+      }, c.stored);
+      // The interface's entry script is held back until the painted frame has been read.
+      let release;
+      const held = new Promise((r) => (release = r));
+      await p.route(/\/assets\/index-[^/]+\.js$/, async (route) => {
+        await held;
+        await route.continue();
+      });
+      await p.goto(`${app.origin}/${c.hash}`, { waitUntil: "commit" });
+      const boot = await p.waitForSelector("[data-boot-frame]");
+      const early = await p.evaluate(() => ({
+        lang: document.documentElement.lang,
+        text: document.querySelector("[data-boot-frame]").textContent,
+        nav: document.querySelector("[data-boot-frame] nav").getBoundingClientRect().width,
+        weight: getComputedStyle(document.querySelector("[data-boot-frame] [aria-current=page]"))
+          .fontWeight,
+        deep: document.querySelector("[data-boot-frame]").hasAttribute("data-boot-deep"),
+        ids: document.querySelectorAll("[data-boot-frame] [data-testid]").length,
+        templates: document.querySelectorAll("template").length,
+      }));
+      assert.equal(early.lang, c.lang, JSON.stringify(c));
+      assert.ok(early.text.includes(c.text), `${early.text} (${JSON.stringify(c)})`);
+      assert.equal(early.nav, c.width);
+      // Away from the start page no entry is drawn as the current one.
+      assert.equal(early.deep, c.deep);
+      assert.equal(early.weight, c.deep ? "400" : "600");
+      assert.equal(early.ids, 0);
+      assert.equal(early.templates, 0);
+      assert.equal(await boot.isVisible(), true);
+      release();
+      await p.waitForSelector('[data-testid="status-bar"]');
+      assert.equal(await p.locator("[data-boot-frame]").count(), 0);
+      const live = await p.evaluate(
+        () => document.querySelector("nav").getBoundingClientRect().width,
+      );
+      assert.equal(live, c.width);
+      assert.deepEqual(seen, []);
+      await p.close();
+    }
+  });
+
   test("kovra_log answers through the bridge and reaches the start-up log", async () => {
     const answer = await page.evaluate(async () => {
       const r = await fetch("/ipc/kovra_log", {

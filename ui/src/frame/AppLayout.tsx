@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { useLocation } from "react-router-dom";
 import { WindowTitleBar } from "./WindowTitleBar";
 import { Sidebar } from "./Sidebar";
@@ -28,7 +28,13 @@ function useFramePainted(): boolean {
   return painted;
 }
 
-export function AppLayout() {
+// `placeholder` stands in the content area until the frame has been painted; the entry page's
+// prerendered frame puts the dashboard's loading shape there.
+export function AppLayout({
+  placeholder = <div aria-busy="true" style={{ height: "16rem" }} />,
+}: {
+  placeholder?: ReactNode;
+}) {
   const { pathname } = useLocation();
   const hasEa = useAppStore((s) => s.eaContext !== null);
   const painted = useFramePainted();
@@ -43,7 +49,7 @@ export function AppLayout() {
           {hasEa && pathname.startsWith("/analysis") && <EaContextBar />}
           <main className="min-h-0 flex-1 overflow-auto p-4">
             <ErrorBoundary>
-              {painted ? <RouteKeepAlive /> : <div aria-busy="true" style={{ height: "16rem" }} />}
+              {painted ? <RouteKeepAlive /> : placeholder}
             </ErrorBoundary>
           </main>
           <StatusBar />

@@ -66,6 +66,7 @@ export function Sidebar() {
     <button
       type="button"
       className={itemClass(under(pathname, route))}
+      aria-current={under(pathname, route) ? "page" : undefined}
       title={expanded ? undefined : label}
       aria-label={label}
       onMouseEnter={warm}
@@ -102,6 +103,7 @@ export function Sidebar() {
           type="button"
           key={id}
           className={itemClass(current)}
+          aria-current={current ? "page" : undefined}
           title={expanded ? tooltip : label}
           aria-label={label}
           onMouseEnter={hoverGroup}
@@ -139,6 +141,7 @@ export function Sidebar() {
                 type="button"
                 key={c.route}
                 className={itemClass(under(pathname, c.route), true)}
+                aria-current={under(pathname, c.route) ? "page" : undefined}
                 title={c.label}
                 onMouseEnter={c.hover}
                 onFocus={c.focus ?? c.hover}

@@ -1,7 +1,8 @@
-// Guarded local storage: reads fall back, failing writes are ignored.
+// Guarded local storage: reads fall back, failing writes are ignored. Read through the global
+// object, so that the build's prerendering of the frame can give it the storage of a variant.
 export function readStorage(key: string): string | null {
   try {
-    return window.localStorage.getItem(key);
+    return globalThis.localStorage.getItem(key);
   } catch {
     return null;
   }
@@ -9,7 +10,7 @@ export function readStorage(key: string): string | null {
 
 export function writeStorage(key: string, value: string): void {
   try {
-    window.localStorage.setItem(key, value);
+    globalThis.localStorage.setItem(key, value);
   } catch {
     // storage full or unavailable
   }
@@ -17,7 +18,7 @@ export function writeStorage(key: string, value: string): void {
 
 export function removeStorage(key: string): void {
   try {
-    window.localStorage.removeItem(key);
+    globalThis.localStorage.removeItem(key);
   } catch {
     // unavailable
   }
@@ -35,7 +36,7 @@ export function readJson<T = unknown>(key: string): T | null {
 
 export function removeKeysWithPrefix(prefixes: string[]): void {
   try {
-    const ls = window.localStorage;
+    const ls = globalThis.localStorage;
     for (let i = ls.length - 1; i >= 0; i--) {
       const key = ls.key(i);
       if (key && prefixes.some((p) => key.startsWith(p))) ls.removeItem(key);
