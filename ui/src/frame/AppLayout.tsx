@@ -48,9 +48,7 @@ export function AppLayout({
           <BackendLostNotice />
           {hasEa && pathname.startsWith("/analysis") && <EaContextBar />}
           <main className="min-h-0 flex-1 overflow-auto p-4">
-            <ErrorBoundary>
-              {painted ? <RouteKeepAlive /> : placeholder}
-            </ErrorBoundary>
+            <ErrorBoundary>{painted ? <RouteKeepAlive /> : placeholder}</ErrorBoundary>
           </main>
           <StatusBar />
         </div>
