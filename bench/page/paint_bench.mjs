@@ -8,9 +8,10 @@
 // - app: when the frame was first painted (the entry page's prerendered frame, or the
 //   interface's own where there is none), when the interface drew its frame (its status bar
 //   painted), DOMContentLoaded and the entry script's size; all before any engine data;
+// - markup: the same page with the interface's scripts refused, the frame's markup alone;
 // - static: the first contentful paint of `/kovra-version.json`, a small static file the same
 //   server serves from the same embedded table.
-// The runs alternate between the two; min and median of each and their ratio are printed.
+// The runs alternate between the three; min and median of each and their ratio are printed.
 import { startKovra, launchBrowser } from "../../tests/e2e/support/kovra.mjs";
 
 const runs = Number(process.argv[2] ?? 7);
@@ -71,6 +72,19 @@ async function measureApp(browser, state, origin) {
   return { painted, live, ...timing };
 }
 
+// The same entry page with every script of the interface refused: what painting the frame's
+// markup alone costs the browser.
+async function measureMarkup(browser, state, origin) {
+  const context = await browser.newContext({ storageState: state });
+  await context.addInitScript(`${paintProbe}\n(${framePaintProbes})();`);
+  await context.route(/\/assets\/[^/]+\.js$/, (route) => route.abort());
+  const page = await context.newPage();
+  await page.goto(`${origin}/`, { waitUntil: "commit" });
+  const painted = await page.evaluate(() => window.__framePainted);
+  await context.close();
+  return { painted };
+}
+
 async function measureStatic(browser, state, origin) {
   const context = await browser.newContext({ storageState: state });
   const page = await context.newPage();
@@ -110,14 +124,17 @@ try {
   await first.close();
 
   const app = [];
+  const markup = [];
   const plain = [];
   for (let i = 0; i < runs; i++) {
     app.push(await measureApp(browser, state, kovra.origin));
+    markup.push(await measureMarkup(browser, state, kovra.origin));
     plain.push(await measureStatic(browser, state, kovra.origin));
   }
   const a = stats(app.map((r) => r.painted));
   const l = stats(app.map((r) => r.live));
   const d = stats(app.map((r) => r.domContentLoaded));
+  const m = stats(markup.map((r) => r.painted));
   const p = stats(plain.map((r) => r.painted));
   console.log(
     `runs: ${runs}; entry script ${(app[0].entryBytes / 1024).toFixed(1)} KiB`,
@@ -125,9 +142,13 @@ try {
   console.log(`app frame painted   min ${ms(a.min)}  median ${ms(a.median)}`);
   console.log(`app interface drawn  min ${ms(l.min)}  median ${ms(l.median)}`);
   console.log(`app DOMContentLoaded min ${ms(d.min)}  median ${ms(d.median)}`);
+  console.log(`frame markup alone   min ${ms(m.min)}  median ${ms(m.median)}`);
   console.log(`static page painted min ${ms(p.min)}  median ${ms(p.median)}`);
   console.log(
     `ratio app/static    min ${(a.min / p.min).toFixed(2)}x  median ${(a.median / p.median).toFixed(2)}x (target <= 2x)`,
+  );
+  console.log(
+    `ratio markup/static min ${(m.min / p.min).toFixed(2)}x  median ${(m.median / p.median).toFixed(2)}x`,
   );
 } finally {
   await browser.close();

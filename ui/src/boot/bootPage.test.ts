@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, test, vi } from "vitest";
+import { afterEach, describe, expect, test } from "vitest";
 import { LANG_KEY } from "../i18n";
 import { SIDEBAR_KEY } from "../stores/appStore";
 import { BOOT_VARIANTS, bootPage, styleAttributesToClasses, type FrameVariant } from "./bootPage";
@@ -57,7 +57,7 @@ describe("the entry page with its frame", () => {
   test("the slot holds inert, marked copies without test ids or style attributes", () => {
     const out = bootPage(PAGE, VARIANTS);
     expect(out).not.toContain("<!-- boot frame -->");
-    expect(out).not.toContain(ENTRY);
+    expect(out).toContain(ENTRY);
     expect(out).not.toMatch(/\sstyle="/);
     expect(out).not.toContain("data-testid");
     expect(out.match(/<template id="boot-frame-[a-z-]+">/g)).toHaveLength(4);
@@ -67,13 +67,11 @@ describe("the entry page with its frame", () => {
     expect(out).toContain(
       '<style nonce="__KOVRA_STYLE_NONCE__">[data-boot-frame] .boot-s0{width:184px}[data-boot-frame] .boot-s1{width:56px}</style></head>',
     );
-    expect(out).toContain('script.src = "/assets/index-abc.js"');
   });
 
   test.each([
     ["no frame slot", PAGE.replace("<!-- boot frame -->", ""), VARIANTS, /frame slot/],
     ["no Simplified frame", PAGE, VARIANTS.slice(1), /Simplified/],
-    ["no entry script", PAGE.replace(ENTRY, ""), VARIANTS, /entry script/],
   ])("a page with %s is refused", (_name, page, variants, message) => {
     expect(() => bootPage(page, variants)).toThrow(message);
   });
@@ -81,7 +79,6 @@ describe("the entry page with its frame", () => {
 
 describe("the chooser in the page", () => {
   afterEach(() => {
-    vi.useRealTimers();
     localStorage.clear();
     document.documentElement.lang = "";
     window.location.hash = "";
@@ -109,7 +106,6 @@ describe("the chooser in the page", () => {
     [{ [LANG_KEY]: "en", [SIDEBAR_KEY]: "false" }, "", "en", "", "56px"],
     [{ [LANG_KEY]: "fr" }, "", "zh-CN", "工作总览", "184px"],
   ])("stored %j draws its variant", (stored, hash, lang, label, width) => {
-    vi.useFakeTimers();
     const root = load(stored, hash);
     const frame = root.querySelector("[data-boot-frame]")!;
     expect(document.documentElement.lang).toBe(lang);
@@ -122,21 +118,7 @@ describe("the chooser in the page", () => {
   });
 
   test("away from the start page no entry is drawn as current", () => {
-    vi.useFakeTimers();
     const frame = load({}, "#/analysis/risk").querySelector("[data-boot-frame]")!;
     expect(frame.hasAttribute("data-boot-deep")).toBe(true);
-  });
-
-  test("the entry script is added once, after the frame, or by the timer in a hidden window", () => {
-    vi.useFakeTimers();
-    load({});
-    const entries = () => document.head.querySelectorAll('script[src="/assets/index-abc.js"]');
-    expect(entries()).toHaveLength(0);
-    vi.advanceTimersByTime(600);
-    expect(entries()).toHaveLength(1);
-    expect((entries()[0] as HTMLScriptElement).type).toBe("module");
-    vi.advanceTimersByTime(1000);
-    expect(entries()).toHaveLength(1);
-    entries()[0].remove();
   });
 });

@@ -56,12 +56,9 @@ export const withoutTestIds = (html: string): string => html.replace(/\sdata-tes
 export const markFrame = (html: string): string =>
   html.replace(/^<([a-zA-Z][\w-]*)/, '<$1 data-boot-frame="" inert="" aria-hidden="true"');
 
-const ENTRY_SCRIPT = /<script type="module" crossorigin src="([^"]+)"><\/script>\s*/;
 // Mirrors the interface's reading of the language (`resolveLanguage`) and of the sidebar; a route
-// other than the start page has no current entry drawn. The interface's entry script is added
-// once the frame is painted: fetched and compiled while the page was still being drawn, it held
-// the first paint back by about as long as it took.
-export function chooserScript(entry: string): string {
+// other than the start page has no current entry drawn.
+export function chooserScript(): string {
   return `(function () {
   var lang = "zh", wide = true;
   try {
@@ -79,21 +76,6 @@ export function chooserScript(entry: string): string {
   if (frame && route !== "" && route !== "/") frame.setAttribute("data-boot-deep", "");
   var all = document.querySelectorAll("template[id^='boot-frame-']");
   for (var i = 0; i < all.length; i++) all[i].remove();
-  var started = false;
-  function start() {
-    if (started) return;
-    started = true;
-    var script = document.createElement("script");
-    script.type = "module";
-    script.crossOrigin = "";
-    script.src = ${JSON.stringify(entry)};
-    document.head.appendChild(script);
-  }
-  requestAnimationFrame(function () {
-    setTimeout(start, 0);
-  });
-  // A hidden window draws no frame.
-  setTimeout(start, 500);
 })();`;
 }
 
@@ -101,8 +83,6 @@ export function chooserScript(entry: string): string {
 export function bootPage(indexHtml: string, variants: FrameVariant[]): string {
   if (!indexHtml.includes(FRAME_SLOT)) throw new Error("the entry page has no frame slot");
   if (!variants.some((v) => v.key === "zh")) throw new Error("the Simplified frame is missing");
-  const entry = ENTRY_SCRIPT.exec(indexHtml)?.[1];
-  if (!entry) throw new Error("the entry page has no entry script");
   const rules = new Map<string, string>();
   const templates = variants
     .map((v) => {
@@ -112,7 +92,6 @@ export function bootPage(indexHtml: string, variants: FrameVariant[]): string {
     .join("");
   const css = [...rules].map(([style, name]) => `[data-boot-frame] .${name}{${style}}`).join("");
   return indexHtml
-    .replace(ENTRY_SCRIPT, "")
     .replace("</head>", () => `<style nonce="${STYLE_NONCE}">${css}</style></head>`)
-    .replace(FRAME_SLOT, () => `${templates}<script>${chooserScript(entry)}</script>`);
+    .replace(FRAME_SLOT, () => `${templates}<script>${chooserScript()}</script>`);
 }
