@@ -8,7 +8,10 @@ export function BootContent() {
   return (
     <div className="boot-content" aria-hidden="true">
       <div className="boot-card boot-header">
-        <div className="boot-lines">{[...bars(1, "boot-b-title"), ...bars(1, "boot-b-sub")]}</div>
+        <div className="boot-lines">
+          <div className="boot-bar boot-b-title" />
+          <div className="boot-bar boot-b-sub" />
+        </div>
         <div className="boot-bar boot-b-pill" />
       </div>
       <div className="boot-kpis">

@@ -23,7 +23,7 @@ export const BOOT_VARIANTS: { key: string; storage: Record<string, string> }[] =
   storage: { [LANG_KEY]: String(lang), [SIDEBAR_KEY]: String(wide) },
 }));
 
-export const STYLE_NONCE = "__KOVRA_STYLE_NONCE__";
+const STYLE_NONCE = "__KOVRA_STYLE_NONCE__";
 const FRAME_SLOT = "<!-- boot frame -->";
 
 /** Moves every style attribute into a class; `rules` collects one rule per distinct style. */
@@ -47,18 +47,18 @@ export function styleAttributesToClasses(html: string, rules: Map<string, string
 }
 
 /** The copy is never what a test or a tool acts on: it has no handlers behind it. */
-export const withoutTestIds = (html: string): string => html.replace(/\sdata-testid="[^"]*"/g, "");
+const withoutTestIds = (html: string): string => html.replace(/\sdata-testid="[^"]*"/g, "");
 
 /**
  * Marks the variant's outer element, which the interface's first render replaces; until then it
  * takes no input and is hidden from assistive technology.
  */
-export const markFrame = (html: string): string =>
+const markFrame = (html: string): string =>
   html.replace(/^<([a-zA-Z][\w-]*)/, '<$1 data-boot-frame="" inert="" aria-hidden="true"');
 
 // Mirrors the interface's reading of the language (`resolveLanguage`) and of the sidebar; a route
 // other than the start page has no current entry drawn.
-export function chooserScript(): string {
+function chooserScript(): string {
   return `(function () {
   var lang = "zh", wide = true;
   try {

@@ -55,6 +55,11 @@ export function Sidebar() {
     `flex ${wraps ? "min-h-8 py-1" : "h-8"} w-full items-center gap-2 rounded-md px-2 text-left text-xs transition-colors ${
       current ? "bg-accent/10 font-semibold text-accent" : "text-text-secondary hover:bg-bg-hover"
     } ${expanded ? "" : "justify-center"}`;
+  // A navigation entry: drawn and announced as the current page when it is.
+  const entry = (current: boolean, wraps = false) => ({
+    className: itemClass(current, wraps),
+    "aria-current": current ? ("page" as const) : undefined,
+  });
 
   const top = (
     icon: React.ReactNode,
@@ -65,8 +70,7 @@ export function Sidebar() {
   ) => (
     <button
       type="button"
-      className={itemClass(under(pathname, route))}
-      aria-current={under(pathname, route) ? "page" : undefined}
+      {...entry(under(pathname, route))}
       title={expanded ? undefined : label}
       aria-label={label}
       onMouseEnter={warm}
@@ -102,8 +106,7 @@ export function Sidebar() {
         <button
           type="button"
           key={id}
-          className={itemClass(current)}
-          aria-current={current ? "page" : undefined}
+          {...entry(current)}
           title={expanded ? tooltip : label}
           aria-label={label}
           onMouseEnter={hoverGroup}
@@ -140,8 +143,7 @@ export function Sidebar() {
               <button
                 type="button"
                 key={c.route}
-                className={itemClass(under(pathname, c.route), true)}
-                aria-current={under(pathname, c.route) ? "page" : undefined}
+                {...entry(under(pathname, c.route), true)}
                 title={c.label}
                 onMouseEnter={c.hover}
                 onFocus={c.focus ?? c.hover}
