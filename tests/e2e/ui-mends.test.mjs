@@ -201,6 +201,25 @@ test(
         "moving on after a redirect writes no entry",
       );
 
+      // A suite whose code arrives only after the user has gone back to the
+      // dashboard stays hidden and writes nothing onto the dashboard's address.
+      const late = await page.context().newPage();
+      await late.goto(new URL("/#/", app.url).href);
+      await untilReady(late);
+      let release;
+      const held = new Promise((r) => (release = r));
+      await late.route(/\/assets\/.*\.js$/, async (route) => {
+        await held;
+        await route.continue();
+      });
+      await late.evaluate(() => (location.hash = "#/analysis/reports/export"));
+      await late.waitForTimeout(100);
+      await late.evaluate(() => (location.hash = "#/"));
+      release();
+      await late.waitForTimeout(500);
+      assert.equal(await late.evaluate(() => location.hash), "#/");
+      await late.close();
+
       await page.evaluate(() => (location.hash = "#/no-such-page"));
       await page.waitForSelector('[data-testid="not-found"]');
       assert.ok(

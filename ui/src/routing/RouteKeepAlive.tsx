@@ -1,6 +1,7 @@
 import { Suspense, useRef, type ReactElement } from "react";
 import { useLocation, useOutlet } from "react-router-dom";
 import { resolveAnalysisRedirect } from "./sections";
+import { RouteShownContext } from "./routeShown";
 
 const KEPT_EXACT = new Set(["/", "/import", "/accounts", "/trades", "/projects", "/settings"]);
 export const KEEP_LIMIT = 7;
@@ -65,7 +66,9 @@ export function RouteKeepAlive() {
           style={e.key === key ? undefined : { display: "none" }}
           aria-hidden={e.key === key ? undefined : true}
         >
-          <Suspense fallback={e.key === key ? <Placeholder /> : null}>{e.element}</Suspense>
+          <RouteShownContext.Provider value={e.key === key}>
+            <Suspense fallback={e.key === key ? <Placeholder /> : null}>{e.element}</Suspense>
+          </RouteShownContext.Provider>
         </div>
       ))}
       {!key && (

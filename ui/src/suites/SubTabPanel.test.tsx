@@ -4,6 +4,7 @@ import { createMemoryRouter, RouterProvider } from "react-router-dom";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { SuitePage } from "./SuitePage";
 import { suiteBySub } from "./suiteDefinitions";
+import { RouteShownContext } from "../routing/routeShown";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -15,11 +16,13 @@ beforeAll(async () => {
   initTranslations();
 });
 
-async function open(entry: string, sub: string) {
-  const router = createMemoryRouter(
-    [{ path: "*", element: <SuitePage suite={suiteBySub(sub)!} /> }],
-    { initialEntries: [entry] },
+async function open(entry: string, sub: string, shown = true) {
+  const page = (
+    <RouteShownContext.Provider value={shown}>
+      <SuitePage suite={suiteBySub(sub)!} />
+    </RouteShownContext.Provider>
   );
+  const router = createMemoryRouter([{ path: "*", element: page }], { initialEntries: [entry] });
   container = document.createElement("div");
   document.body.appendChild(container);
   root = createRoot(container);
@@ -67,6 +70,16 @@ describe("SubTabPanel", () => {
     const panes = mounted();
     expect(panes).toHaveLength(2);
     expect(panes.filter((p) => (p as HTMLElement).style.display === "none")).toHaveLength(1);
+  });
+
+  it("leaves the address alone while its kept page is hidden", async () => {
+    // As when a suite's code arrives after the user has moved on to the dashboard.
+    localStorage.setItem("subtab:daily-report-suite", "target");
+    const router = await open("/#trend", "report", false);
+    expect(current()).toBe("target");
+    expect(router.state.location.pathname).toBe("/");
+    expect(router.state.location.hash).toBe("#trend");
+    expect(router.state.historyAction).toBe("POP");
   });
 
   it("never remembers the AI review suite's tab", async () => {

@@ -1,6 +1,7 @@
 import { Suspense, useEffect, useRef, useState, type ComponentType } from "react";
 import { useLocation, useNavigate } from "react-router-dom";
 import { readStorage, writeStorage } from "../lib/storage";
+import { useRouteShown } from "../routing/routeShown";
 import { t } from "../i18n";
 import { initialTab, type Suite } from "./suiteDefinitions";
 
@@ -15,23 +16,27 @@ export interface PanelTab {
 export function SubTabPanel({ suite, tabs }: { suite: Suite; tabs: PanelTab[] }) {
   const location = useLocation();
   const navigate = useNavigate();
+  const routeShown = useRouteShown();
   const remember = suite.rememberLastTab !== false;
   const [requested, setRequested] = useState(() =>
-    initialTab(suite, location.hash, readStorage(suite.storageKey)),
+    initialTab(suite, routeShown ? location.hash : "", readStorage(suite.storageKey)),
   );
   const [shown, setShown] = useState(requested);
   const [visited, setVisited] = useState<string[]>([requested]);
   const strip = useRef<HTMLDivElement>(null);
   const wait = useRef(0);
 
+  // A hidden kept panel sees other pages' addresses: it neither follows their fragment nor
+  // writes its tab onto them (it may mount late, once its code has loaded, after the user left).
   useEffect(() => {
+    if (!routeShown) return;
     const frag = location.hash.replace(/^#/, "");
     if (tabs.some((x) => x.id === frag)) setRequested(frag);
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [location.hash]);
+  }, [location.hash, routeShown]);
 
   useEffect(() => {
-    if (location.hash.replace(/^#/, "") !== requested)
+    if (routeShown && location.hash.replace(/^#/, "") !== requested)
       navigate(
         { pathname: location.pathname, search: location.search, hash: requested },
         { replace: true },
