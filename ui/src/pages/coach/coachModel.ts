@@ -2,6 +2,7 @@
 // the review lists and the what-if curve's best point, selection and drawing. It formats only.
 import type { CoachPart, CoachSummaryReply, SlCurveReply } from "../../api/decode";
 import type { QualityItem, QualityLevel } from "../../components/analysis";
+import { currencySymbol } from "../../lib/format";
 
 export type Tone = "success" | "warning" | "danger" | "muted" | "secondary";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -18,13 +19,13 @@ const list = (v: unknown): Obj[] => (Array.isArray(v) ? v.map(obj) : []);
 export function moneyText(v: unknown, digits = 2): string {
   const n = finite(v);
   if (n === null) return "—";
-  return `${n >= 0 ? "+" : "-"}$${Math.abs(n).toFixed(digits)}`;
+  return `${n >= 0 ? "+" : "-"}${currencySymbol()}${Math.abs(n).toFixed(digits)}`;
 }
 
-/** A quantile cell: "$" and two decimals, no plus sign. */
+/** A quantile cell: the currency symbol and two decimals, no plus sign. */
 export const quantileText = (v: unknown): string => {
   const n = finite(v);
-  return n === null ? "—" : `${n < 0 ? "-" : ""}$${Math.abs(n).toFixed(2)}`;
+  return n === null ? "—" : `${n < 0 ? "-" : ""}${currencySymbol()}${Math.abs(n).toFixed(2)}`;
 };
 
 /** " (12.3%)" after a change, or nothing without a finite percentage. */
@@ -179,8 +180,8 @@ export function curveDrawing(points: CurvePoint[]): CurveDrawing {
 
 export const CURVE_BOUNDS = { left: MX, right: W - MX, top: MY, bottom: BOTTOM };
 
-/** "$" and two decimals of a cap; 0 when the engine gave none. */
+/** The currency symbol and two decimals of a cap; 0 when the engine gave none. */
 export const capText = (v: unknown): string => quantileText(finite(v) ?? 0);
 
-/** A signed amount of the selected point: "+" for 0 and above, "$", two decimals. */
+/** A signed amount of the selected point: "+" for 0 and above, the currency symbol, two decimals. */
 export const pointMoney = (v: unknown): string => moneyText(v);

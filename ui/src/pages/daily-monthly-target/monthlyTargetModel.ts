@@ -3,7 +3,7 @@
 import type { DailyMonthlyTargetReply } from "../../api/decode";
 import type { KpiTone } from "../../components/analysis";
 import { displayLocale } from "../../i18n";
-import { isFiniteNumber } from "../../lib/format";
+import { currencySymbol, isFiniteNumber } from "../../lib/format";
 import {
   DAILY_COLORS,
   dailyNumber,
@@ -27,13 +27,13 @@ export function parseTarget(text: string): number {
   return Math.min(Math.max(v, 0), MAX_TARGET);
 }
 
-/** $500, $1k, $3k, $10k: amounts of 1000 or more in thousands. */
+/** $500, $1k, $3k, $10k (the scope's currency symbol): amounts of 1000 or more in thousands. */
 export const presetLabel = (amount: number): string =>
-  amount >= 1000 ? `$${amount / 1000}k` : `$${amount}`;
+  `${currencySymbol()}${amount >= 1000 ? `${amount / 1000}k` : amount}`;
 
-/** The target on its button: "$" and the amount grouped in the user's locale. */
+/** The target on its button: the currency symbol and the amount grouped in the user's locale. */
 export const targetButtonText = (amount: number): string =>
-  `$${new Intl.NumberFormat(displayLocale(), { maximumFractionDigits: 2 }).format(amount)}`;
+  `${currencySymbol()}${new Intl.NumberFormat(displayLocale(), { maximumFractionDigits: 2 }).format(amount)}`;
 
 export interface ProgressView {
   achieved: string;

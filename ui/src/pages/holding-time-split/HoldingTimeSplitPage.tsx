@@ -4,6 +4,7 @@ import { commandApi } from "../../api/commandApi";
 import type { DailyHoldingTimeReply } from "../../api/decode";
 import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
+import { currencySymbol } from "../../lib/format";
 import { DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
 import { DailyResultPage, Pairs, SampleCard } from "../daily-execution/DailyParts";
 import { holdCard, holdingPoints, holdingRatio, LOSS_COLOR, WIN_COLOR } from "./holdingTimeModel";
@@ -75,7 +76,11 @@ function HoldingBody({ data }: { data: DailyHoldingTimeReply }) {
       {points.length > 0 ? (
         <div className="kv-card space-y-2 p-4" data-testid="holding-scatter">
           <h3 className="text-sm font-semibold">{t(`${k}scatter_title`)}</h3>
-          <DailyScatterPlot points={points} xLabel={t(`${k}x_label`)} yLabel={t(`${k}y_label`)} />
+          <DailyScatterPlot
+            points={points}
+            xLabel={t(`${k}x_label`)}
+            yLabel={t(`${k}y_label`, { currency: currencySymbol().trim() })}
+          />
           <p className="text-xs text-text-muted">{t(`${k}scatter_note`, { n: points.length })}</p>
         </div>
       ) : null}

@@ -15,6 +15,6 @@ const texts: Record<string, string> = {
   "daily.holdingTime.scatter_title": "Holding time × P&L scatter",
   "daily.holdingTime.winners_title": "Winners — holding time",
   "daily.holdingTime.x_label": "Holding (min)",
-  "daily.holdingTime.y_label": "P&L ($)",
+  "daily.holdingTime.y_label": "P&L ({{currency}})",
 };
 export default texts;

@@ -15,6 +15,6 @@ const texts: Record<string, string> = {
   "daily.holdingTime.scatter_title": "持仓时间 × 盈亏 散点",
   "daily.holdingTime.winners_title": "盈利单 — 持仓时间",
   "daily.holdingTime.x_label": "持仓 (分钟)",
-  "daily.holdingTime.y_label": "盈亏 ($)",
+  "daily.holdingTime.y_label": "盈亏 ({{currency}})",
 };
 export default texts;

@@ -4,6 +4,7 @@ import { commandApi } from "../../api/commandApi";
 import type { DailyLotScatterReply } from "../../api/decode";
 import { DataTable, textColumn, type DataColumn } from "../../components/analysis";
 import { t } from "../../i18n";
+import { currencySymbol } from "../../lib/format";
 import { DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
 import { bucketColumns, DailyResultPage, KpiRow } from "../daily-execution/DailyParts";
 import { lotBuckets, lotCards, lotPoints, regressionText, type LotBucketRow } from "./lotPnlModel";
@@ -46,7 +47,11 @@ function LotBody({ data }: { data: DailyLotScatterReply }) {
               </span>
             ) : null}
           </div>
-          <DailyScatterPlot points={points} xLabel={t(`${k}x_label`)} yLabel={t(`${k}y_label`)} />
+          <DailyScatterPlot
+            points={points}
+            xLabel={t(`${k}x_label`)}
+            yLabel={t(`${k}y_label`, { currency: currencySymbol().trim() })}
+          />
         </div>
       ) : null}
       <div className="kv-card space-y-2 overflow-x-auto p-4">

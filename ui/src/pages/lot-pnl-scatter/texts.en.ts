@@ -12,6 +12,6 @@ const texts: Record<string, string> = {
   "daily.lotPnl.scatter_title": "Lots × P&L scatter",
   "daily.lotPnl.sub_hint": "{{n}} trades, win {{wr}}",
   "daily.lotPnl.x_label": "Lots",
-  "daily.lotPnl.y_label": "P&L ($)",
+  "daily.lotPnl.y_label": "P&L ({{currency}})",
 };
 export default texts;

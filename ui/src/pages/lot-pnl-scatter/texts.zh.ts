@@ -12,6 +12,6 @@ const texts: Record<string, string> = {
   "daily.lotPnl.scatter_title": "手数 × 盈亏 散点",
   "daily.lotPnl.sub_hint": "{{n}} 笔，胜率 {{wr}}",
   "daily.lotPnl.x_label": "手数",
-  "daily.lotPnl.y_label": "盈亏 ($)",
+  "daily.lotPnl.y_label": "盈亏 ({{currency}})",
 };
 export default texts;

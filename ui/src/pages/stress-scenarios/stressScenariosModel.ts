@@ -2,7 +2,7 @@
 // risk levels, the bars, the edited and applied parameters, and each part of the summary read
 // defensively (a part the answer lacks counts as not available).
 import type { StressScenariosSummaryReply } from "../../api/decode";
-import { formatNumber, isFiniteNumber } from "../../lib/format";
+import { currencySymbol, formatNumber, isFiniteNumber } from "../../lib/format";
 import type { Translate } from "../../components/analysis/types";
 import { stressReason } from "./stressTexts";
 
@@ -19,7 +19,7 @@ export function signedMoney(v: unknown, digits: number): string {
   const n = num(v);
   if (n === null) return "—";
   const body = formatNumber(Math.abs(n), digits);
-  return n >= 0 ? `+$${body}` : `-$${body}`;
+  return `${n >= 0 ? "+" : "-"}${currencySymbol()}${body}`;
 }
 
 /** "$1,234"; a negative amount "-$1,234"; "—" when absent. */
@@ -27,7 +27,7 @@ export function plainMoney(v: unknown, digits: number): string {
   const n = num(v);
   if (n === null) return "—";
   const body = formatNumber(Math.abs(n), digits);
-  return n >= 0 ? `$${body}` : `-$${body}`;
+  return `${n >= 0 ? "" : "-"}${currencySymbol()}${body}`;
 }
 
 /** The number with `digits` decimals and its unit; "—" when absent. */

@@ -3,6 +3,7 @@
 // key or by the engine's fixed wording, so every language shows its own words; a text the page
 // does not know is shown as the engine wrote it.
 import { t } from "../../i18n";
+import { currencySymbol } from "../../lib/format";
 
 const VERDICTS: Record<string, string> = {
   未受影响: "stress_scenarios.verdict_unaffected",
@@ -46,9 +47,11 @@ export function scenarioText(key: unknown, part: "name" | "description", fallbac
 
 const N = "(-?[0-9.]+)";
 const M = `\\$${N}`;
-// An amount of the engine's wording, "$-631", as the pages write it: "-$631".
+// An amount of the engine's wording, "$-631" whatever the account's currency, as the pages write
+// it: "-$631", with the scope's currency symbol.
 const MONEY = new Set(["loss", "equity", "extra", "original", "simulated"]);
-const money = (raw: string): string => (raw.startsWith("-") ? `-$${raw.slice(1)}` : `$${raw}`);
+const money = (raw: string): string =>
+  raw.startsWith("-") ? `-${currencySymbol()}${raw.slice(1)}` : `${currencySymbol()}${raw}`;
 const ADVICE: [RegExp, string, string[]][] = [
   [
     new RegExp(
