@@ -138,6 +138,12 @@ Result<Selection> resolve_selection(Database& db, const Json& params) {
     base = std::move(f);
   }
   if (account_id) {
+    // An id that names no account is an error, not an empty selection: an analysis of it would
+    // read as an account without trades.
+    KOVRA_TRY(auto stmt, db.prepare("SELECT 1 FROM accounts WHERE id = ?1"));
+    stmt.bind(1, *account_id);
+    KOVRA_TRY(auto row, stmt.step());
+    if (!row) return not_found("account not found: " + *account_id);
     sel.account_ids = {*account_id};
   } else if (!project_id) {
     KOVRA_TRY(

@@ -76,8 +76,11 @@ TEST_F(ClusterMethods, GroupTradesOfTwoKinds) {
 
   EXPECT_EQ(ok("cluster.kmeans", {{"account_id", id}, {"n_clusters", 21}})["unavailable_reason"],
             "fewer_trades_than_clusters");
-  EXPECT_EQ(ok("cluster.kmeans", {{"account_id", "none"}, {"n_clusters", 2}})["unavailable_reason"],
+  const std::string empty = ok("accounts.create", {{"name", "Empty"}})["id"];
+  EXPECT_EQ(ok("cluster.kmeans", {{"account_id", empty}, {"n_clusters", 2}})["unavailable_reason"],
             "trade_data_required");
+  EXPECT_EQ(call("cluster.kmeans", {{"account_id", "none"}, {"n_clusters", 2}}).error().code,
+            "NOT_FOUND");
   const std::vector<std::pair<const char*, json>> refused = {
       {"cluster.kmeans", {{"n_clusters", 0}}},
       {"cluster.kmeans", {{"n_clusters", 51}}},

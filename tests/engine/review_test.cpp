@@ -56,8 +56,9 @@ TEST_F(Review, NamesTheLosingSymbolAndTheLongHeldLosers) {
 }
 
 TEST_F(Review, AnEmptySelectionIsUnavailable) {
+  const std::string empty = ok("accounts.create", {{"name", "Empty"}})["id"];
   for (const char* method : {"ai.summary", "ai.patterns", "ai.advice", "ai.full_review"}) {
-    const json r = ok(method, {{"account_id", "nobody"}});
+    const json r = ok(method, {{"account_id", empty}});
     EXPECT_EQ(r["available"], false) << method;
     EXPECT_EQ(r["unavailable_reason"], "trade_data_required") << method;
   }

@@ -286,15 +286,25 @@ TEST_F(EngineFixture, StatementOfAnotherTradingAccountIsRefused) {
   EXPECT_EQ(count("imports"), 4);
 }
 
+// A hard delete removes the account with its trades, and an analysis of it is then refused, not
+// read as an empty account; so is one of a project that is not there.
 TEST_F(EngineFixture, HardDeleteRemovesTheAccountWithItsTrades) {
   importers::ImportedReport r;
   r.source_type = "mt4_html";
   r.trades.push_back(trade("1", "EURUSD", "buy", k2024, k2024 + 60, 10));
   auto stored = store(r, "hash-a");
   ASSERT_TRUE(stored.has_value());
-  ok("accounts.delete", {{"id", (*stored)["account_id"]}, {"hard", true}});
+  const std::string gone = (*stored)["account_id"];
+  ok("accounts.delete", {{"id", gone}, {"hard", true}});
   for (const char* t : {"accounts", "imports", "trades", "report_summaries"})
     EXPECT_EQ(count(t), 0) << t;
+  for (const char* method : {"metrics.basic", "packs.core", "trades.list", "metrics.drawdown"}) {
+    for (const json& params : {json{{"account_id", gone}}, json{{"project_id", "no-such"}}}) {
+      auto answer = call(method, params);
+      ASSERT_FALSE(answer.has_value()) << method << " " << params.dump();
+      EXPECT_EQ(answer.error().code, "NOT_FOUND") << method;
+    }
+  }
 }
 
 }  // namespace
