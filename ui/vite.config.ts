@@ -68,7 +68,9 @@ export default defineConfig({
     },
   },
   test: {
-    environment: "jsdom",
+    // Tests run in Node; a test that needs a DOM says so in its first line
+    // (`// @vitest-environment jsdom`), since a DOM costs each file a second or more to set up.
+    environment: "node",
     include: ["src/**/*.test.ts", "src/**/*.test.tsx"],
     setupFiles: ["src/test/setupTranslations.ts"],
     // Tests that mount whole pages load their chunks first; on a busy machine that alone can

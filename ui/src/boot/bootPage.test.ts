@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, describe, expect, test } from "vitest";
 import { LANG_KEY } from "../i18n";
 import { SIDEBAR_KEY } from "../stores/appStore";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import i18next from "i18next";
 import { initTranslations, t } from "./index";

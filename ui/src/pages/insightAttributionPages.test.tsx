@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 // The lifecycle, attribution and currency exposure pages drawn from results in the engine's
 // shape: each figure shown is the result's, formatted; engine texts stay text; a figure the
 // engine does not give shows "—".

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { setDefaultCurrency } from "../lib/format";
 import { compactMoney, monthlySymbol, posterSubject } from "./performance/performanceFigures";

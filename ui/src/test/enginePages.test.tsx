@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 // The dashboard, performance and import pages rendered with answers the engine gave for a real
 // MT4 statement: the figures on screen are the engine's own.
 import { act } from "react";

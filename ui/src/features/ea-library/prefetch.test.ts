@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 const offline = vi.fn(async (_id: string, _age: number): Promise<unknown> => ({ hit: false }));

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 // The daily resource and data state together, over the real stores: what a page body shows for
 // each selection and answer, and when the command is asked at all.
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";

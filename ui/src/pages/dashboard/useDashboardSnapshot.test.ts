@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { flush, renderHook } from "../../lib/render-hook.testing";
 import type { ScopeDescriptor } from "./dashboardModel";

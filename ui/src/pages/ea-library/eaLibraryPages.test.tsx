@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 // The EA library's list and detail pages with the back end's answers: the online list, the
 // offline fallback to cached runs when the web API fails, and a detail with its runs.
 import { act } from "react";

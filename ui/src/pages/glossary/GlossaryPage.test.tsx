@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { act } from "react";
 import { MemoryRouter } from "react-router-dom";
 import { beforeEach, describe, expect, it, vi } from "vitest";

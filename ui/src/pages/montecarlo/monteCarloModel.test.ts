@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
 import { zhJoined as zh } from "../../i18n/locales/zh.pages";
