@@ -1,5 +1,5 @@
-# What keeps the build cheap: a compiler cache shared by every checkout on the machine, and one
-# precompiled header of the heavy headers nearly every unit includes.
+# What keeps the build cheap: a compiler cache shared by every checkout on the machine, one
+# precompiled header of the heavy headers nearly every unit includes, and unity batches.
 
 # ccache, when the machine has it. Paths are hashed relative to the checkout, so a second clone of
 # the same commit (CI's, beside a developer's) finds the first one's objects.
@@ -19,15 +19,33 @@ set(kovra_pch_headers
     <optional> <set> <span> <string> <string_view> <unordered_map> <utility> <vector>
     <nlohmann/json.hpp>)
 
-# kovra_precompile(<target> [TESTS]): the common headers, and GoogleTest's for a test executable.
-function(kovra_precompile target)
-  if(NOT KOVRA_PCH)
-    return()
+# Unity batches: most of a unit's time is the same headers and the same template instances, so
+# compiling sources in batches costs about a third. A source whose file-local names clash with
+# another's in its batch is named ALONE and compiled by itself.
+option(KOVRA_UNITY "Compile each target's sources in batches" ON)
+set(KOVRA_UNITY_BATCH 16 CACHE STRING "Sources in one batch")
+
+# kovra_build_fast(<target> [TESTS] [ALONE <source>...]): the precompiled common headers (and
+# GoogleTest's for a test executable) and the batches. Test code is optimised less: its own
+# figures follow the same floating-point rules at -O1, and it is compiled far more often than run.
+function(kovra_build_fast target)
+  cmake_parse_arguments(arg "TESTS" "" "ALONE" ${ARGN})
+  if(KOVRA_PCH)
+    set(headers ${kovra_pch_headers})
+    if(arg_TESTS)
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
   endif()
-  cmake_parse_arguments(arg "TESTS" "" "" ${ARGN})
-  set(headers ${kovra_pch_headers})
-  if(arg_TESTS)
-    list(APPEND headers <gtest/gtest.h>)
+  if(arg_TESTS AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O1)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  if(KOVRA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${KOVRA_UNITY_BATCH})
+    if(arg_ALONE)
+      set_source_files_properties(${arg_ALONE} TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
 endfunction()
