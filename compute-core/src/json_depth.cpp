@@ -25,6 +25,10 @@ bool json_text_nests_deeper_than(std::string_view text, std::size_t limit) {
   return false;
 }
 
+std::string json_nesting_refusal(std::size_t limit) {
+  return "JSON nests deeper than " + std::to_string(limit) + " levels";
+}
+
 bool json_nests_deeper_than(const nlohmann::json& value, std::size_t limit) {
   if (!value.is_structured()) return false;
   if (limit == 0) return true;

@@ -3,17 +3,19 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "common/text.hpp"
+#include "import_store/file_bytes.hpp"
 #include "importers/csv_table.hpp"
 #include "importers/import_errors.hpp"
+#include "importers/parse_bounds.hpp"
 #include "importers/text_decoding.hpp"
 #include "importers/xlsx_reader.hpp"
-#include "import_store/file_bytes.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -96,26 +98,34 @@ double number_of(std::string_view cell) {
   return v;
 }
 
+// The table as it is read: every data row holds a figure for every header column, so each row
+// is paid for from the budget of the text it was read from (parse_bounds.hpp) before it is
+// added: a wide header over short rows would otherwise cost its width on every row.
 struct Grid {
+  explicit Grid(std::size_t source_bytes) : budget(source_bytes) {}
   std::vector<std::string> headers;
   std::vector<std::vector<double>> columns;
   std::size_t rows = 0;
+  importers::ParseBudget budget;
 };
-
-// Adds one data row; false once the row limit is passed.
-bool add_row(Grid& g, std::span<const std::string_view> cells) {
-  bool any = false;
-  for (auto c : cells) any = any || !trimmed(c).empty();
-  if (!any) return true;
-  if (g.rows == kMaxOptimizationRows) return false;
-  for (std::size_t c = 0; c < g.columns.size(); ++c)
-    g.columns[c].push_back(c < cells.size() ? number_of(cells[c]) : kNaN);
-  ++g.rows;
-  return true;
-}
 
 std::string too_many_rows() {
   return "优化文件的参数组超过 " + std::to_string(kMaxOptimizationRows) + " 行，无法导入";
+}
+
+std::string too_many_cells() { return importers::too_large_error("单元格数量").message; }
+
+// Adds one data row; the refusal once the row limit or the cell budget is passed.
+std::optional<std::string> add_row(Grid& g, std::span<const std::string_view> cells) {
+  bool any = false;
+  for (auto c : cells) any = any || !trimmed(c).empty();
+  if (!any) return std::nullopt;
+  if (g.rows == kMaxOptimizationRows) return too_many_rows();
+  if (!g.budget.take_cells(g.columns.size())) return too_many_cells();
+  for (std::size_t c = 0; c < g.columns.size(); ++c)
+    g.columns[c].push_back(c < cells.size() ? number_of(cells[c]) : kNaN);
+  ++g.rows;
+  return std::nullopt;
 }
 
 Result<OptimizationRead> refused(std::string message) {
@@ -130,37 +140,43 @@ std::optional<std::string> start_grid(Grid& g, std::vector<std::string> headers)
   return std::nullopt;
 }
 
-std::optional<std::string> read_csv(std::span<const std::byte> bytes, Grid& g) {
+std::optional<std::string> read_csv(std::span<const std::byte> bytes, std::optional<Grid>& read) {
   const importers::DecodedText decoded = importers::decode_to_utf8(bytes);
+  Grid& g = read.emplace(decoded.utf8.size());
   importers::CsvReader reader(decoded.utf8);
   if (auto e = start_grid(g, reader.headers())) return e;
   while (reader.next()) {
-    if (!add_row(g, reader.row())) return too_many_rows();
+    if (auto e = add_row(g, reader.row())) return e;
   }
   if (reader.cell_too_large()) return importers::too_large_error("单元格").message;
   return std::nullopt;
 }
 
-std::optional<std::string> read_workbook(std::span<const std::byte> bytes, Grid& g) {
-  const importers::ImportOptions limits;
-  auto sheets = importers::read_xlsx(bytes, {.max_part_bytes = limits.max_xlsx_part_bytes,
-                                             .max_total_bytes = limits.max_xlsx_total_bytes});
-  if (!sheets) return sheets.error().message;
-  for (const importers::XlsxSheet& sheet : *sheets) {
+std::optional<std::string> read_workbook(const std::vector<importers::XlsxSheet>& sheets, Grid& g) {
+  for (const importers::XlsxSheet& sheet : sheets) {
     std::size_t r = 0;
-    auto blank = [](const std::vector<std::string>& row) {
-      for (const auto& c : row)
-        if (!trimmed(c).empty()) return false;
+    auto blank = [](const importers::XlsxRow& row) {
+      for (const auto& c : row.cells)
+        if (!trimmed(c.text).empty()) return false;
       return true;
     };
     while (r < sheet.rows.size() && blank(sheet.rows[r])) ++r;
     if (r == sheet.rows.size()) continue;
-    std::vector<std::string> headers;
-    for (const auto& c : sheet.rows[r]) headers.push_back(trimmed(c));
+    // The header row's width is its last cell's column: checked before a header is laid out.
+    const importers::XlsxRow& head = sheet.rows[r];
+    const std::size_t width = head.cells.back().column + 1;
+    if (width > kMaxOptimizationColumns)
+      return "优化文件的列超过 " + std::to_string(kMaxOptimizationColumns) + " 列，无法导入";
+    std::vector<std::string> headers(width);
+    for (const auto& c : head.cells) headers[c.column] = trimmed(c.text);
     if (auto e = start_grid(g, std::move(headers))) return e;
+    // One row's cells under the header's columns; cells further right are not read.
+    std::vector<std::string_view> cells;
     for (++r; r < sheet.rows.size(); ++r) {
-      std::vector<std::string_view> cells(sheet.rows[r].begin(), sheet.rows[r].end());
-      if (!add_row(g, cells)) return too_many_rows();
+      cells.assign(width, std::string_view());
+      for (const auto& c : sheet.rows[r].cells)
+        if (c.column < width) cells[c.column] = c.text;
+      if (auto e = add_row(g, cells)) return e;
     }
     return std::nullopt;
   }
@@ -214,10 +230,21 @@ Result<OptimizationRead> read_optimization_file(const std::filesystem::path& pat
             imports::read_import_file(path, kMaxOptimizationFileBytes));
   if (importers::looks_like_legacy_xls(bytes))
     return refused(importers::legacy_xls_error().message);
-  Grid g;
-  const auto problem =
-      importers::looks_like_zip(bytes) ? read_workbook(bytes, g) : read_csv(bytes, g);
+  std::optional<std::string> problem;
+  std::optional<Grid> read;
+  if (importers::looks_like_zip(bytes)) {
+    const importers::ImportOptions limits;
+    auto sheets = importers::read_xlsx(bytes, {.max_part_bytes = limits.max_xlsx_part_bytes,
+                                               .max_total_bytes = limits.max_xlsx_total_bytes});
+    if (!sheets) return refused(sheets.error().message);
+    std::size_t xml_bytes = 0;
+    for (const auto& sheet : *sheets) xml_bytes += sheet.xml_bytes;
+    problem = read_workbook(*sheets, read.emplace(xml_bytes));
+  } else {
+    problem = read_csv(bytes, read);
+  }
   if (problem) return refused(*problem);
+  Grid& g = *read;
   if (g.rows == 0) return refused("优化文件中没有数据行");
 
   OptimizationTable t;

@@ -1,5 +1,7 @@
 #include "common/profile_seal.hpp"
 
+#include "kovra/json_depth.hpp"
+
 namespace kovra::engine {
 
 ProfileSeal seal_profile(const WorkspaceKey& key, nlohmann::json figures) {
@@ -25,7 +27,7 @@ std::optional<nlohmann::json> open_profile_seal(const WorkspaceKey& key, std::st
   if (!from_base64url(payload.substr(0, dot), text) || !key.verify(text, signature)) {
     return std::nullopt;
   }
-  nlohmann::json figures = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json figures = compute::parse_bounded_json_or_discarded(text);
   if (!figures.is_object() || figures.value("public_key", "") != key.public_key()) {
     return std::nullopt;
   }

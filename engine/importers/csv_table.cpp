@@ -147,7 +147,7 @@ bool CsvReader::read_cell() {
     cell = text_.substr(i_, j - i_);
     i_ = j;
   }
-  if (cell.size() > kMaxCsvCellBytes) {
+  if (cell.size() > kMaxCsvCellBytes || cells_.size() == kMaxCsvColumns) {
     too_large_ = true;
     return false;
   }

@@ -38,6 +38,9 @@ struct CsvTable {
 };
 
 inline constexpr std::size_t kMaxCsvCellBytes = 64 * 1024;
+// No spreadsheet has more columns than this (Excel's last is XFD): a row any wider is read as a
+// file too large, as an oversized cell is, so that no reader lays out more than this per row.
+inline constexpr std::size_t kMaxCsvColumns = 16384;
 
 // Reads a text one row at a time without keeping the rows before: the header on construction
 // (the first row that is not blank), then each further row that is not blank. Cells are views
@@ -61,7 +64,8 @@ class CsvReader {
 
   char delimiter() const { return delimiter_; }
   const std::vector<std::string>& headers() const { return headers_; }
-  // Moves to the next row; false at the end, or once a cell is too large to be a real one.
+  // Moves to the next row; false at the end, or once a cell is too large to be a real one or a
+  // row wider than kMaxCsvColumns.
   bool next();
   // The current row's cells, valid until next().
   std::span<const std::string_view> row() const { return cells_; }

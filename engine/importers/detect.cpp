@@ -33,8 +33,10 @@ Detection detect_xlsx(std::span<const std::byte> bytes) {
       head += ascii_lower((*strings)[i]) + "\n";
   } else if (auto sheets = read_xlsx(bytes, limits)) {
     for (const auto& sheet : *sheets)
-      for (std::size_t r = 0; r < sheet.rows.size() && r < 12; ++r)
-        for (const auto& cell : sheet.rows[r]) head += ascii_lower(cell) + "\n";
+      for (const auto& row : sheet.rows) {
+        if (row.number > 12) break;
+        for (const auto& cell : row.cells) head += ascii_lower(cell.text) + "\n";
+      }
   } else {
     return {};
   }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "import_errors.hpp"
+#include "parse_bounds.hpp"
 #include "report_values.hpp"
 
 namespace kovra::engine::importers {
@@ -49,15 +50,20 @@ const char* attr(const GumboElement& el, const char* name) {
   return a ? a->value : "";
 }
 
-// Appends the visible text under `node` (iteratively: hostile files nest deeply).
-void collect_text(const GumboNode* node, std::string& out) {
+// Appends the visible text under `node` (iteratively: hostile files nest deeply), each byte
+// taken from the budget first: a table cell holds the text of the tables inside it, so text
+// nested many tables deep would otherwise be copied once for every table around it. False once
+// the budget is spent.
+bool collect_text(const GumboNode* node, std::string& out, ParseBudget& budget) {
   std::vector<const GumboNode*> stack{node};
   while (!stack.empty()) {
     const GumboNode* n = stack.back();
     stack.pop_back();
     if (n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE ||
         n->type == GUMBO_NODE_CDATA) {
-      out += n->v.text.text;
+      const std::string_view text = n->v.text.text;
+      if (!budget.take_text(text.size())) return false;
+      out += text;
     } else if (n->type == GUMBO_NODE_ELEMENT) {
       const GumboTag tag = n->v.element.tag;
       if (tag == GUMBO_TAG_BR) out += ' ';
@@ -67,6 +73,7 @@ void collect_text(const GumboNode* node, std::string& out) {
         stack.push_back(static_cast<const GumboNode*>(kids.data[i]));
     }
   }
+  return true;
 }
 
 std::string clean(std::string s) {
@@ -105,6 +112,7 @@ Expected<HtmlDocument, ImportError> read_html_tables(std::string_view utf8) {
   if (!out) return malformed_report_error("HTML");
 
   HtmlDocument doc;
+  ParseBudget budget(utf8.size());
   std::size_t table_count = 0;
   // (node, innermost table ordinal, inside a table)
   struct Item {
@@ -123,7 +131,7 @@ Expected<HtmlDocument, ImportError> read_html_tables(std::string_view utf8) {
     bool in_table = item.in_table;
     if (el.tag == GUMBO_TAG_TITLE) {
       std::string t;
-      collect_text(n, t);
+      if (!collect_text(n, t, budget)) return too_large_error("HTML: 文本");
       doc.title = clean(std::move(t));
       continue;
     }
@@ -140,10 +148,12 @@ Expected<HtmlDocument, ImportError> read_html_tables(std::string_view utf8) {
         if (c->v.element.tag != GUMBO_TAG_TD && c->v.element.tag != GUMBO_TAG_TH) continue;
         HtmlCell cell;
         std::string t;
-        collect_text(c, t);
+        if (!collect_text(c, t, budget)) return too_large_error("HTML: 文本");
         cell.text = clean(std::move(t));
         cell.title = clean(attr(c->v.element, "title"));
         cell.cls = attr(c->v.element, "class");
+        if (!budget.take_text(cell.title.size() + cell.cls.size()))
+          return too_large_error("HTML: 文本");
         const long span = std::strtol(attr(c->v.element, "colspan"), nullptr, 10);
         cell.colspan = span >= 1 && span <= 1000 ? static_cast<std::size_t>(span) : 1;
         row.cells.push_back(std::move(cell));
@@ -169,7 +179,7 @@ Expected<HtmlDocument, ImportError> read_html_tables(std::string_view utf8) {
     }
     if (!in_table && flat) {
       std::string t;
-      collect_text(n, t);
+      if (!collect_text(n, t, budget)) return too_large_error("HTML: 文本");
       if (std::string c = clean(std::move(t)); !c.empty() && c.size() < 512)
         doc.bold_texts.push_back(std::move(c));
     }

@@ -531,8 +531,9 @@ Expected<ImportedReport, ImportError> import_mt5_html(std::span<const std::byte>
   const DecodedText text = decode_to_utf8(bytes);
   auto doc = read_html_tables(text.utf8);
   if (!doc) return doc.error();
-  return read_mt5(grid_from_html(*doc), tester, tester ? "mt5_strategy_tester_html" : "mt5_html",
-                  options);
+  auto grid = grid_from_html(*doc, text.utf8.size());
+  if (!grid) return grid.error();
+  return read_mt5(*grid, tester, tester ? "mt5_strategy_tester_html" : "mt5_html", options);
 }
 
 Expected<ImportedReport, ImportError> import_mt5_xlsx(std::span<const std::byte> bytes, bool tester,
@@ -540,8 +541,9 @@ Expected<ImportedReport, ImportError> import_mt5_xlsx(std::span<const std::byte>
   auto sheets =
       read_xlsx(bytes, XlsxLimits{options.max_xlsx_part_bytes, options.max_xlsx_total_bytes});
   if (!sheets) return sheets.error();
-  return read_mt5(grid_from_xlsx(*sheets), tester, tester ? "mt5_strategy_tester_xlsx" : "mt5_xlsx",
-                  options);
+  auto grid = grid_from_xlsx(*sheets);
+  if (!grid) return grid.error();
+  return read_mt5(*grid, tester, tester ? "mt5_strategy_tester_xlsx" : "mt5_xlsx", options);
 }
 
 }  // namespace kovra::engine::importers

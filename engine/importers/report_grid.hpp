@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "html_table.hpp"
+#include "imported_report.hpp"
 #include "xlsx_reader.hpp"
 
 namespace kovra::engine::importers {
@@ -27,7 +28,17 @@ struct Grid {
   std::vector<GridRow> rows;
 };
 
-Grid grid_from_html(const HtmlDocument& doc);
-Grid grid_from_xlsx(const std::vector<XlsxSheet>& sheets);
+// No real report is this wide: cells further right are set aside.
+inline constexpr std::size_t kMaxReportColumns = 256;
+// Blank rows kept between two rows that hold cells: more of them tell the report nothing more
+// (its readers look at most a dozen rows ahead), so a longer gap is laid out as this many.
+inline constexpr std::size_t kMaxBlankRun = 16;
+
+// Both lay the rows out within a ParseBudget (parse_bounds.hpp) of the text the document was
+// read from, every cell up to a row's last one and every blank row counted: over it, the report
+// is refused as too large before the memory is taken.
+Expected<Grid, ImportError> grid_from_html(const HtmlDocument& doc, std::size_t source_bytes);
+// The sheets' rows by their sheet row numbers, one sheet after the other.
+Expected<Grid, ImportError> grid_from_xlsx(const std::vector<XlsxSheet>& sheets);
 
 }  // namespace kovra::engine::importers

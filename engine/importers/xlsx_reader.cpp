@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "import_errors.hpp"
 #include "kovra/text.hpp"
+#include "parse_bounds.hpp"
 #include "text_decoding.hpp"
 
 namespace kovra::engine::importers {
@@ -25,7 +27,12 @@ using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
 class PartReader {
  public:
-  PartReader(zip_t* zip, const XlsxLimits& limits) : zip_(zip), limits_(limits) {}
+  PartReader(zip_t* zip, const XlsxLimits& limits, std::size_t archive_bytes)
+      : zip_(zip),
+        limits_(limits),
+        max_total_(std::min(
+            limits.max_total_bytes,
+            std::max(limits.inflate_allowance, archive_bytes * limits.max_inflate_ratio))) {}
 
   // Inflates one part, stopping as soon as it passes the limits: the sizes a zip declares
   // cannot be trusted, so the bytes actually produced are counted.
@@ -41,17 +48,20 @@ class PartReader {
       if (n < 0) return malformed_report_error("xlsx: " + name);
       if (n == 0) break;
       total_ += static_cast<std::size_t>(n);
-      if (out.size() + static_cast<std::size_t>(n) > limits_.max_part_bytes ||
-          total_ > limits_.max_total_bytes)
+      if (out.size() + static_cast<std::size_t>(n) > limits_.max_part_bytes || total_ > max_total_)
         return too_large_error("xlsx");
       out.append(buf, static_cast<std::size_t>(n));
     }
     return std::optional<std::string>(std::move(out));
   }
 
+  // Bytes inflated so far, over every part read.
+  std::size_t total() const { return total_; }
+
  private:
   zip_t* zip_;
   const XlsxLimits& limits_;
+  std::size_t max_total_;
   std::size_t total_ = 0;
 };
 
@@ -139,7 +149,7 @@ Expected<std::vector<XlsxSheet>, ImportError> read_workbook(std::span<const std:
   if (static_cast<std::size_t>(zip_get_num_entries(zip.get(), 0)) > limits.max_entries)
     return too_large_error("xlsx");
 
-  PartReader parts(zip.get(), limits);
+  PartReader parts(zip.get(), limits, bytes.size());
 
   // Sheet names and their part paths from the workbook and its relations.
   std::vector<std::pair<std::string, std::string>> sheet_parts;
@@ -197,11 +207,13 @@ Expected<std::vector<XlsxSheet>, ImportError> read_workbook(std::span<const std:
   if (!with_sheets) {
     XlsxSheet strings;
     strings.name = "sharedStrings";
-    for (auto& text : shared) strings.rows.push_back({std::move(text)});
+    for (std::size_t i = 0; i < shared.size(); ++i)
+      strings.rows.push_back({i + 1, {{0, std::move(shared[i])}}});
     out.push_back(std::move(strings));
     return out;
   }
   std::size_t cells = 0;
+  std::size_t text_bytes = 0;  // of every cell's text, a shared string once per cell naming it
   for (const auto& [name, path] : sheet_parts) {
     auto data = parts.read(path);
     if (!data) return data.error();
@@ -210,8 +222,12 @@ Expected<std::vector<XlsxSheet>, ImportError> read_workbook(std::span<const std:
     if (!load_xml(doc, **data)) return malformed_report_error("xlsx");
     XlsxSheet sheet;
     sheet.name = name;
+    sheet.xml_bytes = (*data)->size();
+    data->reset();  // the document holds what it needs
+    const std::size_t text_limit = std::max(ParseBudget::kTextAllowance, parts.total());
     pugi::xml_node sheet_data = child_local(doc.document_element(), "sheetData");
     std::size_t next_row = 1;
+    std::size_t last_row = 0;
     for (pugi::xml_node row : sheet_data.children()) {
       if (local_name(row) != "row") continue;
       std::size_t r = next_row;
@@ -221,9 +237,14 @@ Expected<std::vector<XlsxSheet>, ImportError> read_workbook(std::span<const std:
         r = static_cast<std::size_t>(v);
       }
       next_row = r + 1;
-      if (r < sheet.rows.size()) return malformed_report_error("xlsx");  // rows go forward
-      sheet.rows.resize(r);
-      auto& cells_out = sheet.rows[r - 1];
+      if (r < last_row) return malformed_report_error("xlsx");  // rows go forward
+      last_row = r;
+      // A row given twice goes on where it stood.
+      const bool same_row = !sheet.rows.empty() && sheet.rows.back().number == r;
+      XlsxRow fresh;
+      XlsxRow& kept = same_row ? sheet.rows.back() : fresh;
+      kept.number = r;
+      bool in_order = true;
       long next_col = 0;
       for (pugi::xml_node c : row.children()) {
         if (local_name(c) != "c") continue;
@@ -232,25 +253,46 @@ Expected<std::vector<XlsxSheet>, ImportError> read_workbook(std::span<const std:
         if (col < 0) return malformed_report_error("xlsx");
         next_col = col + 1;
         std::string_view type = c.attribute("t").value();
-        std::string text;
+        const std::string* shared_text = nullptr;
+        std::string own_text;
         if (type == "inlineStr") {
-          text = string_item_text(child_local(c, "is"));
+          own_text = string_item_text(child_local(c, "is"));
         } else {
           std::string_view v = child_local(c, "v").text().get();
           if (type == "s") {
             const long idx = std::strtol(std::string(v).c_str(), nullptr, 10);
-            if (idx >= 0 && static_cast<std::size_t>(idx) < shared.size()) text = shared[idx];
+            if (idx >= 0 && static_cast<std::size_t>(idx) < shared.size())
+              shared_text = &shared[idx];
           } else {
-            text = v;
+            own_text = v;
           }
         }
-        if (text.empty()) continue;
-        if (type != "s" && !compute::is_valid_utf8(text))
+        const std::size_t size = shared_text ? shared_text->size() : own_text.size();
+        if (size == 0) continue;
+        if (!shared_text && !compute::is_valid_utf8(own_text))
           return malformed_report_error("xlsx: 文本编码无效");
         if (++cells > limits.max_cells) return too_large_error("xlsx");
-        if (static_cast<std::size_t>(col) >= cells_out.size()) cells_out.resize(col + 1);
-        cells_out[col] = std::move(text);
+        // Checked before the text is copied: one long shared string named by many cells.
+        text_bytes += size;
+        if (text_bytes > text_limit) return too_large_error("xlsx: 文本");
+        const auto column = static_cast<std::size_t>(col);
+        if (!kept.cells.empty() && kept.cells.back().column >= column) in_order = false;
+        kept.cells.push_back({column, shared_text ? *shared_text : std::move(own_text)});
       }
+      if (!in_order) {
+        // Cells out of column order, or a column given twice (the last one stands).
+        std::stable_sort(kept.cells.begin(), kept.cells.end(),
+                         [](const XlsxCell& a, const XlsxCell& b) { return a.column < b.column; });
+        std::vector<XlsxCell> unique;
+        for (auto& cell : kept.cells) {
+          if (!unique.empty() && unique.back().column == cell.column)
+            unique.back() = std::move(cell);
+          else
+            unique.push_back(std::move(cell));
+        }
+        kept.cells = std::move(unique);
+      }
+      if (!same_row && !kept.cells.empty()) sheet.rows.push_back(std::move(fresh));
     }
     out.push_back(std::move(sheet));
   }
@@ -269,7 +311,7 @@ Expected<std::vector<std::string>, ImportError> read_xlsx_shared_strings(
   auto book = read_workbook(bytes, limits, false);
   if (!book) return book.error();
   std::vector<std::string> out;
-  for (auto& row : book->front().rows) out.push_back(std::move(row.front()));
+  for (auto& row : book->front().rows) out.push_back(std::move(row.cells.front().text));
   return out;
 }
 

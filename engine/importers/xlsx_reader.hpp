@@ -10,11 +10,24 @@
 
 namespace kovra::engine::importers {
 
+struct XlsxCell {
+  std::size_t column = 0;  // counted from 0 (A is 0, XFD is 16383)
+  // The text the file stores (numbers as written, e.g. "0.88683999999999996"; shared and
+  // inline strings resolved); never empty: cells without text are not kept.
+  std::string text;
+};
+
+struct XlsxRow {
+  std::size_t number = 0;       // the sheet's row, counted from 1
+  std::vector<XlsxCell> cells;  // in column order, each column once
+};
+
 struct XlsxSheet {
   std::string name;
-  // rows[r][c] is the text of the cell in row r+1, column c+1 ("" when empty). Numbers keep the
-  // text the file stores (e.g. "0.88683999999999996"); shared and inline strings are resolved.
-  std::vector<std::vector<std::string>> rows;
+  // Only the rows that hold a cell, in sheet order, and in them only the cells that hold text:
+  // a row or a column far out costs nothing but its cells.
+  std::vector<XlsxRow> rows;
+  std::size_t xml_bytes = 0;  // the inflated size of the sheet's part
 };
 
 struct XlsxLimits {
@@ -22,6 +35,13 @@ struct XlsxLimits {
   std::size_t max_total_bytes;  // all inflated parts together
   std::size_t max_entries = 10000;
   std::size_t max_cells = 20'000'000;
+  // All parts together may inflate to no more than this many times the archive's size (real
+  // workbooks inflate about 7 to 14 times), or the allowance, whichever is more: the memory a
+  // workbook takes stays in proportion to the file, not to what a crafted archive inflates to.
+  std::size_t max_inflate_ratio = 64;
+  std::size_t inflate_allowance = std::size_t{16} << 20;
+  // The text of all cells together, shared strings counted once for every cell that names
+  // them, may not pass the inflated size of the parts read (or ParseBudget's allowance).
 };
 
 bool looks_like_zip(std::span<const std::byte> bytes);

@@ -24,15 +24,17 @@ Failure failure(WireCode code, std::string message) {
 
 // Deeply nested values would exhaust the stack when copied or destroyed; no request of ours
 // nests more than a few levels, so such a line is refused before it is parsed.
-constexpr std::size_t kMaxNesting = 256;
+constexpr std::size_t kMaxNesting = compute::kMaxRpcLineNesting;
 
 bool valid_id(const json& id) {
   return id.is_number_integer() || id.is_number_unsigned() || id.is_string();
 }
 
 // The top-level id of a line refused for its nesting, so the caller can still match the refusal.
-// Every nested container is skipped while parsing, which keeps the kept value flat.
+// Every nested container is skipped while parsing, which keeps the kept value flat: the one
+// parse of a line past the nesting bound, since nothing nested is built.
 json shallow_id(std::string_view line) {
+  // json-depth: flat parse
   const json flat = json::parse(
       line,
       [](int depth, json::parse_event_t event, json&) {
@@ -93,16 +95,17 @@ void Server::handle_line(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   if (line.find_first_not_of(" \t") == std::string_view::npos) return;
 
-  if (compute::json_text_nests_deeper_than(line, kMaxNesting)) {
+  auto parsed = compute::parse_bounded_json(line, nullptr, kMaxNesting);
+  if (!parsed && parsed.error().too_deep) {
     answer(shallow_id(line), failure(WireCode::InvalidRequest, "request nests too deeply"));
     return;
   }
-  json request = json::parse(line, nullptr, /*allow_exceptions=*/false);
-  if (request.is_discarded()) {
+  if (!parsed) {
     log("unreadable request line (" + std::to_string(line.size()) + " bytes)");
     answer(nullptr, failure(WireCode::ParseError, "request is not valid JSON"));
     return;
   }
+  json request = std::move(*parsed);
   if (!request.is_object()) {
     answer(nullptr, failure(WireCode::InvalidRequest, "request must be a JSON object"));
     return;

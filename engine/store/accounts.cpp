@@ -6,6 +6,7 @@
 #include "common/ids.hpp"
 #include "common/text.hpp"
 #include "common/time_text.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra::engine::store {
 
@@ -18,13 +19,13 @@ constexpr std::string_view kSelect =
 
 Json parse_object(const std::optional<std::string>& text) {
   if (!text) return Json::object();
-  Json v = Json::parse(*text, nullptr, false);
+  Json v = compute::parse_bounded_json_or_discarded(*text);
   return v.is_object() ? v : Json::object();
 }
 
 Json parse_tags(const std::optional<std::string>& text) {
   if (!text) return Json::array();
-  Json v = Json::parse(*text, nullptr, false);
+  Json v = compute::parse_bounded_json_or_discarded(*text);
   if (!v.is_array()) return Json::array();
   for (const auto& e : v) {
     if (!e.is_string()) return Json::array();

@@ -1,6 +1,7 @@
 #include "store/ea_library_runs.hpp"
 
 #include "common/time_text.hpp"
+#include "kovra/json_depth.hpp"
 #include "store/accounts.hpp"
 
 namespace kovra::engine::store {
@@ -77,7 +78,7 @@ Result<std::optional<CachedRunRow>> find_cached_run(Database& db, const std::str
   r.backtest_from = stmt.optional_text(9);
   r.backtest_to = stmt.optional_text(10);
   r.storage_mode = stmt.text(11);
-  Json meta = Json::parse(stmt.text(12), nullptr, false);
+  Json meta = compute::parse_bounded_json_or_discarded(stmt.text(12));
   r.meta = meta.is_object() ? std::move(meta) : Json::object();
   return std::optional<CachedRunRow>(std::move(r));
 }

@@ -1,5 +1,7 @@
 #include "store/imports.hpp"
 
+#include "kovra/json_depth.hpp"
+
 namespace kovra::engine::store {
 
 using Json = nlohmann::json;
@@ -7,7 +9,7 @@ using Json = nlohmann::json;
 namespace {
 
 Json parse_or(const std::string& text, Json fallback) {
-  Json v = Json::parse(text, nullptr, false);
+  Json v = compute::parse_bounded_json_or_discarded(text);
   return v.is_discarded() ? fallback : v;
 }
 

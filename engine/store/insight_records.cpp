@@ -4,6 +4,7 @@
 
 #include "common/ids.hpp"
 #include "common/time_text.hpp"
+#include "kovra/json_depth.hpp"
 #include "store/accounts.hpp"
 #include "store/projects.hpp"
 #include "store/record_params.hpp"
@@ -65,7 +66,7 @@ Result<Json> delete_by_id(Database& db, std::string_view table, const std::strin
 }
 
 Json parsed_or(const std::string& text, Json fallback) {
-  Json v = Json::parse(text, nullptr, false);
+  Json v = compute::parse_bounded_json_or_discarded(text);
   return v.is_discarded() ? fallback : v;
 }
 

@@ -5,6 +5,7 @@
 #include "common/ids.hpp"
 #include "common/text.hpp"
 #include "common/time_text.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra::engine::store {
 
@@ -23,7 +24,7 @@ Json read_row(const Statement& s) {
     auto t = s.optional_text(c);
     return t ? Json(*t) : Json(nullptr);
   };
-  Json tags = Json::parse(s.text(8), nullptr, false);
+  Json tags = compute::parse_bounded_json_or_discarded(s.text(8));
   return Json{{"id", s.text(0)},
               {"title", s.text(1)},
               {"content_md", s.text(2)},

@@ -2,6 +2,7 @@
 
 #include "common/ids.hpp"
 #include "common/time_text.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra::engine::store {
 
@@ -14,7 +15,7 @@ constexpr std::string_view kSelect =
     "FROM optimization_files";
 
 Json json_column(const Statement& s, int c, Json fallback) {
-  Json v = Json::parse(s.text(c), nullptr, false);
+  Json v = compute::parse_bounded_json_or_discarded(s.text(c));
   return v.is_discarded() || v.type() != fallback.type() ? fallback : v;
 }
 

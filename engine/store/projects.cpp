@@ -3,6 +3,7 @@
 #include "common/ids.hpp"
 #include "common/text.hpp"
 #include "common/time_text.hpp"
+#include "kovra/json_depth.hpp"
 #include "store/selection.hpp"
 
 namespace kovra::engine::store {
@@ -20,8 +21,8 @@ Json read_row(const Statement& s) {
     auto t = s.optional_text(c);
     return t ? Json(*t) : Json(nullptr);
   };
-  Json ids = Json::parse(s.text(2), nullptr, false);
-  Json filter = Json::parse(s.text(6), nullptr, false);
+  Json ids = compute::parse_bounded_json_or_discarded(s.text(2));
+  Json filter = compute::parse_bounded_json_or_discarded(s.text(6));
   return Json{{"id", s.text(0)},
               {"name", s.text(1)},
               {"account_ids", ids.is_array() ? ids : Json::array()},

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "common/time_text.hpp"
+#include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 
 namespace kovra::engine::store {
@@ -124,13 +125,13 @@ Result<Selection> resolve_selection(Database& db, const Json& params) {
     stmt.bind(1, *project_id);
     KOVRA_TRY(auto row, stmt.step());
     if (!row) return not_found("project not found: " + *project_id);
-    Json ids = Json::parse(stmt.text(0), nullptr, false);
+    Json ids = compute::parse_bounded_json_or_discarded(stmt.text(0));
     if (ids.is_array()) {
       for (const auto& e : ids) {
         if (e.is_string()) sel.account_ids.push_back(e.get<std::string>());
       }
     }
-    Json pf = Json::parse(stmt.text(3), nullptr, false);
+    Json pf = compute::parse_bounded_json_or_discarded(stmt.text(3));
     if (!pf.is_object()) pf = Json::object();
     if (auto from = stmt.optional_text(1)) pf["date_from"] = *from;
     if (auto to = stmt.optional_text(2)) pf["date_to"] = *to;

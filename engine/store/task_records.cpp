@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "common/time_text.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra::engine::store {
 
@@ -16,7 +17,7 @@ constexpr std::string_view kSelect =
 
 Json parsed_or_null(const Statement& s, int col) {
   if (s.is_null(col)) return nullptr;
-  Json v = Json::parse(s.text_view(col), nullptr, false);
+  Json v = compute::parse_bounded_json_or_discarded(s.text_view(col));
   return v.is_discarded() ? Json(nullptr) : v;
 }
 

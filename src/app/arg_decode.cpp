@@ -159,12 +159,12 @@ CallBody CallBody::from_http(const std::string& body) {
 
 std::variant<CallBody, std::string> CallBody::parse(std::string_view body) {
   if (body.empty()) return CallBody{};
-  if (compute::json_text_nests_deeper_than(body, kMaxBodyDepth))
+  auto parsed = compute::parse_bounded_json(body, nullptr, kMaxBodyDepth);
+  if (!parsed && parsed.error().too_deep)
     return "the argument body nests deeper than " + std::to_string(kMaxBodyDepth) + " levels";
-  auto parsed = nlohmann::json::parse(body, nullptr, false);
   // Not JSON text: raw bytes, which the command's own arguments then refuse one by one.
-  if (parsed.is_discarded()) return CallBody{std::nullopt, true};
-  return CallBody{std::move(parsed), false};
+  if (!parsed) return CallBody{std::nullopt, true};
+  return CallBody{std::move(*parsed), false};
 }
 
 Decoded decode_value(const nlohmann::json& v, ArgType type, const RecordSpec* record) {

@@ -9,13 +9,15 @@
 #include <variant>
 
 #include "app/command_row.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra {
 
-// The deepest nesting of arrays and objects a call body may have. The engine refuses values
-// deeper than 256 levels and the back end wraps arguments in a few levels of its own; values are
-// also copied and written recursively, so an unchecked depth could exhaust the stack.
-inline constexpr std::size_t kMaxBodyDepth = 128;
+// The deepest nesting of arrays and objects a call body may have: the bound of every JSON text
+// from outside (kovra/json_depth.hpp). The engine refuses lines deeper than twice that and the
+// back end wraps arguments in a few levels of its own; values are also copied and written
+// recursively, so an unchecked depth could exhaust the stack.
+inline constexpr std::size_t kMaxBodyDepth = compute::kMaxJsonNesting;
 
 // The argument body of a call: a JSON value (absent for an empty body) or raw bytes.
 struct CallBody {

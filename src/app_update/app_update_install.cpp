@@ -10,6 +10,7 @@
 #include "backend_support/text_util.hpp"
 #include "component_update/trust_record.hpp"
 #include "crypto/sha256.hpp"
+#include "kovra/json_depth.hpp"
 #include "platform/process_launch.hpp"
 
 namespace kovra::commands {
@@ -80,7 +81,8 @@ Result<void> install_downloaded_update(const std::string& version, const Install
   std::optional<UpdateReceipt> receipt;
   try {
     std::string why;
-    receipt = read_update_receipt(nlohmann::json::parse(text), why);
+    if (auto parsed = compute::parse_bounded_json(text))
+      receipt = read_update_receipt(*parsed, why);
   } catch (const nlohmann::json::exception&) {
   }
   if (!receipt) return internal_error("更新安装凭据已损坏，请重新下载");

@@ -4,6 +4,7 @@
 #include "backend_support/text_util.hpp"
 #include "component_update/component_download.hpp"
 #include "component_update/release_manifest.hpp"
+#include "kovra/json_depth.hpp"
 #include "net/http_client.hpp"
 #include "net/service_settings.hpp"
 
@@ -175,13 +176,11 @@ Result<nlohmann::ordered_json> check_for_update(const std::string& channel,
   if (!*reply.body) return reply.body->error();
   std::string_view text = **reply.body;
   while (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
-  nlohmann::json parsed;
-  try {
-    parsed = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    return internal_error(std::string("更新清单解析失败: ") + e.what() +
+  auto read = compute::parse_bounded_json(text);
+  if (!read)
+    return internal_error("更新清单解析失败: " + read.error().message +
                           "，原始响应片段: " + sidecar::manifest_excerpt(text));
-  }
+  const nlohmann::json parsed = std::move(*read);
   std::string field_error;
   auto m = read_update_manifest(sidecar::unwrap_data_envelope(parsed), true, field_error);
   if (!m) return internal_error("更新清单字段无效: " + field_error);

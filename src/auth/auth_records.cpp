@@ -5,6 +5,7 @@
 
 #include "backend_support/json_fields.hpp"
 #include "backend_support/text_util.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra::auth {
 namespace {
@@ -186,13 +187,10 @@ Expected<json, std::string> parse_strict(std::string_view text) {
     }
     return true;
   };
-  try {
-    json v = json::parse(text, cb);
-    if (!duplicate.empty()) return std::string("duplicate field `" + duplicate + "`");
-    return v;
-  } catch (const json::exception& e) {
-    return std::string(e.what());
-  }
+  auto v = compute::parse_bounded_json(text, cb);
+  if (!v) return std::move(v.error().message);
+  if (!duplicate.empty()) return std::string("duplicate field `" + duplicate + "`");
+  return std::move(*v);
 }
 
 Expected<AuthCredentials, std::string> read_credentials(const json& v) {

@@ -8,6 +8,7 @@
 #include "backend_support/text_util.hpp"
 #include "backend_support/uuid.hpp"
 #include "component_update/component_paths.hpp"
+#include "kovra/json_depth.hpp"
 #include "net/service_settings.hpp"
 #include "net/small_reply.hpp"
 
@@ -43,12 +44,9 @@ std::string map_auth_server_error(long status, const std::string& body) {
   for (char& c : text)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   if (text.empty()) return "HTTP " + code_text;
-  json v;
-  try {
-    v = json::parse(text);
-  } catch (const json::exception&) {
-    return "HTTP " + code_text + " " + cut(text);
-  }
+  auto parsed = compute::parse_bounded_json(text);
+  if (!parsed) return "HTTP " + code_text + " " + cut(text);
+  const json& v = *parsed;
   std::string code;
   std::string message = "授权服务器拒绝了本次请求";
   if (v.is_object()) {
@@ -77,11 +75,10 @@ Result<TokenReply> token_reply_of(const net::SmallReply& reply, bool with_user,
 }
 
 Result<json> read_auth_json_response(const std::string& body) {
-  try {
-    return json::parse(body);
-  } catch (const json::exception& e) {
-    return AppError::internal("授权服务器 JSON 解析失败: " + cut(e.what()));
-  }
+  auto parsed = compute::parse_bounded_json(body);
+  if (!parsed)
+    return AppError::internal("授权服务器 JSON 解析失败: " + cut(parsed.error().message));
+  return std::move(*parsed);
 }
 
 bool session_needs_refresh(const AuthCredentials& session) {

@@ -9,6 +9,7 @@
 #include "commands/ea_library_store.hpp"
 #include "crypto/sha256.hpp"
 #include "engine_link/engine_call.hpp"
+#include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 
 namespace kovra::commands {
@@ -132,16 +133,9 @@ Result<CommandValue> kovra_ea_library_sync_run(const CommandContext& ctx) {
     if (!crypto::equals_ignore_ascii_case(digest, *expected_digest))
       return AppError::internal("EA 回测数据 SHA256 校验失败: expected " + *expected_digest +
                                 ", got " + digest);
-    dataset = json::parse(body, nullptr, false);
-    if (dataset.is_discarded()) {
-      std::string error = "invalid JSON";
-      try {
-        const json strict = json::parse(body);
-      } catch (const json::exception& e) {
-        error = e.what();
-      }
-      return AppError::internal("EA 回测数据 JSON 解析失败: " + error);
-    }
+    auto read = compute::parse_bounded_json(body);
+    if (!read) return AppError::internal("EA 回测数据 JSON 解析失败: " + read.error().message);
+    dataset = std::move(*read);
   }
   return command_value(sidecar::call_engine(
       *ctx.state, "ea_library.cache_run",

@@ -8,6 +8,7 @@
 #include "component_update/component_download.hpp"
 #include "component_update/component_paths.hpp"
 #include "engine_link/engine_call.hpp"
+#include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 #include "net/service_settings.hpp"
 
@@ -95,7 +96,10 @@ std::string strip_bom(std::string_view text) {
 // Replies are read as lossy text: invalid UTF-8 sequences are replaced, not refused.
 std::string to_valid_utf8(const std::string& bytes) {
   if (compute::is_valid_utf8(bytes)) return bytes;
-  return json::parse(json(bytes).dump(-1, ' ', false, json::error_handler_t::replace))
+  // Our own dump of one string: a JSON string literal, read back with its invalid bytes replaced.
+  return compute::parse_bounded_json(
+             json(bytes).dump(-1, ' ', false, json::error_handler_t::replace))
+      .value()
       .get<std::string>();
 }
 
@@ -288,7 +292,7 @@ std::optional<std::string> reply_error_text(std::string_view body) {
   const std::string t(compute::trim_unicode_whitespace(body));
   if (t.empty()) return std::nullopt;
   std::string chosen = t;
-  const json v = json::parse(t, nullptr, false);
+  const json v = compute::parse_bounded_json_or_discarded(t);
   if (!v.is_discarded() && v.is_object()) {
     const auto first = [](const json& o) -> std::optional<std::string> {
       for (const char* k : {"message", "code"}) {
@@ -320,21 +324,15 @@ Result<json> send_ea_request(const net::HttpClientOptions& options, const EaRequ
   if (r.status >= 200 && r.status <= 299) {
     if (r.too_large) return AppError::internal(l + ": 读取响应失败: the reply is too large");
     const std::string text = strip_bom(to_valid_utf8(r.body));
-    json v = json::parse(text, nullptr, false);
-    if (!v.is_discarded()) return v;
-    std::string why;
-    try {
-      const json strict = json::parse(text);
-    } catch (const json::exception& e) {
-      why = e.what();
-    }
+    auto v = compute::parse_bounded_json(text);
+    if (v) return std::move(*v);
     const auto snippet = reply_error_text(text);
-    return AppError::internal(l + ": 响应解析失败: " + why +
+    return AppError::internal(l + ": 响应解析失败: " + v.error().message +
                               (snippet ? "，原始响应片段: " + *snippet : std::string()));
   }
   if (r.status == 401 || r.status == 403) {
     const json v =
-        json::parse(std::string(compute::trim_unicode_whitespace(r.body)), nullptr, false);
+        compute::parse_bounded_json_or_discarded(compute::trim_unicode_whitespace(r.body));
     const auto code = v.is_discarded() ? std::nullopt : first_code(v);
     if (code && (compute::equals_ignore_ascii_case(*code, "AUTH.SIGNATURE") ||
                  compute::equals_ignore_ascii_case(*code, "AUTH.UNAUTHORIZED")))

@@ -7,6 +7,7 @@
 #include "app/app_state.hpp"
 #include "commands/command_bodies.hpp"
 #include "commands/ea_library_store.hpp"
+#include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 
 namespace kovra::commands {
@@ -178,7 +179,7 @@ Result<json> read_catalog_list(const std::filesystem::path& path, const ListFilt
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW)
       return storage_error(first ? "读取 EA 测评 catalog 失败" : "解析 EA 测评 catalog 失败", db);
-    json item = json::parse(sqlite::column_text(s.get(), 0), nullptr, false);
+    json item = compute::parse_bounded_json_or_discarded(sqlite::column_text(s.get(), 0));
     const std::int64_t updated = sqlite3_column_int64(s.get(), 1);
     if (item.is_discarded() || !has_star_rating(item)) continue;
     newest = std::max(newest, updated);
@@ -242,7 +243,7 @@ Result<json> read_catalog_detail(const std::filesystem::path& path, const std::s
   }
   const std::int64_t now = now_unix_ms();
   if (!is_fresh(now, item_updated, max_age)) return miss;
-  json ea = json::parse(item_text, nullptr, false);
+  json ea = compute::parse_bounded_json_or_discarded(item_text);
   if (ea.is_discarded())
     return AppError::storage("解析 EA 测评详情 catalog 失败: invalid JSON text");
   if (!has_star_rating(ea)) return miss;
@@ -263,7 +264,7 @@ Result<json> read_catalog_detail(const std::filesystem::path& path, const std::s
     const std::int64_t updated = sqlite3_column_int64(s.get(), 1);
     if (!is_fresh(now, updated, max_age)) continue;
     cached_at = std::max(cached_at, updated);
-    json run = json::parse(sqlite::column_text(s.get(), 0), nullptr, false);
+    json run = compute::parse_bounded_json_or_discarded(sqlite::column_text(s.get(), 0));
     if (!run.is_discarded()) runs.push_back(std::move(run));
   }
   return json{{"hit", true},
@@ -327,8 +328,9 @@ Result<json> map_cached_run_row(sqlite3_stmt* s) {
                                " is not text");
     }
     if (c.rule == Col::Meta) {
-      json meta = type == SQLITE_NULL ? json::object()
-                                      : json::parse(sqlite::column_text(s, i), nullptr, false);
+      json meta = type == SQLITE_NULL
+                      ? json::object()
+                      : compute::parse_bounded_json_or_discarded(sqlite::column_text(s, i));
       rec[key] = meta.is_discarded() ? json::object() : std::move(meta);
     } else if (type == SQLITE_NULL) {
       rec[key] = c.rule == Col::NullableText ? json(nullptr) : json("");

@@ -9,6 +9,7 @@
 #include "component_update/release_manifest.hpp"
 #include "crypto/sha256.hpp"
 #include "engine_link/engine_call.hpp"
+#include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 
 namespace kovra::commands {
@@ -235,7 +236,8 @@ Result<CommandValue> kovra_ea_library_revocation_check(const CommandContext& ctx
   if (r.status >= 200 && r.status <= 299) {
     if (r.too_large)
       return AppError::internal("EA 测评撤回检查响应读取失败: the reply is too large");
-    const json v = json::parse(r.body, nullptr, false);
+    // A reply that does not parse, or nests too deeply to be read, counts as not revoked.
+    const json v = compute::parse_bounded_json_or_discarded(r.body);
     if (!v.is_discarded()) {
       json data = sidecar::unwrap_data_envelope(v);
       const json* target = &data;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "kovra/ea_library_schema.hpp"
+#include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 
 namespace kovra::commands::ea_library {
@@ -469,7 +470,7 @@ Result<json> read_response_cache(const std::filesystem::path& db_path, std::stri
   if (max_age_ms >= 0 && age > max_age_ms) {
     return json{{"hit", false}, {"stale", true}, {"cachedAt", cached_at}};
   }
-  json payload = json::parse(text, nullptr, false);
+  json payload = compute::parse_bounded_json_or_discarded(text);
   if (payload.is_discarded()) return with_text("解析 EA 测评本地索引失败", "invalid JSON text");
   return json{
       {"hit", true}, {"cachedAt", cached_at}, {"ageMs", age}, {"payload", std::move(payload)}};

@@ -3,6 +3,7 @@
 #include "app/app_state.hpp"
 #include "commands/input_file.hpp"
 #include "engine_link/engine_call.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra::commands {
 
@@ -30,7 +31,7 @@ json fill(const ForwardParam& p, const CommandArgs& args) {
       json v = args.json(p.arg);
       if (!v.is_null()) return v;
       // The generator writes the default as valid JSON; parsed without exceptions all the same.
-      json d = json::parse(p.text.begin(), p.text.end(), nullptr, false);
+      json d = compute::parse_bounded_json_or_discarded(p.text);
       return d.is_discarded() ? json() : d;
     }
     case Fill::OnlyWhenTrue:

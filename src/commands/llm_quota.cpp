@@ -14,6 +14,7 @@
 #include "backend_support/text_util.hpp"
 #include "commands/command_bodies.hpp"
 #include "component_update/component_paths.hpp"
+#include "kovra/json_depth.hpp"
 #include "net/service_settings.hpp"
 #include "net/small_reply.hpp"
 
@@ -74,12 +75,9 @@ bool read_quota(const json& v, LlmQuotaStatus& q, std::string& error) {
 }
 
 Expected<RemoteQuotaResponse, std::string> read_remote(const std::string& body) {
-  json v;
-  try {
-    v = json::parse(body);
-  } catch (const json::exception& e) {
-    return std::string(e.what());
-  }
+  auto parsed = compute::parse_bounded_json(body);
+  if (!parsed) return std::move(parsed.error().message);
+  const json& v = *parsed;
   if (!v.is_object()) return type_error(v, "reply", "struct RemoteQuotaResponse");
   RemoteQuotaResponse r;
   std::string error;
@@ -129,7 +127,7 @@ AppError quota_exceeded_error(const LlmQuotaStatus& q) {
   return AppError::sidecar_error("AI.QUOTA_EXCEEDED",
                                  "今日 AI 额度已用完（" + q.label + "每天 " +
                                      std::to_string(q.limit) + " 次），明天 00:00 后恢复。",
-                                 json::parse(quota_json(q).dump()));
+                                 json(quota_json(q)));
 }
 
 std::string date_text(const std::tm& t) {
@@ -154,12 +152,9 @@ Result<std::optional<std::uint32_t>> recorded_use(const fs::path& file, const st
     if (*ec == std::errc::file_too_large) return std::optional<std::uint32_t>();
     return AppError::internal("读取 AI 额度记录失败: " + ec->message());
   }
-  json v;
-  try {
-    v = json::parse(text);
-  } catch (const json::exception&) {
-    return std::optional<std::uint32_t>();
-  }
+  auto parsed = compute::parse_bounded_json(text);
+  if (!parsed) return std::optional<std::uint32_t>();
+  json& v = *parsed;
   if (!v.is_object() || !v.contains("records") || !v["records"].is_object())
     return std::optional<std::uint32_t>();
   std::optional<std::uint32_t> found;
@@ -316,7 +311,7 @@ Result<RemoteQuotaResponse> call_quota_service(const AppState& state, std::strin
   if (r.code.starts_with("AI_QUOTA.") || r.code.starts_with("AUTH.")) {
     if (is_auth_code(r.code)) return platform_ai_login_expired();
     std::optional<json> detail;
-    if (r.quota) detail = json::parse(quota_json(*r.quota).dump());
+    if (r.quota) detail = json(quota_json(*r.quota));
     return AppError::sidecar_error(
         r.code, r.message.empty() ? "AI 额度服务返回 HTTP " + std::to_string(ex.status) : r.message,
         std::move(detail));

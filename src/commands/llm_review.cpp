@@ -10,6 +10,7 @@
 #include "commands/llm_quota.hpp"
 #include "component_update/component_paths.hpp"
 #include "engine_link/engine_call.hpp"
+#include "kovra/json_depth.hpp"
 #include "net/service_settings.hpp"
 #include "net/small_reply.hpp"
 
@@ -73,11 +74,9 @@ Result<ChatReply> send_chat(const net::HttpClient& client, const std::string& ur
     return AppError::internal("平台 AI 服务暂时不可用: " +
                               reply.error.value_or(net::HttpError{}).message);
   }
-  try {
-    return ChatReply{*reply.status, json::parse(reply.body)};
-  } catch (const json::exception& e) {
-    return AppError::internal(std::string("平台 AI 响应解析失败: ") + e.what());
-  }
+  auto parsed = compute::parse_bounded_json(reply.body);
+  if (!parsed) return AppError::internal("平台 AI 响应解析失败: " + parsed.error().message);
+  return ChatReply{*reply.status, std::move(*parsed)};
 }
 
 Result<json> platform_ai_chat(const AppState& state, const QuotaReservation& reservation,
@@ -159,7 +158,7 @@ Result<CommandValue> platform_review(const AppState& state, const char* method, 
     return reply.take_error();
   }
   json out = std::move(*reply);
-  out["quota"] = json::parse(quota_json(reservation.quota).dump());
+  out["quota"] = json(quota_json(reservation.quota));
   return CommandValue(std::move(out));
 }
 

@@ -10,6 +10,7 @@
 #include "app/app_state.hpp"
 #include "commands/command_bodies.hpp"
 #include "commands/ea_library_store.hpp"
+#include "kovra/json_depth.hpp"
 #include "kovra/sqlite_handles.hpp"
 #include "kovra/text.hpp"
 
@@ -92,14 +93,14 @@ Result<ordered_json> map_account_row(sqlite3_stmt* s) {
         std::string text = column_text(s, i);
         if (!compute::is_valid_utf8(text)) return wrong_type();
         if (c.rule == Rule::Tags) {
-          ordered_json tags = ordered_json::parse(text, nullptr, false);
+          ordered_json tags = compute::parse_bounded_json_or_discarded<ordered_json>(text);
           bool ok = tags.is_array();
           if (ok) {
             for (const auto& t : tags) ok = ok && t.is_string();
           }
           row[key] = ok ? tags : ordered_json::array();
         } else if (c.rule == Rule::Object) {
-          ordered_json obj = ordered_json::parse(text, nullptr, false);
+          ordered_json obj = compute::parse_bounded_json_or_discarded<ordered_json>(text);
           row[key] = obj.is_object() ? obj : ordered_json::object();
         } else {
           row[key] = std::move(text);

@@ -9,6 +9,7 @@
 #include "commands/command_bodies.hpp"
 #include "component_update/component_paths.hpp"
 #include "engine_link/engine_call.hpp"
+#include "kovra/json_depth.hpp"
 #include "net/http_client.hpp"
 #include "net/service_settings.hpp"
 
@@ -135,12 +136,9 @@ Result<nlohmann::ordered_json> parse_record(const std::string& body) {
     if (depth == 1 && event == json::parse_event_t::key) ++seen[parsed.get<std::string>()];
     return true;
   };
-  json v;
-  try {
-    v = json::parse(body, count_keys);
-  } catch (const json::exception& e) {
-    return AppError::internal(std::string("报告验真响应无效: ") + e.what());
-  }
+  auto read = compute::parse_bounded_json(body, count_keys);
+  if (!read) return AppError::internal("报告验真响应无效: " + read.error().message);
+  json v = std::move(*read);
   const auto invalid = [](const std::string& why) {
     return AppError::internal("报告验真响应无效: " + why);
   };

@@ -64,16 +64,12 @@ struct ParseFailure {
 
 // The record in the file's key order, or the reader's error text.
 Expected<ordered_json, ParseFailure> parse_snapshot(const std::string& text) {
-  if (compute::json_text_nests_deeper_than(text, kMaxBodyDepth))
+  auto parsed = compute::parse_bounded_json(text, nullptr, kMaxBodyDepth);
+  if (!parsed && parsed.error().too_deep)
     return ParseFailure{"the snapshot nests deeper than " + std::to_string(kMaxBodyDepth) +
                         " levels"};
-  json parsed;
-  try {
-    parsed = json::parse(text);
-  } catch (const json::exception& e) {
-    return ParseFailure{e.what()};
-  }
-  auto decoded = decode_value(parsed, ArgType::Record, &kSnapshotRecord);
+  if (!parsed) return ParseFailure{parsed.error().message};
+  auto decoded = decode_value(*parsed, ArgType::Record, &kSnapshotRecord);
   if (auto* err = std::get_if<std::string>(&decoded)) return ParseFailure{*err};
   json& rec = std::get<json>(decoded);
   ordered_json out;

@@ -9,6 +9,7 @@
 #include "backend_support/text_util.hpp"
 #include "component_update/component_paths.hpp"
 #include "crypto/sha256.hpp"
+#include "kovra/json_depth.hpp"
 #include "net/service_settings.hpp"
 
 namespace kovra::sidecar {
@@ -155,13 +156,11 @@ struct DownloadSink : net::BodySink {
 
 Result<SidecarManifest> parse_manifest_reply(std::string_view text) {
   while (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
-  nlohmann::json parsed;
-  try {
-    parsed = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    return internal_error(std::string("分析器组件清单解析失败: ") + e.what() +
+  auto read = compute::parse_bounded_json(text);
+  if (!read)
+    return internal_error("分析器组件清单解析失败: " + read.error().message +
                           "; 原始响应片段: " + manifest_excerpt(text));
-  }
+  const nlohmann::json parsed = std::move(*read);
   std::string field_error;
   auto manifest = manifest_from_json(unwrap_data_envelope(parsed), field_error);
   if (!manifest) return internal_error("分析器组件清单字段无效: " + field_error);

@@ -13,6 +13,7 @@
 #include "backend_support/text_util.hpp"
 #include "component_update/component_paths.hpp"
 #include "crypto/sha256.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra::sidecar {
 
@@ -81,11 +82,12 @@ std::optional<SidecarTrustRecord> parse_trust_record(const std::string& text, st
     }
     return true;
   };
-  json o = json::parse(text, cb, false);
-  if (o.is_discarded()) {
+  auto parsed = compute::parse_bounded_json(text, cb);
+  if (!parsed || parsed->is_discarded()) {
     error = "invalid JSON in trust record";
     return std::nullopt;
   }
+  const json o = std::move(*parsed);
   if (duplicate) {
     error = "duplicate field in trust record";
     return std::nullopt;

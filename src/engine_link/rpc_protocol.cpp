@@ -63,9 +63,11 @@ std::optional<json> parse_record(std::string_view line, Duplicates& dups) {
     }
     return true;
   };
-  json v = json::parse(line.begin(), line.end(), cb, false);
-  if (v.is_discarded()) return std::nullopt;
-  return v;
+  // The engine's lines are outside input too: one nesting deeper than the line bound it keeps
+  // itself is refused before anything is built.
+  auto v = compute::parse_bounded_json(line, cb, kMaxRequestNesting);
+  if (!v || v->is_discarded()) return std::nullopt;
+  return std::move(*v);
 }
 
 bool read_id(const json& o, std::uint64_t& id) {

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "backend_support/errors.hpp"
+#include "kovra/json_depth.hpp"
 
 namespace kovra::sidecar {
 
@@ -18,8 +19,9 @@ inline constexpr std::string_view kTokenKey = "__kovra_rpc_token";
 inline constexpr std::string_view kNonObjectParams =
     "Sidecar RPC 参数必须是对象或 null，已拒绝非对象参数";
 // The engine refuses a request line whose objects and arrays nest deeper than this; the request
-// line itself is one level, so parameters may nest one level less.
-inline constexpr std::size_t kMaxRequestNesting = 256;
+// line itself is one level, so parameters may nest one level less. The back end reads the
+// engine's replies and notifications by the same bound.
+inline constexpr std::size_t kMaxRequestNesting = compute::kMaxRpcLineNesting;
 
 // The error codes this layer gives requests it answers itself, spelt out in one place.
 enum class RpcCode { SidecarDown, Timeout };

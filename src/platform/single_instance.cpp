@@ -14,6 +14,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "kovra/json_depth.hpp"
 #include "platform/known_folders.hpp"
 
 namespace kovra::platform {
@@ -158,7 +159,7 @@ void SingleInstance::accept_loop() {
     if (fd < 0) continue;
     if (peer_is_same_user(fd)) {
       if (auto line = read_line(fd, 5000)) {
-        auto msg = nlohmann::json::parse(*line, nullptr, false);
+        auto msg = compute::parse_bounded_json_or_discarded(*line);
         if (msg.is_object() && msg.contains("argv") && msg["argv"].is_array()) {
           HandOver h;
           for (const auto& a : msg["argv"])

@@ -239,6 +239,51 @@ TEST_F(EaLibrary, RepliesMapToTheirMessages) {
           R"({"contentVersion":0,"metric":"m","paramsHash":"","preview":false,"runId":"r"})"));
 }
 
+// A reply nested far past the bound of every JSON from outside (200 KB, well under the reply
+// cap) is refused as a reply that cannot be read, before any value is built from it, and the
+// page gets the refusal, never the nested value; at the bound itself a reply still reads.
+TEST_F(EaLibrary, DeeplyNestedRepliesAreRefusedAsUnreadableWithoutACrash) {
+  ASSERT_TRUE(start());
+  const auto nested = [](std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+  };
+  const std::string refusal = "响应解析失败: JSON nests deeper than 128 levels，原始响应片段: ";
+  for (const std::size_t levels : {std::size_t{100000}, std::size_t{30000}, std::size_t{129}}) {
+    SCOPED_TRACE(levels);
+    const std::string body = nested(levels);
+    const std::string snippet = body.substr(0, 180);
+    reply("/kovra/ea-library", 200, body);
+    EXPECT_EQ(failure("kovra_ea_library_list", json::object())["message"],
+              "读取 EA 测评库失败: " + refusal + snippet);
+    // The stored catalogue has nothing from it.
+    EXPECT_EQ(ok("kovra_ea_library_cached_list", json::object()), json({{"hit", false}}));
+
+    reply("/kovra/ea-library/viewpack-tickets", 200, body);
+    EXPECT_EQ(failure("kovra_ea_library_viewpack_tickets", {{"runId", "r-1"}})["message"],
+              "获取 EA 测评结果包票据失败: " + refusal + snippet);
+    reply("/kovra/ea-library/ea-1", 200, body);
+    EXPECT_EQ(failure("kovra_ea_library_detail", {{"eaId", "ea-1"}})["message"],
+              "读取 EA 测评详情失败: " + refusal + snippet);
+
+    // The revocation check reads a reply that does not parse as a run not revoked, and asks the
+    // engine nothing.
+    reply("/kovra/ea-library/runs/r-1", 200, body);
+    const auto before = manager->next_id.load();
+    const json r = ok("kovra_ea_library_revocation_check", {{"runId", "r-1"}});
+    EXPECT_EQ(r["ok"], true);
+    EXPECT_EQ(r["exists"], true);
+    EXPECT_EQ(r["revoked"], false);
+    EXPECT_EQ(manager->next_id.load(), before);
+  }
+  // Nested to the bound, inside the envelope the reply is unwrapped from: read and answered.
+  const std::string inner = nested(127);
+  reply("/kovra/ea-library", 200, "{\"data\":" + inner + "}");
+  EXPECT_EQ(ok("kovra_ea_library_list", json::object()).dump(), inner);
+  reply("/kovra/ea-library/runs/r-1", 200,
+        "{\"data\":{\"run\":{\"revoked\":true,\"x\":" + nested(125) + "}}}");
+  EXPECT_EQ(ok("kovra_ea_library_revocation_check", {{"runId", "r-1"}})["revoked"], true);
+}
+
 TEST_F(EaLibrary, RedirectsStayWithinTheMakersHostsAndTheTokenStaysWithItsHost) {
   sign_in("secret-token");
   // To the download host: followed, without the token.

@@ -6,6 +6,7 @@
 #include <kovra/compute_core.hpp>
 #include <sstream>
 
+#include "costly_layouts.hpp"
 #include "engine_fixture.hpp"
 #include "test_zip.hpp"
 
@@ -231,6 +232,43 @@ TEST_F(SizingRobustnessMethods, UnusableOptimisationFilesStoreNothing) {
                 .error()
                 .code,
             "IMPORT.FILE_NOT_FOUND");
+}
+
+// What an optimisation file costs to read stays proportional to its size: a wide header over
+// short rows (every row holds a figure for every column), one cell per row in column XFD, and
+// one long shared string named by thousands of cells are refused or read within their cells,
+// and nothing is stored.
+TEST_F(SizingRobustnessMethods, SmallFilesThatNameFarMoreThanTheyHoldAreBoundedOrRefused) {
+  const auto text_of = [](const std::vector<std::byte>& b) {
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+  };
+  const std::string too_large = "文件内容超出可导入的大小上限，无法导入。";
+  const std::string wide = engine::testing_zip::wide_header_csv(1024, 40000);
+  EXPECT_LT(wide.size(), 170u * 1024);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // 40,000 rows of 1,024 figures: 41 million cells from 161 KiB.
+      {write("wide-header.csv", wide), too_large + "（单元格数量）"},
+      // The header itself in column XFD: wider than an optimisation table may be.
+      {write("xfd.xlsx", text_of(engine::testing_zip::far_column_xlsx(1600))),
+       "优化文件的列超过 1024 列，无法导入"},
+      // A narrow header over rows whose cells all lie past it: no data row.
+      {write("xfd-rows.xlsx", text_of(engine::testing_zip::far_column_xlsx(1600, true))),
+       "优化文件中没有数据行"},
+      {write("shared.xlsx", text_of(engine::testing_zip::shared_string_xlsx(100'000, 4000))),
+       too_large + "（xlsx: 文本）"},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path);
+    const json got = ok("robustness.load_optimization", {{"file_path", path}});
+    EXPECT_EQ(got["available"], false);
+    EXPECT_EQ(got["message"], message);
+  }
+  EXPECT_TRUE(ok("robustness.list_optimizations", nullptr)["items"].empty());
+  // The same wide header over as many rows as its width pays for reads.
+  const json fits =
+      ok("robustness.load_optimization",
+         {{"file_path", write("wide-fits.csv", engine::testing_zip::wide_header_csv(1024, 900))}});
+  EXPECT_EQ(fits["available"], true) << fits.dump().substr(0, 300);
 }
 
 TEST_F(SizingRobustnessMethods, ScatterSurfaceAndPlateauByConstruction) {

@@ -5,11 +5,20 @@
 #include <zip.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace kovra::engine::testing_zip {
+
+// The bytes of a text, as a file holds them.
+inline std::vector<std::byte> bytes_of(std::string_view s) {
+  std::vector<std::byte> out(s.size());
+  std::memcpy(out.data(), s.data(), s.size());
+  return out;
+}
 
 // A zip holding the given parts, each written with Deflate.
 inline std::vector<std::byte> make_zip(

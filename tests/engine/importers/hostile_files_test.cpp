@@ -16,12 +16,6 @@ namespace {
 
 using namespace testing_zip;
 
-std::vector<std::byte> bytes_of(std::string_view s) {
-  std::vector<std::byte> out(s.size());
-  std::memcpy(out.data(), s.data(), s.size());
-  return out;
-}
-
 std::vector<std::byte> read_fixture(const std::string& rel) {
   std::ifstream in(std::filesystem::path(KOVRA_REAL_FIXTURES) / rel, std::ios::binary);
   EXPECT_TRUE(in.good()) << "missing fixture " << rel;
@@ -157,8 +151,15 @@ TEST(HostileFiles, ZipBombStopsAtInflateLimit) {
   auto imported = import_report(zip, "mt5_xlsx", options);
   ASSERT_FALSE(imported.has_value());
   EXPECT_EQ(imported.error().code, "IMPORT.TOO_LARGE");
-  // The same archive within generous limits reads (the bomb is just one long string).
-  EXPECT_TRUE(read_xlsx(zip, XlsxLimits{128u << 20, 256u << 20}).has_value());
+  // Within generous part limits it is still refused: it inflates a thousand times its size.
+  r = read_xlsx(zip, XlsxLimits{128u << 20, 256u << 20});
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code, "IMPORT.TOO_LARGE");
+  // Let inflate that far, the bomb is just one long string, and reads.
+  EXPECT_TRUE(read_xlsx(zip, XlsxLimits{.max_part_bytes = 128u << 20,
+                                        .max_total_bytes = 256u << 20,
+                                        .max_inflate_ratio = 2000})
+                  .has_value());
 }
 
 TEST(HostileFiles, FileOverSizeCapIsRefusedUnread) {
