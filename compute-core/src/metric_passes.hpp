@@ -9,14 +9,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
+
+#include "kovra/equity_floor.hpp"
 
 namespace kovra::compute {
 
-// Each point's drawdown is (peak - e) / (peak > 0 ? peak : 1) * 100 against the running maximum
-// (a point above it becomes the peak); the walk's figure is the largest, and NaN once any point's
-// drawdown is NaN. Below one peak that quotient only grows as the equity falls (every rounding
-// step keeps the order), so it is formed once per stretch between two highs, at its lowest point.
+// Each point's drawdown is drawdown_fraction(peak, e) * 100 against the running maximum (a point
+// above it becomes the peak; a peak at or below zero gives none); the walk's figure is the largest,
+// and NaN once any point's drawdown is NaN. Below one peak that quotient only grows as the equity
+// falls (every rounding step keeps the order), so it is formed once per stretch between two highs,
+// at its lowest point.
 class DrawdownPctWalk {
  public:
   // The walk with `first` as its first point.
@@ -39,7 +43,9 @@ class DrawdownPctWalk {
 
  private:
   void close_stretch() {
-    const double d = (peak_ - low_) / (peak_ > 0 ? peak_ : 1.0) * 100.0;
+    const std::optional<double> fall = drawdown_fraction(peak_, low_);
+    if (!fall && !std::isnan(peak_)) return;
+    const double d = fall ? *fall * 100.0 : std::numeric_limits<double>::quiet_NaN();
     if (std::isnan(d)) {
       nan_ = true;
     } else if (d > worst_) {

@@ -32,7 +32,7 @@ double capital_of(const Json& caller, const std::string& id, double fallback) {
 Json account_figures(const std::string& id, const std::vector<double>& pnl,
                      const std::vector<double>& returns, double capital) {
   const double net = compute::sum_left(pnl);
-  const double worst = max_drawdown_fraction(pnl, capital);
+  const double worst = max_drawdown_fraction(pnl, capital).value_or(0.0);
   const double dd_pct = worst * 100.0;
   const double sharpe = annualised_sharpe(returns).value_or(0.0);
   const double ret = net / capital;

@@ -1,7 +1,9 @@
 #include "analysis/benchmark.hpp"
 
 #include <cmath>
+#include <kovra/equity_floor.hpp>
 #include <map>
+#include <string>
 
 #include "common/day_text.hpp"
 #include "common/time_text.hpp"
@@ -70,7 +72,7 @@ Json benchmark_figures(const DailyEquity& p, const std::vector<double>& b) {
   double before = p.start;
   for (std::size_t i = 0; i < n; ++i) {
     if (!(before > 0.0) || !(p.equity[i] > 0.0))
-      return unavailable("权益曾降到零或以下，无法计算日收益率", n);
+      return unavailable(std::string(compute::kEquityAtOrBelowZero) + "，无法计算日收益率", n);
     pr[i] = p.equity[i] / before - 1.0;
     excess[i] = pr[i] - b[i];
     before = p.equity[i];

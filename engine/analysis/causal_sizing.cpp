@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <kovra/equity_floor.hpp>
 #include <limits>
 #include <map>
 
@@ -164,14 +165,19 @@ CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s
         sized ? std::clamp(equity * fraction / h.risk[i], s.min_lots, s.max_lots) : h.lots[i];
     const double profit = lots * h.per_lot[i];
     equity += profit;
+    // The replay stops at ruin with nothing left.
+    if (equity <= 0.0) {
+      equity = 0.0;
+      r.ruined = true;
+    }
     ++r.trade_count;
     r.warmup_count += warmup;
     fraction_sum += fraction;
     lots_sum += lots;
     r.lots_max = std::max(r.lots_max, lots);
     peak = std::max(peak, equity);
-    if (peak > 0.0) worst_dd = std::max(worst_dd, (peak - equity) / peak);
-    if (equity <= 0.0) r.ruined = true;
+    if (const auto fall = compute::drawdown_fraction(peak, equity))
+      worst_dd = std::max(worst_dd, *fall);
     if (detail == nullptr) continue;
     const char* why = sized ? h.source[i] : "recorded_lots";
     ++sources[why];
@@ -215,7 +221,8 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
       message(MessageCode::CausalNoteNoLookAhead,
               "每笔交易只用开仓前已经平仓的交易来决定仓位（不看未来）。"),
       message(MessageCode::CausalNoteSizing,
-              "仓位 = 权益 × 风险比例 ÷ 每手风险；每手风险取交易的止损距离，没有止损时取备用止损点数。"),
+              "仓位 = 权益 × 风险比例 ÷ "
+              "每手风险；每手风险取交易的止损距离，没有止损时取备用止损点数。"),
       message(MessageCode::CausalNoteWarmup,
               "历史不足最少历史笔数时按单笔固定风险比例下单（预热）。"),
       message(MessageCode::CausalNoteOptimalF,

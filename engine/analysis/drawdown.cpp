@@ -1,6 +1,7 @@
 #include "analysis/drawdown.hpp"
 
 #include <algorithm>
+#include <kovra/equity_floor.hpp>
 
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
@@ -20,7 +21,12 @@ struct Period {
   double depth_pct;
 };
 
-double pct_of(double amount, double peak) { return peak > 0.0 ? amount / peak * 100.0 : 0.0; }
+// The fall to `equity` in percent of a positive peak (100 at or below zero); 0 from a peak at or
+// below zero.
+double pct_of(double peak, double equity) {
+  const auto fall = compute::drawdown_fraction(peak, equity);
+  return fall ? *fall * 100.0 : 0.0;
+}
 
 }  // namespace
 
@@ -61,12 +67,12 @@ Json drawdown_analysis(const store::TradeFrame& trades, double initial_balance,
       if (!open) open = Period{peak_time, close_time, std::nullopt, peak, 0.0, 0.0};
       if (depth > open->depth_abs) {
         open->depth_abs = depth;
-        open->depth_pct = pct_of(depth, peak);
+        open->depth_pct = pct_of(peak, equity);
         open->trough_time = close_time;
       }
     }
     const double dd_abs = peak - equity;
-    const double dd_pct = pct_of(dd_abs, peak);
+    const double dd_pct = pct_of(peak, equity);
     max_abs = std::fmax(max_abs, dd_abs);
     max_pct = std::fmax(max_pct, dd_pct);
     current_pct = dd_pct;

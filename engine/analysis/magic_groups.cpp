@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <kovra/equity_floor.hpp>
 #include <limits>
 #include <map>
 #include <string>
@@ -122,8 +123,8 @@ Curve balance_curve(const store::TradeFrame& f, const std::vector<std::size_t>& 
     const std::size_t i = rows[k];
     equity += f.profit_net[i];
     peak = std::max(peak, equity);
-    if (peak > 0.0)
-      c.max_drawdown_pct = std::max(c.max_drawdown_pct, (peak - equity) / peak * 100.0);
+    if (const auto fall = compute::drawdown_fraction(peak, equity))
+      c.max_drawdown_pct = std::max(c.max_drawdown_pct, *fall * 100.0);
     if ((k + 1) % stride == 0 || k + 1 == rows.size())
       c.points.push_back(Json{{"time", format_utc(f.close_time[i])}, {"equity", equity}});
   }

@@ -1,6 +1,7 @@
 #include "analysis/metric_validation.hpp"
 
 #include <cmath>
+#include <kovra/equity_floor.hpp>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ double max_drawdown_pct(const store::TradeFrame& f, double initial) {
   for (const double p : f.profit_net) {
     balance += p;
     peak = std::fmax(peak, balance);
-    if (peak > 0.0) worst = std::fmax(worst, (peak - balance) / peak * 100.0);
+    if (const auto fall = compute::drawdown_fraction(peak, balance))
+      worst = std::fmax(worst, *fall * 100.0);
   }
   return worst;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <kovra/numeric.hpp>
+#include <string>
+#include <utility>
 
 #include "analysis/segment_kpis.hpp"
 #include "common/time_text.hpp"
@@ -122,6 +124,10 @@ Json oos_consistency(const AnalysisData& d, const OosSettings& s) {
   std::optional<double> sharpe_ratio, pf_ratio;
   if (is_sharpe && *is_sharpe > 0.0 && oos_sharpe) {
     sharpe_ratio = *oos_sharpe / *is_sharpe;
+  } else if (!oos_sharpe && oos.contains("sharpe_reason")) {
+    warnings.push_back(
+        "The later segment's balance was at or below zero, so its days from there count as no "
+        "return and give no Sharpe ratio.");
   } else if (!oos_sharpe) {
     warnings.push_back("The later segment spans too few days for a Sharpe ratio.");
   } else {
@@ -133,6 +139,13 @@ Json oos_consistency(const AnalysisData& d, const OosSettings& s) {
     pf_ratio = *oos_pf / *is_pf;
   } else if (!oos_pf || !is_pf) {
     warnings.push_back("A segment without losing trades has no profit factor.");
+  }
+  for (const auto& [segment, kpi] : {std::pair{"earlier", &is}, std::pair{"later", &oos}}) {
+    if (kpi->contains("max_dd_pct_reason")) {
+      warnings.push_back(std::string("The ") + segment +
+                         " segment's balance never rose above zero, so it has no drawdown in "
+                         "percent.");
+    }
   }
   if (smaller < kLowTrades) {
     warnings.push_back("The smaller segment holds only " + std::to_string(smaller) +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <kovra/equity_floor.hpp>
 
 #include "analysis/trade_series.hpp"
 #include "common/message_codes.hpp"
@@ -88,10 +89,11 @@ Outcome equity_replay(std::span<const double> profits, const LabEquityBase& e, d
   const auto m = compute::equity_control::rule_multipliers(profits, initial, equity_rules(e));
   if (!m) return o;
   double equity = initial, peak = initial, worst = 0.0;
-  for (std::size_t i = 0; i < profits.size(); ++i) {
-    equity += profits[i] * (*m)[i];
+  compute::RuinStop ruin;  // the account takes no trade once it is ruined
+  for (std::size_t i = 0; i < profits.size() && !ruin.ruined(); ++i) {
+    equity = ruin(equity + profits[i] * (*m)[i]);
     peak = std::max(peak, equity);
-    if (peak > 0.0) worst = std::max(worst, (peak - equity) / peak);
+    if (const auto fall = compute::drawdown_fraction(peak, equity)) worst = std::max(worst, *fall);
   }
   o.trade_count = profits.size();
   o.final_equity = equity;
@@ -152,9 +154,10 @@ std::vector<Message> method_notes(const ParameterLabSettings& s) {
               "近优区域：全历史目标值不低于最优值减去 |最优值| × " + std::to_string(tolerance) +
                   "% 的网格点（最优值为 0 时按目标值的极差计）。",
               {{"pct", tolerance}}),
-      message(MessageCode::LabNoteSurface,
-              "曲面分类：有效网格点少于 3 个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻"
-              "网格点在近优区域内为尖峰；否则为平台。"),
+      message(
+          MessageCode::LabNoteSurface,
+          "曲面分类：有效网格点少于 3 个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻"
+          "网格点在近优区域内为尖峰；否则为平台。"),
       message(MessageCode::LabNoteCalmar,
               "Calmar-like = 回放收益率 % ÷ 回放最大回撤 %，没有回撤时不计算。")};
   if (s.primary.experiment->id == "causal_rolling_window" ||

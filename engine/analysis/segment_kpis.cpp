@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <kovra/equity_floor.hpp>
 #include <kovra/numeric.hpp>
 
 #include "analysis/group_stats.hpp"
@@ -29,14 +30,18 @@ std::optional<double> annualised_sharpe(std::span<const double> r) {
   return std::isfinite(s) ? std::optional<double>(s) : std::nullopt;
 }
 
-double max_drawdown_fraction(std::span<const double> pnl, double start_balance) {
+std::optional<double> max_drawdown_fraction(std::span<const double> pnl, double start_balance) {
   double equity = start_balance, peak = start_balance, worst = 0.0;
+  bool measured = peak > 0.0;
   for (double p : pnl) {
     equity += p;
     peak = std::max(peak, equity);
-    if (peak > 0.0) worst = std::max(worst, (peak - equity) / peak);
+    if (const auto fall = compute::drawdown_fraction(peak, equity)) {
+      worst = std::max(worst, *fall);
+      measured = true;
+    }
   }
-  return worst;
+  return measured ? std::optional<double>(worst) : std::nullopt;
 }
 
 Json segment_kpis(const store::TradeFrame& f, std::size_t begin, std::size_t end,
@@ -50,16 +55,31 @@ Json segment_kpis(const store::TradeFrame& f, std::size_t begin, std::size_t end
   const std::vector<double> returns = daily_returns(daily, start_balance);
   const bool any = g.count > 0;
   const double n = static_cast<double>(g.count);
-  return Json{
+  const std::optional<double> dd = max_drawdown_fraction(pnl, start_balance);
+  Json out{
       {"n_trades", g.count},
       {"net_profit", compute::json_f64(compute::round2_away(g.net_profit))},
       {"win_rate", any ? rounded(static_cast<double>(g.wins) / n, 4) : Json()},
       {"sharpe", rounded(annualised_sharpe(returns), 4)},
       {"profit_factor", g.gross_loss > 0.0 ? rounded(g.gross_profit / g.gross_loss, 4) : Json()},
-      {"max_dd_pct",
-       compute::json_f64(compute::round2_away(max_drawdown_fraction(pnl, start_balance) * 100.0))},
+      {"max_dd_pct", dd ? compute::json_f64(compute::round2_away(*dd * 100.0)) : Json()},
       {"expectancy", any ? rounded(g.net_profit / n, 4) : Json()},
   };
+  const std::string reason(compute::kEquityAtOrBelowZero);
+  if (!dd) out["max_dd_pct_reason"] = reason;
+  // Days from a balance at or below zero count as no return; when that leaves no ratio, the
+  // balance is why.
+  if (out["sharpe"].is_null()) {
+    double balance = start_balance;
+    for (double p : daily.pnl) {
+      if (!(balance > 0.0)) {
+        out["sharpe_reason"] = reason;
+        break;
+      }
+      balance += p;
+    }
+  }
+  return out;
 }
 
 }  // namespace kovra::engine::analysis

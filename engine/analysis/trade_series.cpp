@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <kovra/equity_floor.hpp>
 
 #include "common/time_text.hpp"
 
@@ -98,14 +99,7 @@ std::vector<double> daily_returns(const DailyPnl& daily, double initial_balance)
 }
 
 std::vector<double> period_returns(std::span<const double> pnl, double initial_balance) {
-  std::vector<double> out;
-  out.reserve(pnl.size());
-  double balance = initial_balance;
-  for (double p : pnl) {
-    out.push_back(balance > 0.0 ? p / balance : 0.0);
-    balance += p;
-  }
-  return out;
+  return compute::period_returns(pnl, initial_balance);
 }
 
 std::int64_t month_of(std::int64_t unix_seconds) {

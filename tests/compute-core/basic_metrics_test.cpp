@@ -125,10 +125,10 @@ TEST(BasicMetrics, DailyReturnsFillCalendarDays) {
   EXPECT_EQ(marker["sharpe"].dump(), "0.0");
   EXPECT_EQ(marker["sortino"].dump(), "0.0");
 
-  // A day that brings the balance to exactly 0: the next return divides by the initial balance.
+  // A day that brings the balance to exactly 0: no return is taken of it, the next day's is 0.
   json zero = metrics({{"profits", {-10000, 500}},
                        {"close_times", {"2024-01-01T00:00:00", "2024-01-02T00:00:00"}}});
-  const double r0 = -1.0, r1 = 500.0 / 10000.0, m = (r0 + r1) / 2;
+  const double r0 = -1.0, r1 = 0.0, m = (r0 + r1) / 2;
   EXPECT_EQ(zero["sharpe"].get<double>(),
             m / std::sqrt(((r0 - m) * (r0 - m) + (r1 - m) * (r1 - m)) / 1) * 15.874507866387544);
 }

@@ -116,7 +116,7 @@ TEST(EquityControlRules, VolatilityFilterDecidesAsTheExactDeviations) {
 
 TEST(EquityControlMetrics, StatisticsObject) {
   const Json one = ec::equity_metrics(std::vector<double>{10000.004}, {}, {}, 10000.004, 2);
-  EXPECT_EQ(one.size(), 7u);
+  EXPECT_EQ(one.size(), 8u);
   EXPECT_FALSE(one.contains("elapsed_years"));
   EXPECT_EQ(one["final"], 10000.0);
 

@@ -51,7 +51,7 @@ montecarlo::Request typed_of(const json& p, std::vector<double>& profits) {
 }
 
 TEST(MontecarloGolden, EveryFigureEqualsTheNumPyReference) {
-  ASSERT_EQ(golden().size(), 5U);
+  ASSERT_EQ(golden().size(), 6U);
   for (const json& c : golden()) {
     const json got = run_mc(c["params"]);
     ASSERT_TRUE(got.is_object());

@@ -45,7 +45,9 @@ TEST(PositionSizingResult, DrawdownTradeCountAndWinRate) {
   EXPECT_DOUBLE_EQ(ruined["win_rate"].get<double>(), 100.0 / 3.0);
   EXPECT_EQ(ruined["ruined"], true);
 
-  EXPECT_EQ(ps::max_drawdown_abs_pct(std::vector<double>{0, -5}).second, 500.0);
+  // No percentage is taken of a peak at or below zero; a fall to zero or below is all of the peak.
+  EXPECT_EQ(ps::max_drawdown_abs_pct(std::vector<double>{0, -5}).second, 0.0);
+  EXPECT_EQ(ps::max_drawdown_abs_pct(std::vector<double>{10, 20, -5}).second, 100.0);
   const Json no_balance =
       ps::build_sizing_result("m", std::vector<double>{0, 5}, {}, {}, 0.0, false, Json::object());
   EXPECT_EQ(no_balance["return_pct"], 0.0);
@@ -182,16 +184,21 @@ TEST(PositionSizingModels, OptimalFPicksTheBestFraction) {
   EXPECT_DOUBLE_EQ(r["params"]["twr"].get<double>(), std::exp(best));
 }
 
-TEST(PositionSizingModels, FixedLotsRuinKeepsCountingEveryTrade) {
-  // 0.1 lots of these results: equity 10000 -> ... below zero at trade 5, then back up.
+TEST(PositionSizingModels, FixedLotsRuinEndsAtZero) {
+  // 0.1 lots of these results: equity 10000 -> ... below zero at trade 5; the later recovery is
+  // never traded.
   const std::vector<double> p{100, -200, -300, -400, -9500, 20000, 500};
   const Json r = simulate({{"profit_net", p}, {"params", {{"lots", 0.1}}}});
   EXPECT_EQ(r["ruined"], true);
-  EXPECT_EQ(r["trade_count"], 7);
-  EXPECT_EQ(r["equity_curve"].size(), 6u);
-  EXPECT_EQ(r["final_equity"], 10000.0 + 100 - 200 - 300 - 400 - 9500);
-  EXPECT_DOUBLE_EQ(r["win_rate"].get<double>(), 3.0 / 7.0 * 100.0);
-  EXPECT_EQ(r["max_drawdown_abs"], 200 + 300 + 400 + 9500.0);
+  EXPECT_EQ(r["trade_count"], 5);
+  EXPECT_EQ(r["equity_curve"], Json({10000.0, 10100.0, 9900.0, 9600.0, 9200.0, 0.0}));
+  EXPECT_EQ(r["final_equity"], 0.0);
+  EXPECT_EQ(r["net_profit"], -10000.0);
+  EXPECT_EQ(r["return_pct"], -100.0);
+  EXPECT_DOUBLE_EQ(r["win_rate"].get<double>(), 1.0 / 5.0 * 100.0);
+  EXPECT_EQ(r["max_drawdown_abs"], 10100.0);
+  EXPECT_EQ(r["max_drawdown_pct"], 100.0);
+  EXPECT_EQ(r["lots_avg"], 0.1);
 }
 
 TEST(PositionSizingModels, FixedFractionalRuinEndsAtZero) {

@@ -261,7 +261,8 @@ TEST(RiskOfRuinPaths, OnePath) {
       {{0, 0, 1}, lv, r, 25, 25, true, false},
       {{1, 1}, lv, r, 225, 100, false, true},
       {{1}, both, r, 150, 100, true, false},
-      {{0, 1}, lv, {-3, 1}, 0, -75, true, false},  // equity below 0 is written as 0
+      {{0, 1}, lv, {-3, 1}, 0, 0, true, false},  // equity below 0 is written as 0
+      {{0, 0, 0}, lv, r, 25, 25, true, false},   // the lowest equity is the ruin's, not a later one
       {{}, lv, r, 100, 100, false, false},
   };
   for (const Case& c : cases) {
@@ -335,7 +336,7 @@ TEST(RiskOfRuinEstimates, MonteCarloSettings) {
   const json under = risk_of_ruin::ror_monte_carlo(minus_twenty, 100, 0, 10, 10, 3, 1, 0);
   EXPECT_EQ(under["ror"], 1.0);
   EXPECT_EQ(under["final_equity_stats"]["min"], 0.0);
-  EXPECT_EQ(under["min_equity_stats"]["p5"], -100.0);
+  EXPECT_EQ(under["min_equity_stats"]["p5"], 0.0);
   for (std::uint64_t seed : {1, 2, 3}) {
     const json m = risk_of_ruin::ror_monte_carlo(r, 100, 103, 5, 77, 40, seed, 97);
     const double total = m["ror"].get<double>() * 77 + m["p_double"].get<double>() * 77 +

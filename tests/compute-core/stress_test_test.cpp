@@ -224,9 +224,14 @@ TEST(StressTestScenarios, MeasuresAndCurves) {
   EXPECT_EQ(mixed["ruined"], false);
   const json ruin =
       scenario_of(run_st({{"profit_net", {-150, 20}}, {"initial_balance", 100}}), "baseline");
+  // The replay ends at ruin: the later win is not taken and nothing falls below zero.
   EXPECT_EQ(ruin["ruined"], true);
-  EXPECT_EQ(ruin["min_equity"], -50.0);
-  EXPECT_EQ(ruin["max_drawdown_pct"], 150.0);
+  EXPECT_EQ(ruin["min_equity"], 0.0);
+  EXPECT_EQ(ruin["final_equity"], 0.0);
+  EXPECT_EQ(ruin["net_profit"], -100.0);
+  EXPECT_EQ(ruin["trade_count"], 1);
+  EXPECT_EQ(ruin["max_drawdown_pct"], 100.0);
+  EXPECT_EQ(ruin["equity_curve"], json({100.0, 0.0, 0.0}));
   struct Curve {
     std::size_t trades, points;
   };

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/timestamps.hpp"
 
@@ -129,7 +130,8 @@ std::pair<double, double> max_drawdown_of(std::span<const double> equity) {
   for (double e : equity) {
     if (e > peak) peak = e;
     if (peak - e > abs) abs = peak - e;
-    const double d = peak > 0 ? (peak - e) / peak * 100.0 : 0.0;
+    const auto fall = drawdown_fraction(peak, e);
+    const double d = fall ? *fall * 100.0 : 0.0;
     if (d > pct) pct = d;
   }
   return {abs, pct};
@@ -157,7 +159,7 @@ std::vector<double> daily_realized_returns(const TimeColumn& close_times,
   double balance = initial_balance;
   out.reserve(by_day.size());
   for (double x : by_day) {
-    out.push_back(x / (balance == 0 ? initial_balance : balance));
+    out.push_back(period_return(x, balance));
     balance = balance + x;
   }
   return out;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/timestamps.hpp"
 
@@ -163,7 +164,8 @@ BalancePathStats balance_path_drawdown(const Timeline& timeline,
       s.trough_event = ev;
       s.trough_balance = balance;
     }
-    const double d = peak > 0 ? dd / peak * 100.0 : 0.0;
+    const auto fall = drawdown_fraction(peak, balance);
+    const double d = fall ? *fall * 100.0 : 0.0;
     if (d > pct) pct = d;
   }
   s.max_drawdown_abs = abs;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kovra/compounding_request.hpp"
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
 #include "method_rows.hpp"
@@ -95,6 +96,8 @@ JsonResult compounding::compute(const Request& r) {
   const double balance = r.initial_balance >= 1.0 ? r.initial_balance : 1.0;
   std::vector<double> fixed = cumsum(r.profit_net);
   for (double& x : fixed) x += balance;
+  // Traded at fixed size the account is ruined as the compounded one is: at zero it stays.
+  end_at_ruin(fixed);
   const std::vector<double> compounded = compounded_curve(r, balance);
   const double fixed_final = fixed.back(), compounded_final = compounded.back();
   const double fixed_pct = (fixed_final / balance - 1.0) * 100.0;

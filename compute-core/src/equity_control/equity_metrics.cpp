@@ -1,8 +1,10 @@
 #include "equity_control/equity_metrics.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 
 namespace kovra::compute::equity_control {
@@ -34,7 +36,7 @@ std::vector<double> daily_returns(std::span<const double> replayed,
   for (std::int64_t d = first;; ++d) {
     double total = 0.0;
     if (it != totals.end() && it->first == d) total = (it++)->second;
-    out.push_back(total / (equity > 0.0 ? equity : 1.0));
+    out.push_back(period_return(total, equity));
     equity += total;
     if (d == last) break;
   }
@@ -56,6 +58,12 @@ std::pair<std::vector<double>, std::vector<double>> apply_multipliers(
     sum += replayed[i];
     curve[i + 1] = b + sum;
   }
+  // The replay stops at ruin: the trade that takes the equity to zero or below loses what was
+  // left, and no later trade is taken.
+  if (const auto ruin = end_at_ruin(curve)) {
+    replayed[*ruin - 1] = -curve[*ruin - 1];
+    std::fill(replayed.begin() + static_cast<std::ptrdiff_t>(*ruin), replayed.end(), 0.0);
+  }
   return {std::move(replayed), std::move(curve)};
 }
 
@@ -65,13 +73,14 @@ Json equity_metrics(std::span<const double> curve, std::span<const double> repla
     return Json{{"net_profit", 0.0}, {"max_dd_pct", 0.0},
                 {"sharpe", 0.0},     {"sharpe_basis", "calendar_daily_returns_annualized_252"},
                 {"calmar", nullptr}, {"calmar_available", false},
-                {"final", r2(b)}};
+                {"final", r2(b)},    {"ruined", false}};
   }
   const double final_equity = curve.back();
   const std::vector<double> peak = cummax(curve);
   double dd = 0.0;
   for (std::size_t i = 0; i < curve.size(); ++i) {
-    const double pct = (peak[i] - curve[i]) / (peak[i] > 0.0 ? peak[i] : 1.0) * 100.0;
+    const std::optional<double> fall = drawdown_fraction(peak[i], curve[i]);
+    const double pct = fall ? *fall * 100.0 : 0.0;
     if (pct > dd) dd = pct;
   }
   const std::vector<double> returns = daily_returns(replayed, days, b);
@@ -98,7 +107,8 @@ Json equity_metrics(std::span<const double> curve, std::span<const double> repla
               {"calmar", std::move(calmar)},
               {"calmar_available", available},
               {"elapsed_years", json_f64(round_away(years, 6))},
-              {"final", r2(final_equity)}};
+              {"final", r2(final_equity)},
+              {"ruined", curve.front() > 0.0 && final_equity <= 0.0}};
 }
 
 Json metric_delta(const Json& a, const Json& b, std::string_view key) {

@@ -12,7 +12,8 @@
 namespace kovra::compute::equity_control {
 
 // Replayed results (result × multiplier, 1 past the multipliers' end) and their equity curve:
-// the initial balance, then the balance plus each running sum.
+// the initial balance, then the balance plus each running sum, up to a ruin: from the first
+// balance at or below zero on the curve is 0, and the results are what moved it there.
 std::pair<std::vector<double>, std::vector<double>> apply_multipliers(
     std::span<const double> profits, std::span<const double> multipliers, double initial_balance);
 

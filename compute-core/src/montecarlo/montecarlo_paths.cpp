@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kovra/equity_floor.hpp"
+
 namespace kovra::compute::montecarlo {
 namespace {
 
@@ -182,17 +184,19 @@ PathFigures simulate_path(const PathSettings& s, std::span<const double> profits
                           std::span<const std::uint32_t> order, std::vector<double>* curve) {
   const std::size_t trades = order.size();
   double cum = 0.0;
+  // A path that falls to zero or below is ruined there and stays at 0, as a compounded one does.
+  RuinStop stop;
   switch (s.sizing) {
     case Sizing::FixedLot:
       return walk(s, trades, curve, [&](std::size_t j) {
         cum += profits[order[j]];
-        return cum + s.ib;
+        return stop(cum + s.ib);
       });
     case Sizing::FixedRisk: {
       const double unit = s.risk * s.ib;
       return walk(s, trades, curve, [&](std::size_t j) {
         cum += r_multiple(profits[order[j]], s.typical_loss) * unit;
-        return cum + s.ib;
+        return stop(cum + s.ib);
       });
     }
     case Sizing::Compound:

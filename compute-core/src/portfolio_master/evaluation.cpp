@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/parallel.hpp"
 
@@ -85,7 +86,7 @@ std::optional<PortfolioCandidate> evaluate(const Combination& c, const Accounts&
   double peak = equity[0], worst = 0.0;
   for (double e : equity) {
     peak = std::max(e, peak);
-    if (peak > 0.0) worst = std::max(worst, (peak - e) / peak);
+    if (const auto fall = drawdown_fraction(peak, e)) worst = std::max(worst, *fall);
   }
   const double max_dd_pct = worst * 100.0;
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <numeric>
 
+#include "kovra/equity_floor.hpp"
+
 namespace kovra::compute::portfolio_master {
 namespace {
 
@@ -108,7 +110,7 @@ double member_max_drawdown(std::span<const double> row) {
   double e = 1.0, peak = 1.0, worst = 0.0;
   const auto visit = [&] {
     peak = std::max(peak, e);
-    if (peak > 0.0) worst = std::max(worst, (peak - e) / peak);
+    if (const auto fall = drawdown_fraction(peak, e)) worst = std::max(worst, *fall);
   };
   visit();
   for (double r : row) {

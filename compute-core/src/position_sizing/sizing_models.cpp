@@ -39,14 +39,18 @@ struct Replay {
     pnl.reserve(n);
     equity.push_back(b);
   }
-  // One trade at size s; false when the equity fell to zero or below and the replay stops.
+  // One trade at size s; false when the equity fell to zero or below: the replay stops there
+  // with the equity at 0.
   bool step(double s, double x) {
     lots.push_back(s);
     const double p = s * x;
     pnl.push_back(p);
     e += p;
+    if (e <= 0.0) {
+      e = 0.0;
+      ruined = true;
+    }
     equity.push_back(e);
-    if (e <= 0.0) ruined = true;
     return !ruined;
   }
   Json result(std::string_view model, double b, Json params) const {
@@ -73,41 +77,13 @@ Replay replay(const SizingInputs& in, Size&& size_of) {
 Json fixed_lots(const SizingInputs& in, const Json& params) {
   const double s = model_param(params, "lots", 0.1, 0.01, 1000000.0);
   const double b = in.initial_balance;
-  const std::size_t n = in.size();
-  if (n == 0) return sizing_empty_result("fixed_lots", b);
-  std::vector<double> equity(n + 1);
-  equity[0] = b;
-  std::size_t wins = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double p = in.pnl_per_lot[i] * s;
-    wins += p > 0.0 ? 1 : 0;
-    equity[i + 1] = equity[i] + p;
-  }
-  const auto [dd_abs, dd_pct] = max_drawdown_abs_pct(equity);
-  std::size_t end = equity.size();
-  bool ruined = false;
-  for (std::size_t k = 0; k < equity.size(); ++k) {
-    if (equity[k] <= 0.0) {
-      end = k + 1;
-      ruined = true;
-      break;
-    }
-  }
-  const std::span<const double> cut(equity.data(), end);
-  const double final_equity = cut.back();
-  return Json{{"model", "fixed_lots"},
-              {"params", {{"lots", s}}},
-              {"equity_curve", sample_equity_curve(cut)},
-              {"final_equity", json_f64(final_equity)},
-              {"net_profit", json_f64(final_equity - b)},
-              {"return_pct", json_f64(b > 0.0 ? (final_equity / b - 1.0) * 100.0 : 0.0)},
-              {"max_drawdown_abs", json_f64(dd_abs)},
-              {"max_drawdown_pct", json_f64(dd_pct)},
-              {"win_rate", json_f64(static_cast<double>(wins) / static_cast<double>(n) * 100.0)},
-              {"trade_count", n},
-              {"ruined", ruined},
-              {"lots_avg", s},
-              {"lots_max", s}};
+  if (in.size() == 0) return sizing_empty_result("fixed_lots", b);
+  const Replay r = replay(in, [s](std::size_t, double) { return s; });
+  Json out = r.result("fixed_lots", b, {{"lots", s}});
+  // Every trade is the same size: its mean is that size, not a sum of copies divided back.
+  out["lots_avg"] = s;
+  out["lots_max"] = s;
+  return out;
 }
 
 Json fixed_fractional(const SizingInputs& in, const Json& params) {

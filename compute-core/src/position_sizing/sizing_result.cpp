@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 
 namespace kovra::compute::position_sizing {
@@ -13,7 +14,8 @@ std::pair<double, double> max_drawdown_abs_pct(std::span<const double> equity) {
   for (std::size_t i = 0; i < equity.size(); ++i) {
     const double d = peak[i] - equity[i];
     if (d > abs) abs = d;
-    const double p = d / (peak[i] > 0.0 ? peak[i] : 1.0) * 100.0;
+    const std::optional<double> fall = drawdown_fraction(peak[i], equity[i]);
+    const double p = fall ? *fall * 100.0 : 0.0;
     if (p > pct) pct = p;
   }
   return {abs, pct};

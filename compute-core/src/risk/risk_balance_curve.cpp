@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 #include "risk_groups.hpp"
 
@@ -40,7 +41,9 @@ Json risk_ulcer(std::span<const double> b) {
   const std::vector<double> peak = cummax(b);
   double sq = 0.0, sum = 0.0;
   for (std::size_t i = 0; i < m; ++i) {
-    const double d = (b[i] - peak[i]) / (peak[i] > 0 ? peak[i] : 1.0) * 100.0;
+    // A balance at or below zero is a fall of 100 %; the curve starts at a positive balance.
+    const auto fall = drawdown_fraction(peak[i], b[i]);
+    const double d = fall ? -(*fall * 100.0) : 0.0;
     sq += d * d;
     sum += d;
   }

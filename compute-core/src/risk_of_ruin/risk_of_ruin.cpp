@@ -21,6 +21,8 @@ constexpr std::int64_t kMaxSimulations = 20000;
 constexpr std::int64_t kMaxPathSteps = 20000000;
 constexpr std::array<double, 6> kRiskLevels{0.5, 1, 2, 3, 5, 10};
 constexpr std::array<std::int64_t, 4> kHorizons{100, 250, 500, 1000};
+// A sweep level this close to the asked risk per trade is the asked one (as the page marks it).
+constexpr double kSameRiskLevel = 0.01 + 1e-9;
 
 struct TradeStats {
   std::size_t n = 0;
@@ -122,9 +124,14 @@ Json run_ror_full(const Request& in) {
       std::max<std::int64_t>(1, std::min<std::int64_t>(in.n_simulations, 12000000 / (6 * steps))));
   Json sweep = Json::array();
   for (double level : kRiskLevels) {
-    const Json a = ror_analytical(st.win_rate, st.avg_win, st.avg_loss, level, units);
+    // The level the page marks as the one asked for shows the main run's figures, not a smaller
+    // run's of its own.
+    const bool asked = std::fabs(level - in.risk_pct) <= kSameRiskLevel;
     const auto seed = static_cast<std::uint64_t>(std::trunc(level * 100.0)) + 2000;
-    const Json mr = ror_monte_carlo(r, ib, target, level, sweep_paths, steps, seed, floor_pct);
+    const Json a =
+        asked ? analytical : ror_analytical(st.win_rate, st.avg_win, st.avg_loss, level, units);
+    const Json mr =
+        asked ? mc : ror_monte_carlo(r, ib, target, level, sweep_paths, steps, seed, floor_pct);
     sweep.push_back(Json{{"risk_pct", level},
                          {"ror", number_or_zero(mr, "ror")},
                          {"analytical_ror", number_or_zero(a, "ror")},

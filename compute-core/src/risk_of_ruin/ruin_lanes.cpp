@@ -47,9 +47,10 @@ __attribute__((target("avx2"))) void ruin_lanes(const std::uint32_t* indices, st
     ruin_step = _mm256_blendv_epi8(ruin_step, step, _mm256_castpd_si256(ruin_now));
     target_step = _mm256_blendv_epi8(target_step, step, _mm256_castpd_si256(target_now));
     const __m256d set_now = _mm256_or_pd(ruin_now, target_now);
+    // c < path_min ? c : path_min, as std::min, on the lanes still walking.
+    path_min = _mm256_blendv_pd(_mm256_min_pd(c, path_min), path_min, stopped);
     stop_equity = _mm256_blendv_pd(stop_equity, c, _mm256_andnot_pd(stopped, set_now));
     stopped = _mm256_or_pd(stopped, set_now);
-    path_min = _mm256_min_pd(c, path_min);  // c < path_min ? c : path_min, as std::min
     last = c;
   }
   alignas(32) double last_v[4], stop_v[4], min_v[4], stopped_v[4];

@@ -40,8 +40,12 @@ RuinPathResult ruin_result(const RuinPathEnd& end, const RuinLevels& lv) {
   out.reached_target =
       end.target_step != kNone && (end.ruin_step == kNone || end.target_step < end.ruin_step);
   out.neither = !out.ruined && !out.reached_target;
-  if (out.ruined) out.final_equity = std::max(out.final_equity, 0.0);
   out.min_equity = std::isnan(lv.initial) ? end.path_min : std::min(lv.initial, end.path_min);
+  // A ruined path ends at its ruin with what is left of the equity, never less than nothing.
+  if (out.ruined) {
+    out.final_equity = std::max(out.final_equity, 0.0);
+    out.min_equity = std::max(out.min_equity, 0.0);
+  }
   return out;
 }
 
@@ -63,11 +67,12 @@ RuinPathResult ruin_path(std::span<const std::uint32_t> indices, std::span<const
       end.target_step = j;
       set_now = true;
     }
+    // The path ends at the step that decides it: its lowest equity is that of the steps so far.
+    if (!end.stopped) end.path_min = std::min(end.path_min, c);
     if (!end.stopped && set_now) {
       end.stopped = true;
       end.stop_equity = c;
     }
-    end.path_min = std::min(end.path_min, c);
     end.last = c;
   }
   return ruin_result(end, lv);

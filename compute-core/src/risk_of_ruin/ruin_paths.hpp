@@ -21,7 +21,7 @@ struct RuinLevels {
 };
 
 // Where a walked path ended: its last equity, the first steps at the floor and at the target, and
-// its lowest equity.
+// its lowest equity up to the step that decided it (the path ends there).
 struct RuinPathEnd {
   static constexpr std::uint64_t kNone = ~std::uint64_t{0};
   double last = 0, stop_equity = 0, path_min = std::numeric_limits<double>::infinity();

@@ -183,12 +183,13 @@ Json rolling_windows(std::span<const double> p, double balance, std::size_t w) {
     }
     const sd::WindowMetrics m = sd::window_metrics(block, balance + running);
     running += m.sum;
-    items.push_back({{"index", b + 1},
-                     {"expectancy", json_f64(m.expectancy)},
-                     {"win_rate", json_f64(m.win_rate)},
-                     {"profit_factor", json_f64(m.profit_factor)},
-                     {"max_drawdown_pct", json_f64(m.max_drawdown_pct)},
-                     {"net_profit", json_f64(m.net_profit)}});
+    Json item{{"index", b + 1},
+              {"expectancy", json_f64(m.expectancy)},
+              {"win_rate", json_f64(m.win_rate)},
+              {"profit_factor", json_f64(m.profit_factor)},
+              {"net_profit", json_f64(m.net_profit)}};
+    sd::write_max_drawdown_pct(m, item);
+    items.push_back(std::move(item));
   }
   return items;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 #include "metric_passes.hpp"
 
@@ -16,11 +17,15 @@ WindowMetrics window_metrics(std::span<const double> p, double start) {
   double sum = 0.0, win_sum = 0.0, loss_sum = 0.0;
   std::size_t wins = 0;
   double peak = start, dd_pct = 0.0, dd_abs = 0.0;
+  bool measured = false;
   std::int64_t streak = 0, longest = 0;
   auto visit = [&](double e) {
     peak = std::max(peak, e);
     const double fall = peak - e;
-    if (peak > 0) dd_pct = std::max(dd_pct, fall / peak);
+    if (const auto share = drawdown_fraction(peak, e)) {
+      dd_pct = std::max(dd_pct, *share);
+      measured = true;
+    }
     dd_abs = std::max(dd_abs, fall);
   };
   visit(start);
@@ -43,20 +48,31 @@ WindowMetrics window_metrics(std::span<const double> p, double start) {
   m.win_rate = round_away(static_cast<double>(wins) / c, 4);
   m.profit_factor = pf;
   m.max_drawdown_pct = round_away(dd_pct, 4);
+  m.drawdown_measured = measured;
   m.max_drawdown_abs = round_away(dd_abs, 2);
   m.max_loss_streak = longest;
   return m;
 }
 
 nlohmann::json window_metrics_json(const WindowMetrics& m) {
-  return {{"trade_count", m.trade_count},
-          {"net_profit", json_f64(m.net_profit)},
-          {"expectancy", json_f64(m.expectancy)},
-          {"win_rate", json_f64(m.win_rate)},
-          {"profit_factor", json_f64(m.profit_factor)},
-          {"max_drawdown_pct", json_f64(m.max_drawdown_pct)},
-          {"max_drawdown_abs", json_f64(m.max_drawdown_abs)},
-          {"max_loss_streak", m.max_loss_streak}};
+  nlohmann::json out{{"trade_count", m.trade_count},
+                     {"net_profit", json_f64(m.net_profit)},
+                     {"expectancy", json_f64(m.expectancy)},
+                     {"win_rate", json_f64(m.win_rate)},
+                     {"profit_factor", json_f64(m.profit_factor)},
+                     {"max_drawdown_abs", json_f64(m.max_drawdown_abs)},
+                     {"max_loss_streak", m.max_loss_streak}};
+  write_max_drawdown_pct(m, out);
+  return out;
+}
+
+void write_max_drawdown_pct(const WindowMetrics& m, nlohmann::json& out) {
+  if (m.drawdown_measured) {
+    out["max_drawdown_pct"] = json_f64(m.max_drawdown_pct);
+    return;
+  }
+  out["max_drawdown_pct"] = nullptr;
+  out["max_drawdown_pct_reason"] = kEquityAtOrBelowZero;
 }
 
 }  // namespace kovra::compute::strategy_degradation

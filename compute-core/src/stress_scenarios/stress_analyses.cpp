@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/format.hpp"
 #include "kovra/numeric.hpp"
 
@@ -65,7 +66,8 @@ Json forecast_margin_call(std::span<const double> pnl, std::span<const double> d
   for (double p : pnl) {
     equity += p;
     peak = std::max(peak, equity);
-    const double dd = (equity - peak) / (peak > 0.0 ? peak : 1.0) * 100.0;
+    const std::optional<double> fall = drawdown_fraction(peak, equity);
+    const double dd = fall ? -(*fall * 100.0) : 0.0;
     if (dd < worst) worst = dd;
   }
   double sigma = 0.0;
@@ -76,7 +78,9 @@ Json forecast_margin_call(std::span<const double> pnl, std::span<const double> d
   }
   if (!std::isfinite(sigma)) sigma = 0.0;
   const double loss = -3.0 * sigma;
-  const double after = b + loss;
+  const double after_day = b + loss;
+  // Such a day ends an account it would take below zero with nothing left.
+  const double after = std::max(after_day, 0.0);
   const double after_pct = after / b * 100.0;
   const double threshold = b * lvl / 100.0;
   const double half = 0.5 * lvl, depth = -worst;
@@ -99,7 +103,7 @@ Json forecast_margin_call(std::span<const double> pnl, std::span<const double> d
       {"equity_after_3sigma_day", r2(after)},
       {"equity_pct_after_3sigma", r2(after_pct)},
       {"margin_call_threshold_usd", r2(threshold)},
-      {"would_trigger_margin_call", threshold > after},
+      {"would_trigger_margin_call", threshold > after_day},
       {"risk_level", risk},
       {"verdict", verdict},
       {"advice", fill_template("以 {}× 杠杆和 {}% Margin Call 线计算: 历史最大回撤 {}%, 极端日 "

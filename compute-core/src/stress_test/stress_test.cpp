@@ -7,6 +7,7 @@
 #include <limits>
 #include <numeric>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
 #include "kovra/rng.hpp"
@@ -194,26 +195,49 @@ struct Transform {
   }
 };
 
+// The scenarios' display names, as the compute core writes its texts.
+std::string_view label_zh(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kLabels{{
+      {"baseline", "基准"},
+      {"higher_costs", "成本上升"},
+      {"slippage_shock", "滑点冲击"},
+      {"miss_best_trades", "错过最佳交易"},
+      {"clustered_losses", "亏损聚集"},
+      {"random_order", "随机顺序"},
+      {"tail_loss", "尾部亏损"},
+  }};
+  for (const auto& [id, label] : kLabels) {
+    if (id == name) return label;
+  }
+  return name;
+}
+
 struct Replay {
   Json result;
-  double rounded_net = 0.0;
+  double rounded_net = 0.0, rounded_dd = 0.0;
 };
 
 Replay replay(std::string_view name, std::span<const double> x, double ib) {
-  const std::size_t t = x.size(), m = t + 1;
+  const std::size_t m = x.size() + 1;
   std::vector<double> e(m);
   e[0] = ib;
   double c = 0.0;
-  for (std::size_t k = 0; k < t; ++k) {
+  for (std::size_t k = 0; k < x.size(); ++k) {
     c += x[k];
     e[k + 1] = c + ib;
   }
+  // The replay stops at ruin: the trade that takes the equity to zero or below leaves it at 0 and
+  // the later trades are not taken.
+  const std::optional<std::size_t> ruin = end_at_ruin(e);
+  const std::span<const double> taken = ruin ? x.first(*ruin) : x;
+  const std::size_t t = taken.size();
   const std::vector<double> peak = cummax(e);
   double dd = -INFINITY, pct = -INFINITY, lowest = e[0];
-  bool dd_nan = false, pct_nan = false, low_nan = false, ruined = false;
+  bool dd_nan = false, pct_nan = false, low_nan = false;
   for (std::size_t k = 0; k < m; ++k) {
     const double d = peak[k] - e[k];
-    const double p = d / (peak[k] > 0.0 ? peak[k] : 1.0) * 100.0;
+    const std::optional<double> fall = drawdown_fraction(peak[k], e[k]);
+    const double p = fall ? *fall * 100.0 : 0.0;
     if (std::isnan(d))
       dd_nan = true;
     else
@@ -226,12 +250,11 @@ Replay replay(std::string_view name, std::span<const double> x, double ib) {
       low_nan = true;
     else
       lowest = std::min(lowest, e[k]);
-    ruined = ruined || e[k] <= 0.0;
   }
   const double nan = std::numeric_limits<double>::quiet_NaN();
   double gross_profit = -0.0, gross_loss = -0.0;
   std::size_t wins = 0;
-  for (double v : x) {
+  for (double v : taken) {
     if (v > 0.0) {
       gross_profit += v;
       ++wins;
@@ -239,7 +262,8 @@ Replay replay(std::string_view name, std::span<const double> x, double ib) {
       gross_loss += v;
     }
   }
-  const double net = sum_from_negative_zero(x);
+  // A ruined replay lost the whole initial balance, whatever its last trade would have lost.
+  const double net = ruin ? -ib : sum_from_negative_zero(x);
   const double pf =
       gross_loss < 0.0 ? gross_profit / (-gross_loss) : (gross_profit > 0.0 ? INFINITY : 0.0);
   const double win_rate =
@@ -250,16 +274,17 @@ Replay replay(std::string_view name, std::span<const double> x, double ib) {
 
   Replay out;
   out.rounded_net = round_to(net, 2);
+  out.rounded_dd = round_to(pct_nan ? nan : pct, 2);
   out.result = Json{{"scenario", name},
                     {"trade_count", t},
                     {"net_profit", json_f64(out.rounded_net)},
                     {"final_equity", json_f64(round_to(e[m - 1], 2))},
                     {"min_equity", json_f64(round_to(low_nan ? nan : lowest, 2))},
                     {"max_drawdown_abs", json_f64(round_to(dd_nan ? nan : dd, 2))},
-                    {"max_drawdown_pct", json_f64(round_to(pct_nan ? nan : pct, 2))},
+                    {"max_drawdown_pct", json_f64(out.rounded_dd)},
                     {"win_rate", json_f64(win_rate)},
                     {"profit_factor", std::isfinite(pf) ? json_f64(round_to(pf, 4)) : Json()},
-                    {"ruined", ruined},
+                    {"ruined", ruin.has_value()},
                     {"equity_curve", std::move(curve)}};
   return out;
 }
@@ -302,10 +327,11 @@ Json run_scenarios(const Request& r) {
   replays.reserve(names.size());
   for (const std::string& name : names) replays.push_back(replay(name, transform(name), ib));
 
-  double b = 0.0;
+  double b = 0.0, b_dd = 0.0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == "baseline") {
       b = replays[i].rounded_net;
+      b_dd = replays[i].rounded_dd;
       break;
     }
   }
@@ -313,12 +339,16 @@ Json run_scenarios(const Request& r) {
   Json results = Json::array(), table = Json::array();
   for (Replay& rep : replays) {
     const double diff = rep.rounded_net - b;
-    table.push_back(Json{{"scenario", rep.result["scenario"]},
+    const std::string& name = rep.result["scenario"].get_ref<const std::string&>();
+    table.push_back(Json{{"scenario", name},
+                         {"label_zh", label_zh(name)},
                          {"net_profit", rep.result["net_profit"]},
                          {"max_drawdown_pct", rep.result["max_drawdown_pct"]},
                          {"final_equity", rep.result["final_equity"]},
                          {"delta_vs_baseline", json_f64(round_to(diff, 2))},
-                         {"delta_vs_baseline_pct", json_f64(round_to(diff / base * 100.0, 2))}});
+                         {"delta_vs_baseline_pct", json_f64(round_to(diff / base * 100.0, 2))},
+                         {"delta_dd_pct", json_f64(round_to(rep.rounded_dd - b_dd, 2))},
+                         {"ruined", rep.result["ruined"]}});
     results.push_back(std::move(rep.result));
   }
   return Json{{"available", true},

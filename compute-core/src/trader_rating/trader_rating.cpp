@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/format.hpp"
 #include "kovra/numeric.hpp"
 #include "method_rows.hpp"
@@ -62,7 +63,7 @@ double curve_max_drawdown_pct(std::span<const double> profit, double initial) {
   double equity = initial, peak = initial, worst = 0.0, running = 0.0;
   auto visit = [&] {
     peak = std::max(peak, equity);
-    if (peak > 0) worst = std::max(worst, (peak - equity) / peak * 100.0);
+    if (const auto fall = drawdown_fraction(peak, equity)) worst = std::max(worst, *fall * 100.0);
   };
   visit();
   for (double p : profit) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "kovra/equity_floor.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/whatif_request.hpp"
 
@@ -73,14 +74,15 @@ Json compute_whatif_kpis(std::span<const double> p, double b) {
   equity[0] = b;
   std::vector<double> returns(n);
   for (std::size_t k = 0; k < n; ++k) {
-    returns[k] = p[k] / (equity[k] > 0.0 ? equity[k] : 1.0);
+    returns[k] = period_return(p[k], equity[k]);
     equity[k + 1] = equity[k] + p[k];
   }
   const std::vector<double> peak = cummax(equity);
   double dd_abs = 0.0, dd_pct = 0.0;
   for (std::size_t k = 0; k <= n; ++k) {
     const double dd = peak[k] - equity[k];
-    const double pct = dd / (peak[k] > 0.0 ? peak[k] : 1.0) * 100.0;
+    const std::optional<double> fall = drawdown_fraction(peak[k], equity[k]);
+    const double pct = fall ? *fall * 100.0 : 0.0;
     if (dd > dd_abs) dd_abs = dd;
     if (pct > dd_pct) dd_pct = pct;
   }

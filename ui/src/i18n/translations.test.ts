@@ -624,6 +624,10 @@ const ADDITIONS = [
   "ea.video.open_failed",
   "errors.viewpack_digest",
   "errors.viewpack_signature",
+  // Why a figure of a balance that fell to zero or below is left out.
+  "common.equity_at_or_below_zero",
+  // Path low points near the ruin line beside a ruin probability that is not low.
+  "diagnosis.min_equity_ruin_detail",
 ];
 
 describe("key catalogue", () => {

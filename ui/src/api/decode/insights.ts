@@ -8,7 +8,10 @@ export interface SegmentKpis {
   win_rate: number | null;
   sharpe: number | null;
   profit_factor: number | null;
-  max_dd_pct: number;
+  /** Null when the balance never rose above zero, `max_dd_pct_reason` saying so. */
+  max_dd_pct: number | null;
+  max_dd_pct_reason?: string;
+  sharpe_reason?: string;
   expectancy: number | null;
 }
 
@@ -137,13 +140,22 @@ export interface PublicProfileReply {
     period_end: string;
     initial_balance: number;
     current_balance: number;
+    /** Null, with `total_return_pct_reason`, once the balance fell to zero or below. */
     total_return_pct: number | null;
+    total_return_pct_reason?: string;
     cagr_pct: number | null;
+    cagr_pct_reason?: string;
     n_months: number;
     n_trades: number;
   };
-  kpi_card?: { max_dd_pct: number; sharpe: number | null };
-  monthly_returns?: { month: string; return_pct: number; pnl_usd: number }[];
+  kpi_card?: { max_dd_pct: number | null; max_dd_pct_reason?: string; sharpe: number | null };
+  /** A month starting at a balance at or below zero has no return, `return_pct_reason` saying so. */
+  monthly_returns?: {
+    month: string;
+    return_pct: number | null;
+    return_pct_reason?: string;
+    pnl_usd: number;
+  }[];
   /** Percent, 0 or below. */
   drawdown_curve?: number[];
   trade_details?: {

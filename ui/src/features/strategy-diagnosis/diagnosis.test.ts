@@ -121,6 +121,19 @@ describe("risk-of-ruin rules", () => {
     ],
   ])("%j", (result, want) => expect(titles(diagnoseRiskOfRuin(result, t))).toEqual(want));
 
+  it.each([
+    [0.9999, 'diagnosis.min_equity_ruin_detail{"v":"99.99%"}'],
+    [0.0101, 'diagnosis.min_equity_ruin_detail{"v":"1.01%"}'],
+    [0.01, "diagnosis.min_equity_detail"],
+    [0, "diagnosis.min_equity_detail"],
+  ])("near the floor with a ruin probability of %j the text follows the figure", (ror, detail) => {
+    const fs = diagnoseRiskOfRuin(
+      { monte_carlo: { ror, min_equity_stats: { p5: 5000 }, ruin_floor: 5000 } },
+      t,
+    );
+    expect(fs.find((f) => f.title === "diagnosis.min_equity_title")?.detail).toBe(detail);
+  });
+
   it("gives nothing for an unavailable result", () => {
     expect(diagnoseRiskOfRuin({ available: false, monte_carlo: { ror: 0.5 } }, t)).toEqual([]);
     expect(diagnoseRiskOfRuin(null, t)).toEqual([]);

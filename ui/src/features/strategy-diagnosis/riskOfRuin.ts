@@ -9,6 +9,9 @@ import {
 } from "./readers";
 import type { Finding } from "./types";
 
+// A ruin probability up to this is low: the risk-of-ruin page reads it as safe.
+const LOW_RUIN = 0.01;
+
 export function diagnoseRiskOfRuin(result: unknown, t: Translate = translate): Finding[] {
   if (result === null || result === undefined) return [];
   const r = readObject(result);
@@ -49,10 +52,14 @@ export function diagnoseRiskOfRuin(result: unknown, t: Translate = translate): F
     });
   }
   if (p5 !== undefined && floor !== undefined && floor > 0 && p5 <= floor * 1.25) {
+    // "Even with a low final ruin probability" only beside a low one; otherwise the figure itself.
     out.push({
       tone: "warn",
       title: t("diagnosis.min_equity_title"),
-      detail: t("diagnosis.min_equity_detail"),
+      detail:
+        resampled !== undefined && resampled > LOW_RUIN
+          ? t("diagnosis.min_equity_ruin_detail", { v: probabilityText(resampled) })
+          : t("diagnosis.min_equity_detail"),
     });
   }
   if (doubling !== undefined && doubling > 0.5) {

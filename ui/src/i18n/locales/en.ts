@@ -425,6 +425,7 @@ const en: Record<string, string> = {
   "common.delete": "Delete",
   "common.edit": "Edit",
   "common.empty": "No data",
+  "common.equity_at_or_below_zero": "Equity fell to zero or below",
   "common.error": "Error",
   "common.export": "Export",
   "common.failed": "Failed",
@@ -751,6 +752,8 @@ const en: Record<string, string> = {
     "The Monte Carlo result shows no clear anomaly; cross-check with What-If and the degradation alert.",
   "diagnosis.min_equity_detail":
     "The lowest equity of the worst 5% of paths comes close to the ruin line; even with a low final ruin probability, running it may feel very bad.",
+  "diagnosis.min_equity_ruin_detail":
+    "The lowest equity of the worst 5% of paths comes close to the ruin line, and about {{v}} of the paths end in ruin.",
   "diagnosis.min_equity_title": "Path low points near the red line",
   "diagnosis.no_strong_signal": "No strong anomaly signal",
   "diagnosis.overview_fallback":

@@ -383,6 +383,7 @@ const zh: Record<string, string> = {
   "common.delete": "删除",
   "common.edit": "编辑",
   "common.empty": "暂无数据",
+  "common.equity_at_or_below_zero": "权益曾降到零或以下",
   "common.error": "错误",
   "common.export": "导出",
   "common.failed": "失败",
@@ -689,6 +690,8 @@ const zh: Record<string, string> = {
   "diagnosis.mc_fallback": "蒙特卡洛结果暂未暴露明显异常，建议继续用 What If 和退化预警交叉验证。",
   "diagnosis.min_equity_detail":
     "最差 5% 模拟路径的最低权益已经接近破产线，虽然最终破产概率可能显示很低，实际运行体验仍可能很差。",
+  "diagnosis.min_equity_ruin_detail":
+    "最差 5% 模拟路径的最低权益已经接近破产线，约 {{v}} 的路径最终破产。",
   "diagnosis.min_equity_title": "路径最低权益接近红线",
   "diagnosis.no_strong_signal": "暂无强异常信号",
   "diagnosis.overview_fallback": "当前指标没有出现明显异常，建议继续观察后续交易。",

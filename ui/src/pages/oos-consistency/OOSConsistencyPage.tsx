@@ -71,10 +71,17 @@ function Segment({ title, kpi, testId }: { title: string; kpi: unknown; testId: 
   return (
     <InsightSection title={title}>
       <dl className="space-y-1 text-sm" data-testid={testId}>
-        {segmentRows(kpi, t).map(([id, label, value]) => (
+        {segmentRows(kpi, t).map(([id, label, value, reason]) => (
           <div key={id} className="flex justify-between" data-row={id}>
             <dt className="text-text-muted">{label}</dt>
-            <dd className="font-mono">{value}</dd>
+            <dd className="font-mono">
+              {value}
+              {reason ? (
+                <span className="ml-2 font-sans text-xs text-text-muted" data-reason>
+                  {reason}
+                </span>
+              ) : null}
+            </dd>
           </div>
         ))}
       </dl>

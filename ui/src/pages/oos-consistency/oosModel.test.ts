@@ -10,6 +10,7 @@ import {
   verdictTone,
   winRateDeltaText,
 } from "./oosModel";
+import { t as translate } from "../../i18n";
 
 const t = (key: string) => key;
 
@@ -91,5 +92,25 @@ describe("out-of-sample consistency", () => {
       t,
     );
     expect(rows.map((r) => r[2])).toEqual(["+$1,844.96", "—", "2.75", "6.50", "1.3%", "-$1.00"]);
+    expect(rows.every((r) => r[3] === "")).toBe(true);
+  });
+
+  it("gives the reason beside a segment figure the engine left out", () => {
+    const reason = "权益曾降到零或以下";
+    const rows = segmentRows(
+      {
+        net_profit: -40,
+        sharpe: null,
+        sharpe_reason: reason,
+        max_dd_pct: null,
+        max_dd_pct_reason: reason,
+      },
+      t,
+    );
+    const byId = Object.fromEntries(rows.map((r) => [r[0], [r[2], r[3]]]));
+    const shown = translate("common.equity_at_or_below_zero");
+    expect(byId.sharpe).toEqual(["—", shown]);
+    expect(byId.max_dd).toEqual(["—", shown]);
+    expect(byId.pf).toEqual(["—", ""]);
   });
 });

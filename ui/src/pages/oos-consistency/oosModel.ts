@@ -13,6 +13,7 @@ import {
   type Obj,
   type Tone,
 } from "../insight-figures";
+import { figureReason } from "../equityFloor";
 
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
@@ -100,16 +101,17 @@ export function decayKpis(consistency: Obj, t: Translate): Kpi[] {
 export const winRateDeltaText = (v: unknown): string =>
   isNum(v) ? `${signedFixed(v * 100, 1)}%` : "—";
 
-export function segmentRows(kpi: unknown, t: Translate): [string, string, string][] {
+/** A segment's rows: id, label, value, and why the engine left the value out ("" otherwise). */
+export function segmentRows(kpi: unknown, t: Translate): [string, string, string, string][] {
   const s = obj(kpi);
   const k = (id: string) => t(`insights_plus.oos.${id}`);
   return [
-    ["net", k("row_net"), moneySigned(s.net_profit)],
-    ["winrate", k("row_winrate"), fractionPct(s.win_rate)],
-    ["sharpe", k("row_sharpe"), fixedOrDash(s.sharpe)],
-    ["pf", k("row_pf"), fixedOrDash(s.profit_factor)],
-    ["max_dd", k("row_max_dd"), pctText(s.max_dd_pct)],
-    ["expectancy", k("row_expectancy"), moneySigned(s.expectancy)],
+    ["net", k("row_net"), moneySigned(s.net_profit), ""],
+    ["winrate", k("row_winrate"), fractionPct(s.win_rate), ""],
+    ["sharpe", k("row_sharpe"), fixedOrDash(s.sharpe), figureReason(s, "sharpe")],
+    ["pf", k("row_pf"), fixedOrDash(s.profit_factor), ""],
+    ["max_dd", k("row_max_dd"), pctText(s.max_dd_pct), figureReason(s, "max_dd_pct")],
+    ["expectancy", k("row_expectancy"), moneySigned(s.expectancy), ""],
   ];
 }
 

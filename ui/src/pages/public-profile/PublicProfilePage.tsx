@@ -142,7 +142,7 @@ function Profile({
         <div className="grid grid-cols-2 gap-3 lg:grid-cols-4" data-testid="pp-summary">
           {summaryKpis(r, t).map((x) => (
             <div key={x.id} data-kpi={x.id}>
-              <KpiCard size="sm" label={x.label} value={x.value} tone={x.tone} />
+              <KpiCard size="sm" label={x.label} value={x.value} tone={x.tone} hint={x.hint} />
             </div>
           ))}
         </div>

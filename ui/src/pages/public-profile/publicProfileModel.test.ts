@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { t as translate } from "../../i18n";
 import {
   deepestDrawdown,
   drawdownPolygon,
@@ -44,6 +45,47 @@ describe("public profile", () => {
       ["-0.0%", "rgba(239, 68, 68, 0.4)", undefined],
     ]);
     expect(cells[0].title).toBe("2024-01: 0.05% (5)");
+  });
+
+  it("shows a figure the engine left out as — with its reason", () => {
+    const reason = "权益曾降到零或以下";
+    const shown = translate("common.equity_at_or_below_zero");
+    const k = summaryKpis(
+      {
+        summary: {
+          initial_balance: 1000,
+          current_balance: 450,
+          total_return_pct: null,
+          total_return_pct_reason: reason,
+          cagr_pct: null,
+          cagr_pct_reason: reason,
+        },
+        kpi_card: { max_dd_pct: null, max_dd_pct_reason: reason, sharpe: 0.5 },
+      },
+      t,
+    );
+    const byId = Object.fromEntries(k.map((x) => [x.id, x]));
+    for (const id of ["total_return", "cagr", "max_dd"]) {
+      expect([byId[id].value, byId[id].hint, byId[id].tone]).toEqual(["—", shown, "neutral"]);
+    }
+    expect(byId.sharpe.hint).toBeUndefined();
+
+    const cells = monthCells(
+      {
+        monthly_returns: [
+          { month: "2024-01", return_pct: -120, pnl_usd: -1200 },
+          { month: "2024-02", return_pct: null, return_pct_reason: reason, pnl_usd: 500 },
+        ],
+      },
+      "en",
+    );
+    expect(cells[1]).toEqual({
+      month: "2024-02",
+      text: "—",
+      title: `2024-02: — (500) ${shown}`,
+      background: "rgba(148, 163, 184, 0.15)",
+    });
+    expect(cells[0].text).toBe("-120.0%");
   });
 
   it("whitens the text of a strong month", () => {

@@ -1,6 +1,7 @@
 // The public profile page: its summary cards, the monthly grid, the drawdown drawing, the trade
 // rows and the saved shares with their check result.
 import { isFiniteNumber } from "../../lib/format";
+import { figureReason } from "../equityFloor";
 import {
   fixedOrDash,
   list,
@@ -22,7 +23,14 @@ export interface Kpi {
   label: string;
   value: string;
   tone: Tone;
+  /** Why the figure is left out, when the engine said so. */
+  hint?: string;
 }
+
+const withReason = (kpi: Kpi, record: Obj, key: string): Kpi => {
+  const reason = figureReason(record, key);
+  return reason ? { ...kpi, tone: "neutral", hint: reason } : kpi;
+};
 
 export function summaryKpis(r: Obj, t: Translate): Kpi[] {
   const s = obj(r.summary);
@@ -37,16 +45,28 @@ export function summaryKpis(r: Obj, t: Translate): Kpi[] {
       value: money(s.current_balance),
       tone: num(s.current_balance) > num(s.initial_balance) ? "good" : "bad",
     },
-    {
-      id: "total_return",
-      label: k("kpi_total_return"),
-      value: pctText(s.total_return_pct),
-      tone: num(s.total_return_pct) >= 0 ? "good" : "bad",
-    },
-    { id: "cagr", label: k("kpi_cagr"), value: pctText(s.cagr_pct), tone: "neutral" },
+    withReason(
+      {
+        id: "total_return",
+        label: k("kpi_total_return"),
+        value: pctText(s.total_return_pct),
+        tone: num(s.total_return_pct) >= 0 ? "good" : "bad",
+      },
+      s,
+      "total_return_pct",
+    ),
+    withReason(
+      { id: "cagr", label: k("kpi_cagr"), value: pctText(s.cagr_pct), tone: "neutral" },
+      s,
+      "cagr_pct",
+    ),
     { id: "months", label: k("kpi_months"), value: count(s.n_months), tone: "neutral" },
     { id: "trades", label: k("kpi_trades"), value: count(s.n_trades), tone: "neutral" },
-    { id: "max_dd", label: k("kpi_max_dd"), value: pctText(c.max_dd_pct), tone: "warn" },
+    withReason(
+      { id: "max_dd", label: k("kpi_max_dd"), value: pctText(c.max_dd_pct), tone: "warn" },
+      c,
+      "max_dd_pct",
+    ),
     { id: "sharpe", label: k("kpi_sharpe"), value: fixedOrDash(c.sharpe), tone: "neutral" },
   ];
 }
@@ -64,7 +84,10 @@ export interface MonthCell {
   color?: string;
 }
 
-/** One cell per month, strength by the return over the largest absolute one (at least 0.1). */
+/**
+ * One cell per month, strength by the return over the largest absolute one (at least 0.1). A
+ * month whose return the engine left out reads "—" on a plain cell, its reason in the tooltip.
+ */
 export function monthCells(r: Obj, locale?: string): MonthCell[] {
   const months = list(r.monthly_returns).map(obj);
   const scale = Math.max(0.1, ...months.map((m) => Math.abs(num(m.return_pct))));
@@ -73,6 +96,14 @@ export function monthCells(r: Obj, locale?: string): MonthCell[] {
     const x = v / scale;
     const a = round(Math.min(0.9, Math.max(0.1, Math.abs(x))));
     const pnl = isFiniteNumber(m.pnl_usd) ? m.pnl_usd.toLocaleString(locale) : "—";
+    const reason = isFiniteNumber(m.return_pct) ? "" : figureReason(m, "return_pct");
+    if (reason)
+      return {
+        month: str(m.month),
+        text: "—",
+        title: `${str(m.month)}: — (${pnl}) ${reason}`,
+        background: "rgba(148, 163, 184, 0.15)",
+      };
     return {
       month: str(m.month),
       text: `${v >= 0 ? "+" : ""}${v.toFixed(1)}%`,

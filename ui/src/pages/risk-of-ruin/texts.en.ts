@@ -31,7 +31,7 @@ const enRiskOfRuin: Record<string, string> = {
   "ror.loading": "Computing risk of ruin…",
   "ror.mc_hint": "{{n}} runs · ruin floor {{floor}}",
   "ror.min_dist_note":
-    "The lowest equity each simulated path touched: how close the path came to the ruin floor.",
+    "The lowest equity each simulated path touched before it stopped at the ruin floor or the target: how close the path came to the ruin floor.",
   "ror.min_dist_title": "Monte Carlo minimum-equity distribution",
   "ror.min_floor_hint": "Ruin floor {{floor}}",
   "ror.min_mean": "Min equity mean",

@@ -28,7 +28,7 @@ const zhRiskOfRuin: Record<string, string> = {
   "ror.kpi_winrate": "胜率",
   "ror.loading": "正在计算破产概率…",
   "ror.mc_hint": "{{n}} 次模拟 · 破产线 {{floor}}",
-  "ror.min_dist_note": "每条模拟路径触及的最低净值：路径离破产线有多近。",
+  "ror.min_dist_note": "每条模拟路径在停于破产线或目标之前触及的最低净值：路径离破产线有多近。",
   "ror.min_dist_title": "蒙特卡洛最低净值分布",
   "ror.min_floor_hint": "破产线 {{floor}}",
   "ror.min_mean": "最低净值均值",

@@ -103,6 +103,11 @@ function Tiles({ tiles, testId }: { tiles: Tile[]; testId: string }) {
           <div className="font-mono text-sm" data-value>
             {tile.value}
           </div>
+          {tile.hint ? (
+            <div className="text-[11px] text-text-muted" data-hint>
+              {tile.hint}
+            </div>
+          ) : null}
         </div>
       ))}
     </div>
@@ -209,7 +214,9 @@ const windowColumns = (): DataColumn<WindowRow>[] => [
   figureColumn("expectancy", t(`${k}rw_expectancy`), (w) => w.expectancy),
   figureColumn("win_rate", t(`${k}rw_win_rate`), (w) => w.winRate),
   figureColumn("pf", t(`${k}rw_pf`), (w) => w.pf),
-  figureColumn("drawdown", t(`${k}rw_drawdown`), (w) => w.drawdown),
+  figureColumn("drawdown", t(`${k}rw_drawdown`), (w) =>
+    w.drawdownReason ? `${w.drawdown} ${w.drawdownReason}` : w.drawdown,
+  ),
 ];
 
 function WindowsAndActions({ r }: { r: Rec }) {

@@ -152,6 +152,27 @@ describe("quality and tiles", () => {
     expect(panels[0].range).toBe("2024-02-14 ~ -");
     const v = Object.fromEntries(panels[0].tiles.map((x) => [x.id, x.value]));
     expect(v).toMatchObject({ win_rate: "45.7%", max_dd: "12.0%", loss_streak: "4", pf: "—" });
+    expect(panels[0].tiles.find((x) => x.id === "max_dd")?.hint).toBeUndefined();
+  });
+
+  it("shows a drawdown left out for a balance below zero as — with the reason", () => {
+    const reason = "权益曾降到零或以下";
+    const [recent] = metricPanels(
+      { recent: { max_drawdown_pct: null, max_drawdown_pct_reason: reason } },
+      keyed,
+    );
+    const dd = recent.tiles.find((x) => x.id === "max_dd");
+    expect([dd?.value, dd?.hint]).toEqual(["—", t("common.equity_at_or_below_zero")]);
+    const rows = rollingRows({
+      rolling_windows: [
+        { index: 1, max_drawdown_pct: 1 },
+        { index: 2, max_drawdown_pct: null, max_drawdown_pct_reason: reason },
+      ],
+    });
+    expect(rows.map((r) => [r.drawdown, r.drawdownReason])).toEqual([
+      ["100.0%", ""],
+      ["—", t("common.equity_at_or_below_zero")],
+    ]);
   });
 });
 

@@ -5,6 +5,7 @@ import type { QualityItem } from "../../components/analysis";
 import { formatNumberOrDash, formatWholeCurrency, isFiniteNumber } from "../../lib/format";
 import { recordOf, recordsOf, type Rec } from "../../api/decode/shape";
 import { messageText, sessionLabel } from "../../i18n/engineLabels";
+import { figureReason } from "../equityFloor";
 
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
 export type Tone = "success" | "warning" | "danger" | "critical";
@@ -102,6 +103,8 @@ export interface Tile {
   id: string;
   label: string;
   value: string;
+  /** Why the figure is left out, when the engine said so. */
+  hint?: string;
 }
 
 export function miniTiles(r: Rec, applied: Counts, t: Translate): Tile[] {
@@ -148,7 +151,12 @@ function metricPanel(id: MetricPanel["id"], v: unknown, t: Translate): MetricPan
       { id: "expectancy", label: t(`${k}mp_expectancy`), value: money(rec.expectancy) },
       { id: "win_rate", label: t(`${k}mp_win_rate`), value: pct(rec.win_rate) },
       { id: "pf", label: t(`${k}mp_pf`), value: two(rec.profit_factor) },
-      { id: "max_dd", label: t(`${k}mp_max_dd`), value: pct(rec.max_drawdown_pct) },
+      {
+        id: "max_dd",
+        label: t(`${k}mp_max_dd`),
+        value: pct(rec.max_drawdown_pct),
+        hint: figureReason(rec, "max_drawdown_pct") || undefined,
+      },
       { id: "loss_streak", label: t(`${k}mp_max_loss_streak`), value: count(rec.max_loss_streak) },
     ],
   };
@@ -225,6 +233,8 @@ export interface WindowRow {
   winRate: string;
   pf: string;
   drawdown: string;
+  /** Why the drawdown is left out ("" when it is given). */
+  drawdownReason: string;
 }
 
 export const rollingRows = (r: Rec): WindowRow[] =>
@@ -237,6 +247,7 @@ export const rollingRows = (r: Rec): WindowRow[] =>
     winRate: pct(w.win_rate),
     pf: two(w.profit_factor),
     drawdown: pct(w.max_drawdown_pct),
+    drawdownReason: figureReason(w, "max_drawdown_pct"),
   }));
 
 // The engine's action items in the reader's language, by their Simplified text.
