@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev libasio-dev libcpp-httplib-dev
   libcurl4-openssl-dev libsodium-dev libbrotli-dev brotli libtbb-dev libzip-dev libgumbo-dev
   libpugixml-dev libhowardhinnant-date-dev libuchardet-dev libicu-dev libboost-math-dev
