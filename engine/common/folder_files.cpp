@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <kovra/files.hpp>
 
 #include "common/ids.hpp"
 #include "common/time_text.hpp"
@@ -61,8 +62,12 @@ Status sync_path(const fs::path& path) {
   return ok_status();
 }
 
-Status write_file_whole(const fs::path& target, std::string_view bytes) {
-  const fs::path tmp = target.parent_path() / (".tmp-" + new_id());
+namespace {
+
+// `bytes` in a hidden temporary file of `folder`, synced; removed again on failure.
+Result<fs::path> write_temporary(const fs::path& folder, std::string_view bytes,
+                                 const std::string& name) {
+  const fs::path tmp = folder / (".tmp-" + new_id());
   std::error_code ec;
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -70,13 +75,22 @@ Status write_file_whole(const fs::path& target, std::string_view bytes) {
     out.close();
     if (!out) {
       fs::remove(tmp, ec);
-      return storage_failure("cannot write " + target.filename().string());
+      return storage_failure("cannot write " + name);
     }
   }
   if (auto s = sync_path(tmp); !s) {
     fs::remove(tmp, ec);
-    return s;
+    return s.take_error();
   }
+  return tmp;
+}
+
+}  // namespace
+
+Status write_file_whole(const fs::path& target, std::string_view bytes) {
+  KOVRA_TRY(const fs::path tmp,
+            write_temporary(target.parent_path(), bytes, target.filename().string()));
+  std::error_code ec;
   fs::rename(tmp, target, ec);
   if (ec) {
     fs::remove(tmp, ec);
@@ -84,6 +98,26 @@ Status write_file_whole(const fs::path& target, std::string_view bytes) {
   }
   (void)sync_path(target.parent_path());
   return ok_status();
+}
+
+Result<fs::path> place_new_file(const fs::path& tmp, const fs::path& folder, std::string_view stem,
+                                std::string_view extension) {
+  fs::path placed;
+  if (const auto ec = files::place_under_new_name(tmp, folder, stem, extension, placed)) {
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    return storage_failure("cannot store " + std::string(stem) + std::string(extension) + ": " +
+                           ec.message());
+  }
+  (void)sync_path(folder);
+  return placed;
+}
+
+Result<fs::path> write_new_file(const fs::path& folder, std::string_view stem,
+                                std::string_view extension, std::string_view bytes) {
+  KOVRA_TRY(const fs::path tmp,
+            write_temporary(folder, bytes, std::string(stem) + std::string(extension)));
+  return place_new_file(tmp, folder, stem, extension);
 }
 
 std::string file_stamp() {

@@ -27,6 +27,19 @@ Status sync_path(const std::filesystem::path& path);
 // `target`.
 Status write_file_whole(const std::filesystem::path& target, std::string_view bytes);
 
+// Writes `bytes` whole into `folder` under a name no file has: `stem` + `extension`, or when that
+// is taken `stem`_2, `stem`_3, … (the file is written aside and moved in by an exclusive rename,
+// so two writers of one second each keep their own file). Returns the path written.
+Result<std::filesystem::path> write_new_file(const std::filesystem::path& folder,
+                                             std::string_view stem, std::string_view extension,
+                                             std::string_view bytes);
+
+// Moves the finished, synced file `tmp` into `folder` under the first free name as above, then
+// syncs the folder. On failure `tmp` is removed.
+Result<std::filesystem::path> place_new_file(const std::filesystem::path& tmp,
+                                             const std::filesystem::path& folder,
+                                             std::string_view stem, std::string_view extension);
+
 // "YYYYMMDD_HHMMSS" of the current UTC time, for file names.
 std::string file_stamp();
 

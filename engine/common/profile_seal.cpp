@@ -34,4 +34,22 @@ std::optional<nlohmann::json> open_profile_seal(const WorkspaceKey& key, std::st
   return figures;
 }
 
+nlohmann::json profile_scope(const std::optional<std::string>& account_id,
+                             const std::optional<std::string>& project_id,
+                             bool show_trade_details) {
+  const auto id = [](const std::optional<std::string>& v) {
+    return v && !v->empty() ? nlohmann::json(*v) : nlohmann::json(nullptr);
+  };
+  return {{"account_id", id(account_id)},
+          {"project_id", id(project_id)},
+          {"show_trade_details", show_trade_details}};
+}
+
+bool seal_covers(const nlohmann::json& figures, const nlohmann::json& scope) {
+  const auto version = figures.find("v");
+  const auto sealed = figures.find("scope");
+  return version != figures.end() && *version == kProfileSealVersion && sealed != figures.end() &&
+         *sealed == scope;
+}
+
 }  // namespace kovra::engine

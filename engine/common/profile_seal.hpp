@@ -13,6 +13,9 @@
 namespace kovra::engine {
 
 inline constexpr std::string_view kProfilePayloadPrefix = "kovra-profile:1:";
+// The figures' own version: from 2 on they name the scope they were computed for, so that a share
+// can be held to it. Seals of version 1 open but name no scope.
+inline constexpr int kProfileSealVersion = 2;
 
 struct ProfileSeal {
   std::string signature;   // base64url Ed25519 signature of the canonical text
@@ -27,5 +30,13 @@ ProfileSeal seal_profile(const WorkspaceKey& key, nlohmann::json figures);
 std::optional<nlohmann::json> open_profile_seal(const WorkspaceKey& key,
                                                 std::string_view qr_payload,
                                                 std::string_view signature);
+
+// What a profile was generated for and what a share of it shows: the account and project ids as
+// asked (null when absent or empty) and whether the trades were included.
+nlohmann::json profile_scope(const std::optional<std::string>& account_id,
+                             const std::optional<std::string>& project_id, bool show_trade_details);
+
+// Whether opened `figures` were sealed, at the current version, for exactly `scope`.
+bool seal_covers(const nlohmann::json& figures, const nlohmann::json& scope);
 
 }  // namespace kovra::engine

@@ -1,8 +1,11 @@
 #include "common/time_text.hpp"
 
+#include <date/date.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 
 namespace kovra::engine {
 
@@ -107,6 +110,20 @@ std::optional<std::int64_t> parse_date_minute(std::string_view t) {
   const int minute = (t[14] - '0') * 10 + (t[15] - '0');
   if (hour > 23 || minute > 59) return std::nullopt;
   return *day + hour * 3600 + minute * 60;
+}
+
+std::optional<std::int64_t> parse_rfc3339_seconds(std::string_view t) {
+  if (t.size() < 20 || t.size() > 64 || !parse_date_start(t)) return std::nullopt;
+  std::string text(t);
+  if (text[10] != 'T' && text[10] != 't' && text[10] != ' ') return std::nullopt;
+  text[10] = 'T';
+  if (text.back() == 'z') text.back() = 'Z';
+  const bool utc = text.back() == 'Z';
+  std::istringstream in(text);
+  date::sys_time<std::chrono::microseconds> when;
+  in >> date::parse(utc ? "%FT%TZ" : "%FT%T%Ez", when);
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  return std::chrono::floor<std::chrono::seconds>(when).time_since_epoch().count();
 }
 
 std::int64_t utc_offset_seconds(std::string_view tz) {

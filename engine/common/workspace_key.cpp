@@ -53,7 +53,8 @@ bool consistent(const Secret& sk) {
 }
 
 Result<bool> read_key(const std::filesystem::path& path, Secret& sk) {
-  Fd f{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  // Not blocking: a FIFO in its place must fail below, not hold the engine.
+  Fd f{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
   if (f.fd < 0) {
     if (errno == ENOENT) return false;
     return key_failure("cannot open " + path.filename().string());

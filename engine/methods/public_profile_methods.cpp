@@ -23,18 +23,35 @@ std::string digest(const std::string& text) {
   return hex;
 }
 
-// The profile with its verification: the summary and the key figures are signed as they are,
-// the curves and trade rows through their digest, so that changing any of them breaks the code.
-Result<Json> generate(MethodContext& ctx, const analysis::AnalysisData& data, bool details) {
-  Json out = analysis::profile_figures(data, details);
+struct ProfileRequest {
+  bool details = false;
+  Json scope;
+};
+
+Result<ProfileRequest> profile_request(const Json& p) {
+  ProfileRequest r;
+  KOVRA_TRY(r.details, optional_bool(p, "show_trade_details", false));
+  KOVRA_TRY(auto account, optional_text(p, "account_id"));
+  KOVRA_TRY(auto project, optional_text(p, "project_id"));
+  r.scope = profile_scope(account, project, r.details);
+  return r;
+}
+
+// The profile with its verification: the scope, the summary and the key figures are signed as
+// they are, the curves and trade rows through their digest, so that changing any of them, or
+// naming another account for them, breaks the code.
+Result<Json> generate(MethodContext& ctx, const analysis::AnalysisData& data,
+                      const ProfileRequest& request) {
+  Json out = analysis::profile_figures(data, request.details);
   if (!out["available"].get<bool>()) return out;
   KOVRA_TRY(const WorkspaceKey key, WorkspaceKey::load_or_create(ctx.workspace));
   const Json series = {{"monthly_returns", out["monthly_returns"]},
                        {"drawdown_curve", out["drawdown_curve"]},
                        {"trade_details", out.value("trade_details", Json())}};
   const std::string timestamp = now_utc_text();
-  const ProfileSeal seal = seal_profile(key, Json{{"v", 1},
+  const ProfileSeal seal = seal_profile(key, Json{{"v", kProfileSealVersion},
                                                   {"timestamp", timestamp},
+                                                  {"scope", request.scope},
                                                   {"summary", out["summary"]},
                                                   {"kpi_card", out["kpi_card"]},
                                                   {"series_digest", digest(series.dump())}});
@@ -71,9 +88,7 @@ Result<Json> delete_share(MethodContext& ctx, const Json& p) {
 
 MethodRows public_profile_method_rows() {
   return {
-      {"public_profile.generate",
-       over_selection([](const Json& p) { return optional_bool(p, "show_trade_details", false); },
-                      generate)},
+      {"public_profile.generate", over_selection(profile_request, generate)},
       {"public_profile.save_share", save_share},
       {"public_profile.list_shares", list_shares},
       {"public_profile.delete_share", delete_share},

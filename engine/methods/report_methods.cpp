@@ -44,11 +44,19 @@ Result<std::string> scope_label(MethodContext& ctx, const Json& p,
   return out.empty() ? std::string("全部账户") : out;
 }
 
-// Where the report goes: the named file in the reports folder, or a new name there.
-Result<fs::path> output_file(MethodContext& ctx, const std::optional<std::string>& requested,
-                             std::string_view prefix) {
-  KOVRA_TRY(auto folder, workspace_folder(ctx.workspace, kReportsFolder));
-  if (!requested) return folder / (std::string(prefix) + file_stamp() + ".html");
+// Where the report goes: the file the caller named in the reports folder, or, without a name,
+// a new file there named by `prefix` and the time (never one written before).
+struct ReportOutput {
+  std::string currency;
+  bool preview = false;
+  std::optional<fs::path> named;  // the caller's file, replaced when it exists
+  fs::path folder;
+  std::string stem;  // of a new file's name
+};
+
+Result<std::optional<fs::path>> named_file(const fs::path& folder,
+                                           const std::optional<std::string>& requested) {
+  if (!requested) return std::optional<fs::path>();
   const fs::path given(*requested);
   KOVRA_TRY(
       auto file,
@@ -59,17 +67,11 @@ Result<fs::path> output_file(MethodContext& ctx, const std::optional<std::string
   if (file.filename().string().front() == '.') {
     return invalid_params("output_path must not name a hidden file");
   }
-  return file;
+  return std::optional<fs::path>(file);
 }
 
 // What every render reads besides its content: the currency, whether it is a preview, and the
 // file it goes to otherwise.
-struct ReportOutput {
-  std::string currency;
-  bool preview = false;
-  fs::path target;
-};
-
 Result<ReportOutput> output_of(MethodContext& ctx, const Json& p, std::string_view prefix) {
   ReportOutput o;
   KOVRA_TRY(auto currency, optional_text(p, "currency"));
@@ -79,22 +81,30 @@ Result<ReportOutput> output_of(MethodContext& ctx, const Json& p, std::string_vi
   KOVRA_TRY(o.preview, optional_bool(p, "preview", false));
   KOVRA_TRY(auto requested, optional_text(p, "output_path"));
   if (!o.preview) {
-    KOVRA_TRY(o.target, output_file(ctx, requested, prefix));
+    KOVRA_TRY(o.folder, workspace_folder(ctx.workspace, kReportsFolder));
+    KOVRA_TRY(o.named, named_file(o.folder, requested));
+    o.stem = std::string(prefix) + file_stamp();
   }
   return o;
 }
 
 // The answer of a render: the document itself for a preview, else the file it was written to.
-Result<Json> deliver(Json out, const std::string& html, bool preview, const fs::path& target) {
-  out["preview"] = preview;
+Result<Json> deliver(Json out, const std::string& html, const ReportOutput& dest) {
+  out["preview"] = dest.preview;
   out["bytes"] = html.size();
-  if (preview) {
+  if (dest.preview) {
     out["html"] = html;
     out["path"] = nullptr;
     return out;
   }
-  KOVRA_TRY_VOID(write_file_whole(target, html));
-  out["path"] = target.string();
+  fs::path written;
+  if (dest.named) {
+    KOVRA_TRY_VOID(write_file_whole(*dest.named, html));
+    written = *dest.named;
+  } else {
+    KOVRA_TRY(written, write_new_file(dest.folder, dest.stem, ".html", html));
+  }
+  out["path"] = written.string();
   return out;
 }
 
@@ -123,7 +133,7 @@ Result<Json> render(MethodContext& ctx, const Json& p) {
 
   return deliver(
       {{"format", format}, {"template", in.template_name}, {"trade_count", data.frame().size()}},
-      html, dest.preview, dest.target);
+      html, dest);
 }
 
 constexpr std::size_t kMaxComponents = 32;
@@ -188,7 +198,7 @@ Result<Json> render_custom(MethodContext& ctx, const Json& p) {
 
   return deliver(
       {{"format", fmt}, {"components", in.components}, {"trade_count", data.frame().size()}}, html,
-      dest.preview, dest.target);
+      dest);
 }
 
 }  // namespace

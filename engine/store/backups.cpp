@@ -64,9 +64,10 @@ Status copy_database(sqlite3* to, sqlite3* from) {
   return ok_status();
 }
 
-// Writes the database into `target` through a hidden temporary file in the same folder: the
-// archive appears whole or not at all.
-Status write_archive(Store& store, const fs::path& dir, const fs::path& target) {
+// Writes the database into a hidden temporary file of `dir`, checked and synced, and moves it
+// into place under `stem` (or `stem`_2, … when that is taken; never over another archive): the
+// archive appears whole or not at all. Returns its path.
+Result<fs::path> write_archive(Store& store, const fs::path& dir, const std::string& stem) {
   const fs::path tmp = dir / (".tmp-" + new_id() + kBackupExtension);
   const auto cleanup = [&] {
     std::error_code ec;
@@ -84,7 +85,7 @@ Status write_archive(Store& store, const fs::path& dir, const fs::path& target) 
     if (s) s = dest->exec("PRAGMA journal_mode = DELETE");
     if (!s) {
       cleanup();
-      return s;
+      return s.take_error();
     }
   }
   if (std::string defect = archive_defect(tmp); !defect.empty()) {
@@ -93,16 +94,9 @@ Status write_archive(Store& store, const fs::path& dir, const fs::path& target) 
   }
   if (auto s = sync_path(tmp); !s) {
     cleanup();
-    return s;
+    return s.take_error();
   }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    cleanup();
-    return storage_failure("cannot store the archive: " + ec.message());
-  }
-  (void)sync_path(dir);
-  return ok_status();
+  return place_new_file(tmp, dir, stem, kBackupExtension);
 }
 
 // Leftovers of archives whose writing was cut off.
@@ -212,20 +206,15 @@ Result<Json> create_backup(Store& store, const fs::path& workspace,
   std::lock_guard lock(g_backup_mutex);
   KOVRA_TRY(auto dir, backups_dir(workspace));
   remove_stale_temporaries(dir);
-  std::string base;
   if (name && !trimmed(*name).empty()) {
-    KOVRA_TRY(base, checked_name(*name));
+    KOVRA_TRY(const std::string base, checked_name(*name));
     if (fs::exists(dir / (base + kBackupExtension))) {
       return refused("a backup named " + base + " already exists");
     }
-  } else {
-    base = "backup_" + file_stamp();
-    for (int n = 2; fs::exists(dir / (base + kBackupExtension)); ++n) {
-      base = "backup_" + file_stamp() + "_" + std::to_string(n);
-    }
+    KOVRA_TRY(const fs::path target, write_archive(store, dir, base));
+    return entry_of(target);
   }
-  const fs::path target = dir / (base + kBackupExtension);
-  KOVRA_TRY_VOID(write_archive(store, dir, target));
+  KOVRA_TRY(const fs::path target, write_archive(store, dir, "backup_" + file_stamp()));
   return entry_of(target);
 }
 
@@ -273,9 +262,9 @@ Result<Json> restore_backup(Store& store, const fs::path& workspace, const std::
   const TemporaryFile scratch(dir / (".tmp-" + new_id() + kBackupExtension));
   KOVRA_TRY_VOID(prepare_scratch(file, scratch.path, page_size));
 
-  const fs::path rollback = dir / (std::string(kRollbackPrefix) + file_stamp() + "_" +
-                                   new_id().substr(0, 8) + kBackupExtension);
-  KOVRA_TRY_VOID(write_archive(store, dir, rollback));
+  KOVRA_TRY(const fs::path rollback, write_archive(store, dir,
+                                                   std::string(kRollbackPrefix) + file_stamp() +
+                                                       "_" + new_id().substr(0, 8)));
   KOVRA_TRY(auto checked, Database::open(scratch.path, true));
   // One write transaction: the live data is replaced whole or stays as it was.
   if (auto copied = copy_database(live->handle(), checked.handle()); !copied) {

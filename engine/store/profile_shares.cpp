@@ -73,11 +73,28 @@ Share read_share(const Statement& s) {
   return out;
 }
 
+Json scope_of(const Share& s) {
+  return profile_scope(s.account_id, s.project_id, s.show_trade_details);
+}
+
+// When the share stops being valid: the given instant, or the end (UTC) of the given day.
+std::optional<std::int64_t> expiry_of(const std::string& text) {
+  if (auto at = parse_rfc3339_seconds(text)) return at;
+  if (auto day = parse_date_start(text)) return *day + 86400;
+  return std::nullopt;
+}
+
+// A record changed outside the engine, or a profile that names another scope than its record, is
+// `tampered`. A genuine record whose profile was sealed before seals named their scope is neither:
+// nothing ties its figures to the account it names, so `verified` is null (not checked).
 Json list_entry(const Share& s, const WorkspaceKey& key, std::string_view record_signature) {
   std::optional<Json> figures;
   if (key.verify(record_text_of(s), record_signature)) {
     figures = open_profile_seal(key, s.qr_payload, s.signature);
   }
+  const bool unscoped = figures && !figures->contains("scope");
+  const bool verified = figures && seal_covers(*figures, scope_of(s));
+  const auto expiry = s.expires_at ? expiry_of(*s.expires_at) : std::nullopt;
   Json out = {{"id", s.id},
               {"title", s.title},
               {"created_at", s.created_at},
@@ -85,9 +102,10 @@ Json list_entry(const Share& s, const WorkspaceKey& key, std::string_view record
               {"account_id", optional_json(s.account_id)},
               {"project_id", optional_json(s.project_id)},
               {"expires_at", optional_json(s.expires_at)},
-              {"verified", figures.has_value()},
-              {"tampered", !figures.has_value()}};
-  if (figures) {
+              {"expired", expiry && now_unix_seconds() >= *expiry},
+              {"verified", unscoped ? Json(nullptr) : Json(verified)},
+              {"tampered", !verified && !unscoped}};
+  if (verified) {
     out["license_id"] = figures->value("license_id", "");
     out["summary"] = figures->value("summary", Json::object());
   }
@@ -116,8 +134,10 @@ Result<Json> save_profile_share(Database& db, const WorkspaceKey& key, const Jso
     }
     s.expires_at = expiry;
   }
-  // Only a profile this workspace generated, unchanged, is kept as a share.
-  if (!open_profile_seal(key, s.qr_payload, s.signature)) {
+  // Only a profile this workspace generated, unchanged, for the account, project and trade
+  // details the share names, is kept as a share.
+  const auto figures = open_profile_seal(key, s.qr_payload, s.signature);
+  if (!figures || !seal_covers(*figures, scope_of(s))) {
     return invalid_params(
         "signature and qr_payload must be those of a profile generated in this workspace");
   }

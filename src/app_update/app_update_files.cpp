@@ -42,8 +42,9 @@ std::filesystem::path receipt_path_for_version(const std::filesystem::path& fold
 }
 
 Result<std::string> hash_file_sha256(const std::filesystem::path& path) {
-  sidecar::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return AppError::io_error(sidecar::last_error());
+  sidecar::UniqueFd fd;
+  struct stat st {};
+  if (auto ec = sidecar::open_regular_file(path, fd, st)) return AppError::io_error(*ec);
   return sidecar::file_sha256_hex(fd.get());
 }
 

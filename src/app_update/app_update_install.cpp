@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <kovra/files.hpp>
 
 #include "app_update/app_update_download.hpp"
 #include "app_update/app_update_files.hpp"
+#include "backend_support/file_util.hpp"
 #include "backend_support/text_util.hpp"
 #include "component_update/trust_record.hpp"
 #include "crypto/sha256.hpp"
@@ -40,11 +42,14 @@ std::string installer_opener() {
 
 Result<sidecar::UniqueFd> verify_installer_before_launch(const fs::path& path, std::uint64_t size,
                                                          const std::string& expected_sha256) {
-  sidecar::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!fd) return io_error(sidecar::last_error());
+  sidecar::UniqueFd fd;
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return io_error(sidecar::last_error());
-  if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != size)
+  if (auto ec = sidecar::open_regular_file(path, fd, st)) {
+    if (files::names_no_regular_file(*ec))
+      return internal_error("安装包在启动前发生变化，请重新下载");
+    return io_error(*ec);
+  }
+  if (static_cast<std::uint64_t>(st.st_size) != size)
     return internal_error("安装包在启动前发生变化，请重新下载");
   // Linux has no share mode that keeps other writers out; the package loses its write bits
   // before it is read, so our own later opens cannot change it, and the name is checked to

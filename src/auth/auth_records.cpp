@@ -6,6 +6,7 @@
 #include "backend_support/json_fields.hpp"
 #include "backend_support/text_util.hpp"
 #include "kovra/json_depth.hpp"
+#include "platform/protected_storage.hpp"
 
 namespace kovra::auth {
 namespace {
@@ -157,6 +158,10 @@ ordered_json credentials_json(const AuthCredentials& c) {
 }
 
 ordered_json state_view(const AuthCredentials& c, std::optional<std::string> message) {
+  // A repair of the data protection (a damaged key replaced, which signed the user out) is told
+  // once, in the next view, before the view's own message.
+  if (auto notice = platform::take_protection_notice())
+    message = message ? *notice + "\n" + *message : *notice;
   ordered_json o;
   o["authenticated"] = signed_in(c);
   o["user"] = c.last_user ? profile_json(*c.last_user) : ordered_json(nullptr);

@@ -44,7 +44,8 @@ bool is_blank(std::string_view text);
 
 nlohmann::ordered_json profile_json(const UserProfile& p);
 nlohmann::ordered_json credentials_json(const AuthCredentials& c);
-// The account-state view {authenticated, user, expiresAt, deviceId, message}.
+// The account-state view {authenticated, user, expiresAt, deviceId, message}; the notice of a
+// data-protection repair not told yet goes first in its message.
 nlohmann::ordered_json state_view(const AuthCredentials& c,
                                   std::optional<std::string> message = std::nullopt);
 

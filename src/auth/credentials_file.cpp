@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "app/logging.hpp"
 #include "backend_support/file_util.hpp"
 #include "backend_support/text_util.hpp"
 #include "crypto/base64url.hpp"
@@ -14,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+constexpr std::string_view kLogAuth = "kovra_shell_lib::auth";
 
 // A session is a few hundred bytes; anything far larger is not one of ours.
 constexpr std::uint64_t kFileLimit = std::uint64_t{1} << 20;
@@ -54,12 +57,20 @@ std::optional<AuthCredentials> open_sealed(const std::string& data) {
 
 Result<LoadedCredentials> load_auth_credentials(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return LoadedCredentials{};
+  if (::lstat(path.c_str(), &st) != 0) return LoadedCredentials{};
   std::string text;
-  if (auto ec = sidecar::read_small_file(path, kFileLimit, text)) {
+  sidecar::UniqueFd fd;
+  if (auto ec = sidecar::read_small_file(path, kFileLimit, text, fd, st)) {
     if (*ec == std::errc::file_too_large) return LoadedCredentials{{}, true};
-    return AppError::io_error(*ec);
+    // A FIFO, device or link in its place is no session file; reading it could block the start.
+    return AppError::io_error(*ec,
+                              "cannot read " + path.filename().string() + ": " + ec->message());
   }
+  // The file holds the session sealed, but it is the user's alone all the same: modes loosened
+  // from outside are set back.
+  if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid() && ::fchmod(fd.get(), 0600) == 0)
+    log_target(kLogAuth)->warn("the session file was open to other users; set back to 0600");
+  fd.reset();
   if (!sidecar::is_valid_utf8(text))
     return AppError::io_error(std::make_error_code(std::errc::illegal_byte_sequence),
                               "stream did not contain valid UTF-8");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <kovra/files.hpp>
 
 #include "backend_support/uuid.hpp"
 
@@ -11,23 +12,28 @@ namespace kovra::sidecar {
 
 std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
 
+std::optional<std::error_code> open_regular_file(const std::filesystem::path& path, UniqueFd& fd,
+                                                 struct stat& st) {
+  int raw = -1;
+  if (auto ec = files::open_regular_file(path, raw, st)) return ec;
+  fd.reset(raw);
+  return std::nullopt;
+}
+
+std::optional<std::error_code> read_small_file(const std::filesystem::path& path,
+                                               std::uint64_t limit, std::string& out, UniqueFd& fd,
+                                               struct stat& st) {
+  if (auto ec = open_regular_file(path, fd, st)) return ec;
+  if (auto ec = files::read_bounded(fd.get(), static_cast<std::uint64_t>(st.st_size), limit, out))
+    return ec;
+  return std::nullopt;
+}
+
 std::optional<std::error_code> read_small_file(const std::filesystem::path& path,
                                                std::uint64_t limit, std::string& out) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return last_error();
-  out.clear();
-  char buf[8192];
-  while (true) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return last_error();
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > limit) return std::make_error_code(std::errc::file_too_large);
-  }
-  return std::nullopt;
+  UniqueFd fd;
+  struct stat st {};
+  return read_small_file(path, limit, out, fd, st);
 }
 
 std::optional<std::error_code> write_all(int fd, std::string_view bytes) {

@@ -2,6 +2,7 @@
 // writes.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -44,9 +45,18 @@ class UniqueFd {
 
 std::error_code last_error();
 
-// Reads a whole file of at most `limit` bytes.
+// Reads a whole workspace or state file of at most `limit` bytes (`file_too_large` beyond). Only
+// a regular file is read: it is opened without blocking and without following a link, so a FIFO,
+// device or folder fails at once (`files::names_no_regular_file`), a link with ELOOP.
 std::optional<std::error_code> read_small_file(const std::filesystem::path& path,
                                                std::uint64_t limit, std::string& out);
+// The same for a file the caller goes on working with: `fd` stays open and `st` is its status.
+std::optional<std::error_code> read_small_file(const std::filesystem::path& path,
+                                               std::uint64_t limit, std::string& out, UniqueFd& fd,
+                                               struct stat& st);
+// Opens a regular file for reading as `read_small_file` does, without reading it (for hashing).
+std::optional<std::error_code> open_regular_file(const std::filesystem::path& path, UniqueFd& fd,
+                                                 struct stat& st);
 // Writes all bytes, retrying short writes.
 std::optional<std::error_code> write_all(int fd, std::string_view bytes);
 // Replaces `path` with `content`: a fresh temporary file (exclusive, mode 0600) in the same

@@ -24,12 +24,18 @@ std::optional<std::string> extension_of(const fs::path& p) {
 
 }  // namespace
 
+Result<void> refuse_nul_in_path(std::string_view path_text, std::string_view failure) {
+  if (path_text.find('\0') == std::string_view::npos) return {};
+  return AppError::internal(std::string(failure) + ": 路径含有 NUL 字符");
+}
+
 Result<fs::path> validate_input_file(std::string_view path_text,
                                      std::span<const std::string_view> extensions,
                                      std::uint64_t max_bytes) {
   // The path field may carry any kind of Unicode blank at either end.
   const std::string_view trimmed = compute::trim_unicode_whitespace(path_text);
   if (trimmed.empty()) return AppError::internal("文件路径不能为空");
+  KOVRA_TRY_VOID(refuse_nul_in_path(trimmed, "无法解析文件路径"));
   std::error_code ec;
   const fs::path canonical = fs::canonical(fs::path(std::string(trimmed)), ec);
   if (ec) return AppError::internal("无法解析文件路径: " + ec.message());

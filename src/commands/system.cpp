@@ -6,6 +6,7 @@
 #include "app/logging.hpp"
 #include "app/startup_log.hpp"
 #include "commands/command_bodies.hpp"
+#include "commands/input_file.hpp"
 #include "kovra/text.hpp"
 #include "platform/path_opener.hpp"
 
@@ -52,10 +53,7 @@ Result<CommandValue> kovra_open_path(const CommandContext& ctx) {
   const std::string raw = ctx.args.json(0).value("path", std::string());
   const std::string_view text = compute::trim_unicode_whitespace(raw);
   if (text.empty()) return AppError::internal("路径不能为空");
-  // The system's path calls end a path at its first NUL: what they would open is not the path.
-  if (text.find('\0') != std::string_view::npos) {
-    return AppError::internal("无法解析目标路径: 路径含有 NUL 字符");
-  }
+  KOVRA_TRY_VOID(refuse_nul_in_path(text, "无法解析目标路径"));
   std::error_code ec;
   // Links and ".." are resolved first, so the comparison below sees where the path really ends.
   const fs::path target = fs::canonical(fs::path(std::string(text)), ec);

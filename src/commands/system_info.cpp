@@ -1,11 +1,10 @@
 // What the installation is, for support: the application information record, and the
 // diagnostics archive that carries it with the environment record and the brand settings.
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <kovra/files.hpp>
 
 #include "app/app_state.hpp"
 #include "backend_support/file_util.hpp"
@@ -81,18 +80,13 @@ Result<std::string> pretty(const ordered_json& v) {
 // The brand settings file's bytes when it exists directly in the workspace as a regular file. A
 // link is not followed: the archive goes to support, and must not carry what a link points at.
 Result<std::optional<std::string>> read_brand_file(const fs::path& path) {
-  sidecar::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-  if (!fd) {
-    if (errno == ENOENT || errno == ELOOP) return std::optional<std::string>();
-    return AppError::io_error(sidecar::last_error());
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return AppError::io_error(sidecar::last_error());
-  if (!S_ISREG(st.st_mode)) return std::optional<std::string>();
-  fd.reset();
   std::string bytes;
-  if (auto ec = sidecar::read_small_file(path, kBrandFileLimit, bytes))
+  if (auto ec = sidecar::read_small_file(path, kBrandFileLimit, bytes)) {
+    if (*ec == std::errc::no_such_file_or_directory ||
+        *ec == std::errc::too_many_symbolic_link_levels || files::names_no_regular_file(*ec))
+      return std::optional<std::string>();
     return AppError::io_error(*ec);
+  }
   return std::optional<std::string>(std::move(bytes));
 }
 
@@ -207,19 +201,22 @@ Result<CommandValue> kovra_export_diagnostics(const CommandContext& ctx) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return AppError::io_error(ec);
-  const fs::path target =
-      dir / ("kovra_diagnostics_" + diagnostics_stamp(std::chrono::system_clock::now()) + ".zip");
-  // Written under a name of its own and moved into place whole: a failed export leaves no
-  // half-written archive, and one export never writes into another's file.
-  fs::path tmp = target;
-  tmp += "." + sidecar::random_uuid_v4() + ".tmp";
+  const std::string stem =
+      "kovra_diagnostics_" + diagnostics_stamp(std::chrono::system_clock::now());
+  // Written under a name of its own and moved into place whole under a name no file has: a
+  // failed export leaves no half-written archive, and one export never replaces another's file.
+  const fs::path tmp = dir / (stem + "." + sidecar::random_uuid_v4() + ".tmp");
   auto written = write_archive(tmp, info, ctx.state->workspace_dir());
-  if (written) written = platform::move_into_place(tmp, target);
   if (!written) {
     fs::remove(tmp, ec);
     return std::move(written).take_error();
   }
-  return CommandValue(target.string());
+  auto placed = platform::move_into_new_place(tmp, dir, stem, ".zip");
+  if (!placed) {
+    fs::remove(tmp, ec);
+    return std::move(placed).take_error();
+  }
+  return CommandValue(placed->string());
 }
 
 }  // namespace kovra::commands

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <kovra/files.hpp>
 
 #include "backend_support/file_util.hpp"
 #include "backend_support/text_util.hpp"
@@ -18,13 +19,14 @@ namespace fs = std::filesystem;
 Result<bool> verify_component_file(const fs::path& path, std::string_view expected,
                                    std::uint64_t size) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return false;
-    return io_error(last_error());
+  UniqueFd fd;
+  if (auto ec = open_regular_file(path, fd, st)) {
+    if (*ec == std::errc::no_such_file_or_directory ||
+        *ec == std::errc::too_many_symbolic_link_levels || files::names_no_regular_file(*ec))
+      return false;
+    return io_error(*ec);
   }
-  if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != size) return false;
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return io_error(last_error());
+  if (static_cast<std::uint64_t>(st.st_size) != size) return false;
   auto got = file_sha256_hex(fd.get());
   if (!got) return got.error();
   return crypto::equals_ignore_ascii_case(*got, trim_ws(expected));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <kovra/files.hpp>
 #include <set>
 #include <vector>
 
@@ -251,8 +252,14 @@ Result<std::string> file_sha256_hex(int fd) {
 Result<bool> file_sha256_matches(const fs::path& path, std::string_view expected) {
   const std::string want = ascii_lower(trim_ws(expected));
   if (!crypto::is_sha256_hex(want)) return false;
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return io_error(std::error_code(errno, std::generic_category()));
+  UniqueFd fd;
+  struct stat st {};
+  if (auto ec = open_regular_file(path, fd, st)) {
+    // A link or anything but a regular file is not the file the record trusts.
+    if (*ec == std::errc::too_many_symbolic_link_levels || files::names_no_regular_file(*ec))
+      return false;
+    return io_error(*ec);
+  }
   auto got = file_sha256_hex(fd.get());
   if (!got) return got.error();
   return crypto::equals_ignore_ascii_case(*got, want);

@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <kovra/files.hpp>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "backend_support/file_util.hpp"
 #include "backend_support/text_util.hpp"
 #include "crypto/sha256.hpp"
 
@@ -82,14 +84,14 @@ void keep_sealed_copy(const struct stat& st, const VerifiedExecutable& exe) {
 }  // namespace
 
 Result<std::optional<VerifiedExecutable>> open_verified_executable(const fs::path& path) {
-  UniqueFd src(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!src) {
-    if (errno == ELOOP) return std::optional<VerifiedExecutable>();  // a symbolic link
-    return io_error(errno_code());
-  }
+  UniqueFd src;
   struct stat st {};
-  if (::fstat(src.get(), &st) != 0) return io_error(errno_code());
-  if (!S_ISREG(st.st_mode)) return std::optional<VerifiedExecutable>();
+  if (auto ec = open_regular_file(path, src, st)) {
+    // A symbolic link, or anything but a regular file, is no engine.
+    if (*ec == std::errc::too_many_symbolic_link_levels || files::names_no_regular_file(*ec))
+      return std::optional<VerifiedExecutable>();
+    return io_error(*ec);
+  }
   if (auto held = sealed_copy_of(st)) return std::optional<VerifiedExecutable>(std::move(*held));
 
   UniqueFd copy = make_memfd();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <kovra/files.hpp>
 
 namespace kovra::platform {
 
@@ -30,6 +31,18 @@ Result<void> move_into_place(const std::filesystem::path& tmp,
   // not undo it.
   static_cast<void>(sync_path(target.parent_path(), O_DIRECTORY));
   return {};
+}
+
+Result<std::filesystem::path> move_into_new_place(const std::filesystem::path& tmp,
+                                                  const std::filesystem::path& folder,
+                                                  std::string_view stem,
+                                                  std::string_view extension) {
+  if (auto ec = sync_path(tmp, O_NOFOLLOW)) return AppError::io_error(ec);
+  std::filesystem::path placed;
+  if (auto ec = files::place_under_new_name(tmp, folder, stem, extension, placed))
+    return AppError::io_error(ec);
+  static_cast<void>(sync_path(folder, O_DIRECTORY));
+  return placed;
 }
 
 }  // namespace kovra::platform

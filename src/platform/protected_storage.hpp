@@ -19,6 +19,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Where the user's key is kept when no Secret Service holds it: <local app data>/Kovra/protect
 // (folder 0700), file "local-secret.key" (0600, 32 bytes). Nothing when no folder can be resolved.
+// Protecting and unprotecting repair what they can: a folder of ours opened to others is set back
+// to 0700; a key file that can give no key (wrong size, not a regular file, a link, another
+// user's, readable by others) is moved aside and, when protecting, a new key made. A folder that
+// is another user's, or no folder, is refused with code "PROTECT.KEY_FOLDER" and a text the page
+// shows.
 std::optional<std::filesystem::path> protection_key_file();
 
 // Encrypts `plain` under the user's key (made on first use). The result is a version byte, the
@@ -29,9 +34,15 @@ Result<Bytes> protect_bytes(std::string_view plain, std::string_view entropy);
 // fails; no key is ever made here.
 Result<std::string> unprotect_bytes(const Bytes& sealed, std::string_view entropy);
 
-// The key file's checks, exposed for tests: the folder must be a real folder of this user with no
-// group or other rights, the file a regular file of this user, mode 0600, of exactly 32 bytes.
-// A missing file gives nothing; a file that fails a check is an error.
+// Repairs of the key file told to the user once: a damaged key file is moved aside (kept as
+// local-secret.key.damaged) and replaced, which signs out the session it had sealed. The notice
+// of the last repair, taken by the first reader; nothing when there was none.
+std::optional<std::string> take_protection_notice();
+
+// The key file's checks, exposed for tests, without any repair: the folder must be a real folder
+// of this user with no group or other rights, the file a regular file of this user, no group or
+// other rights, of exactly 32 bytes. A missing file gives nothing; one that fails a check is an
+// error.
 Result<std::optional<Bytes>> read_key_file(const std::filesystem::path& file);
 
 }  // namespace kovra::platform

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "account_fixture.hpp"
@@ -224,21 +227,142 @@ TEST_F(AuthCommands, StoredFilesOfEveryKind) {
   EXPECT_FALSE(auth::signed_in(account().snapshot()));
   EXPECT_EQ(testing::read_file(session_file()), damaged);
 
-  // A key file others may read is refused: nothing is opened or sealed with it.
-  const auto key = *platform::protection_key_file();
-  std::filesystem::permissions(key, std::filesystem::perms::group_read,
-                               std::filesystem::perm_options::add);
-  auth::AuthCredentials c;
-  c.jwt = "x";
-  const auto refused = auth::save_auth_credentials(session_file(), c);
-  ASSERT_FALSE(refused);
-  EXPECT_TRUE(refused.error().text.starts_with("本机敏感数据保护失败: ")) << refused.error().text;
-  std::filesystem::permissions(
-      key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-
   // Bytes that are not UTF-8 stop the start.
   testing::write_file(session_file(), "\xff\xfe{}");
   EXPECT_FALSE(auth::load_auth_client(workspace()));
+}
+
+TEST_F(AuthCommands, WhatIsNoRegularFileInPlaceOfTheSessionFailsTheStartAtOnce) {
+  namespace fs = std::filesystem;
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(session_file().c_str(), 0600), 0); }},
+      {"a folder", [&] { fs::create_directories(session_file()); }},
+      {"a link",
+       [&] {
+         testing::write_file(workspace() / "elsewhere.json", R"({"jwt":"x"})");
+         fs::create_symlink(workspace() / "elsewhere.json", session_file());
+       }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    fs::remove_all(session_file());
+    make();
+    // Opening a FIFO for reading waits for a writer: the start must not.
+    auto started =
+        std::async(std::launch::async, [&] { return auth::load_auth_client(workspace()); });
+    if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      std::ofstream(session_file()) << "{}";  // frees the reader so the test can end
+      FAIL() << "the start waits on the session file";
+    }
+    const auto client = started.get();
+    ASSERT_FALSE(client);
+    EXPECT_EQ(client.error().kind, ErrorKind::Io);
+    EXPECT_TRUE(client.error().text.starts_with("cannot read wp_pro_auth.json: "))
+        << client.error().text;
+  }
+  fs::remove_all(session_file());
+}
+
+TEST_F(AuthCommands, ASessionFileOpenedToOthersIsMadePrivateAgain) {
+  ASSERT_EQ(sign_in().kind, Kind::Success);
+  std::filesystem::permissions(
+      session_file(), std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+      std::filesystem::perm_options::add);
+  ASSERT_EQ(mode_of(session_file()), 0644u);
+  reload();
+  EXPECT_TRUE(auth::signed_in(account().snapshot()));
+  EXPECT_EQ(mode_of(session_file()), 0600u);
+}
+
+// Damage to the data key leaves no session to read; it must not lock sign-in out: the damaged
+// file is kept aside, a new key made, and the user told once.
+TEST_F(AuthCommands, ADamagedKeyIsSetAsideAndSignInWorksAgain) {
+  namespace fs = std::filesystem;
+  const fs::path key = *platform::protection_key_file();
+  const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+      {"cut to 16 bytes", [&] { fs::resize_file(key, 16); }},
+      {"emptied", [&] { fs::resize_file(key, 0); }},
+      {"grown", [&] { fs::resize_file(key, 64); }},
+      {"readable by others",
+       [&] { fs::permissions(key, fs::perms::others_read, fs::perm_options::add); }},
+      {"a FIFO",
+       [&] {
+         fs::remove(key);
+         ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0);
+       }},
+      {"a folder",
+       [&] {
+         fs::remove(key);
+         fs::create_directories(key);
+       }},
+      {"a link",
+       [&] {
+         fs::rename(key, key.parent_path() / "moved.key");
+         fs::create_symlink(key.parent_path() / "moved.key", key);
+       }},
+  };
+  std::size_t kept = 0;
+  for (const auto& [what, damage] : damages) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(sign_in().kind, Kind::Success);
+    damage();
+    reload();  // the start itself goes on, signed out
+    EXPECT_FALSE(auth::signed_in(account().snapshot()));
+    const auto out = sign_in();
+    ASSERT_EQ(out.kind, Kind::Success) << out.value.dump();
+    ++kept;
+    const fs::path aside =
+        key.parent_path() / (kept == 1 ? std::string("local-secret.key.damaged")
+                                       : "local-secret.key_" + std::to_string(kept) + ".damaged");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << aside;
+    EXPECT_EQ(fs::file_size(key), 32u);
+    EXPECT_EQ(mode_of(key), 0600u);
+    // Told once, in the first view after the repair, then no more.
+    const json told = value(out)["message"];
+    ASSERT_TRUE(told.is_string()) << "the sign-in's view tells it";
+    EXPECT_TRUE(told.get<std::string>().starts_with("本机数据保护密钥已损坏，已另存为 " +
+                                                    aside.filename().string()))
+        << told;
+    EXPECT_TRUE(value(run("kovra_auth_state", json::object()))["message"].is_null());
+    reload();
+    EXPECT_TRUE(auth::signed_in(account().snapshot()));
+  }
+  EXPECT_EQ(fs::file_size(key.parent_path() / "local-secret.key.damaged"), 16u);
+}
+
+TEST_F(AuthCommands, AKeyFolderOpenToOthersIsClosedAgainOrRefusedWithAReason) {
+  namespace fs = std::filesystem;
+  const fs::path key = *platform::protection_key_file();
+  const fs::path folder = key.parent_path();
+  ASSERT_EQ(sign_in().kind, Kind::Success);
+  fs::permissions(folder, fs::perms::all);
+  reload();
+  EXPECT_TRUE(auth::signed_in(account().snapshot())) << "the key itself is intact";
+  EXPECT_EQ(mode_of(folder), 0700u);
+  fs::permissions(folder, fs::perms::all);
+  EXPECT_EQ(sign_in().kind, Kind::Success);
+  EXPECT_EQ(mode_of(folder), 0700u);
+
+  // A folder that is not one, or another user's, is not ours to repair: the page says why.
+  const auto refused = [&](const std::string& reason) {
+    const auto out = sign_in();
+    ASSERT_EQ(out.kind, Kind::CommandFailure);
+    EXPECT_EQ(value(out)["code"], "PROTECT.KEY_FOLDER");
+    EXPECT_TRUE(value(out)["message"].get<std::string>().starts_with(
+        "本机敏感数据保护失败: 密钥文件夹 Kovra/protect " + reason))
+        << value(out)["message"];
+  };
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0);
+    refused("属于其他用户");
+    ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0);
+  }
+  fs::rename(folder, folder.parent_path() / "protect.away");
+  testing::write_file(folder, "not a folder");
+  refused("不是文件夹");
+  fs::remove(folder);
+  fs::rename(folder.parent_path() / "protect.away", folder);
+  EXPECT_EQ(sign_in().kind, Kind::Success);
 }
 
 TEST_F(AuthCommands, TheStartRemovesTheClearTextKeyFileAndLoadsTheSession) {

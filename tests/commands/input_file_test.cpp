@@ -50,6 +50,9 @@ TEST_F(InputFile, ChecksInOrder) {
       {ws + "/REPORT.HTM", kCsv, "不支持的文件类型: .htm"},
       {ws + "/trades", kReport, "不支持的文件类型: .(无扩展名)"},
       {ws + "/.csv", kCsv, "不支持的文件类型: .(无扩展名)"},
+      // Cut at the NUL the path would name limit.csv: as it stands it names no file.
+      {ws + "/limit.csv" + std::string("\0.txt", 5), kCsv, "无法解析文件路径: 路径含有 NUL 字符"},
+      {ws + "/limit.csv" + std::string(1, '\0'), kCsv, "无法解析文件路径: 路径含有 NUL 字符"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -83,6 +86,31 @@ TEST_F(InputFile, EngineReceivesTheCanonicalPath) {
   EXPECT_EQ(run("kovra_import_file", {{"filePath", (workspace() / "nope.htm").string()}})
                 .value.to_json()["code"],
             "INTERNAL");
+}
+
+TEST_F(InputFile, EveryCommandTakingAFileRefusesAPathWithANul) {
+  ASSERT_TRUE(start());
+  const std::string bad = make("good.csv", 100).string() + std::string("\0.txt", 5);
+  const std::vector<std::pair<std::string, json>> commands = {
+      {"kovra_detect_format", {}},
+      {"kovra_import_file", {}},
+      {"kovra_repair_import_preview", {}},
+      {"kovra_import_repaired_csv", {{"mapping", json::object()}}},
+      {"kovra_load_opt_file", {}},
+      {"kovra_opt_scatter", {{"paramX", "a"}}},
+      {"kovra_opt_plateau", {{"paramX", "a"}}},
+      {"kovra_overfitting_score", {}},
+  };
+  const auto before = manager->next_id.load();
+  for (auto [name, args] : commands) {
+    SCOPED_TRACE(name);
+    args["filePath"] = bad;
+    const auto out = run(name, args);
+    ASSERT_EQ(out.kind, CommandOutcome::Kind::CommandFailure);
+    EXPECT_EQ(out.value.to_json()["code"], "INTERNAL");
+    EXPECT_EQ(out.value.to_json()["message"], "无法解析文件路径: 路径含有 NUL 字符");
+  }
+  EXPECT_EQ(manager->next_id.load(), before) << "nothing reached the engine";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <regex>
+#include <set>
 
 #include "command_fixture.hpp"
 #include "commands/system.hpp"
@@ -196,6 +197,28 @@ TEST_F(SystemInfo, BrandFileIsCopiedUnchangedAndEarlierArchivesStay) {
                                                       "brand.json", "readme.txt"}));
   EXPECT_EQ(entries[2].bytes, brand);
   EXPECT_EQ(testing::read_file(earlier), "earlier");
+}
+
+TEST_F(SystemInfo, ExportsOfOneSecondEachKeepTheirOwnArchive) {
+  fs::create_directories(workspace() / "diagnostics");
+  const auto now = std::chrono::system_clock::now();
+  const std::string stamp = commands::diagnostics_stamp(now);
+  const fs::path earlier = workspace() / "diagnostics" / ("kovra_diagnostics_" + stamp + ".zip");
+  testing::write_file(earlier, "earlier");
+  std::set<fs::path> made;
+  for (int i = 0; i < 3; ++i) made.insert(export_archive());
+  EXPECT_EQ(made.size(), 3u);
+  EXPECT_EQ(made.count(earlier), 0u);
+  EXPECT_EQ(testing::read_file(earlier), "earlier");
+  for (const auto& path : made) {
+    EXPECT_TRUE(path.filename().string().starts_with("kovra_diagnostics_")) << path;
+    EXPECT_EQ(path.extension(), ".zip");
+    EXPECT_EQ(names(read_archive(path)).size(), 3u) << path;
+  }
+  // Within the second of the earlier file the next names count on from it.
+  if (commands::diagnostics_stamp(std::chrono::system_clock::now()) == stamp)
+    EXPECT_EQ(made.count(workspace() / "diagnostics" / ("kovra_diagnostics_" + stamp + "_2.zip")),
+              1u);
 }
 
 TEST_F(SystemInfo, ArchiveCarriesNoSecret) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
+#include "common/folder_files.hpp"
 #include "engine_fixture.hpp"
 #include "store/backups.hpp"
 #include "store/schema.hpp"
@@ -130,6 +132,20 @@ TEST_F(Backups, ArchiveRestoresTheWholeWorkspaceAndKeepsARollbackCopy) {
   ok("backup.delete", {{"path", auto_named["path"]}});
   EXPECT_FALSE(fs::exists(auto_named["path"].get<std::string>()));
   EXPECT_EQ(call("backup.delete", {{"path", auto_named["path"]}}).error().code, "NOT_FOUND");
+}
+
+TEST_F(Backups, NamesOfOneSecondNeverReplaceAnotherArchive) {
+  seed(2, "a");
+  fs::create_directories(dir_ / "backups");
+  const std::string earlier = write_file("backup_" + file_stamp() + ".sqlite", "earlier");
+  std::set<std::string> made;
+  for (int i = 0; i < 3; ++i) made.insert(ok("backup.create", {{"name", nullptr}})["path"]);
+  EXPECT_EQ(made.size(), 3u);
+  EXPECT_EQ(made.count(earlier), 0u);
+  EXPECT_EQ(read_bytes(earlier), "earlier");
+  for (const auto& p : made) EXPECT_EQ(store::archive_defect(p), "") << p;
+  ok("backup.create", {{"name", "mine"}});
+  EXPECT_EQ(call("backup.create", {{"name", "mine"}}).error().code, "RPC.INVALID_PARAMS");
 }
 
 TEST_F(Backups, TruncatedOrForeignArchivesAreRefusedAndNothingChanges) {

@@ -2,9 +2,14 @@
 // They survive a restart, go with their account or project, keep their bounds, and a share
 // changed in the database is reported as tampered.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <future>
 
+#include "common/profile_seal.hpp"
+#include "common/time_text.hpp"
 #include "common/workspace_key.hpp"
 #include "engine_fixture.hpp"
 
@@ -53,19 +58,30 @@ class InsightRecords : public testing::EngineFixture {
     ASSERT_TRUE(conn.has_value());
     ASSERT_TRUE(conn->db().exec(sql).has_value()) << sql;
   }
-  // Saves a share of the account's generated profile.
-  json share(const std::string& account, const std::string& title) {
+  // The save request of a share of `profile` (as generated), naming `account`.
+  static json share_request(const json& profile, const std::string& account,
+                            const std::string& title) {
+    return {{"title", title},
+            {"signature", profile["verification"]["signature"]},
+            {"qr_payload", profile["qr_payload"]},
+            {"show_trade_details", false},
+            {"account_id", account},
+            {"project_id", nullptr},
+            {"html_path", ""},
+            {"expires_at", nullptr}};
+  }
+  json profile_of(const std::string& account, bool details = false) {
     json p = sel(account);
     p["initial_balance"] = 10000.0;
-    const json profile = ok("public_profile.generate", p);
-    return ok("public_profile.save_share", {{"title", title},
-                                            {"signature", profile["verification"]["signature"]},
-                                            {"qr_payload", profile["qr_payload"]},
-                                            {"show_trade_details", false},
-                                            {"account_id", account},
-                                            {"project_id", nullptr},
-                                            {"html_path", ""},
-                                            {"expires_at", nullptr}});
+    p["show_trade_details"] = details;
+    return ok("public_profile.generate", p);
+  }
+  // Saves a share of the account's generated profile.
+  json share(const std::string& account, const std::string& title,
+             const json& expires_at = nullptr) {
+    json request = share_request(profile_of(account), account, title);
+    request["expires_at"] = expires_at;
+    return ok("public_profile.save_share", request);
   }
 };
 
@@ -266,6 +282,126 @@ TEST_F(InsightRecords, SharesAreSignedAndATamperedOneIsReported) {
   EXPECT_EQ(count("profile_shares"), 1);
   ok("public_profile.delete_share", {{"id", id}});
   EXPECT_EQ(count("profile_shares"), 0);
+}
+
+TEST_F(InsightRecords, ASealHoldsItsShareToItsAccountProjectAndDetails) {
+  const std::string a = account("a", 6), b = account("b", 3);
+  const std::string project = ok("projects.create", {{"name", "P"}, {"account_ids", {a, b}}})["id"];
+  const json of_a = profile_of(a);
+  json forged = share_request(of_a, a, "forged");
+  std::string signature = forged["signature"];
+  signature[3] = signature[3] == 'A' ? 'B' : 'A';
+  forged["signature"] = signature;
+  const std::string refused_like_a_forgery =
+      call("public_profile.save_share", forged).error().message;
+  // The figures of A named as B's, as a project's, with or without trade details they do not
+  // hold: refused as a forged share is.
+  std::vector<json> attempts;
+  attempts.push_back(share_request(of_a, b, "as b"));
+  attempts.push_back(share_request(of_a, "", "no account"));
+  attempts.push_back(share_request(of_a, a, "with a project"));
+  attempts.back()["project_id"] = project;
+  attempts.push_back(share_request(of_a, a, "with details"));
+  attempts.back()["show_trade_details"] = true;
+  json of_project = sel("");
+  of_project["project_id"] = project;
+  of_project["account_id"] = nullptr;
+  const json project_profile = ok("public_profile.generate", of_project);
+  attempts.push_back(share_request(project_profile, a, "project as a"));
+  for (const json& attempt : attempts) {
+    const auto r = call("public_profile.save_share", attempt);
+    ASSERT_FALSE(r.has_value()) << attempt["title"];
+    EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS");
+    EXPECT_EQ(r.error().message, refused_like_a_forgery) << attempt["title"];
+  }
+  EXPECT_EQ(count("profile_shares"), 0);
+
+  // Each as it was generated is kept and verified.
+  ok("public_profile.save_share", share_request(of_a, a, "a"));
+  json whole = share_request(project_profile, "", "project");
+  whole["project_id"] = project;
+  ok("public_profile.save_share", whole);
+  json detailed = share_request(profile_of(b, true), b, "b detailed");
+  detailed["show_trade_details"] = true;
+  ok("public_profile.save_share", detailed);
+  for (const json& s : ok("public_profile.list_shares")["shares"]) {
+    EXPECT_EQ(s["verified"], true) << s.dump();
+    EXPECT_EQ(s["summary"]["n_trades"], s["title"] == "a" ? 6 : s["title"] == "project" ? 9 : 3);
+  }
+}
+
+TEST_F(InsightRecords, AnExpiredShareListsAsExpired) {
+  const std::string a = account("a");
+  const std::int64_t now = now_unix_seconds();
+  const std::vector<std::pair<json, bool>> cases = {
+      {nullptr, false},
+      {"2001-01-01", true},
+      {"2001-01-01T00:00:00Z", true},
+      {format_utc(now - 60), true},
+      {format_utc(now + 3600), false},
+      // The instant with its offset: an hour ahead of UTC, this one passed half an hour ago.
+      {format_utc(now + 1800).substr(0, 19) + "+01:00", true},
+      {format_utc(now - 1800).substr(0, 19) + "-01:00", false},
+      // A day alone lasts to its end.
+      {format_utc(now).substr(0, 10), false},
+      {"2999-12-31", false},
+  };
+  for (const auto& [expiry, expired] : cases) {
+    const json saved = share(a, expiry.is_null() ? "none" : expiry.get<std::string>(), expiry);
+    EXPECT_EQ(saved["expired"], expired) << expiry;
+    EXPECT_EQ(saved["verified"], true) << expiry;
+  }
+  for (const json& s : ok("public_profile.list_shares")["shares"]) {
+    bool want = false;
+    for (const auto& [expiry, expired] : cases)
+      if ((expiry.is_null() ? "none" : expiry.get<std::string>()) == s["title"]) want = expired;
+    EXPECT_EQ(s["expired"], want) << s.dump();
+    EXPECT_EQ(s["expires_at"].is_null(), s["title"] == "none");
+  }
+}
+
+TEST_F(InsightRecords, AFifoInPlaceOfTheKeyFileFailsAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / kWorkspaceKeyFile).c_str(), 0600), 0);
+  auto listed = std::async(std::launch::async, [&] { return call("public_profile.list_shares"); });
+  if (listed.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    std::ofstream(dir_ / kWorkspaceKeyFile) << "x";  // frees the reader so the test can end
+    FAIL() << "reading the key waits on a FIFO";
+  }
+  const auto r = listed.get();
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code, "STORAGE.ERROR");
+}
+
+TEST_F(InsightRecords, SharesStoredBeforeSealsNamedTheirAccountListAsUnverified) {
+  const std::string a = account("a", 4);
+  const json saved = share(a, "old");
+  // The share as an earlier version stored it: its profile sealed without a scope, the record
+  // signed over the same fields.
+  const auto key = WorkspaceKey::load_or_create(dir_);
+  ASSERT_TRUE(key.has_value());
+  const ProfileSeal old = seal_profile(*key, json{{"v", 1},
+                                                  {"timestamp", "2025-01-01T00:00:00Z"},
+                                                  {"summary", {{"n_trades", 4}}},
+                                                  {"kpi_card", json::object()},
+                                                  {"series_digest", "x"}});
+  const json record = {{"id", saved["id"]},           {"title", "old"},
+                       {"signature", old.signature},  {"qr_payload", old.qr_payload},
+                       {"show_trade_details", false}, {"account_id", a},
+                       {"project_id", nullptr},       {"html_path", ""},
+                       {"expires_at", nullptr},       {"created_at", saved["created_at"]}};
+  exec("UPDATE profile_shares SET signature = '" + old.signature + "', qr_payload = '" +
+       old.qr_payload + "', record_signature = '" + key->sign(record.dump()) + "'");
+  const json listed = ok("public_profile.list_shares")["shares"];
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_TRUE(listed[0]["verified"].is_null()) << "not checked";
+  EXPECT_EQ(listed[0]["tampered"], false);
+  EXPECT_FALSE(listed[0].contains("summary"));
+  EXPECT_EQ(listed[0]["account_id"], a);
+  // Such a profile is not taken as a new share either.
+  json again = share_request(
+      json{{"verification", {{"signature", old.signature}}}, {"qr_payload", old.qr_payload}}, a,
+      "again");
+  EXPECT_FALSE(call("public_profile.save_share", again).has_value());
 }
 
 }  // namespace

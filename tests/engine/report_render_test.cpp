@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <set>
+#include <thread>
 
+#include "common/folder_files.hpp"
 #include "engine_fixture.hpp"
 
 namespace kovra::engine::testing {
@@ -148,6 +150,58 @@ TEST_F(CustomReports, WritesIntoTheReportsFolderOnly) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "outside.html"));
   EXPECT_FALSE(fs::exists(dir_ / "escape.html"));
+}
+
+TEST_F(CustomReports, RendersAtOnceEachWriteTheirOwnFile) {
+  importers::ImportedReport other;
+  other.source_type = "mt4_html";
+  other.trades.push_back(trade("9", "USDJPY", "buy", kJan1, kJan1 + 60, 3));
+  const std::string second = (*store(other, "b"))["account_id"];
+  ok("accounts.update", {{"id", second}, {"patch", {{"name", "Second account"}}}});
+
+  // A report written earlier under this second's name stays as it is.
+  fs::create_directories(dir_ / "reports");
+  const fs::path reports = fs::canonical(dir_ / "reports");
+  const fs::path earlier = reports / ("custom_report_" + file_stamp() + ".html");
+  std::ofstream(earlier) << "earlier";
+
+  constexpr int kRenders = 20;
+  std::vector<json> made(kRenders);
+  std::vector<std::thread> renders;
+  for (int k = 0; k < kRenders; ++k) {
+    renders.emplace_back([&, k] {
+      made[k] = ok("reports_plus.render_custom",
+                   custom({{"account_id", k % 2 == 0 ? account_ : second},
+                           {"components", json::array({"kpi_grid", "trade_list"})}}));
+    });
+  }
+  for (auto& t : renders) t.join();
+  std::set<std::string> paths;
+  for (int k = 0; k < kRenders; ++k) {
+    const fs::path file = made[k]["path"].get<std::string>();
+    paths.insert(file.string());
+    EXPECT_EQ(file.parent_path(), reports);
+    EXPECT_TRUE(file.filename().string().starts_with("custom_report_")) << file;
+    const std::string html = read(file);
+    const bool first = k % 2 == 0;
+    EXPECT_EQ(html.find("Tom &amp; &quot;Jerry&quot;") != std::string::npos, first) << file;
+    EXPECT_EQ(html.find("Second account") != std::string::npos, !first) << file;
+  }
+  EXPECT_EQ(paths.size(), std::size_t{kRenders});
+  EXPECT_EQ(paths.count(earlier.string()), 0u);
+  EXPECT_EQ(read(earlier), "earlier");
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(reports)) {
+    EXPECT_NE(e.path().filename().string().front(), '.') << "no temporary file stays behind";
+    ++files;
+  }
+  EXPECT_EQ(files, std::size_t{kRenders} + 1);
+
+  // A name the caller gives is the caller's: written there, over what it held.
+  const json named = ok("reports_plus.render_custom", custom({{"output_path", "mine.html"}}));
+  EXPECT_EQ(named["path"], (reports / "mine.html").string());
+  ok("reports_plus.render_custom", custom({{"output_path", "mine.html"}}));
+  EXPECT_NE(read(reports / "mine.html").find("<!DOCTYPE html>"), std::string::npos);
 }
 
 TEST_F(CustomReports, RefusesBadComponentsFormatsAndTitles) {
