@@ -160,10 +160,14 @@ Expected<ImportedReport, ImportError> import_mt4_html(std::span<const std::byte>
   const DecodedText text = decode_to_utf8(bytes);
   auto doc = read_html_tables(text.utf8);
   if (!doc) return doc.error();
+  // A statement with English labels first: its rows are never a tester's. One translated is
+  // told from a tester report by the tester's deal list.
+  const auto labels = mt4::statement_labels(*doc);
+  const auto deals = tester_deals_header(*doc);
   Expected<ImportedReport, ImportError> result = unsupported_format_error("MT4");
-  if (mt4::english_statement(*doc))
-    result = mt4::read_statement(*doc, options);
-  else if (const auto deals = tester_deals_header(*doc))
+  if (labels == mt4::StatementLabels::English || (labels && !deals))
+    result = mt4::read_statement(*doc, *labels, options);
+  else if (deals)
     result = read_tester(*doc, *deals, options);
   if (result && options.server_utc_offset_seconds == 0 && options.server_time_zone.empty())
     result->summary.time_zone_notes.push_back("报告时间为经纪商服务器时间，按原样保存。");

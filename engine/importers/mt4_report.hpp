@@ -18,10 +18,15 @@ void read_drawdown(std::string_view text, ReportSummary& s);
 
 std::int64_t to_utc(std::optional<std::int64_t> t, const ImportOptions& o);
 
-// A statement, told by its "Closed Transactions:" title.
-bool english_statement(const HtmlDocument& doc);
+// How a statement's parts are found: by their English labels, or, where the broker translated
+// every label, by their places in the layout the terminal always writes.
+enum class StatementLabels { English, Translated };
+
+// The labels of the statement a document is, or none when it is no statement.
+std::optional<StatementLabels> statement_labels(const HtmlDocument& doc);
 
 Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
+                                                     StatementLabels labels,
                                                      const ImportOptions& options);
 
 }  // namespace kovra::engine::importers::mt4

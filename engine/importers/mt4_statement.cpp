@@ -1,5 +1,9 @@
-// The MT4 account statement, plain and detailed, with or without magic/comment sub-rows.
+// The MT4 account statement, plain and detailed, with or without magic/comment sub-rows, with
+// English labels or with every label translated by the broker.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "import_errors.hpp"
 #include "mt4_report.hpp"
@@ -11,8 +15,14 @@ namespace {
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-std::string after_label(std::string_view text, std::string_view label) {
-  return std::string(trim(text.substr(label.size())));
+// "Account: 8165516", "口座番号：5012345": the text after the label's first colon, ASCII or
+// full-width (a leverage of "1:200" keeps its own).
+std::string labelled_value(std::string_view cell) {
+  const std::size_t ascii = cell.find(':');
+  const std::size_t wide = cell.find("\xEF\xBC\x9A");
+  if (wide < ascii) return std::string(trim(cell.substr(wide + 3)));
+  if (ascii == std::string_view::npos) return {};
+  return std::string(trim(cell.substr(ascii + 1)));
 }
 
 // "#16384 comment" in a title attribute: the magic number and the rest.
@@ -41,6 +51,16 @@ std::string cash_kind(std::string_view type, std::string_view comment, double am
   if (c.find("deposit") != std::string::npos) return "deposit";
   return amount < 0 ? "withdrawal" : "deposit";
 }
+
+// The sections, in the order the terminal always writes them; a plain statement stops after
+// the summary.
+enum class Section { None, Closed, Open, Working, Summary, Details };
+constexpr std::array kSectionOrder = {Section::Closed, Section::Open, Section::Working,
+                                      Section::Summary, Section::Details};
+
+// A section's title: a row of one cell. Under a column heading such a row is the table's
+// "No transactions" line instead.
+bool title_row(const HtmlRow& row) { return row.cells.size() == 1 && !row.cells[0].text.empty(); }
 
 struct StatementColumns {
   std::size_t ticket = 0, open_time = 1, type = 2, size = 3, item = 4, open_price = 5, sl = 6,
@@ -85,27 +105,59 @@ StatementColumns columns_from_header(const HtmlRow& row) {
   return c;
 }
 
+// Translated headings name no column we know: the terminal's order, with or without Taxes.
+StatementColumns columns_by_place(const HtmlRow& row) {
+  StatementColumns c;
+  if (row.cells.size() == 13) {
+    c.taxes.reset();
+    c.swap = 11;
+    c.profit = 12;
+  }
+  return c;
+}
+
 std::string_view cell_text(const HtmlRow& row, std::size_t i) {
   return i < row.cells.size() ? std::string_view(row.cells[i].text) : std::string_view();
 }
 
-void read_statement_header(const HtmlDocument& doc, ReportSummary& s) {
+// The head line's fields: "Account:", "Name:", "Currency:", then "Leverage:" when the broker
+// prints it, and the report's date last.
+enum class HeadField { Account, Name, Currency, Leverage, None };
+
+HeadField english_head_field(std::string_view cell) {
+  if (starts_with(cell, "Account:")) return HeadField::Account;
+  if (starts_with(cell, "Name:")) return HeadField::Name;
+  if (starts_with(cell, "Currency:")) return HeadField::Currency;
+  if (starts_with(cell, "Leverage:")) return HeadField::Leverage;
+  return HeadField::None;
+}
+
+HeadField head_field_by_place(std::size_t i, std::size_t cells) {
+  if (i < 3) return static_cast<HeadField>(i);
+  return i == 3 && cells >= 5 ? HeadField::Leverage : HeadField::None;
+}
+
+void read_statement_header(const HtmlDocument& doc, StatementLabels labels, ReportSummary& s) {
   for (const HtmlRow& row : doc.rows) {
+    if (labels == StatementLabels::Translated && (row.cells.size() < 4 || title_row(row))) break;
     bool any = false;
-    for (const HtmlCell& c : row.cells) {
-      const std::string_view t = c.text;
-      if (starts_with(t, "Account:"))
-        s.account_number = after_label(t, "Account:"), any = true;
-      else if (starts_with(t, "Name:"))
-        s.account_name = after_label(t, "Name:"), any = true;
-      else if (starts_with(t, "Currency:"))
-        s.currency = after_label(t, "Currency:"), any = true;
-      else if (starts_with(t, "Leverage:")) {
-        const std::string lev = after_label(t, "Leverage:");
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      const std::string_view t = row.cells[i].text;
+      const HeadField field = labels == StatementLabels::English
+                                  ? english_head_field(t)
+                                  : head_field_by_place(i, row.cells.size());
+      any = any || field != HeadField::None;
+      if (field == HeadField::Account)
+        s.account_number = labelled_value(t);
+      else if (field == HeadField::Name)
+        s.account_name = labelled_value(t);
+      else if (field == HeadField::Currency)
+        s.currency = labelled_value(t);
+      else if (field == HeadField::Leverage) {
+        const std::string lev = labelled_value(t);
         if (const std::size_t colon = lev.find(':'); colon != std::string::npos)
           if (auto v = parse_number(lev.substr(colon + 1)); v && *v >= 1 && *v < 1e9)
             s.leverage = static_cast<std::int64_t>(*v);
-        any = true;
       }
     }
     if (any) break;
@@ -113,69 +165,164 @@ void read_statement_header(const HtmlDocument& doc, ReportSummary& s) {
   if (!doc.bold_texts.empty()) s.broker = doc.bold_texts.front();
 }
 
+// The printed figures we keep, each with its English label and its place: the label's cell
+// in the n-th label/value row of its block (spacer and picture rows not counted).
+enum class Figure { ClosedPl, GrossProfit, GrossLoss, NetProfit, MaxDrawdown, TotalTrades };
+struct FigurePlace {
+  Figure figure;
+  std::string_view label;
+  Section block;
+  std::size_t row, cell;
+};
+constexpr FigurePlace kFigures[] = {
+    {Figure::ClosedPl, "closed trade p/l:", Section::Summary, 1, 0},
+    {Figure::GrossProfit, "gross profit:", Section::Details, 0, 0},
+    {Figure::GrossLoss, "gross loss:", Section::Details, 0, 2},
+    {Figure::NetProfit, "total net profit:", Section::Details, 0, 4},
+    {Figure::MaxDrawdown, "maximal drawdown:", Section::Details, 2, 2},
+    {Figure::TotalTrades, "total trades:", Section::Details, 3, 0},
+};
+
+struct PrintedFigures {
+  std::optional<double> closed_pl, total_net;
+};
+
+void take_figure(Figure f, std::string_view value, PrintedFigures& printed, ReportSummary& s) {
+  switch (f) {
+    case Figure::ClosedPl:
+      printed.closed_pl = parse_number(value);
+      break;
+    case Figure::NetProfit:
+      printed.total_net = parse_number(value);
+      break;
+    case Figure::GrossProfit:
+      s.gross_profit = parse_number(value);
+      break;
+    case Figure::GrossLoss:
+      // Statements print the loss unsigned; keep it as a negative amount.
+      if (auto v = parse_number(value)) s.gross_loss = -std::fabs(*v);
+      break;
+    case Figure::TotalTrades:
+      s.total_trades = as_int64(parse_number(value));
+      break;
+    case Figure::MaxDrawdown:
+      read_drawdown(value, s);
+      break;
+  }
+}
+
+// The figures of one label/value row of the summary or the details.
+void read_figure_row(const HtmlRow& row, Section block, std::size_t place, StatementLabels labels,
+                     PrintedFigures& printed, ReportSummary& s) {
+  for (const FigurePlace& f : kFigures) {
+    if (labels == StatementLabels::English) {
+      for (std::size_t i = 0; i + 1 < row.cells.size(); ++i)
+        if (ascii_lower(row.cells[i].text) == f.label)
+          take_figure(f.figure, row.cells[i + 1].text, printed, s);
+    } else if (f.block == block && f.row == place && f.cell + 1 < row.cells.size()) {
+      take_figure(f.figure, row.cells[f.cell + 1].text, printed, s);
+    }
+  }
+}
+
+Section english_section(std::string_view title) {
+  if (title == "Closed Transactions:") return Section::Closed;
+  if (title == "Open Trades:") return Section::Open;
+  if (title == "Working Orders:") return Section::Working;
+  if (title == "Summary:") return Section::Summary;
+  if (title == "Details:") return Section::Details;
+  return Section::None;
+}
+
+// Follows the sections row by row: English titles by name, translated ones by their order. A
+// section's title and its column heading are consumed here, the closed transactions' heading
+// giving their columns.
+class SectionReader {
+ public:
+  explicit SectionReader(StatementLabels labels) : english_(labels == StatementLabels::English) {}
+
+  Section section() const { return section_; }
+  // The place of a label/value row in the current block.
+  std::size_t next_figure_row() { return figure_rows_++; }
+
+  // True when the row holds nothing more to read: a title, a heading, a line of one cell.
+  bool consume(const HtmlRow& row, StatementColumns& cols) {
+    const std::string_view first = row.cells[0].text;
+    const bool was_under_heading = std::exchange(under_heading_, false);
+    if (english_) {
+      if (row.cells.size() == 1 || (row.cells.size() <= 2 && first.ends_with(":")))
+        if (const Section s = english_section(first); s != Section::None) enter(s);
+      if (first == "Ticket") {
+        if (section_ == Section::Closed) cols = columns_from_header(row);
+        return true;
+      }
+      return row.cells.size() == 1;
+    }
+    if (title_row(row) && !was_under_heading && seen_ < kSectionOrder.size()) {
+      enter(kSectionOrder[seen_++]);
+      heading_next_ =
+          section_ == Section::Closed || section_ == Section::Open || section_ == Section::Working;
+      return true;
+    }
+    if (std::exchange(heading_next_, false)) {
+      if (section_ == Section::Closed) cols = columns_by_place(row);
+      under_heading_ = true;
+      return true;
+    }
+    return row.cells.size() == 1;
+  }
+
+ private:
+  void enter(Section s) {
+    section_ = s;
+    figure_rows_ = 0;
+  }
+
+  bool english_;
+  Section section_ = Section::None;
+  std::size_t seen_ = 0, figure_rows_ = 0;
+  bool heading_next_ = false, under_heading_ = false;
+};
+
 }  // namespace
 
-bool english_statement(const HtmlDocument& doc) {
+std::optional<StatementLabels> statement_labels(const HtmlDocument& doc) {
   for (const HtmlRow& row : doc.rows)
-    if (row.cells.size() == 1 && row.cells[0].text == "Closed Transactions:") return true;
-  return false;
+    if (row.cells.size() == 1 && row.cells[0].text == "Closed Transactions:")
+      return StatementLabels::English;
+  // Translated: the first section title stands over the closed transactions' column heading.
+  for (std::size_t i = 0; i + 1 < doc.rows.size(); ++i) {
+    if (!title_row(doc.rows[i])) continue;
+    const HtmlRow& heading = doc.rows[i + 1];
+    if (heading.cells.size() >= 13 && !is_integer_text(heading.cells[0].text))
+      return StatementLabels::Translated;
+    break;
+  }
+  return std::nullopt;
 }
 
 Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
+                                                     StatementLabels labels,
                                                      const ImportOptions& options) {
   ImportedReport r;
   r.source_type = "mt4_html";
   r.summary.report_type = "mt4_statement";
   r.summary.report_label = doc.title;
-  read_statement_header(doc, r.summary);
+  read_statement_header(doc, labels, r.summary);
 
-  enum class Section { None, Closed, Open, Working, Summary, Details };
-  Section section = Section::None;
+  SectionReader sections(labels);
   StatementColumns cols;
-  std::optional<double> closed_pl_summary, total_net;
+  PrintedFigures printed;
   ImportedTrade* last_trade = nullptr;
 
   for (std::size_t index = 0; index < doc.rows.size(); ++index) {
     const HtmlRow& row = doc.rows[index];
     const std::size_t row_number = index + 1;
-    if (row.cells.empty()) continue;
+    if (row.cells.empty() || sections.consume(row, cols)) continue;
     const std::string_view first = row.cells[0].text;
-    if (row.cells.size() == 1 || (row.cells.size() <= 2 && first.ends_with(":"))) {
-      if (first == "Closed Transactions:")
-        section = Section::Closed;
-      else if (first == "Open Trades:")
-        section = Section::Open;
-      else if (first == "Working Orders:")
-        section = Section::Working;
-      else if (first == "Summary:")
-        section = Section::Summary;
-      else if (first == "Details:")
-        section = Section::Details;
-      if (row.cells.size() == 1) continue;
-    }
-    if (first == "Ticket") {
-      if (section == Section::Closed) cols = columns_from_header(row);
-      continue;
-    }
+    const Section section = sections.section();
     if (section == Section::Summary || section == Section::Details) {
-      for (std::size_t i = 0; i + 1 < row.cells.size(); ++i) {
-        const std::string label = ascii_lower(row.cells[i].text);
-        const std::string_view value = row.cells[i + 1].text;
-        if (label == "closed trade p/l:")
-          closed_pl_summary = parse_number(value);
-        else if (label == "total net profit:")
-          total_net = parse_number(value);
-        else if (label == "gross profit:")
-          r.summary.gross_profit = parse_number(value);
-        else if (label == "gross loss:") {
-          // Statements print the loss unsigned; keep it as a negative amount.
-          if (auto v = parse_number(value)) r.summary.gross_loss = -std::fabs(*v);
-        } else if (label == "total trades:") {
-          r.summary.total_trades = as_int64(parse_number(value));
-        } else if (label == "maximal drawdown:") {
-          read_drawdown(value, r.summary);
-        }
-      }
+      read_figure_row(row, section, sections.next_figure_row(), labels, printed, r.summary);
       continue;
     }
 
@@ -244,8 +391,14 @@ Expected<ImportedReport, ImportError> read_statement(const HtmlDocument& doc,
     last_trade = &r.trades.back();
   }
 
-  r.summary.net_profit = total_net ? total_net : closed_pl_summary;
+  r.summary.net_profit = printed.total_net ? printed.total_net : printed.closed_pl;
   if (r.trades.empty()) return empty_trades_error();
+  // A history saved newest first is read oldest first, so trades closed in the same second
+  // keep the order in which they were made.
+  if (r.trades.front().close_time > r.trades.back().close_time) {
+    std::reverse(r.trades.begin(), r.trades.end());
+    std::reverse(r.cash_flows.begin(), r.cash_flows.end());
+  }
   return r;
 }
 
