@@ -381,14 +381,16 @@ TEST(InsightGlossary, TermsLinkToEachOtherAndSearchIgnoresCase) {
   EXPECT_EQ(analysis::glossary_search("  ")["terms"].size(), g["terms"].size());
 }
 
-// The slugs the interface's glossary links may name: the quoted texts of its list.
-std::vector<std::string> linked_slugs() {
-  const auto file =
-      std::filesystem::path(KOVRA_SOURCE_DIR) / "ui/src/components/analysis/glossarySlugs.ts";
-  std::ifstream in(file);
+std::string ui_source(const char* path) {
+  std::ifstream in(std::filesystem::path(KOVRA_SOURCE_DIR) / "ui/src" / path);
   std::stringstream text;
   text << in.rdbuf();
-  const std::string s = text.str();
+  return text.str();
+}
+
+// The slugs the interface's glossary links may name: the quoted texts of its list.
+std::vector<std::string> linked_slugs() {
+  const std::string s = ui_source("components/analysis/glossarySlugs.ts");
   const std::size_t open = s.find('[', s.find("GLOSSARY_SLUGS ="));
   const std::size_t close = s.find(']', open);
   std::vector<std::string> slugs;
@@ -411,6 +413,26 @@ TEST(InsightGlossary, HoldsEveryTermThePagesLinkTo) {
     ASSERT_TRUE(term) << slug;
     for (const char* key : {"name_zh", "name_en", "category", "explanation"})
       EXPECT_FALSE((*term)[key].get<std::string>().empty()) << slug << " " << key;
+  }
+}
+
+// The English page finds each of the glossary's Chinese texts in its table by the text itself.
+TEST(InsightGlossary, EveryTextHasItsEnglishForm) {
+  const std::string table = ui_source("pages/glossary/glossaryEnglish.ts");
+  ASSERT_FALSE(table.empty());
+  auto listed = [&](const std::string& text) {
+    return table.find("\n  " + text + ":") != std::string::npos ||
+           table.find("\"" + text + "\":") != std::string::npos;
+  };
+  const json glossary = analysis::glossary_list();
+  ASSERT_FALSE(glossary["terms"].empty());
+  for (const json& t : glossary["terms"]) {
+    std::vector<std::string> texts = {t["category"], t["explanation"]};
+    for (const json& b : t["thresholds"]) {
+      texts.push_back(b["label"]);
+      if (b.contains("note")) texts.push_back(b["note"]);
+    }
+    for (const std::string& text : texts) EXPECT_TRUE(listed(text)) << t["slug"] << ": " << text;
   }
 }
 
