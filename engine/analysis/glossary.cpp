@@ -24,7 +24,7 @@ struct Term {
   const char* name_en;
   const char* abbr;
   const char* category;
-  const char* formula;
+  const char* formula;  // empty: none
   const char* explanation;
   std::vector<Band> thresholds;
   std::vector<const char*> see_also;
@@ -99,6 +99,16 @@ const std::vector<Term>& terms() {
        "平均每笔交易的预期盈亏。为正说明策略长期有正期望。",
        {{"负期望", "< 0", "bad", ""}, {"正期望", "> 0", "good", ""}},
        {"win-rate", "profit-factor", "sqn"}},
+      {"kpi",
+       "关键绩效指标",
+       "Key performance indicator",
+       "KPI",
+       "交易质量",
+       "",
+       "概括策略表现的几项核心数字，如净利润、盈利因子、期望值、最大回撤与交易数。比较不同参数、时"
+       "段或账户时，应在同一组 KPI 上对照，只看单一指标容易被误导。",
+       {},
+       {"profit-factor", "expectancy", "max-drawdown"}},
       {"r-multiple",
        "R 倍数",
        "R multiple",
@@ -224,6 +234,26 @@ const std::vector<Term>& terms() {
        "价格变动的标准单位。多数货币对的一点为 0.0001，日元货币对为 0.01。",
        {},
        {"mfe", "mae"}},
+      {"slippage",
+       "滑点",
+       "Slippage",
+       "",
+       "执行",
+       "slippage (pips) = |fill price − requested price| / pip size",
+       "成交价与下单时请求的价格之间的差距。行情快速变动、流动性不足或网络延迟时更常见；不利滑点直"
+       "接吞掉每笔交易的利润，短线和剥头皮策略对它最敏感。",
+       {},
+       {"spread", "pips"}},
+      {"spread",
+       "点差",
+       "Spread",
+       "",
+       "执行",
+       "spread = ask − bid",
+       "同一时刻买入价（Ask）与卖出价（Bid）之差，是每笔交易一开仓就要承担的成本。重要数据公布、开"
+       "收盘和流动性低的时段，点差会明显扩大。",
+       {},
+       {"slippage", "pips"}},
       {"risk-of-ruin",
        "破产风险",
        "Risk of ruin",
@@ -260,6 +290,69 @@ const std::vector<Term>& terms() {
        "不预测未来，只回答：如果历史交易按某些条件过滤或改写，核心指标会怎样变化。",
        {},
        {"monte-carlo"}},
+      {"walk-forward",
+       "前后验证",
+       "Walk-forward analysis",
+       "WFA",
+       "稳健性",
+       "efficiency = OOS expectancy / IS expectancy, per segment",
+       "按时间把交易历史切成连续的段，每段先看样本内（IS）部分，再用紧随其后、未参与的样本外（OOS）"
+       "部分检验。样本外表现接近样本内，说明结果不只在过去的数据上成立。",
+       {{"走弱", "< 0.4", "bad", "样本外明显不如样本内"},
+        {"一般", "0.4 – 0.7", "warn", ""},
+        {"一致", "≥ 0.7", "good", ""}},
+       {"overfitting", "expectancy"}},
+      {"overfitting",
+       "过拟合",
+       "Overfitting",
+       "",
+       "稳健性",
+       "",
+       "参数或规则被调得过分贴合历史数据中的噪声：样本内表现出色，换到样本外或实盘就明显变差。参数"
+       "越多、优化次数越多、交易样本越少，越容易过拟合；样本外检验和参数稳定性是主要的识别手段。",
+       {},
+       {"walk-forward", "kpi"}},
+      {"alpha",
+       "阿尔法",
+       "Alpha",
+       "α",
+       "基准比较",
+       "α = (mean(r) − β × mean(r_b)) × 252, r and r_b daily returns",
+       "扣除基准可以解释的部分（β "
+       "乘以基准收益）之后剩下的年化收益。为正说明在承担同样的基准风险时跑赢了基准。",
+       {{"跑输", "< 0", "bad", ""}, {"跑赢", "> 0", "good", ""}},
+       {"beta", "information-ratio"}},
+      {"beta",
+       "贝塔",
+       "Beta",
+       "β",
+       "基准比较",
+       "β = cov(r, r_b) / var(r_b)",
+       "日收益随基准日收益变动的强度：β = 1 与基准同涨同跌，接近 0 "
+       "说明与基准基本无关，负值表示反向变动。",
+       {},
+       {"alpha", "tracking-error"}},
+      {"tracking-error",
+       "跟踪误差",
+       "Tracking error",
+       "TE",
+       "基准比较",
+       "TE = stdev(r − r_b) × √252",
+       "策略与基准日收益之差的年化标准差，衡量收益路径偏离基准的程度。数值越大，结果与基准越不相像"
+       "。",
+       {},
+       {"information-ratio", "beta"}},
+      {"information-ratio",
+       "信息比率",
+       "Information ratio",
+       "IR",
+       "基准比较",
+       "IR = mean(r − r_b) × 252 / TE",
+       "每承担一单位跟踪误差所获得的年化超额收益，衡量跑赢基准的效率与稳定性。",
+       {{"跑输", "< 0", "bad", ""},
+        {"一般", "0 – 0.5", "warn", ""},
+        {"良好", "> 0.5", "good", "长期保持在 0.5 以上已属优秀"}},
+       {"tracking-error", "alpha", "sharpe"}},
   };
   return kTerms;
 }
@@ -271,15 +364,17 @@ Json term_json(const Term& t) {
     if (*b.note) band["note"] = b.note;
     bands.push_back(std::move(band));
   }
-  return {{"slug", t.slug},
-          {"name_zh", t.name_zh},
-          {"name_en", t.name_en},
-          {"abbr", t.abbr},
-          {"category", t.category},
-          {"formula", t.formula},
-          {"explanation", t.explanation},
-          {"thresholds", std::move(bands)},
-          {"see_also", t.see_also}};
+  Json term{{"slug", t.slug},
+            {"name_zh", t.name_zh},
+            {"name_en", t.name_en},
+            {"abbr", t.abbr},
+            {"category", t.category},
+            {"explanation", t.explanation},
+            {"thresholds", std::move(bands)},
+            {"see_also", t.see_also}};
+  // A term that is a notion rather than a figure has no formula.
+  if (*t.formula) term["formula"] = t.formula;
+  return term;
 }
 
 std::string lower(std::string_view s) {

@@ -10,7 +10,7 @@ namespace kovra::engine::analysis {
 
 inline constexpr std::size_t kGlossaryMaxQuery = 200;
 
-// {terms [{slug, name_zh, name_en, abbr, category, formula, explanation, thresholds [{label,
+// {terms [{slug, name_zh, name_en, abbr, category, formula?, explanation, thresholds [{label,
 // rule, tone, note?}], see_also}], categories [{category, count}] in order of first use}.
 nlohmann::json glossary_list();
 

@@ -63,7 +63,9 @@ Detection detect_html(std::string_view low) {
       contains(low, "metaquotes software corp")) {
     return {"mt4_html", 0.95};
   }
-  if (contains(low, "<html") || contains(low, "<table")) return {"", 0.0};
+  // Reports whose broker translated these labels still carry the classes MT4 gives its date
+  // and amount cells.
+  if (contains(low, "msdate") && contains(low, "mspt")) return {"mt4_html", 0.9};
   return {"", 0.0};
 }
 

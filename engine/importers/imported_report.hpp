@@ -87,7 +87,8 @@ struct ReportSummary {
 
 struct ImportedReport {
   std::string source_type;
-  std::vector<ImportedTrade> trades;  // closed trades, in report order
+  std::vector<ImportedTrade> trades;  // closed trades, in report order (oldest first where a
+                                      // statement lists them newest first)
   std::size_t open_positions = 0;
   std::size_t cancelled_orders = 0;
   std::vector<CashFlow> cash_flows;

@@ -172,6 +172,8 @@ ordered_json state_view(const AuthCredentials& c, std::optional<std::string> mes
 }
 
 Expected<json, std::string> parse_strict(std::string_view text) {
+  // The reader would skip a leading byte-order mark; a JSON text begins with its value.
+  if (text.starts_with("\xEF\xBB\xBF")) return std::string("byte-order mark before the value");
   std::vector<std::set<std::string>> open;
   std::string duplicate;
   json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& parsed) {

@@ -49,7 +49,8 @@ nlohmann::ordered_json credentials_json(const AuthCredentials& c);
 nlohmann::ordered_json state_view(const AuthCredentials& c,
                                   std::optional<std::string> message = std::nullopt);
 
-// JSON text with duplicate object members refused, at any depth; the error is the reader's text.
+// JSON text with duplicate object members refused, at any depth, and a text that begins with a
+// byte-order mark refused; the error is the reader's text.
 Expected<nlohmann::json, std::string> parse_strict(std::string_view text);
 
 // Readers of already parsed values; the error names the member.

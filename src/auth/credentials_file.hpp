@@ -24,7 +24,8 @@ struct LoadedCredentials {
 
 // No file: the empty session. Bytes that are not UTF-8: `Io`. A sealed envelope that does not
 // open: the empty session, file untouched. Anything else that is no envelope: read as a clear
-// record (else the empty session) with `rewrite` set.
+// record (else the empty session) with `rewrite` set. A text that begins with a byte-order mark
+// is neither an envelope nor a record.
 Result<LoadedCredentials> load_auth_credentials(const std::filesystem::path& path);
 
 // Seals the session and replaces the file atomically (private temporary file, synced, renamed).

@@ -363,6 +363,40 @@ TEST_F(AuthCommands, AKeyFolderOpenToOthersIsClosedAgainOrRefusedWithAReason) {
   fs::remove(folder);
   fs::rename(folder.parent_path() / "protect.away", folder);
   EXPECT_EQ(sign_in().kind, Kind::Success);
+
+// A byte-order mark is not white space before a JSON value: a file that begins with one is
+// neither an envelope nor a record, reads as signed out and is sealed again at once.
+TEST_F(AuthCommands, AByteOrderMarkBeforeTheSessionReadsAsSignedOut) {
+  auth::AuthCredentials c;
+  c.jwt = "sealed-Jw7";
+  ASSERT_TRUE(auth::save_auth_credentials(session_file(), c));
+  const std::string sealed = testing::read_file(session_file());
+  const std::string clear = R"({"jwt":"clear-Jw7","refreshToken":"r"})";
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool signed_in;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"mark + clear session", bom + clear, false, true},
+      {"mark + sealed session", bom + sealed, false, true},
+      {"clear session", clear, true, true},
+      {"sealed session", sealed, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    testing::write_file(session_file(), k.text);
+    reload();
+    EXPECT_EQ(auth::signed_in(account().snapshot()), k.signed_in);
+    const std::string now = testing::read_file(session_file());
+    EXPECT_EQ(now != k.text, k.rewritten);
+    EXPECT_EQ(json::parse(now)["protected"], "windows-dpapi-user");
+    EXPECT_FALSE(now.starts_with(bom));
+    reload();  // what was sealed is what was read
+    EXPECT_EQ(auth::signed_in(account().snapshot()), k.signed_in);
+  }
 }
 
 TEST_F(AuthCommands, TheStartRemovesTheClearTextKeyFileAndLoadsTheSession) {

@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <kovra/compute_core.hpp>
 #include <random>
+#include <sstream>
 
 #include "analysis/attribution.hpp"
 #include "analysis/cohorts.hpp"
@@ -372,14 +375,65 @@ TEST(InsightGlossary, TermsLinkToEachOtherAndSearchIgnoresCase) {
     for (const json& s : t["see_also"])
       EXPECT_TRUE(analysis::glossary_term(s.get<std::string>())) << s;
   }
-  for (const char* slug :
-       {"sqn", "z-score", "ulcer", "k-ratio", "mfe", "mae", "pips", "iqr", "skewness", "kurtosis",
-        "cv", "gini", "monte-carlo", "what-if", "max-drawdown", "risk-of-ruin"})
-    EXPECT_TRUE(analysis::glossary_term(slug)) << slug;
   const json found = analysis::glossary_search("SHARPE");
   ASSERT_GE(found["terms"].size(), 1u);
   EXPECT_EQ(found["terms"][0]["slug"], "sharpe");
   EXPECT_EQ(analysis::glossary_search("  ")["terms"].size(), g["terms"].size());
+}
+
+std::string ui_source(const char* path) {
+  std::ifstream in(std::filesystem::path(KOVRA_SOURCE_DIR) / "ui/src" / path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The slugs the interface's glossary links may name: the quoted texts of its list.
+std::vector<std::string> linked_slugs() {
+  const std::string s = ui_source("components/analysis/glossarySlugs.ts");
+  const std::size_t open = s.find('[', s.find("GLOSSARY_SLUGS ="));
+  const std::size_t close = s.find(']', open);
+  std::vector<std::string> slugs;
+  if (open == std::string::npos || close == std::string::npos) return slugs;
+  for (std::size_t q = s.find('"', open); q < close; q = s.find('"', q + 1)) {
+    const std::size_t end = s.find('"', q + 1);
+    slugs.push_back(s.substr(q + 1, end - q - 1));
+    q = end;
+  }
+  return slugs;
+}
+
+// Every link of a page opens a term: a link's slug is one of the interface's list (its type
+// says so), and the glossary holds each of them in full.
+TEST(InsightGlossary, HoldsEveryTermThePagesLinkTo) {
+  const auto slugs = linked_slugs();
+  ASSERT_FALSE(slugs.empty()) << "no slug list in glossarySlugs.ts";
+  for (const std::string& slug : slugs) {
+    const auto term = analysis::glossary_term(slug);
+    ASSERT_TRUE(term) << slug;
+    for (const char* key : {"name_zh", "name_en", "category", "explanation"})
+      EXPECT_FALSE((*term)[key].get<std::string>().empty()) << slug << " " << key;
+  }
+}
+
+// The English page finds each of the glossary's Chinese texts in its table by the text itself.
+TEST(InsightGlossary, EveryTextHasItsEnglishForm) {
+  const std::string table = ui_source("pages/glossary/glossaryEnglish.ts");
+  ASSERT_FALSE(table.empty());
+  auto listed = [&](const std::string& text) {
+    return table.find("\n  " + text + ":") != std::string::npos ||
+           table.find("\"" + text + "\":") != std::string::npos;
+  };
+  const json glossary = analysis::glossary_list();
+  ASSERT_FALSE(glossary["terms"].empty());
+  for (const json& t : glossary["terms"]) {
+    std::vector<std::string> texts = {t["category"], t["explanation"]};
+    for (const json& b : t["thresholds"]) {
+      texts.push_back(b["label"]);
+      if (b.contains("note")) texts.push_back(b["note"]);
+    }
+    for (const std::string& text : texts) EXPECT_TRUE(listed(text)) << t["slug"] << ": " << text;
+  }
 }
 
 class InsightToolMethods : public testing::EngineFixture {

@@ -2,6 +2,7 @@
 // what is stored adds up to what the report prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -149,6 +150,28 @@ TEST_F(RealImport, OpeningBalanceIsNotAddedToEarlierHistory) {
   const std::string path = (kFixtures / "mt5_xlsx/hfm-demo-stopout-deposit.xlsx").string();
   ok("imports.run", {{"file_path", path}, {"account_id", sample["account_id"]}});
   EXPECT_EQ(count("cash_flows"), before + 1);  // the report's deposit only
+}
+
+// A statement whose broker translated every label and listed its rows newest first: stored in
+// time order, with the count and net its own summary prints.
+TEST_F(RealImport, TranslatedStatementStoresWhatItsSummaryPrints) {
+  const auto file = std::filesystem::path(KOVRA_SOURCE_DIR) /
+                    "tests/engine/importers/fixtures/mt4-statement-japanese-newest-first.htm";
+  const json imported = ok("imports.run", {{"file_path", file.string()}});
+  const json& summary = imported["result_summary"];
+  EXPECT_EQ(imported["source_type"], "mt4_html");
+  EXPECT_EQ(summary["report_total_trades"], 10);
+  EXPECT_EQ(imported["trade_count"], summary["report_total_trades"]);
+  EXPECT_EQ(count("trades"), 10);
+  EXPECT_NEAR(stored_sum("SELECT TOTAL(profit_net) FROM trades"),
+              summary["report_net_profit"].get<double>(), 0.005);
+  EXPECT_EQ(summary["report_net_profit"], 45.74);
+  auto conn = store_->connect();
+  auto stmt = conn->db().prepare("SELECT close_time FROM trades ORDER BY rowid");
+  std::vector<std::int64_t> closes;
+  while (stmt->step().value()) closes.push_back(stmt->int64(0));
+  EXPECT_EQ(closes.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(closes.begin(), closes.end()));
 }
 
 // A value no analysis could use is the importers' own refusal, and nothing is stored.

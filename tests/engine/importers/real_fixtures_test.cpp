@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "file_bytes.hpp"
 #include "imported_report.hpp"
 #include "real_fixture_list.hpp"
 #include "text_decoding.hpp"
@@ -17,14 +17,6 @@ namespace kovra::engine::importers {
 namespace {
 
 const std::filesystem::path kRoot = KOVRA_REAL_FIXTURES;
-
-std::vector<std::byte> read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::byte> out(raw.size());
-  std::memcpy(out.data(), raw.data(), raw.size());
-  return out;
-}
 
 std::string expected_source_type(const std::string& format) {
   if (format == "mt4_statement" || format == "mt4_tester") return "mt4_html";

@@ -1,9 +1,9 @@
 // A sentence whose glossary terms link to their entries: texts and terms in reading order.
 import { Fragment } from "react";
-import { GlossaryTerm } from "../components/analysis";
+import { GlossaryTerm, type GlossarySlug } from "../components/analysis";
 
 /** A part of the sentence: a text, or a glossary term as [slug, shown text]. */
-export type TermPart = string | readonly [slug: string, text: string];
+export type TermPart = string | readonly [slug: GlossarySlug, text: string];
 
 export function TermText({ parts }: { parts: readonly TermPart[] }) {
   return (

@@ -1,10 +1,11 @@
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
+import type { GlossarySlug } from "./glossarySlugs";
 import { HelpSmallIcon } from "./icons";
 
 export interface GlossaryTermProps {
-  slug: string;
+  slug: GlossarySlug;
   children: ReactNode;
   title?: string;
 }

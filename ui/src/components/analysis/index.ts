@@ -21,6 +21,7 @@ export {
 } from "./DataTable";
 export { dataUrlToBlob, dataUrlToBytes } from "./dataUrl";
 export { GlossaryTerm } from "./GlossaryTerm";
+export type { GlossarySlug } from "./glossarySlugs";
 export { InstantRefreshIndicator } from "./InstantRefreshIndicator";
 export { KpiCard, kpiTone, type KpiTone, type KpiVariant } from "./KpiCard";
 export { Modal } from "./Modal";

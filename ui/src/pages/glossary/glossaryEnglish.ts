@@ -11,6 +11,8 @@ const CATEGORIES: Record<string, string> = {
   模拟: "Simulation",
   统计: "Statistics",
   风险: "Risk",
+  稳健性: "Robustness",
+  基准比较: "Benchmark comparison",
 };
 
 const BANDS: Record<string, string> = {
@@ -40,6 +42,10 @@ const BANDS: Record<string, string> = {
   低: "Low",
   需注意: "Watch",
   高: "High",
+  走弱: "Weakening",
+  一致: "Consistent",
+  跑输: "Underperforming",
+  跑赢: "Outperforming",
 };
 
 const NOTES: Record<string, string> = {
@@ -49,6 +55,8 @@ const NOTES: Record<string, string> = {
   偶发大亏: "Occasional large losses",
   偶发大赚: "Occasional large wins",
   极端值较多: "Many extreme values",
+  样本外明显不如样本内: "Clearly worse out of sample than in sample",
+  "长期保持在 0.5 以上已属优秀": "Staying above 0.5 for long is already excellent",
 };
 
 const EXPLANATIONS: Record<string, string> = {
@@ -100,6 +108,24 @@ const EXPLANATIONS: Record<string, string> = {
     "Reorders or resamples the historical trade results into many possible equity paths, to estimate the spread of drawdowns and returns.",
   "不预测未来，只回答：如果历史交易按某些条件过滤或改写，核心指标会怎样变化。":
     "No forecast: it answers how the key figures would change had the past trades been filtered or rewritten by some rule.",
+  "概括策略表现的几项核心数字，如净利润、盈利因子、期望值、最大回撤与交易数。比较不同参数、时段或账户时，应在同一组 KPI 上对照，只看单一指标容易被误导。":
+    "The few key figures that sum up a strategy, such as net profit, profit factor, expectancy, maximum drawdown and trade count. Compare parameters, periods or accounts on the same set of KPIs; a single figure alone easily misleads.",
+  "成交价与下单时请求的价格之间的差距。行情快速变动、流动性不足或网络延迟时更常见；不利滑点直接吞掉每笔交易的利润，短线和剥头皮策略对它最敏感。":
+    "The gap between the fill price and the price requested with the order. It is more common in fast markets, thin liquidity or on a slow connection; adverse slippage eats straight into each trade's profit, and short-term and scalping strategies feel it most.",
+  "同一时刻买入价（Ask）与卖出价（Bid）之差，是每笔交易一开仓就要承担的成本。重要数据公布、开收盘和流动性低的时段，点差会明显扩大。":
+    "The difference between the buying price (ask) and the selling price (bid) at the same moment: a cost every trade pays as it opens. The spread widens markedly around major news, at the open and close, and when liquidity is thin.",
+  "按时间把交易历史切成连续的段，每段先看样本内（IS）部分，再用紧随其后、未参与的样本外（OOS）部分检验。样本外表现接近样本内，说明结果不只在过去的数据上成立。":
+    "Cuts the trade history into consecutive segments in time order; each segment's in-sample (IS) part is checked against the out-of-sample (OOS) part that follows it and took no part. An out-of-sample result close to the in-sample one shows the result holds beyond the data it came from.",
+  "参数或规则被调得过分贴合历史数据中的噪声：样本内表现出色，换到样本外或实盘就明显变差。参数越多、优化次数越多、交易样本越少，越容易过拟合；样本外检验和参数稳定性是主要的识别手段。":
+    "Parameters or rules tuned so closely to the noise in past data that they shine in sample and fall off clearly out of sample or live. The more parameters and optimisation runs and the fewer trades, the likelier it is; out-of-sample checks and parameter stability are the main ways to spot it.",
+  "扣除基准可以解释的部分（β 乘以基准收益）之后剩下的年化收益。为正说明在承担同样的基准风险时跑赢了基准。":
+    "The annualised return left after the part the benchmark explains (β times the benchmark's return). Positive means beating the benchmark for the same benchmark risk.",
+  "日收益随基准日收益变动的强度：β = 1 与基准同涨同跌，接近 0 说明与基准基本无关，负值表示反向变动。":
+    "How strongly the daily return moves with the benchmark's daily return: β = 1 rises and falls with the benchmark, near 0 is largely unrelated to it, and a negative value moves against it.",
+  "策略与基准日收益之差的年化标准差，衡量收益路径偏离基准的程度。数值越大，结果与基准越不相像。":
+    "The annualised standard deviation of the difference between the strategy's and the benchmark's daily returns: how far the return path strays from the benchmark. The larger, the less alike they are.",
+  "每承担一单位跟踪误差所获得的年化超额收益，衡量跑赢基准的效率与稳定性。":
+    "The annualised excess return earned per unit of tracking error: how efficiently and steadily the benchmark is beaten.",
 };
 
 const known = (table: Record<string, string>, text: string): string => table[text] ?? text;

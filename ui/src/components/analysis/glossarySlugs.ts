@@ -1,0 +1,31 @@
+// The glossary terms a page may link to. A link's slug must be one of these (the type says so),
+// and the engine's tests check that its glossary holds every one, so no link leads nowhere.
+export const GLOSSARY_SLUGS = [
+  "alpha",
+  "beta",
+  "cv",
+  "gini",
+  "information-ratio",
+  "iqr",
+  "k-ratio",
+  "kpi",
+  "kurtosis",
+  "mae",
+  "max-drawdown",
+  "mfe",
+  "monte-carlo",
+  "overfitting",
+  "pips",
+  "risk-of-ruin",
+  "skewness",
+  "slippage",
+  "spread",
+  "sqn",
+  "tracking-error",
+  "ulcer",
+  "walk-forward",
+  "what-if",
+  "z-score",
+] as const;
+
+export type GlossarySlug = (typeof GLOSSARY_SLUGS)[number];
