@@ -363,6 +363,7 @@ TEST_F(AuthCommands, AKeyFolderOpenToOthersIsClosedAgainOrRefusedWithAReason) {
   fs::remove(folder);
   fs::rename(folder.parent_path() / "protect.away", folder);
   EXPECT_EQ(sign_in().kind, Kind::Success);
+}
 
 // A byte-order mark is not white space before a JSON value: a file that begins with one is
 // neither an envelope nor a record, reads as signed out and is sealed again at once.
