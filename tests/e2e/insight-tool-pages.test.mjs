@@ -123,7 +123,7 @@ test(
           assert.equal(numberIn(rows[i][3]), fixed(c.max_drawdown_pct, 1), `${c.scenario} dd`);
           assert.equal(
             numberIn(rows[i][4]),
-            fixed(c.max_drawdown_pct - baseDd, 1) || 0,
+            fixed(c.delta_dd_pct ?? c.max_drawdown_pct - baseDd, 1) || 0,
             `${c.scenario} dd change`,
           );
           const badge = await page.getAttribute(
