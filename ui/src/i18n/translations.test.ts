@@ -421,6 +421,7 @@ const ADDITIONS = [
   "strategy_degradation.reason_no_trades",
   "strategy_degradation.reason_not_enough_trades",
   "strategy_degradation.signal_drawdown",
+  "strategy_degradation.signal_ok_explain",
   "strategy_degradation.signal_drawdown_explain",
   "strategy_degradation.signal_expectancy",
   "strategy_degradation.signal_expectancy_explain",
