@@ -61,6 +61,31 @@ TEST_F(Comparison, PairHeatmapFindsExactCorrelations) {
   EXPECT_TRUE(one["matrix"].empty());
 }
 
+TEST_F(Comparison, PairHeatmapNeedsCommonDaysAndGivesEachPairOneVerdict) {
+  const std::vector<std::pair<int, double>> mon_to_fri = {
+      {0, 100}, {1, -50}, {2, 200}, {3, 10}, {4, 150}};
+  const std::string a = account("a", mon_to_fri);
+  // Traded only after a stopped: never on the same day.
+  const std::string later = account("later", {{7, 30}, {8, -10}, {9, 25}, {10, 40}});
+  const json apart = ok("compare.pair_heatmap", {{"account_ids", {a, later}}});
+  EXPECT_EQ(apart["message"], "账户的每日盈亏没有足够的共同变化，无法计算相关性");
+  EXPECT_FALSE(apart.contains("best_pair"));
+  EXPECT_FALSE(apart.contains("worst_pair"));
+  for (const auto& cell : apart["matrix"])
+    EXPECT_EQ(cell["account_a"], cell["account_b"]) << "no rho across the pair";
+
+  // Two accounts, one pair: a mix candidate or homogeneous, never both.
+  const std::string loose = account("loose", {{0, 12}, {1, -20}, {2, 25}, {3, 40}, {4, 5}});
+  const json mix = ok("compare.pair_heatmap", {{"account_ids", {a, loose}}});
+  ASSERT_TRUE(mix.contains("best_pair")) << mix.dump();
+  expect_near(mix["best_pair"]["rho"], 0.3563385817828478, "loose pair");
+  EXPECT_FALSE(mix.contains("worst_pair"));
+  const std::string twin = account("twin", scaled(2));
+  const json same = ok("compare.pair_heatmap", {{"account_ids", {a, twin}}});
+  ASSERT_TRUE(same.contains("worst_pair")) << same.dump();
+  EXPECT_FALSE(same.contains("best_pair"));
+}
+
 TEST_F(Comparison, KpiMatrixAndCurvesKeepEachAccountsOwnBalance) {
   const std::string a = account("a", scaled(1)), b = account("b", scaled(2));
   const std::string empty = account("empty", {});
