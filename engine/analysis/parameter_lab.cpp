@@ -114,6 +114,17 @@ double band_floor(const std::vector<double>& obj, double best, double tolerance_
   return best - tolerance_pct / 100.0 * scale;
 }
 
+// Every finite objective the same, to rounding: the parameter changes nothing.
+bool flat_surface(const std::vector<double>& obj) {
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (double v : obj) {
+    if (!std::isfinite(v)) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  return hi >= lo && hi - lo <= 1e-12 * std::max(1.0, std::fabs(hi));
+}
+
 // The size of the grid-connected region of acceptable points holding the best (4-neighbours).
 std::size_t best_region(const std::vector<bool>& ok, std::size_t best, std::size_t nx,
                         std::size_t ny) {
@@ -152,9 +163,10 @@ std::vector<Message> method_notes(const ParameterLabSettings& s) {
               "近优区域：全历史目标值不低于最优值减去 |最优值| × " + std::to_string(tolerance) +
                   "% 的网格点（最优值为 0 时按目标值的极差计）。",
               {{"pct", tolerance}}),
-      message(MessageCode::LabNoteSurface,
-              "曲面分类：有效网格点少于 3 个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻"
-              "网格点在近优区域内为尖峰；否则为平台。"),
+      message(
+          MessageCode::LabNoteSurface,
+          "曲面分类：有效网格点少于 3 个为无法识别；全部网格点都在近优区域内为稳定；最优点没有相邻"
+          "网格点在近优区域内为尖峰；否则为平台。"),
       message(MessageCode::LabNoteCalmar,
               "Calmar-like = 回放收益率 % ÷ 回放最大回撤 %，没有回撤时不计算。")};
   if (s.primary.experiment->id == "causal_rolling_window" ||
@@ -301,7 +313,10 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
         accepted.push_back(xs[k]);
     }
     if (counted >= 3) {
-      if (inside == counted)
+      // A parameter that moves nothing has no effect to judge: not a stable one.
+      if (flat_surface(obj))
+        shape = "unidentifiable";
+      else if (inside == counted)
         shape = "stable";
       else
         shape = best_region(ok, best, nx, ny) == 1 ? "spiky" : "plateau";
