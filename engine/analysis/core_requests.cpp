@@ -17,6 +17,7 @@
 #include "analysis/frame_work_columns.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/portfolio_requests.hpp"
+#include "analysis/retail_figures.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/time_text.hpp"
 
@@ -48,6 +49,15 @@ BasicRequest basic_request(const AnalysisData& d) {
     r.report_summaries = std::move(reports);
   }
   return out;
+}
+
+nlohmann::json metrics_of_rows(const store::TradeFrame& frame, std::span<const std::size_t> rows,
+                               double initial_balance) {
+  AnalysisData one;
+  one.frame_list = std::make_shared<const store::TradeFrame>(frame_of_rows(frame, rows));
+  one.initial_balance = initial_balance;
+  auto metrics = compute::basic::compute_metrics(basic_request(one));
+  return metrics.has_value() ? std::move(*metrics) : nlohmann::json::object();
 }
 
 SessionsRequest sessions_request(const AnalysisData& d) {

@@ -123,6 +123,11 @@ using PsychologyRequest = OwnedRequest<compute::psychology::Request, BehaviourCo
 using CoachRequest = OwnedRequest<compute::coach::Request, BehaviourColumns>;
 
 BasicRequest basic_request(const AnalysisData& data);
+// The core's trade metrics ("basic.compute_metrics", as the dashboard reads them) of some rows of
+// a frame on their own, over a balance starting at `initial_balance`; an empty object when the
+// core refuses them.
+nlohmann::json metrics_of_rows(const store::TradeFrame& frame, std::span<const std::size_t> rows,
+                               double initial_balance);
 // The selection's columns; the thresholds and counts keep their defaults for the caller to set.
 PsychologyRequest psychology_request(const AnalysisData& data);
 CoachRequest coach_request(const AnalysisData& data);
