@@ -27,7 +27,7 @@ void row(std::string& out, std::string_view label, const std::string& value) {
 }
 
 void key_figures(std::string& out, const ReportInput& in) {
-  const Json& m = in.metrics;
+  const Json m = shown_metrics(in.metrics);
   const std::string cur = " " + in.currency;
   out += "<h2>核心指标</h2>\n<table class=\"figures\">\n";
   row(out, "交易笔数", figure(m, "trade_count"));
@@ -52,6 +52,16 @@ void key_figures(std::string& out, const ReportInput& in) {
 }
 
 }  // namespace
+
+Json shown_metrics(const Json& metrics) {
+  Json m = metrics;
+  const auto days = m.find("trading_day_count");
+  if (days != m.end() && days->is_number() && days->get<double>() < 2) {
+    m["sharpe"] = nullptr;
+    m["sortino"] = nullptr;
+  }
+  return m;
+}
 
 std::string fixed_text(double v, int digits) {
   char buf[64];
