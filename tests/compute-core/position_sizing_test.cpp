@@ -58,7 +58,7 @@ TEST(PositionSizingResult, DrawdownTradeCountAndWinRate) {
 TEST(PositionSizingResult, EmptyResultAndCurveSampling) {
   const Json e = ps::sizing_empty_result("kelly", 10000, "样本太少");
   EXPECT_EQ(e.dump(), Json({{"model", "kelly"},
-                            {"equity_curve", {10000.0}},
+                            {"equity_curve", Json::array()},
                             {"final_equity", 10000.0},
                             {"net_profit", 0.0},
                             {"return_pct", 0.0},
@@ -188,10 +188,17 @@ TEST(PositionSizingModels, FixedLotsRuinKeepsCountingEveryTrade) {
   const Json r = simulate({{"profit_net", p}, {"params", {{"lots", 0.1}}}});
   EXPECT_EQ(r["ruined"], true);
   EXPECT_EQ(r["trade_count"], 7);
-  EXPECT_EQ(r["equity_curve"].size(), 6u);
+  EXPECT_EQ(r["equity_curve"].size(), 5u);  // the trades replayed up to the ruin
   EXPECT_EQ(r["final_equity"], 10000.0 + 100 - 200 - 300 - 400 - 9500);
   EXPECT_DOUBLE_EQ(r["win_rate"].get<double>(), 3.0 / 7.0 * 100.0);
   EXPECT_EQ(r["max_drawdown_abs"], 200 + 300 + 400 + 9500.0);
+}
+
+// One point per replayed trade, the equity after it: not the opening balance.
+TEST(PositionSizingModels, CurveHoldsTheEquityAfterEachReplayedTrade) {
+  const Json r = simulate({{"profit_net", {100, -50, 30}}, {"params", {{"lots", 0.1}}}});
+  EXPECT_EQ(r["trade_count"], 3);
+  EXPECT_EQ(r["equity_curve"].dump(), Json({10100.0, 10050.0, 10080.0}).dump());
 }
 
 TEST(PositionSizingModels, FixedFractionalRuinEndsAtZero) {

@@ -97,7 +97,7 @@ Json fixed_lots(const SizingInputs& in, const Json& params) {
   const double final_equity = cut.back();
   return Json{{"model", "fixed_lots"},
               {"params", {{"lots", s}}},
-              {"equity_curve", sample_equity_curve(cut)},
+              {"equity_curve", replayed_curve(cut)},
               {"final_equity", json_f64(final_equity)},
               {"net_profit", json_f64(final_equity - b)},
               {"return_pct", json_f64(b > 0.0 ? (final_equity / b - 1.0) * 100.0 : 0.0)},
