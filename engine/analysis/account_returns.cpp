@@ -6,7 +6,6 @@
 #include <map>
 
 #include "analysis/core_requests.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -37,18 +36,14 @@ Json figure(const Json& metrics, const char* key, int digits) {
 }
 
 // Net profit, drawdown, Sharpe and Calmar of one account as traded, by the functions the dashboard
-// reads them from: its trades on their own balance. Its Sharpe over fewer than two trading days is
-// not shown there, nor here.
+// reads them from: its trades on their own balance, shown as there.
 Json account_figures(const std::string& id, const store::TradeFrame& f,
                      std::span<const std::size_t> rows, double capital) {
-  const Json m = metrics_of_rows(f, rows, capital);
-  std::vector<std::int64_t> closes;
-  closes.reserve(rows.size());
-  for (const std::size_t i : rows) closes.push_back(f.close_time[i]);
+  const Json m = shown_metrics(metrics_of_rows(f, rows, capital));
   return Json{{"account_id", id},
               {"net_profit", figure(m, "net_profit", 2)},
               {"max_dd_pct", figure(m, "max_drawdown_pct", 2)},
-              {"sharpe", trading_days(closes) >= 2 ? figure(m, "sharpe", 4) : Json()},
+              {"sharpe", figure(m, "sharpe", 4)},
               {"calmar", figure(m, "calmar", 4)}};
 }
 

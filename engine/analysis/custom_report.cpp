@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "analysis/core_requests.hpp"
 #include "analysis/report_html.hpp"
 #include "common/time_text.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "analysis/core_requests.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -52,16 +53,6 @@ void key_figures(std::string& out, const ReportInput& in) {
 }
 
 }  // namespace
-
-Json shown_metrics(const Json& metrics) {
-  Json m = metrics;
-  const auto days = m.find("trading_day_count");
-  if (days != m.end() && days->is_number() && days->get<double>() < 2) {
-    m["sharpe"] = nullptr;
-    m["sortino"] = nullptr;
-  }
-  return m;
-}
 
 std::string fixed_text(double v, int digits) {
   char buf[64];

@@ -31,10 +31,6 @@ std::string render_report_html(const ReportInput& input);
 
 // Pieces shared by the standard and the custom report.
 std::string fixed_text(double v, int digits);
-// The metrics as a report shows them: a sample whose closes all fall on one UTC day
-// ("trading_day_count" below 2) has one daily return, so no Sharpe or Sortino (null), as on the
-// pages; the core's 0 there measures nothing.
-nlohmann::json shown_metrics(const nlohmann::json& metrics);
 // The document head with its restrictive policy and style, up to and including <body>.
 std::string report_head(std::string_view title, std::string_view extra_style = {});
 void append_monthly_table(std::string& out, const nlohmann::json& monthly);

@@ -43,7 +43,7 @@ Json figure_of(const Json& metrics, const char* key) {
 }
 
 Json kpi_of(const AnalysisData& data, std::span<const std::size_t> rows, const GroupTotals& g) {
-  const Json m = metrics_of_rows(data.frame(), rows, data.initial_balance);
+  const Json m = shown_metrics(metrics_of_rows(data.frame(), rows, data.initial_balance));
   return {{"net_profit", json_number(g.net_profit)},
           {"profit_factor", profit_factor_of(g)},
           {"win_rate", win_share(g)},
