@@ -47,4 +47,12 @@ Histogram uniform_histogram(std::span<const double> values, std::size_t bins) {
   return h;
 }
 
+std::optional<std::size_t> bucket_of(std::span<const double> edges, double x) {
+  if (edges.size() < 2 || !(x >= edges.front() && x <= edges.back())) return std::nullopt;
+  const std::size_t last = edges.size() - 2;
+  std::size_t b = 0;
+  while (b < last && x >= edges[b + 1]) ++b;
+  return b;
+}
+
 }  // namespace kovra::compute

@@ -5,7 +5,7 @@
 #include <kovra/numeric.hpp>
 #include <map>
 
-#include "analysis/segment_kpis.hpp"
+#include "analysis/core_requests.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -28,20 +28,23 @@ double capital_of(const Json& caller, const std::string& id, double fallback) {
   return std::isfinite(x) && x > 0.0 && x <= 1e15 ? x : fallback;
 }
 
-// Net profit, drawdown, Sharpe and Calmar of one account as traded, from its day results.
-Json account_figures(const std::string& id, const std::vector<double>& pnl,
-                     const std::vector<double>& returns, double capital) {
-  const double net = compute::sum_left(pnl);
-  const double worst = max_drawdown_fraction(pnl, capital).value_or(0.0);
-  const double dd_pct = worst * 100.0;
-  const double sharpe = annualised_sharpe(returns).value_or(0.0);
-  const double ret = net / capital;
-  const Json calmar = worst > 0.0 ? compute::json_f64(compute::round4_away(ret / worst)) : Json();
+Json figure(const Json& metrics, const char* key, int digits) {
+  const auto it = metrics.find(key);
+  return it != metrics.end() && it->is_number()
+             ? compute::json_f64(compute::round_away(it->get<double>(), digits))
+             : Json();
+}
+
+// Net profit, drawdown, Sharpe and Calmar of one account as traded, by the functions the dashboard
+// reads them from: its trades on their own balance, shown as there.
+Json account_figures(const std::string& id, const store::TradeFrame& f,
+                     std::span<const std::size_t> rows, double capital) {
+  const Json m = shown_metrics(metrics_of_rows(f, rows, capital));
   return Json{{"account_id", id},
-              {"net_profit", compute::json_f64(compute::round2_away(net))},
-              {"max_dd_pct", compute::json_f64(compute::round2_away(dd_pct))},
-              {"sharpe", compute::json_f64(compute::round4_away(sharpe))},
-              {"calmar", calmar}};
+              {"net_profit", figure(m, "net_profit", 2)},
+              {"max_dd_pct", figure(m, "max_drawdown_pct", 2)},
+              {"sharpe", figure(m, "sharpe", 4)},
+              {"calmar", figure(m, "calmar", 4)}};
 }
 
 }  // namespace
@@ -65,8 +68,10 @@ AccountReturns account_returns(const AnalysisData& d, const Json& caller) {
   for (auto& [day, slot] : days) slot = position++;
   const std::size_t n = out.ids.size();
   std::vector<std::vector<double>> pnl(n, std::vector<double>(days.size(), 0.0));
+  std::vector<std::vector<std::size_t>> rows(n);
   for (std::size_t i = 0; i < f.size(); ++i) {
     pnl[account_of[i]][days.at(epoch_day(f.close_time[i]))] += f.profit_net[i];
+    rows[account_of[i]].push_back(i);
   }
   out.returns.resize(n);
   for (std::size_t a = 0; a < n; ++a) {
@@ -80,7 +85,7 @@ AccountReturns account_returns(const AnalysisData& d, const Json& caller) {
       row.push_back(std::isfinite(r) ? std::clamp(r, kMinReturn, kMaxReturn) : 0.0);
       balance += p;
     }
-    out.stats.push_back(account_figures(out.ids[a], pnl[a], row, capital));
+    out.stats.push_back(account_figures(out.ids[a], f, rows[a], capital));
   }
   return out;
 }

@@ -93,11 +93,17 @@ Json benchmark_figures(const DailyEquity& p, const std::vector<double>& b) {
   const double port_ann = std::pow(p.equity.back() / p.start, 1.0 / years) - 1.0;
   const double bench_ann = std::pow(bench_growth, 1.0 / years) - 1.0;
   const double var_b = covariance(b, b);
-  // Against a benchmark that does not move, beta (cov / var) is undefined; alpha is then the
-  // mean daily excess return.
+  // Alpha is the mean daily return left after the benchmark's share (beta times its return),
+  // compounded over a year as the annual returns beside it are, so it never falls below -100 %.
+  // Against a benchmark that does not move, beta (cov / var) is undefined and nothing is taken
+  // out: alpha is the excess return itself.
   const double beta = var_b > 0.0 ? covariance(pr, b) / var_b : NAN;
-  const double alpha =
-      (mean_of(pr) - (std::isfinite(beta) ? beta * mean_of(b) : mean_of(b))) * kTradingDays;
+  double alpha = port_ann - bench_ann;
+  if (std::isfinite(beta)) {
+    std::vector<double> left(n);
+    for (std::size_t i = 0; i < n; ++i) left[i] = pr[i] - beta * b[i];
+    alpha = std::pow(1.0 + mean_of(left), kTradingDays) - 1.0;
+  }
   const double te = std::sqrt(covariance(excess, excess)) * std::sqrt(kTradingDays);
   const double ir = te > 0.0 ? mean_of(excess) * kTradingDays / te : NAN;
   return {{"available", true},

@@ -1,6 +1,6 @@
 // A selection set against a benchmark over aligned days: the return series' excess, market
-// sensitivity (beta, by ordinary least squares) and tracking error, annualised over 252 trading
-// days.
+// sensitivity (beta, by ordinary least squares), alpha and tracking error, annualised over 252
+// trading days.
 #pragma once
 
 #include <cstdint>

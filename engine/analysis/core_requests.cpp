@@ -17,6 +17,7 @@
 #include "analysis/frame_work_columns.hpp"
 #include "analysis/instrument.hpp"
 #include "analysis/portfolio_requests.hpp"
+#include "analysis/retail_figures.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/time_text.hpp"
 
@@ -48,6 +49,27 @@ BasicRequest basic_request(const AnalysisData& d) {
     r.report_summaries = std::move(reports);
   }
   return out;
+}
+
+nlohmann::json metrics_of_rows(const store::TradeFrame& frame, std::span<const std::size_t> rows,
+                               double initial_balance) {
+  AnalysisData one;
+  one.frame_list = std::make_shared<const store::TradeFrame>(frame_of_rows(frame, rows));
+  one.initial_balance = initial_balance;
+  auto metrics = compute::basic::compute_metrics(basic_request(one));
+  if (!metrics.has_value()) return nlohmann::json::object();
+  (*metrics)["trading_day_count"] = trading_days(one.frame().close_time);
+  return std::move(*metrics);
+}
+
+nlohmann::json shown_metrics(const nlohmann::json& metrics) {
+  nlohmann::json m = metrics;
+  const auto days = m.find("trading_day_count");
+  if (days != m.end() && days->is_number() && days->get<double>() < 2) {
+    m["sharpe"] = nullptr;
+    m["sortino"] = nullptr;
+  }
+  return m;
 }
 
 SessionsRequest sessions_request(const AnalysisData& d) {

@@ -123,6 +123,15 @@ using PsychologyRequest = OwnedRequest<compute::psychology::Request, BehaviourCo
 using CoachRequest = OwnedRequest<compute::coach::Request, BehaviourColumns>;
 
 BasicRequest basic_request(const AnalysisData& data);
+// The core's trade metrics ("basic.compute_metrics", as the dashboard reads them) of some rows of
+// a frame on their own, over a balance starting at `initial_balance`, with their
+// "trading_day_count"; an empty object when the core refuses them.
+nlohmann::json metrics_of_rows(const store::TradeFrame& frame, std::span<const std::size_t> rows,
+                               double initial_balance);
+// The metrics as the pages and reports show them: a sample whose closes all fall on one UTC day
+// ("trading_day_count" below 2) has one daily return, so no Sharpe or Sortino (null); the core's 0
+// there measures nothing.
+nlohmann::json shown_metrics(const nlohmann::json& metrics);
 // The selection's columns; the thresholds and counts keep their defaults for the caller to set.
 PsychologyRequest psychology_request(const AnalysisData& data);
 CoachRequest coach_request(const AnalysisData& data);

@@ -51,4 +51,10 @@ std::vector<std::vector<double>> daily_correlation_matrix(const std::vector<Dail
   return matrix;
 }
 
+std::size_t common_days(const DailyResults& a, const DailyResults& b) {
+  std::size_t n = 0;
+  for (const auto& [day, _] : a) n += b.contains(day) ? 1 : 0;
+  return n;
+}
+
 }  // namespace kovra::engine::analysis

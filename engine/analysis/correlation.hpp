@@ -17,5 +17,7 @@ using DailyResults = std::map<std::int64_t, double>;
 // The symmetric matrix of correlations between the accounts' day results over every day any of
 // them traded (a day without trades counts as 0); 1 on the diagonal.
 std::vector<std::vector<double>> daily_correlation_matrix(const std::vector<DailyResults>& days);
+// Days present in both.
+std::size_t common_days(const DailyResults& a, const DailyResults& b);
 
 }  // namespace kovra::engine::analysis

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "analysis/core_requests.hpp"
 #include "analysis/report_html.hpp"
 #include "common/time_text.hpp"
 
@@ -75,7 +76,7 @@ void card(std::string& out, std::string_view label, const std::string& value, in
 int sign_tone(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 void kpi_grid(std::string& out, const CustomReportInput& in) {
-  const Json& m = in.metrics;
+  const Json m = shown_metrics(in.metrics);
   const std::string cur = " " + in.currency;
   out += "<section><h2>核心指标</h2>\n<div class=\"cards\">\n";
   card(out, "净利润", metric(m, "net_profit", cur), sign_tone(number_of(m, "net_profit")));

@@ -116,6 +116,17 @@ double band_floor(const std::vector<double>& obj, double best, double tolerance_
   return best - tolerance_pct / 100.0 * scale;
 }
 
+// Every finite objective the same, to rounding: the parameter changes nothing.
+bool flat_surface(const std::vector<double>& obj) {
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (double v : obj) {
+    if (!std::isfinite(v)) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  return hi >= lo && hi - lo <= 1e-12 * std::max(1.0, std::fabs(hi));
+}
+
 // The size of the grid-connected region of acceptable points holding the best (4-neighbours).
 std::size_t best_region(const std::vector<bool>& ok, std::size_t best, std::size_t nx,
                         std::size_t ny) {
@@ -304,7 +315,10 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
         accepted.push_back(xs[k]);
     }
     if (counted >= 3) {
-      if (inside == counted)
+      // A parameter that moves nothing has no effect to judge: not a stable one.
+      if (flat_surface(obj))
+        shape = "unidentifiable";
+      else if (inside == counted)
         shape = "stable";
       else
         shape = best_region(ok, best, nx, ny) == 1 ? "spiky" : "plateau";

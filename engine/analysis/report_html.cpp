@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "analysis/core_requests.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -27,7 +28,7 @@ void row(std::string& out, std::string_view label, const std::string& value) {
 }
 
 void key_figures(std::string& out, const ReportInput& in) {
-  const Json& m = in.metrics;
+  const Json m = shown_metrics(in.metrics);
   const std::string cur = " " + in.currency;
   out += "<h2>核心指标</h2>\n<table class=\"figures\">\n";
   row(out, "交易笔数", figure(m, "trade_count"));

@@ -43,11 +43,7 @@ Json figure_of(const Json& metrics, const char* key) {
 }
 
 Json kpi_of(const AnalysisData& data, std::span<const std::size_t> rows, const GroupTotals& g) {
-  AnalysisData one;
-  one.frame_list = std::make_shared<const store::TradeFrame>(frame_of_rows(data.frame(), rows));
-  one.initial_balance = data.initial_balance;
-  const auto metrics = compute::basic::compute_metrics(basic_request(one));
-  const Json m = metrics.has_value() ? *metrics : Json::object();
+  const Json m = shown_metrics(metrics_of_rows(data.frame(), rows, data.initial_balance));
   return {{"net_profit", json_number(g.net_profit)},
           {"profit_factor", profit_factor_of(g)},
           {"win_rate", win_share(g)},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <kovra/equity_floor.hpp>
+#include <set>
 
 #include "common/time_text.hpp"
 
@@ -63,6 +64,22 @@ double stop_pips(const store::TradeRecord& t) {
 }
 double r_multiple(const store::TradeRecord& t) {
   return of_record(t, [](const TradeFrame& f) { return r_multiple(f, 0); });
+}
+
+std::size_t trading_days(std::span<const std::int64_t> close_times) {
+  std::size_t days = 0;
+  std::int64_t last = 0;
+  for (const std::int64_t close : close_times) {
+    const std::int64_t day = epoch_day(close);
+    if (days > 0 && day < last) {  // out of order after all: count them one by one
+      std::set<std::int64_t> all;
+      for (const std::int64_t u : close_times) all.insert(epoch_day(u));
+      return all.size();
+    }
+    if (days == 0 || day != last) ++days;
+    last = day;
+  }
+  return days;
 }
 
 DailyPnl daily_pnl(const TradeFrame& f) { return daily_pnl(f, 0, f.size()); }

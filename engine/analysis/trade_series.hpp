@@ -39,6 +39,9 @@ double trade_pips(const store::TradeRecord& t);
 double stop_pips(const store::TradeRecord& t);
 double r_multiple(const store::TradeRecord& t);
 
+// UTC days with at least one close; counted by changes of day while the closes are in order.
+std::size_t trading_days(std::span<const std::int64_t> close_times);
+
 struct DailyPnl {
   std::vector<std::int64_t> days;  // every calendar day from the first to the last close
   std::vector<double> pnl;         // closed profit of that day (0 on days without closes)

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <kovra/histogram.hpp>
 #include <string>
 
 #include "analysis/retail_figures.hpp"
+#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 
@@ -34,30 +36,11 @@ const char* style_label(std::string_view style) {
   return "Mixed";
 }
 
-struct Bucket {
-  const char* label;
-  double below_minutes;
-};
-constexpr std::array<Bucket, 7> kBuckets = {{{"< 5 min", 5.0},
-                                             {"5-30 min", 30.0},
-                                             {"30 min-1 h", 60.0},
-                                             {"1-4 h", 240.0},
-                                             {"4-24 h", 1440.0},
-                                             {"1-5 d", 7200.0},
-                                             {"> 5 d", HUGE_VAL}}};
-
-// Distinct UTC days of the closes: the frame is in close order, so each change of day is a new
-// one.
-std::size_t active_days(const store::TradeFrame& f) {
-  std::size_t days = 0;
-  std::int64_t last = 0;
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const std::int64_t d = epoch_day(f.close_time[i]);
-    if (days == 0 || d != last) ++days;
-    last = d;
-  }
-  return days;
-}
+constexpr std::array<const char*, 7> kBucketLabels = {"< 5 min", "5-30 min", "30 min-1 h", "1-4 h",
+                                                      "4-24 h",  "1-5 d",    "> 5 d"};
+// Minutes at which the buckets start; the first and the last are open-ended.
+constexpr std::array<double, kBucketLabels.size() + 1> kBucketEdges = {
+    -HUGE_VAL, 5.0, 30.0, 60.0, 240.0, 1440.0, 7200.0, HUGE_VAL};
 
 }  // namespace
 
@@ -73,12 +56,10 @@ Json trading_style(const store::TradeFrame& f) {
     return out;
   }
   std::array<std::size_t, 4> per_style{};
-  std::array<std::size_t, kBuckets.size()> per_bucket{};
+  std::array<std::size_t, kBucketLabels.size()> per_bucket{};
   for (const double m : minutes) {
     ++per_style[style_index(m)];
-    std::size_t b = 0;
-    while (m >= kBuckets[b].below_minutes) ++b;
-    ++per_bucket[b];
+    if (const auto b = compute::bucket_of(kBucketEdges, m)) ++per_bucket[*b];
   }
   std::size_t lead = 0;
   for (std::size_t s = 1; s < per_style.size(); ++s)
@@ -88,12 +69,12 @@ Json trading_style(const store::TradeFrame& f) {
   const std::string_view style = consistency >= 0.5 ? kStyles[lead] : "mixed";
   const Spread s = spread_of(minutes);
   Json buckets = Json::array();
-  for (std::size_t b = 0; b < kBuckets.size(); ++b) {
-    buckets.push_back({{"label", kBuckets[b].label},
+  for (std::size_t b = 0; b < kBucketLabels.size(); ++b) {
+    buckets.push_back({{"label", kBucketLabels[b]},
                        {"count", per_bucket[b]},
                        {"share", static_cast<double>(per_bucket[b]) / dn}});
   }
-  const std::size_t days = active_days(f);
+  const std::size_t days = trading_days(f.close_time);
   out["available"] = true;
   out["style"] = std::string(style);
   out["style_label"] = style_label(style);

@@ -10,6 +10,7 @@
 #include "analysis/core_requests.hpp"
 #include "analysis/drawdown.hpp"
 #include "analysis/instrument.hpp"
+#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 #include "methods/core_bridge.hpp"
@@ -32,23 +33,6 @@ std::string record_kind(const analysis::AnalysisData& data) {
 Json return_view(std::optional<double> pct) {
   if (!pct || !std::isfinite(*pct)) return Json{{"available", false}};
   return Json{{"available", true}, {"return_pct", *pct}};
-}
-
-// Days with at least one close; the trades come in close order, so a change of day counts one.
-std::size_t trading_days(const std::vector<std::int64_t>& close_times) {
-  std::size_t days = 0;
-  std::int64_t last = 0;
-  for (const std::int64_t close : close_times) {
-    const std::int64_t day = epoch_day(close);
-    if (days > 0 && day < last) {  // out of order after all: count them one by one
-      std::set<std::int64_t> all;
-      for (const std::int64_t u : close_times) all.insert(epoch_day(u));
-      return all.size();
-    }
-    if (days == 0 || day != last) ++days;
-    last = day;
-  }
-  return days;
 }
 
 }  // namespace
@@ -74,7 +58,7 @@ Result<Json> basic_metrics(const analysis::AnalysisData& data) {
       {"standardized", return_view(profit / data.initial_balance * 100.0)},
       {"report_initial", return_view(report_initial)},
       {"cashflow_adjusted", return_view(cashflow)}};
-  (*metrics)["trading_day_count"] = trading_days(data.frame().close_time);
+  (*metrics)["trading_day_count"] = analysis::trading_days(data.frame().close_time);
   return metrics;
 }
 

@@ -163,6 +163,11 @@ Result<Json> normalized_curves(MethodContext& ctx, const Json& p) {
 }
 
 // The Pearson correlation of the accounts' day results over every day any of them traded.
+// Days on which both accounts closed trades before their correlation is given.
+constexpr std::size_t kMinCommonDays = 3;
+// From this correlation up a pair moves together too much to diversify.
+constexpr double kHomogeneousRho = 0.7;
+
 Result<Json> pair_heatmap(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(const auto accounts, compared_accounts(ctx, p));
   Json ids = Json::array();
@@ -181,24 +186,35 @@ Result<Json> pair_heatmap(MethodContext& ctx, const Json& p) {
     return out;
   }
   const auto rho = analysis::daily_correlation_matrix(days);
+  // Two accounts that hardly ever traded on the same day have no correlation to speak of: their
+  // zero days against each other's trading days would read as one (slightly negative).
+  auto computable = [&](std::size_t i, std::size_t j) {
+    return std::isfinite(rho[i][j]) &&
+           (i == j || analysis::common_days(days[i], days[j]) >= kMinCommonDays);
+  };
+  // The lowest pair is a mix candidate only below the homogeneous level, the highest pair is
+  // homogeneous only at it: one pair is never both.
   Json best, worst;
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     for (std::size_t j = 0; j < accounts.size(); ++j) {
-      if (!std::isfinite(rho[i][j])) continue;
+      if (!computable(i, j)) continue;
       out["matrix"].push_back(
           {{"account_a", accounts[i].id}, {"account_b", accounts[j].id}, {"rho", rho[i][j]}});
       if (j <= i) continue;
       const Json pair = {{"a", accounts[i].id}, {"b", accounts[j].id}, {"rho", rho[i][j]}};
-      if (best.is_null() || rho[i][j] < best["rho"].get<double>()) best = pair;
-      if (worst.is_null() || rho[i][j] > worst["rho"].get<double>()) worst = pair;
+      if (rho[i][j] < kHomogeneousRho) {
+        if (best.is_null() || rho[i][j] < best["rho"].get<double>()) best = pair;
+      } else if (worst.is_null() || rho[i][j] > worst["rho"].get<double>()) {
+        worst = pair;
+      }
     }
   }
-  if (best.is_null()) {
+  if (best.is_null() && worst.is_null()) {
     out["message"] = "账户的每日盈亏没有足够的共同变化，无法计算相关性";
     return out;
   }
-  out["best_pair"] = best;
-  out["worst_pair"] = worst;
+  if (!best.is_null()) out["best_pair"] = best;
+  if (!worst.is_null()) out["worst_pair"] = worst;
   return out;
 }
 

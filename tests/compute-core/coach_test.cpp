@@ -351,14 +351,27 @@ TEST(CoachOptimalHolding, BucketsBestWorstAndCliff) {
        short_ones,
        {{"/reason", "insufficient_variance"}}},
   });
-  // Inner edges belong to both neighbours; tiny buckets are not eligible.
-  Json edges{{"profit_net", repeat(1, 31)},
+  // A trade on an inner edge counts once, in the bucket above it: the counts add up to the
+  // trades. Tiny buckets are not eligible.
+  Json edges{{"profit_net", joined({repeat(1, 15), {-4}, repeat(1, 15)})},
              {"duration_sec", joined({repeat(100, 15), {1000}, repeat(10000, 15)})},
              {"n_buckets", 2}};
   const Json out = call_ok("coach.optimal_holding", edges);
   ASSERT_EQ(out["buckets"].size(), 2u) << out.dump();
-  EXPECT_EQ(out["buckets"][0]["count"], 16);
+  EXPECT_EQ(out["buckets"][0]["count"], 15);
+  EXPECT_EQ(out["buckets"][0]["total_pnl"], 15.0);
   EXPECT_EQ(out["buckets"][1]["count"], 16);
+  EXPECT_EQ(out["buckets"][1]["total_pnl"], 11.0);
+  // 85 trades over five holding times, many on the edges of six buckets: 85 in the buckets.
+  std::vector<double> held;
+  for (int i = 0; i < 85; ++i)
+    held.push_back(std::vector<double>{60, 300, 900, 3600, 86400}[i % 5]);
+  const Json six =
+      call_ok("coach.optimal_holding",
+              {{"profit_net", repeat(1, 85)}, {"duration_sec", held}, {"n_buckets", 6}});
+  std::int64_t counted = 0;
+  for (const Json& b : six["buckets"]) counted += b["count"].get<std::int64_t>();
+  EXPECT_EQ(counted, 85) << six.dump();
   Json small{{"profit_net", repeat(1, 30)},
              {"duration_sec", joined({repeat(100, 26), {1000, 2000, 3000, 10000}})},
              {"n_buckets", 50}};

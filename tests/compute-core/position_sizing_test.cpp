@@ -60,7 +60,7 @@ TEST(PositionSizingResult, DrawdownTradeCountAndWinRate) {
 TEST(PositionSizingResult, EmptyResultAndCurveSampling) {
   const Json e = ps::sizing_empty_result("kelly", 10000, "样本太少");
   EXPECT_EQ(e.dump(), Json({{"model", "kelly"},
-                            {"equity_curve", {10000.0}},
+                            {"equity_curve", Json::array()},
                             {"final_equity", 10000.0},
                             {"net_profit", 0.0},
                             {"return_pct", 0.0},
@@ -191,7 +191,7 @@ TEST(PositionSizingModels, FixedLotsRuinEndsAtZero) {
   const Json r = simulate({{"profit_net", p}, {"params", {{"lots", 0.1}}}});
   EXPECT_EQ(r["ruined"], true);
   EXPECT_EQ(r["trade_count"], 5);
-  EXPECT_EQ(r["equity_curve"], Json({10000.0, 10100.0, 9900.0, 9600.0, 9200.0, 0.0}));
+  EXPECT_EQ(r["equity_curve"], Json({10100.0, 9900.0, 9600.0, 9200.0, 0.0}));
   EXPECT_EQ(r["final_equity"], 0.0);
   EXPECT_EQ(r["net_profit"], -10000.0);
   EXPECT_EQ(r["return_pct"], -100.0);
@@ -199,6 +199,13 @@ TEST(PositionSizingModels, FixedLotsRuinEndsAtZero) {
   EXPECT_EQ(r["max_drawdown_abs"], 10100.0);
   EXPECT_EQ(r["max_drawdown_pct"], 100.0);
   EXPECT_EQ(r["lots_avg"], 0.1);
+}
+
+// One point per replayed trade, the equity after it: not the opening balance.
+TEST(PositionSizingModels, CurveHoldsTheEquityAfterEachReplayedTrade) {
+  const Json r = simulate({{"profit_net", {100, -50, 30}}, {"params", {{"lots", 0.1}}}});
+  EXPECT_EQ(r["trade_count"], 3);
+  EXPECT_EQ(r["equity_curve"].dump(), Json({10100.0, 10050.0, 10080.0}).dump());
 }
 
 TEST(PositionSizingModels, FixedFractionalRuinEndsAtZero) {

@@ -147,10 +147,10 @@ TEST(WalkForwardStability, StatedFigures) {
       R"({"consistency_score":100.0,"expectancy_cv":0.0,"expectancy_mean":2.0,"expectancy_std":0.0,)"
       R"("profit_factor_std":0.0,"win_rate_std":0.0})");
   const std::vector<double> zero_is{1, -1, 0, 0, 0, 0, 0, 3, 3, 3};
-  EXPECT_EQ(segmented({zero_is, zero_is})["segments"][0]["oos_efficiency"].dump(), "null");
-  // Training at a loss keeps no share of anything: a loss over a loss is not a gain.
+  EXPECT_EQ(segmented({zero_is, zero_is})["segments"][0]["oos_efficiency"].dump(), "0.0");
+  // Training at a loss still gives the ratio of the two expectancies.
   const std::vector<double> losing_is{-1, -1, -1, -1, -1, -1, -1, -2, -2, -2};
-  EXPECT_EQ(segmented({losing_is, losing_is})["segments"][0]["oos_efficiency"].dump(), "null");
+  EXPECT_EQ(segmented({losing_is, losing_is})["segments"][0]["oos_efficiency"].dump(), "2.0");
   const std::vector<double> kept_half{2, 2, 2, 2, 2, 2, 2, 1, 1, 1};
   EXPECT_EQ(segmented({kept_half, kept_half})["segments"][0]["oos_efficiency"].dump(), "0.5");
   const std::vector<double> up{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, down{1, 1, 1, 1, 1, 1, 1, -1, -1, -1};

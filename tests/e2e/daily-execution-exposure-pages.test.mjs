@@ -172,9 +172,11 @@ test(
         const lot = await answerOf("kovra_daily_lot_pnl_scatter");
         money(await kpi('[data-testid="lot-kpis"]', "heavy"), lot.heavy_stats.avg_pnl, "heavy");
         money(await kpi('[data-testid="lot-kpis"]', "light"), lot.light_stats.avg_pnl, "light");
-        assert.ok(
-          (await text('[data-testid="lot-regression"]')).includes(lot.regression.slope.toFixed(2)),
-        );
+        if (lot.regression)
+          assert.ok(
+            (await text('[data-testid="lot-regression"]')).includes(lot.regression.slope.toFixed(2)),
+          );
+        else assert.equal(await page.locator('[data-testid="lot-regression"]').count(), 0);
         assert.equal(await rows('[data-testid="lot-buckets"]').count(), lot.buckets.length);
         for (const [i, b] of lot.buckets.entries())
           if (b.count > 0)

@@ -155,10 +155,10 @@ test(
         const curve = life.rolling.cumulative_pnl.filter((v) => v !== null);
         wholeShown(
           (
-            await page.textContent('[data-testid="lifecycle-curve-high"]')
+            await page.textContent('[data-testid="lifecycle-curve-last"]')
           ).split(": ")[1],
-          Math.max(...curve),
-          "curve high",
+          curve[curve.length - 1],
+          "curve end",
         );
         await noChineseIn('[data-testid="lifecycle-page"]', lang);
         await screenshot(page, `insight-lifecycle-${lang}`, { fullPage: true });

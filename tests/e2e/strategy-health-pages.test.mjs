@@ -38,6 +38,19 @@ const twoShown = (text, v, what) => {
   else assert.equal(numberIn(text), fixed(v, 2), `${what}: ${text} for ${v}`);
 };
 
+// A degradation signal's move from baseline to recent as its card prints it: points of win rate,
+// a share of the baseline for the relative figures, trades of the loss streak; null for "—".
+// A move that rounds to nothing prints as 0, not -0.
+function signalMove(s) {
+  if (!Number.isFinite(s.baseline) || !Number.isFinite(s.recent)) return null;
+  const d = s.recent - s.baseline;
+  if (s.key === "win_rate") return fixed(d * 100, 1) || 0;
+  if (["frequency", "profit_factor", "expectancy", "drawdown"].includes(s.key))
+    return Math.abs(s.baseline) < 1e-9 ? null : fixed((d / Math.abs(s.baseline)) * 100, 1) || 0;
+  if (s.key === "loss_streak") return Number(d.toFixed(0)) || 0;
+  return fixed(s.change, 2) || 0;
+}
+
 test(
   "strategy health check and degradation warning show the engine's figures of a real report",
   { skip: notBuilt, timeout: 600_000 },
@@ -147,8 +160,9 @@ test(
           assert.equal(await card.getAttribute("data-signal"), s.key);
           assert.equal(await card.getAttribute("data-status"), s.status);
           const change = await card.locator('[data-tile="change"] [data-value]').textContent();
-          if (s.key === "loss_streak") assert.equal(numberIn(change), Number(s.change.toFixed(0)));
-          else assert.equal(numberIn(change), fixed(s.change * 100, 1), `${s.key} change ${change}`);
+          const move = signalMove(s);
+          if (move === null) assert.equal(change.trim(), "—", `${s.key} change ${change}`);
+          else assert.equal(numberIn(change), move, `${s.key} change ${change}`);
         }
         assert.equal(
           await page.locator('[data-testid="deg-windows-table"] tbody tr').count(),

@@ -202,11 +202,18 @@ test(
         const cool = await ipc("kovra_daily_cooling_period", { accountId });
         const edge = await kpi("edge_loss");
         if (cool.edge_loss_pct === null) assert.equal(edge, "—");
-        else
+        else {
           assert.equal(
             numberIn(edge.replace("−", "")),
             fixed(Math.abs(cool.edge_loss_pct), 1),
           );
+          // Signed as its hint's difference: calm-period win rate less the revenge-trade one.
+          assert.equal(
+            edge.startsWith("−"),
+            Number(cool.edge_loss_pct.toFixed(1)) < 0,
+            edge,
+          );
+        }
         assert.equal(
           numberIn(await kpi("after_loss")),
           fixed(cool.after_loss_5min.win_rate, 1),

@@ -130,7 +130,8 @@ TEST_F(CausalSizing, ReplayRisksTheStatedShareOfEquityPerStop) {
     double equity = 10000.0;
     for (double p : kProfits) equity += 0.02 * equity / c.risk_per_lot * 10.0 * p;
     EXPECT_NEAR(r["final_equity"].get<double>(), equity, 1e-6);
-    EXPECT_NEAR(r["equity_curve"][1].get<double>(), 10000.0 + 200.0 / c.risk_per_lot * 1000.0,
+    // The curve's first point is the equity after the first trade.
+    EXPECT_NEAR(r["equity_curve"][0].get<double>(), 10000.0 + 200.0 / c.risk_per_lot * 1000.0,
                 1e-6);
     EXPECT_EQ(r["stop_risk_coverage"], c.coverage);
     // The JSON road of the core is given the same columns.

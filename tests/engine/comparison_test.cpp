@@ -3,6 +3,7 @@
 // tests/engine/fixtures/make_benchmark_reference.py), and on a real export.
 #include <gtest/gtest.h>
 
+#include "analysis/benchmark.hpp"
 #include "engine_fixture.hpp"
 
 namespace kovra::engine {
@@ -59,6 +60,31 @@ TEST_F(Comparison, PairHeatmapFindsExactCorrelations) {
   const json one = ok("compare.pair_heatmap", {{"account_ids", {a}}});
   EXPECT_TRUE(one["message"].is_string());
   EXPECT_TRUE(one["matrix"].empty());
+}
+
+TEST_F(Comparison, PairHeatmapNeedsCommonDaysAndGivesEachPairOneVerdict) {
+  const std::vector<std::pair<int, double>> mon_to_fri = {
+      {0, 100}, {1, -50}, {2, 200}, {3, 10}, {4, 150}};
+  const std::string a = account("a", mon_to_fri);
+  // Traded only after a stopped: never on the same day.
+  const std::string later = account("later", {{7, 30}, {8, -10}, {9, 25}, {10, 40}});
+  const json apart = ok("compare.pair_heatmap", {{"account_ids", {a, later}}});
+  EXPECT_EQ(apart["message"], "账户的每日盈亏没有足够的共同变化，无法计算相关性");
+  EXPECT_FALSE(apart.contains("best_pair"));
+  EXPECT_FALSE(apart.contains("worst_pair"));
+  for (const auto& cell : apart["matrix"])
+    EXPECT_EQ(cell["account_a"], cell["account_b"]) << "no rho across the pair";
+
+  // Two accounts, one pair: a mix candidate or homogeneous, never both.
+  const std::string loose = account("loose", {{0, 12}, {1, -20}, {2, 25}, {3, 40}, {4, 5}});
+  const json mix = ok("compare.pair_heatmap", {{"account_ids", {a, loose}}});
+  ASSERT_TRUE(mix.contains("best_pair")) << mix.dump();
+  expect_near(mix["best_pair"]["rho"], 0.3563385817828478, "loose pair");
+  EXPECT_FALSE(mix.contains("worst_pair"));
+  const std::string twin = account("twin", scaled(2));
+  const json same = ok("compare.pair_heatmap", {{"account_ids", {a, twin}}});
+  ASSERT_TRUE(same.contains("worst_pair")) << same.dump();
+  EXPECT_FALSE(same.contains("best_pair"));
 }
 
 TEST_F(Comparison, KpiMatrixAndCurvesKeepEachAccountsOwnBalance) {
@@ -129,8 +155,10 @@ TEST_F(Comparison, FlatBenchmarkAgreesWithTheReference) {
   ASSERT_EQ(r["available"], true) << r.dump();
   EXPECT_EQ(r["n_days"], 6);  // the Thursday without trades counts; the weekend does not
   EXPECT_EQ(r["benchmark_is_real_market"], false);
+  // Against a benchmark that never moves there is no share to take out: alpha is the excess
+  // return, not the mean day's return times 252 (which read 1.9856 beside 6.1643).
   const std::vector<std::pair<const char*, double>> cases = {
-      {"alpha_annualized", 1.9856111728615624},
+      {"alpha_annualized", 6.164301779491479},
       {"tracking_error_annualized", 0.14572702814433822},
       {"information_ratio", 13.625551815239618},
       {"portfolio_return_annualized", 6.164301779491479},
@@ -150,6 +178,27 @@ TEST_F(Comparison, FlatBenchmarkAgreesWithTheReference) {
             false);
   const std::string single = account("single", {{0, 10}});
   EXPECT_EQ(ok("benchmark.compare", {{"account_id", single}})["available"], false);
+}
+
+// A moving benchmark: alpha compounds the mean day's return beyond beta times the benchmark's,
+// so a heavy loser's alpha stays above -100 %.
+TEST(BenchmarkFigures, AlphaCompoundsTheReturnBeyondTheBenchmarksShare) {
+  analysis::DailyEquity p;
+  p.start = 1000.0;
+  p.days = {19737, 19738, 19739, 19740};
+  p.equity = {990.0, 985.0, 975.0, 970.0};
+  const std::vector<double> b = {0.01, -0.02, 0.005, 0.0};
+  const json r = analysis::benchmark_figures(p, b);
+  ASSERT_EQ(r["available"], true) << r.dump();
+  const std::vector<double> pr = {-0.01, 985.0 / 990.0 - 1.0, 975.0 / 985.0 - 1.0,
+                                  970.0 / 975.0 - 1.0};
+  const double beta = r["beta"].get<double>();
+  double left = 0.0;
+  for (std::size_t i = 0; i < 4; ++i) left += pr[i] - beta * b[i];
+  expect_near(r["alpha_annualized"], std::pow(1.0 + left / 4.0, 252.0) - 1.0, "alpha");
+  // The mean day times 252 would be a loss of more than everything.
+  EXPECT_LT(left / 4.0 * 252.0, -1.0);
+  EXPECT_GT(r["alpha_annualized"].get<double>(), -1.0);
 }
 
 TEST_F(Comparison, RealExportAgreesWithItsOwnMetrics) {

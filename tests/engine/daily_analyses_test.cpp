@@ -315,6 +315,19 @@ TEST_F(DailyWeek, HeavyPositionsAtTheUpperQuartileOfLots) {
   EXPECT_EQ(r["scatter"].size(), 8u);
 }
 
+TEST(DailyLots, NoRegressionWhenEveryLotIsTheSame) {
+  // 0.01 three times sums to slightly more than 0.03: the mean is off by a rounding step.
+  const std::int64_t t0 = kFeb5;
+  const store::TradeFrame f = frame_of_rows({
+      {"A", "EURUSD", "buy", t0, t0 + kH, 12.5, 0.01, 1.1, 1.101},
+      {"B", "EURUSD", "buy", t0 + 2 * kH, t0 + 3 * kH, -40, 0.01, 1.1, 1.099},
+      {"C", "EURUSD", "buy", t0 + 4 * kH, t0 + 5 * kH, 7, 0.01, 1.1, 1.1},
+  });
+  const Json r = lot_pnl_scatter(DailyFrame{f, {}, kNow}, 1000);
+  EXPECT_FALSE(r.contains("regression")) << r.dump();
+  EXPECT_EQ(r["verdict_code"]["code"], "daily.lot.same_size");
+}
+
 TEST(DailyMargin, UsageOfOverlappingPositionsOverTheBalance) {
   const std::int64_t t0 = kFeb5;
   const store::TradeFrame f = frame_of_rows({

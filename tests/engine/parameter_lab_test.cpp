@@ -64,12 +64,15 @@ TEST_F(ParameterLab, LossPauseSkipsTheTradesAfterAStreak) {
   // Threshold 2 skips trades 3 and 7 (-10, 50): 80; threshold 3 skips trade 4 (100): 20;
   // threshold 10 never pauses: 120.
   const std::string id = account({-10, -10, -10, 100, -10, -10, 50, 20}, "lab-pause");
-  const json r = ok("professional.parameter_lab",
-                    {{"account_id", id},
-                     {"experiment", "loss_pause_threshold"},
-                     {"values", {2, 3, 10}},
-                     {"base_params", {{"loss_pause_threshold", 3}, {"loss_pause_cooldown", 1}}},
-                     {"objective", "net_profit"}});
+  auto lab = [&](const json& values) {
+    return ok("professional.parameter_lab",
+              {{"account_id", id},
+               {"experiment", "loss_pause_threshold"},
+               {"values", values},
+               {"base_params", {{"loss_pause_threshold", 3}, {"loss_pause_cooldown", 1}}},
+               {"objective", "net_profit"}});
+  };
+  const json r = lab({2, 3, 10});
   ASSERT_EQ(r["available"], true) << r.dump();
   const json& pts = r["points"];
   ASSERT_EQ(pts.size(), 3u);
@@ -82,6 +85,13 @@ TEST_F(ParameterLab, LossPauseSkipsTheTradesAfterAStreak) {
   EXPECT_TRUE(pts[0]["oos_objective"].is_null());
   EXPECT_EQ(r["data_quality"]["oos_count"], 2);
   EXPECT_NE(r["limitations"].dump().find("4"), std::string::npos);
+
+  // No run of losses reaches 4, 5 or 6: every threshold replays the same trades. A parameter
+  // that changes nothing is not a stable one.
+  const json flat = lab({4, 5, 6});
+  ASSERT_EQ(flat["available"], true) << flat.dump();
+  for (const json& p : flat["points"]) EXPECT_NEAR(p["objective"].get<double>(), 120.0, 1e-9);
+  EXPECT_EQ(flat["classification"], "unidentifiable");
 }
 
 TEST_F(ParameterLab, RealExportAgreesWithTheCausalReplay) {

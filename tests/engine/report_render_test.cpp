@@ -57,6 +57,17 @@ TEST_F(Reports, UserTextsAreEscapedInEveryTemplate) {
   }
 }
 
+// Both trades close on 1 January: one daily return, so no Sharpe or Sortino, as on the pages.
+TEST_F(Reports, OneDaySampleShowsNoDailyRatios) {
+  const std::string standard = ok("reports.render", render({{"preview", true}}))["html"];
+  EXPECT_NE(standard.find("夏普比率</th><td>—</td>"), std::string::npos);
+  EXPECT_NE(standard.find("索提诺比率</th><td>—</td>"), std::string::npos);
+  const json custom = render({{"preview", true}, {"components", json::array({"kpi_grid"})}});
+  const std::string html = ok("reports_plus.render_custom", custom)["html"];
+  EXPECT_NE(html.find("夏普比率</div><div class=\"v\">—</div>"), std::string::npos);
+  EXPECT_NE(html.find("索提诺比率</div><div class=\"v\">—</div>"), std::string::npos);
+}
+
 TEST_F(Reports, FilesGoIntoTheReportsFolderOnly) {
   const json made = ok("reports.render", render({{"output_path", nullptr}}));
   const fs::path file = made["path"].get<std::string>();

@@ -261,6 +261,10 @@ TEST_F(RetailMethods, StyleDisciplineAndSymbols) {
   EXPECT_DOUBLE_EQ(dive["kpi"]["expectancy"], -5.0);
   EXPECT_TRUE(dive["kpi"]["profit_factor"].is_number());
   EXPECT_NEAR(dive["kpi"]["max_drawdown_pct"].get<double>(), 0.01, 1e-12);  // 10 of 1000
+  // Both XAUUSD trades close on one day: no Sharpe, as the dashboard shows none for one day.
+  EXPECT_TRUE(dive["kpi"]["sharpe"].is_null());
+  const json gbp = ok("retail.symbol_deep_dive", with(sel, {{"symbol", "GBPUSD"}}));
+  EXPECT_TRUE(gbp["kpi"]["sharpe"].is_number());  // closes on two days
   EXPECT_EQ(dive["by_side"].size(), 1u);
   EXPECT_EQ(dive["by_side"][0]["side"], "sell");
   EXPECT_DOUBLE_EQ(dive["duration"]["median_min"], (7 * kDay - 3600) / 60.0);

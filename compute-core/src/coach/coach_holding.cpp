@@ -5,6 +5,7 @@
 
 #include "coach/coach_analyses.hpp"
 #include "kovra/format.hpp"
+#include "kovra/histogram.hpp"
 
 namespace kovra::compute::coach {
 namespace {
@@ -48,18 +49,25 @@ Json analyze_optimal_holding(std::span<const double> p, std::span<const double> 
   const std::vector<double> edges = bucket_edges(std::move(sorted_x), n_buckets);
   if (edges.size() < 3) return unavailable("insufficient_variance");
 
+  // Each trade in one bucket: one on an inner edge counts in the bucket above it, so the counts
+  // add up to the trades, as the trading-style page's buckets do by the same rule.
+  const std::size_t n_cut = edges.size() - 1;
+  std::vector<std::size_t> counts(n_cut, 0), wins(n_cut, 0);
+  std::vector<double> sums(n_cut, 0.0);
+  for (std::size_t k = 0; k < usable.size(); ++k) {
+    // The outer edges are the lowest and highest x; rounding in the percentile levels may leave
+    // the highest a hair above the top edge.
+    const std::size_t b = *bucket_of(edges, std::clamp(x[k], edges.front(), edges.back()));
+    const double profit = p[usable[k]];
+    ++counts[b];
+    wins[b] += profit > 0 ? 1 : 0;
+    sums[b] += profit;
+  }
   std::vector<Bucket> buckets;
-  for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
+  for (std::size_t b = 0; b < n_cut; ++b) {
     const double lo = edges[b], hi = edges[b + 1];
-    std::size_t count = 0, wins = 0;
-    double sum = 0.0;
-    for (std::size_t k = 0; k < usable.size(); ++k) {
-      if (x[k] < lo || x[k] > hi) continue;
-      const double profit = p[usable[k]];
-      ++count;
-      wins += profit > 0 ? 1 : 0;
-      sum += profit;
-    }
+    const std::size_t count = counts[b];
+    const double sum = sums[b];
     if (count == 0) continue;
     const double low = std::pow(10.0, lo), high = std::pow(10.0, hi);
     const double n = static_cast<double>(count);
@@ -67,7 +75,7 @@ Json analyze_optimal_holding(std::span<const double> p, std::span<const double> 
                 {"duration_low_sec", r2(low)},
                 {"duration_high_sec", r2(high)},
                 {"count", count},
-                {"win_rate", r2(static_cast<double>(wins) / n * 100.0)},
+                {"win_rate", r2(static_cast<double>(wins[b]) / n * 100.0)},
                 {"avg_pnl", r2(sum / n)},
                 {"total_pnl", r2(sum)},
                 {"expectancy", r2(sum / n)}};

@@ -28,6 +28,10 @@ Json sample_equity_curve(std::span<const double> equity) {
   return out;
 }
 
+Json replayed_curve(std::span<const double> equity) {
+  return sample_equity_curve(equity.empty() ? equity : equity.subspan(1));
+}
+
 Json build_sizing_result(std::string_view model, std::span<const double> equity,
                          std::span<const double> lots, std::span<const double> pnl, double b,
                          bool ruined, Json params) {
@@ -48,7 +52,7 @@ Json build_sizing_result(std::string_view model, std::span<const double> equity,
   const double return_pct = b > 0.0 ? (final_equity / b - 1.0) * 100.0 : 0.0;
   return Json{{"model", model},
               {"params", std::move(params)},
-              {"equity_curve", sample_equity_curve(equity)},
+              {"equity_curve", replayed_curve(equity)},
               {"final_equity", json_f64(final_equity)},
               {"net_profit", json_f64(final_equity - b)},
               {"return_pct", json_f64(return_pct)},
@@ -64,7 +68,7 @@ Json build_sizing_result(std::string_view model, std::span<const double> equity,
 Json sizing_empty_result(std::string_view model, double b,
                          std::optional<std::string_view> message) {
   Json out{{"model", model},
-           {"equity_curve", Json::array({json_f64(b)})},
+           {"equity_curve", Json::array()},
            {"final_equity", json_f64(b)},
            {"net_profit", 0.0},
            {"return_pct", 0.0},

@@ -16,6 +16,9 @@ namespace kovra::compute::position_sizing {
 std::pair<double, double> max_drawdown_abs_pct(std::span<const double> equity);
 // At most about 1000 points: every step-th value, step = max(len / 1000, 1).
 Json sample_equity_curve(std::span<const double> equity);
+// The result's curve: one point per replayed trade (the equity after it), thinned as above; the
+// opening balance E[0] is no trade's point.
+Json replayed_curve(std::span<const double> equity);
 
 Json build_sizing_result(std::string_view model, std::span<const double> equity,
                          std::span<const double> lots, std::span<const double> pnl,

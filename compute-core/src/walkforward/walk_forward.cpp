@@ -109,9 +109,9 @@ Json segments_result(const wf::Request& r) {
          {"oos_count", end - split},
          {"is_kpi", metrics_json(is)},
          {"oos_kpi", metrics_json(oos)},
-         // A share of the training expectancy kept: without a positive one there is none (a
-         // loss over a loss would read as a gain).
-         {"oos_efficiency", json_f64(is.expectancy > 0 ? oos.expectancy / is.expectancy : NAN)},
+         // The ratio whatever the training expectancy's sign; the page reads it as a share kept
+         // only when training earned.
+         {"oos_efficiency", json_f64(is.expectancy != 0 ? oos.expectancy / is.expectancy : 0.0)},
          {"is_start_time", c[is_from]},
          {"oos_start_time", split < n ? Json(c[split]) : Json(nullptr)},
          {"oos_end_time", c[end - 1]}});

@@ -54,7 +54,10 @@ Json lot_pnl_scatter(const DailyFrame& d, std::int64_t scatter_limit) {
   Json out = {{"available", true}, {"heavy_threshold", json_number(threshold)}};
   if (heavy.count > 0) out["heavy_stats"] = heavy.pack();
   if (light.count > 0) out["light_stats"] = light.pack();
-  if (f.size() >= 3 && sxx > 0) {
+  // Lots that are all the same have no spread to regress on; their centred sum of squares is
+  // only rounding left over from the mean.
+  const bool lots_vary = lots.front() < lots.back();
+  if (f.size() >= 3 && lots_vary && sxx > 0) {
     const double slope = sxy / sxx;
     out["regression"] = {{"slope", json_number(slope)},
                          {"intercept", json_number(my - slope * mx)},

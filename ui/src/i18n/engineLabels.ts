@@ -48,6 +48,16 @@ export function accountName(name: unknown): string {
   return n;
 }
 
+/** The name an account is shown by where its id names it: its own name, else its id's start. */
+export function accountDisplayName(
+  id: string,
+  accounts: readonly { id: string; name?: unknown }[],
+): string {
+  const row = accounts.find((a) => a.id === id);
+  const name = row ? accountName(row.name) : "";
+  return name !== "" ? name : id.slice(0, 8);
+}
+
 // The excursion analysis's own messages, diagnoses and advice, by their Simplified text.
 const EXCURSION_TEXTS: Record<string, string> = {
   "MT4 报告默认无 MFE/MAE，需 broker 提供逐 tick 数据或后期回放估算": "mfemae.engine_no_excursions",

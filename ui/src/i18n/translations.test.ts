@@ -421,6 +421,7 @@ const ADDITIONS = [
   "strategy_degradation.reason_no_trades",
   "strategy_degradation.reason_not_enough_trades",
   "strategy_degradation.signal_drawdown",
+  "strategy_degradation.signal_ok_explain",
   "strategy_degradation.signal_drawdown_explain",
   "strategy_degradation.signal_expectancy",
   "strategy_degradation.signal_expectancy_explain",
@@ -613,6 +614,8 @@ const ADDITIONS = [
   "retail_compounding.err_simulations",
   "retail_compounding.reason_no_losing_trades",
   "retail_milestones.err_params",
+  // The milestones' daily pace without a day count to name.
+  "retail_milestones.avg_daily_hint_no_days",
   // The AI quota's holder in the page's language.
   "ai_review_plus.quota_holder_signed_in",
   "ai_review_plus.quota_holder_signed_out",

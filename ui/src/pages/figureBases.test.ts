@@ -9,6 +9,7 @@ import {
 } from "../features/metric-views";
 import { t } from "../i18n";
 import { kpiCells, riskCells } from "./custom-report/customReportModel";
+import { statGroups } from "./performance/performanceModel";
 import { dashboardCards } from "./dashboard/cards";
 import { keyFigures } from "./performance/performanceFigures";
 import { readWhatIf, diffRows } from "./whatif/whatIfModel";
@@ -67,12 +68,49 @@ describe("figures of one name on different bases", () => {
     expect(sqn.hint).toContain("风险指标页的 SQN 按 R 倍数、最多计 100 笔");
   });
 
+  it("the performance tables' SQN names the same basis as its key figure", () => {
+    const s = performanceSummary(metrics, null, [], t);
+    const rows = statGroups(metrics, s, null).flatMap((g) => g.rows);
+    const sqn = rows.find(([label]) => label.startsWith("SQN"))!;
+    expect(sqn[0]).toBe("SQN（全部交易）");
+  });
+
   it("the what-if Sharpe says it is per trade, not the dashboard's daily one", () => {
     const kpi = { trade_count: 3, sharpe: 4.13 };
     const view = readWhatIf({ baseline: kpi, modified: kpi, diff: {}, summary: {} })!;
     const notes = diffRows(view, t).filter((r) => r.note);
     expect(notes.map((r) => [r.id, r.note])).toEqual([
       ["sharpe", "按每笔收益率计算、√252 年化；与仪表盘的标准化日收益夏普口径不同"],
+    ]);
+  });
+});
+
+// Every result on one UTC day: one daily return, no dispersion. The engine writes 0 for Sharpe and
+// Sortino; no page shows that 0 as a measured figure.
+describe("daily ratios of a one-day sample", () => {
+  const oneDay = {
+    ...metrics,
+    sharpe: 0,
+    sortino: 0,
+    equity_curve: [
+      { time: "2024-03-01T00:00:00Z", equity: 10000 },
+      { time: "2024-03-04T09:00:00Z", equity: 10100 },
+      { time: "2024-03-04T15:00:00Z", equity: 10050 },
+    ],
+  };
+  it("dashboard, performance and report show — for Sharpe and Sortino", () => {
+    const cards = dashboardCards(oneDay);
+    const perf = keyFigures(oneDay, performanceSummary(oneDay, null, [], t));
+    const report = kpiCells(oneDay, t);
+    const shown = (label: string) => report.find((c) => c.label === t(label))!.value;
+    expect([
+      cards.find((c) => c.key === "standardized_sharpe")!.value,
+      perf.find((f) => f.key === "standardized_sharpe")!.value,
+      shown("reports.kpi.standardized_sharpe"),
+    ]).toEqual(["—", "—", "—"]);
+    expect([cards.find((c) => c.key === "sortino")!.value, shown("reports.kpi.sortino")]).toEqual([
+      "—",
+      "—",
     ]);
   });
 });

@@ -147,9 +147,10 @@ describe("the lifecycle page", () => {
       );
     expect(legend("lifecycle-sharpe")).toEqual(["-0.20", "—", "0.25"]);
     expect(legend("lifecycle-winrate")).toEqual(["45%", "50%", "—"]);
-    expect(container.querySelector('[data-testid="lifecycle-curve-high"]')!.textContent).toBe(
-      "2024-03-01: $1,823",
-    );
+    // Each date beside the curve's value on it, not the curve's low and high.
+    const end = (id: string) =>
+      container.querySelector(`[data-testid="lifecycle-curve-${id}"]`)!.textContent;
+    expect([end("first"), end("last")]).toEqual(["2024-01-01: $10", "2024-03-01: $1,500"]);
     await unmount();
   });
 

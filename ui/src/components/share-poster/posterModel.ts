@@ -1,7 +1,7 @@
 // The figures of the report-card poster, derived from the metric record alone.
 import { formatCurrency, formatNumber, formatPercent } from "../../lib/format";
 import {
-  dailyRatioGap,
+  shownDailyRatio,
   primaryDrawdown,
   selectEquityCurve,
   standardizedSharpe,
@@ -143,7 +143,6 @@ export function posterTiles(
   const expectancy = num(metrics.expectancy);
   const pf = num(metrics.profit_factor);
   const trades = num(metrics.trade_count);
-  const dailyGap = dailyRatioGap(metrics);
   const dash = (v: unknown) => (num(v) === null ? "—" : formatNumber(v));
   return {
     large: [
@@ -182,11 +181,11 @@ export function posterTiles(
       },
       {
         labelKey: "components.share_poster.standardized_sharpe",
-        value: dailyGap ? "—" : dash(standardizedSharpe(metrics)),
+        value: dash(shownDailyRatio(metrics, standardizedSharpe(metrics))),
       },
       {
         labelKey: "components.share_poster.sortino",
-        value: dailyGap ? "—" : dash(metrics.sortino),
+        value: dash(shownDailyRatio(metrics, metrics.sortino)),
       },
     ],
   };

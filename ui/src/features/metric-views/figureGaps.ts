@@ -33,6 +33,15 @@ export function rMultipleGap(metrics: Metrics | null | undefined): FigureGap | n
   return num(metrics.avg_r_multiple) === null ? "no_stop_loss" : null;
 }
 
+/**
+ * A daily ratio (Sharpe, Sortino) of the record as every page shows it: none over a one-day
+ * sample, where the engine's 0 measures nothing.
+ */
+export const shownDailyRatio = (
+  metrics: Metrics | null | undefined,
+  value: unknown,
+): number | null => (dailyRatioGap(metrics) ? null : num(value));
+
 /** The translation key of a gap's reason. */
 export const figureGapKey = (gap: FigureGap): string =>
   gap === "one_day_sample" ? "performance.reason_one_day" : "performance.reason_no_stop_loss";

@@ -1110,7 +1110,7 @@ const en: Record<string, string> = {
   "performance.rq_payout": "Payout ratio",
   "performance.rq_recovery": "Recovery factor",
   "performance.rq_return_dd": "Return / drawdown",
-  "performance.rq_sqn": "SQN",
+  "performance.rq_sqn": "SQN (all trades)",
   "performance.scenario": "Scenario",
   "performance.sessions": "P/L distribution",
   "performance.share_copied": "Performance image copied to the clipboard",

@@ -1006,7 +1006,7 @@ const zh: Record<string, string> = {
   "performance.rq_payout": "平均盈亏比",
   "performance.rq_recovery": "恢复因子",
   "performance.rq_return_dd": "收益 / 回撤",
-  "performance.rq_sqn": "SQN",
+  "performance.rq_sqn": "SQN（全部交易）",
   "performance.scenario": "分析场景",
   "performance.sessions": "盈亏分布",
   "performance.share_copied": "绩效长图已复制到剪贴板",

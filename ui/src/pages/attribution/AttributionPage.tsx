@@ -153,8 +153,8 @@ function Waterfall({ steps }: { steps: Step[] }) {
           <span className="w-20 shrink-0 truncate text-text-secondary">{r.label}</span>
           <div className="relative h-6 flex-1 overflow-hidden rounded bg-bg-elevated">
             <div
-              className={cx("absolute inset-y-0 left-0", r.barClass)}
-              style={{ width: `${r.width}%` }}
+              className={cx("absolute inset-y-0", r.barClass)}
+              style={{ left: `${r.left}%`, width: `${r.width}%` }}
             />
             <span
               className="absolute inset-y-0 left-2 flex items-center font-mono tabular-nums"

@@ -5,7 +5,7 @@ import {
   moneyTone,
   readAttributionResult,
   waterfallRows,
-  waterfallScale,
+  waterfallAxis,
   type Step,
 } from "./attributionModel";
 
@@ -21,35 +21,65 @@ const step = (type: Step["type"], value: number | null, label = type): Step => (
 });
 
 describe("waterfall", () => {
-  it("scales start 100, +30, −50, end 80 against 100 and writes each row", () => {
+  it("walks start 100, +30, −50, end 80: each delta floats from the level it starts at", () => {
     const steps = [step("start", 100), step("delta", 30), step("delta", -50), step("end", 80)];
-    expect(waterfallScale(steps)).toBe(100);
-    expect(waterfallRows(steps).map((r) => [r.width, r.text, r.side, r.barClass])).toEqual([
-      [100, "100", "→ 100", "bg-accent/40"],
-      [30, "+30", "(cumulative 0)", "bg-green-500/60"],
-      [50, "-50", "(cumulative 30)", "bg-red-500/60"],
-      [80, "80", "→ 80", "bg-accent/40"],
+    expect(waterfallAxis(steps)).toEqual({ low: 0, high: 130 });
+    const rows = waterfallRows(steps);
+    expect(rows.map((r) => [r.left, r.width, r.text, r.side, r.barClass])).toEqual([
+      [0, 76.92, "100", "→ 100", "bg-accent/40"],
+      [76.92, 23.08, "+30", "(cumulative 130)", "bg-green-500/60"],
+      [61.54, 38.46, "-50", "(cumulative 80)", "bg-red-500/60"],
+      [0, 61.54, "80", "→ 80", "bg-accent/40"],
     ]);
   });
 
-  it.each<[string, Step[], number]>([
-    ["no steps", [], 1],
-    ["small values", [step("start", 0.2), step("delta", 0.3)], 1],
-    [
-      "a running sum beyond the ends",
-      [step("start", 10), step("delta", 40), step("delta", 40)],
-      80,
-    ],
-    ["a missing value", [step("start", null), step("delta", 5)], 5],
-    ["a step of another type", [step("other", -300), step("end", 20)], 300],
-  ])("scale with %s", (_, steps, scale) => expect(waterfallScale(steps)).toBe(scale));
+  it("reaches the net profit: the last delta's level is the end's value", () => {
+    const steps = [
+      step("start", 2443.4),
+      step("delta", 120.4),
+      step("delta", -80),
+      step("delta", -646.79),
+      step("delta", -13),
+      step("end", 1823),
+    ];
+    const sides = waterfallRows(steps).map((r) => r.side);
+    expect(sides).toEqual([
+      "→ 2,443",
+      "(cumulative 2,564)",
+      "(cumulative 2,484)",
+      "(cumulative 1,837)",
+      "(cumulative 1,824)",
+      "→ 1,823",
+    ]);
+  });
 
-  it("adds only the deltas to the running sum, and shows a missing value as —", () => {
+  it("draws levels below zero to the left of the zero line", () => {
+    const rows = waterfallRows([step("start", 50), step("delta", -150), step("end", -100)]);
+    expect(rows.map((r) => [r.left, r.width])).toEqual([
+      [66.67, 33.33],
+      [0, 100],
+      [0, 66.67],
+    ]);
+  });
+
+  it.each<[string, Step[], { low: number; high: number }]>([
+    ["no steps", [], { low: 0, high: 1 }],
+    ["small values", [step("start", 0.2), step("delta", 0.3)], { low: 0, high: 1 }],
+    [
+      "a running level beyond the ends",
+      [step("start", 10), step("delta", 40), step("delta", 40)],
+      { low: 0, high: 90 },
+    ],
+    ["a missing value", [step("start", null), step("delta", 5)], { low: 0, high: 5 }],
+    ["a step of another type", [step("other", -300), step("end", 20)], { low: -300, high: 20 }],
+  ])("axis with %s", (_, steps, axis) => expect(waterfallAxis(steps)).toEqual(axis));
+
+  it("moves the level only by deltas, and shows a missing value as —", () => {
     const rows = waterfallRows([step("other", 4), step("delta", null), step("delta", 4)]);
     expect(rows.map((r) => [r.text, r.side, r.width])).toEqual([
-      ["+4", "→ 4", 50],
+      ["+4", "→ 4", 100],
       ["—", "(cumulative 0)", 0],
-      ["+4", "(cumulative 0)", 50],
+      ["+4", "(cumulative 4)", 100],
     ]);
   });
 });

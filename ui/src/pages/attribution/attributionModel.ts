@@ -144,59 +144,81 @@ export function readAttributionResult(raw: unknown): AttributionView {
 export const moneyTone = (v: number | null): "good" | "bad" | "neutral" =>
   v === null ? "neutral" : v >= 0 ? "good" : "bad";
 
+// The levels a waterfall walks through: a start sets the level, each delta moves it, an end
+// shows its own value; another step is drawn from the level without moving it.
+function levels(steps: readonly Step[]): { before: number; after: number | null }[] {
+  let level = 0;
+  return steps.map((s) => {
+    const v = s.value;
+    const before = s.type === "start" || s.type === "end" ? 0 : level;
+    const after = v === null ? null : s.type === "start" || s.type === "end" ? v : level + v;
+    if (s.type === "start") level = v ?? 0;
+    if (s.type === "delta") level += v ?? 0;
+    return { before, after };
+  });
+}
+
 /**
- * The waterfall's scale: the largest of |start|, |end| and the running sum after each other step,
- * at least 1.
+ * The waterfall's axis: from the lowest to the highest level any bar reaches, 0 included, at
+ * least 1 wide.
  */
-export function waterfallScale(steps: readonly Step[]): number {
-  let sum = 0;
-  let scale = 1;
-  for (const s of steps) {
-    const v = s.value ?? 0;
-    let part: number;
-    if (s.type === "start" || s.type === "end") part = Math.abs(v);
-    else {
-      sum += v;
-      part = Math.abs(sum);
+export function waterfallAxis(steps: readonly Step[]): { low: number; high: number } {
+  let low = 0;
+  let high = 0;
+  for (const { before, after } of levels(steps)) {
+    for (const v of [before, after]) {
+      if (v === null || !Number.isFinite(v)) continue;
+      low = Math.min(low, v);
+      high = Math.max(high, v);
     }
-    if (Number.isFinite(part) && part > scale) scale = part;
   }
-  return scale;
+  return high - low < 1 ? { low, high: low + 1 } : { low, high };
 }
 
 export interface WaterfallRow {
   label: string;
   type: StepType;
-  /** Bar width, percent of the track. */
+  /** Where the bar starts and how wide it is, percent of the track. */
+  left: number;
   width: number;
   barClass: string;
   /** The text on the bar: the level for a start or end, else the signed step. */
   text: string;
-  /** The text at the right: "→ level", or the cumulative level before a delta. */
+  /** The text at the right: "→ level", or the level a delta leads to. */
   side: string;
 }
 
 const signedWhole = (v: number | null): string =>
   v === null ? "—" : `${v >= 0 ? "+" : ""}${formatWholeNumber(v)}`;
 
+/**
+ * One row per step: a start or end bar stands on 0, a delta floats from the level before it to
+ * the level after it, and the running total beside a delta is the level it reaches.
+ */
 export function waterfallRows(steps: readonly Step[]): WaterfallRow[] {
-  const scale = waterfallScale(steps);
-  let sum = 0;
-  return steps.map((s) => {
+  const { low, high } = waterfallAxis(steps);
+  const at = (v: number) => ((v - low) / (high - low)) * 100;
+  const walked = levels(steps);
+  return steps.map((s, i) => {
     const end = s.type === "start" || s.type === "end";
-    const v = s.value;
-    const before = s.type === "start" ? 0 : sum;
-    const after = end ? v : v === null ? null : sum + v;
-    if (s.type === "delta") sum += v ?? 0;
+    const { before, after } = walked[i];
+    const bar =
+      after === null || !Number.isFinite(after)
+        ? { left: at(before), width: 0 }
+        : {
+            left: at(Math.min(before, after)),
+            width: at(Math.max(before, after)) - at(Math.min(before, after)),
+          };
     return {
       label: s.label,
       type: s.type,
-      width: v === null ? 0 : Math.min(100, (Math.abs(v) / scale) * 100),
-      barClass: end ? "bg-accent/40" : (v ?? 0) >= 0 ? "bg-green-500/60" : "bg-red-500/60",
-      text: end ? formatWholeNumber(after) : signedWhole(v),
+      left: Math.round(bar.left * 100) / 100,
+      width: Math.round(bar.width * 100) / 100,
+      barClass: end ? "bg-accent/40" : (s.value ?? 0) >= 0 ? "bg-green-500/60" : "bg-red-500/60",
+      text: end ? formatWholeNumber(after) : signedWhole(s.value),
       side:
         s.type === "delta"
-          ? t(`${k}cumulative`, { v: formatWholeNumber(before) })
+          ? t(`${k}cumulative`, { v: formatWholeNumber(after ?? before) })
           : `→ ${formatWholeNumber(after)}`,
     };
   });

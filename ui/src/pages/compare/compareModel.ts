@@ -5,7 +5,7 @@ import { figureOf, recordOf, recordsOf } from "../../api/decode/shape";
 import type { QualityItem, Translate } from "../../components/analysis/types";
 import { accountInitialBalance, DEFAULT_BALANCE } from "../../stores/analysisBasis";
 import type { AccountRow } from "../../stores/types";
-import { accountName } from "../../i18n/engineLabels";
+import { accountDisplayName } from "../../i18n/engineLabels";
 import { t } from "../../i18n";
 import { formatMoney, formatNumber, isFiniteNumber } from "../../lib/format";
 import { engineText } from "../engineText";
@@ -80,11 +80,7 @@ export const startChoice = (scope: ScopeLike): string[] =>
 export const offeredAccounts = (scope: ScopeLike, accounts: readonly AccountRow[]): AccountRow[] =>
   scope.isProject ? accounts.filter((a) => scope.accountIds.includes(a.id)) : [...accounts];
 
-export function displayName(id: string, accounts: readonly AccountRow[]): string {
-  const row = accounts.find((a) => a.id === id);
-  const name = row ? accountName(row.name) : "";
-  return name !== "" ? name : id.slice(0, 8);
-}
+export const displayName = accountDisplayName;
 
 /**
  * Each chosen account's own starting balance. Without one of its own, an account of a project

@@ -3,11 +3,14 @@ import { edgeLossText, edgeLossTone, groupCell } from "./coolingModel";
 
 describe("edge loss", () => {
   it.each([
-    [12.5, "−12.5%", "bad"],
-    [0, "−0.0%", "neutral"],
-    [-3.2, "+3.2%", "neutral"],
-    [5.0, "−5.0%", "neutral"],
-    [5.1, "−5.1%", "bad"],
+    [12.5, "+12.5%", "bad"],
+    [0, "0.0%", "neutral"],
+    [-0.04, "0.0%", "neutral"],
+    [-3.2, "−3.2%", "neutral"],
+    // Calm entries winning 45.7 % against revenge entries' 76.9 %: 45.7 − 76.9.
+    [45.7 - 76.9, "−31.2%", "neutral"],
+    [5.0, "+5.0%", "neutral"],
+    [5.1, "+5.1%", "bad"],
     [null, "—", "neutral"],
     [undefined, "—", "neutral"],
   ])("%s reads %s in tone %s", (v, text, tone) => {

@@ -1,4 +1,4 @@
-// The cooling-period page's figures: the edge loss with its inverted sign, its tone, and the
+// The cooling-period page's figures: the edge loss with its sign, its tone, and the
 // after-loss and after-win cells of the gap buckets.
 import type { DailyCoolingReply } from "../../api/decode";
 import { isFiniteNumber } from "../../lib/format";
@@ -7,12 +7,15 @@ import { formatDailyPct, formatDailySignedMoney } from "../daily-kit";
 type GroupStats = DailyCoolingReply["after_loss_5min"];
 
 /**
- * The edge loss as the win rate given up: a positive edge loss (calm entries win more) reads as
- * "−12.5%", a negative one as "+3.2%"; "—" when the engine could not compare the two.
+ * The edge loss in points, signed as its hint's difference (calm-period win rate − revenge-trade
+ * win rate) comes out: "+12.5%" when calm entries win more, "−3.2%" when revenge entries do; "—"
+ * when the engine could not compare the two.
  */
 export function edgeLossText(value: unknown): string {
   if (!isFiniteNumber(value)) return "—";
-  return `${value >= 0 ? "−" : "+"}${Math.abs(value).toFixed(1)}%`;
+  const shown = Math.abs(value).toFixed(1);
+  const sign = Number(shown) === 0 ? "" : value > 0 ? "+" : "−";
+  return `${sign}${shown}%`;
 }
 
 /** Bad once calm entries win more than 5 points over revenge entries. */

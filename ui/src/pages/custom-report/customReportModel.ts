@@ -3,8 +3,11 @@
 import type { Translate } from "../../components/analysis/types";
 import {
   annualization,
+  dailyRatioGap,
   drawdownBasisText,
+  figureGapKey,
   primaryDrawdown,
+  shownDailyRatio,
   standardizedSharpe,
 } from "../../features/metric-views";
 import {
@@ -158,11 +161,11 @@ export function kpiCells(metrics: Rec, t: Translate): MetricCell[] {
   const net = num(metrics.net_profit) ?? 0;
   const win = num(metrics.win_rate) ?? 0;
   const pf = num(metrics.profit_factor);
-  const sharpe = standardizedSharpe(metrics) ?? 0;
+  const sharpe = shownDailyRatio(metrics, standardizedSharpe(metrics) ?? 0);
   const primary = primaryDrawdown(metrics, t);
   const dd = primary.maxDrawdownPct;
   const exp = num(metrics.expectancy) ?? 0;
-  const sortino = num(metrics.sortino) ?? 0;
+  const sortino = shownDailyRatio(metrics, num(metrics.sortino) ?? 0);
   return [
     { label: t("reports.kpi.net_profit"), value: formatCurrency(net), tone: judged(net >= 0) },
     { label: t("reports.kpi.win_rate"), value: formatPercent(win), tone: judged(win >= 50) },
@@ -171,11 +174,7 @@ export function kpiCells(metrics: Rec, t: Translate): MetricCell[] {
       value: pf !== null && pf > 0 ? formatNumber(pf) : "N/A",
       tone: null,
     },
-    {
-      label: t("reports.kpi.standardized_sharpe"),
-      value: formatNumber(sharpe),
-      tone: judged(sharpe > 0),
-    },
+    dailyRatioCell(metrics, t("reports.kpi.standardized_sharpe"), sharpe, t),
     {
       label: t("reports.kpi.max_dd"),
       value: dd !== null ? formatPercent(dd) : "—",
@@ -184,8 +183,16 @@ export function kpiCells(metrics: Rec, t: Translate): MetricCell[] {
     },
     { label: t("reports.kpi.trades"), value: String(metrics.trade_count ?? ""), tone: null },
     { label: t("reports.kpi.expectancy"), value: formatCurrency(exp), tone: judged(exp >= 0) },
-    { label: t("reports.kpi.sortino"), value: formatNumber(sortino), tone: judged(sortino > 0) },
+    dailyRatioCell(metrics, t("reports.kpi.sortino"), sortino, t),
   ];
+}
+
+// A Sharpe or Sortino cell: as the dashboard shows it, "—" with the reason over a one-day sample.
+function dailyRatioCell(metrics: Rec, label: string, v: number | null, t: Translate): MetricCell {
+  const gap = dailyRatioGap(metrics);
+  return v === null
+    ? { label, value: "—", tone: null, hint: gap ? t(figureGapKey(gap)) : undefined }
+    : { label, value: formatNumber(v), tone: judged(v > 0) };
 }
 
 export function riskCells(metrics: Rec, t: Translate): MetricCell[] {
@@ -193,7 +200,7 @@ export function riskCells(metrics: Rec, t: Translate): MetricCell[] {
   const recovery = primary.recoveryFactor;
   const annual = annualization(metrics);
   const cagr = annual.available ? annual.returnPct : null;
-  const sortino = num(metrics.sortino) ?? 0;
+  const sortino = shownDailyRatio(metrics, num(metrics.sortino) ?? 0);
   return [
     {
       label: t("reports.kpi.recovery"),
@@ -206,7 +213,7 @@ export function riskCells(metrics: Rec, t: Translate): MetricCell[] {
       value: cagr !== null ? formatPercent(cagr) : "—",
       tone: cagr === null ? null : judged(cagr >= 0),
     },
-    { label: t("reports.kpi.sortino"), value: formatNumber(sortino), tone: judged(sortino > 0) },
+    dailyRatioCell(metrics, t("reports.kpi.sortino"), sortino, t),
   ];
 }
 

@@ -2,6 +2,7 @@ import { formatCurrency, formatFixed, formatPercent } from "../../lib/format";
 import {
   annualization,
   dailyRatioGap,
+  shownDailyRatio,
   figureGapKey,
   drawdownBasisText,
   primaryDrawdown,
@@ -66,7 +67,7 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
     {
       key: "standardized_sharpe",
       labelKey: "dashboard.cards.standardized_sharpe",
-      value: dailyGap ? "—" : fixed2(standardizedSharpe(metrics)),
+      value: fixed2(shownDailyRatio(metrics, standardizedSharpe(metrics))),
       sub: gapText ?? t("dashboard.cards.standardized_sharpe_basis"),
     },
   ];
@@ -107,7 +108,7 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
     {
       key: "sortino",
       labelKey: "dashboard.cards.sortino",
-      value: dailyGap ? "—" : fixed2(metrics.sortino),
+      value: fixed2(shownDailyRatio(metrics, metrics.sortino)),
       sub: gapText,
     },
     {

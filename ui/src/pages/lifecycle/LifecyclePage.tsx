@@ -308,12 +308,12 @@ function EquityCurveView({ values, dates }: { values: (number | null)[]; dates: 
         />
       </svg>
       <div className="mt-1 flex justify-between font-mono text-xs text-text-muted">
-        <span className="flex items-center gap-1" data-testid="lifecycle-curve-low">
+        <span className="flex items-center gap-1" data-testid="lifecycle-curve-first">
           <Activity className="h-3 w-3" />
-          {dates[0] ?? ""}: {formatWholeCurrency(curve.low)}
+          {dates[0] ?? ""}: {formatWholeCurrency(curve.first)}
         </span>
-        <span data-testid="lifecycle-curve-high">
-          {dates[dates.length - 1] ?? ""}: {formatWholeCurrency(curve.high)}
+        <span data-testid="lifecycle-curve-last">
+          {dates[dates.length - 1] ?? ""}: {formatWholeCurrency(curve.last)}
         </span>
       </div>
     </div>

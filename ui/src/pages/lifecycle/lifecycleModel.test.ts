@@ -148,7 +148,12 @@ describe("equity curve", () => {
   it.each([
     [[], null],
     [[null], null],
-    [[5], { points: "0,180", low: 5, high: 5 }],
-    [[0, 10, -10], { points: "0,90 400,0 800,180", low: -10, high: 10 }],
+    [[5], { points: "0,180", low: 5, high: 5, first: 5, last: 5 }],
+    // The ends are where the curve starts and stops, not its extremes.
+    [[0, 10, -10], { points: "0,90 400,0 800,180", low: -10, high: 10, first: 0, last: -10 }],
+    [
+      [null, 32, -4635.25, null],
+      { points: "266.67,0 533.33,180", low: -4635.25, high: 32, first: 32, last: -4635.25 },
+    ],
   ] as const)("%j", (values, curve) => expect(equityCurve(values, 180)).toEqual(curve));
 });

@@ -186,9 +186,15 @@ export interface EquityCurve {
   points: string;
   low: number;
   high: number;
+  /** The values at the curve's two ends, written beside its first and last dates. */
+  first: number;
+  last: number;
 }
 
-/** The cumulative result as one line, with its low and high; null when nothing can be drawn. */
+/**
+ * The cumulative result as one line on the scale of its low and high, with the values it starts
+ * and ends at; null when nothing can be drawn.
+ */
 export function equityCurve(
   values: readonly (number | null)[],
   height: number,
@@ -208,5 +214,7 @@ export function equityCurve(
       .join(" "),
     low,
     high,
+    first: shown[0],
+    last: shown[shown.length - 1],
   };
 }

@@ -131,6 +131,9 @@ describe("the pace cards and milestones", () => {
       ["eta", t("retail_milestones.eta_label"), t("retail_milestones.eta_not_enough"), "warning"],
     ]);
     expect(kpis[0].hint).toBe(t("retail_milestones.days_unit", { days: 91 }));
+    // Not the performance page's profit per calendar day: the hint names the days it divides by.
+    expect(kpis[1].hint).toBe(t("retail_milestones.avg_daily_hint", { days: 91 }));
+    expect(kpis[1].hint).toContain("91");
   });
 
   it("lists the milestones in order with their dates only when reached", () =>

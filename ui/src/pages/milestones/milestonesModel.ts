@@ -115,7 +115,11 @@ export function paceKpis(r: Obj, chosen: PaceWindow, t: Translate): RetailKpi[] 
       id: "daily_pnl",
       label: t("retail_milestones.avg_daily_pnl"),
       value: money(pace.pnl_per_day),
-      hint: t("retail_milestones.avg_daily_hint"),
+      // Over the window's whole calendar days, not the performance page's exact span of the
+      // history: the hint says which.
+      hint: isFiniteNumber(days)
+        ? t("retail_milestones.avg_daily_hint", { days })
+        : t("retail_milestones.avg_daily_hint_no_days"),
     },
     { id: "eta", label: t("retail_milestones.eta_label"), ...eta },
   ];

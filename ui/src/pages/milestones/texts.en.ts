@@ -1,6 +1,7 @@
 // English texts of the equity milestones.
 const enMilestones: Record<string, string> = {
-  "retail_milestones.avg_daily_hint": "Within the selected historical window",
+  "retail_milestones.avg_daily_hint": "The window's P&L over its {{days}} calendar days",
+  "retail_milestones.avg_daily_hint_no_days": "Within the selected historical window",
   "retail_milestones.avg_daily_pnl": "Avg daily PnL",
   "retail_milestones.current_to_goal": "Current → Target",
   "retail_milestones.days_unit": "{{days}} days",

@@ -1,6 +1,7 @@
 // Simplified Chinese texts of the equity milestones.
 const zhMilestones: Record<string, string> = {
-  "retail_milestones.avg_daily_hint": "所选历史窗口内",
+  "retail_milestones.avg_daily_hint": "窗口盈亏除以其 {{days}} 个自然日",
+  "retail_milestones.avg_daily_hint_no_days": "所选历史窗口内",
   "retail_milestones.avg_daily_pnl": "日均盈亏",
   "retail_milestones.current_to_goal": "当前 → 目标",
   "retail_milestones.days_unit": "{{days}} 天",

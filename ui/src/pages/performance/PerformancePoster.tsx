@@ -9,7 +9,7 @@ import { dataUrlToBlob } from "../../components/analysis";
 import { builtinBrand, WEBSITE_URL } from "../../frame/brand";
 import {
   equityCurveLabel,
-  dailyRatioGap,
+  shownDailyRatio,
   standardizedSharpe,
   type EquityCurve,
   type performanceSummary,
@@ -110,7 +110,7 @@ export function PerformancePoster(props: {
   };
   const values = (curve?.points ?? []).map((p) => Number(p.equity)).filter(Number.isFinite);
   const up = values.length >= 2 && values[values.length - 1] >= values[0];
-  const sharpe = dailyRatioGap(m) ? null : standardizedSharpe(m);
+  const sharpe = shownDailyRatio(m, standardizedSharpe(m));
   const pf = Number(m.profit_factor);
   const cards: [string, string, string][] = [
     [

@@ -1,6 +1,7 @@
 import { currencySymbol, formatCurrency, formatPercent } from "../../lib/format";
 import {
   dailyRatioGap,
+  shownDailyRatio,
   drawdownBasisText,
   figureGapKey,
   rMultipleGap,
@@ -58,7 +59,7 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
   const source = drawdownBasisText(s.primaryDrawdownKey);
   const dailyGap = dailyRatioGap(m);
   const rGap = rMultipleGap(m);
-  const sharpe = dailyGap ? null : standardizedSharpe(m);
+  const sharpe = shownDailyRatio(m, standardizedSharpe(m));
   const figures: KeyFigure[] = [
     {
       key: "trade_count",

@@ -14,6 +14,7 @@ import {
 import { cx } from "../../components/analysis/cx";
 import { formatMoment } from "../../lib/format";
 import { accountInitialBalance, useAnalysisBasis } from "../../stores/analysisBasis";
+import { accountDisplayName } from "../../i18n/engineLabels";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useEngineReady } from "../../stores/appStore";
@@ -62,7 +63,11 @@ import {
 
 const P = "insights_plus.portfolio.";
 
+// The accounts' names, by which members and rows are shown.
+const useAccounts = () => useAccountsStore((s) => s.accounts);
+
 function TopTable({ n }: { n: Normalised }) {
+  const accounts = useAccounts();
   const { t } = useTranslation();
   const k = (id: string) => t(P + id);
   if (n.top_portfolios.length === 0) return <InsightEmpty text={k("top_empty")} height={200} />;
@@ -94,7 +99,7 @@ function TopTable({ n }: { n: Normalised }) {
                 <div className="flex flex-wrap gap-1">
                   {c.members.map((m, j) => (
                     <span key={j} className="rounded bg-bg-elevated px-1.5 py-0.5 font-mono">
-                      {memberChip(m, c.weights[j])}
+                      {memberChip(m, c.weights[j], accounts)}
                     </span>
                   ))}
                 </div>
@@ -157,6 +162,7 @@ function ParetoChart({ n }: { n: Normalised }) {
 }
 
 function Best({ c }: { c: Candidate }) {
+  const accounts = useAccounts();
   const { t } = useTranslation();
   const k = (id: string) => t(P + id);
   const d = equityDrawing(c.equity_curve_sample, c.stats.initial_balance);
@@ -194,7 +200,7 @@ function Best({ c }: { c: Candidate }) {
       <div className="mt-3 flex flex-wrap gap-1">
         {c.members.map((m) => (
           <InsightBadge key={m} tone="info">
-            {m}
+            {accountDisplayName(m, accounts)}
           </InsightBadge>
         ))}
       </div>
@@ -238,6 +244,7 @@ function Best({ c }: { c: Candidate }) {
 }
 
 function CorrTable({ n }: { n: Normalised }) {
+  const accounts = useAccounts();
   const { t } = useTranslation();
   const rows = corrRows(n);
   if (rows.length === 0) return <InsightEmpty text={t(P + "corr_empty")} height={180} />;
@@ -251,7 +258,7 @@ function CorrTable({ n }: { n: Normalised }) {
             </th>
             {rows.map((r) => (
               <th key={r.account_id} className="px-2 py-1 font-mono font-normal text-text-muted">
-                {r.account_id.slice(0, 6)}
+                {accountDisplayName(r.account_id, accounts)}
               </th>
             ))}
           </tr>
@@ -260,7 +267,7 @@ function CorrTable({ n }: { n: Normalised }) {
           {rows.map((r) => (
             <tr key={r.account_id} data-row={r.account_id}>
               <th className="px-2 py-1 text-left font-mono font-normal">
-                {r.account_id.slice(0, 8)}
+                {accountDisplayName(r.account_id, accounts)}
               </th>
               {rows.map((c) => {
                 const rho = rhoOf(r, c.account_id);
@@ -291,6 +298,7 @@ function Result({
   saved: { id: string; name: string; created_at: string }[];
 }) {
   const { t, i18n } = useTranslation();
+  const accounts = useAccounts();
   const k = (id: string) => t(P + id);
   const best = n.top_portfolios[0];
   return (
@@ -363,7 +371,7 @@ function Result({
                     className="border-t border-border-subtle"
                     data-account={s.account_id}
                   >
-                    <td className="py-1 font-mono">{s.account_id}</td>
+                    <td className="py-1">{accountDisplayName(s.account_id, accounts)}</td>
                     <td className={cx("py-1 text-right font-mono", signClass(s.net_profit))}>
                       {moneySigned(s.net_profit)}
                     </td>

@@ -76,9 +76,12 @@ describe("portfolio master search", () => {
     expect(totalText(normalise({ total_combinations: 1500 }), "en-US")).toBe("1,500");
   });
 
-  it("chips a member with its weight when one stands at its place", () => {
-    expect(memberChip("72c69d66-5e02", 0.5)).toBe("72c69d66 · 50%");
-    expect(memberChip("72c69d66-5e02", undefined)).toBe("72c69d66");
+  it("chips a member by its account's name, with its weight when one stands at its place", () => {
+    const accounts = [{ id: "72c69d66-5e02", name: "Gold EA" }];
+    expect(memberChip("72c69d66-5e02", 0.5, accounts)).toBe("Gold EA · 50%");
+    expect(memberChip("72c69d66-5e02", undefined, accounts)).toBe("Gold EA");
+    // An account the store does not know keeps its id's start.
+    expect(memberChip("9f00aa11-0000", 0.25, accounts)).toBe("9f00aa11 · 25%");
   });
 
   it("places Pareto points on their own ranges, a flat range as 1", () => {

@@ -2,6 +2,7 @@
 // normalised (older key names accepted), and the coordinates of its Pareto and equity drawings.
 import { isFiniteNumber } from "../../lib/format";
 import { list, num, obj, round, str, type Obj } from "../insight-figures";
+import { accountDisplayName } from "../../i18n/engineLabels";
 
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
@@ -237,8 +238,15 @@ export const savedOf = (reply: unknown, t: Translate) =>
     }))
     .filter((s) => s.id !== "");
 
-export const memberChip = (id: string, weight: number | undefined): string =>
-  weight === undefined ? id.slice(0, 8) : `${id.slice(0, 8)} · ${Math.round(weight * 100)}%`;
+/** A member by its account's name (else its id's start), with its weight when it has one. */
+export const memberChip = (
+  id: string,
+  weight: number | undefined,
+  accounts: readonly { id: string; name?: unknown }[],
+): string => {
+  const name = accountDisplayName(id, accounts);
+  return weight === undefined ? name : `${name} · ${Math.round(weight * 100)}%`;
+};
 
 export const PARETO_W = 800;
 export const PARETO_H = 280;

@@ -184,21 +184,31 @@ describe("signals", () => {
     ["frequency", 30, "30.00"],
   ])("%s baseline %d shows %s", (key, v, shown) => expect(signalValue(key, v)).toBe(shown));
 
+  // The move from baseline to recent, whatever the engine's decline measure says.
   it.each([
-    ["loss_streak", 2, 'strategy_degradation.trades_unit{"v":"2"}', "+"],
-    ["loss_streak", -1, 'strategy_degradation.trades_unit{"v":"-1"}', ""],
-    ["expectancy", 0.4567, "45.7%", ""],
-    ["other", 1.5, "1.50", ""],
-    ["win_rate", null, "—", ""],
-  ])("%s change %j shows %s", (key, v, body, sign) =>
-    expect(signalChange(key, v, keyed)).toBe(`${sign}${body}`),
+    ["expectancy", 10, 55, 0, "+450.0%"],
+    ["expectancy", 20, 5, 0.75, "-75.0%"],
+    ["expectancy", 0, 5, 0, "—"],
+    ["win_rate", 0.628, 0.643, -0.015, "+1.5%"],
+    ["win_rate", 0.6, 0.45, 0.15, "-15.0%"],
+    ["profit_factor", 1.19, 2.38, 0, "+100.0%"],
+    ["frequency", 43, 42, 1 / 43, "-2.3%"],
+    ["drawdown", 0.05, 0.1, 1, "+100.0%"],
+    ["drawdown", 0.05, 0.05, 0, "0.0%"],
+    ["loss_streak", 3, 5, 2, 'strategy_degradation.trades_unit{"v":"2"}', "+"],
+    ["loss_streak", 4, 3, -1, 'strategy_degradation.trades_unit{"v":"-1"}'],
+    ["other", 1, 2, 1.5, "1.50"],
+    ["win_rate", null, 0.5, null, "—"],
+  ])("%s %j → %j (engine change %j) shows %s", (key, baseline, recent, change, body, sign = "") =>
+    expect(signalChange({ key, baseline, recent, change }, keyed)).toBe(`${sign}${body}`),
   );
 
-  it("words a known signal by its key and treats an unknown status as watch", () => {
-    const [a, b] = signalCards(
+  it("words a known signal by its key and status, and treats an unknown status as watch", () => {
+    const [a, watched, b] = signalCards(
       {
         signals: [
           { key: "win_rate", label: "胜率", status: "ok", severity: "info", explanation: "…" },
+          { key: "win_rate", label: "胜率", status: "watch", severity: "medium" },
           {
             key: "custom",
             label: "Own",
@@ -210,12 +220,14 @@ describe("signals", () => {
       },
       keyed,
     );
+    // A signal that is fine does not read as weakening.
     expect(a).toMatchObject({
       label: "strategy_degradation.signal_win_rate",
-      explanation: "strategy_degradation.signal_win_rate_explain",
+      explanation: "strategy_degradation.signal_ok_explain",
       status: "ok",
       severity: "INFO",
     });
+    expect(watched.explanation).toBe("strategy_degradation.signal_win_rate_explain");
     expect(b).toMatchObject({ label: "Own", explanation: "Own text", status: "watch" });
   });
 });

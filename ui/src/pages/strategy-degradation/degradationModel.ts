@@ -175,8 +175,6 @@ const SIGNAL_KEYS = [
   "loss_streak",
   "frequency",
 ];
-const RELATIVE = new Set(["win_rate", "frequency", "profit_factor", "expectancy", "drawdown"]);
-
 /** A signal's baseline or recent figure, in the form its key measures. */
 export function signalValue(key: string, v: unknown): string {
   if (key === "win_rate" || key === "drawdown") return pct(v);
@@ -184,13 +182,33 @@ export function signalValue(key: string, v: unknown): string {
   return two(v);
 }
 
-/** The change of a signal: per cent for the relative ones, trades for the loss streak. */
-export function signalChange(key: string, v: unknown, t: Translate): string {
-  if (!isFiniteNumber(v)) return "—";
-  if (RELATIVE.has(key)) return `${(v * 100).toFixed(1)}%`;
-  if (key === "loss_streak")
-    return `${v > 0 ? "+" : ""}${t(`${k}trades_unit`, { v: v.toFixed(0) })}`;
-  return two(v);
+const signedFixed = (v: number, digits: number): string => {
+  const text = v.toFixed(digits);
+  return Number(text) > 0 ? `+${text}` : Number(text) === 0 ? (0).toFixed(digits) : text;
+};
+
+// The keys whose change is told as a share of the baseline; the win rate's is told in points.
+const RELATIVE = new Set(["frequency", "profit_factor", "expectancy", "drawdown"]);
+
+/**
+ * The move from a signal's baseline to its recent figure, signed as it went: a share of the
+ * baseline in per cent ("—" on a zero baseline), the win rate in points, the loss streak in
+ * trades. The engine's own `change` measures how far the figure declined (0 for a rise) and sets
+ * the status; shown as "Change" it read as the opposite of the two figures beside it.
+ */
+export function signalChange(s: Rec, t: Translate): string {
+  const key = text(s.key);
+  const b = s.baseline;
+  const r = s.recent;
+  if (!isFiniteNumber(b) || !isFiniteNumber(r)) return "—";
+  if (key === "win_rate") return `${signedFixed((r - b) * 100, 1)}%`;
+  if (RELATIVE.has(key))
+    return Math.abs(b) < 1e-9 ? "—" : `${signedFixed(((r - b) / Math.abs(b)) * 100, 1)}%`;
+  if (key === "loss_streak") {
+    const d = r - b;
+    return `${d > 0 ? "+" : ""}${t(`${k}trades_unit`, { v: d.toFixed(0) })}`;
+  }
+  return isFiniteNumber(s.change) ? two(s.change) : "—";
 }
 
 export type SignalStatus = "ok" | "watch" | "decaying";
@@ -218,8 +236,12 @@ export function signalCards(r: Rec, t: Translate): SignalCard[] {
       severity: text(s.severity).toUpperCase(),
       baseline: signalValue(key, s.baseline),
       recent: signalValue(key, s.recent),
-      change: signalChange(key, s.change, t),
-      explanation: known ? t(`${k}signal_${key}_explain`) : text(s.explanation),
+      change: signalChange(s, t),
+      explanation: !known
+        ? text(s.explanation)
+        : status === "ok"
+          ? t(`${k}signal_ok_explain`)
+          : t(`${k}signal_${key}_explain`),
     };
   });
 }

@@ -95,6 +95,7 @@ const texts: Record<string, string> = {
   "strategy_degradation.signal_loss_streak": "Loss streak length",
   "strategy_degradation.signal_loss_streak_explain":
     "Loss streaks grow longer: the strategy may be meeting market conditions it does not suit.",
+  "strategy_degradation.signal_ok_explain": "No sign of degradation against the baseline.",
   "strategy_degradation.signal_profit_factor": "Profit factor",
   "strategy_degradation.signal_profit_factor_explain":
     "Losses eat into profits faster: check costs, stop losses and the fit to the market.",

@@ -86,6 +86,7 @@ const texts: Record<string, string> = {
     "交易频率偏离历史节奏，可能是过度交易或信号枯竭。",
   "strategy_degradation.signal_loss_streak": "连亏长度",
   "strategy_degradation.signal_loss_streak_explain": "连亏段变长，策略可能遇到不适配行情。",
+  "strategy_degradation.signal_ok_explain": "相对基准没有退化迹象。",
   "strategy_degradation.signal_profit_factor": "利润因子",
   "strategy_degradation.signal_profit_factor_explain":
     "亏损吞噬盈利的速度变快，需检查成本、止损和行情适配。",

@@ -61,7 +61,7 @@ const enWalkForward: Record<string, string> = {
   "walkforward.unavailable_desc": "The selected trades are too few to split into segments.",
   "walkforward.unavailable_title": "Walk-forward unavailable for now",
   "walkforward.reason_efficiency":
-    "No efficiency: the training part did not earn a positive expectancy",
+    "Validation expectancy / training expectancy, not a share kept: the training part did not earn a positive expectancy",
   "walkforward.reason_mean_zero":
     "The segments' mean expectancy is zero, so its relative spread is undefined",
 };

@@ -95,6 +95,24 @@ describe("walk-forward result", () => {
     });
   });
 
+  it.each<[number, number, number, string, string | null]>([
+    [2, 1, 0.5, "50%", "warning"],
+    [2, 1.6, 0.8, "80%", "success"],
+    // Training at a loss: the ratio is shown, but it is no share kept.
+    [-1, -2, 2, "200%", null],
+    [0, 3, 0, "0%", null],
+  ])(
+    "training %d, validation %d: efficiency %d shows %s in tone %s",
+    (is, oos, eff, text, tone) => {
+      const [row] = segmentRows({
+        segments: [
+          { is_kpi: { expectancy: is }, oos_kpi: { expectancy: oos }, oos_efficiency: eff },
+        ],
+      });
+      expect([row.efficiency, row.efficiencyTone]).toEqual([text, tone]);
+    },
+  );
+
   it.each<[string, Record<string, unknown> | null, boolean, string | null, string]>([
     ["nothing yet", null, false, null, "empty"],
     ["first run going", null, true, null, "none"],

@@ -137,7 +137,12 @@ export function segmentRows(result: unknown): SegmentRow[] {
       oosExpNegative: negative(oos.expectancy),
       oosPf: grouped(oos.profit_factor),
       efficiency: eff === null ? dash : `${(eff * 100).toFixed(0)}%`,
-      efficiencyTone: eff === null ? null : stepTone(eff, 0.7, 0.4),
+      // A share of the training expectancy kept only when training earned: a loss over a loss
+      // is a positive ratio, not a good result.
+      efficiencyTone:
+        eff === null || !(isFiniteNumber(is.expectancy) && is.expectancy > 0)
+          ? null
+          : stepTone(eff, 0.7, 0.4),
     };
   });
 }
