@@ -129,7 +129,7 @@ TEST(EquityFloor, EveryAnalysisOnTradesThroughZero) {
         {"/trade_count", 3},
         {"/return_pct", -100.0},
         {"/max_drawdown_pct", 100.0},
-        {"/equity_curve", {1000.0, 1200.0, 700.0, 0.0}}}},
+        {"/equity_curve", {1200.0, 700.0, 0.0}}}},
       {"position_sizing.compare_all", {{"profit_net", p}, {"initial_balance", 1000}}, true, {}},
       {"montecarlo.run_montecarlo",
        {{"profits", p},
