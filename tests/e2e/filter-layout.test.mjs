@@ -138,6 +138,18 @@ test(
               [n]?.getAttribute("aria-expanded") === "true",
           i,
         );
+        // Measured once the page's fonts are in and the sidebar has stopped moving: with other
+        // browsers busy beside this one, a label read mid-transition or in a fallback font would
+        // read as cut.
+        await page.evaluate(() => document.fonts.ready);
+        await page.waitForFunction(() => {
+          const nav = document.querySelector("nav");
+          return document.getAnimations().every((a) => {
+            const t = a.effect?.target;
+            const near = t && (t.contains(nav) || nav.contains(t));
+            return !near || a.playState !== "running";
+          });
+        });
         for (const label of await page.$$eval("nav button span", (spans) =>
           spans
             .filter(
