@@ -45,10 +45,35 @@ std::vector<std::string> lookup_keys(std::string_view path) {
   return {p, p + ".html", p + "/index.html", "/index.html"};
 }
 
+bool sent_precompressed(const EmbeddedAsset& entry) {
+  if (ends_with(entry.key, ".html") || entry.compressed_size >= entry.original_size) return false;
+  const auto type = content_type_for(entry.key);
+  return type.starts_with("text/") || type.starts_with("application/json") ||
+         type.starts_with("image/svg+xml");
+}
+
 std::optional<ServedAsset> AssetStore::serve(std::string_view path,
-                                             const std::function<std::string()>& nonce) const {
+                                             const std::function<std::string()>& nonce,
+                                             bool brotli_accepted) const {
   for (const auto& key : lookup_keys(path)) {
-    if (!contains(key)) continue;
+    auto it = index_.find(key);
+    if (it == index_.end()) continue;
+    const EmbeddedAsset& entry = *it->second;
+    if (sent_precompressed(entry)) {
+      if (!brotli_accepted) {
+        auto body = get(key);
+        if (!body) return std::nullopt;
+        return ServedAsset{key,          std::move(*body), content_type_for(key),
+                           std::nullopt, std::nullopt,     true};
+      }
+      return ServedAsset{
+          key,
+          std::string(reinterpret_cast<const char*>(entry.data), entry.compressed_size),
+          content_type_for(key),
+          std::nullopt,
+          "br",
+          true};
+    }
     auto body = get(key);
     if (!body) return std::nullopt;
     ServedAsset out{key, std::move(*body), content_type_for(key), std::nullopt};

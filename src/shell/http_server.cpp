@@ -3,6 +3,7 @@
 #include <asio/post.hpp>
 
 #include "app/logging.hpp"
+#include "shell/content_coding.hpp"
 #include "shell/csp.hpp"
 #include "shell/permissions.hpp"
 #include "shell/upload_store.hpp"
@@ -272,8 +273,9 @@ void LoopbackServer::page(const std::shared_ptr<HttpConnection>& conn, const Htt
   }
   conn->trust();
   // Pages are decompressed and given a nonce: off the I/O thread.
-  asio::post(work_, [this, path = req.path, reply = conn->replier()] {
-    auto served = parts_.assets.serve(path, fresh_nonce);
+  const bool brotli = accepts_coding(req.header("accept-encoding"), "br");
+  asio::post(work_, [this, path = req.path, brotli, reply = conn->replier()] {
+    auto served = parts_.assets.serve(path, fresh_nonce, brotli);
     if (!served) {
       reply(plain(404, "Not Found"));
       return;
@@ -282,6 +284,9 @@ void LoopbackServer::page(const std::shared_ptr<HttpConnection>& conn, const Htt
     res.headers.emplace_back("Access-Control-Allow-Origin",
                              "http://127.0.0.1:" + std::to_string(parts_.access.port()));
     if (served->policy) res.headers.emplace_back("Content-Security-Policy", *served->policy);
+    if (served->content_encoding)
+      res.headers.emplace_back("Content-Encoding", *served->content_encoding);
+    if (served->varies_by_encoding) res.headers.emplace_back("Vary", "Accept-Encoding");
     reply(std::move(res));
   });
 }

@@ -24,6 +24,12 @@ inline std::string compressed(const std::string& data) {
   return out;
 }
 
+inline std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 // A small table in the generator's shape.
 struct AssetFixture {
   std::vector<std::pair<std::string, std::string>> files = {
@@ -33,6 +39,8 @@ struct AssetFixture {
        "<style nonce=\"__KOVRA_STYLE_NONCE__\">a{}</style><style "
        "nonce=\"__KOVRA_STYLE_NONCE__\"></style>"},
       {"/kovra-version.json", "{\"version\":\"1.0.131\"}\n"},
+      // A script whose stored stream is much smaller than the file: sent as it is stored.
+      {"/assets/pages-Big.js", repeated("export const t={a:\"text\",b:\"more text\"};\n", 200)},
   };
   std::vector<std::string> blobs;
   std::vector<EmbeddedAsset> entries;

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "asset_fixture.hpp"
+#include "shell/content_coding.hpp"
 #include "shell/csp.hpp"
 
 namespace kovra::shell {
@@ -65,6 +66,76 @@ TEST(Assets, EveryLoadDrawsFreshNonces) {
   EXPECT_NE(ma[1].str(), mb[1].str());
   EXPECT_NE(a->policy->find("'nonce-" + ma[1].str() + "'"), std::string::npos);
   EXPECT_NE(b->policy->find("'nonce-" + mb[1].str() + "'"), std::string::npos);
+}
+
+// Each entry of the fixture served with and without the client taking Brotli: the coding, the
+// body (the stored stream itself, or the file) and whether the answer varies by the request.
+TEST(Assets, StoredStreamGoesOutToAClientThatTakesBrotli) {
+  AssetFixture f;
+  AssetStore store(f.table, kPolicy);
+  struct Case {
+    const char* path;
+    bool accepted;
+    bool stream_sent;  // the stored Brotli stream, with Content-Encoding br
+    bool varies;
+  };
+  const Case cases[] = {
+      {"/assets/pages-Big.js", true, true, true},
+      {"/assets/pages-Big.js", false, false, true},
+      // A stream no smaller than its file is not worth a coding.
+      {"/assets/index-AbCd1234.js", true, false, false},
+      // Images are compressed formats already.
+      {"/assets/logo-x.png", true, false, false},
+      // Pages are rewritten per load.
+      {"/", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.accepted ? " accepted" : " not accepted"));
+    auto served = store.serve(c.path, fresh_nonce, c.accepted);
+    ASSERT_TRUE(served);
+    std::size_t i = 0;
+    while (i < f.files.size() && f.files[i].first != served->key) ++i;
+    ASSERT_LT(i, f.files.size());
+    EXPECT_EQ(served->varies_by_encoding, c.varies);
+    EXPECT_FALSE(served->policy.has_value() && c.stream_sent);
+    if (c.stream_sent) {
+      EXPECT_EQ(served->content_encoding, std::optional<std::string>("br"));
+      EXPECT_EQ(served->body, f.blobs[i]);
+      EXPECT_LT(served->body.size(), f.files[i].second.size());
+    } else {
+      EXPECT_EQ(served->content_encoding, std::nullopt);
+      if (!served->policy) EXPECT_EQ(served->body, f.files[i].second);
+    }
+    EXPECT_EQ(served->content_type, content_type_for(served->key));
+  }
+}
+
+TEST(ContentCoding, AcceptEncodingListsAndWeights) {
+  struct Case {
+    std::optional<std::string_view> header;
+    bool br;
+  };
+  const Case cases[] = {
+      {std::nullopt, false},
+      {"", false},
+      {"gzip, deflate", false},
+      {"gzip, deflate, br, zstd", true},
+      {"br", true},
+      {"BR", true},
+      {" gzip ,br;q=0.5", true},
+      {"br;q=0", false},
+      {"br; q=0.000", false},
+      {"br;q=abc", false},
+      {"*", true},
+      {"*;q=0", false},
+      {"br;q=0, *", false},
+      {"*, br;q=0", false},
+      {"*;q=0, br", true},
+      {"brotli, xbr", false},
+      {"identity", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(accepts_coding(c.header, "br"), c.br) << (c.header ? *c.header : "(absent)");
 }
 
 TEST(Csp, AddsSelfWhenMissingAndLeavesOtherDirectives) {

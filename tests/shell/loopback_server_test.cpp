@@ -136,6 +136,46 @@ TEST_F(LoopbackServerTest, PageNeedsTheExchangedCode) {
   EXPECT_FALSE(version->has_header("Content-Security-Policy"));
 }
 
+// A script whose stored stream is smaller than the file goes out as that stream to a client that
+// takes Brotli, and as the file to one that does not; both answers say that they vary by it.
+TEST_F(LoopbackServerTest, PrecompressedScriptFollowsAcceptEncoding) {
+  client_->set_decompress(false);
+  const auto& file = fixture_.files.back();
+  ASSERT_EQ(file.first, "/assets/pages-Big.js");
+  const std::string& stream = fixture_.blobs.back();
+  struct Case {
+    const char* accept;  // nullptr: no Accept-Encoding header
+    bool stream_sent;
+  };
+  for (const Case c : {Case{"gzip, deflate, br, zstd", true}, Case{"br;q=0.8", true},
+                       Case{"gzip, deflate", false}, Case{"br;q=0", false}, Case{nullptr, false}}) {
+    SCOPED_TRACE(c.accept ? c.accept : "(absent)");
+    httplib::Headers h = session();
+    if (c.accept) h.emplace("Accept-Encoding", c.accept);
+    auto res = client_->Get(file.first, h);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+    EXPECT_EQ(res->get_header_value("Vary"), "Accept-Encoding");
+    EXPECT_EQ(res->get_header_value("Content-Encoding"), c.stream_sent ? "br" : "");
+    EXPECT_EQ(res->get_header_value("Content-Length"),
+              std::to_string(c.stream_sent ? stream.size() : file.second.size()));
+    EXPECT_EQ(res->body, c.stream_sent ? stream : file.second);
+  }
+  // What is not sent precompressed carries neither header, whatever the client takes.
+  httplib::Headers h = session();
+  h.emplace("Accept-Encoding", "br");
+  for (const char* path : {"/assets/logo-x.png", "/assets/index-AbCd1234.js", "/"}) {
+    SCOPED_TRACE(path);
+    auto res = client_->Get(path, h);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_FALSE(res->has_header("Content-Encoding"));
+    EXPECT_FALSE(res->has_header("Vary"));
+  }
+  EXPECT_EQ(client_->Get("/assets/logo-x.png", h)->body, fixture_.files[1].second);
+}
+
 TEST_F(LoopbackServerTest, ForeignHostOrOriginIsRefused) {
   httplib::Headers rebound = session();
   rebound.emplace("Host", "evil.example:" + std::to_string(port_));

@@ -54,3 +54,14 @@ export async function mount(node: React.ReactNode) {
     },
   };
 }
+
+/** A promise settled from outside, to hold a call open while a test looks at what was asked. */
+export function deferred<T = unknown>() {
+  let resolve!: (v: T) => void;
+  let reject!: (e: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}

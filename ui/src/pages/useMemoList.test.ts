@@ -1,19 +1,9 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { moveMutationEpoch } from "../api/epoch.testing";
-import { flush, renderHook } from "../lib/render-hook.testing";
+import { deferred, flush, renderHook } from "../lib/render-hook.testing";
 import { useAppStore } from "../stores/appStore";
 import { useMemoList, type ListMemo } from "./useMemoList";
-
-const deferred = <T>() => {
-  let resolve!: (v: T) => void;
-  let reject!: (e: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-};
 
 beforeEach(() => useAppStore.setState({ sidecarStatus: "ready" }));
 

@@ -1,6 +1,6 @@
 // Every page folder's `page.ts`, gathered at build time. The declarations are small (their views
 // load lazily), so the registry stays in the entry chunk while each page is a chunk of its own.
-import { lazy, type ComponentType, type LazyExoticComponent } from "react";
+import { createElement, type ComponentType } from "react";
 import {
   isRoutePlace,
   isSubPlace,
@@ -10,6 +10,7 @@ import {
 } from "./pageDeclaration";
 import type { NavEntry } from "./navEntry";
 import { loadPageTexts } from "../i18n";
+import { deferredView, type DeferredView } from "../lib/deferredView";
 
 const placeKey = (p: PagePlace): string =>
   isRoutePlace(p) ? `path:${p.path}` : isSubPlace(p) ? `sub:${p.sub}` : `tab:${p.suite}:${p.tab}`;
@@ -79,22 +80,27 @@ export const suiteTabPage = (suite: string, tab: string): PageDeclaration | unde
 export const pageById = (id: string): PageDeclaration | undefined =>
   registeredPages.find((p) => p.id === id);
 
-// One lazy component per page, so every place that shows a page shares its loaded chunk.
-const views = new Map<string, LazyExoticComponent<ComponentType>>();
-export function pageView(page: PageDeclaration): LazyExoticComponent<ComponentType> {
+// What a page's place shows while its code is on the way.
+const PagePending = () =>
+  createElement("div", { "aria-hidden": "true", "aria-busy": "true", style: { height: "8rem" } });
+
+// One deferred view per page, so every place that shows a page shares its loaded chunk; a page
+// whose chunk is in is drawn at once, without suspending.
+const views = new Map<string, DeferredView<object>>();
+function deferredPage(page: PageDeclaration): DeferredView<object> {
   let view = views.get(page.id);
   if (!view) {
-    view = lazy(page.load);
+    view = deferredView<object>(() => page.load().then((m) => m.default), PagePending);
     views.set(page.id, view);
   }
   return view;
 }
 
+export const pageView = (page: PageDeclaration): ComponentType => deferredPage(page).View;
+
+/** True once a page's chunk is in: showing it then draws its content in the same render. */
+export const pageLoaded = (page: PageDeclaration): boolean => deferredPage(page).isLoaded();
+
 /** Fetches a page's chunk; failures are swallowed (the page's own boundary reports them on use). */
 export const preloadPage = (page: PageDeclaration | undefined): Promise<void> =>
-  page
-    ? page.load().then(
-        () => undefined,
-        () => undefined,
-      )
-    : Promise.resolve();
+  page ? deferredPage(page).load() : Promise.resolve();

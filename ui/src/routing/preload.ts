@@ -1,6 +1,16 @@
-import { findSection, findSub } from "./sections";
+import { matchPath } from "react-router-dom";
+import { findSection, findSub, resolveAnalysisRedirect } from "./sections";
 import { warmupQueue, type WarmupPriority, type WarmupJob } from "./warmupQueue";
-import { preloadPage, registeredPages, subPagePage } from "./pageRegistry";
+import {
+  preloadPage,
+  registeredPages,
+  routePages,
+  subPagePage,
+  suiteTabPage,
+} from "./pageRegistry";
+import { initialTab, suiteBySub } from "../suites/suiteDefinitions";
+import { readStorage } from "../lib/storage";
+import { fetchSubPagePacks } from "../warmup/packs";
 import { isRoutePlace, isSubPlace, type PageDeclaration } from "./pageDeclaration";
 import { commandApi } from "../api/commandApi";
 import { isBuiltMethod } from "../api/builtCommands";
@@ -13,10 +23,16 @@ export function preloadSubPage(sectionId: string, subId: string | undefined): Pr
   return preloadPage(subPagePage(id));
 }
 
+// The section's other sub-pages' chunks, in the background: held while an opened page loads.
 export function preloadSection(sectionId: string): void {
   const section = findSection(sectionId);
-  section.subs.forEach((s, i) =>
-    window.setTimeout(() => void preloadSubPage(section.id, s.id), i * 120),
+  warmupQueue.enqueueMany(
+    section.subs.map((s) => ({
+      key: `chunk:analysis:${s.id}`,
+      run: () => preloadSubPage(section.id, s.id),
+      priority: "idle" as const,
+      delayMs: 120,
+    })),
   );
 }
 
@@ -101,11 +117,11 @@ export function eaLibraryListWarmupJob(priority: WarmupPriority = "idle"): Warmu
   };
 }
 
-export function warmRoute(path: string, priority: WarmupPriority = "normal"): void {
-  if (path === "/ea-library") {
-    warmupQueue.enqueue(eaLibraryListWarmupJob(priority));
-  } else if (path === "/accounts") {
-    warmupQueue.enqueueMany([
+// The data jobs that prime what a top-level page reads first.
+function routeDataJobs(path: string, priority: WarmupPriority): WarmupJob[] {
+  if (path === "/ea-library") return [eaLibraryListWarmupJob(priority)];
+  if (path === "/accounts")
+    return [
       {
         key: "data:accounts:visible",
         run: () => commandApi.listAccountsLocal(false, true),
@@ -126,17 +142,61 @@ export function warmRoute(path: string, priority: WarmupPriority = "normal"): vo
             },
           ]
         : []),
-    ]);
-  } else if (path === "/trades") {
+    ];
+  if (path === "/trades") {
     const job = tradesWarmupJob(priority);
-    if (job) warmupQueue.enqueue(job);
-  } else if (path === "/projects") {
-    warmupQueue.enqueue({
-      key: "data:projects:list",
-      run: () => commandApi.listProjects(),
-      priority,
-    });
-  } else if (path === "/backup") {
-    warmupQueue.enqueue({ key: "data:backup:list", run: () => commandApi.listBackups(), priority });
+    return job ? [job] : [];
   }
+  if (path === "/projects")
+    return [{ key: "data:projects:list", run: () => commandApi.listProjects(), priority }];
+  if (path === "/backup")
+    return [{ key: "data:backup:list", run: () => commandApi.listBackups(), priority }];
+  return [];
+}
+
+export function warmRoute(path: string, priority: WarmupPriority = "normal"): void {
+  warmupQueue.enqueueMany(routeDataJobs(path, priority));
+}
+
+// A route's data asked for at once; its idle extras stay in the background.
+function fetchRouteData(path: string): Promise<unknown> {
+  const jobs = routeDataJobs(path, "critical");
+  return Promise.all(
+    jobs.map((j) => (j.priority === "idle" ? warmupQueue.enqueue(j) : warmupQueue.runNow(j))),
+  );
+}
+
+// The page an address shows, with the suite tab it opens on: what `headFor` fetches.
+export function pagesAt(pathname: string, hash: string): PageDeclaration[] {
+  if (pathname === "/analysis" || pathname.startsWith("/analysis/")) {
+    const [sectionId, subId] = pathname.split("/").slice(2);
+    if (resolveAnalysisRedirect(sectionId || undefined, subId || undefined) !== null) return [];
+    const sub = findSub(findSection(sectionId || undefined), subId || undefined).id;
+    const suite = suiteBySub(sub);
+    const tab = suite
+      ? suiteTabPage(suite.subId, initialTab(suite, hash, readStorage(suite.storageKey)))
+      : undefined;
+    return [subPagePage(sub), tab].filter((p): p is PageDeclaration => p !== undefined);
+  }
+  return routePages.filter((r) => matchPath(`/${r.path}`, pathname)).map((r) => r.page);
+}
+
+let lastHead = "";
+/**
+ * What a page needs, asked for the moment the address changes to it: its chunk (and its suite
+ * tab's), its packs and its first data, all at once; background warm-ups wait until they are in,
+ * so that no page waits for another page's. The same address twice in a row asks once.
+ */
+export function headFor(pathname: string, hash = ""): void {
+  const at = `${pathname}#${hash.replace(/^#/, "")}`;
+  if (at === lastHead) return;
+  lastHead = at;
+  const pages = pagesAt(pathname, hash);
+  const asked: Promise<unknown>[] = pages.map((p) => preloadPage(p));
+  for (const p of pages) {
+    if (isSubPlace(p.place)) asked.push(fetchSubPagePacks(p.place.sub));
+    if (p.warmup?.data) asked.push(fetchRouteData(p.warmup.data));
+  }
+  if (!pathname.startsWith("/analysis")) asked.push(fetchRouteData(pathname));
+  if (asked.length) warmupQueue.holdUntil(Promise.all(asked));
 }

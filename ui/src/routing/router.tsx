@@ -5,6 +5,7 @@ import { AnalysisPage, RouteEmpty } from "./AnalysisPage";
 import { legacyRouteRedirects } from "./sections";
 import { pageView, routePages } from "./pageRegistry";
 import { plannedRoutes } from "./plannedPages";
+import { headFor } from "./preload";
 import { CommandPaletteHost } from "../palette/CommandPaletteHost";
 import { NotFoundPage } from "./NotFoundPage";
 import type { PageDeclaration } from "./pageDeclaration";
@@ -45,4 +46,14 @@ export const routes: RouteObject[] = [
   },
 ];
 
-export const createAppRouter = () => createHashRouter(routes);
+// Every change of address asks for what its page needs there and then, before the page renders.
+export function createAppRouter() {
+  const router = createHashRouter(routes);
+  const head = () => {
+    const at = router.state.navigation.location ?? router.state.location;
+    headFor(at.pathname, at.hash);
+  };
+  router.subscribe(head);
+  head();
+  return router;
+}

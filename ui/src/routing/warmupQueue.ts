@@ -1,4 +1,5 @@
-// Background jobs at idle time: unique keys, priority order, at most two running.
+// Background jobs at idle time: unique keys, priority order, at most two running. What the user
+// has just asked for runs at once (`runNow`) and holds the background back (`holdUntil`).
 
 export type WarmupPriority = "critical" | "normal" | "idle";
 const RANK: Record<WarmupPriority, number> = { critical: 0, normal: 1, idle: 2 };
@@ -30,6 +31,7 @@ export class WarmupQueue {
   private running = new Set<string>();
   private scheduled: IdleHandle | null = null;
   private seq = 0;
+  private holds = 0;
   constructor(private readonly limit = 2) {}
 
   enqueue(job: WarmupJob): void {
@@ -44,6 +46,39 @@ export class WarmupQueue {
 
   enqueueMany(jobs: WarmupJob[]): void {
     jobs.forEach((j) => this.enqueue(j));
+  }
+
+  /**
+   * Runs a job at once, outside the idle schedule and the limit; the same job waiting is taken
+   * out of the queue, one already running is not started again. Never rejects.
+   */
+  runNow(job: WarmupJob): Promise<void> {
+    if (!job.key || this.running.has(job.key)) return Promise.resolve();
+    this.waiting = this.waiting.filter((j) => j.key !== job.key);
+    this.running.add(job.key);
+    return Promise.resolve()
+      .then(() => job.run())
+      .then(
+        () => undefined,
+        () => undefined,
+      )
+      .finally(() => {
+        this.running.delete(job.key);
+        this.schedule();
+      });
+  }
+
+  /** Starts no waiting job until `until` settles: what the user opened is not kept waiting. */
+  holdUntil(until: Promise<unknown>): void {
+    this.holds++;
+    this.scheduled?.cancel();
+    this.scheduled = null;
+    void until
+      .catch(() => undefined)
+      .finally(() => {
+        this.holds--;
+        this.schedule();
+      });
   }
 
   clear(prefix?: string): void {
@@ -62,7 +97,8 @@ export class WarmupQueue {
   }
 
   private schedule(): void {
-    if (this.scheduled || this.waiting.length === 0 || this.running.size >= this.limit) return;
+    if (this.holds > 0 || this.scheduled) return;
+    if (this.waiting.length === 0 || this.running.size >= this.limit) return;
     this.scheduled = scheduleIdle(() => {
       this.scheduled = null;
       this.drain();
@@ -70,6 +106,7 @@ export class WarmupQueue {
   }
 
   private drain(): void {
+    if (this.holds > 0) return;
     const batch = this.waiting.splice(0, Math.max(0, this.limit - this.running.size));
     if (batch.length === 0) return;
     batch.forEach((j) => this.running.add(j.key));

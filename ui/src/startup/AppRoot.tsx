@@ -10,6 +10,7 @@ import {
   handleSystemReady,
   onGateChange,
   runStartupSequence,
+  subscribeAndStart,
 } from "./sequence";
 import { EVENTS, applyTaskEvent, onBackendEvent } from "../events/backendEvents";
 import { useAppStore } from "../stores/appStore";
@@ -39,35 +40,19 @@ export function AppRoot() {
   useEffect(() => {
     const auth = useAuthStore.getState();
     if (!auth.bootstrapped) auth.refresh().catch(() => undefined);
-    let torn = false;
-    const offs: (() => void)[] = [];
-    const subs: [string, (p: unknown) => void][] = [
-      [EVENTS.SIDECAR_PROGRESS, handleSidecarProgress],
-      [EVENTS.SIDECAR_STATUS, handleSidecarStatus],
-      [EVENTS.SYSTEM_READY, handleSystemReady],
-      [EVENTS.TASK_PROGRESS, (p) => applyTaskEvent(EVENTS.TASK_PROGRESS, p)],
-      [EVENTS.TASK_COMPLETED, (p) => applyTaskEvent(EVENTS.TASK_COMPLETED, p)],
-      [EVENTS.TASK_FAILED, (p) => applyTaskEvent(EVENTS.TASK_FAILED, p)],
-    ];
-    (async () => {
-      for (const [name, handler] of subs) {
-        try {
-          const off = await onBackendEvent(name, handler);
-          if (torn) {
-            off();
-            return;
-          }
-          offs.push(off);
-        } catch {
-          break;
-        }
-      }
-      if (!torn) await runStartupSequence();
-    })();
-    return () => {
-      torn = true;
-      offs.forEach((off) => off());
-    };
+    return subscribeAndStart(
+      [
+        { name: EVENTS.SIDECAR_PROGRESS, handler: handleSidecarProgress, beforeEngine: true },
+        { name: EVENTS.SIDECAR_STATUS, handler: handleSidecarStatus, beforeEngine: true },
+        { name: EVENTS.SYSTEM_READY, handler: handleSystemReady },
+        ...[EVENTS.TASK_PROGRESS, EVENTS.TASK_COMPLETED, EVENTS.TASK_FAILED].map((name) => ({
+          name,
+          handler: (p: unknown) => applyTaskEvent(name, p),
+        })),
+      ],
+      onBackendEvent,
+      runStartupSequence,
+    );
   }, []);
 
   return (

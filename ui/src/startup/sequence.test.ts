@@ -8,6 +8,7 @@ vi.mock("sonner", () => ({
 }));
 
 const seq = await import("./sequence");
+const { deferred } = await import("../lib/render-hook.testing");
 const { useAppStore } = await import("../stores/appStore");
 const { useAccountsStore } = await import("../stores/accountsStore");
 
@@ -125,5 +126,100 @@ describe("runStartupSequence", () => {
     expect(app().sidecarProgress?.phase).toBe("ready");
     expect(app().activeProject?.name).toBe("new");
     expect(app().activeProject?.accountIds).toEqual(["a"]);
+  });
+});
+
+const flush = () => new Promise((r) => setTimeout(r, 0));
+
+describe("start-up calls in parallel", () => {
+  it("lists the accounts beside the engine's start, and starts the engine once it is heard", async () => {
+    const heard = deferred();
+    const ensure = deferred();
+    invoke.mockImplementation((cmd: string) => {
+      if (cmd === "kovra_ensure_sidecar_ready") return ensure.promise;
+      if (cmd === "kovra_list_accounts_local") return Promise.resolve([{ id: "a", name: "a" }]);
+      return Promise.resolve(null);
+    });
+    const run = seq.runStartupSequence(heard.promise);
+    await flush();
+    const asked = () => invoke.mock.calls.map((c) => c[0]);
+    expect(asked()).toContain("kovra_list_accounts_local");
+    expect(asked()).not.toContain("kovra_ensure_sidecar_ready");
+    heard.resolve(undefined);
+    await flush();
+    expect(asked()).toContain("kovra_ensure_sidecar_ready");
+    // The accounts are in before the engine answers; the status waits for the engine alone.
+    expect(app().activeAccountId).toBe("a");
+    expect(app().sidecarStatus).toBe("starting");
+    ensure.resolve(null);
+    await run;
+    expect(app().sidecarStatus).toBe("ready");
+  });
+
+  it("reports the engine's failure even when the accounts were listed", async () => {
+    invoke.mockImplementation((cmd: string) => {
+      if (cmd === "kovra_ensure_sidecar_ready") return Promise.reject({ code: "SIDECAR.SPAWN" });
+      if (cmd === "kovra_list_accounts_local") return Promise.resolve([]);
+      return Promise.resolve(null);
+    });
+    await seq.runStartupSequence();
+    expect(app().sidecarStatus).toBe("error");
+    expect(gate).toBe(true);
+    expect(invoke.mock.calls.some((c) => c[0] === "kovra_list_projects")).toBe(false);
+  });
+});
+
+describe("subscribeAndStart", () => {
+  type Pending = { name: string; d: ReturnType<typeof deferred<() => void>> };
+  const setup = () => {
+    const pending: Pending[] = [];
+    const listen = vi.fn((name: string) => {
+      const d = deferred<() => void>();
+      pending.push({ name, d });
+      return d.promise;
+    });
+    const started: Promise<unknown>[] = [];
+    const start = vi.fn((heard: Promise<unknown>) => {
+      started.push(heard);
+      return Promise.resolve();
+    });
+    const subs = [
+      { name: "progress", handler: () => undefined, beforeEngine: true },
+      { name: "status", handler: () => undefined, beforeEngine: true },
+      { name: "task", handler: () => undefined },
+    ];
+    return { pending, listen, start, started, subs };
+  };
+
+  it("asks for every subscription at once and starts before any has answered", async () => {
+    const { pending, listen, start, started, subs } = setup();
+    seq.subscribeAndStart(subs, listen, start);
+    expect(pending.map((p) => p.name)).toEqual(["progress", "status", "task"]);
+    await flush();
+    expect(start).toHaveBeenCalledTimes(1);
+    let heard = false;
+    void started[0].then(() => (heard = true));
+    // The task subscription is not waited for; a failed engine subscription does not hold it.
+    pending[0].d.resolve(() => undefined);
+    await flush();
+    expect(heard).toBe(false);
+    pending[1].d.reject(new Error("stream unavailable"));
+    await flush();
+    expect(heard).toBe(true);
+  });
+
+  it("undoes subscriptions that arrive after the teardown, and starts nothing when torn at once", async () => {
+    const { pending, listen, start, subs } = setup();
+    const offs = subs.map(() => vi.fn());
+    const stop = seq.subscribeAndStart(subs, listen, start);
+    pending[0].d.resolve(offs[0]);
+    stop();
+    await flush();
+    expect(start).not.toHaveBeenCalled();
+    expect(offs[0]).toHaveBeenCalledTimes(1);
+    pending[2].d.resolve(offs[2]);
+    await flush();
+    expect(offs[2]).toHaveBeenCalledTimes(1);
+    expect(offs[1]).not.toHaveBeenCalled();
   });
 });

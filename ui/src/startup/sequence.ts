@@ -51,13 +51,38 @@ export async function reconcileActiveProject(): Promise<void> {
     useAppStore.getState().setActiveProject(rebuilt);
 }
 
-export async function runStartupSequence(): Promise<void> {
+// Lists the accounts, up to three tries; never rejects.
+async function loadAccountsRetrying(): Promise<{ loaded: boolean; last: unknown }> {
+  let last: unknown = null;
+  for (let attempt = 0; attempt < 3; attempt++) {
+    try {
+      await loadAccounts();
+      return { loaded: true, last };
+    } catch (err) {
+      last = err;
+      await sleep(120);
+    }
+  }
+  return { loaded: false, last };
+}
+
+/**
+ * Starts the engine and lists the accounts. The account list is read from the workspace file
+ * without the engine, so it is asked for at once, beside the engine's start; `engineHeard`
+ * settles once the page listens to the engine's progress and status (a download's progress
+ * would be missed before), and only the engine's start waits for it.
+ */
+export async function runStartupSequence(
+  engineHeard: Promise<unknown> = Promise.resolve(),
+): Promise<void> {
   const app = useAppStore.getState();
   app.setSidecarStatus("starting");
   app.setSidecarError(null);
   app.setSidecarProgress(null);
   setGate(false);
+  const accounts = loadAccountsRetrying();
   try {
+    await engineHeard;
     await commandApi.ensureSidecarReady();
   } catch (err) {
     const text = errorText(err);
@@ -77,17 +102,7 @@ export async function runStartupSequence(): Promise<void> {
   });
   setGate(false);
   app.setSidecarStatus("ready");
-  let last: unknown = null;
-  let loaded = false;
-  for (let attempt = 0; attempt < 3 && !loaded; attempt++) {
-    try {
-      await loadAccounts();
-      loaded = true;
-    } catch (err) {
-      last = err;
-      await sleep(120);
-    }
-  }
+  const { loaded, last } = await accounts;
   if (!loaded) {
     const text = t("app.account_load_failed", { error: errorText(last) });
     app.setSidecarError(text);
@@ -100,6 +115,43 @@ export async function runStartupSequence(): Promise<void> {
   } catch {
     // the stored project stays as it was
   }
+}
+
+export interface BackendSubscription {
+  name: string;
+  handler: (payload: unknown) => void;
+  /** Heard before the engine is asked to start. */
+  beforeEngine?: boolean;
+}
+
+/**
+ * Subscribes to every event at once (they share one stream and do not wait for each other) and
+ * runs `start` at once, telling it when those marked `beforeEngine` are in place (failed or
+ * not). Returns the teardown, which also unsubscribes what is still arriving.
+ */
+export function subscribeAndStart(
+  subs: readonly BackendSubscription[],
+  listen: (name: string, handler: (payload: unknown) => void) => Promise<() => void>,
+  start: (engineHeard: Promise<unknown>) => Promise<void>,
+): () => void {
+  let torn = false;
+  const offs: (() => void)[] = [];
+  const listening = subs.map((s) =>
+    listen(s.name, s.handler).then(
+      (off) => {
+        if (torn) off();
+        else offs.push(off);
+      },
+      () => undefined,
+    ),
+  );
+  const heard = Promise.all(listening.filter((_, i) => subs[i].beforeEngine));
+  // A teardown in the same task (a mount undone at once) starts nothing.
+  void Promise.resolve().then(() => (torn ? undefined : start(heard)));
+  return () => {
+    torn = true;
+    offs.forEach((off) => off());
+  };
 }
 
 const DOWNLOAD_PHASES = new Set(["download_required", "downloading", "verifying", "installing"]);

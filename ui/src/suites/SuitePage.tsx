@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import { EmptyState } from "../components/analysis";
 import { t } from "../i18n";
-import { pageView, suiteTabPage } from "../routing/pageRegistry";
+import { pageView, preloadPage, suiteTabPage } from "../routing/pageRegistry";
 import { warmRoute } from "../routing/preload";
 import { SubTabPanel, type PanelTab } from "./SubTabPanel";
 import type { Suite } from "./suiteDefinitions";
@@ -27,7 +27,7 @@ export function suiteTabs(suite: Suite): PanelTab[] {
       preload: () => {
         // Data the tab's page reads first, fetched in the background while its code loads.
         if (data) warmRoute(data, "normal");
-        return page ? page.load().then(() => undefined) : Promise.resolve();
+        return preloadPage(page);
       },
     };
   });

@@ -4,7 +4,7 @@ import { useAppStore } from "../stores/appStore";
 import { useAccountsStore } from "../stores/accountsStore";
 import { projectFilter } from "../stores/analysisScope";
 import { accountInitialBalance, projectInitialBalance } from "../stores/analysisBasis";
-import { warmupQueue, type WarmupPriority } from "../routing/warmupQueue";
+import { warmupQueue, type WarmupJob, type WarmupPriority } from "../routing/warmupQueue";
 import { isBuiltMethod } from "../api/builtCommands";
 import { registeredPages } from "../routing/pageRegistry";
 import { plannedSubPages } from "../routing/plannedPages";
@@ -91,14 +91,19 @@ function packRequest(scope: WarmupScope, pack: PackName): () => Promise<unknown>
 }
 
 // A pack whose command this build does not answer is never asked for.
-export function warmPack(scope: WarmupScope, pack: PackName, priority: WarmupPriority): void {
-  if (!isBuiltMethod(packMethod[pack])) return;
-  warmupQueue.enqueue({
+function packJob(scope: WarmupScope, pack: PackName, priority: WarmupPriority): WarmupJob | null {
+  if (!isBuiltMethod(packMethod[pack])) return null;
+  return {
     key: packJobKey(scope, pack),
     run: packRequest(scope, pack),
     priority,
     delayMs: priority === "critical" ? 100 : 200,
-  });
+  };
+}
+
+export function warmPack(scope: WarmupScope, pack: PackName, priority: WarmupPriority): void {
+  const job = packJob(scope, pack, priority);
+  if (job) warmupQueue.enqueue(job);
 }
 
 export function warmInsights(scope: WarmupScope): void {
@@ -153,4 +158,17 @@ export function warmSubPage(subId: string | undefined, priority: WarmupPriority 
   const scope = warmupScope();
   if (!scope || !subId) return;
   for (const pack of subPagePacks[subId] ?? ["core"]) warmPack(scope, pack, priority);
+}
+
+/**
+ * Asks for the packs a sub-page reads at once (the page then finds them in flight or in the
+ * command client's cache); settles when they are in, failed or not.
+ */
+export function fetchSubPagePacks(subId: string): Promise<void> {
+  const scope = warmupScope();
+  if (!scope) return Promise.resolve();
+  const jobs = (subPagePacks[subId] ?? ["core"]).map((pack) => packJob(scope, pack, "critical"));
+  return Promise.all(jobs.map((j) => (j ? warmupQueue.runNow(j) : undefined))).then(
+    () => undefined,
+  );
 }

@@ -1,8 +1,9 @@
 // The canvas charts as the pages use them: the chart library is a chunk of its own, fetched when
 // the first chart mounts, so the entry chunk carries none of it. Until it has arrived the chart's
 // box stands empty at its final height, so nothing around it moves.
-import { lazy, Suspense, type ComponentType, type JSX } from "react";
+import type { ComponentType } from "react";
 import { cx } from "../analysis/cx";
+import { deferredView } from "../../lib/deferredView";
 import type { EquityCurveChartProps } from "./EquityCurveChart";
 import type { HistogramChartProps } from "./HistogramChart";
 import type { IndexLineChartProps } from "./IndexLineChart";
@@ -13,24 +14,19 @@ interface BoxProps {
   className?: string;
 }
 
+// Drawn in place of a suspending view: a chart whose code arrives is drawn at once, not held
+// back with the rest of the page by the reveal of suspended content.
 function deferred<P extends BoxProps>(
   load: () => Promise<ComponentType<P>>,
   defaultHeight: number,
 ): ComponentType<P> {
-  const View = lazy(() => load().then((c) => ({ default: c })));
-  return function DeferredChart(props: P) {
-    const box = (
-      <div
-        className={cx("kv-chart-box", props.className)}
-        style={{ height: props.height ?? defaultHeight }}
-      />
-    );
-    return (
-      <Suspense fallback={box}>
-        <View {...(props as P & JSX.IntrinsicAttributes)} />
-      </Suspense>
-    );
-  };
+  const Box = (props: P) => (
+    <div
+      className={cx("kv-chart-box", props.className)}
+      style={{ height: props.height ?? defaultHeight }}
+    />
+  );
+  return deferredView(load, Box).View;
 }
 
 export const EquityCurveChart = deferred<EquityCurveChartProps>(
