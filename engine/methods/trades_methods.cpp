@@ -37,6 +37,18 @@ Result<Json> list(MethodContext& ctx, const Json& p) {
               {"page_size", page_size}};
 }
 
+// What the time machine replays: the closing time and net profit of each of the first `limit`
+// trades by closing time, two arrays instead of whole rows.
+Result<Json> replay(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto limit, integer(p, "limit", 50000, 1, 50000));
+  KOVRA_TRY(auto conn, connect(ctx));
+  KOVRA_TRY(auto sel, store::resolve_selection(conn.db(), p));
+  KOVRA_TRY(auto columns, store::replay_columns(conn.db(), sel, limit));
+  return Json{{"close_time_utc", std::move(columns.close_times)},
+              {"profit_net", std::move(columns.profits)},
+              {"total", columns.total}};
+}
+
 Result<Json> get(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(auto id, required_integer(p, "trade_id"));
   KOVRA_TRY(auto conn, connect(ctx));
@@ -74,6 +86,7 @@ Result<Json> update_tag(MethodContext& ctx, const Json& p) {
 MethodRows trades_method_rows() {
   return {
       {"trades.list", list},
+      {"trades.replay", replay},
       {"trades.get", get},
       {"trades.update_tag", update_tag},
   };

@@ -185,12 +185,39 @@ Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& sele
   return out;
 }
 
-Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
-  const SqlCondition cond = selection_condition(selection);
+namespace {
+
+Result<std::int64_t> count_selected(Database& db, const SqlCondition& cond) {
   KOVRA_TRY(auto count, db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql));
   bind_args(count, cond.args);
   KOVRA_TRY_VOID(count.step());
-  return load_trades(db, selection, static_cast<std::size_t>(count.int64(0)));
+  return count.int64(0);
+}
+
+}  // namespace
+
+Result<std::vector<TradeRecord>> load_trades(Database& db, const Selection& selection) {
+  KOVRA_TRY(auto count, count_selected(db, selection_condition(selection)));
+  return load_trades(db, selection, static_cast<std::size_t>(count));
+}
+
+Result<ReplayColumns> replay_columns(Database& db, const Selection& selection, std::int64_t limit) {
+  const SqlCondition cond = selection_condition(selection);
+  ReplayColumns out;
+  KOVRA_TRY(out.total, count_selected(db, cond));
+  const std::size_t n = cond.args.size();
+  KOVRA_TRY(auto stmt,
+            db.prepare("SELECT close_time, profit_net FROM trades WHERE " + cond.sql +
+                       " ORDER BY close_time ASC, id ASC LIMIT ?" + std::to_string(n + 1)));
+  bind_args(stmt, cond.args);
+  stmt.bind(static_cast<int>(n + 1), limit);
+  out.close_times = Json::array();
+  out.profits = Json::array();
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] {
+    out.close_times.push_back(format_utc(stmt.int64(0)));
+    out.profits.push_back(stmt.real(1));
+  }));
+  return out;
 }
 
 Result<TradePage> list_trades(Database& db, const Selection& selection, std::int64_t page,
@@ -204,12 +231,7 @@ Result<TradePage> list_trades(Database& db, const Selection& selection, std::int
   const SqlCondition cond = selection_condition(selection);
 
   TradePage result;
-  {
-    KOVRA_TRY(auto count, db.prepare("SELECT COUNT(*) FROM trades WHERE " + cond.sql));
-    bind_args(count, cond.args);
-    KOVRA_TRY_VOID(count.step());
-    result.total = count.int64(0);
-  }
+  KOVRA_TRY(result.total, count_selected(db, cond));
   const std::string dir = descending ? " DESC" : " ASC";
   std::string order_by;
   for (std::size_t from = 0; from <= order.size();) {

@@ -68,6 +68,15 @@ struct TradePage {
   nlohmann::json rows;
   std::int64_t total = 0;
 };
+// The closing times ("…Z" texts, as in a trade row) and net profits of the first `limit`
+// selected trades in the order of the list sorted by closing time ascending (oldest close
+// first, ties by id), as two arrays, with the selection's whole count.
+struct ReplayColumns {
+  nlohmann::json close_times;
+  nlohmann::json profits;
+  std::int64_t total = 0;
+};
+Result<ReplayColumns> replay_columns(Database& db, const Selection& selection, std::int64_t limit);
 // `sort_column` must be one of the list's sortable columns; anything else is refused.
 Result<TradePage> list_trades(Database& db, const Selection& selection, std::int64_t page,
                               std::int64_t page_size, const std::string& sort_column,

@@ -180,57 +180,36 @@ test(
         all.push(...r.rows);
         if (r.rows.length < 1000) break;
       }
-      // While the second page is held back the first thousand trades are replayed already, on
-      // the latest of them, their figures exact for that moment, and the page says what is to
-      // come; then the whole history.
-      let release;
-      const held = new Promise((resolve) => (release = resolve));
-      const holdSecondPage = async (route) => {
-        if (/"page"\s*:\s*2\b/.test(route.request().postData() ?? ""))
-          await held;
-        await route.continue();
+      // The page reads the replay's two columns in one call and, beside them, only the rows of
+      // the trades it lists as the latest: never the whole history in pages of rows.
+      const asked = [];
+      const record = (request) => {
+        if (request.url().includes("/ipc/"))
+          asked.push({
+            name: decodeURIComponent(request.url().split("/ipc/")[1]),
+            args: JSON.parse(request.postData() || "{}"),
+          });
       };
-      await page.route(/\/ipc\/kovra_list_trades$/, holdSecondPage);
+      page.on("request", record);
       await open("/analysis/review/time-machine");
-      await page.waitForSelector('[data-testid="tm-arriving"]', {
-        timeout: 60_000,
-      });
-      assert.match(
-        await page.textContent('[data-testid="tm-header"]'),
-        /第 1000 \/ 1000 笔/,
-      );
-      assert.match(
-        await page.textContent('[data-testid="tm-arriving"]'),
-        /1,000 \/ 1,001/,
-      );
-      const opening = numberIn(
-        await page.inputValue('[data-testid="tm-balance"]'),
-      );
-      assert.equal(
-        numberIn(
-          await page.textContent('[data-testid="tm-equity"] [data-value]'),
-        ),
-        Number(
-          (
-            opening + all.slice(0, 1000).reduce((s, t) => s + t.profit_net, 0)
-          ).toFixed(2),
-        ),
-      );
-      // The curve of what is read so far is drawn while the rest arrives.
-      await page.waitForSelector('[data-testid="time-machine-page"] canvas', {
-        timeout: 30_000,
-      });
-      await shot("time-machine-arriving");
-      release();
       await page.waitForSelector(
         '[data-testid="tm-header"]:has-text("第 1001 / 1001 笔")',
         { timeout: 60_000 },
       );
-      assert.equal(
-        await page.locator('[data-testid="tm-arriving"]').count(),
-        0,
+      // The latest trade's own row is shown among the five latest.
+      await page.waitForSelector(
+        `[data-testid="tm-recent"] li:first-child:has-text("${all[1000].symbol}")`,
+        { timeout: 30_000 },
       );
-      await page.unroute(/\/ipc\/kovra_list_trades$/, holdSecondPage);
+      page.off("request", record);
+      assert.equal(
+        asked.filter((a) => a.name === "kovra_trade_replay").length,
+        1,
+      );
+      const pages = asked.filter((a) => a.name === "kovra_list_trades");
+      assert.ok(pages.length > 0);
+      for (const a of pages)
+        assert.ok(a.args.pageSize <= 100, JSON.stringify(a.args));
       const balance = numberIn(
         await page.inputValue('[data-testid="tm-balance"]'),
       );

@@ -66,6 +66,44 @@ TEST_F(SelectionTest, FiltersNarrowTheTrades) {
   }
 }
 
+// The replay's two columns are the closing times and net profits of the list sorted by closing
+// time ascending, cut at the limit, with the selection's whole count.
+TEST_F(SelectionTest, ReplayColumnsFollowTheListByClosingTime) {
+  struct Case {
+    json selection;
+    std::optional<std::int64_t> limit;
+  };
+  const std::vector<Case> cases = {
+      {{{"account_id", account_a_}}, std::nullopt},
+      {{{"account_id", account_a_}}, 2},
+      {{{"account_id", account_a_}, {"filter", {{"sides", {"sell"}}}}}, std::nullopt},
+      {json::object(), std::nullopt},
+      {json::object(), 1},
+      {{{"account_id", account_a_}, {"filter", {{"symbols", {"NONE"}}}}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selection.dump() + (c.limit ? " limit " + std::to_string(*c.limit) : ""));
+    json list_params = c.selection;
+    list_params["sort"] = {{"column", "close_time_utc"}, {"direction", "asc"}};
+    list_params["page_size"] = 50000;
+    const json list = ok("trades.list", list_params);
+    json replay_params = c.selection;
+    if (c.limit) replay_params["limit"] = *c.limit;
+    const json replay = ok("trades.replay", replay_params);
+    const std::size_t n =
+        c.limit ? std::min<std::size_t>(*c.limit, list["rows"].size()) : list["rows"].size();
+    ASSERT_EQ(replay["close_time_utc"].size(), n);
+    ASSERT_EQ(replay["profit_net"].size(), n);
+    EXPECT_EQ(replay["total"], list["total"]);
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(replay["close_time_utc"][i], list["rows"][i]["close_time_utc"]) << i;
+      EXPECT_EQ(replay["profit_net"][i], list["rows"][i]["profit_net"]) << i;
+    }
+  }
+  for (const std::int64_t limit : {0, 50001})
+    EXPECT_FALSE(call("trades.replay", {{"limit", limit}}).has_value()) << limit;
+}
+
 TEST_F(SelectionTest, OutliersAreExcludedWhenAsked) {
   auto page = ok("trades.list", {{"account_id", account_a_},
                                  {"sort", {{"column", "profit_net"}, {"direction", "desc"}}}});

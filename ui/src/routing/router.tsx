@@ -6,6 +6,7 @@ import { legacyRouteRedirects } from "./sections";
 import { pageView, routePages } from "./pageRegistry";
 import { plannedRoutes } from "./plannedPages";
 import { headFor } from "./preload";
+import { markStart } from "../lib/startMarks";
 import { CommandPaletteHost } from "../palette/CommandPaletteHost";
 import { NotFoundPage } from "./NotFoundPage";
 import type { PageDeclaration } from "./pageDeclaration";
@@ -55,5 +56,6 @@ export function createAppRouter() {
   };
   router.subscribe(head);
   head();
+  markStart("router");
   return router;
 }

@@ -4,6 +4,7 @@ import { errorText } from "../errors/errorText";
 import { projectFromRow, useAppStore } from "../stores/appStore";
 import { useAccountsStore } from "../stores/accountsStore";
 import { t } from "../i18n";
+import { markStart } from "../lib/startMarks";
 import type { AccountRow } from "../stores/types";
 
 // The gate flag raises the engine card while a download runs or the engine failed.
@@ -102,6 +103,7 @@ export async function runStartupSequence(
   });
   setGate(false);
   app.setSidecarStatus("ready");
+  markStart("engine-ready");
   const { loaded, last } = await accounts;
   if (!loaded) {
     const text = t("app.account_load_failed", { error: errorText(last) });
@@ -180,6 +182,7 @@ export function handleSidecarStatus(payload: unknown): void {
     app.setSidecarError(null);
     setGate(false);
     app.setSidecarStatus("ready");
+    markStart("engine-ready");
     loadAccounts().catch(() => undefined);
   } else if (status === "stopped") {
     app.setSidecarStatus("stopped");

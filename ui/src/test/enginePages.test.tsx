@@ -12,6 +12,17 @@ import answers from "./fynturaEngineAnswers.json";
 const invoke = vi.fn(async (cmd: string): Promise<unknown> => {
   if (cmd === "kovra_get_core_pack") return structuredClone(answers.corePack);
   if (cmd === "kovra_list_trades") return structuredClone(answers.trades);
+  // The replay's two columns are the recorded rows' closing times and net profits, oldest first.
+  if (cmd === "kovra_trade_replay") {
+    const rows = [...answers.trades.rows].sort((a, b) =>
+      a.close_time_utc < b.close_time_utc ? -1 : a.close_time_utc > b.close_time_utc ? 1 : 0,
+    );
+    return {
+      close_time_utc: rows.map((r) => r.close_time_utc),
+      profit_net: rows.map((r) => r.profit_net),
+      total: rows.length,
+    };
+  }
   if (cmd === "kovra_list_accounts_local") return structuredClone(answers.accounts);
   if (cmd === "kovra_list_imports") return structuredClone(answers.imports);
   if (cmd === "kovra_get_metrics") return structuredClone(answers.metrics);

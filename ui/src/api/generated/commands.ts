@@ -253,6 +253,7 @@ export const commandTable: readonly CommandEntry[] = [
   { method: "getTaskResult", command: "kovra_get_task_result", form: "plain", shape: "positional", params: ["taskId"] },
   { method: "listTasks", command: "kovra_list_tasks", form: "plain", shape: "positional", params: ["status", "limit"] },
   { method: "listTrades", command: "kovra_list_trades", form: "plain", shape: "options", params: ["accountId", "projectId", "filter", "page", "pageSize", "sort"], defaults: {"page": 1, "pageSize": 100} },
+  { method: "tradeReplay", command: "kovra_trade_replay", form: "plain", shape: "options", params: ["accountId", "projectId", "filter", "limit"], defaults: {"limit": 50000} },
   { method: "getTrade", command: "kovra_get_trade", form: "plain", shape: "positional", params: ["tradeId"] },
   { method: "updateTradeTag", command: "kovra_update_trade_tag", form: "write", shape: "positional", params: ["tradeId", "tag", "noteMd", "isOutlier"] },
 ];
@@ -489,6 +490,7 @@ export interface CommandApi {
   getTaskResult(taskId: string): Promise<TaskRecordReply>;
   listTasks(status?: string | null, limit?: number | null): Promise<TaskListReply>;
   listTrades(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; page?: number | null; pageSize?: number | null; sort?: unknown; [key: string]: unknown }): Promise<TradePageReply>;
+  tradeReplay(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; limit?: number | null; [key: string]: unknown }): Promise<any>;
   getTrade(tradeId: number): Promise<TradeReply>;
   updateTradeTag(tradeId: number, tag?: string | null, noteMd?: string | null, isOutlier?: boolean | null): Promise<TradeReply>;
 }

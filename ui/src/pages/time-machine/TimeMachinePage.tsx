@@ -30,6 +30,7 @@ import {
   signedMoney,
   snapshotAt,
   splitAt,
+  withRows,
   type ReplayTrade,
   type Snapshot,
 } from "./replayModel";
@@ -217,16 +218,6 @@ export function TimeMachinePage() {
                   total: count,
                 })}
               </p>
-              {replay.arriving ? (
-                <p className="text-xs text-accent" role="status" data-testid="tm-arriving">
-                  {t("timemachine.loading_more", {
-                    loaded: formatNumber(replay.arriving.loaded, 0),
-                    total: Number.isFinite(replay.arriving.expected)
-                      ? formatNumber(replay.arriving.expected, 0)
-                      : "…",
-                  })}
-                </p>
-              ) : null}
             </div>
             <BalanceField value={balance} onChange={setBalance} />
           </div>
@@ -308,7 +299,7 @@ export function TimeMachinePage() {
         </section>
         <SnapshotPanel snap={snap} />
         <div className="grid gap-4 lg:grid-cols-[320px_1fr]">
-          <RecentTrades recent={snap.recent} />
+          <RecentTrades recent={withRows(snap.recent, replay.rows)} />
           <section className="kv-card p-4">
             <div className="mb-2 flex flex-wrap items-center justify-between gap-2">
               <h2 className="text-sm font-semibold">{t("timemachine.equity_overlay")}</h2>

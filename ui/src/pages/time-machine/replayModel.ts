@@ -1,11 +1,14 @@
 // The time machine's arithmetic: the running equity, peak, drawdown and win count of a trade
 // history in closing order, computed once into typed arrays so that moving the replay position
-// only looks values up; the snapshot at a position; and the page walk that reads the history.
+// only looks values up; the snapshot at a position; and the history read from the engine's replay
+// columns, with the recent trades' own rows read around the position.
 
 import { formatMoney } from "../../lib/format";
 
 export interface ReplayTrade {
   id: number | string;
+  /** Its place in the replayed history. */
+  index?: number;
   side?: unknown;
   symbol?: unknown;
   lots?: unknown;
@@ -128,62 +131,50 @@ export function parseBalance(text: string): number | null {
   return Number.isFinite(v) && v > 0 ? v : null;
 }
 
-// Reading the whole history, page after page.
-export const HISTORY_PAGE_SIZE = 1000;
+// The replayed history: at most this many trades, oldest close first.
 export const HISTORY_ROW_CAP = 50_000;
 
-export interface HistoryPage {
-  rows?: unknown;
+export interface ReplayColumnsReply {
+  close_time_utc?: unknown;
+  profit_net?: unknown;
   total?: unknown;
 }
 
-// Pages asked for side by side once a page's `total` says they exist: a long history is one
-// round trip after another otherwise, and the engine answers each while the page reads the last.
-export const HISTORY_READ_AHEAD = 6;
-
 /**
- * Told after each page is appended: the rows read so far (the reader's own list, growing) and how
- * many the latest `total` promises in all (capped; NaN while no page has said).
+ * The history from the engine's two replay columns (closing time, net profit), one entry per
+ * trade in closing order; an entry's `index` is its place, its `id` too until its row is read.
  */
-export type HistoryProgress = (rows: readonly ReplayTrade[], expected: number) => void;
-
-export async function readWholeHistory(
-  fetchPage: (page: number) => Promise<HistoryPage>,
-  abandoned: () => boolean,
-  progress?: HistoryProgress,
-): Promise<ReplayTrade[]> {
-  const out: ReplayTrade[] = [];
-  const asked = new Map<number, Promise<HistoryPage>>();
-  const ask = (page: number): Promise<HistoryPage> => {
-    let answer = asked.get(page);
-    if (!answer) {
-      answer = fetchPage(page);
-      // A page read ahead and then not needed must not surface as an unhandled failure.
-      answer.catch(() => undefined);
-      asked.set(page, answer);
-    }
-    return answer;
-  };
-  // The last page the latest `total` promises; the walk itself still stops as each page says.
-  let lastPage = 1;
-  for (let page = 1; out.length < HISTORY_ROW_CAP && !abandoned(); page++) {
-    const next = ask(page);
-    for (let p = page + 1; p <= Math.min(lastPage, page + HISTORY_READ_AHEAD - 1); p++) ask(p);
-    const answer = await next;
-    asked.delete(page);
-    const rows = Array.isArray(answer?.rows) ? (answer.rows as ReplayTrade[]) : [];
-    if (rows.length === 0) break;
-    out.push(...rows.slice(0, HISTORY_ROW_CAP - out.length));
-    const total = typeof answer.total === "number" ? Math.max(0, answer.total) : Number.NaN;
-    progress?.(out, Math.min(total, HISTORY_ROW_CAP));
-    if (out.length >= HISTORY_ROW_CAP) break;
-    if (Number.isFinite(total) && out.length >= total) break;
-    if (rows.length < HISTORY_PAGE_SIZE) break;
-    lastPage = Number.isFinite(total)
-      ? Math.ceil(Math.min(total, HISTORY_ROW_CAP) / HISTORY_PAGE_SIZE)
-      : page + 1;
-  }
+export function replayTrades(reply: unknown): ReplayTrade[] {
+  const r = (reply ?? {}) as ReplayColumnsReply;
+  const times = Array.isArray(r.close_time_utc) ? r.close_time_utc : [];
+  const profits = Array.isArray(r.profit_net) ? r.profit_net : [];
+  const n = Math.min(times.length, profits.length, HISTORY_ROW_CAP);
+  const out: ReplayTrade[] = new Array(n);
+  for (let i = 0; i < n; i++)
+    out[i] = { id: i, index: i, close_time_utc: times[i], profit_net: profits[i] };
   return out;
+}
+
+// The recent trades' own rows (side, symbol, lots) are read a page at a time around the position.
+export const RECENT_PAGE_SIZE = 100;
+
+/** The pages (1-based, ascending closing time) that hold the five trades up to index k. */
+export function recentPages(k: number): number[] {
+  if (k < 0) return [];
+  const last = Math.floor(k / RECENT_PAGE_SIZE) + 1;
+  const first = Math.floor(Math.max(0, k - 4) / RECENT_PAGE_SIZE) + 1;
+  return first === last ? [last] : [first, last];
+}
+
+/** The recent entries with their own rows where read: the replay's figures stay its own. */
+export function withRows(
+  recent: readonly ReplayTrade[],
+  rows: ReadonlyMap<number, ReplayTrade>,
+): ReplayTrade[] {
+  return recent.map((r) => {
+    const row = r.index === undefined ? undefined : rows.get(r.index);
+    return row ? { ...row, index: r.index, profit_net: r.profit_net } : r;
+  });
 }
 
 /** An amount in the selection's currency, the sign before the symbol: "$96,893.00", "-¥3.00". */

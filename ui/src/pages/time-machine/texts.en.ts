@@ -4,8 +4,6 @@ const texts: Record<string, string> = {
   "timemachine.no_account_desc":
     "Once a scope is selected, drag the time line to replay equity, drawdown, recent trades and win rate.",
   "timemachine.loading": "Loading trade history…",
-  "timemachine.loading_more":
-    "Still loading trade history… {{loaded}} of {{total}} trades read; the part read can be replayed now",
   "timemachine.failed": "Time machine failed to load",
   "timemachine.empty_title": "This account has no closed trades",
   "timemachine.empty_desc":

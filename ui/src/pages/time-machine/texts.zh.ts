@@ -4,8 +4,6 @@ const texts: Record<string, string> = {
   "timemachine.no_account_desc":
     "选择分析范围后，可以拖动时间轴回放资金、回撤、最近成交和胜率变化。",
   "timemachine.loading": "正在加载交易历史…",
-  "timemachine.loading_more":
-    "仍在加载交易历史… 已读取 {{loaded}} / {{total}} 笔，可先回放已读取的部分",
   "timemachine.failed": "时间机器加载失败",
   "timemachine.empty_title": "当前账户没有已平仓交易",
   "timemachine.empty_desc": "时间机器需要按平仓时间排序的交易记录，导入 MT4/MT5 报告后即可回放。",

@@ -8,15 +8,15 @@ import { useAppStore } from "../../stores/appStore";
 import {
   HISTORY_ROW_CAP,
   parseBalance,
-  readWholeHistory,
-  HISTORY_READ_AHEAD,
+  recentPages,
+  replayTrades,
   runningSeries,
   money,
   signedMoney,
   snapshotAt,
   splitAt,
   stepMs,
-  type HistoryPage,
+  withRows,
   type ReplayTrade,
 } from "./replayModel";
 
@@ -25,13 +25,26 @@ type Call = {
   resolve: (v: unknown) => void;
   reject: (e: unknown) => void;
 };
+// The history's replay columns, and the pages of rows read for the recent trades.
 const calls: Call[] = [];
-const listTrades = vi.fn(
+const pageCalls: Call[] = [];
+const tradeReplay = vi.fn(
   (args: Record<string, unknown>) =>
     new Promise((resolve, reject) => calls.push({ args, resolve, reject })),
 );
-vi.mock("../../api/commandApi", () => ({ commandApi: { listTrades } }));
+const listTrades = vi.fn(
+  (args: Record<string, unknown>) =>
+    new Promise((resolve, reject) => pageCalls.push({ args, resolve, reject })),
+);
+vi.mock("../../api/commandApi", () => ({ commandApi: { listTrades, tradeReplay } }));
 const { useReplay } = await import("./useReplay");
+
+// The engine's replay answer for a list of trades.
+const columns = (list: readonly ReplayTrade[], total = list.length) => ({
+  close_time_utc: list.map((t) => t.close_time_utc),
+  profit_net: list.map((t) => t.profit_net),
+  total,
+});
 
 const trades = (...profits: number[]): ReplayTrade[] =>
   profits.map((p, i) => ({
@@ -118,101 +131,57 @@ describe("running series", () => {
   });
 });
 
-describe("whole history", () => {
-  const walk = async (total: number | undefined, available: number) => {
-    const pages: number[] = [];
-    const list = await readWholeHistory(
-      async (page): Promise<HistoryPage> => {
-        pages.push(page);
-        const from = (page - 1) * 1000;
-        const n = Math.max(0, Math.min(1000, available - from));
-        return { rows: Array.from({ length: n }, (_, i) => ({ id: from + i })), total };
+describe("replay columns", () => {
+  it("gives one entry per trade in order, its place as index and id, the same figures as its row", () => {
+    const list = trades(500, -1000, 200);
+    const entries = replayTrades(columns(list));
+    expect(entries).toEqual(
+      list.map((t, i) => ({
+        id: i,
+        index: i,
+        close_time_utc: t.close_time_utc,
+        profit_net: t.profit_net,
+      })),
+    );
+    const a = snapshotAt(list, runningSeries(list, 10000), 2)!;
+    const b = snapshotAt(entries, runningSeries(entries, 10000), 2)!;
+    expect({ ...b, recent: [] }).toEqual({ ...a, recent: [] });
+  });
+
+  it.each<[string, unknown, number]>([
+    ["no answer", null, 0],
+    ["columns of unequal length", { close_time_utc: ["a", "b"], profit_net: [1] }, 1],
+    ["a column missing", { close_time_utc: ["a"] }, 0],
+    [
+      "more than the cap",
+      {
+        close_time_utc: new Array(HISTORY_ROW_CAP + 5).fill("t"),
+        profit_net: new Array(HISTORY_ROW_CAP + 5).fill(1),
       },
-      () => false,
-    );
-    return { pages, count: list.length, last: list[list.length - 1]?.id };
-  };
-
-  it.each<[string, number | undefined, number, number[], number]>([
-    ["2,345 trades", 2345, 2345, [1, 2, 3], 2345],
-    ["exactly 1000 trades", 1000, 1000, [1], 1000],
-    ["1000 trades without a total", undefined, 1000, [1, 2], 1000],
-    ["no trades", 0, 0, [1], 0],
-  ])("%s", async (_, total, available, pages, count) => {
-    const r = await walk(total, available);
-    expect(r.pages).toEqual(pages);
-    expect(r.count).toBe(count);
+      HISTORY_ROW_CAP,
+    ],
+  ])("%s", (_, reply, n) => {
+    expect(replayTrades(reply)).toHaveLength(n);
   });
 
-  it("reads exactly 50 pages of a longer history", async () => {
-    const r = await walk(80_000, 80_000);
-    expect(r.pages).toHaveLength(50);
-    expect(r.count).toBe(HISTORY_ROW_CAP);
-    expect(r.last).toBe(HISTORY_ROW_CAP - 1);
+  it.each<[number, number[]]>([
+    [-1, []],
+    [0, [1]],
+    [4, [1]],
+    [99, [1]],
+    [103, [1, 2]],
+    [104, [2]],
+    [249, [3]],
+  ])("reads the rows of the five trades up to %i from pages %j", (k, pages) => {
+    expect(recentPages(k)).toEqual(pages);
   });
 
-  it("asks the pages a total promises a few side by side, in order, and drops one not needed", async () => {
-    const open: number[] = [];
-    let most = 0;
-    const pages: number[] = [];
-    const list = await readWholeHistory(
-      async (page): Promise<HistoryPage> => {
-        pages.push(page);
-        open.push(page);
-        most = Math.max(most, open.length);
-        await Promise.resolve();
-        open.splice(open.indexOf(page), 1);
-        // The history shrank after page 1 was read: page 3 holds only 10 rows, page 4 fails.
-        if (page === 4) throw new Error("gone");
-        const n = page <= 2 ? 1000 : page === 3 ? 10 : 0;
-        return {
-          rows: Array.from({ length: n }, (_, i) => ({ id: page * 1000 + i })),
-          total: 8000,
-        };
-      },
-      () => false,
-    );
-    expect(pages.slice(0, 6)).toEqual([1, 2, 3, 4, 5, 6]);
-    expect(most).toBeLessThanOrEqual(HISTORY_READ_AHEAD);
-    expect(list).toHaveLength(2010);
-  });
-
-  it("tells the rows read so far after each page, against the capped total", async () => {
-    const told: [number, number][] = [];
-    await readWholeHistory(
-      async (page) => ({
-        rows: Array.from({ length: page < 3 ? 1000 : 345 }, (_, i) => ({ id: page * 1000 + i })),
-        total: 2345,
-      }),
-      () => false,
-      (rows, expected) => told.push([rows.length, expected]),
-    );
-    expect(told).toEqual([
-      [1000, 2345],
-      [2000, 2345],
-      [2345, 2345],
-    ]);
-    const capped: number[] = [];
-    await readWholeHistory(
-      async () => ({ rows: Array.from({ length: 1000 }, (_, i) => ({ id: i })), total: 80_000 }),
-      () => false,
-      (_, expected) => capped.push(expected),
-    );
-    expect(new Set(capped)).toEqual(new Set([HISTORY_ROW_CAP]));
-  });
-
-  it("stops walking once abandoned", async () => {
-    let stop = false;
-    const pages: number[] = [];
-    await readWholeHistory(
-      async (page) => {
-        pages.push(page);
-        stop = true;
-        return { rows: Array.from({ length: 1000 }, (_, i) => ({ id: i })), total: 5000 };
-      },
-      () => stop,
-    );
-    expect(pages).toEqual([1]);
+  it("shows a recent trade's own row where read, keeping the replay's profit", () => {
+    const entries = replayTrades(columns(trades(5, -3)));
+    const row = { ...trades(5)[0], id: 77, symbol: "XAUUSD" };
+    const shown = withRows([entries[1], entries[0]], new Map([[0, row]]));
+    expect(shown[0]).toBe(entries[1]);
+    expect(shown[1]).toEqual({ ...row, index: 0, profit_net: 5 });
   });
 });
 
@@ -228,54 +197,84 @@ describe("replay state", () => {
     await flush();
   };
 
-  const page = (n: number, from: number) =>
-    Array.from({ length: n }, (_, i) => ({ ...trades(1)[0], id: from + i }));
+  const many = (n: number) => trades(...Array.from({ length: n }, (_, i) => (i % 3) - 1));
 
   beforeEach(() => {
     calls.length = 0;
+    pageCalls.length = 0;
+    tradeReplay.mockClear();
     listTrades.mockClear();
     useAppStore.setState({ sidecarStatus: "ready" });
     vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
   });
   afterEach(() => vi.useRealTimers());
 
-  it("asks pages of 1000 in ascending closing time and starts on the last trade", async () => {
+  it("asks the replay columns once, at most the cap, and starts on the last trade", async () => {
     const h = await mount({ accountId: "a" });
     expect(h.current.loading).toBe(true);
     expect(calls[0].args).toEqual({
       accountId: "a",
       projectId: undefined,
       filter: undefined,
-      page: 1,
-      pageSize: 1000,
-      sort: { column: "close_time_utc", direction: "asc" },
+      limit: HISTORY_ROW_CAP,
     });
-    await answer(0, { rows: trades(1, 2, 3), total: 3 });
+    await answer(0, columns(trades(1, 2, 3)));
+    expect(calls).toHaveLength(1);
     expect(h.current.trades).toHaveLength(3);
     expect(h.current.position).toBe(2);
     expect(h.current.loading).toBe(false);
     await h.unmount();
   });
 
-  it("reads the history again after a write anywhere, keeping the replay shown till it is whole", async () => {
+  it("reads the history again after a write anywhere, keeping the replay shown till it is in", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, { rows: trades(1, 2, 3), total: 3 });
+    await answer(0, columns(trades(1, 2, 3)));
     moveMutationEpoch();
     await flush();
     expect(calls).toHaveLength(2);
     expect(h.current.trades).toHaveLength(3);
-    await answer(1, { rows: page(1000, 0), total: 1500 });
-    expect(h.current.trades).toHaveLength(3);
-    expect(h.current.arriving).toBeNull();
-    await answer(2, { rows: page(500, 1000), total: 1500 });
+    expect(h.current.loading).toBe(false);
+    await answer(1, columns(many(1500)));
     expect(h.current.trades).toHaveLength(1500);
     expect(h.current.position).toBe(1499);
     await h.unmount();
   });
 
+  it("reads the recent trades' rows a page at a time around the position, each page once", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, columns(many(250)));
+    expect(pageCalls.map((c) => c.args)).toEqual([
+      {
+        accountId: "a",
+        projectId: undefined,
+        filter: undefined,
+        page: 3,
+        pageSize: 100,
+        sort: { column: "close_time_utc", direction: "asc" },
+      },
+    ]);
+    const rows = Array.from({ length: 50 }, (_, i) => ({ ...trades(1)[0], id: 1000 + i }));
+    pageCalls[0].resolve({ rows, total: 250 });
+    await flush();
+    expect(h.current.rows.get(249)?.id).toBe(1049);
+    expect(h.current.rows.get(200)?.id).toBe(1000);
+    act(() => h.current.seek(102));
+    await flush();
+    expect(pageCalls.map((c) => c.args.page)).toEqual([3, 1, 2]);
+    // A failed page is asked again when the position comes back to it.
+    pageCalls[1].reject(new Error("x"));
+    await flush();
+    act(() => h.current.seek(240));
+    await flush();
+    act(() => h.current.seek(3));
+    await flush();
+    expect(pageCalls.map((c) => c.args.page)).toEqual([3, 1, 2, 1]);
+    await h.unmount();
+  });
+
   it("plays from the start when on the last trade, steps by the speed, and stops at the end", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, { rows: trades(1, 2, 3, 4), total: 4 });
+    await answer(0, columns(trades(1, 2, 3, 4)));
     act(() => h.current.setSpeed(10));
     act(() => h.current.togglePlay());
     expect(h.current.position).toBe(0);
@@ -292,7 +291,7 @@ describe("replay state", () => {
 
   it("pauses, and stops the timer when the page is left", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, { rows: trades(1, 2, 3, 4, 5), total: 5 });
+    await answer(0, columns(trades(1, 2, 3, 4, 5)));
     act(() => h.current.toStart());
     act(() => h.current.togglePlay());
     act(() => void vi.advanceTimersByTime(200));
@@ -308,7 +307,7 @@ describe("replay state", () => {
 
   it("keeps the held trades when a reload of the same scope fails", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, { rows: trades(1, 2), total: 2 });
+    await answer(0, columns(trades(1, 2)));
     act(() => useAppStore.setState({ sidecarStatus: "starting" }));
     await flush();
     act(() => useAppStore.setState({ sidecarStatus: "ready" }));
@@ -322,47 +321,12 @@ describe("replay state", () => {
 
   it("forgets another scope's trades and shows the failure", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, { rows: trades(1, 2), total: 2 });
+    await answer(0, columns(trades(1, 2)));
     await h.rerender({ accountId: "b" });
     expect(h.current.trades).toHaveLength(0);
     expect(h.current.loading).toBe(true);
     calls[1].reject({ code: "INTERNAL", message: "x" });
     await flush();
-    expect(h.current.error).toBeTruthy();
-    await h.unmount();
-  });
-
-  it("shows a long first read as it arrives, redrawn as it grows fourfold, on the latest trade unless moved", async () => {
-    const h = await mount({ accountId: "a" });
-    await answer(0, { rows: page(1000, 0), total: 5500 });
-    expect(h.current.loading).toBe(false);
-    expect(h.current.trades).toHaveLength(1000);
-    expect(h.current.position).toBe(999);
-    expect(h.current.arriving).toEqual({ loaded: 1000, expected: 5500 });
-    // Below four times the 1000 drawn: only the count read moves.
-    for (const i of [1, 2]) await answer(i, { rows: page(1000, i * 1000), total: 5500 });
-    expect(h.current.trades).toHaveLength(1000);
-    expect(h.current.arriving).toEqual({ loaded: 3000, expected: 5500 });
-    await answer(3, { rows: page(1000, 3000), total: 5500 });
-    expect(h.current.trades).toHaveLength(4000);
-    expect(h.current.position).toBe(3999);
-    act(() => h.current.seek(10));
-    await answer(4, { rows: page(1000, 4000), total: 5500 });
-    await answer(5, { rows: page(500, 5000), total: 5500 });
-    expect(h.current.trades).toHaveLength(5500);
-    expect(h.current.arriving).toBeNull();
-    expect(h.current.position).toBe(10);
-    await h.unmount();
-  });
-
-  it("forgets a history cut off mid-read and shows the failure", async () => {
-    const h = await mount({ accountId: "a" });
-    await answer(0, { rows: page(1000, 0), total: 2500 });
-    expect(h.current.trades).toHaveLength(1000);
-    calls[1].reject({ code: "RPC.SIDECAR_DOWN", message: "down" });
-    await flush();
-    expect(h.current.trades).toHaveLength(0);
-    expect(h.current.arriving).toBeNull();
     expect(h.current.error).toBeTruthy();
     await h.unmount();
   });

@@ -1,10 +1,7 @@
-// The time machine's state: the whole trade history of the scope in closing order, the replay
-// position and the playback timer, which stops on the last trade and when the page is left.
-//
-// A first read shows the history while its pages arrive, on the latest trade read: a snapshot at
-// a trade depends only on the trades before it, so what is shown is exact for its moment, and
-// `arriving` says how much is still to come. A reread over a shown history replaces it only
-// once whole.
+// The time machine's state: the trade history of the scope in closing order (the engine's two
+// replay columns, not whole rows), the recent trades' own rows read around the position, the
+// replay position and the playback timer, which stops on the last trade and when the page is
+// left. A reread over a shown history replaces it once it is in.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useMutationEpoch } from "../../api/client";
 import { commandApi } from "../../api/commandApi";
@@ -12,21 +9,14 @@ import { errorText } from "../../errors/errorText";
 import { canonicalJson } from "../../lib/instant-resource";
 import { useEngineReady } from "../../stores/appStore";
 import {
-  HISTORY_PAGE_SIZE,
-  readWholeHistory,
+  HISTORY_ROW_CAP,
+  RECENT_PAGE_SIZE,
+  recentPages,
+  replayTrades,
   stepMs,
   type ReplayTrade,
   type Speed,
 } from "./replayModel";
-
-/** How much a history still arriving grows between two draws of it. */
-export const REDRAW_GROWTH = 4;
-
-export interface Arriving {
-  loaded: number;
-  /** What the scope's total promises, capped; NaN when no page said. */
-  expected: number;
-}
 
 export interface ReplayScope {
   hasScope: boolean;
@@ -49,7 +39,9 @@ export function useReplay(scope: ReplayScope) {
   const [speed, setSpeed] = useState<Speed>(1);
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [arriving, setArriving] = useState<Arriving | null>(null);
+  // The recent trades' rows by their place in the history, and the pages asked for.
+  const [rows, setRows] = useState<ReadonlyMap<number, ReplayTrade>>(new Map());
+  const askedPages = useRef(new Set<number>());
   const key = replayScopeKey(scope);
   const held = useRef({ trades, loadedKey });
   held.current = { trades, loadedKey };
@@ -64,7 +56,6 @@ export function useReplay(scope: ReplayScope) {
       setPlaying(false);
       setPosition(0);
       setLoading(false);
-      setArriving(null);
       return;
     }
     let holding = held.current.trades.length > 0;
@@ -75,51 +66,22 @@ export function useReplay(scope: ReplayScope) {
       setPlaying(false);
       holding = false;
     }
-    setArriving(null);
     setError(null);
     setPlaying(false);
     setLoading(!holding);
     if (!ready) return;
     let abandoned = false;
-    let drawn = 0;
-    // On the latest trade unless the user moved away from it.
-    const follow = (count: number) =>
-      setPosition((p) => (p >= held.current.trades.length - 1 ? Math.max(0, count - 1) : p));
-    // Drawn again each time it has grown fourfold: a draw recomputes the whole curve and holds
-    // up the reading of the pages behind it, so all the draws of a long read together cost about
-    // a third of the whole history's. The count read is told on every page. A history whose last
-    // page this is gets drawn once, whole, a moment later.
-    const partial = (rows: readonly ReplayTrade[], expected: number) => {
-      if (abandoned || holding || rows.length >= expected) return;
-      if (drawn > 0) setArriving({ loaded: rows.length, expected });
-      if (rows.length < REDRAW_GROWTH * drawn) return;
-      drawn = rows.length;
-      setTrades(rows.slice());
-      follow(rows.length);
-      setArriving({ loaded: rows.length, expected });
-      setLoading(false);
-    };
     const { accountId, projectId, filter } = args.current;
-    readWholeHistory(
-      (page) =>
-        commandApi.listTrades({
-          accountId,
-          projectId,
-          filter,
-          page,
-          pageSize: HISTORY_PAGE_SIZE,
-          sort: { column: "close_time_utc", direction: "asc" },
-        }),
-      () => abandoned,
-      partial,
-    ).then(
-      (list) => {
+    commandApi.tradeReplay({ accountId, projectId, filter, limit: HISTORY_ROW_CAP }).then(
+      (reply: unknown) => {
         if (abandoned) return;
+        const list = replayTrades(reply);
+        askedPages.current = new Set();
+        setRows(new Map());
         setTrades(list);
         setLoadedKey(key);
-        if (holding) setPosition(Math.max(0, list.length - 1));
-        else follow(list.length);
-        setArriving(null);
+        // The full history is shown first.
+        setPosition(Math.max(0, list.length - 1));
         setLoading(false);
       },
       (failure: unknown) => {
@@ -130,7 +92,6 @@ export function useReplay(scope: ReplayScope) {
           setLoadedKey(null);
           setError(errorText(failure));
         }
-        setArriving(null);
         setLoading(false);
       },
     );
@@ -138,6 +99,39 @@ export function useReplay(scope: ReplayScope) {
       abandoned = true;
     };
   }, [key, scope.hasScope, ready, epoch]);
+
+  // The rows of the five trades up to the position, a page of them at a time; a failed page is
+  // asked again when the position comes back to it.
+  useEffect(() => {
+    if (!ready || loadedKey !== key || trades.length === 0) return;
+    const { accountId, projectId, filter } = args.current;
+    for (const page of recentPages(Math.min(position, trades.length - 1))) {
+      if (askedPages.current.has(page)) continue;
+      const asked = askedPages.current;
+      asked.add(page);
+      commandApi
+        .listTrades({
+          accountId,
+          projectId,
+          filter,
+          page,
+          pageSize: RECENT_PAGE_SIZE,
+          sort: { column: "close_time_utc", direction: "asc" },
+        })
+        .then(
+          (reply) => {
+            if (askedPages.current !== asked) return;
+            const list = Array.isArray(reply?.rows) ? (reply.rows as unknown as ReplayTrade[]) : [];
+            setRows((before) => {
+              const next = new Map(before);
+              list.forEach((r, i) => next.set((page - 1) * RECENT_PAGE_SIZE + i, r));
+              return next;
+            });
+          },
+          () => asked.delete(page),
+        );
+    }
+  }, [ready, key, loadedKey, trades, position]);
 
   const count = trades.length;
   useEffect(() => {
@@ -177,7 +171,7 @@ export function useReplay(scope: ReplayScope) {
     speed,
     setSpeed,
     loading,
-    arriving,
+    rows,
     error,
     togglePlay,
     toStart,

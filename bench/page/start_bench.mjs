@@ -1,0 +1,386 @@
+// The start of the real app in headless chromium, stage by stage, over a workspace of 250,000
+// trades beside one of 400, in one run:
+//
+//   KOVRA_BUILD_DIR=$PWD/build node bench/page/start_bench.mjs [runs] [large] [pages]
+//
+// Two workspaces are filled once through `kovra_import_file` with the generated CSV histories
+// of figures_bench.mjs. Each run then spawns `kovra --headless` over one of them (alternating)
+// and, from the spawn: the address printed; the engine ready through the bridge (a bare client
+// exchanging the access code and asking `kovra_ensure_sidecar_ready` until it answers); the
+// dashboard's figures in a fresh browser context (`[data-testid="dd-strip"]` painted). Within
+// the page, from its navigation start: entry script received, entry script run
+// (`kovra:entry-run`), translations in (`kovra:texts`), router made (`kovra:router`), engine
+// ready as the page sees it (`kovra:engine-ready`), first `kovra_get_core_pack` asked and
+// answered, figures painted; and the bytes of scripts fetched (on the wire and decoded).
+//
+// Then, over the large workspace: first contentful paint of the app against a static page
+// served at the same origin that links the app's own style sheet (and so its fonts) with the
+// same background; and each page of figures_bench.mjs opened fresh and moved to inside the app
+// (a sidebar-like in-app navigation: the address's hash changed), at 400 and at 250k trades.
+// Printed: medians and the target ratios. `pages` narrows the pages to a comma-separated list
+// of ids.
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import {
+  freePort,
+  ipcOk,
+  launchBrowser,
+  runKovra,
+  untilReady,
+} from "../../tests/e2e/support/kovra.mjs";
+import {
+  figuresProbe,
+  generatedCsv,
+  pages as benchPages,
+} from "./figures_pages.mjs";
+
+const runs = Number(process.argv[2] ?? 5);
+const largeTrades = Number(process.argv[3] ?? 250_000);
+const only = process.argv[4]?.split(",");
+const smallTrades = 400;
+
+const median = (xs) => {
+  const s = xs.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
+  return s.length ? s[Math.floor(s.length / 2)] : NaN;
+};
+const f0 = (x) => (Number.isFinite(x) ? x.toFixed(0) : "-").padStart(7);
+
+// One kovra over a workspace folder of its own, kept across spawns.
+async function spawnKovra(home) {
+  const port = await freePort();
+  const t0 = performance.now();
+  const run = runKovra(
+    [
+      "--headless",
+      "--port",
+      String(port),
+      "--workspace",
+      join(home, "workspace"),
+    ],
+    home,
+  );
+  const url = await run.ready;
+  return {
+    url,
+    origin: `http://127.0.0.1:${port}`,
+    t0,
+    printed: performance.now() - t0,
+    async stop() {
+      if (run.child.exitCode === null) {
+        run.child.kill("SIGTERM");
+        await run.exited;
+      }
+    },
+  };
+}
+
+// Exchanges the access code for the session cookie as a bare client.
+async function sessionCookie(url) {
+  const r = await fetch(url, { redirect: "manual" });
+  const cookie = r.headers.get("set-cookie");
+  if (!cookie) throw new Error(`no session cookie (${r.status})`);
+  return cookie.split(";")[0];
+}
+
+async function engineReadyThroughBridge(origin, cookie) {
+  for (let i = 0; i < 2000; i++) {
+    const r = await fetch(`${origin}/ipc/kovra_ensure_sidecar_ready`, {
+      method: "POST",
+      headers: { cookie, "content-type": "application/json", origin },
+      body: "{}",
+    });
+    await r.arrayBuffer();
+    if (r.ok) return;
+    await new Promise((res) => setTimeout(res, 5));
+  }
+  throw new Error("the engine never answered");
+}
+
+// The stage marks and resources of the page, from its navigation start.
+function pageStages() {
+  const mark = (n) =>
+    performance.getEntriesByName(`kovra:${n}`)[0]?.startTime ?? NaN;
+  const res = performance.getEntriesByType("resource");
+  const entry = res.find((r) => /\/assets\/index-[^/]+\.js$/.test(r.name));
+  const pack = res.find((r) => r.name.includes("/ipc/kovra_get_core_pack"));
+  const scripts = res.filter((r) => /\.js$/.test(r.name));
+  return {
+    entryReceived: entry?.responseEnd ?? NaN,
+    entryRun: mark("entry-run"),
+    texts: mark("texts"),
+    router: mark("router"),
+    engineReady: mark("engine-ready"),
+    firstCall: pack?.requestStart || pack?.startTime || NaN,
+    firstAnswer: pack?.responseEnd ?? NaN,
+    fcp:
+      performance.getEntriesByName("first-contentful-paint")[0]?.startTime ??
+      NaN,
+    scriptCount: scripts.length,
+    scriptWire: scripts.reduce((s, r) => s + (r.transferSize || 0), 0),
+    scriptDecoded: scripts.reduce((s, r) => s + (r.decodedBodySize || 0), 0),
+  };
+}
+
+async function fill(home, trades, dir) {
+  const app = await spawnKovra(home);
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.goto(app.url);
+    await untilReady(page);
+    const file = join(dir, `generated-${trades}.csv`);
+    writeFileSync(file, generatedCsv(trades));
+    const r = await ipcOk(page, app.url, "kovra_import_file", {
+      filePath: file,
+    });
+    return r.account_id;
+  } finally {
+    await browser.close();
+    await app.stop();
+  }
+}
+
+// One start: spawn, the bridge's engine ready, the dashboard's figures in a fresh context.
+async function oneStart(browser, home, accountId) {
+  const app = await spawnKovra(home);
+  try {
+    const cookie = await sessionCookie(app.url);
+    const bridge = engineReadyThroughBridge(app.origin, cookie).then(
+      () => performance.now() - app.t0,
+    );
+    const [name, value] = cookie.split("=");
+    const context = await browser.newContext({
+      viewport: { width: 1400, height: 1000 },
+    });
+    await context.addCookies([{ name, value, url: app.origin }]);
+    await context.addInitScript(
+      ([id]) => {
+        localStorage.setItem("kovra-active-account-id", id);
+        sessionStorage.setItem(
+          "bench.probe",
+          JSON.stringify({ shown: '[data-testid="dd-strip"]' }),
+        );
+      },
+      [accountId],
+    );
+    await context.addInitScript(figuresProbe);
+    const page = await context.newPage();
+    const navAt = performance.now() - app.t0;
+    await page.goto(`${app.origin}/`, { waitUntil: "commit" });
+    const { at: shown } = await (
+      await page.waitForFunction(() => window.__figuresShown, null, {
+        timeout: 60_000,
+      })
+    ).jsonValue();
+    const stages = await page.evaluate(pageStages);
+    const figures = navAt + shown;
+    await context.close();
+    return {
+      printed: app.printed,
+      bridge: await bridge,
+      navAt,
+      figures,
+      shown,
+      ...stages,
+    };
+  } finally {
+    await app.stop();
+  }
+}
+
+// First contentful paint of the app's entry page against a static page at the same origin
+// linking the app's own style sheet with the same background.
+async function paintPair(browser, origin, cookie) {
+  const [name, value] = cookie.split("=");
+  const fcpOf = async (path, route) => {
+    const context = await browser.newContext();
+    await context.addCookies([{ name, value, url: origin }]);
+    if (route) await context.route(`${origin}${path}`, route);
+    const page = await context.newPage();
+    await page.goto(`${origin}${path}`, { waitUntil: "load" });
+    const t = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const seen = () =>
+            performance.getEntriesByName("first-contentful-paint")[0]
+              ?.startTime;
+          if (seen() !== undefined) return resolve(seen());
+          new PerformanceObserver(() => {
+            if (seen() !== undefined) resolve(seen());
+          }).observe({ type: "paint", buffered: true });
+        }),
+    );
+    await context.close();
+    return t;
+  };
+  const html = await (
+    await fetch(`${origin}/`, { headers: { cookie } })
+  ).text();
+  const sheet = /href="(\/assets\/index-[^"]+\.css)"/.exec(html)?.[1];
+  const reference = `<!doctype html><html lang="zh-CN"><head><meta charset="utf-8">
+<link rel="stylesheet" href="${sheet}"></head>
+<body class="bg-bg-base text-text-primary"><div style="font-family:inherit">Kovra</div></body></html>`;
+  const app = await fcpOf("/");
+  const plain = await fcpOf("/static-reference", (route) =>
+    route.fulfill({ contentType: "text/html; charset=utf-8", body: reference }),
+  );
+  return { app, plain };
+}
+
+// A page opened fresh (hash set, page reloaded) and moved to inside the app (hash changed from
+// the dashboard): ms to its result shown.
+async function pageTimes(page, origin, accountId, p) {
+  await page.evaluate(
+    ([id, probe]) => {
+      localStorage.setItem("kovra-active-account-id", id);
+      sessionStorage.setItem("bench.probe", probe);
+    },
+    [accountId, JSON.stringify({ shown: p.shown, busy: p.busy })],
+  );
+  await page.goto(`${origin}/#${p.route}`);
+  await page.reload({ waitUntil: "commit" });
+  const { at: fresh } = await (
+    await page.waitForFunction(() => window.__figuresShown, null, {
+      timeout: 60_000,
+    })
+  ).jsonValue();
+  // Inside the app: from the dashboard, the address changed as a link does.
+  await page.goto(`${origin}/#/`);
+  await page.reload();
+  await untilReady(page);
+  await page.waitForSelector('[data-testid="dd-strip"]', { timeout: 60_000 });
+  const moved = await page.evaluate(
+    ([route, shown, busy]) =>
+      new Promise((resolve) => {
+        const t0 = performance.now();
+        const look = () => {
+          const el = document.querySelector(shown);
+          if (!el || (busy && el.querySelector(busy))) return false;
+          requestAnimationFrame(() => resolve(performance.now() - t0));
+          return true;
+        };
+        const observer = new MutationObserver(() => {
+          if (look()) observer.disconnect();
+        });
+        observer.observe(document, {
+          childList: true,
+          subtree: true,
+          attributes: true,
+          attributeFilter: ["class", "aria-busy"],
+        });
+        window.location.hash = `#${route}`;
+      }),
+    [p.route, p.shown, p.busy ?? null],
+  );
+  return { fresh, moved };
+}
+
+const dir = mkdtempSync(join(tmpdir(), "kovra-start-bench-"));
+const homes = { small: join(dir, "small"), large: join(dir, "large") };
+const browser = await launchBrowser();
+try {
+  const accounts = {
+    small: await fill(homes.small, smallTrades, dir),
+    large: await fill(homes.large, largeTrades, dir),
+  };
+  console.log(`workspaces: ${smallTrades} and ${largeTrades} trades`);
+  const starts = { small: [], large: [] };
+  // One untimed start each: the engine's files in the system's cache.
+  for (const size of ["small", "large"])
+    await oneStart(browser, homes[size], accounts[size]);
+  for (let i = 0; i < runs; i++)
+    for (const size of ["small", "large"])
+      starts[size].push(await oneStart(browser, homes[size], accounts[size]));
+
+  const keys = [
+    ["printed", "address printed (from spawn)"],
+    ["bridge", "engine ready through the bridge (from spawn)"],
+    ["navAt", "page navigation started (from spawn)"],
+    ["entryReceived", "entry script received (from navigation)"],
+    ["entryRun", "entry script run"],
+    ["texts", "translations in"],
+    ["router", "router made"],
+    ["fcp", "first contentful paint"],
+    ["engineReady", "engine ready as the page sees it"],
+    ["firstCall", "first core-pack call asked"],
+    ["firstAnswer", "first core-pack call answered"],
+    ["shown", "dashboard figures painted"],
+    ["figures", "dashboard figures (from spawn)"],
+  ];
+  console.log(
+    `${"stage (median ms)".padEnd(48)} ${"400".padStart(7)} ${String(largeTrades).padStart(7)}`,
+  );
+  for (const [k, label] of keys)
+    console.log(
+      `${label.padEnd(48)} ${f0(median(starts.small.map((r) => r[k])))} ${f0(median(starts.large.map((r) => r[k])))}`,
+    );
+  const l = starts.large[0];
+  console.log(
+    `scripts fetched at the start: ${l.scriptCount}, ${(l.scriptWire / 1024).toFixed(0)} KiB on the wire, ${(l.scriptDecoded / 1024).toFixed(0)} KiB decoded`,
+  );
+  const fig = median(starts.large.map((r) => r.figures));
+  const bridge = median(starts.large.map((r) => r.bridge));
+  console.log(
+    `spawn to dashboard figures / spawn to engine ready through the bridge at ${largeTrades}: ${(fig / bridge).toFixed(2)}x (target <= 2x)`,
+  );
+
+  // Paint and pages over the large workspace.
+  const app = await spawnKovra(homes.large);
+  try {
+    const cookie = await sessionCookie(app.url);
+    const paints = [];
+    for (let i = 0; i < runs; i++)
+      paints.push(await paintPair(browser, app.origin, cookie));
+    const pa = median(paints.map((p) => p.app));
+    const ps = median(paints.map((p) => p.plain));
+    console.log(
+      `first contentful paint: app ${pa.toFixed(0)} ms, static page with the app's style sheet ${ps.toFixed(0)} ms: ${(pa / ps).toFixed(2)}x (target <= 1.5x)`,
+    );
+
+    const [name, value] = cookie.split("=");
+    const context = await browser.newContext({
+      viewport: { width: 1400, height: 1000 },
+    });
+    await context.addCookies([{ name, value, url: app.origin }]);
+    await context.addInitScript(figuresProbe);
+    const page = await context.newPage();
+    await page.goto(`${app.origin}/`);
+    await untilReady(page);
+    // Both accounts in one workspace: the small history imported beside the large one.
+    const file = join(dir, `generated-${smallTrades}-b.csv`);
+    writeFileSync(file, generatedCsv(smallTrades));
+    const small = (
+      await ipcOk(page, app.origin, "kovra_import_file", { filePath: file })
+    ).account_id;
+    const ids = { small, large: accounts.large };
+    console.log(
+      `${"page (median ms)".padEnd(22)} ${"fresh 400".padStart(9)} ${"big".padStart(7)} ${"ratio".padStart(6)}  ${"moved 400".padStart(9)} ${"big".padStart(7)} ${"ratio".padStart(6)}`,
+    );
+    const over = [];
+    for (const p of benchPages(only)) {
+      const t = { small: [], large: [] };
+      for (const size of ["small", "large"])
+        await pageTimes(page, app.origin, ids[size], p);
+      for (let i = 0; i < runs; i++)
+        for (const size of ["small", "large"])
+          t[size].push(await pageTimes(page, app.origin, ids[size], p));
+      const m = (size, k) => median(t[size].map((r) => r[k]));
+      const rf = m("large", "fresh") / m("small", "fresh");
+      const rm = m("large", "moved") / m("small", "moved");
+      if (rf > 1.3 || rm > 1.3) over.push(p.id);
+      console.log(
+        `${p.id.padEnd(22)} ${f0(m("small", "fresh")).padStart(9)} ${f0(m("large", "fresh"))} ${rf.toFixed(2).padStart(5)}x  ${f0(m("small", "moved")).padStart(9)} ${f0(m("large", "moved"))} ${rm.toFixed(2).padStart(5)}x`,
+      );
+    }
+    console.log(
+      `pages over 1.3x (fresh or moved): ${over.length ? over.join(", ") : "none"}`,
+    );
+    await context.close();
+  } finally {
+    await app.stop();
+  }
+} finally {
+  await browser.close();
+  rmSync(dir, { recursive: true, force: true });
+}
