@@ -7,7 +7,8 @@
 // of figures_bench.mjs. Each run then spawns `kovra --headless` over one of them (alternating)
 // and, from the spawn: the address printed; the engine ready through the bridge (a bare client
 // exchanging the access code and asking `kovra_ensure_sidecar_ready` until it answers); the
-// dashboard's figures in a fresh browser context (`[data-testid="dd-strip"]` painted). Within
+// dashboard's figures in a fresh browser context (its strip painted and the frame after its
+// `kovra_get_core_pack` answer). Within
 // the page, from its navigation start: entry script received, entry script run
 // (`kovra:entry-run`), translations in (`kovra:texts`), router made (`kovra:router`), engine
 // ready as the page sees it (`kovra:engine-ready`), first `kovra_get_core_pack` asked and
@@ -141,8 +142,44 @@ async function fill(home, trades, dir) {
   }
 }
 
-// One start: spawn, the bridge's engine ready, the dashboard's figures in a fresh context.
+// The time (ms from navigation start) of the first frame after the dashboard's core pack has
+// been answered: its figures drawn from the engine, not from a stored snapshot.
+function afterCorePack() {
+  return new Promise((resolve) => {
+    const look = () => {
+      const pack = performance
+        .getEntriesByType("resource")
+        .find(
+          (r) =>
+            r.name.includes("/ipc/kovra_get_core_pack") && r.responseEnd > 0,
+        );
+      if (!pack) return setTimeout(look, 5);
+      requestAnimationFrame(() =>
+        requestAnimationFrame(() => resolve(performance.now())),
+      );
+    };
+    look();
+  });
+}
+
+// One start: spawn, the bridge's engine ready, the dashboard's figures in a fresh context made
+// before the spawn (so that the browser's own set-up is not counted).
 async function oneStart(browser, home, accountId) {
+  const context = await browser.newContext({
+    viewport: { width: 1400, height: 1000 },
+  });
+  await context.addInitScript(
+    ([id]) => {
+      localStorage.setItem("kovra-active-account-id", id);
+      sessionStorage.setItem(
+        "bench.probe",
+        JSON.stringify({ shown: '[data-testid="dd-strip"]' }),
+      );
+    },
+    [accountId],
+  );
+  await context.addInitScript(figuresProbe);
+  const page = await context.newPage();
   const app = await spawnKovra(home);
   try {
     const cookie = await sessionCookie(app.url);
@@ -150,41 +187,26 @@ async function oneStart(browser, home, accountId) {
       () => performance.now() - app.t0,
     );
     const [name, value] = cookie.split("=");
-    const context = await browser.newContext({
-      viewport: { width: 1400, height: 1000 },
-    });
     await context.addCookies([{ name, value, url: app.origin }]);
-    await context.addInitScript(
-      ([id]) => {
-        localStorage.setItem("kovra-active-account-id", id);
-        sessionStorage.setItem(
-          "bench.probe",
-          JSON.stringify({ shown: '[data-testid="dd-strip"]' }),
-        );
-      },
-      [accountId],
-    );
-    await context.addInitScript(figuresProbe);
-    const page = await context.newPage();
     const navAt = performance.now() - app.t0;
     await page.goto(`${app.origin}/`, { waitUntil: "commit" });
-    const { at: shown } = await (
+    const { at: strip } = await (
       await page.waitForFunction(() => window.__figuresShown, null, {
         timeout: 60_000,
       })
     ).jsonValue();
+    const shown = Math.max(strip, await page.evaluate(afterCorePack));
     const stages = await page.evaluate(pageStages);
-    const figures = navAt + shown;
-    await context.close();
     return {
       printed: app.printed,
       bridge: await bridge,
       navAt,
-      figures,
+      figures: navAt + shown,
       shown,
       ...stages,
     };
   } finally {
+    await context.close();
     await app.stop();
   }
 }
