@@ -267,7 +267,9 @@ async function pageTimes(page, origin, accountId, p) {
       timeout: 60_000,
     })
   ).jsonValue();
-  // Inside the app: from the dashboard, the address changed as a link does.
+  // Inside the app: from the dashboard, the address changed as a link does (the dashboard
+  // itself is where the app starts).
+  if (p.route === "/") return { fresh, moved: NaN };
   await page.goto(`${origin}/#/`);
   await page.reload();
   await untilReady(page);
