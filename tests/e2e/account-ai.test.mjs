@@ -226,7 +226,8 @@ test(
     const openSettings = async (app) => {
       const page = await watchedPage(browser, errors);
       const told = page.waitForResponse((r) => r.url().endsWith("/ipc/kovra_auth_state"));
-      await page.goto(new URL("/#/settings", app.url).href);
+      // The address carries the start's one-time code; the route rides on it as a fragment.
+      await page.goto(`${app.url}#/settings`);
       await untilReady(page);
       const state = await (await told).json();
       await page.getByTestId("settings-account-status").waitFor();
@@ -241,6 +242,8 @@ test(
       });
       assert.equal(view.authenticated, true);
       assert.deepEqual(view.notices, []);
+      // Each page goes before its app stops: its event stream would report the lost server.
+      await first.page.context().close();
       await stop(app);
       assert.equal(statSync(key).size, 32);
       truncateSync(key, 16);
@@ -259,6 +262,7 @@ test(
       await shot(second.page, "key-replaced-notice");
       await second.page.getByTestId("settings-account-notice-close").click();
       await eventually(second.page, async () => assert.equal(await notice.count(), 0));
+      await second.page.context().close();
       await stop(app);
 
       app = await start();
