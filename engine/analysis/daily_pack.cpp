@@ -1,6 +1,7 @@
 #include "analysis/daily_pack.hpp"
 
 #include <cmath>
+#include <kovra/equity_floor.hpp>
 #include <unordered_map>
 
 #include "analysis/group_stats.hpp"
@@ -35,12 +36,17 @@ Json daily_pack(const AnalysisData& data) {
   GroupTotals weekday[7];
   double sum = 0.0;
   for (std::size_t i = 0; i < d.days.size(); ++i) {
+    // A day that starts at or below zero has no return to show (its 0 in the ratios below
+    // measures nothing).
+    const bool floored = !(balance > 0.0);
     balance += d.pnl[i];
-    days.push_back({{"date", date_text(d.days[i])},
-                    {"pnl", d.pnl[i]},
-                    {"trade_count", d.trades[i]},
-                    {"return_pct", json_number(returns[i] * 100.0)},
-                    {"balance", balance}});
+    Json day{{"date", date_text(d.days[i])},
+             {"pnl", d.pnl[i]},
+             {"trade_count", d.trades[i]},
+             {"return_pct", floored ? Json() : json_number(returns[i] * 100.0)},
+             {"balance", balance}};
+    if (floored) day["return_pct_reason"] = std::string(compute::kEquityAtOrBelowZero);
+    days.push_back(std::move(day));
     if (d.trades[i] == 0) continue;
     ++trading;
     sum += d.pnl[i];

@@ -160,14 +160,20 @@ ordered_json credentials_json(const AuthCredentials& c) {
 ordered_json state_view(const AuthCredentials& c, std::optional<std::string> message) {
   // A repair of the data protection (a damaged key replaced, which signed the user out) is told
   // once, in the next view, before the view's own message.
-  if (auto notice = platform::take_protection_notice())
-    message = message ? *notice + "\n" + *message : *notice;
+  ordered_json notices = ordered_json::array();
+  std::string told;
+  for (auto& n : platform::take_protection_notices()) {
+    told += n.text + "\n";
+    notices.push_back(ordered_json{{"code", std::move(n.code)}, {"detail", std::move(n.detail)}});
+  }
+  if (!told.empty()) message = message ? told + *message : told.substr(0, told.size() - 1);
   ordered_json o;
   o["authenticated"] = signed_in(c);
   o["user"] = c.last_user ? profile_json(*c.last_user) : ordered_json(nullptr);
   o["expiresAt"] = c.expires_at ? ordered_json(*c.expires_at) : ordered_json(nullptr);
   o["deviceId"] = c.device_id;
   o["message"] = message ? ordered_json(*message) : ordered_json(nullptr);
+  o["notices"] = std::move(notices);
   return o;
 }
 

@@ -44,8 +44,9 @@ bool is_blank(std::string_view text);
 
 nlohmann::ordered_json profile_json(const UserProfile& p);
 nlohmann::ordered_json credentials_json(const AuthCredentials& c);
-// The account-state view {authenticated, user, expiresAt, deviceId, message}; the notice of a
-// data-protection repair not told yet goes first in its message.
+// The account-state view {authenticated, user, expiresAt, deviceId, message, notices}: the
+// data-protection repairs not told yet go first in its message and, by code for the page to
+// word, in `notices` [{code, detail}].
 nlohmann::ordered_json state_view(const AuthCredentials& c,
                                   std::optional<std::string> message = std::nullopt);
 

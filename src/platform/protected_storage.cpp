@@ -53,16 +53,23 @@ AppError os_failure(const std::string& what) {
 }
 
 // A key folder the program may not use or repair: the page shows why and what to do.
-AppError folder_refused(const std::string& what) {
+// `reason` is what the page reads to say it in its language: "not_a_folder", "another_user" or
+// "cannot_tighten".
+AppError folder_refused(const std::string& what, std::string_view reason) {
   return AppError::refused("PROTECT.KEY_FOLDER",
                            "本机敏感数据保护失败: 密钥文件夹 Kovra/protect " + what +
                                "，无法安全保存网站账号登录状态；请把它改为当前用户所有、仅本人可访"
                                "问（权限 700）或删除后重试",
-                           nlohmann::json{{"reason", what}});
+                           nlohmann::json{{"reason", reason}});
 }
 
 std::mutex g_notice_mu;
-std::optional<std::string> g_notice;
+std::vector<ProtectionNotice> g_notices;
+
+void tell_once(std::string code, std::string detail, std::string text) {
+  std::lock_guard lock(g_notice_mu);
+  g_notices.push_back({std::move(code), std::move(detail), std::move(text)});
+}
 
 // The folder must be ours alone: a real folder (no link), owned by this user, no group or other
 // rights. With `repair`, rights loosened from outside are taken back (the key file's own checks
@@ -76,11 +83,11 @@ Result<bool> check_folder(const fs::path& dir, bool repair) {
   }
   if (!S_ISDIR(st.st_mode)) {
     if (!repair) return failure("the key folder is not a folder", ENOTDIR);
-    return folder_refused("不是文件夹");
+    return folder_refused("不是文件夹", "not_a_folder");
   }
   if (st.st_uid != ::geteuid()) {
     if (!repair) return failure("the key folder belongs to another user", EPERM);
-    return folder_refused("属于其他用户");
+    return folder_refused("属于其他用户", "another_user");
   }
   if ((st.st_mode & 077) == 0) return true;
   if (!repair) return failure("the key folder is open to other users", EPERM);
@@ -88,12 +95,15 @@ Result<bool> check_folder(const fs::path& dir, bool repair) {
   struct stat now {};
   if (!d || ::fstat(d.get(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev ||
       now.st_uid != ::geteuid() || ::fchmod(d.get(), 0700) != 0)
-    return folder_refused("对其他用户开放，且无法收紧权限");
+    return folder_refused("对其他用户开放，且无法收紧权限", "cannot_tighten");
   char mode[8];
   std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
   startup_warn(std::string("[KOVRA startup] protected storage: the key folder was open to other "
                            "users (mode ") +
                mode + "); set back to 0700");
+  tell_once("PROTECT.KEY_FOLDER_TIGHTENED", mode,
+            std::string("本机数据保护密钥文件夹 Kovra/protect 曾对其他用户开放（权限 ") + mode +
+                "），已改回仅本人可访问（700）");
   return true;
 }
 
@@ -167,9 +177,9 @@ Result<std::optional<Bytes>> set_damaged_key_aside(const fs::path& file) {
   static_cast<void>(::fsync(d.get()));
   startup_warn("[KOVRA startup] protected storage: " + again.why + "; kept as " +
                kept.filename().string() + ", a new key replaces it");
-  std::lock_guard lock(g_notice_mu);
-  g_notice = "本机数据保护密钥已损坏，已另存为 " + kept.filename().string() +
-             " 并换用新密钥；用旧密钥保存的网站账号登录无法再读取，如显示未登录请重新登录";
+  tell_once("PROTECT.KEY_REPLACED", kept.filename().string(),
+            "本机数据保护密钥已损坏，已另存为 " + kept.filename().string() +
+                " 并换用新密钥；用旧密钥保存的网站账号登录无法再读取，如显示未登录请重新登录");
   return std::optional<Bytes>();
 }
 
@@ -269,9 +279,9 @@ std::optional<fs::path> protection_key_file() {
   return *base / "protect" / kKeyFileName;
 }
 
-std::optional<std::string> take_protection_notice() {
+std::vector<ProtectionNotice> take_protection_notices() {
   std::lock_guard lock(g_notice_mu);
-  return std::exchange(g_notice, std::nullopt);
+  return std::exchange(g_notices, {});
 }
 
 Result<std::optional<Bytes>> read_key_file(const fs::path& file) {

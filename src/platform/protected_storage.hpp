@@ -34,10 +34,19 @@ Result<Bytes> protect_bytes(std::string_view plain, std::string_view entropy);
 // fails; no key is ever made here.
 Result<std::string> unprotect_bytes(const Bytes& sealed, std::string_view entropy);
 
-// Repairs of the key file told to the user once: a damaged key file is moved aside (kept as
-// local-secret.key.damaged) and replaced, which signs out the session it had sealed. The notice
-// of the last repair, taken by the first reader; nothing when there was none.
-std::optional<std::string> take_protection_notice();
+// A repair of the key file told to the user once. `code` names it for the page, which says it
+// in its own language: "PROTECT.KEY_REPLACED" (a damaged key file was moved aside, `detail` the
+// name it is kept under, and replaced, which signs out the session it had sealed) or
+// "PROTECT.KEY_FOLDER_TIGHTENED" (the key folder was open to others, `detail` its former mode
+// such as "777", and was set back to 0700). `text` says the same in Chinese.
+struct ProtectionNotice {
+  std::string code;
+  std::string detail;
+  std::string text;
+};
+
+// The repairs not told yet, oldest first, taken by the first reader; empty when there were none.
+std::vector<ProtectionNotice> take_protection_notices();
 
 // The key file's checks, exposed for tests, without any repair: the folder must be a real folder
 // of this user with no group or other rights, the file a regular file of this user, no group or

@@ -323,7 +323,11 @@ TEST_F(AuthCommands, ADamagedKeyIsSetAsideAndSignInWorksAgain) {
     EXPECT_TRUE(told.get<std::string>().starts_with("本机数据保护密钥已损坏，已另存为 " +
                                                     aside.filename().string()))
         << told;
-    EXPECT_TRUE(value(run("kovra_auth_state", json::object()))["message"].is_null());
+    EXPECT_EQ(value(out)["notices"], json::parse(R"([{"code":"PROTECT.KEY_REPLACED","detail":")" +
+                                                 aside.filename().string() + R"("}])"));
+    const json next = value(run("kovra_auth_state", json::object()));
+    EXPECT_TRUE(next["message"].is_null());
+    EXPECT_EQ(next["notices"], json::array());
     reload();
     EXPECT_TRUE(auth::signed_in(account().snapshot()));
   }
@@ -339,27 +343,38 @@ TEST_F(AuthCommands, AKeyFolderOpenToOthersIsClosedAgainOrRefusedWithAReason) {
   reload();
   EXPECT_TRUE(auth::signed_in(account().snapshot())) << "the key itself is intact";
   EXPECT_EQ(mode_of(folder), 0700u);
+  // The repair at start is told in the first view after it, by code and in words, then no more.
+  const json tightened = json::parse(R"([{"code":"PROTECT.KEY_FOLDER_TIGHTENED","detail":"777"}])");
+  const json first = value(run("kovra_auth_state", json::object()));
+  EXPECT_EQ(first["notices"], tightened);
+  EXPECT_TRUE(first["message"].get<std::string>().starts_with(
+      "本机数据保护密钥文件夹 Kovra/protect 曾对其他用户开放（权限 777）"))
+      << first["message"];
+  EXPECT_EQ(value(run("kovra_auth_state", json::object()))["notices"], json::array());
   fs::permissions(folder, fs::perms::all);
-  EXPECT_EQ(sign_in().kind, Kind::Success);
+  const auto again = sign_in();
+  EXPECT_EQ(again.kind, Kind::Success);
   EXPECT_EQ(mode_of(folder), 0700u);
+  EXPECT_EQ(value(again)["notices"], tightened);
 
   // A folder that is not one, or another user's, is not ours to repair: the page says why.
-  const auto refused = [&](const std::string& reason) {
+  const auto refused = [&](const std::string& reason, const std::string& reason_code) {
     const auto out = sign_in();
     ASSERT_EQ(out.kind, Kind::CommandFailure);
     EXPECT_EQ(value(out)["code"], "PROTECT.KEY_FOLDER");
+    EXPECT_EQ(value(out)["detail"], json({{"reason", reason_code}})) << value(out);
     EXPECT_TRUE(value(out)["message"].get<std::string>().starts_with(
         "本机敏感数据保护失败: 密钥文件夹 Kovra/protect " + reason))
         << value(out)["message"];
   };
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0);
-    refused("属于其他用户");
+    refused("属于其他用户", "another_user");
     ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0);
   }
   fs::rename(folder, folder.parent_path() / "protect.away");
   testing::write_file(folder, "not a folder");
-  refused("不是文件夹");
+  refused("不是文件夹", "not_a_folder");
   fs::remove(folder);
   fs::rename(folder.parent_path() / "protect.away", folder);
   EXPECT_EQ(sign_in().kind, Kind::Success);

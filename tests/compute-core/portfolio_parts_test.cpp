@@ -276,6 +276,14 @@ TEST(PortfolioEvaluation, FlatMembersAndRuin) {
   EXPECT_EQ(ruined->max_dd_pct, 100.0);
   EXPECT_EQ(ruined->final_equity, 0.0);
   EXPECT_EQ(ruined->equity_curve_sample, (std::vector{10000.0, 11000.0, 0.0, 0.0}));
+  // A day that loses more than everything ends the replay there too: no negative equity that a
+  // later gain would deepen, no return past -100 %.
+  const auto beyond = evaluate_rows({{0.1, -1.5, 0.2}, {0.1, -1.5, 0.5}});
+  ASSERT_TRUE(beyond);
+  EXPECT_EQ(beyond->final_equity, 0.0);
+  EXPECT_EQ(beyond->return_pct, -100.0);
+  EXPECT_EQ(beyond->max_dd_pct, 100.0);
+  EXPECT_EQ(beyond->equity_curve_sample, (std::vector{10000.0, 11000.0, 0.0, 0.0}));
   // Equity beyond the double range leaves no candidate.
   EXPECT_FALSE(evaluate_rows({std::vector<double>(60, 1e6), std::vector<double>(60, 1e6)}));
 }

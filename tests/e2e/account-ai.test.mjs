@@ -4,16 +4,27 @@
 // afterwards no password, token or key lies anywhere in the clear.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import {
+  existsSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  statSync,
+  truncateSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   cspViolations,
   eventually,
+  freePort,
   ipcOk,
   launchBrowser,
   notBuilt,
   openRoute,
   realFixture,
+  runKovra,
   screenshot,
   startKovra,
   untilReady,
@@ -180,6 +191,92 @@ test(
         ])
           assert.ok(!all.includes(form), `a secret in the clear: ${form}`);
       }
+    }
+  },
+);
+
+// A data protection key cut to 16 bytes can open no session: at the next start it is kept aside,
+// a new key is made, and the page tells the user once (a toast wherever they are, and the account
+// card until closed); the start after that tells nothing.
+test(
+  "a damaged data protection key is told once on the page, then not again",
+  { skip: notBuilt, timeout: 240_000 },
+  async () => {
+    const account = accountRoutes();
+    const service = await startUpdateService({ version: "1.0.131", routes: account.routes });
+    const home = mkdtempSync(join(tmpdir(), "kovra-e2e-"));
+    const env = { ...service.env, KOVRA_SECRET_SERVICE: "off" };
+    const key = join(home, "data", "Kovra", "protect", "local-secret.key");
+    const start = async () => {
+      const port = await freePort();
+      const args = ["--headless", "--port", String(port), "--workspace", join(home, "workspace")];
+      const run = runKovra(args, home, { env });
+      return { ...run, url: await run.ready };
+    };
+    const stop = async (app) => {
+      if (app.child.exitCode === null) {
+        app.child.kill("SIGTERM");
+        await app.exited;
+      }
+    };
+    const browser = await launchBrowser();
+    const errors = [];
+    // Opens the settings page once (no reload: a second load would be a second telling) and
+    // returns the account state the page read at its start.
+    const openSettings = async (app) => {
+      const page = await watchedPage(browser, errors);
+      const told = page.waitForResponse((r) => r.url().endsWith("/ipc/kovra_auth_state"));
+      // The address carries the start's one-time code; the route rides on it as a fragment.
+      await page.goto(`${app.url}#/settings`);
+      await untilReady(page);
+      const state = await (await told).json();
+      await page.getByTestId("settings-account-status").waitFor();
+      return { page, state };
+    };
+    let app = null;
+    try {
+      app = await start();
+      const first = await openSettings(app);
+      const view = await ipcOk(first.page, app.url, "kovra_auth_login", {
+        payload: { username: "trader", password: account.state.password },
+      });
+      assert.equal(view.authenticated, true);
+      assert.deepEqual(view.notices, []);
+      // Each page goes before its app stops: its event stream would report the lost server.
+      await first.page.context().close();
+      await stop(app);
+      assert.equal(statSync(key).size, 32);
+      truncateSync(key, 16);
+
+      app = await start();
+      const second = await openSettings(app);
+      assert.deepEqual(second.state.notices, [
+        { code: "PROTECT.KEY_REPLACED", detail: "local-secret.key.damaged" },
+      ]);
+      assert.equal(second.state.authenticated, false);
+      const words = /本机数据保护密钥已损坏，已另存为 local-secret\.key\.damaged 并换用新密钥/;
+      await second.page.locator("[data-sonner-toast]").filter({ hasText: words }).first().waitFor();
+      const notice = second.page.getByTestId("settings-account-notice");
+      assert.match(await notice.innerText(), words);
+      assert.equal(statSync(`${key}.damaged`).size, 16);
+      await shot(second.page, "key-replaced-notice");
+      await second.page.getByTestId("settings-account-notice-close").click();
+      await eventually(second.page, async () => assert.equal(await notice.count(), 0));
+      await second.page.context().close();
+      await stop(app);
+
+      app = await start();
+      const third = await openSettings(app);
+      assert.deepEqual(third.state.notices, []);
+      assert.equal(await third.page.getByTestId("settings-account-notice").count(), 0);
+      assert.equal(await third.page.locator("[data-sonner-toast]").filter({ hasText: words }).count(), 0);
+      assert.ok(!existsSync(`${key}_2.damaged`), "nothing else set aside");
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      if (app) await stop(app);
+      await service.stop();
+      rmSync(home, { recursive: true, force: true });
     }
   },
 );

@@ -311,6 +311,14 @@ test(
           assert.equal(share.accountId, ids[0]);
           assert.equal("htmlPath" in share || "expiresAt" in share || "projectId" in share, false);
           await screenshot(page, `insight-public-profile-details-${lang}`, { fullPage: true });
+          // The same sealed profile saved with an expiry long past lists as expired, not verified.
+          await ipc("kovra_public_profile_save_share", { ...share, title: "Old run", expiresAt: "2001-01-01" });
+          await open("/public-profile");
+          const old = '[data-testid="pp-shares"] [data-check="expired"]';
+          await page.waitForSelector(old, { timeout: 60_000 });
+          assert.equal(await page.locator(old).count(), 1);
+          assert.match(await page.locator(old).innerText(), /Old run[\s\S]*Expired[\s\S]*expired 2001-01-01/);
+          assert.equal(await page.locator('[data-testid="pp-shares"] [data-check="verified"]').count(), 1);
           // A stored share whose figures were changed behind the engine's back is shown tampered.
           const db = findFile(app.home, "meta.sqlite");
           assert.ok(db, "the workspace database");

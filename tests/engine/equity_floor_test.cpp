@@ -46,22 +46,31 @@ void expect_left_out(const json& record, const std::string& key) {
 // negative balance would read as a gain, and a recovery from near nothing as a huge one.
 const std::vector<double> kThroughZero{200, -500, -900, 300, 400, -100, 50, -20, 30, -10};
 
-// Every drawdown percentage anywhere in `v` lies within 100 of zero.
-void expect_within_floor(const json& v, const std::string& where) {
+// Every member of `v`, at any depth, whose name `counted` takes lies within 100 of zero when it
+// is a number.
+void expect_within_100(const json& v, const std::string& where,
+                       bool (*counted)(const std::string& key)) {
   if (v.is_array()) {
     for (std::size_t i = 0; i < v.size(); ++i)
-      expect_within_floor(v[i], where + "/" + std::to_string(i));
+      expect_within_100(v[i], where + "/" + std::to_string(i), counted);
     return;
   }
   if (!v.is_object()) return;
   for (const auto& [key, x] : v.items()) {
-    const bool pct = key.find("drawdown_pct") != std::string::npos ||
-                     key.find("dd_pct") != std::string::npos || key == "depth_pct" ||
-                     key == "ulcer_index";
-    if (pct && x.is_number() && key.find("delta") == std::string::npos)
+    if (counted(key) && x.is_number())
       EXPECT_LE(std::fabs(x.get<double>()), 100.0) << where << "/" << key;
-    expect_within_floor(x, where + "/" + key);
+    expect_within_100(x, where + "/" + key, counted);
   }
+}
+
+// Every drawdown percentage anywhere in `v` lies within 100 of zero.
+void expect_within_floor(const json& v, const std::string& where) {
+  expect_within_100(v, where, [](const std::string& key) {
+    return (key.find("drawdown_pct") != std::string::npos ||
+            key.find("dd_pct") != std::string::npos || key == "depth_pct" ||
+            key == "ulcer_index") &&
+           key.find("delta") == std::string::npos;
+  });
 }
 
 TEST_F(EquityFloor, EveryAnalysisKeepsItsDrawdownsWithinTheFloor) {
@@ -91,6 +100,84 @@ TEST_F(EquityFloor, EveryAnalysisKeepsItsDrawdownsWithinTheFloor) {
       EXPECT_EQ(r.at(json::json_pointer(at)), want) << c.method << " " << at;
     expect_within_floor(r, c.method);
   }
+}
+
+// 1000 falls to exactly 0, then to -10, and climbs back past zero (+500 from -10), then moves by
+// at most half of a positive balance: every percentage of a positive balance here lies within
+// 100 of zero, so a figure beyond that was taken of the balance at or below zero.
+std::vector<double> zero_and_back() {
+  std::vector<double> p{-1000, -10, 500, 245, -367.5};
+  for (int i = 0; i < 12; ++i) p.insert(p.end(), {60.0, -40.0});
+  return p;
+}
+
+// Every percentage anywhere in `v` (a member named `pct` or ending in `_pct`, and the ulcer
+// index) lies within 100 of zero, or is left out. Differences between two percentages are not
+// percentages of a balance.
+void expect_no_percentage_past_the_floor(const json& v, const std::string& where) {
+  expect_within_100(v, where, [](const std::string& key) {
+    return (key == "pct" || key.ends_with("_pct") || key == "ulcer_index") &&
+           !key.starts_with("delta_");
+  });
+}
+
+TEST_F(EquityFloor, NoAnalysisTakesAPercentageOfABalanceAtOrBelowZero) {
+  const json sel = account(zero_and_back());
+  struct Case {
+    const char* method;
+    json extra;
+  };
+  const std::vector<Case> cases = {
+      {"metrics.basic", json::object()},
+      {"metrics.drawdown", json::object()},
+      {"metrics.monthly_returns", json::object()},
+      {"metrics.distribution", json::object()},
+      {"metrics.sessions", json::object()},
+      {"packs.core", json::object()},
+      {"packs.daily", json::object()},
+      {"packs.risk", json::object()},
+      {"packs.strategy", json::object()},
+      {"strategy.profile", json::object()},
+      {"strategy.diagnostics", json::object()},
+      {"strategy.rating", json::object()},
+      {"strategy.compounding", json::object()},
+      {"advanced.risk_metrics", json::object()},
+      {"advanced.magic_compare", {{"magics", {7}}}},
+      {"advanced.magic_groups", json::object()},
+      {"public_profile.generate", json::object()},
+      {"oos.consistency", {{"oos_pct", 0.5}}},
+      {"quantstats.validate", json::object()},
+      {"calendar.daily_pnl", {{"year", 2024}, {"month", 1}}},
+      {"daily.summary", json::object()},
+      {"daily.rolling_trend", json::object()},
+      {"retail.daily_risk_budget", {{"daily_loss_limit_pct", 3.0}}},
+      {"retail.discipline_score", {{"target_risk_pct", 1.0}}},
+      {"retail.equity_milestones", {{"goal_amount", 1200.0}}},
+      {"retail.compounding_projection", json::object()},
+      {"retail.trading_style", json::object()},
+      {"retail.symbol_deep_dive", {{"symbol", "EURUSD"}}},
+      {"strategy_meta.degradation_warning", json::object()},
+      {"strategy_meta.summary", json::object()},
+      {"lifecycle.compute", json::object()},
+      {"ps.simulate", json::object()},
+      {"ps.compare_all", json::object()},
+      {"professional.causal_positioning", {{"min_history", 2}}},
+      {"professional.parameter_lab",
+       {{"experiment", "fixed_fractional_risk_pct"}, {"values", {0.5, 1, 2}}}},
+  };
+  for (const Case& c : cases) {
+    const json r = ok(c.method, with(sel, c.extra));
+    ASSERT_TRUE(r.is_object() || r.is_array()) << c.method;
+    expect_no_percentage_past_the_floor(r, c.method);
+  }
+  // The day pack's rows: the days that start at 0 and at -10 show no return, and say why.
+  const json days = ok("packs.daily", sel)["days"];
+  ASSERT_GE(days.size(), 4u) << days.dump();
+  EXPECT_EQ(days[0]["return_pct"], -100.0);
+  expect_left_out(days[1], "return_pct");
+  expect_left_out(days[2], "return_pct");
+  EXPECT_NEAR(days[3]["return_pct"].get<double>(), 50.0, 1e-9);
+  EXPECT_FALSE(days[3].contains("return_pct_reason"));
 }
 
 TEST_F(EquityFloor, DayReturnRatiosAgreeAcrossTheAnalyses) {

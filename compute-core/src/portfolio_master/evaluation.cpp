@@ -79,7 +79,10 @@ std::optional<PortfolioCandidate> evaluate(const Combination& c, const Accounts&
   }
   std::vector<double> equity(days + 1);
   equity[0] = capital;
-  for (std::size_t t = 0; t < days; ++t) equity[t + 1] = (port[t] + 1.0) * equity[t];
+  // A day that loses more than the whole equity ends the replay at 0: a later day's return
+  // taken of a negative equity would read a gain as a loss (and the return as past -100 %).
+  RuinStop stop;
+  for (std::size_t t = 0; t < days; ++t) equity[t + 1] = stop((port[t] + 1.0) * equity[t]);
   for (double e : equity) {
     if (!std::isfinite(e)) return std::nullopt;
   }

@@ -1,4 +1,5 @@
 import { t } from "../i18n";
+import { keyFolderRefusalText } from "../stores/protectionNotices";
 
 // Turns any failure into one short user text; technical back-end wording never reaches the user.
 
@@ -141,6 +142,7 @@ function detailedCodeText(
     // The back end's text names the check in its own terms; the page says why in its language.
     return t(detail?.reason === "digest" ? "errors.viewpack_digest" : "errors.viewpack_signature");
   }
+  if (c === "PROTECT.KEY_FOLDER") return keyFolderRefusalText(detail?.reason, t);
   if (c !== "ANALYSIS.MIXED_CURRENCIES") return null;
   const list = Array.isArray(detail?.currencies)
     ? detail.currencies.filter((c): c is string => typeof c === "string" && c.trim() !== "")

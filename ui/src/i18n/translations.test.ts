@@ -627,6 +627,20 @@ const ADDITIONS = [
   "ea.video.open_failed",
   "errors.viewpack_digest",
   "errors.viewpack_signature",
+  // The day basis of the calendar's average day beside the other pages' daily averages.
+  "calendar.sum_avg_day_hint",
+  // The basis of the risk page's SQN beside the performance page's.
+  "advanced_risk.sqn_basis_hint",
+  // A saved public-profile share past its expiry, and when a share stops being valid.
+  "insights_plus.public.share_expired",
+  "insights_plus.public.share_expired_at",
+  "insights_plus.public.share_expires_at",
+  // Repairs of the data protection key told once, and why a key folder is refused.
+  "errors.protect_key_replaced",
+  "errors.protect_folder_tightened",
+  "errors.protect_key_folder_not_a_folder",
+  "errors.protect_key_folder_another_user",
+  "errors.protect_key_folder_cannot_tighten",
   // Why a figure of a balance that fell to zero or below is left out.
   "common.equity_at_or_below_zero",
   // Path low points near the ruin line beside a ruin probability that is not low.

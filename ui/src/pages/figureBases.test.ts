@@ -1,6 +1,7 @@
 // One account, one primary drawdown: the surfaces that lead with a drawdown figure take it from the
 // same display rules and name its basis; those that show the core pack's own path say so. Figures
 // of one name computed on another basis (SQN, Sharpe) say why they differ.
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
 import {
   PATH_DRAWDOWN_BASIS,
@@ -9,6 +10,10 @@ import {
 } from "../features/metric-views";
 import { t } from "../i18n";
 import { kpiCells, riskCells } from "./custom-report/customReportModel";
+import { sqnBasisText } from "./advanced-risk/advancedRiskModel";
+import { snapshotCards, snapshotMarkdown } from "./periodic-snapshot/periodicModel";
+import { accountDataBlock } from "./ai-review-rule/reviewPrompt";
+import { decodeReviewData } from "../api/decode/reviewData";
 import { statGroups } from "./performance/performanceModel";
 import { dashboardCards } from "./dashboard/cards";
 import { keyFigures } from "./performance/performanceFigures";
@@ -68,6 +73,15 @@ describe("figures of one name on different bases", () => {
     expect(sqn.hint).toContain("风险指标页的 SQN 按 R 倍数、最多计 100 笔");
   });
 
+  it("the risk page's SQN says it is capped at 100 trades of R multiples, in every language", async () => {
+    const zh = sqnBasisText(t);
+    expect(zh).toContain("√N 最多计 100 笔");
+    expect(zh).toContain("绩效页的「SQN 分数」按全部交易");
+    await i18next.changeLanguage("en");
+    expect(sqnBasisText(t)).toContain("capped at 100 trades");
+    await i18next.changeLanguage("zh");
+  });
+
   it("the performance tables' SQN names the same basis as its key figure", () => {
     const s = performanceSummary(metrics, null, [], t);
     const rows = statGroups(metrics, s, null).flatMap((g) => g.rows);
@@ -112,5 +126,81 @@ describe("daily ratios of a one-day sample", () => {
       "—",
       "—",
     ]);
+  });
+});
+
+// A Sharpe that cannot be computed (a one-day sample, or none given) reads "—" on every surface
+// that shows one, never a measured-looking 0.00.
+describe("a Sharpe that cannot be computed", () => {
+  const oneDay = {
+    trade_count: 2,
+    net_profit: 50,
+    sharpe: 0,
+    equity_curve: [
+      { time: "2024-03-01T00:00:00Z", equity: 10000 },
+      { time: "2024-03-04T09:00:00Z", equity: 10100 },
+      { time: "2024-03-04T15:00:00Z", equity: 10050 },
+    ],
+  };
+  const none = { trade_count: 2, net_profit: 50, analysis_span_days: 3 };
+  const snapshot = (m: Record<string, unknown>) => ({
+    current: m,
+    previous: null,
+    requestedRange: "7d" as const,
+    effectiveRange: "7d" as const,
+    dateFrom: "2024-03-01",
+    dateTo: "2024-03-07",
+    prevFrom: "",
+    prevTo: "",
+    fallbackUsed: false,
+  });
+  const surfaces: [string, (m: Record<string, unknown>) => string][] = [
+    [
+      "report",
+      (m) => kpiCells(m, t).find((c) => c.label === t("reports.kpi.standardized_sharpe"))!.value,
+    ],
+    ["dashboard", (m) => dashboardCards(m).find((c) => c.key === "standardized_sharpe")!.value],
+    ["periodic card", (m) => snapshotCards(snapshot(m), t).find((c) => c.key === "sharpe")!.value],
+    [
+      "periodic text",
+      (m) =>
+        snapshotMarkdown(snapshot(m), "A", "$10,000", "Site", t)
+          .split("\n")
+          .find((l) => l.includes(t("weekly_report.md_standardized_sharpe")))!
+          .split("|")[2]
+          .trim(),
+    ],
+    [
+      "AI review data",
+      (m) =>
+        accountDataBlock(decodeReviewData({ metrics: m }), "A", t)
+          .split("\n")
+          .find((l) => l.startsWith(`${t("ai_review.f_standardized_sharpe")}:`))!,
+    ],
+  ];
+  it.each(surfaces)("%s shows — for a one-day sample and for none given", (_, shown) => {
+    for (const m of [oneDay, none]) {
+      const v = shown(m);
+      expect(v).toContain("—");
+      expect(v).not.toContain("0.00");
+    }
+  });
+});
+
+// Daily averages over different day bases keep their values; each label or hint names its days.
+describe("daily averages name their day basis", () => {
+  it.each([
+    ["zh", ["自然日", "交易日", "4 个交易日", "30 个自然日"]],
+    ["en", ["calendar day", "trading day", "trading day this month (4)", "30 calendar days"]],
+  ])("in %s", async (lang, words) => {
+    await i18next.changeLanguage(lang);
+    const texts = [
+      t("performance.m_daily_avg"),
+      t("performance.m_trading_day_avg"),
+      t("calendar.sum_avg_day_hint", { days: 4 }),
+      t("retail_milestones.avg_daily_hint", { days: 30 }),
+    ];
+    await i18next.changeLanguage("zh");
+    texts.forEach((text, i) => expect(text.toLowerCase()).toContain(words[i].toLowerCase()));
   });
 });

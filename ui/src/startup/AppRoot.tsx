@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from "react";
 import { RouterProvider } from "react-router-dom";
-import { Toaster } from "sonner";
+import { Toaster, toast } from "sonner";
 import { ConfirmProvider } from "../frame/ConfirmProvider";
 import { createAppRouter } from "../routing/router";
 import { EngineGateCard } from "./EngineGateCard";
@@ -15,6 +15,8 @@ import {
 import { EVENTS, applyTaskEvent, onBackendEvent } from "../events/backendEvents";
 import { useAppStore } from "../stores/appStore";
 import { useAuthStore } from "../stores/authStore";
+import { protectionNoticeText } from "../stores/protectionNotices";
+import { t } from "../i18n";
 import { prefetchAfterReady } from "../warmup/packs";
 import { UpdateMonitor } from "../update/UpdateMonitor";
 
@@ -29,6 +31,16 @@ export function AppRoot() {
   const projectId = useAppStore((s) => s.activeProject?.id ?? null);
 
   useEffect(() => onGateChange(setGateState), []);
+  // A repair of the data protection is told once wherever the user is; the account card keeps it
+  // until dismissed.
+  useEffect(
+    () =>
+      useAuthStore.subscribe((now, before) => {
+        for (const n of now.notices.slice(before.notices.length))
+          toast.warning(protectionNoticeText(n, t), { duration: 20_000 });
+      }),
+    [],
+  );
   useEffect(() => useAppStore.getState().setTheme(theme), [theme]);
 
   useEffect(() => {

@@ -1,11 +1,16 @@
 import { create } from "zustand";
 import { commandApi } from "../api/commandApi";
 import { isBuiltMethod } from "../api/builtCommands";
+import { noticesOf, type ProtectionNotice } from "./protectionNotices";
 
 interface AuthState {
   state: Record<string, unknown> | null;
   bootstrapped: boolean;
   loading: boolean;
+  /** Repairs of the data protection told by the back end once, kept until the user dismisses
+   *  them: a later state (a sign-in, a sync) no longer carries them. */
+  notices: ProtectionNotice[];
+  dismissNotices: () => void;
   refresh: () => Promise<void>;
   login: (username: string, password: string) => Promise<void>;
   logout: () => Promise<void>;
@@ -13,12 +18,18 @@ interface AuthState {
 
 let pendingRefresh: Promise<void> | null = null;
 
-export const useAuthStore = create<AuthState>((set) => {
+export const useAuthStore = create<AuthState>((set, get) => {
   const run = async (call: () => Promise<unknown>, markBootstrapped: boolean) => {
     set({ loading: true });
     try {
       const record = (await call()) as Record<string, unknown> | null;
-      set({ state: record, bootstrapped: true, loading: false });
+      const told = noticesOf(record);
+      set({
+        state: record,
+        bootstrapped: true,
+        loading: false,
+        ...(told.length > 0 ? { notices: [...get().notices, ...told] } : {}),
+      });
     } catch (err) {
       set(markBootstrapped ? { bootstrapped: true, loading: false } : { loading: false });
       throw err;
@@ -28,6 +39,8 @@ export const useAuthStore = create<AuthState>((set) => {
     state: null,
     bootstrapped: false,
     loading: false,
+    notices: [],
+    dismissNotices: () => set({ notices: [] }),
     refresh: () => {
       // Without the web account in this build there is no state to read: the store starts
       // signed out instead of asking a command that would only answer "not found".

@@ -377,6 +377,7 @@ const en: Record<string, string> = {
     "The calendar groups trades by closing date; economic events are markers kept locally, not a live news feed.",
   "calendar.q_label": "Trading-day statistics",
   "calendar.sum_avg_day": "Average day",
+  "calendar.sum_avg_day_hint": "Per trading day this month ({{days}})",
   "calendar.sum_best_worst": "Best / worst day",
   "calendar.sum_day_winrate": "Day win rate",
   "calendar.sum_days_trades": "Trading days / trades",
@@ -850,6 +851,16 @@ const en: Record<string, string> = {
     "The result pack's files do not match their published digest; it was refused.",
   "errors.viewpack_signature":
     "The result pack's release signature did not verify; it was refused.",
+  "errors.protect_key_replaced":
+    "This computer's data protection key was damaged: it was kept as {{file}} and a new key made. A web-account sign-in saved under the old key can no longer be read; if you are shown as signed out, please sign in again.",
+  "errors.protect_folder_tightened":
+    "The data protection key folder Kovra/protect was open to other users (mode {{mode}}); it is private to you again (700).",
+  "errors.protect_key_folder_not_a_folder":
+    "The key folder Kovra/protect is not a folder, so the web-account sign-in cannot be kept safely. Delete it and try again.",
+  "errors.protect_key_folder_another_user":
+    "The key folder Kovra/protect belongs to another user, so the web-account sign-in cannot be kept safely. Make it yours and private (mode 700), or delete it, and try again.",
+  "errors.protect_key_folder_cannot_tighten":
+    "The key folder Kovra/protect is open to other users and its rights could not be narrowed. Make it private (mode 700), or delete it, and try again.",
   "errors.mixed_currencies":
     "The selection holds accounts in different currencies ({{currencies}}); without an exchange rate their amounts cannot be added. Build one project per currency, or analyse the accounts one by one.",
   "import.account": "Account",

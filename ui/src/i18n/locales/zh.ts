@@ -335,6 +335,7 @@ const zh: Record<string, string> = {
   "calendar.q_detail": "日历按平仓日期归类交易；财经事件为本地维护的辅助标记，不是实时新闻源。",
   "calendar.q_label": "交易日统计",
   "calendar.sum_avg_day": "日均盈亏",
+  "calendar.sum_avg_day_hint": "本月 {{days}} 个交易日的平均",
   "calendar.sum_best_worst": "最佳/最差日",
   "calendar.sum_day_winrate": "日胜率",
   "calendar.sum_days_trades": "交易日 / 笔数",
@@ -771,6 +772,16 @@ const zh: Record<string, string> = {
   "errors.unknown": "未知错误",
   "errors.viewpack_digest": "结果包文件与发布摘要不符，已拒绝打开。",
   "errors.viewpack_signature": "结果包的发布签名校验未通过，已拒绝打开。",
+  "errors.protect_key_replaced":
+    "本机数据保护密钥已损坏，已另存为 {{file}} 并换用新密钥；用旧密钥保存的网站账号登录无法再读取，如显示未登录请重新登录。",
+  "errors.protect_folder_tightened":
+    "本机数据保护密钥文件夹 Kovra/protect 曾对其他用户开放（权限 {{mode}}），已改回仅本人可访问（700）。",
+  "errors.protect_key_folder_not_a_folder":
+    "密钥文件夹 Kovra/protect 不是文件夹，无法安全保存网站账号登录状态；请删除它后重试。",
+  "errors.protect_key_folder_another_user":
+    "密钥文件夹 Kovra/protect 属于其他用户，无法安全保存网站账号登录状态；请把它改为当前用户所有、仅本人可访问（权限 700）或删除后重试。",
+  "errors.protect_key_folder_cannot_tighten":
+    "密钥文件夹 Kovra/protect 对其他用户开放，且无法收紧权限；请把它改为仅本人可访问（权限 700）或删除后重试。",
   "errors.mixed_currencies":
     "所选范围包含不同币种的账户（{{currencies}}），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
   "import.account": "账户",

@@ -23,6 +23,7 @@ import { usePackResource } from "../usePackResource";
 import {
   evidenceSummary,
   riskCards,
+  sqnBasisText,
   sqnRows,
   stagnationView,
   underwaterRows,
@@ -158,6 +159,9 @@ function RiskBody({ a }: { a: AdvancedRisk }) {
               <p className="mt-2 text-xs text-text-muted">
                 {t("advanced_risk.interpret")}
                 {t("advanced_risk.sqn_interpret")}
+              </p>
+              <p className="mt-1 text-xs text-text-muted" data-testid="sqn-basis">
+                {sqnBasisText(t)}
               </p>
             </>
           ) : (

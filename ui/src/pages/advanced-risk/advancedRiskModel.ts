@@ -155,6 +155,9 @@ export function sqnRows(a: AdvancedRisk, t: Translate): Row[] | null {
   ];
 }
 
+/** What this SQN is taken over, beside the performance page's SQN of another basis. */
+export const sqnBasisText = (t: Translate): string => t("advanced_risk.sqn_basis_hint");
+
 export function zRows(a: AdvancedRisk, t: Translate): Row[] | null {
   if (!enough(a.zScore.n)) return null;
   const z = a.zScore;

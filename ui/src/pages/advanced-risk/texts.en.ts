@@ -68,6 +68,8 @@ const texts: Record<string, string> = {
   "advanced_risk.row_tuw_pct": "Share of time under water",
   "advanced_risk.row_z_value": "Z value",
   "advanced_risk.sqn_hint": "{{rating}} · n={{n}} · {{method}}",
+  "advanced_risk.sqn_basis_hint":
+    "Basis: R multiples (scaled by the average loss where there are no stops), with √N capped at 100 trades; the performance page's SQN score is taken over every trade's net result, so the two differ.",
   "advanced_risk.sqn_interpret":
     ": SQN < 1.6 poor; 1.6-2.0 average; 2.0-2.5 good; 2.5-3.0 excellent; > 3.0 world class (rare)",
   "advanced_risk.stag_no_high": "{{n}} trades without a new high",

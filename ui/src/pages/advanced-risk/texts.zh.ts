@@ -63,6 +63,8 @@ const texts: Record<string, string> = {
   "advanced_risk.row_tuw_pct": "回撤时间占比",
   "advanced_risk.row_z_value": "Z 值",
   "advanced_risk.sqn_hint": "{{rating}} · n={{n}} · {{method}}",
+  "advanced_risk.sqn_basis_hint":
+    "口径：按 R 倍数（无止损数据时按平均亏损折算）计算，√N 最多计 100 笔；绩效页的「SQN 分数」按全部交易的每笔净盈亏计算，两者口径不同。",
   "advanced_risk.sqn_interpret":
     "：SQN < 1.6 系统较差；1.6-2.0 一般；2.0-2.5 良好；2.5-3.0 优秀；> 3.0 卓越（少有）",
   "advanced_risk.stag_no_high": "{{n}} 笔无新高",

@@ -1,6 +1,7 @@
 // The evidence the AI report rests on: core metrics, the last 30 trades against the 30 before,
 // the sample's quality and the symbols that carried or dragged the result.
-import { formatCurrency, formatNumber } from "../../lib/format";
+import { shownDailyRatio } from "../../features/metric-views";
+import { formatCurrency, formatNumber, formatNumberOrDash } from "../../lib/format";
 import { deltaText, moneyText, percentText } from "./reviewModel";
 
 type Rec = Record<string, unknown>;
@@ -75,7 +76,8 @@ export function EvidencePanel({ evidence, t }: { evidence: unknown; t: T }) {
   const change = rec(ev.change) ?? {};
   const extremes = rec(ev.symbol_extremes);
   const notes = Array.isArray(quality?.notes) ? (quality?.notes as unknown[]).map(String) : [];
-  const sharpe = num(core?.standardized_sharpe) ?? num(core?.sharpe) ?? 0;
+  // A Sharpe the engine could not compute reads "—", not 0.
+  const sharpe = shownDailyRatio(core, num(core?.standardized_sharpe) ?? num(core?.sharpe));
   return (
     <section
       className="rounded-xl border border-border-subtle p-3"
@@ -113,7 +115,7 @@ export function EvidencePanel({ evidence, t }: { evidence: unknown; t: T }) {
           <Cell
             t={t}
             label={t("ai_review_plus.ev_pf_standardized_sharpe")}
-            value={`${formatNumber(num(core.profit_factor) ?? 0)} / ${formatNumber(sharpe)}`}
+            value={`${formatNumber(num(core.profit_factor) ?? 0)} / ${formatNumberOrDash(sharpe)}`}
           />
         </div>
       ) : null}

@@ -2,8 +2,8 @@
 // prompt that the user pastes into an AI tool.
 import type { ReviewData } from "../../api/decode/reviewData";
 import type { Translate } from "../../components/analysis/types";
-import { annualization, standardizedSharpe } from "../../features/metric-views";
-import { formatCurrency, formatNumber, formatPercent } from "../../lib/format";
+import { annualization, shownDailyRatio, standardizedSharpe } from "../../features/metric-views";
+import { formatCurrency, formatNumber, formatNumberOrDash, formatPercent } from "../../lib/format";
 
 const line = (t: Translate, key: string, value: string) => `${t(key)}: ${value}`;
 
@@ -11,6 +11,7 @@ export function accountDataBlock(data: ReviewData, label: string, t: Translate):
   const m = data.metrics;
   const money = (v: unknown) => formatCurrency(v);
   const ratio = (v: unknown) => formatNumber(v, 2);
+  const ratioOrDash = (v: unknown) => formatNumberOrDash(v, 2);
   const streak = (n: unknown, pnl: unknown) =>
     t("ai_review.val_streak", { n: n ?? 0, pnl: money(pnl) });
   const years = annualization(m);
@@ -36,7 +37,11 @@ export function accountDataBlock(data: ReviewData, label: string, t: Translate):
       "ai_review.f_max_drawdown",
       `${formatPercent(m.max_drawdown_pct)} (${money(m.max_drawdown_abs)})`,
     ),
-    line(t, "ai_review.f_standardized_sharpe", ratio(standardizedSharpe(m) ?? 0)),
+    line(
+      t,
+      "ai_review.f_standardized_sharpe",
+      ratioOrDash(shownDailyRatio(m, standardizedSharpe(m))),
+    ),
     line(t, "ai_review.f_sortino", ratio(m.sortino)),
     line(
       t,

@@ -97,6 +97,7 @@ function Summary({ month }: { month: CalendarMonth }) {
       <Tile
         label={t("calendar.sum_avg_day")}
         value={formatCurrency(totals.averageDay)}
+        hint={t("calendar.sum_avg_day_hint", { days: totals.days })}
         className={tone(totals.averageDay)}
       />
       <Tile label={t("calendar.sum_win_days")} value={String(figureOf(s.winning_days) ?? 0)} />

@@ -161,7 +161,7 @@ export function kpiCells(metrics: Rec, t: Translate): MetricCell[] {
   const net = num(metrics.net_profit) ?? 0;
   const win = num(metrics.win_rate) ?? 0;
   const pf = num(metrics.profit_factor);
-  const sharpe = shownDailyRatio(metrics, standardizedSharpe(metrics) ?? 0);
+  const sharpe = shownDailyRatio(metrics, standardizedSharpe(metrics));
   const primary = primaryDrawdown(metrics, t);
   const dd = primary.maxDrawdownPct;
   const exp = num(metrics.expectancy) ?? 0;

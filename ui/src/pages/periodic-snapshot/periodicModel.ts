@@ -2,8 +2,14 @@
 // before, the fallback to a longer window when the chosen one has no trades, the changes against
 // the previous window and the Markdown text. Formatting only; every figure is the engine's.
 import type { Translate } from "../../components/analysis/types";
-import { standardizedSharpe } from "../../features/metric-views";
-import { formatCurrency, formatNumber, formatPercent, isFiniteNumber } from "../../lib/format";
+import { shownDailyRatio, standardizedSharpe } from "../../features/metric-views";
+import {
+  formatCurrency,
+  formatNumber,
+  formatNumberOrDash,
+  formatPercent,
+  isFiniteNumber,
+} from "../../lib/format";
 
 export type Rec = Record<string, unknown>;
 
@@ -151,7 +157,8 @@ export interface SnapshotCard {
   change: Change | null;
 }
 
-const sharpeOf = (m: Rec | null) => (m ? (standardizedSharpe(m) ?? 0) : null);
+// A Sharpe that cannot be computed (none given, or a one-day sample) reads "—", never 0.
+const sharpeOf = (m: Rec | null) => (m ? shownDailyRatio(m, standardizedSharpe(m)) : null);
 
 export function snapshotCards(v: SnapshotValue, t: Translate): SnapshotCard[] {
   const c = v.current;
@@ -186,7 +193,7 @@ export function snapshotCards(v: SnapshotValue, t: Translate): SnapshotCard[] {
     {
       key: "sharpe",
       label: t("weekly_report.kpi_standardized_sharpe"),
-      value: formatNumber(sharpeOf(c)),
+      value: formatNumberOrDash(sharpeOf(c)),
       colour: "plain",
       change: p ? changeOf(sharpeOf(c), sharpeOf(p)) : null,
     },
@@ -251,7 +258,7 @@ export function snapshotMarkdown(
     row("weekly_report.md_net_profit", formatCurrency(c.net_profit)),
     row("weekly_report.md_win_rate", formatPercent(c.win_rate)),
     row("weekly_report.md_profit_factor", formatNumber(c.profit_factor)),
-    row("weekly_report.md_standardized_sharpe", formatNumber(sharpeOf(c))),
+    row("weekly_report.md_standardized_sharpe", formatNumberOrDash(sharpeOf(c))),
     row("weekly_report.md_max_dd", formatPercent(c.max_drawdown_pct)),
     row("weekly_report.md_trades", String(c.trade_count ?? 0)),
     row("weekly_report.md_expectancy", formatCurrency(c.expectancy)),

@@ -1,4 +1,4 @@
-import { Eye, EyeOff, Save, Share2, ShieldAlert, ShieldCheck, Trash2 } from "lucide-react";
+import { Clock, Eye, EyeOff, Save, Share2, ShieldAlert, ShieldCheck, Trash2 } from "lucide-react";
 import { useState, useSyncExternalStore } from "react";
 import { useTranslation } from "react-i18next";
 import { toast } from "sonner";
@@ -31,6 +31,7 @@ import {
   monthCells,
   periodHint,
   shareRequest,
+  shareExpiryText,
   sharesOf,
   summaryKpis,
   tradeRows,
@@ -95,12 +96,20 @@ function ShareRow({ s, ready, onDelete }: { s: Share; ready: boolean; onDelete: 
         <div className="flex items-center gap-2 text-sm font-medium">
           {s.title || k("share_unnamed")}
           <InsightBadge tone={checkTone(s.check)}>
-            {s.check === "tampered" ? <ShieldAlert size={11} /> : <ShieldCheck size={11} />}
+            {s.check === "tampered" ? (
+              <ShieldAlert size={11} />
+            ) : s.check === "expired" ? (
+              <Clock size={11} />
+            ) : (
+              <ShieldCheck size={11} />
+            )}
             {k(`share_${s.check}`)}
           </InsightBadge>
         </div>
         <div className="text-xs text-text-muted">
           {t("insights_plus.public.created_at", { date: formatMoment(s.createdAt, i18n.language) })}
+          {s.expiresAt &&
+            ` · ${t(s.check === "expired" ? "insights_plus.public.share_expired_at" : "insights_plus.public.share_expires_at", { date: shareExpiryText(s.expiresAt, i18n.language) })}`}
         </div>
       </div>
       <button

@@ -1,13 +1,17 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
 import { t as translate } from "../../i18n";
 import {
+  checkTone,
   deepestDrawdown,
   drawdownPolygon,
   monthCells,
+  shareExpiryText,
   shareRequest,
   sharesOf,
   summaryKpis,
   tradeRows,
+  type Share,
 } from "./publicProfileModel";
 
 const t = (key: string) => key;
@@ -102,6 +106,41 @@ describe("public profile", () => {
       ],
     });
     expect(s.map((x) => x.check)).toEqual(["verified", "tampered", "unchecked"]);
+  });
+
+  it("marks a genuine share past its expiry expired, never verified; tampered stays tampered", () => {
+    const row = (over: Record<string, unknown>) => ({
+      id: "1",
+      title: "",
+      created_at: "d",
+      verified: true,
+      tampered: false,
+      expires_at: "2001-01-01",
+      ...over,
+    });
+    const cases: [Record<string, unknown>, Share["check"], string | null][] = [
+      [{ expired: true }, "expired", "2001-01-01"],
+      [{ expired: true, verified: null }, "expired", "2001-01-01"],
+      [{ expired: true, verified: false, tampered: true }, "tampered", "2001-01-01"],
+      [{ expired: false, expires_at: "2099-01-01" }, "verified", "2099-01-01"],
+      [{ expired: false, expires_at: null }, "verified", null],
+    ];
+    const shares = sharesOf({ shares: cases.map(([over]) => row(over)) });
+    expect(shares.map((x) => [x.check, x.expiresAt])).toEqual(cases.map(([, c, e]) => [c, e]));
+    expect(checkTone("expired")).toBe("warn");
+  });
+
+  it.each([
+    ["zh", "已过期"],
+    ["en", "Expired"],
+  ])("labels an expired share in %s", async (lang, label) => {
+    await i18next.changeLanguage(lang);
+    expect(translate("insights_plus.public.share_expired")).toBe(label);
+    await i18next.changeLanguage("zh");
+  });
+
+  it("shows a day-only expiry as it stands", () => {
+    expect(shareExpiryText("2001-01-01", "en")).toBe("2001-01-01");
   });
 
   it("sends the profile's own signature and payload, never a path or an expiry", () => {

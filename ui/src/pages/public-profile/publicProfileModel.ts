@@ -1,6 +1,6 @@
 // The public profile page: its summary cards, the monthly grid, the drawdown drawing, the trade
 // rows and the saved shares with their check result.
-import { isFiniteNumber } from "../../lib/format";
+import { formatMoment, isFiniteNumber } from "../../lib/format";
 import { figureReason } from "../equityFloor";
 import {
   fixedOrDash,
@@ -165,8 +165,12 @@ export interface Share {
   id: string;
   title: string;
   createdAt: string;
-  /** "verified", "tampered" or "unchecked" (an answer that carries no check). */
-  check: "verified" | "tampered" | "unchecked";
+  /** "verified", "tampered", "expired" (genuine but past its expiry: no longer a valid share)
+   *  or "unchecked" (an answer that carries no check). A tampered share reads tampered whatever
+   *  its expiry. */
+  check: "verified" | "tampered" | "expired" | "unchecked";
+  /** When the share stops being valid, as stored; null when it never does. */
+  expiresAt: string | null;
 }
 
 export const sharesOf = (reply: unknown): Share[] =>
@@ -177,17 +181,23 @@ export const sharesOf = (reply: unknown): Share[] =>
       title: str(s.title),
       createdAt: str(s.created_at),
       check:
-        s.tampered === true
+        s.tampered === true || s.verified === false
           ? "tampered"
-          : s.verified === true
-            ? "verified"
-            : s.verified === false
-              ? "tampered"
+          : s.expired === true
+            ? "expired"
+            : s.verified === true
+              ? "verified"
               : "unchecked",
+      expiresAt: typeof s.expires_at === "string" && s.expires_at !== "" ? s.expires_at : null,
     }));
 
+/** A share's expiry as the reader sees it: a day alone (valid to its end) as it stands, an
+ *  instant in the reader's time. */
+export const shareExpiryText = (expiresAt: string, lang: string): string =>
+  /^\d{4}-\d{2}-\d{2}$/.test(expiresAt) ? expiresAt : formatMoment(expiresAt, lang);
+
 export const checkTone = (c: Share["check"]): Tone =>
-  c === "verified" ? "good" : c === "tampered" ? "bad" : "neutral";
+  c === "verified" ? "good" : c === "tampered" ? "bad" : c === "expired" ? "warn" : "neutral";
 
 /** What a share made from the page sends: never a file path or an expiry. */
 export function shareRequest(

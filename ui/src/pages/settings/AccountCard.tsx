@@ -2,10 +2,11 @@ import { useEffect, useState } from "react";
 import { useSearchParams } from "react-router-dom";
 import { useTranslation } from "react-i18next";
 import { toast } from "sonner";
-import { CircleUserRound, Loader2, LogIn, RefreshCw } from "lucide-react";
+import { CircleUserRound, Loader2, LogIn, RefreshCw, ShieldAlert } from "lucide-react";
 import { Button, Modal } from "../../components/analysis";
 import { errorText } from "../../errors/errorText";
 import { useAuthStore } from "../../stores/authStore";
+import { protectionNoticeText } from "../../stores/protectionNotices";
 
 const CARD = "rounded-xl border border-border-subtle bg-bg-surface p-4";
 type Rec = Record<string, unknown>;
@@ -22,6 +23,8 @@ function SignInDialog({ open, onClose }: { open: boolean; onClose: () => void })
   const login = useAuthStore((s) => s.login);
   const [username, setUsername] = useState("");
   const [password, setPassword] = useState("");
+  // Why the last attempt failed, kept in the dialog (a refused key folder says what to do).
+  const [failure, setFailure] = useState<string | null>(null);
   const filled = username.trim() !== "" && password !== "";
   const submit = async () => {
     if (username.trim() === "" || password === "") {
@@ -31,10 +34,13 @@ function SignInDialog({ open, onClose }: { open: boolean; onClose: () => void })
     try {
       await login(username, password);
       setPassword("");
+      setFailure(null);
       onClose();
       toast.success(t("settings.account.toast_logged_in"));
     } catch (e) {
-      toast.error(t("settings.account.toast_login_failed") + errorText(e));
+      const why = errorText(e);
+      setFailure(why);
+      toast.error(t("settings.account.toast_login_failed") + why);
     }
   };
   return (
@@ -93,6 +99,15 @@ function SignInDialog({ open, onClose }: { open: boolean; onClose: () => void })
             data-testid="sign-in-password"
           />
         </label>
+        {failure && (
+          <p
+            className="whitespace-pre-line text-xs text-danger"
+            role="alert"
+            data-testid="sign-in-error"
+          >
+            {failure}
+          </p>
+        )}
         <button type="submit" hidden />
       </form>
     </Modal>
@@ -106,6 +121,8 @@ export function AccountCard() {
   const loading = useAuthStore((s) => s.loading);
   const refresh = useAuthStore((s) => s.refresh);
   const logout = useAuthStore((s) => s.logout);
+  const notices = useAuthStore((s) => s.notices);
+  const dismissNotices = useAuthStore((s) => s.dismissNotices);
   const [params, setParams] = useSearchParams();
   const [dialog, setDialog] = useState(false);
   const signedIn = state?.authenticated === true;
@@ -157,6 +174,28 @@ export function AccountCard() {
           {signedIn ? t("settings.account.logged_in") : t("settings.account.optional")}
         </span>
       </div>
+      {notices.length > 0 && (
+        <div
+          className="mt-3 flex items-start gap-2 rounded-lg border border-warning/40 bg-warning/10 p-3 text-xs"
+          role="status"
+          data-testid="settings-account-notice"
+        >
+          <ShieldAlert className="mt-0.5 h-4 w-4 shrink-0 text-warning" />
+          <div className="min-w-0 flex-1 space-y-1">
+            {notices.map((n, i) => (
+              <p key={i}>{protectionNoticeText(n, t)}</p>
+            ))}
+          </div>
+          <Button
+            size="sm"
+            variant="outline"
+            onClick={dismissNotices}
+            data-testid="settings-account-notice-close"
+          >
+            {t("common.close")}
+          </Button>
+        </div>
+      )}
       <p className="mt-3 rounded-lg bg-bg-hover p-3 text-xs text-text-muted">
         {t("settings.account.intro")}
       </p>
