@@ -65,6 +65,12 @@ describe("money formatters", () => {
     ["XAU", "XAU "],
   ])("symbol of %j is %j", (code, sym) => expect(currencySymbol(code)).toBe(sym));
 
+  it("writes a whole amount in the currency named, not the scope's", () => {
+    setDefaultCurrency("JPY");
+    expect(formatWholeCurrency(38243)).toBe("¥38,243");
+    expect(formatWholeCurrency(38243, { code: "USD" })).toBe("$38,243");
+  });
+
   it("falls back to USD for an empty default", () => {
     setDefaultCurrency("  ");
     expect(currencySymbol()).toBe("$");
@@ -102,6 +108,7 @@ describe("money formatters", () => {
     [1234.6, {}, "$1,235"],
     [-1234.4, {}, "-$1,234"],
     [50, { showPlus: true }, "+$50"],
+    [38243, { code: "USD" }, "$38,243"],
     [0, { showPlus: true }, "$0"],
     [null, {}, "—"],
     [Number.NaN, { showPlus: true }, "—"],

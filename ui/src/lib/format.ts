@@ -115,9 +115,12 @@ export function formatWholeNumber(value: unknown): string {
   return text === "-0" ? "0" : text;
 }
 
-export function formatWholeCurrency(value: unknown, options: { showPlus?: boolean } = {}): string {
+export function formatWholeCurrency(
+  value: unknown,
+  options: { showPlus?: boolean; code?: string } = {},
+): string {
   if (!isFiniteNumber(value)) return "—";
-  const sym = currencySymbol(defaultCurrency);
+  const sym = currencySymbol(options.code ?? defaultCurrency);
   const body = wholeInDisplayLocale(Math.abs(value));
   if (value < 0) return `-${sym}${body}`;
   if (value > 0 && options.showPlus) return `+${sym}${body}`;
