@@ -68,6 +68,29 @@ Json history_of(const store::TradeFrame& f, const std::string& symbol, bool sell
 
 }  // namespace
 
+std::optional<double> latest_rate(const store::TradeFrame& f, const std::string& from,
+                                  const std::string& to) {
+  std::optional<double> rate;
+  std::int64_t at = 0;
+  std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
+  for (std::size_t s = 0; s < pairs.size(); ++s)
+    pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const auto& p = pairs[f.symbol[i]];
+    const double price = f.open_price[i];
+    if (!p || !f.has(i, store::kHasOpenPrice) || !(price > 0)) continue;
+    if (rate && f.open_time[i] < at) continue;
+    if (p->base == from && p->quote == to)
+      rate = price;
+    else if (p->base == to && p->quote == from)
+      rate = 1.0 / price;
+    else
+      continue;
+    at = f.open_time[i];
+  }
+  return rate;
+}
+
 Json position_size(const PositionInput& in) {
   Json out{{"symbol", in.symbol}, {"warnings", Json::array()}};
   const std::string symbol = upper(in.symbol);
@@ -78,6 +101,9 @@ Json position_size(const PositionInput& in) {
     return unavailable(out, "zero_stop_distance", "The stop must differ from the entry");
   if (!(in.account_balance > 0))
     return unavailable(out, "balance_required", "The account balance must be above 0");
+  if (in.account_balance > kMaxAccountBalance)
+    return unavailable(out, "balance_too_large",
+                       "The account balance must be at most 100000000000");
   if (!(in.risk_pct > 0)) return unavailable(out, "risk_required", "Risk % must be above 0");
 
   const PipSpec pip = pip_spec(symbol, in.entry);
@@ -91,16 +117,20 @@ Json position_size(const PositionInput& in) {
       return unavailable(out, "contract_size_unknown",
                          "The contract size of " + symbol + " is not known: give it");
     const double quote_value = pip.pip_size * *contract;  // in the quote currency
+    const std::string& account = in.account_currency;
     if (!pair) {
       pip_value = quote_value;
-      out["warnings"].push_back("Pip value assumes " + symbol + " is quoted in USD");
-    } else if (pair->quote == "USD") {
+      out["warnings"].push_back("Pip value assumes " + symbol + " is quoted in " + account);
+    } else if (pair->quote == account) {
       pip_value = quote_value;
-    } else if (pair->base == "USD") {
+    } else if (pair->base == account) {
       pip_value = quote_value / in.entry;
+    } else if (in.quote_rate && *in.quote_rate > 0) {
+      pip_value = quote_value * *in.quote_rate;
     } else {
-      return unavailable(out, "pip_value_unknown",
-                         "The USD pip value of the cross " + symbol + " needs a rate: give it");
+      return unavailable(
+          out, "pip_value_unknown",
+          "The " + account + " pip value of the cross " + symbol + " needs a rate: give it");
     }
   }
   const double risk_amount = in.account_balance * in.risk_pct / 100.0;
@@ -110,6 +140,7 @@ Json position_size(const PositionInput& in) {
   if (lots < kLotStep)
     out["warnings"].push_back("The risk allows less than the minimum lot of 0.01");
   out["available"] = true;
+  out["account_currency"] = in.account_currency;
   out["pip_size"] = pip.pip_size;
   out["pip_size_estimated"] = pip.estimated;
   out["stop_distance_pips"] = json_number(stop_pips);

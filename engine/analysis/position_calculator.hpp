@@ -19,17 +19,33 @@ struct PositionInput {
   double risk_pct = 1.0;
   double daily_loss_limit_pct = 3.0;
   std::optional<double> contract_size;  // units per lot
-  std::optional<double> pip_value_usd;  // per lot
+  std::optional<double> pip_value_usd;  // per lot, in the account's currency
+  // The balance, pip value and losses are amounts in this currency (the "_usd" keys of the
+  // answer keep their names whatever it is).
+  std::string account_currency = "USD";
+  // Account-currency units per unit of the pair's quote currency, for a pair of which the
+  // account currency is neither leg.
+  std::optional<double> quote_rate;
 };
 
 inline constexpr double kLotStep = 0.01;
+// No trading account holds more than this in its own currency (a hundred billion: ample for a
+// yen or won account); a larger balance is a typing slip, not a size to recommend.
+inline constexpr double kMaxAccountBalance = 1e11;
 
-// The sizing itself: {available, reason?, warnings, symbol, pip_size, stop_distance_pips,
-// pip_value_per_lot_usd, contract_size, risk_amount_usd, raw_lots, recommended_lots,
-// max_loss_usd}. Lots = balance · risk% / (stop pips · pip value per lot), rounded down to the
-// 0.01 lot step. The pip value per lot is given, or pip size · contract size valued in USD: as
-// is for a USD quote, divided by the entry for a USD base; other crosses need it given.
+// The sizing itself: {available, reason?, warnings, symbol, account_currency, pip_size,
+// stop_distance_pips, pip_value_per_lot_usd, contract_size, risk_amount_usd, raw_lots,
+// recommended_lots, max_loss_usd}. Lots = balance · risk% / (stop pips · pip value per lot),
+// rounded down to the 0.01 lot step. The pip value per lot is given, or pip size · contract size
+// (an amount of the quote currency) valued in the account currency: as is when the account is
+// in the quote currency, divided by the entry when it is in the base currency, times
+// `quote_rate` otherwise; without a rate such a pair is not sized.
 nlohmann::json position_size(const PositionInput& in);
+
+// `to` per unit of `from` at the latest opened trade of the pair joining them (either way
+// round) in `frame`, or none when no such trade has an open price.
+std::optional<double> latest_rate(const store::TradeFrame& frame, const std::string& from,
+                                  const std::string& to);
 
 // The full answer: {verdict ("ok", "warn", "danger", "invalid"), warnings, calculations,
 // today_context {already_traded, already_pnl, daily_budget_usd, remaining_budget_usd,

@@ -20,6 +20,7 @@
 #include "methods/method_groups.hpp"
 #include "methods/over_selection.hpp"
 #include "methods/params.hpp"
+#include "methods/store_access.hpp"
 
 namespace kovra::engine::methods {
 
@@ -127,10 +128,22 @@ bool names_scope(const Json& p) {
   return false;
 }
 
+// With a scope the amounts are in its accounts' currency (one: a mixed selection is refused),
+// and a pair of which that currency is neither leg is valued at the latest price the scope
+// traded of the pair joining its quote currency to the account's.
 Result<Json> calculator_position(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(const auto in, position_input(p, true));
+  KOVRA_TRY(auto in, position_input(p, true));
   if (!names_scope(p)) return analysis::position_calculator(in, nullptr, now_unix_seconds());
   KOVRA_TRY(const analysis::AnalysisData data, analysis::load_analysis_data(ctx, p));
+  if (!data.selection.account_ids.empty()) {
+    KOVRA_TRY(auto conn, connect(ctx));
+    KOVRA_TRY(const auto currencies,
+              store::account_currencies(conn.db(), data.selection.account_ids));
+    if (!currencies.empty()) in.account_currency = currencies.front();
+  }
+  if (const auto pair = analysis::currency_pair(in.symbol);
+      pair && pair->base != in.account_currency && pair->quote != in.account_currency)
+    in.quote_rate = analysis::latest_rate(data.frame(), pair->quote, in.account_currency);
   return analysis::position_calculator(in, &data.frame(), now_unix_seconds());
 }
 

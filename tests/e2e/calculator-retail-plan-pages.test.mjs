@@ -123,14 +123,15 @@ test(
         await screenshot(page, `calc-position-${lang}`, { fullPage: true });
 
         if (lang === "zh") {
-          // A cleared entry is refused on the page; the answer shown stays.
+          // A cleared entry is refused on the page, and the last answer goes with it: its lots
+          // would read as the refused figures' result.
           const before = calls.get("kovra_calculator_position");
           await page.fill('[data-testid="calc-entry"]', "");
           await page.click('[data-testid="calc-run"]');
           await page.waitForSelector('[data-testid="calc-problem"]');
           await page.waitForTimeout(300);
           assert.equal(calls.get("kovra_calculator_position"), before);
-          await page.waitForSelector('[data-testid="calc-result"]');
+          assert.equal(await page.locator('[data-testid="calc-result"]').count(), 0);
           await screenshot(page, "calc-position-bad-input", { fullPage: true });
           // A sell with its stop under the entry is the engine's "invalid" verdict.
           await page.fill('[data-testid="calc-entry"]', "1.085");
@@ -144,6 +145,8 @@ test(
           );
           const invalid = await answerOf("kovra_calculator_position");
           assert.equal(invalid.verdict, "invalid");
+          // The refusal stands alone: no lot size beside "Invalid input".
+          assert.equal(await page.locator('[data-testid="calc-kpis"]').count(), 0);
         }
 
         // Glossary: the engine's list, a term named by the hash, next and previous.

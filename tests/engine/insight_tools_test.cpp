@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <kovra/compute_core.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -258,6 +259,92 @@ TEST(InsightPositionSize, ComputedByHand) {
   EXPECT_EQ(analysis::position_size(in)["reason"], "pip_value_unknown");
   in.pip_value_usd = 12.5;  // 100 pips: 100 / 1250 = 0.08 lots
   EXPECT_NEAR(analysis::position_size(in)["recommended_lots"].get<double>(), 0.08, 1e-12);
+}
+
+// The pip value and lots in the account's currency: the quote currency as is when the account
+// is in it, divided by the entry when the account is in the base, times the given rate otherwise.
+TEST(InsightPositionSize, InTheAccountsCurrency) {
+  struct Case {
+    const char* what;
+    const char* account;
+    const char* symbol;
+    double entry, stop, balance;
+    std::optional<double> rate;
+    double pip_value, lots;
+  };
+  const std::vector<Case> cases = {
+      {"USD account, USD quote", "USD", "EURUSD", 1.1, 1.095, 10000, {}, 10.0, 0.2},
+      // ¥30,000 at risk over 50 pips of ¥1,000 a lot.
+      {"JPY account, JPY quote", "JPY", "USDJPY", 150.0, 149.5, 3000000, {}, 1000.0, 0.6},
+      {"USD account, USD base", "USD", "USDJPY", 150.0, 149.5, 10000, {}, 1000.0 / 150.0, 0.3},
+      {"EUR account, EUR base", "EUR", "EURUSD", 1.1, 1.095, 10000, {}, 10.0 / 1.1, 0.22},
+      {"JPY account, USD quote at 150 yen", "JPY", "EURUSD", 1.1, 1.095, 3000000, 150.0, 1500.0,
+       0.4},
+      {"GBP account, USD quote at 0.8 pound", "GBP", "EURUSD", 1.1, 1.095, 10000, 0.8, 8.0, 0.25},
+      {"JPY account, JPY quote of a cross",
+       "JPY",
+       "GBPJPY",
+       190.0,
+       189.0,
+       1000000,
+       {},
+       1000.0,
+       0.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    analysis::PositionInput in;
+    in.account_currency = c.account;
+    in.symbol = c.symbol;
+    in.entry = c.entry;
+    in.stop_loss = c.stop;
+    in.account_balance = c.balance;
+    in.quote_rate = c.rate;
+    const json r = analysis::position_size(in);
+    ASSERT_EQ(r["available"], true) << r.dump();
+    EXPECT_EQ(r["account_currency"], c.account);
+    EXPECT_NEAR(r["pip_value_per_lot_usd"].get<double>(), c.pip_value, 1e-9);
+    EXPECT_NEAR(r["recommended_lots"].get<double>(), c.lots, 1e-12);
+    EXPECT_NEAR(r["max_loss_usd"].get<double>(),
+                c.lots * r["stop_distance_pips"].get<double>() * c.pip_value, 1e-6);
+  }
+  // Neither leg and no rate: not sized, and the refusal names the account's currency.
+  analysis::PositionInput in;
+  in.account_currency = "JPY";
+  in.symbol = "EURUSD";
+  in.entry = 1.1;
+  in.stop_loss = 1.095;
+  const json r = analysis::position_size(in);
+  EXPECT_EQ(r["reason"], "pip_value_unknown");
+  EXPECT_EQ(r["warnings"][0], "The JPY pip value of the cross EURUSD needs a rate: give it");
+  EXPECT_FALSE(r.contains("recommended_lots"));
+}
+
+TEST(InsightPositionSize, BalanceAboveTheBoundIsRefused) {
+  const std::int64_t now = kJan2024;
+  analysis::PositionInput in;
+  in.symbol = "EURUSD";
+  in.entry = 1.1;
+  in.stop_loss = 1.095;
+  in.account_balance = analysis::kMaxAccountBalance;
+  EXPECT_EQ(analysis::position_calculator(in, nullptr, now)["verdict"], "ok");
+  in.account_balance = 1e12;
+  const json r = analysis::position_calculator(in, nullptr, now);
+  EXPECT_EQ(r["verdict"], "invalid");
+  EXPECT_EQ(r["calculations"]["reason"], "balance_too_large");
+  EXPECT_FALSE(r["calculations"].contains("recommended_lots"));
+}
+
+TEST(InsightPositionSize, LatestRateOfThePairEitherWayRound) {
+  const store::TradeFrame f = frame({
+      rec("USDJPY", "buy", 0.1, kJan2024, kJan2024 + 60, 1, 140.0),
+      rec("USDJPY.m", "sell", 0.1, kJan2024 + 120, kJan2024 + 180, 1, 150.0),
+      rec("EURUSD", "buy", 0.1, kJan2024 + 240, kJan2024 + 300, 1, 1.1),
+  });
+  EXPECT_DOUBLE_EQ(*analysis::latest_rate(f, "USD", "JPY"), 150.0);
+  EXPECT_DOUBLE_EQ(*analysis::latest_rate(f, "JPY", "USD"), 1.0 / 150.0);
+  EXPECT_DOUBLE_EQ(*analysis::latest_rate(f, "EUR", "USD"), 1.1);
+  EXPECT_FALSE(analysis::latest_rate(f, "GBP", "JPY").has_value());
 }
 
 TEST(InsightPositionSize, VerdictsAndTodaysBudget) {
@@ -520,6 +607,19 @@ TEST_F(InsightToolMethods, EveryToolOverARealReport) {
                        with(base, {{"symbol", "EURUSD"}, {"entry", 1.1}, {"stop_loss", 1.095}}));
   EXPECT_EQ(calc["calculations"]["recommended_lots"], 0.2);
   EXPECT_TRUE(calc["history_context"].contains("available"));
+}
+
+// A yen account's calculator sizes in yen: one USDJPY lot moves ¥1,000 a pip.
+TEST_F(InsightToolMethods, CalculatorSizesInTheScopesCurrency) {
+  const json base = sel("/mt5_html/oanda-japan-jpy-japanese.html");
+  const json calc = ok("calculator.position", with(base, {{"symbol", "USDJPY"},
+                                                          {"entry", 150.0},
+                                                          {"stop_loss", 149.5},
+                                                          {"account_balance", 3000000.0}}));
+  EXPECT_EQ(calc["calculations"]["account_currency"], "JPY");
+  EXPECT_NEAR(calc["calculations"]["pip_value_per_lot_usd"].get<double>(), 1000.0, 1e-9);
+  EXPECT_NEAR(calc["calculations"]["recommended_lots"].get<double>(), 0.6, 1e-12);
+  EXPECT_NEAR(calc["calculations"]["max_loss_usd"].get<double>(), 30000.0, 1e-6);
 }
 
 TEST_F(InsightToolMethods, SettingsOutOfBoundsAreRefusedBeforeAnyTradeIsRead) {

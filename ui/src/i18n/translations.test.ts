@@ -582,12 +582,14 @@ const ADDITIONS = [
   // The position calculator's refusals of a form it cannot send, and the engine's warnings in the
   // reader's words.
   "insights_plus.position.err_balance",
+  "insights_plus.position.err_balance_max",
   "insights_plus.position.err_daily_limit",
   "insights_plus.position.err_prices",
   "insights_plus.position.err_risk",
   "insights_plus.position.err_same_price",
   "insights_plus.position.err_symbol",
   "insights_plus.position.engine_balance_required",
+  "insights_plus.position.engine_balance_too_large",
   "insights_plus.position.engine_below_min_lot",
   "insights_plus.position.engine_budget_used_up",
   "insights_plus.position.engine_buy_stop",

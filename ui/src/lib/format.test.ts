@@ -9,6 +9,8 @@ import {
   formatKpiValue,
   formatMoment,
   formatMoney,
+  formatMoneyOrDash,
+  minorUnits,
   formatNumber,
   formatPercent,
   formatPercentClamped,
@@ -63,17 +65,50 @@ describe("money formatters", () => {
     ["XAU", "XAU "],
   ])("symbol of %j is %j", (code, sym) => expect(currencySymbol(code)).toBe(sym));
 
+  it("writes a whole amount in the currency named, not the scope's", () => {
+    setDefaultCurrency("JPY");
+    expect(formatWholeCurrency(38243)).toBe("¥38,243");
+    expect(formatWholeCurrency(38243, { code: "USD" })).toBe("$38,243");
+  });
+
   it("falls back to USD for an empty default", () => {
     setDefaultCurrency("  ");
     expect(currencySymbol()).toBe("$");
     setDefaultCurrency(" jpy ");
-    expect(formatCurrency(5)).toBe("¥5.00");
+    expect(formatCurrency(5)).toBe("¥5");
   });
+
+  // A currency without cents is never written with decimals; the others keep what was asked.
+  it.each([
+    ["JPY", 0],
+    ["krw", 0],
+    ["USD", 2],
+    ["EUR", 2],
+    ["CHF", 2],
+    ["KWD", 3],
+    ["XAU", 2],
+    ["", 2],
+    ["NOT A CODE", 2],
+  ])("%j is written with %i minor units", (code, units) => expect(minorUnits(code)).toBe(units));
+
+  it.each([
+    [formatCurrency(-1234.5, "JPY"), "-¥1,235"],
+    [formatCurrency(2745, "JPY"), "¥2,745"],
+    [formatCurrency(32.29, "KRW"), "KRW 32"],
+    [formatCurrency(32.29, "USD"), "$32.29"],
+    [formatMoney(158, { code: "JPY", showPlus: true }), "+¥158"],
+    [formatMoney(-0.4, { code: "JPY" }), "¥0"],
+    [formatMoney(12.3456, { code: "JPY", digits: 4 }), "¥12"],
+    [formatMoney(12.3456, { code: "USD", digits: 4 }), "$12.3456"],
+    [formatMoney(12.3456, { code: "USD", digits: 0 }), "$12"],
+    [formatMoneyOrDash(6.66, "JPY"), "¥7"],
+  ])("%j", (got, want) => expect(got).toBe(want));
 
   it.each([
     [1234.6, {}, "$1,235"],
     [-1234.4, {}, "-$1,234"],
     [50, { showPlus: true }, "+$50"],
+    [38243, { code: "USD" }, "$38,243"],
     [0, { showPlus: true }, "$0"],
     [null, {}, "—"],
     [Number.NaN, { showPlus: true }, "—"],

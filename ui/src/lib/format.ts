@@ -62,14 +62,42 @@ export function currencySymbol(code: string | null | undefined = defaultCurrency
   return SYMBOLS[c] ?? `${c} `;
 }
 
-/** -$1,234.56; the symbol followed by "N/A" for a non-finite value. */
+// The decimals a currency is written with (JPY and KRW none, most two), from the ISO data the
+// runtime holds; a code it does not know is taken as two.
+const minorUnitsByCode = new Map<string, number>();
+export function minorUnits(code: string | null | undefined = defaultCurrency): number {
+  const c = (typeof code === "string" ? code.trim().toUpperCase() : "") || "USD";
+  let units = minorUnitsByCode.get(c);
+  if (units === undefined) {
+    try {
+      units =
+        new Intl.NumberFormat("en-US", { style: "currency", currency: c }).resolvedOptions()
+          .maximumFractionDigits ?? 2;
+    } catch {
+      units = 2;
+    }
+    minorUnitsByCode.set(c, units);
+  }
+  return units;
+}
+
+/** The decimals for an amount of `code`: `digits`, but never more than a currency without cents has. */
+export const moneyDigits = (
+  code: string | null | undefined = defaultCurrency,
+  digits = 2,
+): number => {
+  const units = minorUnits(code);
+  return units < 2 ? Math.min(digits, units) : digits;
+};
+
+/** -$1,234.56, ¥1,235; the symbol followed by "N/A" for a non-finite value. */
 export function formatCurrency(
   value: unknown,
   code: string | null | undefined = defaultCurrency,
 ): string {
   const sym = currencySymbol(code);
   if (!isFiniteNumber(value)) return `${sym}N/A`;
-  const body = formatNumber(Math.abs(value), 2);
+  const body = formatNumber(Math.abs(value), moneyDigits(code));
   return value < 0 ? `-${sym}${body}` : `${sym}${body}`;
 }
 
@@ -87,9 +115,12 @@ export function formatWholeNumber(value: unknown): string {
   return text === "-0" ? "0" : text;
 }
 
-export function formatWholeCurrency(value: unknown, options: { showPlus?: boolean } = {}): string {
+export function formatWholeCurrency(
+  value: unknown,
+  options: { showPlus?: boolean; code?: string } = {},
+): string {
   if (!isFiniteNumber(value)) return "—";
-  const sym = currencySymbol(defaultCurrency);
+  const sym = currencySymbol(options.code ?? defaultCurrency);
   const body = wholeInDisplayLocale(Math.abs(value));
   if (value < 0) return `-${sym}${body}`;
   if (value > 0 && options.showPlus) return `+${sym}${body}`;
@@ -143,7 +174,8 @@ export const formatMoneyOrDash = (
 ): string => (isFiniteNumber(value) ? formatCurrency(value, code) : "—");
 
 /**
- * An amount with its sign before the currency symbol and grouped digits: "-$4,635.25", "+¥3";
+ * An amount with its sign before the currency symbol and grouped digits: "-$4,635.25", "+¥3"
+ * (a currency without cents is never written with decimals);
  * "—" when absent or not finite. `showPlus` marks gains (zero stays unsigned).
  */
 export function formatMoney(
@@ -151,8 +183,9 @@ export function formatMoney(
   options: { digits?: number; code?: string | null; showPlus?: boolean } = {},
 ): string {
   if (!isFiniteNumber(value)) return "—";
-  const sym = currencySymbol(options.code ?? defaultCurrency);
-  const body = formatNumber(Math.abs(value), options.digits ?? 2);
+  const code = options.code ?? defaultCurrency;
+  const sym = currencySymbol(code);
+  const body = formatNumber(Math.abs(value), moneyDigits(code, options.digits ?? 2));
   // A loss that rounds to zero is shown without a sign: "-$0.00" reads as a loss that is not there.
   const shownZero = Number(body.replace(/,/g, "")) === 0;
   if (value < 0 && !shownZero) return `-${sym}${body}`;

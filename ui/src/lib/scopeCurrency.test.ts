@@ -14,10 +14,18 @@ const liquidity =
 const cases: [string, () => string, string, string, string][] = [
   ["daily money", () => formatDailyMoney(-1234), "-$1,234", "-¥1,234", "-CHF 1,234"],
   ["daily signed money", () => formatDailySignedMoney(0), "+$0", "+¥0", "+CHF 0"],
+  [
+    "daily note money",
+    () => formatDailyMoney(-1234.25, 2),
+    "-$1,234.25",
+    "-¥1,234",
+    "-CHF 1,234.25",
+  ],
+  ["stress cents", () => signedMoney(12.5, 2), "+$12.50", "+¥13", "+CHF 12.50"],
   ["monthly preset", () => presetLabel(3000), "$3k", "¥3k", "CHF 3k"],
   ["monthly target button", () => targetButtonText(500), "$500", "¥500", "CHF 500"],
-  ["coach money", () => moneyText(-12.3), "-$12.30", "-¥12.30", "-CHF 12.30"],
-  ["coach quantile", () => quantileText(4), "$4.00", "¥4.00", "CHF 4.00"],
+  ["coach money", () => moneyText(-12.3), "-$12.30", "-¥12", "-CHF 12.30"],
+  ["coach quantile", () => quantileText(4), "$4.00", "¥4", "CHF 4.00"],
   ["stress signed", () => signedMoney(1234, 0), "+$1,234", "+¥1,234", "+CHF 1,234"],
   ["stress plain", () => plainMoney(-5, 0), "-$5", "-¥5", "-CHF 5"],
 ];
@@ -41,7 +49,7 @@ describe("page money names the scope's currency", () => {
   it("rewrites the engine's dollar amounts of a stress advice", () => {
     setDefaultCurrency("JPY");
     const text = stressAdvice(liquidity);
-    expect(text).toContain("-¥387.50");
+    expect(text).toContain("-¥388");
     expect(text).not.toContain("$");
   });
 });

@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState } from "react";
 import { WandSparkles } from "lucide-react";
 import type { SlCurveReply } from "../../api/decode";
 import { t } from "../../i18n";
+import { currencySymbol } from "../../lib/format";
 import {
   bestPoint,
   capText,
@@ -95,7 +96,7 @@ export function CoachWhatIf({ curve, points }: { curve: SlCurveReply; points: Cu
         style={{ height: H }}
         data-testid="coach-curve"
         role="img"
-        aria-label={t("coach.sl_distance")}
+        aria-label={t("coach.sl_distance", { currency: currencySymbol().trim() })}
       >
         <line
           x1={left}
@@ -144,12 +145,12 @@ export function CoachWhatIf({ curve, points }: { curve: SlCurveReply; points: Cu
         value={i}
         onChange={(e) => setSelected(Number(e.target.value))}
         className="w-full"
-        aria-label={t("coach.sl_distance")}
+        aria-label={t("coach.sl_distance", { currency: currencySymbol().trim() })}
         data-testid="coach-slider"
       />
       <div className="flex justify-between text-[11px] text-text-muted">
         <span className="font-mono">{capText(curve.min_cap)}</span>
-        <span>{t("coach.sl_distance")}</span>
+        <span>{t("coach.sl_distance", { currency: currencySymbol().trim() })}</span>
         <span className="font-mono">{capText(curve.max_cap)}</span>
       </div>
       {curve.method_note ? (

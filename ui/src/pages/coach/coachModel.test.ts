@@ -19,6 +19,7 @@ import {
 } from "./coachModel";
 import { coachText, reasonText, sessionName } from "./coachPhrases";
 import { t } from "../../i18n";
+import { setDefaultCurrency } from "../../lib/format";
 
 const part = (extra: Record<string, unknown>): CoachPart => ({ available: true, ...extra });
 const point = (sim: number, delta = sim): CurvePoint => ({
@@ -167,14 +168,37 @@ describe("engine wordings", () => {
       coachText(
         "建议止损距离设为 12.50 USD/手 (亏损 P75 分位). 预计相比无 SL/松 SL 改善 +30.00 USD (+4.5%).",
       ),
-    ).toBe(t("coach.engine_sl_advice", { sl: "12.50", usd: "+30.00", pct: "+4.5" }));
+    ).toBe(t("coach.engine_sl_advice", { sl: "$12.50", usd: "+$30.00", pct: "+4.5" }));
     expect(
       coachText(
         "最佳持仓时长区间: 5m-1.2h (期望 +3.00 USD). 超过 1.2h 后期望转负, 建议设置硬性时间止损.",
       ),
     ).toBe(
-      `${t("coach.engine_holding_best", { label: "5m-1.2h", usd: "+3.00" })} ${t("coach.engine_holding_cliff", { duration: "1.2h" })}`,
+      `${t("coach.engine_holding_best", { label: "5m-1.2h", usd: "+$3.00" })} ${t("coach.engine_holding_cliff", { duration: "1.2h" })}`,
     );
+  });
+
+  // The engine writes "USD" after every amount; the page writes the scope's money instead.
+  it.each([
+    [
+      "USD",
+      "建议止损距离设为 12.50 USD/手 (亏损 P75 分位). 预计相比无 SL/松 SL 改善 +158.00 USD (+4.5%).",
+      "$12.50/",
+      "+$158.00",
+    ],
+    [
+      "JPY",
+      "建议止损距离设为 1250.40 USD/手 (亏损 P75 分位). 预计相比无 SL/松 SL 改善 +774.00 USD (+4.5%).",
+      "¥1250/",
+      "+¥774",
+    ],
+  ])("writes the advice's amounts in %s", (code, text, sl, usd) => {
+    setDefaultCurrency(code);
+    const said = coachText(text);
+    setDefaultCurrency("USD");
+    expect(said).toContain(sl);
+    expect(said).toContain(usd);
+    expect(said).not.toContain("USD");
   });
 
   it("shows a text it does not know as it came, and reads session names and reasons", () => {

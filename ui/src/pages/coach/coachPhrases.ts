@@ -1,6 +1,7 @@
 // The smart coach's engine wordings: notes, advice, verdicts, simulation and session labels and
 // the reasons a suggestion cannot be made, each read in the reader's language.
 import { phraseOf, phraseText, type Phrase, type PhraseBook } from "../enginePhrases";
+import { moneyText, quantileText } from "./coachModel";
 
 const F = "(\\S+)";
 
@@ -63,6 +64,17 @@ const phrases: Phrase[] = [
   },
 ];
 
+// The engine writes its amounts as bare figures followed by "USD" whatever the account's currency;
+// the page writes them as money of the scope's currency: changes signed, distances per lot not.
+const SIGNED = new Set(["usd"]);
+const PER_LOT = new Set(["sl", "p75", "p90"]);
+function moneyParam(name: string, raw: string): string {
+  const n = Number(raw);
+  if (raw.trim() === "" || !Number.isFinite(n)) return raw;
+  if (SIGNED.has(name)) return moneyText(n);
+  return PER_LOT.has(name) ? quantileText(n) : raw;
+}
+
 const book: PhraseBook = {
   exact: {
     "总潜在改善值是各建议独立估算的总和, 实际叠加效果会因相关性不同而异.": "coach.engine_note",
@@ -81,6 +93,7 @@ const book: PhraseBook = {
     ...SESSION_KEYS,
   },
   phrases,
+  param: moneyParam,
 };
 
 /** An engine text of the coach in the reader's language. */

@@ -12,20 +12,20 @@ const texts: Record<string, string> = {
   "coach.count_unit": "{{n}}",
   "coach.cur_sl": "Current SL/lot",
   "coach.engine_cooldown_advice":
-    "Consider a forced cooldown of {{minutes}} minutes after a loss; expected in-sample change {{usd}} USD.",
+    "Consider a forced cooldown of {{minutes}} minutes after a loss; expected in-sample change {{usd}}.",
   "coach.engine_cooldown_none": "The current pace is already good; no extra cooldown rule needed.",
   "coach.engine_curve_note":
     "Each point replays the history with every loss capped at that loss per lot (caps from the 10th to the 98th percentile of the losses per lot); in-sample only, and a cap at the end of the range is no optimum when the curve only rises or only falls.",
   "coach.engine_holding_all_negative":
     "⚠ Every holding-time range has a negative expectancy: the strategy itself may have stopped working; do not rely on a time stop.",
-  "coach.engine_holding_best": "Best holding-time range: {{label}} (expectancy {{usd}} USD).",
+  "coach.engine_holding_best": "Best holding-time range: {{label}} (expectancy {{usd}}).",
   "coach.engine_holding_cliff":
     "Beyond {{duration}} the expectancy turns negative; consider a hard time stop.",
-  "coach.engine_holding_worst": "The {{label}} range has the worst expectancy ({{usd}} USD).",
+  "coach.engine_holding_worst": "The {{label}} range has the worst expectancy ({{usd}}).",
   "coach.engine_note":
     "The total potential change is the sum of each suggestion estimated on its own; combined, the effect differs with how they correlate.",
   "coach.engine_session_advice":
-    "Consider disabling {{n}} negative-expectancy sessions; expected change {{usd}} USD.",
+    "Consider disabling {{n}} negative-expectancy sessions; expected change {{usd}}.",
   "coach.engine_session_asia_europe": "Asia–Europe overlap (UTC 06-12)",
   "coach.engine_session_europe_us": "Europe–US overlap (UTC 12-18)",
   "coach.engine_session_night": "Late night (UTC 00-06)",
@@ -35,9 +35,9 @@ const texts: Record<string, string> = {
   "coach.engine_sim_p75": "P75 (suggested)",
   "coach.engine_sim_p90": "P90 (loose)",
   "coach.engine_sl_advice":
-    "Consider a stop distance of {{sl}} USD/lot (the 75th percentile of losses). Expected change against no or a loose SL: {{usd}} USD ({{pct}}%).",
+    "Consider a stop distance of {{sl}} per lot (the 75th percentile of losses). Expected change against no or a loose SL: {{usd}} ({{pct}}%).",
   "coach.engine_symbol_advice":
-    "Leaving out {{n}} long-run negative-expectancy symbols would change the historical net profit by {{usd}} USD.",
+    "Leaving out {{n}} long-run negative-expectancy symbols would change the historical net profit by {{usd}}.",
   "coach.engine_symbol_none":
     "No long-run negative-expectancy symbol; the current symbol mix is sound.",
   "coach.engine_tp_early": "Take-profit tends to be early",
@@ -45,7 +45,7 @@ const texts: Record<string, string> = {
     "Winners' P75/P50 = {{ratio}}: a reasonable spread, no clear room to improve the current TP.",
   "coach.engine_tp_sound": "Profit distribution is sound",
   "coach.engine_tp_widen_advice":
-    "Winners' P75/P50 = {{ratio}} is low, which suggests many trades take profit at the same distance. Consider widening TP to P75 ({{p75}}) or P90 ({{p90}}) USD/lot.",
+    "Winners' P75/P50 = {{ratio}} is low, which suggests many trades take profit at the same distance. Consider widening TP to P75 ({{p75}}) or P90 ({{p90}}) per lot.",
   "coach.failed": "Failed to generate smart coach",
   "coach.hero_title": "Historical review reference",
   "coach.holding_title": "Holding-time reference",
@@ -86,7 +86,7 @@ const texts: Record<string, string> = {
   "coach.session_blacklist_title": "Historical negative-expectancy session review list",
   "coach.sim_pnl": "Simulated net P&L",
   "coach.skipped_n": "skips {{n}} trades",
-  "coach.sl_distance": "SL distance (USD/lot)",
+  "coach.sl_distance": "SL distance ({{currency}}/lot)",
   "coach.sl_recommend": "SL/lot reference from historical loss distribution",
   "coach.sl_title": "Stop-loss reference",
   "coach.suggest_disable": "Review first (not an automatic disable recommendation)",

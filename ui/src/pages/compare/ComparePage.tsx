@@ -30,6 +30,7 @@ import {
   heatText,
   heatView,
   matrixText,
+  columnCurrency,
   matrixTone,
   matrixView,
   metricLabel,
@@ -56,7 +57,13 @@ function Dot({ colour }: { colour: string }) {
   );
 }
 
-function Matrix({ result, selected }: { result: Rec; selected: string[] }) {
+interface TabProps {
+  result: Rec;
+  selected: string[];
+  accounts: AccountRow[];
+}
+
+function Matrix({ result, selected, accounts }: TabProps) {
   const m = matrixView(result);
   return (
     <div className="kv-card overflow-x-auto p-2" data-testid="compare-matrix">
@@ -84,13 +91,14 @@ function Matrix({ result, selected }: { result: Rec; selected: string[] }) {
               </td>
               {m.accounts.map((a, i) => {
                 const tone = matrixTone(row.key, row.values[i]);
+                const code = columnCurrency(a.id, accounts);
                 return (
                   <td
                     key={a.id}
                     data-account={a.id}
                     className={`px-2 py-1 text-right font-mono ${tone ? TONE[tone] : ""}`}
                   >
-                    {matrixText(row.key, row.values[i])}
+                    {matrixText(row.key, row.values[i], code)}
                   </td>
                 );
               })}
@@ -147,15 +155,7 @@ function PairCard({
   );
 }
 
-function Heatmap({
-  result,
-  selected,
-  accounts,
-}: {
-  result: Rec;
-  selected: string[];
-  accounts: AccountRow[];
-}) {
+function Heatmap({ result, selected, accounts }: TabProps) {
   const h = heatView(result);
   if (h.message)
     return (
@@ -337,7 +337,7 @@ export function ComparePage() {
               />
             ) : null
           ) : tab === "matrix" ? (
-            <Matrix result={result} selected={selected} />
+            <Matrix result={result} selected={selected} accounts={accounts} />
           ) : tab === "curves" ? (
             <Curves result={result} selected={selected} />
           ) : (

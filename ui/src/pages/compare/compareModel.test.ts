@@ -8,6 +8,7 @@ import {
   heatText,
   heatView,
   matrixText,
+  columnCurrency,
   matrixTone,
   offeredAccounts,
   PALETTE,
@@ -100,6 +101,22 @@ describe("matrix cells", () => {
     ["sharpe", Number.NaN, "—"],
     ["sortino", 1.234, "1.23"],
   ])("%s %j reads %s", (key, v, text) => expect(matrixText(key, v)).toBe(text));
+
+  // With a dollar account in scope, a yen account's column still reads in yen.
+  const accounts = [
+    { id: "usd", name: "Dollars", currency: "USD" },
+    { id: "jpy", name: "Yen", currency: "jpy" },
+  ] as unknown as AccountRow[];
+  it.each<[string, string, unknown, string]>([
+    ["usd", "net_profit", 2745, "$2,745.00"],
+    ["jpy", "net_profit", 2745, "¥2,745"],
+    ["jpy", "expectancy", 32.29, "¥32"],
+    ["jpy", "avg_loss", -126.29, "-¥126"],
+    ["jpy", "win_rate", 55.555, "55.56%"],
+    ["gone", "avg_win", 1.5, "$1.50"],
+  ])("column %s: %s %j reads %s", (id, key, v, text) =>
+    expect(matrixText(key, v, columnCurrency(id, accounts))).toBe(text),
+  );
 
   it.each<[string, unknown, string | null]>([
     ["max_drawdown_pct", 0, null],

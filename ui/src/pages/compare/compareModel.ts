@@ -7,7 +7,8 @@ import { accountInitialBalance, DEFAULT_BALANCE } from "../../stores/analysisBas
 import type { AccountRow } from "../../stores/types";
 import { accountDisplayName } from "../../i18n/engineLabels";
 import { t } from "../../i18n";
-import { formatMoney, formatNumber, isFiniteNumber } from "../../lib/format";
+import { formatMoney, formatNumber, getDefaultCurrency, isFiniteNumber } from "../../lib/format";
+import { currenciesOf } from "../../stores/analysisScope";
 import { engineText } from "../engineText";
 
 const k = "compare.";
@@ -123,10 +124,17 @@ export function qualityItem(scope: ScopeLike, n: number, t: Translate): QualityI
 const MONEY = new Set(["net_profit", "expectancy", "avg_win", "avg_loss"]);
 const PERCENT = new Set(["win_rate", "max_drawdown_pct", "cagr"]);
 
-/** A matrix cell by its figure's key; "—" where the engine has no value for that account. */
-export function matrixText(key: string, value: unknown): string {
+/** The currency of a compared account's amounts: its own, the scope's when it is not listed. */
+export const columnCurrency = (id: string, accounts: readonly AccountRow[]): string =>
+  currenciesOf([id], accounts)[0] ?? getDefaultCurrency();
+
+/**
+ * A matrix cell by its figure's key, amounts in `code` (the column's account's currency); "—"
+ * where the engine has no value for that account.
+ */
+export function matrixText(key: string, value: unknown, code?: string): string {
   if (!isFiniteNumber(value)) return "—";
-  if (MONEY.has(key)) return formatMoney(value);
+  if (MONEY.has(key)) return formatMoney(value, { code });
   if (PERCENT.has(key)) return `${formatNumber(value, 2)}%`;
   if (key === "trade_count" || key.startsWith("max_consecutive_"))
     return formatNumber(Math.round(value), 0);

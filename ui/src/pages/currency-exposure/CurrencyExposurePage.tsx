@@ -4,7 +4,7 @@ import { commandApi } from "../../api/commandApi";
 import { KpiCard, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { t } from "../../i18n";
-import { formatWholeCurrency, formatWholeNumber } from "../../lib/format";
+import { formatWholeNumber } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import {
@@ -17,6 +17,8 @@ import {
 import { qualityBasis } from "../qualityBasis";
 import {
   barPercent,
+  directionText,
+  dominantHint,
   netScale,
   readCurrencyResult,
   redundantCount,
@@ -52,9 +54,6 @@ export function CurrencyExposurePage() {
   );
 }
 
-const directionText = (long: boolean) =>
-  t(long ? "insights_plus.currency.net_long" : "insights_plus.currency.net_short");
-
 function CurrencyResult({ view }: { view: CurrencyView }) {
   const dominant = view.net[0];
   const redundant = redundantCount(view.clusters);
@@ -68,9 +67,7 @@ function CurrencyResult({ view }: { view: CurrencyView }) {
           <KpiCard
             label={t("insights_plus.currency.kpi_dominant")}
             value={dominant?.currency || "—"}
-            hint={
-              dominant ? `${directionText(dominant.long)} ${formatWholeCurrency(dominant.abs)}` : ""
-            }
+            hint={dominantHint(dominant)}
           />
         </div>
         <div data-kpi="clusters">

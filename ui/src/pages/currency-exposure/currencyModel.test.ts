@@ -1,7 +1,14 @@
 import i18next from "i18next";
 import { beforeAll, describe, expect, it } from "vitest";
 import { t } from "../../i18n";
-import { barPercent, netScale, readCurrencyResult, redundantCount } from "./currencyModel";
+import { setDefaultCurrency } from "../../lib/format";
+import {
+  barPercent,
+  dominantHint,
+  netScale,
+  readCurrencyResult,
+  redundantCount,
+} from "./currencyModel";
 
 beforeAll(async () => {
   t("common.empty"); // initialises the tables
@@ -57,4 +64,14 @@ describe("currency exposure", () => {
     expect(coded.warnings).toEqual(["Not currency pairs, left out of the exposure: US30", "plain"]);
     expect(readCurrencyResult({ warnings: ["a", ""], warning_codes: [] }).warnings).toEqual(["a"]);
   });
+});
+
+describe("the dominant currency's notional", () => {
+  it.each(["USD", "JPY"])("is written in dollars on a %s account", (code) => {
+    setDefaultCurrency(code);
+    const hint = dominantHint({ currency: "JPY", long: false, abs: 38243 });
+    setDefaultCurrency("USD");
+    expect(hint).toBe(`${t("insights_plus.currency.net_short")} $38,243`);
+  });
+  it("is empty without a currency", () => expect(dominantHint(undefined)).toBe(""));
 });

@@ -1,7 +1,9 @@
 // Reads the currency exposure: net, long and short notional per currency and the clusters of
 // symbols whose results move together. Figures are the engine's; the page formats them, and a
 // figure the engine does not give shows "—".
+import { t } from "../../i18n";
 import { messageTexts } from "../../i18n/engineLabels";
+import { formatWholeCurrency } from "../../lib/format";
 import { asList, asObject, finite } from "../keyedLabel";
 
 export interface NetRow {
@@ -64,6 +66,18 @@ export function readCurrencyResult(raw: unknown): CurrencyView {
       })),
   };
 }
+
+// The engine values every notional in US dollars, whatever the account's currency.
+const NOTIONAL_CURRENCY = "USD";
+
+export const directionText = (long: boolean): string =>
+  t(long ? "insights_plus.currency.net_long" : "insights_plus.currency.net_short");
+
+/** "Net short $38,243": the dominant currency's side and notional, in dollars. */
+export const dominantHint = (row: NetRow | undefined): string =>
+  row
+    ? `${directionText(row.long)} ${formatWholeCurrency(row.abs, { code: NOTIONAL_CURRENCY })}`
+    : "";
 
 /** The bar scale: the largest |notional| of the list, at least 1. */
 export const netScale = (rows: readonly NetRow[]): number =>

@@ -1,7 +1,7 @@
 // The figures of the daily pages: durations from minutes, percentages already in percent, and
 // money in the scope's currency grouped in the user's locale. Absent or non-finite values read "—".
 import { displayLocale, t } from "../../i18n";
-import { currencySymbol, isFiniteNumber } from "../../lib/format";
+import { currencySymbol, isFiniteNumber, moneyDigits } from "../../lib/format";
 
 const DASH = "—";
 
@@ -35,13 +35,13 @@ export function formatDailyPct(value: unknown, digits = 1): string {
 /** -$1,234 (the scope's currency symbol): the sign follows the value, so a small loss shows as -$0. */
 export function formatDailyMoney(value: unknown, digits = 0): string {
   if (!isFiniteNumber(value)) return DASH;
-  return `${value < 0 ? "-" : ""}${currencySymbol()}${grouped(Math.abs(value), digits)}`;
+  return `${value < 0 ? "-" : ""}${currencySymbol()}${grouped(Math.abs(value), moneyDigits(undefined, digits))}`;
 }
 
 /** +$1,234, +$0, -$56: always signed, zero counting as a gain. */
 export function formatDailySignedMoney(value: unknown, digits = 0): string {
   if (!isFiniteNumber(value)) return DASH;
-  return `${value < 0 ? "-" : "+"}${currencySymbol()}${grouped(Math.abs(value), digits)}`;
+  return `${value < 0 ? "-" : "+"}${currencySymbol()}${grouped(Math.abs(value), moneyDigits(undefined, digits))}`;
 }
 
 /** A number read from a result, or the fallback when it is absent or not finite. */

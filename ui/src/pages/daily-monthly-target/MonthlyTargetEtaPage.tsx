@@ -1,11 +1,12 @@
 // Progress toward this month's profit target: what is made, what is left, the daily pace so far
 // against the pace still needed, and when the target falls at the current pace.
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { Target } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import type { DailyMonthlyTargetReply } from "../../api/decode";
 import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
+import { useAnalysisBasis } from "../../stores/analysisBasis";
 import {
   DailyChips,
   DailyControlBar,
@@ -20,12 +21,21 @@ import {
   parseTarget,
   presetLabel,
   progressView,
-  TARGET_PRESETS,
   targetButtonText,
   targetKpis,
+  targetPresets,
+  targetScale,
 } from "./monthlyTargetModel";
 
-function TargetControl({ target, onChange }: { target: number; onChange: (v: number) => void }) {
+function TargetControl({
+  target,
+  presets,
+  onChange,
+}: {
+  target: number;
+  presets: number[];
+  onChange: (v: number) => void;
+}) {
   const [editing, setEditing] = useState(false);
   const [text, setText] = useState("");
   return (
@@ -67,7 +77,7 @@ function TargetControl({ target, onChange }: { target: number; onChange: (v: num
         testId="daily-target-presets"
         value={target}
         onChange={onChange}
-        options={TARGET_PRESETS.map((v) => ({ value: v, label: presetLabel(v) }))}
+        options={presets.map((v) => ({ value: v, label: presetLabel(v) }))}
       />
     </div>
   );
@@ -135,7 +145,10 @@ function TargetBody({ r }: { r: DailyMonthlyTargetReply }) {
 }
 
 export function MonthlyTargetEtaPage() {
-  const [target, setTarget] = useState<number>(DEFAULT_TARGET);
+  const scale = targetScale(useAnalysisBasis().initialBalance);
+  const [target, setTarget] = useState<number>(DEFAULT_TARGET * scale);
+  // An account of another size starts from its own default goal.
+  useEffect(() => setTarget(DEFAULT_TARGET * scale), [scale]);
   const { data, loading, error } = useDailyResource<DailyMonthlyTargetReply>(
     "monthly-target-eta",
     (scope) => commandApi.dailyMonthlyTargetEta(...dailyArgs(scope), target, "this_month"),
@@ -144,7 +157,7 @@ export function MonthlyTargetEtaPage() {
   return (
     <div className="space-y-4" data-testid="daily-target-page">
       <DailyControlBar>
-        <TargetControl target={target} onChange={setTarget} />
+        <TargetControl target={target} presets={targetPresets(scale)} onChange={setTarget} />
       </DailyControlBar>
       <DailyDataState loading={loading} error={error} data={data}>
         {(r: DailyMonthlyTargetReply) => <TargetBody r={r} />}

@@ -5,6 +5,8 @@ import {
   presetLabel,
   progressView,
   targetKpis,
+  targetPresets,
+  targetScale,
 } from "./monthlyTargetModel";
 
 const t = (key: string, p?: Record<string, unknown>) => (p ? `${key}${JSON.stringify(p)}` : key);
@@ -24,7 +26,21 @@ describe("target input", () => {
     [1000, "$1k"],
     [3000, "$3k"],
     [10000, "$10k"],
+    [1000000, "$1M"],
+    [2500000, "$2.5M"],
   ])("preset %s reads %s", (v, label) => expect(presetLabel(v)).toBe(label));
+
+  // The presets are a share of the balance: a yen account's are a hundred times a dollar one's.
+  it.each<[string, number, number[]]>([
+    ["the default balance", 10000, [500, 1000, 3000, 5000, 10000]],
+    ["a small account", 2000, [500, 1000, 3000, 5000, 10000]],
+    ["a $25,000 account", 25000, [500, 1000, 3000, 5000, 10000]],
+    ["a ¥3,000,000 account", 3000000, [50000, 100000, 300000, 500000, 1000000]],
+    ["a $120,000 account", 120000, [5000, 10000, 30000, 50000, 100000]],
+    ["no balance", Number.NaN, [500, 1000, 3000, 5000, 10000]],
+  ])("%s (%s) offers %j", (_, balance, presets) =>
+    expect(targetPresets(targetScale(balance))).toEqual(presets),
+  );
 });
 
 describe("target progress", () => {

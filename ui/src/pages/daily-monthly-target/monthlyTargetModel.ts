@@ -16,6 +16,18 @@ type Translate = (key: string, params?: Record<string, unknown>) => string;
 
 export const DEFAULT_TARGET = 3000;
 export const TARGET_PRESETS = [500, 1000, 3000, 5000, 10000] as const;
+/**
+ * The power of ten the default and the presets are scaled by for the account's starting balance:
+ * 1 up to about 31,600 (the standard $500–$10k), 100 for a ¥3,000,000 account (¥50k–¥1M). A
+ * goal is a share of the balance, and a yen or won balance is hundreds of times a dollar one.
+ */
+export function targetScale(initialBalance: number): number {
+  if (!Number.isFinite(initialBalance) || initialBalance <= 0) return 1;
+  return 10 ** Math.max(0, Math.round(Math.log10(initialBalance / 10000)));
+}
+
+export const targetPresets = (scale: number): number[] => TARGET_PRESETS.map((v) => v * scale);
+
 /** The largest target the field takes; a longer number is not a monthly goal but a typo. */
 export const MAX_TARGET = 1e12;
 
@@ -27,9 +39,12 @@ export function parseTarget(text: string): number {
   return Math.min(Math.max(v, 0), MAX_TARGET);
 }
 
-/** $500, $1k, $3k, $10k (the scope's currency symbol): amounts of 1000 or more in thousands. */
+/**
+ * $500, $1k, $3k, $10k (the scope's currency symbol): amounts of 1000 or more in thousands, of a
+ * million or more in millions (¥1M).
+ */
 export const presetLabel = (amount: number): string =>
-  `${currencySymbol()}${amount >= 1000 ? `${amount / 1000}k` : amount}`;
+  `${currencySymbol()}${amount >= 1e6 ? `${amount / 1e6}M` : amount >= 1000 ? `${amount / 1000}k` : amount}`;
 
 /** The target on its button: the currency symbol and the amount grouped in the user's locale. */
 export const targetButtonText = (amount: number): string =>

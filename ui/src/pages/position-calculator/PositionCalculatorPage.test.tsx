@@ -3,6 +3,8 @@ import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { flush, mount } from "../../lib/render-hook.testing";
 import { useAppStore } from "../../stores/appStore";
+import { useAccountsStore } from "../../stores/accountsStore";
+import type { AccountRow } from "../../stores/types";
 import { t } from "../../i18n";
 
 const api = vi.hoisted(() => ({ calculatorPosition: vi.fn() }));
@@ -59,6 +61,59 @@ describe("the position calculator page", () => {
     );
     expect(q(container, "calc-verdict")?.dataset.tone).toBe("warn");
     expect(q(container, "calc-warnings")?.textContent).not.toContain("Risk above 2%");
+    await unmount();
+  });
+
+  it("clears the last answer when a later form is refused", async () => {
+    api.calculatorPosition.mockResolvedValue(answer("ok"));
+    const { container, unmount } = await mount(<PositionCalculatorPage />);
+    await act(async () => q(container, "calc-run")!.click());
+    await flush();
+    expect(q(container, "calc-kpis")).not.toBeNull();
+    await act(async () => type(q(container, "calc-stop") as HTMLInputElement, "0"));
+    await act(async () => q(container, "calc-run")!.click());
+    expect(q(container, "calc-problem")?.textContent).toBe(t("insights_plus.position.err_prices"));
+    expect(q(container, "calc-result")).toBeNull();
+    expect(api.calculatorPosition).toHaveBeenCalledTimes(1);
+    await unmount();
+  });
+
+  it("refuses an absurd balance before any call", async () => {
+    const { container, unmount } = await mount(<PositionCalculatorPage />);
+    await act(async () => type(q(container, "calc-balance") as HTMLInputElement, "1e12"));
+    await act(async () => q(container, "calc-run")!.click());
+    expect(api.calculatorPosition).not.toHaveBeenCalled();
+    expect(q(container, "calc-problem")?.textContent).toBe(
+      t("insights_plus.position.err_balance_max"),
+    );
+    await unmount();
+  });
+
+  it("shows an invalid verdict without lots or budget", async () => {
+    api.calculatorPosition.mockResolvedValue(answer("invalid"));
+    const { container, unmount } = await mount(<PositionCalculatorPage />);
+    await act(async () => q(container, "calc-run")!.click());
+    await flush();
+    expect(q(container, "calc-verdict")?.textContent).toContain(
+      t("insights_plus.position.verdict_invalid"),
+    );
+    expect(q(container, "calc-kpis")).toBeNull();
+    expect(q(container, "calc-today")).toBeNull();
+    await unmount();
+  });
+
+  it.each([
+    ["USD", "$"],
+    ["JPY", "¥"],
+  ])("names the %s account's currency on the balance field", async (currency, sign) => {
+    useAccountsStore.setState({
+      accounts: [{ id: "a1", name: "A", currency } as unknown as AccountRow],
+    });
+    const { container, unmount } = await mount(<PositionCalculatorPage />);
+    expect(container.textContent).toContain(
+      t("insights_plus.position.field_balance", { currency: sign }),
+    );
+    if (sign !== "$") expect(q(container, "calc-form")?.textContent).not.toContain("$");
     await unmount();
   });
 

@@ -7,6 +7,7 @@ import { commandApi } from "../../api/commandApi";
 import { AnalysisQualityBar, KpiCard } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { errorText } from "../../errors/errorText";
+import { currencySymbol } from "../../lib/format";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
@@ -27,6 +28,7 @@ import {
   calculatorArgs,
   formProblem,
   historyView,
+  sizesTrade,
   startForm,
   todayRows,
   verdictKey,
@@ -165,7 +167,11 @@ function EntryForm({
           </InsightField>
         </div>
         <div className="grid grid-cols-2 gap-2">
-          <InsightField label={t("insights_plus.position.field_balance")}>
+          <InsightField
+            label={t("insights_plus.position.field_balance", {
+              currency: currencySymbol().trim(),
+            })}
+          >
             <NumberInput
               value={form.balance}
               onEdit={(balance) => edit({ balance })}
@@ -252,6 +258,15 @@ function Answer({ result }: { result: Obj }) {
           </ul>
         ) : null}
       </div>
+      {/* A refused sizing shows its refusal only: no lots or budget beside "Invalid input". */}
+      {sizesTrade(result) ? <Sizing result={result} history={history} /> : null}
+    </div>
+  );
+}
+
+function Sizing({ result, history }: { result: Obj; history: ReturnType<typeof historyView> }) {
+  return (
+    <>
       <InsightSection title={t("insights_plus.position.calc_title")}>
         <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-testid="calc-kpis">
           {calcKpis(result, t).map((k) => (
@@ -273,7 +288,7 @@ function Answer({ result }: { result: Obj }) {
           )}
         </InsightSection>
       </div>
-    </div>
+    </>
   );
 }
 
@@ -310,8 +325,15 @@ export function PositionCalculatorPage() {
   const calculate = async () => {
     const why = formProblem(form, t);
     setProblem(why);
-    if (why) return;
     const mine = ++request.current;
+    if (why) {
+      // A refused form has no answer: the last one (or one still on its way) would read as the
+      // refused figures' result.
+      setResult(null);
+      setError(null);
+      setBusy(false);
+      return;
+    }
     setBusy(true);
     setError(null);
     try {

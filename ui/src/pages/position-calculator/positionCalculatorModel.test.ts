@@ -5,6 +5,7 @@ import {
   calculatorArgs,
   formProblem,
   historyView,
+  sizesTrade,
   startForm,
   todayRows,
   verdictKey,
@@ -43,6 +44,8 @@ describe("the calculator form", () => {
     ["an unreadable entry", { entry: Number.NaN }, "insights_plus.position.err_prices"],
     ["a stop on the entry", { stop: 1.085 }, "insights_plus.position.err_same_price"],
     ["a zero balance", { balance: 0 }, "insights_plus.position.err_balance"],
+    ["a balance at the bound", { balance: 1e11 }, null],
+    ["a balance of 1e12", { balance: 1e12 }, "insights_plus.position.err_balance_max"],
     ["a zero risk", { riskPct: 0 }, "insights_plus.position.err_risk"],
     ["a risk over 100 %", { riskPct: 100.1 }, "insights_plus.position.err_risk"],
     ["a risk of exactly 100 %", { riskPct: 100 }, null],
@@ -94,6 +97,9 @@ describe("the verdict", () => {
           warnings: [
             "Risk above 2% of the balance on one trade",
             "The contract size of XAUUSD is not known: give it",
+            "The JPY pip value of the cross EURUSD needs a rate: give it",
+            "Pip value assumes US30 is quoted in JPY",
+            "The account balance must be at most 100000000000",
             "<b>something new</b>",
             "",
             7,
@@ -104,6 +110,9 @@ describe("the verdict", () => {
     ).toEqual([
       t("insights_plus.position.engine_risk_above_2"),
       t("insights_plus.position.engine_contract_unknown", { symbol: "XAUUSD" }),
+      t("insights_plus.position.engine_cross_rate", { currency: "JPY", symbol: "EURUSD" }),
+      t("insights_plus.position.engine_pip_assumed_usd", { symbol: "US30", currency: "JPY" }),
+      t("insights_plus.position.engine_balance_too_large"),
       "<b>something new</b>",
     ]));
 });
@@ -174,6 +183,40 @@ describe("the answer's figures", () => {
     expect(todayRows(bare, t).map((r) => r.value)).toEqual(["—", "—", "—", "—"]);
     expect(historyView(bare, t).rows.map((r) => r.value)).toEqual(["—", "—", "—", "—", "—", "—"]);
   });
+
+  it("writes the amounts in the currency the engine sized in, yen without decimals", () => {
+    const yen = {
+      ...answer,
+      calculations: {
+        ...answer.calculations,
+        account_currency: "JPY",
+        max_loss_usd: 30000,
+        pip_value_per_lot_usd: 1000,
+      },
+    };
+    expect(calcKpis(yen, t).map((k) => k.value)).toEqual([
+      0.2,
+      "¥30,000",
+      50.00000000000011,
+      "¥1,000",
+    ]);
+    expect(
+      todayRows(yen, t)
+        .map((r) => r.value)
+        .slice(1, 3),
+    ).toEqual(["-¥46", "¥255"]);
+    expect(
+      historyView(yen, t)
+        .rows.map((r) => r.value)
+        .slice(1, 4),
+    ).toEqual(["¥80", "-¥60", "-¥2"]);
+  });
+
+  it.each<[string, Record<string, unknown>, boolean]>([
+    ["an ok sizing", { verdict: "ok", calculations: { available: true } }, true],
+    ["an invalid verdict", { verdict: "invalid", calculations: { available: true } }, false],
+    ["a sizing not made", { verdict: "warn", calculations: { available: false } }, false],
+  ])("%s sizes a trade: %s", (_, r, sizes) => expect(sizesTrade(r)).toBe(sizes));
 
   it("says there is no history when the engine has none", () => {
     const h = historyView({ history_context: { available: false, reason: "no_scope" } }, t);

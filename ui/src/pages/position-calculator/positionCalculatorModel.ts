@@ -1,7 +1,7 @@
 // The position calculator: the form it sends to the engine's calculator, the refusal of a form
 // the calculator cannot answer, and how the answer's verdict, figures and context rows read.
 // Every figure is the engine's; where it gives none the row shows "—", never a zero.
-import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { formatMoney, getDefaultCurrency, isFiniteNumber } from "../../lib/format";
 import type { InsightTone } from "../insights-kit";
 import { phraseOf, type PhraseBook } from "../enginePhrases";
 import { numOr, objOf, type Obj, type Translate } from "../retailView";
@@ -30,6 +30,8 @@ export const startForm = (balance: number): CalculatorForm => ({
 
 /** The longest symbol the engine takes. */
 export const MAX_SYMBOL = 64;
+/** The largest balance the engine sizes, in the account's currency: more is a typing slip. */
+export const MAX_BALANCE = 1e11;
 
 const positive = (v: number) => Number.isFinite(v) && v > 0;
 const percent = (v: number) => positive(v) && v <= 100;
@@ -44,6 +46,7 @@ export function formProblem(f: CalculatorForm, t: Translate): string | null {
   if (!positive(f.entry) || !positive(f.stop)) return t("insights_plus.position.err_prices");
   if (f.entry === f.stop) return t("insights_plus.position.err_same_price");
   if (!positive(f.balance)) return t("insights_plus.position.err_balance");
+  if (f.balance > MAX_BALANCE) return t("insights_plus.position.err_balance_max");
   if (!percent(f.riskPct)) return t("insights_plus.position.err_risk");
   if (!percent(f.dailyLimitPct)) return t("insights_plus.position.err_daily_limit");
   return null;
@@ -96,6 +99,8 @@ const WARNINGS: PhraseBook = {
     "Entry and stop prices must be above 0": "insights_plus.position.engine_prices_required",
     "The stop must differ from the entry": "insights_plus.position.engine_zero_stop_distance",
     "The account balance must be above 0": "insights_plus.position.engine_balance_required",
+    "The account balance must be at most 100000000000":
+      "insights_plus.position.engine_balance_too_large",
     "Risk % must be above 0": "insights_plus.position.engine_risk_required",
     "The risk allows less than the minimum lot of 0.01":
       "insights_plus.position.engine_below_min_lot",
@@ -119,14 +124,14 @@ const WARNINGS: PhraseBook = {
       names: ["symbol"],
     },
     {
-      pattern: /^Pip value assumes (.+) is quoted in USD$/,
+      pattern: /^Pip value assumes (.+) is quoted in ([A-Z]{3})$/,
       key: "insights_plus.position.engine_pip_assumed_usd",
-      names: ["symbol"],
+      names: ["symbol", "currency"],
     },
     {
-      pattern: /^The USD pip value of the cross (.+) needs a rate: give it$/,
+      pattern: /^The ([A-Z]{3}) pip value of the cross (.+) needs a rate: give it$/,
       key: "insights_plus.position.engine_cross_rate",
-      names: ["symbol"],
+      names: ["currency", "symbol"],
     },
   ],
 };
@@ -141,8 +146,22 @@ export const warningsOf = (r: Obj, t: Translate): string[] =>
     .filter((w): w is string => typeof w === "string" && w.trim() !== "")
     .map((w) => warningText(w, t));
 
-/** Money with two decimals ("—" where the engine gives no number). */
-export const money = (v: unknown, showPlus = false): string => formatMoney(v, { showPlus });
+/** The currency the answer's amounts are in: the engine's word, else the scope's. */
+export const answerCurrency = (r: Obj): string => {
+  const c = objOf(r.calculations).account_currency;
+  return typeof c === "string" && c.trim() !== "" ? c : getDefaultCurrency();
+};
+
+/** Money in `code` with its decimals ("—" where the engine gives no number). */
+export const money = (v: unknown, showPlus = false, code?: string): string =>
+  formatMoney(v, { showPlus, code });
+
+/**
+ * Whether the answer sizes a trade: an "invalid" verdict or a sizing the engine could not make
+ * has no lots to show beside its refusal.
+ */
+export const sizesTrade = (r: Obj): boolean =>
+  r.verdict !== "invalid" && objOf(r.calculations).available !== false;
 
 /** A fraction as per cent with one decimal, or "—". */
 const shareOf = (v: unknown): string => (isFiniteNumber(v) ? `${(v * 100).toFixed(1)}%` : "—");
@@ -159,6 +178,7 @@ export interface CalcKpi {
 
 export function calcKpis(r: Obj, t: Translate): CalcKpi[] {
   const c = objOf(r.calculations);
+  const code = answerCurrency(r);
   const num = (v: unknown) => (isFiniteNumber(v) ? v : null);
   return [
     {
@@ -171,7 +191,7 @@ export function calcKpis(r: Obj, t: Translate): CalcKpi[] {
     {
       id: "max_loss",
       label: t("insights_plus.position.kpi_max_loss"),
-      value: money(c.max_loss_usd),
+      value: money(c.max_loss_usd, false, code),
       tone: "bad",
     },
     {
@@ -183,7 +203,7 @@ export function calcKpis(r: Obj, t: Translate): CalcKpi[] {
     {
       id: "pip_value",
       label: t("insights_plus.position.kpi_pip_value"),
-      value: money(c.pip_value_per_lot_usd),
+      value: money(c.pip_value_per_lot_usd, false, code),
     },
   ];
 }
@@ -200,6 +220,7 @@ const signTone = (v: unknown): InsightTone =>
 
 export function todayRows(r: Obj, t: Translate): ContextRow[] {
   const c = objOf(r.today_context);
+  const code = answerCurrency(r);
   const traded = c.already_traded;
   return [
     {
@@ -211,13 +232,13 @@ export function todayRows(r: Obj, t: Translate): ContextRow[] {
     {
       id: "pnl",
       label: t("insights_plus.position.row_today_pnl"),
-      value: money(c.already_pnl, true),
+      value: money(c.already_pnl, true, code),
       tone: signTone(c.already_pnl),
     },
     {
       id: "remaining",
       label: t("insights_plus.position.row_remaining"),
-      value: money(c.remaining_budget_usd),
+      value: money(c.remaining_budget_usd, false, code),
       tone: "neutral",
     },
     {
@@ -240,6 +261,7 @@ export function historyView(r: Obj, t: Translate): HistoryView {
   const h = objOf(r.history_context);
   if (h.available !== true)
     return { available: false, hint: t("insights_plus.position.history_none"), rows: [] };
+  const code = answerCurrency(r);
   const lots = fixedOr(h.avg_lots, 2);
   const hours = fixedOr(h.median_duration_h, 1);
   return {
@@ -255,19 +277,19 @@ export function historyView(r: Obj, t: Translate): HistoryView {
       {
         id: "avg_win",
         label: t("insights_plus.position.row_avg_win"),
-        value: money(h.avg_win),
+        value: money(h.avg_win, false, code),
         tone: "good",
       },
       {
         id: "avg_loss",
         label: t("insights_plus.position.row_avg_loss"),
-        value: money(h.avg_loss),
+        value: money(h.avg_loss, false, code),
         tone: "bad",
       },
       {
         id: "expectancy",
         label: t("insights_plus.position.row_expectancy"),
-        value: money(h.expectancy, true),
+        value: money(h.expectancy, true, code),
         tone: signTone(h.expectancy),
       },
       {

@@ -4,20 +4,23 @@ const enPositionCalculator: Record<string, string> = {
   "insights_plus.position.calc_title": "Result",
   "insights_plus.position.empty_click": "Click 'Calculate' to start",
   "insights_plus.position.engine_balance_required": "The account balance must be above 0",
+  "insights_plus.position.engine_balance_too_large":
+    "The account balance must be at most 100,000,000,000",
   "insights_plus.position.engine_below_min_lot":
     "The risk allows less than the minimum lot of 0.01",
   "insights_plus.position.engine_budget_used_up": "Today's loss limit is used up",
   "insights_plus.position.engine_buy_stop": "A buy's stop must lie below the entry",
   "insights_plus.position.engine_contract_unknown": "The contract size of {{symbol}} is not known",
   "insights_plus.position.engine_cross_rate":
-    "The USD pip value of the cross {{symbol}} needs a conversion rate",
+    "The {{currency}} pip value of the cross {{symbol}} needs a conversion rate",
   "insights_plus.position.engine_exceeds_budget":
     "This trade's worst case exceeds the remaining daily budget",
   "insights_plus.position.engine_half_budget":
     "This trade uses more than half of the remaining daily budget",
   "insights_plus.position.engine_negative_history":
     "Past trades of this symbol and side lost money on average",
-  "insights_plus.position.engine_pip_assumed_usd": "Pip value assumes {{symbol}} is quoted in USD",
+  "insights_plus.position.engine_pip_assumed_usd":
+    "Pip value assumes {{symbol}} is quoted in {{currency}}",
   "insights_plus.position.engine_prices_required": "Entry and stop prices must be above 0",
   "insights_plus.position.engine_risk_above_2": "Risk above 2% of the balance on one trade",
   "insights_plus.position.engine_risk_above_5": "Risk above 5% of the balance on one trade",
@@ -29,12 +32,14 @@ const enPositionCalculator: Record<string, string> = {
   "insights_plus.position.entry_hint": "Recommended lots using the 1% risk method",
   "insights_plus.position.entry_title": "Entry parameters",
   "insights_plus.position.err_balance": "The account balance must be above 0.",
+  "insights_plus.position.err_balance_max":
+    "The account balance must be at most 100,000,000,000: check the figure typed.",
   "insights_plus.position.err_daily_limit": "Daily limit % must be above 0 and at most 100.",
   "insights_plus.position.err_prices": "Entry and stop prices must be numbers above 0.",
   "insights_plus.position.err_risk": "Risk % must be above 0 and at most 100.",
   "insights_plus.position.err_same_price": "The stop price must differ from the entry price.",
   "insights_plus.position.err_symbol": "Enter a symbol of at most 64 characters.",
-  "insights_plus.position.field_balance": "Account balance ($)",
+  "insights_plus.position.field_balance": "Account balance ({{currency}})",
   "insights_plus.position.field_daily_limit": "Daily limit %",
   "insights_plus.position.field_daily_limit_hint":
     "Alerts when today's cumulative loss reaches this value",

@@ -9,7 +9,14 @@ import { t } from "../../i18n";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { useAppStore } from "../../stores/appStore";
 import { useMemoList, type ListMemo } from "../useMemoList";
-import { accountLine, filterLine, linkedAccounts, pageCount, PAGE_SIZE } from "./projectModel";
+import {
+  accountLine,
+  currencyLine,
+  filterLine,
+  linkedAccounts,
+  pageCount,
+  PAGE_SIZE,
+} from "./projectModel";
 import { ProjectFormPanel } from "./ProjectFormPanel";
 import { useProjectActions, type ProjectActions } from "./useProjectActions";
 
@@ -35,6 +42,7 @@ function Tile({ label, value }: { label: string; value: string }) {
 function ProjectCard({ p, a, active }: { p: ProjectRecord; a: ProjectActions; active: boolean }) {
   const accounts = useAccountsStore((s) => s.accounts);
   const deleting = a.busy === `delete:${p.id}`;
+  const currency = currencyLine(p, accounts, t);
   return (
     <article
       className={`kv-card space-y-2 p-4 ${active ? "ring-2 ring-accent" : ""}`}
@@ -52,7 +60,13 @@ function ProjectCard({ p, a, active }: { p: ProjectRecord; a: ProjectActions; ac
           </div>
           <div className="mt-0.5 flex flex-wrap gap-3 text-[11px] text-text-muted">
             <span>{t("projects.accounts_n", { n: p.accountIds.length })}</span>
-            <span>{p.baseCurrency || "USD"}</span>
+            <span
+              className={currency.warning ? "text-warning" : undefined}
+              title={currency.warning ?? undefined}
+              data-testid="project-currency"
+            >
+              {currency.text}
+            </span>
             <span>{t("projects.updated_at", { date: p.updatedAt.slice(0, 10) })}</span>
           </div>
         </div>

@@ -3,6 +3,7 @@ import { decodeProject } from "../../api/decode/workspace";
 import { t } from "../../i18n";
 import {
   accountLine,
+  currencyLine,
   EMPTY_PROJECT_FORM,
   filterLine,
   formFromRecord,
@@ -156,6 +157,24 @@ describe("scenario card", () => {
       "2024-01-01 至 2024-06-30 · 品种 XAUUSD · 策略编号 7 · 方向 买入/卖出/x · 仅含止损 · 排除异常值",
     ],
   ])("filter line of %j", (over, line) => expect(filterLine(record(over), t)).toBe(line));
+
+  // A project over a dollar and a yen account is no dollar project: its card names both.
+  it.each<[string[], string, string, boolean]>([
+    [["u1"], "USD", "USD", false],
+    [["u1", "u2"], "EUR", "EUR", false],
+    [["u1", "j1"], "USD", "JPY / USD", true],
+    [["j1", "gone"], "", "USD", false],
+  ])("currency of %j based in %j reads %j", (ids, base, text, warned) => {
+    const rows = [
+      { id: "u1", name: "U1", currency: "USD" },
+      { id: "u2", name: "U2", currency: "usd" },
+      { id: "j1", name: "J1", currency: "JPY" },
+    ];
+    const line = currencyLine({ accountIds: ids, baseCurrency: base }, rows, t);
+    expect(line.text).toBe(text);
+    expect(line.warning !== null).toBe(warned);
+    if (warned) expect(line.warning).toBe(t("projects.mixed_currencies", { currencies: text }));
+  });
 
   it("counts an account in two scenarios twice", () => {
     expect(

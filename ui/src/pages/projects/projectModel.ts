@@ -3,6 +3,7 @@
 import type { ProjectRecord } from "../../api/decode/workspace";
 import type { Translate } from "../../components/analysis/types";
 import { splitCommaList } from "../../lib/textList";
+import { currenciesOf, mixedCurrencies } from "../../stores/analysisScope";
 import type { AccountRow } from "../../stores/types";
 
 export const PAGE_SIZE = 10;
@@ -116,6 +117,21 @@ export function accountLine(
   const names = ids.slice(0, 3).map((id) => accounts.find((a) => a.id === id)?.name || id);
   const more = ids.length > 3 ? t("projects.and_n_more", { n: ids.length }) : "";
   return names.join(" / ") + more;
+}
+
+/**
+ * The card's currency: the project's base currency, or, when its accounts hold more than one, all
+ * of them ("JPY / USD") with the warning the form gives, since no amounts of it are summed.
+ */
+export function currencyLine(
+  p: Pick<ProjectRecord, "accountIds" | "baseCurrency">,
+  accounts: readonly AccountRow[],
+  t: Translate,
+): { text: string; warning: string | null } {
+  const mixed = mixedCurrencies({ currencies: currenciesOf(p.accountIds, accounts) });
+  if (!mixed) return { text: p.baseCurrency || "USD", warning: null };
+  const currencies = mixed.join(" / ");
+  return { text: currencies, warning: t("projects.mixed_currencies", { currencies }) };
 }
 
 export function filterLine(p: ProjectRecord, t: Translate): string {

@@ -30,6 +30,7 @@ import {
   psychologyQuality,
   scoreTone,
   START_THRESHOLDS,
+  thresholdLabel,
   thresholdValues,
   type ThresholdField,
   type Thresholds,
@@ -213,7 +214,7 @@ export function PsychologyPage() {
       {FIELDS.map((f) => (
         <NumberField
           key={f.field}
-          label={t(f.key)}
+          label={thresholdLabel(f.key, t)}
           value={f.value(edited)}
           step={f.step}
           onEdit={(text) => setEdited((th) => editThreshold(th, f.field, text))}

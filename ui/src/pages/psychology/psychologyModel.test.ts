@@ -1,4 +1,5 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
+import { setDefaultCurrency } from "../../lib/format";
 import { t } from "../../i18n";
 import {
   clampScore,
@@ -14,7 +15,9 @@ import {
   rateBars,
   scoreTone,
   signedDollars,
+  psychologyQuality,
   START_THRESHOLDS,
+  thresholdLabel,
   verdictTone,
 } from "./psychologyModel";
 import { psychologyText, reasonText } from "./psychologyPhrases";
@@ -154,5 +157,23 @@ describe("engine wordings", () => {
     expect(reasonText("missing_duration")).toBe(t("psychology.reason_missing_duration"));
     expect(reasonText("")).toBeNull();
     expect(reasonText("other")).toBe("other");
+  });
+});
+
+describe("the trigger loss in the scope's currency", () => {
+  afterEach(() => setDefaultCurrency("USD"));
+  it.each([
+    ["USD", "$", "$100.00"],
+    ["JPY", "¥", "¥100"],
+  ])("%s names %s and writes the threshold as %s", (code, sign, loss) => {
+    setDefaultCurrency(code);
+    expect(thresholdLabel("psychology.cfg_revenge_loss", t)).toBe(
+      t("psychology.cfg_revenge_loss", { currency: sign }),
+    );
+    expect(thresholdLabel("psychology.cfg_revenge_loss", t)).not.toContain("USD");
+    const detail = psychologyQuality({ ...START_THRESHOLDS, revengeLossThresholdUsd: 100 }, t)[0]
+      .detail;
+    expect(detail).toContain(loss);
+    expect(detail).not.toContain("USD");
   });
 });

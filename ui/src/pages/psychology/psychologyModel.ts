@@ -2,6 +2,7 @@
 // score bar, the deduction cells, tiles' formats, the bars of the buckets and weekdays, and the
 // threshold fields. It formats only; every figure is the engine's.
 import type { QualityItem } from "../../components/analysis";
+import { currencySymbol, formatMoney } from "../../lib/format";
 
 export type Tone = "success" | "warning" | "danger" | "muted" | "info";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -167,8 +168,12 @@ export const psychologyQuality = (th: Thresholds, t: Translate): QualityItem[] =
     label: t("psychology.q_threshold"),
     level: "estimated",
     detail: t("psychology.q_threshold_detail", {
-      loss: th.revengeLossThresholdUsd,
+      loss: formatMoney(th.revengeLossThresholdUsd),
       cooldown: th.revengeCooldownMinutes,
     }),
   },
 ];
+
+/** A threshold field's label; the trigger loss names the scope's currency (the trades' own). */
+export const thresholdLabel = (key: string, t: Translate): string =>
+  t(key, { currency: currencySymbol().trim() });

@@ -4,7 +4,7 @@ const texts: Record<string, string> = {
   "psychology.cfg_overconf_streak": "Overconfidence · win-streak threshold",
   "psychology.cfg_position_jump": "Position-scale threshold (%)",
   "psychology.cfg_revenge_cooldown": "Revenge · cooldown window (min)",
-  "psychology.cfg_revenge_loss": "Revenge · trigger loss (USD)",
+  "psychology.cfg_revenge_loss": "Revenge · trigger loss ({{currency}})",
   "psychology.computing": "Computing…",
   "psychology.config_title": "Detection parameters",
   "psychology.cooling_desc":
@@ -97,7 +97,7 @@ const texts: Record<string, string> = {
   "psychology.overconf_title": "Overconfidence expansion",
   "psychology.q_threshold": "Behavior threshold",
   "psychology.q_threshold_detail":
-    "Revenge trades are detected when a loss exceeds {{loss}} USD and the position is scaled up within {{cooldown}} minutes; adjustable in the panel on the right.",
+    "Revenge trades are detected when a loss exceeds {{loss}} and the position is scaled up within {{cooldown}} minutes; adjustable in the panel on the right.",
   "psychology.reason_invalid_duration": "the holding times do not match the trades",
   "psychology.reason_missing_duration": "the trades carry no holding times",
   "psychology.reason_missing_gap": "the trades carry no pause between them",

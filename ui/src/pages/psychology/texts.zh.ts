@@ -4,7 +4,7 @@ const texts: Record<string, string> = {
   "psychology.cfg_overconf_streak": "过度自信 · 连胜阈值",
   "psychology.cfg_position_jump": "加仓幅度阈值（%）",
   "psychology.cfg_revenge_cooldown": "报复交易 · 冷却窗口（分钟）",
-  "psychology.cfg_revenge_loss": "报复交易 · 触发亏损（USD）",
+  "psychology.cfg_revenge_loss": "报复交易 · 触发亏损（{{currency}}）",
   "psychology.computing": "计算中…",
   "psychology.config_title": "检测参数",
   "psychology.cooling_desc": "按每笔交易前的间隔统计胜率：紧接上一笔开出的交易往往更冲动。",
@@ -85,7 +85,7 @@ const texts: Record<string, string> = {
   "psychology.overconf_title": "过度自信扩张",
   "psychology.q_threshold": "行为阈值",
   "psychology.q_threshold_detail":
-    "亏损超过 {{loss}} USD 且在 {{cooldown}} 分钟内放大仓位即判定为报复交易；可在右侧面板调整。",
+    "亏损超过 {{loss}} 且在 {{cooldown}} 分钟内放大仓位即判定为报复交易；可在右侧面板调整。",
   "psychology.reason_invalid_duration": "持仓时长与交易不匹配",
   "psychology.reason_missing_duration": "交易缺少持仓时长",
   "psychology.reason_missing_gap": "交易缺少相邻间隔",

@@ -2,7 +2,7 @@
 // risk levels, the bars, the edited and applied parameters, and each part of the summary read
 // defensively (a part the answer lacks counts as not available).
 import type { StressScenariosSummaryReply } from "../../api/decode";
-import { currencySymbol, formatNumber, isFiniteNumber } from "../../lib/format";
+import { currencySymbol, formatNumber, isFiniteNumber, moneyDigits } from "../../lib/format";
 import type { Translate } from "../../components/analysis/types";
 import { stressReason } from "./stressTexts";
 
@@ -18,7 +18,7 @@ const num = (v: unknown): number | null => (isFiniteNumber(v) ? v : null);
 export function signedMoney(v: unknown, digits: number): string {
   const n = num(v);
   if (n === null) return "—";
-  const body = formatNumber(Math.abs(n), digits);
+  const body = formatNumber(Math.abs(n), moneyDigits(undefined, digits));
   return `${n >= 0 ? "+" : "-"}${currencySymbol()}${body}`;
 }
 
@@ -26,7 +26,7 @@ export function signedMoney(v: unknown, digits: number): string {
 export function plainMoney(v: unknown, digits: number): string {
   const n = num(v);
   if (n === null) return "—";
-  const body = formatNumber(Math.abs(n), digits);
+  const body = formatNumber(Math.abs(n), moneyDigits(undefined, digits));
   return `${n >= 0 ? "" : "-"}${currencySymbol()}${body}`;
 }
 

@@ -3,7 +3,7 @@
 // key or by the engine's fixed wording, so every language shows its own words; a text the page
 // does not know is shown as the engine wrote it.
 import { t } from "../../i18n";
-import { currencySymbol } from "../../lib/format";
+import { currencySymbol, moneyDigits } from "../../lib/format";
 
 const VERDICTS: Record<string, string> = {
   未受影响: "stress_scenarios.verdict_unaffected",
@@ -50,8 +50,16 @@ const M = `\\$${N}`;
 // An amount of the engine's wording, "$-631" whatever the account's currency, as the pages write
 // it: "-$631", with the scope's currency symbol.
 const MONEY = new Set(["loss", "equity", "extra", "original", "simulated"]);
-const money = (raw: string): string =>
-  raw.startsWith("-") ? `-${currencySymbol()}${raw.slice(1)}` : `${currencySymbol()}${raw}`;
+// Written with the engine's decimals, fewer for a currency without cents ("-¥388" for "-387.50").
+const money = (raw: string): string => {
+  const negative = raw.startsWith("-");
+  const body = negative ? raw.slice(1) : raw;
+  const dot = body.indexOf(".");
+  const given = dot < 0 ? 0 : body.length - dot - 1;
+  const digits = moneyDigits(undefined, given);
+  const shown = digits < given ? Number(body).toFixed(digits) : body;
+  return `${negative ? "-" : ""}${currencySymbol()}${shown}`;
+};
 const ADVICE: [RegExp, string, string[]][] = [
   [
     new RegExp(

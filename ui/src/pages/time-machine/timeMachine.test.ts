@@ -118,7 +118,7 @@ describe("running series", () => {
   });
 
   it.each([
-    ["JPY", -103107, "-¥103,107.00", "¥96,893.00"],
+    ["JPY", -103107, "-¥103,107", "¥96,893"],
     ["EUR", 24.17, "+€24.17", "€524.17"],
   ])("words amounts of a %s account in its own currency", (code, cum, cumText, eqText) => {
     setDefaultCurrency(code);
