@@ -76,6 +76,36 @@ describe("the glossary page", () => {
     await unmount();
   });
 
+  it("counts the terms its search and category leave in the list", async () => {
+    useAppStore.setState({ sidecarStatus: "ready" });
+    const { container, unmount } = await mount(
+      <MemoryRouter initialEntries={["/glossary"]}>
+        <GlossaryPage />
+      </MemoryRouter>,
+    );
+    await flush();
+    const count = () =>
+      container.querySelector('[data-testid="glossary-count"]')!.textContent!.match(/\d+/g);
+    const listed = () => container.querySelectorAll('[data-testid="glossary-list"] [data-slug]');
+    expect(count()).toEqual(["3", "2"]);
+    const search = container.querySelector<HTMLInputElement>('[data-testid="glossary-search"]')!;
+    const type = (value: string) => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(
+        search,
+        value,
+      );
+      search.dispatchEvent(new Event("input", { bubbles: true }));
+    };
+    await act(async () => type("so"));
+    expect(listed().length).toBe(1);
+    expect(count()).toEqual(["1", "1"]);
+    await act(async () => type(""));
+    expect(count()).toEqual(["3", "2"]);
+    await act(async () => container.querySelector<HTMLElement>('[data-category="a"]')!.click());
+    expect(count()).toEqual([String(listed().length), "1"]);
+    await unmount();
+  });
+
   it("shows the failure's text", async () => {
     api.glossaryList.mockRejectedValue({ code: "RPC.SIDECAR_DOWN", message: "down" });
     useAppStore.setState({ sidecarStatus: "ready" });
