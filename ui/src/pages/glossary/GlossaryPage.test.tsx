@@ -31,6 +31,17 @@ const library = {
 const shown = (root: HTMLElement) =>
   root.querySelector<HTMLElement>('[data-testid="glossary-card"]')?.dataset.slug;
 
+async function openReady() {
+  useAppStore.setState({ sidecarStatus: "ready" });
+  const opened = await mount(
+    <MemoryRouter initialEntries={["/glossary"]}>
+      <GlossaryPage />
+    </MemoryRouter>,
+  );
+  await flush();
+  return opened;
+}
+
 beforeEach(() => {
   vi.clearAllMocks();
   api.glossaryList.mockResolvedValue(library);
@@ -57,13 +68,7 @@ describe("the glossary page", () => {
   });
 
   it("keeps the list when the engine stops, and loads anew with the first term when it is back", async () => {
-    useAppStore.setState({ sidecarStatus: "ready" });
-    const { container, unmount } = await mount(
-      <MemoryRouter initialEntries={["/glossary"]}>
-        <GlossaryPage />
-      </MemoryRouter>,
-    );
-    await flush();
+    const { container, unmount } = await openReady();
     const next = container.querySelector<HTMLElement>('[data-testid="glossary-next"]')!;
     await act(async () => next.click());
     expect(shown(container)).toBe("sortino");
@@ -77,13 +82,7 @@ describe("the glossary page", () => {
   });
 
   it("counts the terms its search and category leave in the list", async () => {
-    useAppStore.setState({ sidecarStatus: "ready" });
-    const { container, unmount } = await mount(
-      <MemoryRouter initialEntries={["/glossary"]}>
-        <GlossaryPage />
-      </MemoryRouter>,
-    );
-    await flush();
+    const { container, unmount } = await openReady();
     const count = () =>
       container.querySelector('[data-testid="glossary-count"]')!.textContent!.match(/\d+/g);
     const listed = () => container.querySelectorAll('[data-testid="glossary-list"] [data-slug]');
@@ -108,13 +107,7 @@ describe("the glossary page", () => {
 
   it("shows the failure's text", async () => {
     api.glossaryList.mockRejectedValue({ code: "RPC.SIDECAR_DOWN", message: "down" });
-    useAppStore.setState({ sidecarStatus: "ready" });
-    const { container, unmount } = await mount(
-      <MemoryRouter initialEntries={["/glossary"]}>
-        <GlossaryPage />
-      </MemoryRouter>,
-    );
-    await flush();
+    const { container, unmount } = await openReady();
     expect(shown(container)).toBeUndefined();
     expect(container.querySelector('[data-testid="glossary-index"]')).toBeNull();
     await unmount();
