@@ -37,6 +37,7 @@ import {
   curvePaths,
   enabledRules,
   initialStates,
+  presetNameTaken,
   presetsOf,
   ruleRows,
   simulationKey,
@@ -262,8 +263,9 @@ export function EquityControlPage() {
     setApplied(enabledRules(states));
     setAttempt((n) => n + 1);
   };
+  const nameTaken = presetNameTaken(name, presets);
   const save = () => {
-    if (!canSaveName(name)) return;
+    if (!canSaveName(name) || nameTaken) return;
     commandApi.equityControlSavePreset(name, enabledRules(states)).then(() => {
       setName("");
       presetList.reload();
@@ -306,7 +308,7 @@ export function EquityControlPage() {
           <button
             type="button"
             className={cx(insightButtonClass, "disabled:opacity-50")}
-            disabled={!canSaveName(name)}
+            disabled={!canSaveName(name) || nameTaken}
             onClick={save}
             data-testid="equity-save"
           >
@@ -359,6 +361,11 @@ export function EquityControlPage() {
           <ArrowRight size={14} />
         </button>
       </div>
+      {nameTaken ? (
+        <p className="text-xs text-danger" role="alert" data-testid="equity-preset-taken">
+          {t("insights_plus.equity.preset_name_taken", { name: name.trim() })}
+        </p>
+      ) : null}
       <ErrorBanner
         text={
           presetList.error && t("insights_plus.equity.preset_failed", { err: presetList.error })

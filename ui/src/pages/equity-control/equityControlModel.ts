@@ -128,6 +128,10 @@ export const presetsOf = (reply: unknown): Preset[] =>
 /** A name of blanks alone cannot be saved; the name is otherwise sent as typed. */
 export const canSaveName = (name: string): boolean => name.trim() !== "";
 
+/** A kept preset of the same name, blanks at the ends aside: the engine refuses a second one. */
+export const presetNameTaken = (name: string, presets: readonly Preset[]): boolean =>
+  canSaveName(name) && presets.some((p) => p.name.trim() === name.trim());
+
 export const ruleLabel = (id: string, t: Translate): string =>
   RULES.some((r) => r.id === id) ? t(`insights_plus.equity.rules.${id}.label`) : id;
 
