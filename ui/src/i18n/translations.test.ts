@@ -636,6 +636,8 @@ const ADDITIONS = [
   "daily.topWorst.col_date",
   "insights_plus.oos.field_oos_pct_bounds",
   "insights_plus.equity.preset_name_taken",
+  // The web service not reached at all.
+  "errors.no_connection",
 ];
 
 describe("key catalogue", () => {

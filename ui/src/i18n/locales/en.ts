@@ -850,6 +850,8 @@ const en: Record<string, string> = {
     "The result pack's files do not match their published digest; it was refused.",
   "errors.viewpack_signature":
     "The result pack's release signature did not verify; it was refused.",
+  "errors.no_connection":
+    "No connection to the web service: check that this computer is online, then retry.",
   "errors.mixed_currencies":
     "The selection holds accounts in different currencies ({{currencies}}); without an exchange rate their amounts cannot be added. Build one project per currency, or analyse the accounts one by one.",
   "import.account": "Account",

@@ -771,6 +771,7 @@ const zh: Record<string, string> = {
   "errors.unknown": "未知错误",
   "errors.viewpack_digest": "结果包文件与发布摘要不符，已拒绝打开。",
   "errors.viewpack_signature": "结果包的发布签名校验未通过，已拒绝打开。",
+  "errors.no_connection": "无法连接网络服务：请确认本机已联网后重试。",
   "errors.mixed_currencies":
     "所选范围包含不同币种的账户（{{currencies}}），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
   "import.account": "账户",
