@@ -13,6 +13,7 @@ import type { AccountRow } from "../stores/types";
 
 const requests = vi.hoisted(() => ({
   last: null as null | { enabled?: boolean; load: () => void },
+  data: null as unknown,
 }));
 const api = vi.hoisted(() => ({
   oosConsistency: vi.fn(),
@@ -23,6 +24,10 @@ const api = vi.hoisted(() => ({
   equityControlListPresets: vi.fn(),
   equityControlSavePreset: vi.fn(),
   equityControlDeletePreset: vi.fn(),
+  publicProfileGenerate: vi.fn(),
+  publicProfileListShares: vi.fn(),
+  publicProfileSaveShare: vi.fn(),
+  publicProfileDeleteShare: vi.fn(),
 }));
 vi.mock("../api/commandApi", () => ({ commandApi: api }));
 vi.mock("../stores/analysisScope", async (actual) => ({
@@ -37,12 +42,20 @@ vi.mock("../components/analysis/useAnalysisResource", async (actual) => ({
     options: { enabled?: boolean },
   ) => {
     requests.last = { enabled: options.enabled, load: () => loader(demoScope) };
-    return { data: null, loading: false, error: null, refreshing: false, reload: () => {} };
+    return {
+      data: requests.data,
+      loading: false,
+      error: null,
+      refreshing: false,
+      reload: () => {},
+      scope: demoScope,
+    };
   },
 }));
 
 const { OOSConsistencyPage } = await import("./oos-consistency/OOSConsistencyPage");
 const { EquityControlPage } = await import("./equity-control/EquityControlPage");
+const { PublicProfilePage } = await import("./public-profile/PublicProfilePage");
 
 function type(input: HTMLInputElement, value: string) {
   Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, value);
@@ -60,6 +73,7 @@ async function open(node: React.ReactNode) {
 beforeEach(() => {
   vi.clearAllMocks();
   requests.last = null;
+  requests.data = null;
   useAppStore.setState({ sidecarStatus: "ready" });
   useAccountsStore.setState({
     accounts: [{ id: "72c69d66-5e02-4d0a", name: "Gold EA" } as AccountRow],
@@ -75,7 +89,14 @@ beforeEach(() => {
     presets: [{ id: "p1", name: "Tight", rules: [] }],
   });
   api.equityControlSavePreset.mockResolvedValue({ id: "p2" });
+  api.publicProfileListShares.mockResolvedValue({ shares: [] });
 });
+
+const axisTicks = (root: HTMLElement, id: string) =>
+  Array.from(
+    root.querySelectorAll(`[data-testid="${id}"] [data-axis="value"] [data-tick]`),
+    (t) => t.textContent,
+  );
 
 describe("the later-segment page", () => {
   it("names the account of each saved mark, by its id's start once the account is gone", async () => {
@@ -132,6 +153,47 @@ describe("the equity-control page", () => {
     );
     await act(async () => button.click());
     expect(api.equityControlSavePreset).toHaveBeenCalledTimes(saves ? 1 : 0);
+    await unmount();
+  });
+});
+
+describe("the charts' value axes", () => {
+  it("labels the equity-control curves in money", async () => {
+    requests.data = {
+      available: true,
+      alerts: [],
+      baseline_stats: { net_profit: 500, max_dd_pct: 2, sharpe: 1, calmar: 1 },
+      baseline_curve: [10000, 9800, 10500],
+      combined: { equity_curve: [10000, 10100, 10200], delta_vs_baseline: {} },
+      rule_results: [],
+    };
+    const { container, unmount } = await open(<EquityControlPage />);
+    expect(axisTicks(container, "equity-curves-axis")).toEqual([
+      "$9,800",
+      "$10,000",
+      "$10,200",
+      "$10,400",
+    ]);
+    await unmount();
+  });
+
+  it("labels a shallow public-profile drawdown in percent from 0 down", async () => {
+    requests.data = {
+      available: true,
+      summary: { initial_balance: 10000, current_balance: 10100, n_months: 1, n_trades: 6 },
+      kpi_card: { max_dd_pct: 0.03, sharpe: 1 },
+      monthly_returns: [],
+      drawdown_curve: [0, -0.01, -0.03, 0],
+      verification: { license_id: "x", timestamp: "t", signature: "s" },
+      qr_payload: "q",
+    };
+    const { container, unmount } = await open(<PublicProfilePage />);
+    expect(axisTicks(container, "pp-drawdown-axis")).toEqual([
+      "-0.03%",
+      "-0.02%",
+      "-0.01%",
+      "0.00%",
+    ]);
     await unmount();
   });
 });

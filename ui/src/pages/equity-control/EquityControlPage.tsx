@@ -10,6 +10,7 @@ import {
   useAnalysisResource,
 } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
+import { ValueAxis } from "../../components/charts/ValueAxis";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useEngineReady } from "../../stores/appStore";
@@ -34,6 +35,7 @@ import {
   baselineKpis,
   canSaveName,
   combinedKpis,
+  curveDomain,
   curvePaths,
   enabledRules,
   initialStates,
@@ -65,7 +67,8 @@ function Kpis({ items, cols, testId }: { items: Kpi[]; cols: string; testId: str
 function Curves({ r }: { r: Obj }) {
   const { t } = useTranslation();
   const paths = curvePaths(r.baseline_curve, obj(r.combined).equity_curve);
-  if (!paths) return null;
+  const domain = curveDomain(r.baseline_curve, obj(r.combined).equity_curve);
+  if (!paths || !domain) return null;
   return (
     <div className="mt-3" data-testid="equity-curves">
       <div className="mb-1 flex gap-4 text-xs text-text-muted">
@@ -78,10 +81,13 @@ function Curves({ r }: { r: Obj }) {
           {t("insights_plus.equity.curve_applied")}
         </span>
       </div>
-      <svg
-        viewBox={`0 0 ${CURVE_W} ${CURVE_H}`}
-        preserveAspectRatio="none"
-        className="h-48 w-full text-text-muted"
+      <ValueAxis
+        domain={domain}
+        kind="money"
+        heightClass="h-48"
+        viewBox={[CURVE_W, CURVE_H]}
+        testId="equity-curves-axis"
+        drawingClassName="text-text-muted"
       >
         <polyline
           points={paths.baseline}
@@ -98,7 +104,7 @@ function Curves({ r }: { r: Obj }) {
           strokeWidth={1.5}
           vectorEffect="non-scaling-stroke"
         />
-      </svg>
+      </ValueAxis>
     </div>
   );
 }
