@@ -75,8 +75,8 @@ Result<OosSettings> read_oos_settings(const Json& p) {
   if (auto it = p.find("oos_pct"); it != p.end() && !it->is_null()) {
     if (!it->is_number()) return invalid_params("oos_pct must be a number");
     s.pct = it->get<double>();
-    if (!(s.pct >= 0.0 && s.pct <= 1.0)) {
-      return invalid_params("oos_pct must be a fraction from 0 to 1");
+    if (!(s.pct >= kMinOosShare && s.pct <= kMaxOosShare)) {
+      return invalid_params("oos_pct must be a fraction from 0.1 to 0.5");
     }
   }
   return s;

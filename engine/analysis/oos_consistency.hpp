@@ -17,7 +17,12 @@ struct OosSettings {
   double pct = 0.3;                       // the later segment's share of the trades
 };
 
-// `oos_start_date` (a calendar date, or null / empty) and `oos_pct` (0 to 1, default 0.3).
+// The share split keeps both segments large enough to compare: the later one holds 10 % to 50 %
+// of the trades.
+inline constexpr double kMinOosShare = 0.1, kMaxOosShare = 0.5;
+
+// `oos_start_date` (a calendar date, or null / empty) and `oos_pct` (kMinOosShare to kMaxOosShare,
+// default 0.3).
 Result<OosSettings> read_oos_settings(const nlohmann::json& params);
 
 // {available, warnings, consistency {verdict, score, sharpe_decay_ratio, pf_decay_ratio,

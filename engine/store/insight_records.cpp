@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/ids.hpp"
+#include "common/text.hpp"
 #include "common/time_text.hpp"
 #include "kovra/json_depth.hpp"
 #include "store/accounts.hpp"
@@ -172,6 +173,17 @@ Result<Json> preset_rules(const Json& p) {
   return out;
 }
 
+// Two presets of one name could not be told apart in the page's list; names are compared without
+// the blanks at their ends, as the user reads them.
+Status name_is_free(Database& db, const std::string& name) {
+  KOVRA_TRY(auto stmt, db.prepare("SELECT name FROM equity_presets"));
+  bool taken = false;
+  const std::string wanted = trimmed(name);
+  KOVRA_TRY_VOID(for_each_row(stmt, [&] { taken = taken || trimmed(stmt.text(0)) == wanted; }));
+  if (taken) return invalid_params("a preset named \"" + wanted + "\" already exists");
+  return ok_status();
+}
+
 Json preset_row(const Statement& s) {
   return Json{{"id", s.text(0)},
               {"name", s.text(1)},
@@ -303,6 +315,7 @@ Result<Json> list_equity_presets(Database& db) {
 Result<Json> save_equity_preset(Database& db, const Json& p) {
   KOVRA_TRY(auto name, record_text(p, "name", kMaxRecordNameBytes, "", Trim::No, Blank::Refused));
   KOVRA_TRY(Json rules, preset_rules(p));
+  KOVRA_TRY_VOID(name_is_free(db, name));
   KOVRA_TRY_VOID(below_limit(db, "equity_presets", kMaxPresets, "presets"));
   const std::string id = new_id();
   KOVRA_TRY(auto stmt, db.prepare("INSERT INTO equity_presets (id, name, rules_json, created_at) "

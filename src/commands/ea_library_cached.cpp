@@ -39,7 +39,7 @@ Result<std::string> download_dataset(const net::HttpClientOptions& options,
   auto sent = send_ea(options, req, kMaxDatasetBytes, true);
   if (!sent) {
     if (sent.error().timeout) return AppError::internal("下载 EA 回测数据超时，请检查网络后重试");
-    return AppError::internal("下载 EA 回测数据失败: " + sent.error().message);
+    return transport_failure(sent.error(), "下载 EA 回测数据失败: " + sent.error().message);
   }
   const EaReply& r = *sent;
   if (r.status < 200 || r.status > 299)

@@ -257,7 +257,8 @@ Expected<EaReply, EaTransportError> send_ea(const net::HttpClientOptions& option
     const auto out = client.stream(req, sink);
     if (!out.head) {
       const bool timeout = out.error && out.error->kind == net::HttpErrorKind::Timeout;
-      return EaTransportError{timeout, out.error ? out.error->message : "no reply"};
+      const bool unreachable = out.error && out.error->kind == net::HttpErrorKind::Transport;
+      return EaTransportError{timeout, out.error ? out.error->message : "no reply", unreachable};
     }
     if (is_redirect(sink.status) && sink.location) {
       if (hop + 1 > kMaxRedirects) return EaTransportError{false, "too many redirects"};
@@ -312,13 +313,19 @@ std::optional<std::string> reply_error_text(std::string_view body) {
   return std::string(compute::utf8_prefix(to_valid_utf8(chosen), 180));
 }
 
+AppError transport_failure(const EaTransportError& error, std::string text) {
+  if (!error.unreachable) return AppError::internal(std::move(text));
+  return AppError::refused(std::string(kNoConnection), std::move(text),
+                           json{{"reason", "unreachable"}});
+}
+
 Result<json> send_ea_request(const net::HttpClientOptions& options, const EaRequest& request,
                              std::string_view label) {
   const std::string l(label);
   auto sent = send_ea(options, request, kMaxApiReplyBytes);
   if (!sent) {
     if (sent.error().timeout) return AppError::internal(l + ": 请求超时，请检查网络后重试");
-    return AppError::internal(l + ": " + sent.error().message);
+    return transport_failure(sent.error(), l + ": " + sent.error().message);
   }
   const EaReply& r = *sent;
   if (r.status >= 200 && r.status <= 299) {

@@ -39,11 +39,21 @@ struct EaReply {
   bool too_large = false;
 };
 
-// A transfer failure: time-out, transport, or a redirect the policy refused.
+// A transfer failure: time-out, transport, or a redirect the policy refused. `unreachable` when
+// the service could not be reached at all (no route, no name, connection refused).
 struct EaTransportError {
   bool timeout = false;
   std::string message;
+  bool unreachable = false;
 };
+
+// The code of a failure to reach the web service, which the page tells the user as no connection
+// in its own language.
+inline constexpr std::string_view kNoConnection = "NETWORK.NO_CONNECTION";
+
+// A transfer failure as the command error: no connection when the service was not reached, else
+// an internal failure with `text`.
+AppError transport_failure(const EaTransportError& error, std::string text);
 
 std::string web_api_base();
 // The registrable domain the web API host and the download host share.

@@ -229,7 +229,8 @@ Result<CommandValue> kovra_ea_library_revocation_check(const CommandContext& ctx
   req.url = std::move(url);
   KOVRA_TRY(req.bearer, attach_session(*ctx.state, preview));
   auto sent = send_ea(options, req, kMaxApiReplyBytes);
-  if (!sent) return AppError::internal("EA 测评撤回检查请求失败: " + sent.error().message);
+  if (!sent)
+    return transport_failure(sent.error(), "EA 测评撤回检查请求失败: " + sent.error().message);
   const EaReply& r = *sent;
   bool exists = true;
   bool revoked = false;

@@ -1,8 +1,12 @@
 // The EA library commands against a local HTTPS stand-in of the maker's web API and the test
 // engine (which echoes what it receives): offline and online catalogue, tokens and redirects,
 // signed view packs, revocation and the cached-run listing.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -166,6 +170,36 @@ TEST_F(EaLibrary, OfflineCatalogueIsEmptyWithoutADatabaseAndFilledAfterOnlineRea
   const json cached = ok("kovra_ea_library_cached_detail", {{"eaId", " ea-1 "}});
   ASSERT_TRUE(cached["hit"].get<bool>());
   EXPECT_EQ(cached["payload"], detail);
+}
+
+// A loopback port nothing listens on: bound, read and closed again, so a connection is refused.
+int closed_loopback_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+  ::close(fd);
+  return bound ? ntohs(addr.sin_port) : -1;
+}
+
+TEST_F(EaLibrary, AServiceNotReachedIsNoConnectionAndAnAnsweredFailureIsNot) {
+  const int port = closed_loopback_port();
+  ASSERT_GT(port, 0);
+  setenv("KOVRA_HTTP_CONNECT_TO",
+         (std::string(testing::kTestApiHost) + ":443:127.0.0.1:" + std::to_string(port)).c_str(),
+         1);
+  const json offline = failure("kovra_ea_library_list", {{"query", ""}, {"page", 1}});
+  EXPECT_EQ(offline["code"], "NETWORK.NO_CONNECTION") << offline.dump();
+  EXPECT_EQ(offline["detail"], json({{"reason", "unreachable"}})) << offline.dump();
+
+  // Reached, the service's own failure stays an internal one.
+  setenv("KOVRA_HTTP_CONNECT_TO", service.connect_to_env().c_str(), 1);
+  reply("/kovra/ea-library", 503, "");
+  const json answered = failure("kovra_ea_library_list", {{"query", ""}, {"page", 1}});
+  EXPECT_EQ(answered["code"], "INTERNAL") << answered.dump();
 }
 
 TEST_F(EaLibrary, PreviewNeedsASessionAndTheTokenIsSentWhenSignedIn) {

@@ -241,6 +241,8 @@ test(
               assert.equal(await cells.nth(0).textContent(), row.symbol);
               assert.equal(numberIn(await cells.nth(2).textContent()), fixed(row.lots, 2));
               money(await cells.nth(4).textContent(), row.pnl, `${tag} ${board} ${i}`);
+              // Each trade is dated by its account-local closing day.
+              assert.equal(await cells.nth(5).textContent(), row.close_time.slice(0, 10));
             }
           }
           const share = fixed(tw.pareto.top_winners_share_pct, 0);

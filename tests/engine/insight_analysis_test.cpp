@@ -117,13 +117,18 @@ TEST_F(InsightAnalysis, LaterSegmentThatLosesItsEdgeAndSplitsByDate) {
   EXPECT_EQ(few["consistency"]["verdict"], "insufficient_data");
   EXPECT_TRUE(few["consistency"]["score"].is_null());
   EXPECT_EQ(few["reliability"], "unavailable");
-  const json none = ok("oos.consistency", sel(a, {{"oos_pct", 0.0}}));
-  EXPECT_EQ(none["available"], false);
-  EXPECT_FALSE(none["warnings"].empty());
   const json after = ok("oos.consistency", sel(a, {{"oos_start_date", "2025-01-01"}}));
   EXPECT_EQ(after["available"], false);
-  for (const json& bad : {json{{"oos_pct", 1.5}}, json{{"oos_pct", "0.3"}},
-                          json{{"oos_start_date", "2024-13-01"}}, json{{"oos_start_date", 5}}}) {
+  EXPECT_FALSE(after["warnings"].empty());
+  // The share split takes 10 % to 50 % of the trades, both ends included.
+  for (double share : {0.1, 0.5}) {
+    const json edge = ok("oos.consistency", sel(a, {{"oos_pct", share}}));
+    EXPECT_EQ(edge["oos_kpi"]["n_trades"], share == 0.1 ? 2 : 10) << share;
+  }
+  for (const json& bad : {json{{"oos_pct", 1.5}}, json{{"oos_pct", "0.3"}}, json{{"oos_pct", 0.0}},
+                          json{{"oos_pct", 0.09}}, json{{"oos_pct", 0.51}}, json{{"oos_pct", 0.95}},
+                          json{{"oos_pct", -0.2}}, json{{"oos_start_date", "2024-13-01"}},
+                          json{{"oos_start_date", 5}}}) {
     auto res = call("oos.consistency", sel(a, bad));
     ASSERT_FALSE(res.has_value()) << bad.dump();
     EXPECT_EQ(res.error().code, "RPC.INVALID_PARAMS");
@@ -179,7 +184,8 @@ TEST_F(InsightAnalysis, SectorsGroupTheTaggedAccountsOfAProject) {
 
 TEST_F(InsightAnalysis, ProfileFiguresOfAKnownHistory) {
   // +1000 on 10 January, -500 on 5 February, +200 on 20 February.
-  const std::string a = account({{9 * kDay + 43200, 1000.0}, {35 * kDay + 43200, -500.0}, {50 * kDay + 43200, 200.0}}, "p");
+  const std::string a = account(
+      {{9 * kDay + 43200, 1000.0}, {35 * kDay + 43200, -500.0}, {50 * kDay + 43200, 200.0}}, "p");
   const json r = ok("public_profile.generate", sel(a, {{"initial_balance", 10000.0}}));
   ASSERT_EQ(r["available"], true) << r.dump();
   const json& s = r["summary"];

@@ -193,6 +193,11 @@ TEST_F(InsightRecords, SavedSearchesAndPresetsKeepWhatWasSent) {
        {{"name", "p"}, {"rules", {{{"id", "x"}, {"params", {{"n", "3"}}}}}}},
        "RPC.INVALID_PARAMS"},
       {"equity_control.save_preset", {{"name", "p"}, {"rules", {1}}}, "RPC.INVALID_PARAMS"},
+      // A name already kept, also with blanks at its ends, is refused.
+      {"equity_control.save_preset", {{"name", "mine"}, {"rules", rules}}, "RPC.INVALID_PARAMS"},
+      {"equity_control.save_preset",
+       {{"name", " none  "}, {"rules", json::array()}},
+       "RPC.INVALID_PARAMS"},
       {"equity_control.delete_preset", {{"id", "nope"}}, "NOT_FOUND"},
   };
   for (const auto& [method, params, code] : bad) expect_code(method, params, code);
@@ -201,6 +206,10 @@ TEST_F(InsightRecords, SavedSearchesAndPresetsKeepWhatWasSent) {
 
   ok("equity_control.delete_preset", {{"id", preset["id"]}});
   EXPECT_EQ(count("equity_presets"), 1);
+  // A name is free again once its preset is gone, and a name of other letters is another name.
+  ok("equity_control.save_preset", {{"name", "mine"}, {"rules", rules}});
+  ok("equity_control.save_preset", {{"name", "Mine"}, {"rules", rules}});
+  EXPECT_EQ(count("equity_presets"), 3);
   // A saved search goes with its project; one without a project stays.
   ok("projects.delete", {{"id", project["id"]}});
   EXPECT_EQ(count("portfolio_saves"), 1);

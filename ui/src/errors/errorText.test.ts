@@ -1,3 +1,4 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
 import { errorText, isSignInRequired, isTechnicalMessage, stripErrorTags } from "./errorText";
 
@@ -98,6 +99,36 @@ describe("a refused view pack", () => {
     ["signature", "结果包的发布签名校验未通过，已拒绝打开。"],
     [undefined, "结果包的发布签名校验未通过，已拒绝打开。"],
   ])("says why for the reason %j", (reason, text) => expect(errorText(refusal(reason))).toBe(text));
+});
+
+describe("a web service not reached", () => {
+  const failure = (code: string) => ({
+    code,
+    message: "EA 测评库列表请求失败: Could not resolve host: example.test",
+    detail: { reason: "unreachable" },
+    recoverable: false,
+  });
+  it.each<[string, string, string]>([
+    ["zh", "NETWORK.NO_CONNECTION", "无法连接网络服务：请确认本机已联网后重试。"],
+    [
+      "en",
+      "NETWORK.NO_CONNECTION",
+      "No connection to the web service: check that this computer is online, then retry.",
+    ],
+    // Any other internal failure keeps the general text.
+    [
+      "en",
+      "INTERNAL",
+      "The operation did not complete, please retry; if it keeps happening, export the diagnostics.",
+    ],
+  ])("%s %s", async (lang, code, text) => {
+    await i18next.changeLanguage(lang);
+    try {
+      expect(errorText(failure(code))).toBe(text);
+    } finally {
+      await i18next.changeLanguage("zh");
+    }
+  });
 });
 
 describe("technical messages and tags", () => {

@@ -143,6 +143,8 @@ function detailedCodeText(
     return t(detail?.reason === "digest" ? "errors.viewpack_digest" : "errors.viewpack_signature");
   }
   if (c === "PROTECT.KEY_FOLDER") return keyFolderRefusalText(detail?.reason, t);
+  // The web service was not reached: what to tell the user is that there is no connection.
+  if (c === "NETWORK.NO_CONNECTION") return t("errors.no_connection");
   if (c !== "ANALYSIS.MIXED_CURRENCIES") return null;
   const list = Array.isArray(detail?.currencies)
     ? detail.currencies.filter((c): c is string => typeof c === "string" && c.trim() !== "")

@@ -5,6 +5,7 @@ import { useAppStore } from "../stores/appStore";
 import { useAccountsStore } from "../stores/accountsStore";
 import { t } from "../i18n";
 import { accountName } from "../i18n/engineLabels";
+import { leaveProject } from "../stores/leaveProject";
 
 export const SWITCHER_PAGE_SIZE = 8;
 
@@ -152,10 +153,8 @@ export function TopBar() {
           type="button"
           title={t("components.top_bar.exit_scenario")}
           className="rounded p-0.5 hover:bg-accent/20"
-          onClick={() => {
-            useAppStore.getState().setActiveProject(null);
-            useAppStore.getState().setEaContext(null);
-          }}
+          onClick={leaveProject}
+          data-testid="leave-project"
         >
           <X className="h-3 w-3" />
         </button>

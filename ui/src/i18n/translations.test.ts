@@ -647,6 +647,13 @@ const ADDITIONS = [
   "common.equity_at_or_below_zero",
   // Path low points near the ruin line beside a ruin probability that is not low.
   "diagnosis.min_equity_ruin_detail",
+  // Each best or worst trade's closing day, the later-segment share's bounds, and the
+  // refusal of a preset name already kept.
+  "daily.topWorst.col_date",
+  "insights_plus.oos.field_oos_pct_bounds",
+  "insights_plus.equity.preset_name_taken",
+  // The web service not reached at all.
+  "errors.no_connection",
 ];
 
 describe("key catalogue", () => {

@@ -154,6 +154,21 @@ describe("the lifecycle page", () => {
     await unmount();
   });
 
+  it("labels the value axis of each chart in its own unit", async () => {
+    shown.data = readLifecycleResult(lifecycle);
+    const { container, unmount } = await mount(<LifecyclePage />);
+    const ticks = (id: string) =>
+      Array.from(
+        container.querySelectorAll(`[data-testid="${id}"] [data-axis="value"] [data-tick]`),
+        (t) => t.textContent,
+      );
+    // Sharpe from -0.2 to 0.3, win rate from 45 % to 60 %, the cumulative result in money.
+    expect(ticks("lifecycle-sharpe-axis")).toEqual(["-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3"]);
+    expect(ticks("lifecycle-winrate-axis")).toEqual(["45%", "50%", "55%", "60%"]);
+    expect(ticks("lifecycle-curve-axis")).toEqual(["$500", "$1,000", "$1,500"]);
+    await unmount();
+  });
+
   it.each<[string, Partial<typeof shown>, string]>([
     ["no scope", { scope: { ...demoScope, hasScope: false } }, "请选择账户或分析项目"],
     [

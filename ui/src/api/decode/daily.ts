@@ -85,6 +85,8 @@ export interface DailyRankedTrade {
   side?: string;
   lots?: number;
   hold_minutes?: number;
+  /** The account-local closing moment, "YYYY-MM-DDTHH:MM:SS". */
+  close_time?: string;
   pnl?: number;
 }
 

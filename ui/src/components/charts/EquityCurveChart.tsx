@@ -38,7 +38,7 @@ export function EquityCurveChart({
     (theme) => {
       fit.current = new AutoFitController(box.current?.clientWidth ?? 1);
       const color = lineColor ?? theme.accent;
-      const o = baseOptions(theme, height);
+      const o = baseOptions(theme, height, "money");
       const dashed = { color, style: LineStyle.Dashed };
       return {
         ...o,

@@ -30,11 +30,11 @@ export function HistogramChart({
   const handle = useChart(
     box,
     (theme) => {
-      const o = baseOptions(theme, height);
+      const o = baseOptions(theme, height, "count");
       const label = (time: unknown) => histogramBinLabel(binsRef.current, time);
       return {
         ...o,
-        localization: { timeFormatter: label },
+        localization: { ...o.localization, timeFormatter: label },
         rightPriceScale: { ...o.rightPriceScale, scaleMargins: { top: 0.1, bottom: 0 } },
         timeScale: { ...o.timeScale, visible: true, tickMarkFormatter: label },
       };

@@ -6,6 +6,7 @@ import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
 import { barTime, histogramBarIndex } from "./chartData";
 import { replaceLines } from "./chartLines";
+import type { AxisKind } from "./axisFormat";
 import { baseOptions, useChart } from "./useChart";
 
 export interface IndexLineSeries {
@@ -19,9 +20,17 @@ export interface IndexLineChartProps {
   labels: readonly string[];
   height?: number;
   className?: string;
+  /** What the value axis measures; a plain number unless said. */
+  valueKind?: AxisKind;
 }
 
-export function IndexLineChart({ series, labels, height = 240, className }: IndexLineChartProps) {
+export function IndexLineChart({
+  series,
+  labels,
+  height = 240,
+  className,
+  valueKind = "number",
+}: IndexLineChartProps) {
   const box = useRef<HTMLDivElement>(null);
   const lines = useRef<ISeriesApi<"Line">[]>([]);
   const labelsRef = useRef(labels);
@@ -29,18 +38,18 @@ export function IndexLineChart({ series, labels, height = 240, className }: Inde
   const handle = useChart(
     box,
     (theme) => {
-      const o = baseOptions(theme, height);
+      const o = baseOptions(theme, height, valueKind);
       const label = (time: unknown) => {
         const i = histogramBarIndex(time);
         return i === null ? "" : (labelsRef.current[i] ?? "");
       };
       return {
         ...o,
-        localization: { timeFormatter: label },
+        localization: { ...o.localization, timeFormatter: label },
         timeScale: { ...o.timeScale, visible: true, tickMarkFormatter: label },
       };
     },
-    [height],
+    [height, valueKind],
   );
   const converted = useConversionReady();
 

@@ -4,6 +4,7 @@ import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
 import { normalizeChartSeries, type SameTimeRule } from "./chartData";
 import { replaceLines } from "./chartLines";
+import type { AxisKind } from "./axisFormat";
 import { baseOptions, useChart } from "./useChart";
 
 export interface LineSeriesInput {
@@ -18,15 +19,22 @@ export interface MultiLineChartProps {
   series: readonly LineSeriesInput[];
   height?: number;
   className?: string;
+  /** What the value axis measures; a plain number unless said. */
+  valueKind?: AxisKind;
 }
 
-export function MultiLineChart({ series, height = 400, className }: MultiLineChartProps) {
+export function MultiLineChart({
+  series,
+  height = 400,
+  className,
+  valueKind = "number",
+}: MultiLineChartProps) {
   const box = useRef<HTMLDivElement>(null);
   const lines = useRef<ISeriesApi<"Line">[]>([]);
   const handle = useChart(
     box,
     (theme) => {
-      const o = baseOptions(theme, height);
+      const o = baseOptions(theme, height, valueKind);
       const dashed = { color: theme.accent, style: LineStyle.Dashed };
       return {
         ...o,
@@ -34,7 +42,7 @@ export function MultiLineChart({ series, height = 400, className }: MultiLineCha
         crosshair: { vertLine: dashed, horzLine: dashed },
       };
     },
-    [height],
+    [height, valueKind],
   );
 
   const converted = useConversionReady();

@@ -7,6 +7,7 @@ import {
   type IChartApi,
 } from "lightweight-charts";
 import { useEffect, useRef, useState, type DependencyList, type RefObject } from "react";
+import { axisTickTexts, axisValueText, type AxisKind } from "./axisFormat";
 import { readChartTheme, type ChartTheme } from "./themeColors";
 
 export interface ChartHandle {
@@ -34,6 +35,13 @@ export function useChart(
     });
     const created = { chart, theme };
     setHandle(created);
+    // The theme's colours are read when the chart is made; a switch of the document's theme
+    // repaints its text and lines in the new theme's colours.
+    const themeWatch =
+      typeof MutationObserver === "undefined"
+        ? null
+        : new MutationObserver(() => chart.applyOptions(themeOptions(readChartTheme())));
+    themeWatch?.observe(document.documentElement, { attributes: true, attributeFilter: ["class"] });
     let observer: ResizeObserver | null = null;
     if (typeof ResizeObserver !== "undefined") {
       observer = new ResizeObserver((entries) => {
@@ -44,6 +52,7 @@ export function useChart(
       observer.observe(el);
     }
     return () => {
+      themeWatch?.disconnect();
       observer?.disconnect();
       setHandle(null);
       chart.remove();
@@ -53,17 +62,38 @@ export function useChart(
   return handle;
 }
 
-export function baseOptions(theme: ChartTheme, height: number): DeepPartial<ChartOptions> {
+/** The colours a chart takes from the theme: its text, grid and scale borders. */
+export function themeOptions(theme: ChartTheme): DeepPartial<ChartOptions> {
   return {
-    height,
-    layout: {
-      background: { color: "transparent" },
-      textColor: theme.textMuted,
-      fontSize: 11,
-      attributionLogo: false,
-    },
+    layout: { textColor: theme.textMuted },
     grid: { vertLines: { color: theme.gridLine }, horzLines: { color: theme.gridLine } },
     rightPriceScale: { borderColor: theme.borderSubtle },
     timeScale: { borderColor: theme.borderSubtle },
+  };
+}
+
+/**
+ * A chart's common options; its value axis reads as `kind` says, through the shared formatters,
+ * each tick with the decimals the spacing of the ticks needs.
+ */
+export function baseOptions(
+  theme: ChartTheme,
+  height: number,
+  kind: AxisKind = "number",
+): DeepPartial<ChartOptions> {
+  const colours = themeOptions(theme);
+  return {
+    ...colours,
+    height,
+    layout: {
+      ...colours.layout,
+      background: { color: "transparent" },
+      fontSize: 11,
+      attributionLogo: false,
+    },
+    localization: {
+      priceFormatter: (v: number) => axisValueText(v, kind),
+      tickmarksPriceFormatter: (vs: number[]) => axisTickTexts(vs, kind),
+    },
   };
 }

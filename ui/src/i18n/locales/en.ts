@@ -861,6 +861,8 @@ const en: Record<string, string> = {
     "The key folder Kovra/protect belongs to another user, so the web-account sign-in cannot be kept safely. Make it yours and private (mode 700), or delete it, and try again.",
   "errors.protect_key_folder_cannot_tighten":
     "The key folder Kovra/protect is open to other users and its rights could not be narrowed. Make it private (mode 700), or delete it, and try again.",
+  "errors.no_connection":
+    "No connection to the web service: check that this computer is online, then retry.",
   "errors.mixed_currencies":
     "The selection holds accounts in different currencies ({{currencies}}); without an exchange rate their amounts cannot be added. Build one project per currency, or analyse the accounts one by one.",
   "import.account": "Account",

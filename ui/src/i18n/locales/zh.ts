@@ -782,6 +782,7 @@ const zh: Record<string, string> = {
     "密钥文件夹 Kovra/protect 属于其他用户，无法安全保存网站账号登录状态；请把它改为当前用户所有、仅本人可访问（权限 700）或删除后重试。",
   "errors.protect_key_folder_cannot_tighten":
     "密钥文件夹 Kovra/protect 对其他用户开放，且无法收紧权限；请把它改为仅本人可访问（权限 700）或删除后重试。",
+  "errors.no_connection": "无法连接网络服务：请确认本机已联网后重试。",
   "errors.mixed_currencies":
     "所选范围包含不同币种的账户（{{currencies}}），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
   "import.account": "账户",

@@ -2,6 +2,12 @@
 import { t } from "../../i18n";
 import { barRows, sparklinePoints, scatterLayout, SCATTER_MARGIN } from "./dailyGeometry";
 import { DAILY_COLORS } from "./dailyTone";
+import {
+  axisTickTexts,
+  axisValueText,
+  niceTicks,
+  type AxisKind,
+} from "../../components/charts/axisFormat";
 
 export interface DailySparklineProps {
   values: readonly unknown[];
@@ -80,16 +86,21 @@ export interface DailyScatterPlotProps {
   height?: number;
   xLabel?: string;
   yLabel?: string;
+  /** What each axis measures, for its tick labels. */
+  xKind?: AxisKind;
+  yKind?: AxisKind;
 }
 
-const AXIS = "rgba(255,255,255,0.15)";
-
+// Axis lines and texts take the theme's muted text colour (the SVG's `currentColor`), so they read
+// on the light and the dark background alike.
 export function DailyScatterPlot({
   points,
   width = 600,
   height = 280,
   xLabel = "x",
   yLabel = "y",
+  xKind = "number",
+  yKind = "number",
 }: DailyScatterPlotProps) {
   const layout = scatterLayout(points, width, height);
   if (!layout)
@@ -101,23 +112,37 @@ export function DailyScatterPlot({
   const { left, top } = SCATTER_MARGIN;
   const bottomY = top + layout.plotHeight;
   const rightX = left + layout.plotWidth;
+  const spanY = layout.maxY - layout.minY || 1;
+  const yTicks = niceTicks(layout.minY, layout.maxY);
+  const yTexts = axisTickTexts(yTicks, yKind);
+  const yOf = (v: number) =>
+    top + layout.plotHeight - ((v - layout.minY) / spanY) * layout.plotHeight;
   return (
     <svg
       viewBox={`0 0 ${width} ${height}`}
       preserveAspectRatio="xMidYMid meet"
       width="100%"
+      className="text-text-muted"
       data-testid="daily-scatter"
       role="img"
     >
-      <line x1={left} y1={top} x2={left} y2={bottomY} stroke={AXIS} />
-      <line x1={left} y1={bottomY} x2={rightX} y2={bottomY} stroke={AXIS} />
+      <line x1={left} y1={top} x2={left} y2={bottomY} stroke="currentColor" strokeOpacity={0.4} />
+      <line
+        x1={left}
+        y1={bottomY}
+        x2={rightX}
+        y2={bottomY}
+        stroke="currentColor"
+        strokeOpacity={0.4}
+      />
       {layout.zeroY !== null ? (
         <line
           x1={left}
           y1={layout.zeroY}
           x2={rightX}
           y2={layout.zeroY}
-          stroke="rgba(255,255,255,0.3)"
+          stroke="currentColor"
+          strokeOpacity={0.6}
           strokeDasharray="3 3"
           data-testid="daily-scatter-zero"
         />
@@ -130,7 +155,7 @@ export function DailyScatterPlot({
         y={height - 5}
         textAnchor="middle"
         fontSize={10}
-        fill="rgba(255,255,255,0.5)"
+        fill="currentColor"
       >
         {xLabel}
       </text>
@@ -138,27 +163,28 @@ export function DailyScatterPlot({
         transform={`translate(12 ${top + layout.plotHeight / 2}) rotate(-90)`}
         textAnchor="middle"
         fontSize={10}
-        fill="rgba(255,255,255,0.5)"
+        fill="currentColor"
       >
         {yLabel}
       </text>
-      <text x={left - 4} y={top + 8} textAnchor="end" fontSize={9} fill="rgba(255,255,255,0.4)">
-        {layout.maxY.toFixed(0)}
+      {yTicks.map((v, i) => (
+        <text
+          key={v}
+          x={left - 4}
+          y={yOf(v) + 3}
+          textAnchor="end"
+          fontSize={9}
+          fill="currentColor"
+          data-tick-y={v}
+        >
+          {yTexts[i]}
+        </text>
+      ))}
+      <text x={left} y={bottomY + 12} textAnchor="middle" fontSize={9} fill="currentColor">
+        {axisValueText(layout.minX, xKind)}
       </text>
-      <text x={left - 4} y={bottomY} textAnchor="end" fontSize={9} fill="rgba(255,255,255,0.4)">
-        {layout.minY.toFixed(0)}
-      </text>
-      <text x={left} y={bottomY + 12} textAnchor="middle" fontSize={9} fill="rgba(255,255,255,0.4)">
-        {layout.minX.toFixed(2)}
-      </text>
-      <text
-        x={rightX}
-        y={bottomY + 12}
-        textAnchor="middle"
-        fontSize={9}
-        fill="rgba(255,255,255,0.4)"
-      >
-        {layout.maxX.toFixed(2)}
+      <text x={rightX} y={bottomY + 12} textAnchor="middle" fontSize={9} fill="currentColor">
+        {axisValueText(layout.maxX, xKind)}
       </text>
     </svg>
   );

@@ -189,6 +189,31 @@ describe("kit views", () => {
     const forced = await mount(<DailyVerdictBanner verdict="⚠️ Late" tone="good" />);
     expect(forced.container.querySelector("[data-tone]")?.getAttribute("data-tone")).toBe("good");
   });
+  it("draws the scatter's axes in the theme's text colour, the money axis through the formatters", async () => {
+    const scatter = await mount(
+      <DailyScatterPlot
+        points={[
+          { x: 0.01, y: -120 },
+          { x: 0.5, y: 40 },
+          { x: 2, y: 310 },
+        ]}
+        yKind="money"
+      />,
+    );
+    const svg = scatter.container.querySelector<SVGElement>('[data-testid="daily-scatter"]')!;
+    expect(svg.getAttribute("class")).toContain("text-text-muted");
+    expect(svg.innerHTML).not.toMatch(/255,\s*255,\s*255/);
+    const texts = Array.from(svg.querySelectorAll("text"));
+    expect(texts.every((t) => t.getAttribute("fill") === "currentColor")).toBe(true);
+    expect(Array.from(svg.querySelectorAll("[data-tick-y]"), (t) => t.textContent)).toEqual([
+      "-$100",
+      "$0",
+      "$100",
+      "$200",
+      "$300",
+    ]);
+    expect(texts.slice(-2).map((t) => t.textContent)).toEqual(["0.01", "2.00"]);
+  });
   it("says when a sparkline or scatter has too little to draw", async () => {
     const spark = await mount(<DailySparkline values={[5]} />);
     expect(spark.container.textContent).toBe("Not enough data");

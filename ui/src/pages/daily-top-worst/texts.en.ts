@@ -1,5 +1,6 @@
 // English texts of the daily top and worst trades page.
 const enDailyTopWorst: Record<string, string> = {
+  "daily.topWorst.col_date": "Date",
   "daily.topWorst.col_hold": "Holding",
   "daily.topWorst.col_lots": "Lots",
   "daily.topWorst.col_pnl": "P&L",

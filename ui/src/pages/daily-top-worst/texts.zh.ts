@@ -1,5 +1,6 @@
 // Simplified Chinese texts of the daily top and worst trades page.
 const zhDailyTopWorst: Record<string, string> = {
+  "daily.topWorst.col_date": "日期",
   "daily.topWorst.col_hold": "持仓时长",
   "daily.topWorst.col_lots": "手数",
   "daily.topWorst.col_pnl": "盈亏",

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { cellText } from "../../components/analysis/DataTable";
-import { boardColumns, boardView } from "./topWorstModel";
+import { boardColumns, boardView, closeDay } from "./topWorstModel";
 
 const t = (key: string, p?: Record<string, unknown>) => (p ? `${key}${JSON.stringify(p)}` : key);
 
@@ -39,5 +39,19 @@ describe("leaderboards", () => {
     expect(cellText(cols[1], { side: "hedge" }, 0)).toBe("hedge");
     expect(cols[4].cellClassName).toContain("text-success");
     expect(boardColumns("losers", t)[4].cellClassName).toContain("text-danger");
+  });
+
+  it.each<[string, unknown, string]>([
+    ["the day of an account-local closing moment", "2025-07-24T23:59:10", "2025-07-24"],
+    ["a moment written with a blank", "2025-01-02 08:00:00", "2025-01-02"],
+    ["a date alone", "2024-12-31", "2024-12-31"],
+    ["no closing moment", undefined, ""],
+    ["a text that is no date", "yesterday", ""],
+  ])("dates each trade: %s", (_, closeTime, day) => {
+    expect(closeDay(closeTime)).toBe(day);
+    const cols = boardColumns("losers", t);
+    const date = cols.find((c) => c.key === "date")!;
+    expect(date.label).toBe("daily.topWorst.col_date");
+    expect(cellText(date, { close_time: closeTime as string }, 0)).toBe(day || "—");
   });
 });

@@ -33,6 +33,13 @@ export function boardView(r: DailyTopWorstReply, board: Board, n: number, t: Tra
   };
 }
 
+/** The day a trade closed on the account's clock: the date part of its closing moment. */
+export function closeDay(closeTime: unknown): string {
+  if (typeof closeTime !== "string") return "";
+  const day = /^\d{4}-\d{2}-\d{2}/.exec(closeTime.trim());
+  return day ? day[0] : "";
+}
+
 /** Buy and sell in the page's language; any other side as the engine wrote it. */
 export function sideText(side: unknown, t: Translate): string {
   const s = typeof side === "string" ? side.trim().toLowerCase() : "";
@@ -54,5 +61,6 @@ export function boardColumns(board: Board, t: Translate): DataColumn<DailyRanked
     figureColumn("pnl", t("daily.topWorst.col_pnl"), (r) => r.pnl, formatDailySignedMoney, {
       cellClassName: board === "winners" ? "text-success" : "text-danger",
     }),
+    textColumn("date", t("daily.topWorst.col_date"), (r) => closeDay(r.close_time)),
   ];
 }

@@ -233,7 +233,7 @@ export function DrawdownPage() {
         >
           {() => (
             <div data-testid="underwater-chart">
-              <MultiLineChart series={series} height={300} />
+              <MultiLineChart series={series} height={300} valueKind="percent" />
             </div>
           )}
         </AnalysisLadder>

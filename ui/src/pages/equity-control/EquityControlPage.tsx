@@ -10,6 +10,7 @@ import {
   useAnalysisResource,
 } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
+import { ValueAxis } from "../../components/charts/ValueAxis";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useEngineReady } from "../../stores/appStore";
@@ -34,9 +35,11 @@ import {
   baselineKpis,
   canSaveName,
   combinedKpis,
+  curveDomain,
   curvePaths,
   enabledRules,
   initialStates,
+  presetNameTaken,
   presetsOf,
   ruleRows,
   simulationKey,
@@ -64,7 +67,8 @@ function Kpis({ items, cols, testId }: { items: Kpi[]; cols: string; testId: str
 function Curves({ r }: { r: Obj }) {
   const { t } = useTranslation();
   const paths = curvePaths(r.baseline_curve, obj(r.combined).equity_curve);
-  if (!paths) return null;
+  const domain = curveDomain(r.baseline_curve, obj(r.combined).equity_curve);
+  if (!paths || !domain) return null;
   return (
     <div className="mt-3" data-testid="equity-curves">
       <div className="mb-1 flex gap-4 text-xs text-text-muted">
@@ -77,10 +81,13 @@ function Curves({ r }: { r: Obj }) {
           {t("insights_plus.equity.curve_applied")}
         </span>
       </div>
-      <svg
-        viewBox={`0 0 ${CURVE_W} ${CURVE_H}`}
-        preserveAspectRatio="none"
-        className="h-48 w-full text-text-muted"
+      <ValueAxis
+        domain={domain}
+        kind="money"
+        heightClass="h-48"
+        viewBox={[CURVE_W, CURVE_H]}
+        testId="equity-curves-axis"
+        drawingClassName="text-text-muted"
       >
         <polyline
           points={paths.baseline}
@@ -97,7 +104,7 @@ function Curves({ r }: { r: Obj }) {
           strokeWidth={1.5}
           vectorEffect="non-scaling-stroke"
         />
-      </svg>
+      </ValueAxis>
     </div>
   );
 }
@@ -262,8 +269,9 @@ export function EquityControlPage() {
     setApplied(enabledRules(states));
     setAttempt((n) => n + 1);
   };
+  const nameTaken = presetNameTaken(name, presets);
   const save = () => {
-    if (!canSaveName(name)) return;
+    if (!canSaveName(name) || nameTaken) return;
     commandApi.equityControlSavePreset(name, enabledRules(states)).then(() => {
       setName("");
       presetList.reload();
@@ -306,7 +314,7 @@ export function EquityControlPage() {
           <button
             type="button"
             className={cx(insightButtonClass, "disabled:opacity-50")}
-            disabled={!canSaveName(name)}
+            disabled={!canSaveName(name) || nameTaken}
             onClick={save}
             data-testid="equity-save"
           >
@@ -359,6 +367,11 @@ export function EquityControlPage() {
           <ArrowRight size={14} />
         </button>
       </div>
+      {nameTaken ? (
+        <p className="text-xs text-danger" role="alert" data-testid="equity-preset-taken">
+          {t("insights_plus.equity.preset_name_taken", { name: name.trim() })}
+        </p>
+      ) : null}
       <ErrorBanner
         text={
           presetList.error && t("insights_plus.equity.preset_failed", { err: presetList.error })

@@ -12,6 +12,7 @@ import {
   toggled,
   withParam,
   canSaveName,
+  presetNameTaken,
 } from "./equityControlModel";
 
 const t = (key: string, params?: Record<string, unknown>) =>
@@ -71,6 +72,21 @@ describe("equity-control rule states", () => {
     ["   ", false],
     ["", false],
   ])("a preset name %j can be saved: %s", (name, ok) => expect(canSaveName(name)).toBe(ok));
+
+  it.each<[string, boolean]>([
+    ["Tight", true],
+    ["  Tight ", true],
+    ["tight", false],
+    ["Tight risk", false],
+    ["   ", false],
+  ])("the name %j is already a preset's: %s", (name, taken) =>
+    expect(
+      presetNameTaken(name, [
+        { id: "1", name: "Tight", rules: [] },
+        { id: "2", name: "Loose", rules: [] },
+      ]),
+    ).toBe(taken),
+  );
 });
 
 describe("equity-control result", () => {

@@ -17,6 +17,7 @@ import {
   type Obj,
   type Tone,
 } from "../insight-figures";
+import { plotDomain } from "../../components/charts/axisFormat";
 
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
@@ -127,6 +128,10 @@ export const presetsOf = (reply: unknown): Preset[] =>
 
 /** A name of blanks alone cannot be saved; the name is otherwise sent as typed. */
 export const canSaveName = (name: string): boolean => name.trim() !== "";
+
+/** A kept preset of the same name, blanks at the ends aside: the engine refuses a second one. */
+export const presetNameTaken = (name: string, presets: readonly Preset[]): boolean =>
+  canSaveName(name) && presets.some((p) => p.name.trim() === name.trim());
 
 export const ruleLabel = (id: string, t: Translate): string =>
   RULES.some((r) => r.id === id) ? t(`insights_plus.equity.rules.${id}.label`) : id;
@@ -278,16 +283,20 @@ export const CURVE_W = 800;
 export const CURVE_H = 200;
 
 /** Both curves on one vertical scale; null when both are empty. */
+/** The equity values at the bottom and top of the two curves' drawing, shared by both. */
+export const curveDomain = (baseline: unknown, applied: unknown) =>
+  plotDomain([...finiteList(baseline), ...finiteList(applied)]);
+
 export function curvePaths(
   baseline: unknown,
   applied: unknown,
 ): { baseline: string; applied: string } | null {
   const a = finiteList(baseline);
   const b = finiteList(applied);
-  if (a.length === 0 && b.length === 0) return null;
-  const all = [...a, ...b];
-  const lo = Math.min(...all);
-  const range = Math.max(...all) - lo || 1;
+  const domain = curveDomain(baseline, applied);
+  if (!domain) return null;
+  const lo = domain.bottom;
+  const range = domain.top - domain.bottom;
   return {
     baseline: linePoints(a, CURVE_W, CURVE_H, lo, range),
     applied: linePoints(b, CURVE_W, CURVE_H, lo, range),

@@ -16,6 +16,7 @@ const enEquityControl: Record<string, string> = {
   [`${p}parameter_lab_desc`]:
     "Test MA windows, below-MA risk multipliers and related controls across 1D/2D stability surfaces instead of trusting one optimum.",
   [`${p}preset_failed`]: "Failed to read or save preset: {{err}}",
+  [`${p}preset_name_taken`]: "A preset named “{{name}}” already exists: choose another name.",
   [`${p}dirty_title`]: "Rules modified",
   [`${p}dirty_body`]:
     'The current result still reflects the previous simulation; click "Simulate" to recompute with the new rule set.',

@@ -15,6 +15,7 @@ const zhEquityControl: Record<string, string> = {
   [`${p}parameter_lab_desc`]:
     "在一维/二维稳定性曲面上测试均线窗口、均线下方风险倍数等控制参数，而不是相信单一最优值。",
   [`${p}preset_failed`]: "读取或保存预设失败：{{err}}",
+  [`${p}preset_name_taken`]: "已有名为“{{name}}”的预设，请换一个名称。",
   [`${p}dirty_title`]: "规则已修改",
   [`${p}dirty_body`]: "当前结果仍是上一次模拟的结果；点击“模拟”按新的规则组合重新计算。",
   [`${p}rules_title`]: "规则组合",

@@ -31,6 +31,17 @@ const library = {
 const shown = (root: HTMLElement) =>
   root.querySelector<HTMLElement>('[data-testid="glossary-card"]')?.dataset.slug;
 
+async function openReady() {
+  useAppStore.setState({ sidecarStatus: "ready" });
+  const opened = await mount(
+    <MemoryRouter initialEntries={["/glossary"]}>
+      <GlossaryPage />
+    </MemoryRouter>,
+  );
+  await flush();
+  return opened;
+}
+
 beforeEach(() => {
   vi.clearAllMocks();
   api.glossaryList.mockResolvedValue(library);
@@ -57,13 +68,7 @@ describe("the glossary page", () => {
   });
 
   it("keeps the list when the engine stops, and loads anew with the first term when it is back", async () => {
-    useAppStore.setState({ sidecarStatus: "ready" });
-    const { container, unmount } = await mount(
-      <MemoryRouter initialEntries={["/glossary"]}>
-        <GlossaryPage />
-      </MemoryRouter>,
-    );
-    await flush();
+    const { container, unmount } = await openReady();
     const next = container.querySelector<HTMLElement>('[data-testid="glossary-next"]')!;
     await act(async () => next.click());
     expect(shown(container)).toBe("sortino");
@@ -76,15 +81,33 @@ describe("the glossary page", () => {
     await unmount();
   });
 
+  it("counts the terms its search and category leave in the list", async () => {
+    const { container, unmount } = await openReady();
+    const count = () =>
+      container.querySelector('[data-testid="glossary-count"]')!.textContent!.match(/\d+/g);
+    const listed = () => container.querySelectorAll('[data-testid="glossary-list"] [data-slug]');
+    expect(count()).toEqual(["3", "2"]);
+    const search = container.querySelector<HTMLInputElement>('[data-testid="glossary-search"]')!;
+    const type = (value: string) => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(
+        search,
+        value,
+      );
+      search.dispatchEvent(new Event("input", { bubbles: true }));
+    };
+    await act(async () => type("so"));
+    expect(listed().length).toBe(1);
+    expect(count()).toEqual(["1", "1"]);
+    await act(async () => type(""));
+    expect(count()).toEqual(["3", "2"]);
+    await act(async () => container.querySelector<HTMLElement>('[data-category="a"]')!.click());
+    expect(count()).toEqual([String(listed().length), "1"]);
+    await unmount();
+  });
+
   it("shows the failure's text", async () => {
     api.glossaryList.mockRejectedValue({ code: "RPC.SIDECAR_DOWN", message: "down" });
-    useAppStore.setState({ sidecarStatus: "ready" });
-    const { container, unmount } = await mount(
-      <MemoryRouter initialEntries={["/glossary"]}>
-        <GlossaryPage />
-      </MemoryRouter>,
-    );
-    await flush();
+    const { container, unmount } = await openReady();
     expect(shown(container)).toBeUndefined();
     expect(container.querySelector('[data-testid="glossary-index"]')).toBeNull();
     await unmount();

@@ -12,6 +12,7 @@ import { useEngineReady } from "../../stores/appStore";
 import { InsightEmpty, InsightError, InsightLoading, insightInputClass } from "../insights-kit";
 import { englishCategory, englishTerm } from "./glossaryEnglish";
 import {
+  countSummary,
   hashSlug,
   jumpTo,
   keepVisible,
@@ -102,10 +103,10 @@ function IndexPanel({
         <div className="flex items-baseline gap-2">
           <h3 className="text-sm font-semibold">{t("insights_plus.glossary.index_title")}</h3>
           <span className="text-xs text-text-muted" data-testid="glossary-count">
-            {t("insights_plus.glossary.count_summary", {
-              terms: library.terms.length,
-              cats: library.categories.length,
-            })}
+            {t(
+              "insights_plus.glossary.count_summary",
+              countSummary(library, visible, sel.category, sel.search),
+            )}
           </span>
         </div>
         <span className="flex items-center gap-1 text-xs text-text-muted">

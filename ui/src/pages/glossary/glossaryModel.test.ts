@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
+  countSummary,
   hashSlug,
   jumpTo,
   keepVisible,
@@ -91,6 +92,22 @@ describe("the term list", () => {
 
   it("matches a term missing a text as if it were empty", () =>
     expect(matches({ ...terms[0], abbr: undefined as unknown as string }, "sr")).toBe(false));
+});
+
+describe("the index count", () => {
+  const library = { terms, categories };
+  it.each<[string, string | null, string, { terms: number; cats: number }]>([
+    ["nothing narrows the list: all terms and categories", null, "", { terms: 3, cats: 2 }],
+    ["blanks only narrow nothing", null, "  ", { terms: 3, cats: 2 }],
+    ["a search: the matching terms and their categories", null, "vr", { terms: 1, cats: 1 }],
+    ["a search across categories", null, "ratio", { terms: 3, cats: 2 }],
+    ["a category", "risk", "", { terms: 2, cats: 1 }],
+    ["no match", null, "kelly", { terms: 0, cats: 0 }],
+  ])("%s", (_, category, search, expected) =>
+    expect(countSummary(library, visibleTerms(terms, category, search), category, search)).toEqual(
+      expected,
+    ),
+  );
 });
 
 describe("the selection", () => {

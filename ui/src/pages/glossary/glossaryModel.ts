@@ -49,6 +49,21 @@ export function visibleTerms(terms: Term[], category: string | null, search: str
   return isBlank(search) ? inCategory : inCategory.filter((x) => matches(x, search));
 }
 
+/**
+ * The figures of the index's count: every term and category while nothing narrows the list, else
+ * the visible terms and the categories they come from, so the count agrees with the list shown.
+ */
+export function countSummary(
+  library: Library,
+  visible: readonly Term[],
+  category: string | null,
+  search: string,
+): { terms: number; cats: number } {
+  if (category === null && isBlank(search))
+    return { terms: library.terms.length, cats: library.categories.length };
+  return { terms: visible.length, cats: new Set(visible.map((x) => x.category)).size };
+}
+
 export interface Selection {
   category: string | null;
   search: string;

@@ -80,6 +80,7 @@ function HoldingBody({ data }: { data: DailyHoldingTimeReply }) {
             points={points}
             xLabel={t(`${k}x_label`)}
             yLabel={t(`${k}y_label`, { currency: currencySymbol().trim() })}
+            yKind="money"
           />
           <p className="text-xs text-text-muted">{t(`${k}scatter_note`, { n: points.length })}</p>
         </div>

@@ -33,6 +33,7 @@ import {
   lifecycleQualityItem,
   readLifecycleResult,
   rollingChart,
+  rollingDomain,
   sharpeText,
   stageBoxClass,
   stageName,
@@ -43,6 +44,8 @@ import {
   type RollingSeries,
   type Stage,
 } from "./lifecycleModel";
+import { plotDomain, type AxisKind } from "../../components/charts/axisFormat";
+import { ValueAxis } from "../../components/charts/ValueAxis";
 
 const STAGE_ICON: Record<Stage, [ComponentType<{ className?: string }>, string]> = {
   incubating: [Egg, "text-accent"],
@@ -189,6 +192,7 @@ function LifecycleResult({ view, onRefresh }: { view: LifecycleView; onRefresh: 
           series={view.sharpe}
           dates={view.dates}
           format={sharpeText}
+          kind="number"
         />
       </InsightSection>
       <InsightSection
@@ -200,6 +204,7 @@ function LifecycleResult({ view, onRefresh }: { view: LifecycleView; onRefresh: 
           series={view.winRate}
           dates={view.dates}
           format={winRateText}
+          kind="fraction"
           reference={0.5}
         />
       </InsightSection>
@@ -226,16 +231,19 @@ function RollingChartView({
   series,
   dates,
   format,
+  kind,
   reference,
 }: {
   testId: string;
   series: RollingSeries[];
   dates: string[];
   format: (v: number) => string;
+  kind: AxisKind;
   reference?: number;
 }) {
   const chart = rollingChart(series, format, CHART_H, reference);
-  if (!chart)
+  const domain = rollingDomain(series);
+  if (!chart || !domain)
     return <InsightEmpty text={t("insights_plus.lifecycle.chart_insufficient")} height={200} />;
   return (
     <div data-testid={testId}>
@@ -250,11 +258,13 @@ function RollingChartView({
           </span>
         ))}
       </div>
-      <svg
-        viewBox={`0 0 ${CHART_W} ${CHART_H}`}
-        preserveAspectRatio="none"
-        className="h-[200px] w-full"
-        role="img"
+      <ValueAxis
+        domain={domain}
+        kind={kind}
+        heightClass="h-[200px]"
+        viewBox={[CHART_W, CHART_H]}
+        testId={`${testId}-axis`}
+        drawingClassName="text-text-muted"
       >
         {chart.refY !== null ? (
           <line
@@ -262,9 +272,10 @@ function RollingChartView({
             x2={CHART_W}
             y1={chart.refY}
             y2={chart.refY}
-            stroke="white"
-            strokeOpacity={0.1}
+            stroke="currentColor"
+            strokeOpacity={0.5}
             strokeDasharray="3 3"
+            vectorEffect="non-scaling-stroke"
           />
         ) : null}
         {chart.lines.map((l) =>
@@ -280,7 +291,7 @@ function RollingChartView({
             />
           ) : null,
         )}
-      </svg>
+      </ValueAxis>
       <DateEnds dates={dates} />
     </div>
   );
@@ -290,14 +301,17 @@ const CURVE_H = 180;
 
 function EquityCurveView({ values, dates }: { values: (number | null)[]; dates: string[] }) {
   const curve = equityCurve(values, CURVE_H);
-  if (!curve) return <InsightEmpty text={t("insights_plus.lifecycle.curve_empty")} height={180} />;
+  const domain = curve && plotDomain([curve.low, curve.high]);
+  if (!curve || !domain)
+    return <InsightEmpty text={t("insights_plus.lifecycle.curve_empty")} height={180} />;
   return (
     <div data-testid="lifecycle-curve">
-      <svg
-        viewBox={`0 0 ${CHART_W} ${CURVE_H}`}
-        preserveAspectRatio="none"
-        className="h-[180px] w-full"
-        role="img"
+      <ValueAxis
+        domain={domain}
+        kind="money"
+        heightClass="h-[180px]"
+        viewBox={[CHART_W, CURVE_H]}
+        testId="lifecycle-curve-axis"
       >
         <polyline
           points={curve.points}
@@ -306,7 +320,7 @@ function EquityCurveView({ values, dates }: { values: (number | null)[]; dates: 
           strokeWidth={1.5}
           vectorEffect="non-scaling-stroke"
         />
-      </svg>
+      </ValueAxis>
       <div className="mt-1 flex justify-between font-mono text-xs text-text-muted">
         <span className="flex items-center gap-1" data-testid="lifecycle-curve-first">
           <Activity className="h-3 w-3" />

@@ -7,6 +7,7 @@ import { messageText } from "../../i18n/engineLabels";
 import { formatFixed } from "../../lib/format";
 import type { InsightTone } from "../insights-kit";
 import { asList, asObject, finite } from "../keyedLabel";
+import { plotDomain } from "../../components/charts/axisFormat";
 
 export const STAGES = ["incubating", "growing", "stable", "decaying", "dying", "unknown"] as const;
 export type Stage = (typeof STAGES)[number];
@@ -145,6 +146,10 @@ export interface RollingChart {
 const xAt = (g: number, n: number) => (g / Math.max(1, n - 1)) * CHART_W;
 const coord = (v: number) => String(Math.round(v * 100) / 100);
 
+/** The values at the bottom and top of a rolling chart: one scale for all its series. */
+export const rollingDomain = (series: readonly RollingSeries[]) =>
+  plotDomain(series.flatMap((s) => s.values.filter((v): v is number => v !== null)));
+
 /**
  * The rolling chart of a set of series: one line per series through its values that are there,
  * on one scale; null when no series holds a value.
@@ -155,11 +160,10 @@ export function rollingChart(
   height: number,
   reference?: number,
 ): RollingChart | null {
-  const all = series.flatMap((s) => s.values.filter((v): v is number => v !== null));
-  if (all.length === 0) return null;
-  const low = Math.min(...all);
-  const high = Math.max(...all);
-  const span = high - low || 1;
+  const domain = rollingDomain(series);
+  if (!domain) return null;
+  const low = domain.bottom;
+  const span = domain.top - domain.bottom;
   const yAt = (v: number) => height - ((v - low) / span) * height;
   return {
     lines: series.map((s, i) => {
@@ -200,10 +204,11 @@ export function equityCurve(
   height: number,
 ): EquityCurve | null {
   const shown = values.filter((v): v is number => v !== null);
-  if (shown.length === 0) return null;
-  const low = Math.min(...shown);
+  const domain = plotDomain(shown);
+  if (!domain) return null;
+  const low = domain.bottom;
   const high = Math.max(...shown);
-  const span = high - low > 0 ? high - low : 1;
+  const span = domain.top - domain.bottom;
   return {
     points: values
       .flatMap((v, i) =>

@@ -51,6 +51,7 @@ function LotBody({ data }: { data: DailyLotScatterReply }) {
             points={points}
             xLabel={t(`${k}x_label`)}
             yLabel={t(`${k}y_label`, { currency: currencySymbol().trim() })}
+            yKind="money"
           />
         </div>
       ) : null}

@@ -187,6 +187,7 @@ export function CompareView({
       <div className="kv-card p-3">
         <MultiLineChart
           height={360}
+          valueKind="money"
           series={series.map((s) => ({
             label: magicLabel(s.magic, aliases),
             color: magicColor(s.magic, aliases),

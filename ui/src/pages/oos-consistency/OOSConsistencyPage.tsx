@@ -22,6 +22,7 @@ import { cx } from "../../components/analysis/cx";
 import { plainEdit } from "../../features/background-task";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
+import { useAccountsStore } from "../../stores/accountsStore";
 import { useEngineReady } from "../../stores/appStore";
 import {
   InsightBadge,
@@ -38,11 +39,15 @@ import { qualityBasis } from "../qualityBasis";
 import {
   consistencyKey,
   decayKpis,
+  markLabel,
   marksOf,
   reliabilityTone,
   scoreText,
   segmentRows,
-  shareFraction,
+  shareInBounds,
+  shareRequest,
+  SHARE_MAX_PCT,
+  SHARE_MIN_PCT,
   startDateFromMarks,
   tradeCount,
   verdictOf,
@@ -166,23 +171,29 @@ export function OOSConsistencyPage() {
   const scope = useAnalysisScope();
   const basis = useAnalysisBasis();
   const ready = useEngineReady();
+  const accounts = useAccountsStore((s) => s.accounts);
   const [startDate, setStartDate] = useState("");
   const [pct, setPct] = useState(30);
   const [attempt, setAttempt] = useState(0);
   const account = scope.isProject ? undefined : scope.accountId;
 
+  const request = shareRequest(pct, startDate);
   const res = useAnalysisResource<Obj>(
     "insights-oos",
     (s) =>
       commandApi.oosConsistency(
         startDate || undefined,
-        shareFraction(pct),
+        request.share,
         basis.initialBalance,
         s.accountId,
         s.projectId,
         s.filter,
       ) as unknown as Promise<Obj>,
-    { deps: consistencyKey(basis.initialBalance, startDate, pct), reloadDeps: [attempt] },
+    {
+      deps: consistencyKey(basis.initialBalance, startDate, pct),
+      reloadDeps: [attempt],
+      enabled: scope.hasScope && request.send,
+    },
   );
 
   const records = useRecordList<Mark>(ready, () => commandApi.oosListMarks(), marksOf);
@@ -204,10 +215,15 @@ export function OOSConsistencyPage() {
     }, records.fail);
   };
 
-  const r = res.data;
+  const bounds = t("insights_plus.oos.field_oos_pct_bounds", {
+    min: SHARE_MIN_PCT,
+    max: SHARE_MAX_PCT,
+  });
+  const r = request.send ? res.data : null;
   const warnings = r ? warningsOf(r) : [];
   let body;
-  if (res.loading && !r) body = <InsightLoading />;
+  if (!request.send) body = <InsightEmpty text={bounds} />;
+  else if (res.loading && !r) body = <InsightLoading />;
   else if (res.error && !r) body = <InsightError text={res.error} />;
   else if (!r || r.available !== true)
     body = <InsightEmpty text={warnings.length ? warnings.join(" / ") : k("empty_insufficient")} />;
@@ -259,13 +275,19 @@ export function OOSConsistencyPage() {
           <InsightField label={k("field_oos_pct")} hint={k("field_oos_pct_hint")}>
             <input
               type="number"
-              min={10}
-              max={50}
+              min={SHARE_MIN_PCT}
+              max={SHARE_MAX_PCT}
               className={insightInputClass}
               value={String(pct)}
               onChange={(e) => setPct(plainEdit(e.target.value))}
+              aria-invalid={!shareInBounds(pct)}
               data-testid="oos-pct"
             />
+            {shareInBounds(pct) ? null : (
+              <span className="mt-1 block text-xs text-danger" data-testid="oos-pct-error">
+                {bounds}
+              </span>
+            )}
           </InsightField>
           <div className="flex gap-2">
             <button
@@ -307,7 +329,7 @@ export function OOSConsistencyPage() {
           <div className="flex flex-wrap gap-2" data-testid="oos-marks">
             {marks.map((m) => (
               <InsightBadge key={m.account_id} tone="info">
-                {m.account_id.slice(0, 8)} · {m.oos_start_date}
+                {markLabel(m, accounts)}
               </InsightBadge>
             ))}
           </div>

@@ -1,10 +1,13 @@
 import { describe, expect, it } from "vitest";
 import {
   decayKpis,
+  markLabel,
   reliabilityTone,
   scoreText,
   segmentRows,
   shareFraction,
+  shareInBounds,
+  shareRequest,
   startDateFromMarks,
   verdictOf,
   verdictTone,
@@ -42,6 +45,34 @@ describe("out-of-sample consistency", () => {
     [25, 0.25],
     [0, 0],
   ])("sends a share of %j%% as %j", (pct, f) => expect(shareFraction(pct)).toBe(f));
+
+  it.each<[number, string, { send: boolean; share?: number }]>([
+    [30, "", { send: true, share: 0.3 }],
+    [10, "", { send: true, share: 0.1 }],
+    [50, "", { send: true, share: 0.5 }],
+    [95, "", { send: false }],
+    [9.5, "", { send: false }],
+    [50.5, "", { send: false }],
+    [0, "", { send: false }],
+    [Number.NaN, "", { send: false }],
+    // A start date takes precedence: the analysis runs without the share out of bounds.
+    [95, "2024-03-01", { send: true }],
+    [25, "2024-03-01", { send: true, share: 0.25 }],
+  ])("a share of %j%% with the date %j is sent as %j", (pct, date, request) => {
+    expect(shareRequest(pct, date)).toEqual(request);
+    expect(shareInBounds(pct)).toBe(request.share !== undefined);
+  });
+
+  it.each<[string, string]>([
+    ["72c69d66-5e02-4d0a", "Gold EA · 2024-05-01"],
+    ["9f00aa11-0000-4000", "9f00aa11 · 2024-05-01"],
+  ])("names the account of the mark %s", (id, label) =>
+    expect(
+      markLabel({ account_id: id, oos_start_date: "2024-05-01" }, [
+        { id: "72c69d66-5e02-4d0a", name: "Gold EA" },
+      ]),
+    ).toBe(label),
+  );
 
   it.each([
     [-0.034, "-3.4%", "warn"],

@@ -14,6 +14,7 @@ import {
   type Tone,
 } from "../insight-figures";
 import { figureReason } from "../equityFloor";
+import { accountDisplayName } from "../../i18n/engineLabels";
 
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
@@ -43,6 +44,23 @@ export const reliabilityTone = (level: string): Tone =>
 /** The later-segment share typed in percent, sent as a fraction; an empty field sends 0. */
 export const shareFraction = (pct: number): number => pct / 100;
 
+/** The share split's bounds in percent, the engine's own: each segment stays large enough. */
+export const SHARE_MIN_PCT = 10;
+export const SHARE_MAX_PCT = 50;
+
+export const shareInBounds = (pct: number): boolean =>
+  Number.isFinite(pct) && pct >= SHARE_MIN_PCT && pct <= SHARE_MAX_PCT;
+
+/**
+ * The share the request carries: the typed share within its bounds; with a start date, which
+ * takes precedence, a share out of bounds is left out; without one the request is not sent
+ * (`send` false) and the field says why.
+ */
+export function shareRequest(pct: number, startDate: string): { send: boolean; share?: number } {
+  if (shareInBounds(pct)) return { send: true, share: shareFraction(pct) };
+  return startDate ? { send: true } : { send: false };
+}
+
 export interface Mark {
   account_id: string;
   oos_start_date: string;
@@ -51,6 +69,12 @@ export const marksOf = (reply: unknown): Mark[] =>
   list(obj(reply).marks)
     .map(obj)
     .map((m) => ({ account_id: str(m.account_id), oos_start_date: str(m.oos_start_date) }));
+
+/** A saved mark as its badge reads: the account's name (its id's start once it is gone) and date. */
+export const markLabel = (
+  mark: Mark,
+  accounts: readonly { id: string; name?: unknown }[],
+): string => `${accountDisplayName(mark.account_id, accounts)} · ${mark.oos_start_date}`;
 
 /** The saved start date of the scope's single account, or empty. */
 export const startDateFromMarks = (marks: readonly Mark[], accountId: string | undefined) =>

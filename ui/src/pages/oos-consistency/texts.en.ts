@@ -20,6 +20,7 @@ const enOos: Record<string, string> = {
   [`${p}field_start_date`]: "Later-segment start date",
   [`${p}field_oos_pct`]: "Later-segment ratio (%)",
   [`${p}field_oos_pct_hint`]: "Used when no date is set",
+  [`${p}field_oos_pct_bounds`]: "Enter a ratio from {{min}} to {{max}} %.",
   [`${p}recompute`]: "Recompute",
   [`${p}save`]: "Save",
   [`${p}verdict_title`]: "Later-segment result",

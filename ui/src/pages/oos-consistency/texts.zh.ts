@@ -17,6 +17,7 @@ const zhOos: Record<string, string> = {
   [`${p}field_start_date`]: "后段起始日期",
   [`${p}field_oos_pct`]: "后段比例 (%)",
   [`${p}field_oos_pct_hint`]: "未设置日期时使用",
+  [`${p}field_oos_pct_bounds`]: "请输入 {{min}} 到 {{max}} 之间的比例（%）。",
   [`${p}recompute`]: "重新计算",
   [`${p}save`]: "保存",
   [`${p}verdict_title`]: "后段结果",

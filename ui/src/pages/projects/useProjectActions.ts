@@ -16,6 +16,7 @@ import {
   readProjectForm,
   type ProjectForm,
 } from "./projectModel";
+import { leaveProject } from "../../stores/leaveProject";
 
 export function useProjectActions(reload: () => void) {
   const navigate = useNavigate();
@@ -104,7 +105,7 @@ export function useProjectActions(reload: () => void) {
     try {
       await commandApi.deleteProject(p.id);
       const app = useAppStore.getState();
-      if (app.activeProject?.id === p.id) app.setActiveProject(null);
+      if (app.activeProject?.id === p.id) leaveProject();
       toast.success(t("projects.deleted"));
       reload();
     } catch (e) {

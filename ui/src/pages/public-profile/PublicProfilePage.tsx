@@ -27,6 +27,7 @@ import {
   DD_W,
   checkTone,
   deepestDrawdown,
+  drawdownDomain,
   drawdownPolygon,
   monthCells,
   periodHint,
@@ -37,6 +38,7 @@ import {
   tradeRows,
   type Share,
 } from "./publicProfileModel";
+import { ValueAxis } from "../../components/charts/ValueAxis";
 
 function MonthlyGrid({ r }: { r: Obj }) {
   const { t, i18n } = useTranslation();
@@ -64,13 +66,17 @@ function MonthlyGrid({ r }: { r: Obj }) {
 function DrawdownChart({ curve }: { curve: unknown }) {
   const { t } = useTranslation();
   const points = drawdownPolygon(curve);
-  if (!points) return <InsightEmpty text={t("insights_plus.public.dd_empty")} height={120} />;
+  const domain = drawdownDomain(curve);
+  if (!points || !domain)
+    return <InsightEmpty text={t("insights_plus.public.dd_empty")} height={120} />;
   return (
-    <svg
-      viewBox={`0 0 ${DD_W} ${DD_H}`}
-      preserveAspectRatio="none"
-      className="h-36 w-full"
-      data-testid="pp-drawdown"
+    <ValueAxis
+      domain={domain}
+      kind="percent"
+      heightClass="h-36"
+      viewBox={[DD_W, DD_H]}
+      testId="pp-drawdown-axis"
+      drawingTestId="pp-drawdown"
     >
       <polygon
         points={points}
@@ -79,7 +85,7 @@ function DrawdownChart({ curve }: { curve: unknown }) {
         strokeWidth={1}
         vectorEffect="non-scaling-stroke"
       />
-    </svg>
+    </ValueAxis>
   );
 }
 

@@ -124,12 +124,23 @@ export const DD_W = 800;
 export const DD_H = 140;
 
 /** The polygon hanging from the top edge; null without any finite value. */
-export function drawdownPolygon(curve: unknown): string | null {
-  const all = list(curve);
-  const finite = all.filter(isFiniteNumber);
+/**
+ * The drawdowns (in percent, 0 or below) at the bottom and top of the drawing: the deepest one,
+ * and 0 at the top, so the curve hangs from the top edge; a curve that never dips spans one
+ * point below 0. Null without a finite value.
+ */
+export function drawdownDomain(curve: unknown): { bottom: number; top: number } | null {
+  const finite = list(curve).filter(isFiniteNumber);
   if (finite.length === 0) return null;
   const low = Math.min(Math.min(...finite), 0);
-  const range = 0 - low > 0 ? 0 - low : 1;
+  return { bottom: low < 0 ? low : -1, top: 0 };
+}
+
+export function drawdownPolygon(curve: unknown): string | null {
+  const all = list(curve);
+  const domain = drawdownDomain(curve);
+  if (!domain) return null;
+  const range = 0 - domain.bottom;
   const n = all.length;
   const step = n > 1 ? n - 1 : 1;
   const pts = all.map((v, i) => {

@@ -100,14 +100,15 @@ function Equity({ v, speed }: { v: ReplayView; speed: number }) {
           height={CURVE_H}
           role="img"
           aria-label={t("daily.replay.equity_title")}
+          className="text-text-muted"
         >
           <line
             x1={0}
             x2={CURVE_W}
             y1={curve.baseY}
             y2={curve.baseY}
-            stroke="white"
-            strokeOpacity={0.2}
+            stroke="currentColor"
+            strokeOpacity={0.5}
             strokeDasharray="3 3"
             vectorEffect="non-scaling-stroke"
           />

@@ -314,7 +314,7 @@ export function TimeMachinePage() {
                 </span>
               </div>
             </div>
-            <MultiLineChart key={balance} series={chartSeries} height={300} />
+            <MultiLineChart key={balance} series={chartSeries} height={300} valueKind="money" />
           </section>
         </div>
       </>

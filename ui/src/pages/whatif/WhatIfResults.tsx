@@ -57,7 +57,7 @@ export function HeadlineAndCurves({ result, view }: { result: Obj; view: WhatIfV
       </div>
       <ChartCard title={t("whatif.title")}>
         <div data-testid="whatif-chart">
-          <MultiLineChart series={series} height={380} />
+          <MultiLineChart series={series} height={380} valueKind="money" />
         </div>
       </ChartCard>
     </>
