@@ -256,6 +256,27 @@ function reader(lines, tables) {
   };
 }
 
+// A reader of what the page shows now: its lines and its tables' cells.
+async function readPage(page) {
+  const shown = await page.evaluate(() => {
+    const main = document.querySelector("main") ?? document.body;
+    const cells = (tr) => [...tr.children].map((c) => c.innerText.trim());
+    return {
+      lines: main.innerText
+        .split("\n")
+        .map((l) => l.trim())
+        .filter(Boolean),
+      tables: [...main.querySelectorAll("table")].map((t) => ({
+        head: [...t.querySelectorAll("thead th")].map((c) =>
+          c.innerText.trim(),
+        ),
+        rows: [...t.querySelectorAll("tbody tr")].map(cells),
+      })),
+    };
+  });
+  return reader(shown.lines, shown.tables);
+}
+
 for (const account of accounts)
   test(
     `the ${account.name} account's headline figures are one value on every page`,
@@ -281,24 +302,7 @@ for (const account of accounts)
           await page.goto(new URL(`/#${routes.get(spec.id)}`, app.url).href);
           await page.waitForTimeout(150);
           await settle(page, tracker, spec.id);
-          const shown = await page.evaluate(() => {
-            const main = document.querySelector("main") ?? document.body;
-            const cells = (tr) =>
-              [...tr.children].map((c) => c.innerText.trim());
-            return {
-              lines: main.innerText
-                .split("\n")
-                .map((l) => l.trim())
-                .filter(Boolean),
-              tables: [...main.querySelectorAll("table")].map((t) => ({
-                head: [...t.querySelectorAll("thead th")].map((c) =>
-                  c.innerText.trim(),
-                ),
-                rows: [...t.querySelectorAll("tbody tr")].map(cells),
-              })),
-            };
-          });
-          const p = reader(shown.lines, shown.tables);
+          const p = await readPage(page);
           if (spec.when)
             assert.ok(spec.when(p), `${spec.id}: the page reads as expected`);
           for (const f of figures) {
@@ -325,3 +329,108 @@ for (const account of accounts)
       }
     },
   );
+
+// In a project of two dollar accounts, the portfolio search's single-account baseline of each
+// member is that account's own net profit, maximum drawdown and Sharpe, as its dashboard shows
+// them with the account alone in scope.
+test(
+  "the portfolio search's single-account baselines are each member's own figures",
+  { skip: notBuilt, timeout: 300_000 },
+  async () => {
+    const members = [
+      realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm"),
+      realFixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
+    ];
+    const routes = new Map(destinations().map((d) => [d.id, d.route]));
+    const app = await startKovra();
+    const browser = await launchBrowser();
+    try {
+      const page = await watchedPage(browser, []);
+      const tracker = trackCommands(page);
+      await page.goto(app.url);
+      await untilReady(page);
+      const ids = [];
+      for (const filePath of members) {
+        const r = await ipcCall(page, "kovra_import_file", { filePath });
+        assert.equal(r.status, 200, JSON.stringify(r.body));
+        ids.push(r.body.account_id);
+      }
+      const own = {};
+      for (const id of ids) {
+        await openAs(page, app.url, id, "en", untilReady);
+        await settle(page, tracker, `dashboard ${id}`);
+        const p = await readPage(page);
+        own[id] = {
+          net: p.label("Net profit"),
+          maxDrawdown: p.label("Max drawdown"),
+          sharpe: p.label("Standardized daily Sharpe"),
+        };
+      }
+      const project = await ipcCall(page, "kovra_create_project", {
+        payload: {
+          name: "Two dollar accounts",
+          account_ids: ids,
+          date_from: null,
+          date_to: null,
+          base_currency: "USD",
+          filter: {},
+          notes_md: "",
+        },
+      });
+      assert.equal(project.status, 200, JSON.stringify(project.body));
+      await page.evaluate((p) => {
+        localStorage.setItem(
+          "kovra-active-project-v1",
+          JSON.stringify({
+            id: p.id,
+            name: p.name,
+            accountIds: p.account_ids,
+            dateFrom: null,
+            dateTo: null,
+            filter: {},
+            baseCurrency: "USD",
+          }),
+        );
+      }, project.body);
+      await page.goto(
+        new URL(`/#${routes.get("portfolio-master")}`, app.url).href,
+      );
+      await page.reload();
+      await untilReady(page);
+      await settle(page, tracker, "portfolio master");
+      if (await page.locator('[data-testid="pm-search"]').count())
+        await page.click('[data-testid="pm-search"]');
+      await page.waitForSelector('[data-testid="pm-single"]', {
+        timeout: 120_000,
+      });
+      await settle(page, tracker, "portfolio master search");
+      const found = [];
+      for (const id of ids) {
+        const cells = await page.$$eval(
+          `[data-testid="pm-single"] tr[data-account="${id}"] td`,
+          (tds) => tds.map((td) => td.innerText.trim()),
+        );
+        assert.equal(cells.length, 5, `${id}: a baseline row`);
+        const row = { net: cells[1], maxDrawdown: cells[2], sharpe: cells[3] };
+        for (const f of Object.keys(row))
+          for (const d of disagreements([
+            {
+              page: "dashboard",
+              text: own[id][f],
+              figure: normalise(own[id][f], kinds[f], "$"),
+            },
+            {
+              page: "portfolio-master",
+              text: row[f],
+              figure: normalise(row[f], kinds[f], "$"),
+            },
+          ]))
+            found.push(`${id} ${f}: ${d}`);
+      }
+      assert.deepEqual(found, [], found.join("\n"));
+    } finally {
+      await browser.close();
+      await app.stop();
+    }
+  },
+);
