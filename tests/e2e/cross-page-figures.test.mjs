@@ -7,18 +7,16 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   ipcCall,
-  launchBrowser,
   notBuilt,
   realFixture,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
 import {
+  chooseProject,
   destinations,
   openAs,
   settle,
-  trackCommands,
+  withReports,
 } from "./support/walk.mjs";
 
 const accounts = [
@@ -283,18 +281,8 @@ for (const account of accounts)
     { skip: notBuilt, timeout: 300_000 },
     async () => {
       const routes = new Map(destinations().map((d) => [d.id, d.route]));
-      const app = await startKovra();
-      const browser = await launchBrowser();
-      try {
-        const page = await watchedPage(browser, []);
-        const tracker = trackCommands(page);
-        await page.goto(app.url);
-        await untilReady(page);
-        const r = await ipcCall(page, "kovra_import_file", {
-          filePath: account.file,
-        });
-        assert.equal(r.status, 200, JSON.stringify(r.body));
-        await openAs(page, app.url, r.body.account_id, "en", untilReady);
+      await withReports([account.file], async ({ app, page, tracker, ids }) => {
+        await openAs(page, app.url, ids[0], "en", untilReady);
 
         const readings = Object.fromEntries(figures.map((f) => [f, []]));
         for (const spec of pages) {
@@ -323,10 +311,7 @@ for (const account of accounts)
           for (const d of disagreements(readings[f])) found.push(`${f}: ${d}`);
         }
         assert.deepEqual(found, [], found.join("\n"));
-      } finally {
-        await browser.close();
-        await app.stop();
-      }
+      });
     },
   );
 
@@ -342,19 +327,7 @@ test(
       realFixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
     ];
     const routes = new Map(destinations().map((d) => [d.id, d.route]));
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    try {
-      const page = await watchedPage(browser, []);
-      const tracker = trackCommands(page);
-      await page.goto(app.url);
-      await untilReady(page);
-      const ids = [];
-      for (const filePath of members) {
-        const r = await ipcCall(page, "kovra_import_file", { filePath });
-        assert.equal(r.status, 200, JSON.stringify(r.body));
-        ids.push(r.body.account_id);
-      }
+    await withReports(members, async ({ app, page, tracker, ids }) => {
       const own = {};
       for (const id of ids) {
         await openAs(page, app.url, id, "en", untilReady);
@@ -378,20 +351,7 @@ test(
         },
       });
       assert.equal(project.status, 200, JSON.stringify(project.body));
-      await page.evaluate((p) => {
-        localStorage.setItem(
-          "kovra-active-project-v1",
-          JSON.stringify({
-            id: p.id,
-            name: p.name,
-            accountIds: p.account_ids,
-            dateFrom: null,
-            dateTo: null,
-            filter: {},
-            baseCurrency: "USD",
-          }),
-        );
-      }, project.body);
+      await chooseProject(page, project.body);
       await page.goto(
         new URL(`/#${routes.get("portfolio-master")}`, app.url).href,
       );
@@ -428,9 +388,6 @@ test(
             found.push(`${id} ${f}: ${d}`);
       }
       assert.deepEqual(found, [], found.join("\n"));
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

@@ -1,22 +1,19 @@
 // Every page and suite tab in Simplified Chinese, English and Traditional Chinese with a yen
 // account and a dollar account as the scope, in headless chromium against the real
-// `kovra --headless` (one kovra and one browser per language, the languages side by side, the two
-// scopes side by side in each). Each page must show money only in the scope's currency, no Latin
-// words on a Chinese page beyond the page's own and the report's names, no Han characters on an
-// English page beyond the report's names, no negative zero and no count with decimals.
+// `kovra --headless` (one kovra and one browser per language, the languages side by side, each
+// walking the two scopes in turn). Each page must show money only in the scope's currency, no
+// Latin words on a Chinese page beyond the page's own and the report's names, no Han characters
+// on an English page beyond the report's names, no negative zero and no count with decimals.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import {
   ipcCall,
-  launchBrowser,
   notBuilt,
   realFixture,
   repoRoot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
 import {
   destinations,
@@ -25,7 +22,7 @@ import {
   read,
   settle,
   shownLines,
-  trackCommands,
+  withReports,
 } from "./support/walk.mjs";
 
 const scopes = [
@@ -991,77 +988,67 @@ test(
     await Promise.all(
       languages.map((lang) =>
         t.test(lang, async () => {
-          const app = await startKovra();
-          const browser = await launchBrowser();
-          try {
-            const first = await watchedPage(browser, []);
-            const firstTracker = trackCommands(first);
-            await first.goto(app.url);
-            await untilReady(first);
-            const ids = {};
-            for (const scope of scopes) {
-              const r = await ipcCall(first, "kovra_import_file", {
-                filePath: scope.file,
-              });
-              assert.equal(r.status, 200, JSON.stringify(r.body));
-              ids[scope.name] = r.body.account_id;
-            }
-            // The glossary is a dictionary of both languages: a Chinese glossary page names each
-            // term's English name and abbreviation beside its Chinese one.
-            const glossary = await ipcCall(first, "kovra_glossary_list", {});
-            assert.equal(glossary.status, 200);
-            const englishNames = [];
-            const collect = (v) => {
-              if (Array.isArray(v)) v.forEach(collect);
-              else if (v && typeof v === "object")
-                for (const [k, x] of Object.entries(v))
-                  if (
-                    (k === "name_en" || k === "abbr") &&
-                    typeof x === "string"
-                  )
-                    englishNames.push(x);
-                  else collect(x);
-            };
-            collect(glossary.body);
-            assert.ok(
-              englishNames.length > 0,
-              "the glossary's names were read",
-            );
-            // One page walks both scopes in turn: the back end serves one page at a time.
-            const page = first;
-            const tracker = firstTracker;
-            for (const scope of scopes) {
-              const names = await reportNames(page, ids[scope.name]);
-              await openAs(page, app.url, ids[scope.name], lang, untilReady);
-              for (const place of places) {
-                const where = `${lang} ${place.id} (${scope.name})`;
-                await page.goto(new URL(`/#${place.route}`, app.url).href);
-                await page.waitForTimeout(150);
-                await settle(page, tracker, where);
-                if (lang === "zh-TW")
-                  await page.waitForFunction(
-                    () => document.documentElement.lang === "zh-TW",
+          await withReports(
+            scopes.map((s) => s.file),
+            async ({ app, page: first, tracker: firstTracker, ids: order }) => {
+              const ids = Object.fromEntries(
+                scopes.map((s, i) => [s.name, order[i]]),
+              );
+              // The glossary is a dictionary of both languages: a Chinese glossary page names each
+              // term's English name and abbreviation beside its Chinese one.
+              const glossary = await ipcCall(first, "kovra_glossary_list", {});
+              assert.equal(glossary.status, 200);
+              const englishNames = [];
+              const collect = (v) => {
+                if (Array.isArray(v)) v.forEach(collect);
+                else if (v && typeof v === "object")
+                  for (const [k, x] of Object.entries(v))
+                    if (
+                      (k === "name_en" || k === "abbr") &&
+                      typeof x === "string"
+                    )
+                      englishNames.push(x);
+                    else collect(x);
+              };
+              collect(glossary.body);
+              assert.ok(
+                englishNames.length > 0,
+                "the glossary's names were read",
+              );
+              // One page walks both scopes in turn: a second page beside it never sees the engine
+              // ready.
+              const page = first;
+              const tracker = firstTracker;
+              for (const scope of scopes) {
+                const names = await reportNames(page, ids[scope.name]);
+                await openAs(page, app.url, ids[scope.name], lang, untilReady);
+                for (const place of places) {
+                  const where = `${lang} ${place.id} (${scope.name})`;
+                  await page.goto(new URL(`/#${place.route}`, app.url).href);
+                  await page.waitForTimeout(150);
+                  await settle(page, tracker, where);
+                  if (lang === "zh-TW")
+                    await page.waitForFunction(
+                      () => document.documentElement.lang === "zh-TW",
+                    );
+                  found.push(
+                    ...findingsOf(await shownLines(page), {
+                      lang,
+                      page: place.id,
+                      scope,
+                      allowed,
+                      names:
+                        place.id === "glossary"
+                          ? [...names, ...englishNames].sort(
+                              (a, b) => b.length - a.length,
+                            )
+                          : names,
+                    }),
                   );
-                found.push(
-                  ...findingsOf(await shownLines(page), {
-                    lang,
-                    page: place.id,
-                    scope,
-                    allowed,
-                    names:
-                      place.id === "glossary"
-                        ? [...names, ...englishNames].sort(
-                            (a, b) => b.length - a.length,
-                          )
-                        : names,
-                  }),
-                );
+                }
               }
-            }
-          } finally {
-            await browser.close();
-            await app.stop();
-          }
+            },
+          );
         }),
       ),
     );

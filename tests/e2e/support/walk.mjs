@@ -6,7 +6,14 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { repoRoot } from "./kovra.mjs";
+import {
+  ipcCall,
+  launchBrowser,
+  repoRoot,
+  startKovra,
+  untilReady,
+  watchedPage,
+} from "./kovra.mjs";
 
 // Texts that stay Chinese on English pages, each for its reason:
 export const fixedChinese = [
@@ -183,4 +190,45 @@ export async function openAs(page, url, accountId, lang, untilReady) {
   await page.goto(new URL("/#/", url).href);
   await page.reload();
   await untilReady(page);
+}
+
+// Runs `body` against a fresh kovra and browser holding the given reports: the page, what it
+// sends, and the imported accounts' ids in the reports' order.
+export async function withReports(files, body) {
+  const app = await startKovra();
+  const browser = await launchBrowser();
+  try {
+    const page = await watchedPage(browser, []);
+    const tracker = trackCommands(page);
+    await page.goto(app.url);
+    await untilReady(page);
+    const ids = [];
+    for (const filePath of files) {
+      const r = await ipcCall(page, "kovra_import_file", { filePath });
+      assert.equal(r.status, 200, `${filePath}: ${JSON.stringify(r.body)}`);
+      ids.push(r.body.account_id);
+    }
+    return await body({ app, page, tracker, ids });
+  } finally {
+    await browser.close();
+    await app.stop();
+  }
+}
+
+// Makes a project the stored scope, as the project page leaves it when the reader loads one.
+export function chooseProject(page, project) {
+  return page.evaluate((p) => {
+    localStorage.setItem(
+      "kovra-active-project-v1",
+      JSON.stringify({
+        id: p.id,
+        name: p.name,
+        accountIds: p.account_ids,
+        dateFrom: p.date_from ?? null,
+        dateTo: p.date_to ?? null,
+        filter: p.filter ?? {},
+        baseCurrency: p.base_currency ?? null,
+      }),
+    );
+  }, project);
 }
