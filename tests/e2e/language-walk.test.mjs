@@ -6,21 +6,27 @@
 // policy violation and no command sent that this build does not answer.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import { pathToFileURL } from "node:url";
 import {
   cspViolations,
   ipcCall,
   launchBrowser,
   notBuilt,
   realFixture,
-  repoRoot,
   screenshot,
   startKovra,
   untilReady,
   watchedPage,
 } from "./support/kovra.mjs";
+import {
+  destinations,
+  fixedChinese,
+  openAs,
+  settle as settleOn,
+  shownLines,
+  trackCommands,
+  traditionalConverter,
+  unbuiltCommands,
+} from "./support/walk.mjs";
 
 // An MT4 statement with balance rows, an MT5 tester report, an MT5 history in JPY, an xlsx tester
 // report and a CSV history.
@@ -44,110 +50,7 @@ const reports = [
   ["csv", realFixture("csv", "mql5-signal-891349-history-semicolon.csv")],
 ];
 
-const read = (...parts) => readFileSync(join(repoRoot, ...parts), "utf8");
-
-// Every destination, read from the front end's own registry: the built pages' places and the
-// planned sub-pages, each with the route that opens it.
-function destinations() {
-  const sectionOfSub = new Map();
-  const planned = [];
-  for (const m of read("ui", "src", "routing", "plannedPages.ts").matchAll(
-    /^\s+\["([\w-]+)", "([\w-]+)"/gm,
-  )) {
-    sectionOfSub.set(m[1], m[2]);
-    planned.push(m[1]);
-  }
-  const built = [];
-  const pagesDir = join(repoRoot, "ui", "src", "pages");
-  for (const dir of readdirSync(pagesDir).sort()) {
-    const file = join(pagesDir, dir, "page.ts");
-    if (!existsSync(file)) continue;
-    const src = readFileSync(file, "utf8");
-    // A route with a parameter (one EA of the library) is reached from its list page, which the
-    // walk visits; the EA library's own test reads it.
-    if (/place: \{ path: "[\w/-]*:\w+" \}/.test(src)) continue;
-    const path = src.match(/place: \{ path: "([\w-]*)" \}/);
-    const sub = src.match(/\bsection: "([\w-]+)",\s*sub: "([\w-]+)"/);
-    const tab = src.match(/place: \{ suite: "([\w-]+)", tab: "([\w-]+)" \}/);
-    if (path) built.push({ id: dir, route: `/${path[1]}` });
-    else if (sub) {
-      sectionOfSub.set(sub[2], sub[1]);
-      built.push({ id: dir, route: `/analysis/${sub[1]}/${sub[2]}` });
-    } else if (tab) built.push({ id: dir, suite: tab[1], tab: tab[2] });
-    else assert.fail(`${dir}: page.ts names no place the walk knows`);
-  }
-  for (const b of built)
-    if (b.suite)
-      b.route = `/analysis/${sectionOfSub.get(b.suite)}/${b.suite}#${b.tab}`;
-  const builtSuites = new Set(built.filter((b) => b.suite).map((b) => b.suite));
-  return [
-    { id: "dashboard", route: "/" },
-    ...built,
-    ...planned
-      .filter((id) => !builtSuites.has(id))
-      .map((id) => ({
-        id: `planned-${id}`,
-        route: `/analysis/${sectionOfSub.get(id)}/${id}`,
-      })),
-  ];
-}
-
-// The wire names of the commands this build marks not built (the manifests the client is
-// generated from).
-function unbuiltCommands() {
-  const names = new Set();
-  const dir = join(repoRoot, "src", "commands");
-  for (const file of readdirSync(dir).filter((f) => f.endsWith(".json")))
-    for (const c of JSON.parse(readFileSync(join(dir, file), "utf8"))
-      .commands ?? [])
-      if (c.built === false) names.add(c.name);
-  return names;
-}
-
-// The page's own Simplified-to-Traditional (Taiwan) converter: the same dictionaries in the same
-// three stages, with the Taiwan phrases read from the front end's source. A Traditional page's
-// text that this converter still changes is Simplified text the page left behind.
-async function traditionalConverter() {
-  const lib = join(
-    repoRoot,
-    "ui",
-    "node_modules",
-    "opencc-js",
-    "dist",
-    "esm-lib",
-  );
-  const load = async (file) =>
-    (await import(pathToFileURL(join(lib, file)).href)).default;
-  const core = await import(pathToFileURL(join(lib, "core.js")).href);
-  const src = read("ui", "src", "i18n", "zhHant.ts");
-  const block = src.slice(
-    src.indexOf("TAIWAN_PHRASES"),
-    src.indexOf("];", src.indexOf("TAIWAN_PHRASES")),
-  );
-  const taiwan = [...block.matchAll(/\["([^"]+)", "([^"]+)"\]/g)].map((m) => [
-    m[1],
-    m[2],
-  ]);
-  assert.ok(taiwan.length > 0, "the Taiwan phrases were read");
-  return core.ConverterFactory(
-    [await load("dict/STPhrases.js"), await load("dict/STCharacters.js")],
-    [taiwan, await load("dict/TWPhrases.js")],
-    [await load("dict/TWVariants.js")],
-  );
-}
-
 const CJK = /[\u3400-\u9fff\uf900-\ufaff]/;
-// Texts that stay Chinese on English pages, each for its reason:
-const fixedChinese = [
-  // The product's name is the same in every language (the application's name and window title).
-  "Vesko量化分析",
-  // The maker's built-in brand record: its QR label and slogan are fixed texts of the brand.
-  "扫码添加微信",
-  "MT4/MT5 交易记录分析 · 打开即用",
-  // The language switcher names each language in that language, so a reader finds their own.
-  "简体中文",
-  "繁體中文",
-];
 
 // Dates and amounts a Chinese page must not show: the US date forms and raw ISO timestamps.
 const foreignDates = [
@@ -178,20 +81,7 @@ test(
     try {
       const page = await watchedPage(browser, errors);
       // Every command the page sends, and how many are still waiting for their answer.
-      const sent = new Map();
-      let pending = 0;
-      const isIpc = (r) => new URL(r.url()).pathname.startsWith("/ipc/");
-      let where = "start";
-      page.on("request", (r) => {
-        if (!isIpc(r)) return;
-        pending++;
-        const name = decodeURIComponent(new URL(r.url()).pathname.slice(5));
-        if (!sent.has(name)) sent.set(name, where);
-      });
-      const done = (r) => isIpc(r) && pending--;
-      page.on("requestfinished", done);
-      page.on("requestfailed", done);
-
+      const tracker = trackCommands(page);
       await page.goto(app.url);
       await untilReady(page);
       const accounts = [];
@@ -215,44 +105,8 @@ test(
       // them as the file spells them.
       fromFiles.push("profit_is", "profit_oos");
 
-      // A page has settled when no command is waiting and no placeholder is left, for a while.
-      const settle = async (label) => {
-        const deadline = Date.now() + 45_000;
-        let quietSince = 0;
-        while (Date.now() < deadline) {
-          const busy =
-            pending > 0 ||
-            (await page.evaluate(
-              () =>
-                document.querySelector(
-                  'main [aria-busy="true"], main .skeleton, [data-status="starting"]',
-                ) !== null,
-            ));
-          if (busy) quietSince = 0;
-          else if (!quietSince) quietSince = Date.now();
-          else if (Date.now() - quietSince > 600) return;
-          await page.waitForTimeout(100);
-        }
-        assert.fail(`${label}: the page did not settle`);
-      };
-      // The lines a reader sees, and the tooltips, placeholders and labels of the page.
-      const lines = () =>
-        page.evaluate(() => {
-          const attrs = ["placeholder", "title", "aria-label", "alt"];
-          const shown = document.body.innerText.split("\n");
-          for (const el of document.body.querySelectorAll(
-            attrs.map((a) => `[${a}]`).join(","),
-          ))
-            for (const a of attrs)
-              if (el.getAttribute(a)) shown.push(el.getAttribute(a));
-          // What a text field holds is out of the converter's reach: the page must fill it in
-          // the reader's language itself.
-          for (const el of document.body.querySelectorAll(
-            'input[type="text"], input:not([type])',
-          ))
-            if (el.value) shown.push(el.value);
-          return [...new Set(shown.map((l) => l.trim()).filter(Boolean))];
-        });
+      const settle = (label) => settleOn(page, tracker, label);
+      const lines = () => shownLines(page);
       const withoutFileNames = (line, lang) =>
         [...fromFiles, ...(lang === "en" ? fixedChinese : [])].reduce(
           (l, name) => l.split(name).join(""),
@@ -348,19 +202,10 @@ test(
           const share = places.filter(
             (_, i) => (i + li) % accounts.length === ai,
           );
-          where = `${lang} reload (${account.name})`;
-          await page.evaluate(
-            ([id, l]) => {
-              localStorage.setItem("kovra-active-account-id", id);
-              localStorage.setItem("kovra.lang", l);
-            },
-            [account.id, lang],
-          );
-          await page.goto(new URL("/#/", app.url).href);
-          await page.reload();
-          await untilReady(page);
+          tracker.where = `${lang} reload (${account.name})`;
+          await openAs(page, app.url, account.id, lang, untilReady);
           for (const place of share) {
-            where = `${lang} ${place.id}`;
+            const where = (tracker.where = `${lang} ${place.id}`);
             await page.goto(new URL(`/#${place.route}`, app.url).href);
             await page.waitForTimeout(150);
             await settle(where);
@@ -402,7 +247,7 @@ test(
             ran.has(`${lang} ${id}`),
             `${lang} ${id}: the run was read`,
           );
-      for (const [name, at] of sent)
+      for (const [name, at] of tracker.sent)
         if (unbuilt.has(name))
           findings.push(`${at}: sent ${name}, which is not built`);
       assert.deepEqual(findings, [], findings.join("\n"));

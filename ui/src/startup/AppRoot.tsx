@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useState } from "react";
+import { useTranslation } from "react-i18next";
 import { RouterProvider } from "react-router-dom";
 import { Toaster, toast } from "sonner";
 import { ConfirmProvider } from "../frame/ConfirmProvider";
@@ -21,6 +22,7 @@ import { prefetchAfterReady } from "../warmup/packs";
 import { UpdateMonitor } from "../update/UpdateMonitor";
 
 export function AppRoot() {
+  const { t } = useTranslation();
   const router = useMemo(() => createAppRouter(), []);
   const [gate, setGateState] = useState(false);
   const theme = useAppStore((s) => s.theme);
@@ -80,6 +82,7 @@ export function AppRoot() {
       <UpdateMonitor />
       <Toaster
         position="bottom-right"
+        containerAriaLabel={t("app.notifications")}
         visibleToasts={3}
         closeButton
         richColors

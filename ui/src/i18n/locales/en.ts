@@ -323,6 +323,7 @@ const en: Record<string, string> = {
   "analysis_nav.sub_whatif_hint": "Results after changing the rules",
   "app.account_load_failed": "Failed to load account list: {{error}}",
   "app.name": "Kovra Analytics",
+  "app.notifications": "Notifications",
   "app.sidecar_ready": "Analysis engine ready",
   "app.sidecar_unavailable": "Analysis engine is temporarily unavailable. Please retry.",
   "app.version": "Version",

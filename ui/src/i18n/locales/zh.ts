@@ -284,6 +284,7 @@ const zh: Record<string, string> = {
   "analysis_nav.sub_whatif_hint": "调整规则后的结果对比",
   "app.account_load_failed": "账户列表加载失败：{{error}}",
   "app.name": "Vesko量化分析",
+  "app.notifications": "通知",
   "app.sidecar_ready": "分析功能已就绪",
   "app.sidecar_unavailable": "分析引擎暂不可用，请重试",
   "app.version": "版本",
