@@ -97,7 +97,6 @@ Result<std::optional<std::vector<std::string>>> read_symbols(const Json& params)
 
 Check check_symbol_texts(const std::optional<std::span<const std::string_view>>& symbols) {
   if (!symbols) return std::nullopt;
-  if (auto e = check_max_items("symbol", symbols->size())) return e;
   for (std::size_t i = 0; i < symbols->size(); ++i) {
     if (char_count((*symbols)[i]) > kMaxSymbolChars) return too_long_symbol(i);
   }
