@@ -24,7 +24,8 @@ constexpr std::size_t kMaxSymbolChars = 128;
 constexpr std::size_t kMaxDistinctSymbols = 10000;
 constexpr std::size_t kMaxCandidates = 64;
 constexpr double kMaxCandidateMinutes = 1000000;
-constexpr std::uint64_t kWorkLimit = 20000000;
+// Trades times stop (or point) counts: a million stored trades at the default 30 points.
+constexpr std::uint64_t kWorkLimit = 30000000;
 constexpr std::array<double, 6> kDefaultCandidates{0, 5, 15, 30, 60, 120};
 
 struct IntParam {
