@@ -13,6 +13,9 @@
 //   kovra_engine_rpc_bench table ANALYZER DIR TABLE
 //                                               every method of TABLE (analysis_methods.tsv)
 //                                               beside metrics.basic in one engine
+//   kovra_engine_rpc_bench growth ANALYZER TABLE DIR DIR...
+//                                               the table at each workspace's size, with each
+//                                               method's growth exponent from the first to the last
 //
 // With KOVRA_BENCH_WRAP set to a folder, the engine runs under `/usr/bin/time -v` and
 // `perf stat -e page-faults`, whose reports land in that folder.
@@ -257,16 +260,24 @@ Spread spread_of(std::vector<T> v) {
   return {static_cast<double>(v.front()), med};
 }
 
-// The reference's "<min ms> <median ms>" line.
-std::optional<Spread> reference(const std::string& script, const fs::path& dir, std::size_t n) {
+// The reference's "<min ms> <median ms>" line; the lines after it (its figures checked beside the
+// engine's reply `reply`, when given) are printed as they come.
+std::optional<Spread> reference(const std::string& script, const fs::path& dir, std::size_t n,
+                                const std::optional<fs::path>& reply = std::nullopt) {
   const fs::path here = KOVRA_BENCH_DIR;
-  const std::string cmd = "env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 " +
-                          (here / script).string() + " " + (dir / "reference-input.bin").string() +
-                          " " + std::to_string(n) + " 100000 7";
+  // NumPy keeps the memory it frees as the engine does (its allocator's thresholds set as the
+  // engine sets its own), so that neither side pays the other's page faults.
+  std::string cmd =
+      "env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE MALLOC_MMAP_THRESHOLD_=33554432 "
+      "MALLOC_TRIM_THRESHOLD_=268435456 /usr/bin/python3 " +
+      (here / script).string() + " " + (dir / "reference-input.bin").string() + " " +
+      std::to_string(n) + " 100000 7";
+  if (reply) cmd += " " + reply->string();
   FILE* p = ::popen(cmd.c_str(), "r");
   if (p == nullptr) return std::nullopt;
   char line[512] = {};
   const bool read = std::fgets(line, sizeof line, p) != nullptr;
+  for (char more[512]; std::fgets(more, sizeof more, p) != nullptr;) std::fputs(more, stdout);
   ::pclose(p);
   if (!read) return std::nullopt;
   Spread s;
@@ -298,6 +309,7 @@ int run_calls(const std::string& analyzer, const fs::path& dir, const std::strin
   const std::size_t n = trade_count(dir);
   const json params = selection(dir);
   std::vector<std::vector<Engine::Call>> runs;
+  const fs::path reply_file = dir / ("engine-reply-" + method + ".json");
   for (int round = 0; round < rounds; ++round) {
     Engine engine(analyzer, dir, round);
     std::vector<Engine::Call> run;
@@ -308,6 +320,7 @@ int run_calls(const std::string& analyzer, const fs::path& dir, const std::strin
         return 1;
       }
     }
+    std::ofstream(reply_file) << engine.last_reply();
     runs.push_back(std::move(run));
   }
   const std::size_t steady_from = std::max<std::size_t>(5, calls - 9);
@@ -336,9 +349,11 @@ int run_calls(const std::string& analyzer, const fs::path& dir, const std::strin
     if (w.first == 2) warm = spread_of(ms);
     if (w.first == steady_from) steady = spread_of(ms);
   }
-  const std::string script =
-      method == "packs.core" ? "packs_core_reference.py" : "basic_metrics_reference.py";
-  if (const auto ref = reference(script, dir, n)) {
+  const bool packs = method == "packs.core";
+  const std::string script = packs ? "packs_core_reference.py" : "basic_metrics_reference.py";
+  // The basic reference checks its figures beside the engine's last reply.
+  if (const auto ref =
+          reference(script, dir, n, packs ? std::nullopt : std::optional(reply_file))) {
     std::printf("%-24s %9.2f %9.2f   (%s)\n", "numpy reference", ref->min, ref->median,
                 script.c_str());
     std::printf("ratio calls 2-4   min %.2f  median %.2f\n", warm.min / ref->min,
@@ -489,23 +504,25 @@ std::string write_optimisation_export(const fs::path& dir) {
   return p.string();
 }
 
-int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& table) {
-  const std::size_t n = trade_count(dir);
-  std::vector<TableRow> rows = read_table(table);
-  rows.insert(rows.begin(), TableRow{"metrics.basic", "baseline", json::object()});
+struct Timed {
+  const TableRow* row;
+  Spread ms, faults;
+  std::string error;  // the first failed call's reply, empty when every call answered
+};
+
+// Calls 2-4 of four calls of each row in one engine over the workspace `dir`.
+std::vector<Timed> time_table(const std::string& analyzer, const fs::path& dir,
+                              const std::vector<TableRow>& rows) {
   const std::string account = read_text(dir / "bench-account.txt");
   const std::string opt_file = write_optimisation_export(dir);
   std::vector<std::pair<std::string, json>> vars = {{"$ACCOUNT", account}, {"$OPT_FILE", opt_file}};
   Engine engine(analyzer, dir, 0);
-  struct Timed {
-    const TableRow* row;
-    Spread ms, faults;
-  };
   std::vector<Timed> timed;
   for (const TableRow& row : rows) {
     std::vector<double> warm;
     std::vector<std::uint64_t> faults;
-    for (int k = 0; k < 4; ++k) {
+    std::string error;
+    for (int k = 0; k < 4 && error.empty(); ++k) {
       if (row.params.dump().find("$OPT_ID") != std::string::npos) {
         const auto loaded = engine.call("robustness.load_optimization", {{"file_path", opt_file}});
         if (loaded.failed) throw std::runtime_error("cannot load the optimiser export");
@@ -515,36 +532,108 @@ int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& 
       json params = selection(dir);
       params.update(substituted(row.params, vars));
       const Engine::Call c = engine.call(row.method, params);
-      if (c.failed) {
-        std::cerr << row.method << " failed: " << c.error << "\n";
-        return 1;
-      }
+      if (c.failed) error = c.error.empty() ? "no reply" : c.error;
       if (k > 0) warm.push_back(c.ms), faults.push_back(c.faults);
       if (!vars.empty() && vars.back().first == "$OPT_ID") vars.pop_back();
     }
-    timed.push_back({&row, spread_of(warm), spread_of(faults)});
+    timed.push_back({&row, spread_of(warm), spread_of(faults), error});
   }
+  return timed;
+}
+
+std::vector<TableRow> table_with_baseline(const fs::path& table) {
+  std::vector<TableRow> rows = read_table(table);
+  rows.insert(rows.begin(), TableRow{"metrics.basic", "baseline", json::object()});
+  return rows;
+}
+
+std::string row_label(const TableRow& row) {
+  std::string label = row.method;
+  if (row.params.contains("experiment")) label += " " + row.params["experiment"].get<std::string>();
+  return label.substr(0, 36);
+}
+
+double target_of(const TableRow& row) { return row.kind == "capped" ? 50.0 : 5.0; }
+
+int run_table(const std::string& analyzer, const fs::path& dir, const fs::path& table) {
+  const std::size_t n = trade_count(dir);
+  const std::vector<TableRow> rows = table_with_baseline(table);
+  const std::vector<Timed> timed = time_table(analyzer, dir, rows);
   const Spread basic = timed.front().ms;
   std::printf("engine methods beside metrics.basic, %zu trades, one engine, calls 2-4 of 4\n", n);
   std::printf("%-36s %9s %9s %9s %9s %10s %-9s %7s %s\n", "method", "min_ms", "median_ms",
               "ratio_min", "ratio_med", "faults_med", "class", "target", "");
-  int over = 0;
+  int over = 0, failed = 0;
   for (const Timed& t : timed) {
+    if (!t.error.empty()) {
+      ++failed;
+      std::printf("%-36s FAILED %s\n", row_label(*t.row).c_str(), t.error.c_str());
+      continue;
+    }
     // Both ratios; the verdict reads the minima, which a busy machine disturbs least.
     const double ratio_min = t.ms.min / basic.min, ratio = t.ms.median / basic.median;
-    const double target = t.row->kind == "capped" ? 50.0 : 5.0;
     const bool baseline = t.row->kind == "baseline";
-    std::string label = t.row->method;
-    if (t.row->params.contains("experiment"))
-      label += " " + t.row->params["experiment"].get<std::string>();
-    const bool above = !baseline && ratio_min > target;
+    const bool above = !baseline && ratio_min > target_of(*t.row);
     over += above;
-    std::printf("%-36s %9.2f %9.2f %9.2f %9.2f %10.0f %-9s %7s %s\n", label.substr(0, 36).c_str(),
+    std::printf("%-36s %9.2f %9.2f %9.2f %9.2f %10.0f %-9s %7s %s\n", row_label(*t.row).c_str(),
                 t.ms.min, t.ms.median, ratio_min, ratio, t.faults.median, t.row->kind.c_str(),
                 baseline ? "" : (t.row->kind == "capped" ? "<=50x" : "<=5x"), above ? "OVER" : "");
   }
-  std::printf("%d methods above their target\n", over);
-  return 0;
+  std::printf("%d methods above their target, %d failed\n", over, failed);
+  return failed == 0 ? 0 : 1;
+}
+
+// The table at each workspace's size (smallest first), one engine each: every method's ratio to
+// metrics.basic of the same engine at each size, and its growth exponent from the smallest size
+// to the largest (t ~ n^k).
+int run_growth(const std::string& analyzer, const fs::path& table,
+               const std::vector<std::string>& dirs) {
+  constexpr double kMaxGrowth = 1.15;
+  const std::vector<TableRow> rows = table_with_baseline(table);
+  std::vector<std::size_t> sizes;
+  std::vector<std::vector<Timed>> runs;
+  for (const std::string& dir : dirs) {
+    sizes.push_back(trade_count(dir));
+    runs.push_back(time_table(analyzer, dir, rows));
+  }
+  const double span =
+      std::log(static_cast<double>(sizes.back()) / static_cast<double>(sizes.front()));
+  std::printf("engine methods beside metrics.basic, calls 2-4 of 4 (min ms), one engine a size\n");
+  std::printf("%-36s", "method");
+  for (std::size_t n : sizes) std::printf(" %9zuk %6s", n / 1000, "ratio");
+  std::printf(" %7s %-7s %s\n", "growth", "class", "");
+  int over = 0, failed = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::printf("%-36s", row_label(rows[r]).c_str());
+    bool any_failed = false, above = false;
+    for (std::size_t s = 0; s < runs.size(); ++s) {
+      const Timed& t = runs[s][r];
+      if (!t.error.empty()) {
+        any_failed = true;
+        std::printf(" %10s %6s", "FAILED", "");
+        continue;
+      }
+      const double ratio = t.ms.min / runs[s].front().ms.min;
+      above = above || (r > 0 && ratio > target_of(rows[r]));
+      std::printf(" %10.2f %6.2f", t.ms.min, ratio);
+    }
+    double growth = NAN;
+    if (!any_failed && span > 0)
+      growth = std::log(runs.back()[r].ms.min / runs.front()[r].ms.min) / span;
+    above = above || (r > 0 && growth > kMaxGrowth);
+    std::printf(" %7.2f %-7s %s\n", growth, rows[r].kind.c_str(),
+                any_failed ? "FAILED" : (above ? "OVER" : ""));
+    over += above;
+    failed += any_failed;
+  }
+  for (std::size_t s = 0; s < runs.size(); ++s)
+    for (const Timed& t : runs[s])
+      if (!t.error.empty())
+        std::printf("failed at %zu: %s: %s\n", sizes[s], t.row->method.c_str(), t.error.c_str());
+  std::printf(
+      "%d methods above their targets (<=5x linear, <=50x capped, growth <= n^%.2f), %d failed\n",
+      over, kMaxGrowth, failed);
+  return failed == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -558,6 +647,8 @@ int main(int argc, char** argv) {
       return run_calls(a[1], a[2], a[3], std::strtoull(a[4].c_str(), nullptr, 10),
                        std::atoi(a[5].c_str()));
     if (a.size() == 4 && a[0] == "table") return run_table(a[1], a[2], a[3]);
+    if (a.size() >= 5 && a[0] == "growth")
+      return run_growth(a[1], a[2], std::vector<std::string>(a.begin() + 3, a.end()));
     if (a.size() == 4 && a[0] == "mixed")
       return run_mixed(a[1], a[2], std::strtoull(a[3].c_str(), nullptr, 10));
   } catch (const std::exception& e) {
@@ -565,6 +656,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cerr << "usage: kovra_engine_rpc_bench workspace DIR N | calls ANALYZER DIR METHOD CALLS "
-               "ROUNDS | mixed ANALYZER DIR CALLS | table ANALYZER DIR TABLE\n";
+               "ROUNDS | mixed ANALYZER DIR CALLS | table ANALYZER DIR TABLE | growth ANALYZER "
+               "TABLE DIR DIR...\n";
   return 2;
 }

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The engine's analysis calls through JSON-RPC beside their NumPy references, in one run:
 # "metrics.basic" and "packs.core" at N trades (default 250000), calls 2 to 4 after the first and
-# the steady state, each in three fresh engines; then 100 mixed analysis calls at M trades
+# the steady state, each in three fresh engines, with NumPy keeping the memory it frees as the
+# engine does (the basic reference also checks each of its figures beside the engine's reply);
+# then 100 mixed analysis calls at M trades
 # (default 1000000) with the engine's resident size per trade, beside NumPy holding the same
 # columns over as many calls (mixed_memory_reference.py). Every engine runs under
 # `/usr/bin/time -v` and `perf stat -e page-faults`; their totals are printed after each part.

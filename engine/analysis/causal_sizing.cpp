@@ -61,19 +61,30 @@ double optimal_f(const double* x, std::size_t n) {
 // Optimal-f reads at most this many of the latest outcomes, so that a replay stays linear.
 constexpr std::size_t kOptimalFHistory = 500;
 
-double model_fraction(const CausalSizingSettings& s, const Tally& t, const double* x,
+// The sizing model, read once from its name rather than at every trade of a replay.
+enum class Model { kelly, optimal_f, fixed_fractional, other };
+
+Model model_of(const CausalSizingSettings& s) {
+  if (s.model == "kelly") return Model::kelly;
+  if (s.model == "optimal_f") return Model::optimal_f;
+  if (s.model == "fixed_fractional") return Model::fixed_fractional;
+  return Model::other;
+}
+
+double model_fraction(const CausalSizingSettings& s, Model model, const Tally& t, const double* x,
                       std::size_t n) {
-  if (s.model == "kelly") return kelly_fraction(t);
-  if (s.model == "optimal_f") {
+  if (model == Model::kelly) return kelly_fraction(t);
+  if (model == Model::optimal_f) {
     const std::size_t used = std::min(n, kOptimalFHistory);
     return optimal_f(x + (n - used), used);
   }
   return s.risk_pct / 100.0;
 }
 
-double applied(const CausalSizingSettings& s, double theoretical) {
+double applied(const CausalSizingSettings& s, Model model, double theoretical) {
   if (!std::isfinite(theoretical)) return kNaN;
-  const double scaled = s.model == "fixed_fractional" ? theoretical : theoretical * s.fraction_mult;
+  const double scaled =
+      model == Model::fixed_fractional ? theoretical : theoretical * s.fraction_mult;
   return std::clamp(scaled, 0.0, s.max_risk_pct / 100.0);
 }
 
@@ -132,12 +143,13 @@ CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s
   Json curve = Json::array(), trace = Json::array();
   std::size_t cached_from = n + 1, cached_to = n + 1;
   double cached_fraction = kNaN;
+  const Model model = model_of(s);
+  const bool rolling = s.mode == "rolling";
   for (std::size_t i = begin; i < n && !r.ruined; ++i) {
     if (!std::isfinite(h.per_lot[i])) continue;
     // Rows of the segment closed no later than this one opened, in close order.
     const std::size_t closed = std::max(h.closed[i], begin);
-    const std::size_t from =
-        s.mode == "rolling" && closed - begin > s.window ? closed - s.window : begin;
+    const std::size_t from = rolling && closed - begin > s.window ? closed - s.window : begin;
     const Tally& a = h.prefix[from];
     const Tally& b = h.prefix[closed];
     const Tally t{b.wins - a.wins, b.losses - a.losses, b.win_sum - a.win_sum,
@@ -151,11 +163,12 @@ CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s
     const std::size_t moved =
         cached_to > n ? n + 1 : apart(closed, cached_to) + apart(from, cached_from);
     const std::size_t refresh =
-        s.model == "optimal_f" ? std::max<std::size_t>(1, history_count / 100) : 1;
+        model == Model::optimal_f ? std::max<std::size_t>(1, history_count / 100) : 1;
     if (!warmup && moved >= refresh) {
       cached_from = from, cached_to = closed;
-      cached_fraction = applied(s, model_fraction(s, t, h.finite.data() + h.finite_at[from],
-                                                  h.finite_at[closed] - h.finite_at[from]));
+      cached_fraction = applied(s, model,
+                                model_fraction(s, model, t, h.finite.data() + h.finite_at[from],
+                                               h.finite_at[closed] - h.finite_at[from]));
     }
     double fraction = warmup ? std::min(s.risk_pct, s.max_risk_pct) / 100.0 : cached_fraction;
     if (!std::isfinite(fraction)) fraction = 0.0;
@@ -251,15 +264,17 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
     if (v > 0.0) all.wins += 1, all.win_sum += v;
     if (v < 0.0) all.losses += 1, all.loss_sum -= v;
   }
-  const double theoretical = s.model == "optimal_f"
+  const Model model = model_of(s);
+  const double theoretical = model == Model::optimal_f
                                  ? optimal_f(finite.data(), finite.size())
-                                 : model_fraction(s, all, finite.data(), finite.size());
+                                 : model_fraction(s, model, all, finite.data(), finite.size());
   out["full_sample_diagnostic"] = {
       {"method", s.model},
       {"sample_count", finite.size()},
       {"theoretical_fraction", std::isfinite(theoretical) ? Json(theoretical) : Json()},
-      {"applied_fraction",
-       std::isfinite(applied(s, theoretical)) ? Json(applied(s, theoretical)) : Json()},
+      {"applied_fraction", std::isfinite(applied(s, model, theoretical))
+                               ? Json(applied(s, model, theoretical))
+                               : Json()},
       {"loss_basis_per_lot", std::isfinite(h.loss_basis) ? Json(h.loss_basis) : Json()}};
 
   Json replay = Json::object();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -33,8 +32,17 @@ struct Cohort {
   int birth = 0;  // month index of the first trade
   std::size_t trades = 0;
   double pnl = 0.0;
-  std::map<int, std::pair<std::size_t, std::size_t>> by_age;  // age -> (trades, wins)
-  std::map<int, double> pnl_by_age;
+  // Indexed by age in months: the trades, wins and net result of that month of the cohort's life.
+  struct Cell {
+    std::size_t trades = 0, wins = 0;
+    double pnl = 0.0;
+  };
+  std::vector<Cell> by_age;
+  std::size_t active_months() const {
+    std::size_t n = 0;
+    for (const Cell& c : by_age) n += c.trades > 0;
+    return n;
+  }
 };
 
 // Each row's group as a small number, and each group's key: dictionary ids for symbols and
@@ -129,7 +137,10 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
     for (std::size_t k = kMaxCohorts; k < kept.size(); ++k) shown[kept[k] - all.data()] = false;
     kept.resize(kMaxCohorts);
   }
-  for (Cohort* c : kept) c->trades = 0;
+  for (Cohort* c : kept) {
+    c->trades = 0;
+    c->by_age.assign(std::size_t(last_month - c->birth) + 1, {});
+  }
 
   std::vector<double> ages, results;
   ages.reserve(f.size());
@@ -140,10 +151,10 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
     const int age = month[i] - c.birth;
     ++c.trades;
     c.pnl += f.profit_net[i];
-    auto& cell = c.by_age[age];
-    ++cell.first;
-    if (f.profit_net[i] > 0) ++cell.second;
-    c.pnl_by_age[age] += f.profit_net[i];
+    Cohort::Cell& cell = c.by_age[std::size_t(age)];
+    ++cell.trades;
+    if (f.profit_net[i] > 0) ++cell.wins;
+    cell.pnl += f.profit_net[i];
     ages.push_back(age);
     results.push_back(f.profit_net[i]);
   }
@@ -162,7 +173,7 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
     cohorts.push_back({{"key", c->key},
                        {"birth_month", month_text(c->birth)},
                        {"n_trades", c->trades},
-                       {"active_months", c->by_age.size()},
+                       {"active_months", c->active_months()},
                        {"lifetime_pnl", c->pnl}});
     Json row = Json::array();
     double cumulative = 0.0;
@@ -172,16 +183,16 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
         row.push_back(nullptr);
         continue;
       }
-      auto cell = c->by_age.find(a);
-      const std::size_t n = cell == c->by_age.end() ? 0 : cell->second.first;
-      const double pnl = n ? c->pnl_by_age.at(a) : 0.0;
+      const Cohort::Cell& cell = c->by_age[std::size_t(a)];
+      const std::size_t n = cell.trades;
+      const double pnl = n ? cell.pnl : 0.0;
       cumulative += pnl;
       if (s.metric == "cumulative_pnl") {
         row.push_back(json_number(cumulative));
       } else if (s.metric == "monthly_pnl") {
         row.push_back(json_number(pnl));
       } else if (s.metric == "win_rate") {
-        row.push_back(n ? Json(double(cell->second.second) / double(n)) : Json(nullptr));
+        row.push_back(n ? Json(double(cell.wins) / double(n)) : Json(nullptr));
       } else {
         row.push_back(n);
       }

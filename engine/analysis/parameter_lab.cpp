@@ -186,21 +186,6 @@ const LabExperiment* lab_experiment(std::string_view id) {
   return nullptr;
 }
 
-double lab_lookback_work(const ParameterLabSettings& s, std::size_t trades) {
-  if (s.primary.experiment->family != LabFamily::equity) return 0.0;
-  const std::size_t ny = s.secondary ? s.secondary->values.size() : 1;
-  double windows = 0.0;
-  for (std::size_t y = 0; y < ny; ++y)
-    for (double x : s.primary.values) {
-      PointSettings p{s.sizing, s.equity};
-      set_value(p, s.primary.experiment->id, x);
-      if (s.secondary) set_value(p, s.secondary->experiment->id, s.secondary->values[y]);
-      if (p.equity.ma_window || p.equity.ma_risk_multiplier)
-        windows += p.equity.ma_window.value_or(20);
-    }
-  return 2.0 * windows * double(trades);
-}
-
 Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
   const std::size_t n = f.size();
   const bool two = s.secondary.has_value();

@@ -50,12 +50,6 @@ struct ParameterLabSettings {
   double tolerance_pct = 5.0, oos_ratio = 0.3;
 };
 
-// The work of the grid beyond its point count: the moving-average rule looks back over its
-// window at every trade, so its windows summed over the points, times the trades, is bounded.
-inline constexpr double kMaxLabLookbackWork = 2e9;
-
-// That work for a grid over `trades` trades (windows × trades, full history and trailing segment).
-double lab_lookback_work(const ParameterLabSettings& s, std::size_t trades);
 
 nlohmann::json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s);
 

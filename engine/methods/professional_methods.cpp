@@ -173,10 +173,6 @@ Result<analysis::ParameterLabSettings> lab_settings(const Json& p) {
 
 Result<Json> parameter_lab(const analysis::AnalysisData& data, analysis::ParameterLabSettings s) {
   s.sizing.initial_balance = data.initial_balance;
-  if (analysis::lab_lookback_work(s, data.frame().size()) > analysis::kMaxLabLookbackWork)
-    return invalid_params(
-        "the moving-average windows of the grid, times the trades, exceed the work bound; use "
-        "smaller windows or fewer grid points");
   return analysis::parameter_lab(data.frame(), s);
 }
 

@@ -120,13 +120,13 @@ TEST(CoachReaders, ErrorsAndLimits) {
        "duration_sec 长度必须与 profit_net 一致"},
       {"work limit",
        "coach.sl_curve",
-       {{"profit_net", repeat(1.0, 100001)}, {"n_points", 200}},
+       {{"profit_net", repeat(1.0, 150001)}, {"n_points", 200}},
        "交易笔数 × n_points 数量过大；请缩小分析范围或减少参数数量"},
   });
   run_cases({
       {"work limit at its edge",
        "coach.sl_curve",
-       {{"profit_net", repeat(1.0, 100000)}, {"n_points", 200}},
+       {{"profit_net", repeat(1.0, 150000)}, {"n_points", 200}},
        {{"/reason", "missing_lots"}}},
       {"numeric text",
        "coach.session_blacklist",

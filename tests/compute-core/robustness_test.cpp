@@ -23,7 +23,7 @@ json suite(json params) { return call_ok("robustness.run_suite", params); }
 
 TEST(RobustnessSuiteParams, ErrorsInReadingOrder) {
   json big = json::array();
-  for (int i = 0; i < 500001; ++i) big.push_back(1);
+  for (int i = 0; i < 1000000; ++i) big.push_back(1);
   struct Case {
     json params;
     const char* message;
@@ -48,11 +48,13 @@ TEST(RobustnessSuiteParams, ErrorsInReadingOrder) {
       {{{"profit_net", {1}}, {"lots", {1, 2}}, {"commission", {1, 2}}},
        "lots 长度必须与 profit_net 一致"},
       {{{"profit_net", {1}}, {"commission", {1, 2}}}, "commission 长度必须与 profit_net 一致"},
-      {{{"profit_net", big}}, "交易笔数 × n_iterations 过大；请缩小分析范围或降低迭代次数"},
+      {{{"profit_net", big}, {"n_iterations", 101}},
+       "交易笔数 × n_iterations 过大；请缩小分析范围或降低迭代次数"},
   };
   for (const auto& c : cases) EXPECT_EQ(call_error("robustness.run_suite", c.params), c.message);
   // The work limit comes before the optional columns are read.
-  EXPECT_EQ(call_error("robustness.run_suite", {{"profit_net", big}, {"lots", "x"}}),
+  EXPECT_EQ(call_error("robustness.run_suite",
+                       {{"profit_net", big}, {"n_iterations", 101}, {"lots", "x"}}),
             "交易笔数 × n_iterations 过大；请缩小分析范围或降低迭代次数");
   json too_many = json::array();
   for (int i = 0; i < 1000001; ++i) too_many.push_back(0);
@@ -294,7 +296,7 @@ TEST(RobustnessTyped, SameBytesAsJson) {
   r.skip_pct = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(robustness::run_suite(r).error().message, "skip_pct 必须是有限数字");
   r.skip_pct = 0.1;
-  const std::vector<double> long_p(5000001, 1.0);
+  const std::vector<double> long_p(10000001, 1.0);
   r.profit_net = long_p;
   EXPECT_EQ(robustness::run_suite(r).error().message,
             "交易笔数 × n_iterations 过大；请缩小分析范围或降低迭代次数");

@@ -207,9 +207,12 @@ TEST(WalkForwardTyped, SameBytesAsJson) {
   r.close_time_iso.reset();
   EXPECT_EQ(walkforward::walk_forward_plus(r).error().message,
             "profit_net 非空时 close_time_iso 不能缺失");
+  // Columns in memory have no item bound: only a JSON array has one.
   const std::vector<double> big(250001, 1.0);
+  const std::vector<std::string> big_times(250001, "2024-01-02T00:00:00Z");
   r.profit_net = big;
-  EXPECT_EQ(walkforward::walk_forward_plus(r).error().message, "profit_net 最多允许 250000 项");
+  r.close_time_iso = std::span<const std::string>(big_times);
+  EXPECT_EQ(walkforward::walk_forward_plus(r).value().value("available", false), true);
 }
 
 }  // namespace

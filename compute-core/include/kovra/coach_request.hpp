@@ -31,8 +31,9 @@ struct Request {
   std::optional<std::span<const double>> candidate_minutes;
 };
 
-// The checks and the computation of the method of the same name: the same errors (the
-// 250000-item limit included) and the same result as the method given these values as JSON.
+// The checks and the computation of the method of the same name: the same errors and the same
+// result as the method given these values as JSON, of any count (the 250000-item limit bounds
+// only what comes as JSON).
 JsonResult summary(const Request& request);
 
 // The request with the settings `method` (a "coach.*" name) reads taken from its JSON parameters,

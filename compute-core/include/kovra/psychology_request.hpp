@@ -30,8 +30,9 @@ struct Request {
   double overconfidence_position_jump_pct = 50.0;
 };
 
-// The checks and the computation of "psychology.summary": the same errors (the 250000-item limit
-// included) and the same result as the method given these values as JSON parameters.
+// The checks and the computation of "psychology.summary": the same errors and the same result as
+// the method given these values as JSON parameters, of any count (the 250000-item limit bounds
+// only what comes as JSON).
 JsonResult compute(const Request& request);
 
 // The request with the thresholds and the correlation read from the method's JSON parameters,

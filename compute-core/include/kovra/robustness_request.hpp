@@ -27,8 +27,9 @@ struct SuiteRequest {
   std::optional<std::span<const std::int64_t>> open_time_hour;
 };
 
-// The work limit of the two resampling tests: trades times iterations.
-inline constexpr std::uint64_t kMaxTradeVisits = 50000000;
+// The work limit of the two resampling tests: trades times iterations (a million stored trades at
+// the default 100 iterations).
+inline constexpr std::uint64_t kMaxTradeVisits = 100000000;
 
 // The checks and the computation of "robustness.run_suite": the same errors and the same result
 // as the method given these values as JSON parameters.

@@ -8,7 +8,8 @@
 
 namespace kovra::compute::strategy_meta {
 
-// The profits are read in place, with the JSON form's checks (250,000 trades at most).
+// The profits are read in place, with the JSON form's element checks, of any count (the JSON form
+// bounds its array at 250,000 trades).
 struct PboRequest {
   std::span<const double> profit_net;
   std::int64_t n_partitions = 8;

@@ -13,8 +13,8 @@ namespace kovra::compute::walkforward {
 
 // Each member holds what the JSON member of the same name would carry; an empty optional stands
 // for an absent (or null) `close_time_iso`. The columns are read in place, with the JSON form's
-// checks, its 250,000-trade limit included: the anchored mode visits up to n_segments times
-// every trade.
+// element checks, of any count (the JSON form bounds its arrays at 250,000 trades): the work is
+// at most n_segments (100 at most) visits of every trade, in the anchored mode.
 struct Request {
   std::span<const double> profit_net;
   std::optional<std::span<const std::string>> close_time_iso;

@@ -24,7 +24,8 @@ constexpr std::size_t kMaxSymbolChars = 128;
 constexpr std::size_t kMaxDistinctSymbols = 10000;
 constexpr std::size_t kMaxCandidates = 64;
 constexpr double kMaxCandidateMinutes = 1000000;
-constexpr std::uint64_t kWorkLimit = 20000000;
+// Trades times stop (or point) counts: a million stored trades at the default 30 points.
+constexpr std::uint64_t kWorkLimit = 30000000;
 constexpr std::array<double, 6> kDefaultCandidates{0, 5, 15, 30, 60, 120};
 
 struct IntParam {
@@ -97,7 +98,6 @@ Result<std::optional<std::vector<std::string>>> read_symbols(const Json& params)
 
 Check check_symbol_texts(const std::optional<std::span<const std::string_view>>& symbols) {
   if (!symbols) return std::nullopt;
-  if (auto e = check_max_items("symbol", symbols->size())) return e;
   for (std::size_t i = 0; i < symbols->size(); ++i) {
     if (char_count((*symbols)[i]) > kMaxSymbolChars) return too_long_symbol(i);
   }

@@ -2,6 +2,7 @@
 // high: win rate, average result, volume and holding time.
 #include <cmath>
 
+#include "kovra/drawdown_behavior_request.hpp"
 #include "kovra/format.hpp"
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
@@ -11,6 +12,7 @@ namespace kovra::compute {
 namespace {
 
 using Series = std::optional<std::vector<double>>;
+using Column = std::optional<std::span<const double>>;
 
 Result<Series> param_optional_f64_list(const Json& params, std::string_view key) {
   const Json* v = find_member(params, key);
@@ -20,15 +22,15 @@ Result<Series> param_optional_f64_list(const Json& params, std::string_view key)
   return Series(std::move(list));
 }
 
-double sum_at(const std::vector<std::size_t>& idx, const std::vector<double>& values) {
+double sum_at(const std::vector<std::size_t>& idx, std::span<const double> values) {
   double s = 0.0;
   for (std::size_t i : idx) s += values[i];
   return s;
 }
 
 Json drawdown_group_stats(const std::vector<std::size_t>& idx, const char* label,
-                          const std::vector<double>& profit, const Series& lots,
-                          const Series& duration_sec) {
+                          std::span<const double> profit, const Column& lots,
+                          const Column& duration_sec) {
   if (idx.empty()) {
     return Json{{"avg_duration_h", 0.0}, {"avg_lots", 0.0},  {"avg_profit", 0.0}, {"label", label},
                 {"total_profit", 0.0},   {"trade_count", 0}, {"win_rate", 0.0}};
@@ -53,30 +55,20 @@ double stat_or_zero(const Json& group, const char* key) {
   return v.is_number() ? v.get<double>() : 0.0;
 }
 
-JsonResult handle_drawdown_behavior_compute(const Json& params) {
-  KOVRA_TRY(auto profits, param_f64_list(params, "profit_net"));
-  double initial = 10000;
-  if (const Json* v = find_member(params, "initial_balance")) {
-    if (auto x = value_as_f64(*v)) initial = *x;
-  }
-  const std::vector<double>& p = profits;
-  const std::size_t n = p.size();
-  if (n == 0) {
-    return Json{{"comparison", Json::object()},
-                {"in_drawdown", Json::object()},
-                {"n", 0},
-                {"outside_drawdown", Json::object()}};
-  }
-  KOVRA_TRY(auto lots, param_optional_f64_list(params, "lots"));
-  KOVRA_TRY(auto duration, param_optional_f64_list(params, "duration_sec"));
+Check check_lengths(std::size_t n, const Column& lots, const Column& duration) {
   // The group statistics index both lists by trade; a shorter list would be read past its end.
   if (lots) {
-    if (auto e = check_len_matches_profit_net(n, lots->size(), "lots")) return *e;
+    if (auto e = check_len_matches_profit_net(n, lots->size(), "lots")) return e;
   }
   if (duration) {
-    if (auto e = check_len_matches_profit_net(n, duration->size(), "duration_sec")) return *e;
+    if (auto e = check_len_matches_profit_net(n, duration->size(), "duration_sec")) return e;
   }
+  return std::nullopt;
+}
 
+Json behaviour_of(std::span<const double> p, const Column& lots, const Column& duration,
+                  double initial) {
+  const std::size_t n = p.size();
   std::vector<double> equity;
   equity.reserve(n + 1);
   equity.push_back(initial);
@@ -104,7 +96,47 @@ JsonResult handle_drawdown_behavior_compute(const Json& params) {
               {"ok_trade_count", out_idx.size()},    {"outside_drawdown", std::move(out_group)}};
 }
 
+Json no_trades() {
+  return Json{{"comparison", Json::object()},
+              {"in_drawdown", Json::object()},
+              {"n", 0},
+              {"outside_drawdown", Json::object()}};
+}
+
+double initial_of(const Json& params, double fallback) {
+  if (const Json* v = find_member(params, "initial_balance")) {
+    if (auto x = value_as_f64(*v)) return *x;
+  }
+  return fallback;
+}
+
+Column view(const Series& s) {
+  if (!s) return std::nullopt;
+  return std::span<const double>(*s);
+}
+
+JsonResult handle_drawdown_behavior_compute(const Json& params) {
+  KOVRA_TRY(auto profits, param_f64_list(params, "profit_net"));
+  const double initial = initial_of(params, 10000);
+  if (profits.empty()) return no_trades();
+  KOVRA_TRY(auto lots, param_optional_f64_list(params, "lots"));
+  KOVRA_TRY(auto duration, param_optional_f64_list(params, "duration_sec"));
+  if (auto e = check_lengths(profits.size(), view(lots), view(duration))) return *e;
+  return behaviour_of(profits, view(lots), view(duration), initial);
+}
+
 }  // namespace
+
+drawdown_behavior::Request drawdown_behavior::with_options(Request r, const Json& params) {
+  r.initial_balance = initial_of(params, r.initial_balance);
+  return r;
+}
+
+JsonResult drawdown_behavior::compute(const Request& r) {
+  if (r.profit_net.empty()) return no_trades();
+  if (auto e = check_lengths(r.profit_net.size(), r.lots, r.duration_sec)) return *e;
+  return behaviour_of(r.profit_net, r.lots, r.duration_sec, r.initial_balance);
+}
 
 std::span<const MethodEntry> drawdown_behavior_method_rows() {
   static constexpr MethodEntry kRows[] = {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <variant>
@@ -47,9 +48,78 @@ double min_ignoring_nan(double a, double b) {
 struct PauseAfterLosses {
   std::uint64_t n, resume_after, streak = 0, countdown = 0;
 };
+// Whether the mean of the latest `window` values, summed left to right, is above the latest value,
+// exactly as sum_left(window) / window > latest decides it, in constant time a value: sliding sums
+// decide wherever they fall clearly on one side (their rounding, at most a few window × ε of the
+// values' magnitudes, cannot reach across); the exact sum is taken near the threshold, and once for
+// a window of equal values.
+class MeanAboveLatest {
+ public:
+  explicit MeanAboveLatest(std::size_t window) : w_(window) {}
+
+  // `values`: every value so far, at least `window` of them.
+  bool operator()(std::span<const double> values) {
+    fold(values);
+    const std::size_t j = values.size();
+    const double latest = values[j - 1];
+    const std::span<const double> last = values.subspan(j - w_, w_);
+    if (equal_run_ >= w_) {
+      if (!equal_known_ || std::memcmp(&equal_value_, &latest, sizeof latest) != 0) {
+        equal_value_ = latest;
+        equal_above_ = exact(last, latest);
+        equal_known_ = true;
+      }
+      return equal_above_;
+    }
+    const double wd = static_cast<double>(w_);
+    const double gap = sum_ - wd * latest;
+    const double margin = 1e-14 * (wd * abs_sum_ + std::fabs(sum_) + std::fabs(wd * latest));
+    if (std::isfinite(gap) && std::isfinite(margin)) {
+      if (gap > margin) return true;
+      if (gap < -margin) return false;
+    }
+    return exact(last, latest);
+  }
+
+ private:
+  bool exact(std::span<const double> last, double latest) const {
+    return sum_left(last) / static_cast<double>(w_) > latest;
+  }
+
+  // Brings the sliding sums up to `values`: the sum of the latest window, and the sum of
+  // magnitudes of the latest two windows (which bounds every partial sum since the last restart).
+  // Both restart from an exact sum every window, so that their rounding does not pile up.
+  void fold(std::span<const double> values) {
+    for (std::size_t k = folded_; k < values.size(); ++k) {
+      const double x = values[k];
+      sum_ += x;
+      if (k >= w_) sum_ -= values[k - w_];
+      abs_sum_ += std::fabs(x);
+      if (k >= 2 * w_) abs_sum_ -= std::fabs(values[k - 2 * w_]);
+      equal_run_ = k > 0 && x == values[k - 1] ? equal_run_ + 1 : 1;
+      if (++since_restart_ >= w_) {
+        const std::size_t end = k + 1;
+        sum_ = sum_left(values.subspan(end - std::min(end, w_), std::min(end, w_)));
+        abs_sum_ = 0.0;
+        for (std::size_t i = end - std::min(end, 2 * w_); i < end; ++i)
+          abs_sum_ += std::fabs(values[i]);
+        since_restart_ = 0;
+      }
+    }
+    folded_ = values.size();
+  }
+
+  std::size_t w_;
+  std::size_t folded_ = 0, since_restart_ = 0, equal_run_ = 0;
+  double sum_ = 0.0, abs_sum_ = 0.0;
+  bool equal_known_ = false, equal_above_ = false;
+  double equal_value_ = 0.0;
+};
+
 struct PauseBelowMa {
   std::uint64_t window;
   double risk_multiplier;
+  MeanAboveLatest above;
 };
 struct MonthlyLossLimit {
   double limit;
@@ -74,8 +144,9 @@ Rule make_rule(std::string_view id, const Json& p, double b) {
   }
   if (id == "pause_below_ma") {
     const double rm = real_param(p, "risk_multiplier", 0.0);
-    return PauseBelowMa{std::max<std::uint64_t>(whole_param(p, "window", 20), 1),
-                        std::isnan(rm) ? rm : std::clamp(rm, 0.0, 1.0)};
+    const std::uint64_t window = std::max<std::uint64_t>(whole_param(p, "window", 20), 1);
+    return PauseBelowMa{window, std::isnan(rm) ? rm : std::clamp(rm, 0.0, 1.0),
+                        MeanAboveLatest(window)};
   }
   if (id == "monthly_loss_limit") return MonthlyLossLimit{real_param(p, "pct", 5.0) * b / 100.0};
   if (id == "equity_lock_on_profit") {
@@ -165,15 +236,11 @@ std::optional<std::vector<double>> simulate_equity_rules(std::span<const double>
   for (std::size_t j = 0; j < n; ++j) {
     const std::string_view month = j < months.size() ? std::string_view(months[j]) : "";
     double m = 1.0;
-    for (const Rule& rule : rules) {
+    for (Rule& rule : rules) {
       if (const auto* r = std::get_if<PauseAfterLosses>(&rule)) {
         if (r->countdown > 0) m = min_ignoring_nan(m, 0.0);
-      } else if (const auto* r = std::get_if<PauseBelowMa>(&rule)) {
-        if (j >= r->window) {
-          const std::span<const double> last(equity_after.data() + (j - r->window), r->window);
-          const double avg = sum_left(last) / static_cast<double>(r->window);
-          if (avg > equity_after[j - 1]) m = min_ignoring_nan(m, r->risk_multiplier);
-        }
+      } else if (auto* r = std::get_if<PauseBelowMa>(&rule)) {
+        if (j >= r->window && r->above(equity_after)) m = min_ignoring_nan(m, r->risk_multiplier);
       } else if (const auto* r = std::get_if<MonthlyLossLimit>(&rule)) {
         if (!month.empty() && r->blocked.contains(month)) m = min_ignoring_nan(m, 0.0);
       } else if (const auto* r = std::get_if<EquityLock>(&rule)) {

@@ -31,7 +31,7 @@ Result<Series> read_series(const Json& params, std::string_view key) {
 
 Check check_series(std::string_view key, const SeriesView& values) {
   if (!values) return std::nullopt;
-  return check_finite_array(key, *values, kSeriesRule);
+  return check_finite_array(key, *values, kColumnRule);
 }
 
 Result<IntSeries> read_int_array(const Json& params, std::string_view key, std::int64_t min,
@@ -54,7 +54,6 @@ Result<IntSeries> read_int_array(const Json& params, std::string_view key, std::
 Check check_int_array(std::string_view key, const IntSeriesView& values, std::int64_t min,
                       std::int64_t max) {
   if (!values) return std::nullopt;
-  if (auto e = check_max_items(key, values->size())) return e;
   for (std::size_t i = 0; i < values->size(); ++i) {
     const std::int64_t x = (*values)[i];
     if (x < min || x > max) return element_range_error(key, i, min, max);

@@ -20,16 +20,20 @@ using IntSeriesView = std::optional<std::span<const std::int64_t>>;
 
 // The element rule of both modules: at most 250000 items, each finite with |x| <= 1e100.
 inline constexpr FiniteArrayRule kSeriesRule{.not_array = "{} 必须是数组"};
+// The same rule on a typed request's column, which is read in place: any length.
+inline constexpr FiniteArrayRule kColumnRule{.max_items = SIZE_MAX, .not_array = "{} 必须是数组"};
 
 // Absent: none. Otherwise an array read by kSeriesRule.
 Result<Series> read_series(const Json& params, std::string_view key);
-// The count and element checks of read_series on values already in memory.
+// The element checks of read_series on values already in memory (the count bounds what comes as
+// JSON only).
 Check check_series(std::string_view key, const SeriesView& values);
 
 // Absent: none. Otherwise an array of at most 250000 JSON integers ("{}[{}] 必须是整数": floats,
 // texts and null included), each within [min, max] ("{}[{}] 必须在 {}..{}").
 Result<IntSeries> read_int_array(const Json& params, std::string_view key, std::int64_t min,
                                  std::int64_t max);
+// The element checks of read_int_array on values already in memory, of any count.
 Check check_int_array(std::string_view key, const IntSeriesView& values, std::int64_t min,
                       std::int64_t max);
 

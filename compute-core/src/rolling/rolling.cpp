@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "kovra/numeric.hpp"
+#include "kovra/rolling_request.hpp"
+#include "kovra/timestamps.hpp"
 #include "method_rows.hpp"
 #include "series_readers.hpp"
 
@@ -59,25 +61,14 @@ Json win_rate_point(std::size_t index, const std::string& time, double rate) {
   return Json{{"time", time}, {"trade_index", index}, {"win_rate", json_f64(round_to(rate, 1))}};
 }
 
-JsonResult handle_rolling_compute(const Json& params) {
-  KOVRA_TRY(auto window, read_window(params));
-  KOVRA_TRY(auto profits_read, read_finite_series(params, "profit_net"));
-  // Read in place: moving the optional list out of its result trips a false warning of GCC 12.
-  auto times_result = read_text_series(params, "times", 128);
-  if (!times_result) return times_result.take_error();
-  const auto& times_read = *times_result;
-  const auto W = static_cast<std::size_t>(window);
-  const std::vector<double>& p = profits_read;
+// The analysis over the checked profits; `time_at(i)` is the close time text of trade i, asked for
+// only at the points listed.
+template <class TimeAt>
+Json rolling_of(std::size_t W, std::span<const double> p, TimeAt&& time_at) {
   const std::size_t n = p.size();
-  if (times_read) {
-    if (auto e = check_len_matches_profit_net(n, times_read->size(), "times")) return *e;
-  } else if (n > 0) {
-    return invalid_params("profit_net 非空时 times 不能缺失");
-  }
   if (n == 0) {
     return Json{{"cumulative", Json::array()}, {"rolling", Json::array()}, {"window", W}};
   }
-  const std::vector<std::string>& times = *times_read;
 
   std::vector<double> wins(n);
   for (std::size_t i = 0; i < n; ++i) wins[i] = p[i] > 0 ? 1.0 : 0.0;
@@ -90,7 +81,7 @@ JsonResult handle_rolling_compute(const Json& params) {
   }
   Json cum = Json::array();
   for (std::size_t m = 0, step = thinning_step(n); m < n; m += step) {
-    cum.push_back(win_rate_point(m, times[m], cumulative[m]));
+    cum.push_back(win_rate_point(m, time_at(m), cumulative[m]));
   }
 
   Json rolling = Json::array();
@@ -108,7 +99,7 @@ JsonResult handle_rolling_compute(const Json& params) {
     }
     const std::size_t step = thinning_step(len);
     for (std::size_t j = 0; j < len; j += step) {
-      rolling.push_back(win_rate_point(W - 1 + j, times[W - 1 + j], r[j]));
+      rolling.push_back(win_rate_point(W - 1 + j, time_at(W - 1 + j), r[j]));
     }
     for (std::size_t start = 0; start < len; start += step) {
       double gp = 0.0, gl = 0.0;
@@ -124,7 +115,7 @@ JsonResult handle_rolling_compute(const Json& params) {
       }
       const std::size_t last = start + W - 1;
       rolling_pf.push_back(
-          Json{{"profit_factor", json_f64(pf)}, {"time", times[last]}, {"trade_index", last}});
+          Json{{"profit_factor", json_f64(pf)}, {"time", time_at(last)}, {"trade_index", last}});
     }
   }
   return Json{{"cumulative", std::move(cum)},
@@ -134,7 +125,52 @@ JsonResult handle_rolling_compute(const Json& params) {
               {"window", W}};
 }
 
+JsonResult handle_rolling_compute(const Json& params) {
+  KOVRA_TRY(auto window, read_window(params));
+  KOVRA_TRY(auto profits_read, read_finite_series(params, "profit_net"));
+  // Read in place: moving the optional list out of its result trips a false warning of GCC 12.
+  auto times_result = read_text_series(params, "times", 128);
+  if (!times_result) return times_result.take_error();
+  const auto& times_read = *times_result;
+  const std::vector<double>& p = profits_read;
+  const std::size_t n = p.size();
+  if (times_read) {
+    if (auto e = check_len_matches_profit_net(n, times_read->size(), "times")) return *e;
+  } else if (n > 0) {
+    return invalid_params("profit_net 非空时 times 不能缺失");
+  }
+  return rolling_of(
+      static_cast<std::size_t>(window), p,
+      [&times_read](std::size_t i) -> const std::string& { return (*times_read)[i]; });
+}
+
+Check check_columns(const rolling::Request& r) {
+  if (auto e = check_finite_array("profit_net", r.profit_net, kUnboundedFinite)) return e;
+  return check_len_matches_profit_net(r.profit_net.size(), r.close_time.size(), "times");
+}
+
+Check check_window(std::int64_t w) {
+  if (w >= kMinWindow && w <= kMaxWindow) return std::nullopt;
+  return invalid_params("window 必须在 2 到 10000 之间");
+}
+
 }  // namespace
+
+Result<rolling::Request> rolling::with_options(Request r, const Json& params) {
+  if (auto e = check_columns(r)) return *e;
+  if (find_member(params, "window") != nullptr) {
+    KOVRA_TRY(r.window, read_window(params));
+  }
+  if (auto e = check_window(r.window)) return *e;
+  return r;
+}
+
+JsonResult rolling::compute(const Request& r) {
+  if (auto e = check_columns(r)) return *e;
+  if (auto e = check_window(r.window)) return *e;
+  return rolling_of(static_cast<std::size_t>(r.window), r.profit_net,
+                    [&r](std::size_t i) { return format_epoch_seconds(r.close_time[i]); });
+}
 
 std::span<const MethodEntry> rolling_method_rows() {
   static constexpr MethodEntry kRows[] = {

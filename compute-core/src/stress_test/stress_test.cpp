@@ -53,10 +53,8 @@ const Setting* find_setting(std::string_view key) {
   return nullptr;
 }
 
+// The element checks of a column in memory; the count bounds only what comes as JSON.
 Check check_trade_values(std::string_view key, std::span<const double> values) {
-  if (values.size() > kMaxTrades) {
-    return invalid_params_owned(fill_template("{} 最多允许 {} 项", {key, uint_text(kMaxTrades)}));
-  }
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!(std::fabs(values[i]) <= kMaxMagnitude)) {
       return invalid_params_owned(

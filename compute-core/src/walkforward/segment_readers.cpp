@@ -41,7 +41,6 @@ Result<std::vector<double>> read_bounded_profit(const Json& params) {
 }
 
 Check check_bounded_profit(std::span<const double> p) {
-  if (auto e = check_max_items("profit_net", p.size(), kMaxSegmentTrades)) return e;
   for (std::size_t i = 0; i < p.size(); ++i)
     if (!usable_profit(p[i])) return profit_fault(i);
   return std::nullopt;

@@ -17,7 +17,7 @@ inline constexpr std::size_t kMaxSegmentTrades = 250000;
 // value_as_f64 ("{}[{}] 必须是数字") and finite with |x| <= 1e100 ("{}[{}] 必须是有限数字且绝对值
 // 不超过 1e100"); the first faulty element is reported.
 Result<std::vector<double>> read_bounded_profit(const Json& params);
-// The same checks of a column held in memory.
+// The element checks of a column held in memory, of any count: the count bounds what comes as JSON.
 Check check_bounded_profit(std::span<const double> profit);
 
 // A JSON integer (one above 2^63 - 1 read as a float), a whole float of magnitude at most 2^63

@@ -153,8 +153,8 @@ ComputeError time_fault(std::size_t i) {
       "{}[{}] 最多允许 {} 字节", {"close_time_iso", uint_text(i), uint_text(kMaxTimeBytes)}));
 }
 
+// The element checks of times in memory; read_times bounds the count of what comes as JSON.
 Check check_times(std::span<const std::string> c) {
-  if (auto e = check_max_items("close_time_iso", c.size(), kMaxSegmentTrades)) return e;
   for (std::size_t i = 0; i < c.size(); ++i)
     if (c[i].size() > kMaxTimeBytes) return time_fault(i);
   return std::nullopt;
