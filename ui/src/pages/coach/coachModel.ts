@@ -2,7 +2,7 @@
 // the review lists and the what-if curve's best point, selection and drawing. It formats only.
 import type { CoachPart, CoachSummaryReply, SlCurveReply } from "../../api/decode";
 import type { QualityItem, QualityLevel } from "../../components/analysis";
-import { currencySymbol } from "../../lib/format";
+import { currencySymbol, formatFixed } from "../../lib/format";
 
 export type Tone = "success" | "warning" | "danger" | "muted" | "secondary";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -19,19 +19,19 @@ const list = (v: unknown): Obj[] => (Array.isArray(v) ? v.map(obj) : []);
 export function moneyText(v: unknown, digits = 2): string {
   const n = finite(v);
   if (n === null) return "—";
-  return `${n >= 0 ? "+" : "-"}${currencySymbol()}${Math.abs(n).toFixed(digits)}`;
+  return `${n >= 0 ? "+" : "-"}${currencySymbol()}${formatFixed(Math.abs(n), digits)}`;
 }
 
 /** A quantile cell: the currency symbol and two decimals, no plus sign. */
 export const quantileText = (v: unknown): string => {
   const n = finite(v);
-  return n === null ? "—" : `${n < 0 ? "-" : ""}${currencySymbol()}${Math.abs(n).toFixed(2)}`;
+  return n === null ? "—" : `${n < 0 ? "-" : ""}${currencySymbol()}${formatFixed(Math.abs(n), 2)}`;
 };
 
 /** " (12.3%)" after a change, or nothing without a finite percentage. */
 export const pctSuffix = (v: unknown): string => {
   const n = finite(v);
-  return n === null ? "" : ` (${n.toFixed(1)}%)`;
+  return n === null ? "" : ` (${formatFixed(n, 1)}%)`;
 };
 
 /** Above 0 good, below 0 bad, otherwise muted. */
@@ -161,7 +161,7 @@ export interface CurveDrawing {
   area: string;
 }
 
-const c1 = (v: number) => v.toFixed(1);
+const c1 = (v: number) => formatFixed(v, 1);
 
 /** Where each point sits: x across the margins (a single point in the middle), y by its change. */
 export function curveDrawing(points: CurvePoint[]): CurveDrawing {

@@ -3,6 +3,7 @@ import { t } from "../../i18n";
 import { barRows, sparklinePoints, scatterLayout, SCATTER_MARGIN } from "./dailyGeometry";
 import { DAILY_COLORS } from "./dailyTone";
 
+import { formatFixed } from "../../lib/format";
 export interface DailySparklineProps {
   values: readonly unknown[];
   width?: number;
@@ -66,7 +67,7 @@ export function DailyBarList({ data, formatLabel }: DailyBarListProps) {
           <span
             className={`w-20 shrink-0 text-right font-mono ${formatLabel || row.value >= 0 ? "" : "text-danger"}`}
           >
-            {formatLabel ? formatLabel(row.value) : row.value.toFixed(0)}
+            {formatLabel ? formatLabel(row.value) : formatFixed(row.value, 0)}
           </span>
         </div>
       ))}
@@ -143,13 +144,13 @@ export function DailyScatterPlot({
         {yLabel}
       </text>
       <text x={left - 4} y={top + 8} textAnchor="end" fontSize={9} fill="rgba(255,255,255,0.4)">
-        {layout.maxY.toFixed(0)}
+        {formatFixed(layout.maxY, 0)}
       </text>
       <text x={left - 4} y={bottomY} textAnchor="end" fontSize={9} fill="rgba(255,255,255,0.4)">
-        {layout.minY.toFixed(0)}
+        {formatFixed(layout.minY, 0)}
       </text>
       <text x={left} y={bottomY + 12} textAnchor="middle" fontSize={9} fill="rgba(255,255,255,0.4)">
-        {layout.minX.toFixed(2)}
+        {formatFixed(layout.minX, 2)}
       </text>
       <text
         x={rightX}
@@ -158,7 +159,7 @@ export function DailyScatterPlot({
         fontSize={9}
         fill="rgba(255,255,255,0.4)"
       >
-        {layout.maxX.toFixed(2)}
+        {formatFixed(layout.maxX, 2)}
       </text>
     </svg>
   );

@@ -18,6 +18,7 @@ import {
   type Tone,
 } from "../insight-figures";
 
+import { formatFixed } from "../../lib/format";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
 export interface RuleParam {
@@ -136,7 +137,7 @@ export function alertText(alert: unknown, t: Translate): string {
   const a = obj(alert);
   const v = a.value;
   if (a.code === "combined_dd_reduced" && typeof v === "number")
-    return t("insights_plus.equity.alert_dd_reduced", { v: v.toFixed(1) });
+    return t("insights_plus.equity.alert_dd_reduced", { v: formatFixed(v, 1) });
   if (a.code === "combined_net_gain" && typeof v === "number")
     return t("insights_plus.equity.alert_net_gain", { v: moneySigned(v) });
   return shownText(str(a.msg));

@@ -3,7 +3,13 @@
 // the previous window and the Markdown text. Formatting only; every figure is the engine's.
 import type { Translate } from "../../components/analysis/types";
 import { standardizedSharpe } from "../../features/metric-views";
-import { formatCurrency, formatNumber, formatPercent, isFiniteNumber } from "../../lib/format";
+import {
+  formatCurrency,
+  formatNumber,
+  formatPercent,
+  isFiniteNumber,
+  formatFixed,
+} from "../../lib/format";
 
 export type Rec = Record<string, unknown>;
 
@@ -139,7 +145,7 @@ export function changeOf(current: unknown, previous: unknown, inverted = false):
 }
 
 export const changeText = (c: Change) =>
-  `${c.pct >= 0 ? "▲" : "▼"} ${c.pct > 0 ? "+" : ""}${c.pct.toFixed(1)}%`;
+  `${c.pct >= 0 ? "▲" : "▼"} ${c.pct > 0 ? "+" : ""}${formatFixed(c.pct, 1)}%`;
 
 export type Colour = "good" | "bad" | "plain";
 
