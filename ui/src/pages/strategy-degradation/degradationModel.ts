@@ -7,6 +7,7 @@ import {
   formatWholeCurrency,
   isFiniteNumber,
   formatFixed,
+  formatCount,
 } from "../../lib/format";
 import { recordOf, recordsOf, type Rec } from "../../api/decode/shape";
 import { messageText, sessionLabel } from "../../i18n/engineLabels";
@@ -185,6 +186,8 @@ const SIGNAL_KEYS = [
 export function signalValue(key: string, v: unknown): string {
   if (key === "win_rate" || key === "drawdown") return pct(v);
   if (key === "expectancy") return money(v);
+  // Trades in a window and the longest losing run are counts: never with decimals.
+  if (key === "frequency" || key === "loss_streak") return formatCount(v);
   return two(v);
 }
 
