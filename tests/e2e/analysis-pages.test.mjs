@@ -229,6 +229,28 @@ test(
             ),
             fixed(std.max_drawdown_pct ?? 0),
           );
+        // The report's own basis names the platform of the report it was read from.
+        const kind = String(
+          dd.drawdown_views?.report_original?.source_report_type ?? "",
+        ).toLowerCase();
+        const basisName = await page.textContent(
+          '[data-basis="report_original"] .font-semibold',
+        );
+        if (kind.startsWith("mt5"))
+          assert.match(basisName, /MT5/, `${name}: report basis ${basisName}`);
+        if (!kind.startsWith("mt4"))
+          assert.doesNotMatch(basisName, /MT4/, `${name}: ${basisName}`);
+        // Every KPI value stands whole inside its card: nothing is cut off.
+        const cut = await page.$$eval(".kv-kpi__value", (els) =>
+          els
+            .filter((e) => {
+              const card = e.closest(".kv-kpi").getBoundingClientRect();
+              const box = e.getBoundingClientRect();
+              return box.right > card.right + 0.5 || box.left < card.left - 0.5;
+            })
+            .map((e) => e.textContent),
+        );
+        assert.deepEqual(cut, [], `${name}: KPI values wider than their card`);
         await shot(`analysis-drawdown-${name}`);
 
         // Distribution: profit from the core pack, then pips on its own.

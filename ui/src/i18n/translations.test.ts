@@ -230,6 +230,9 @@ const ADDITIONS = [
   // Why two pages show different SQN and Sharpe figures for the same trades.
   "performance.sqn_basis_hint",
   "whatif.row_sharpe_note",
+  // The report's own drawdown basis, named after the platform that wrote the report.
+  "dashboard.dd.report_original_any",
+  "dashboard.dd.report_original_mt5",
   // The engine's refusal to add amounts of different currencies.
   "errors.mixed_currencies",
   "dashboard.mixed_currencies_title",

@@ -2,8 +2,11 @@ import { afterEach, describe, expect, it } from "vitest";
 import {
   currencySymbol,
   formatBalanceLabel,
+  formatBytes,
   formatCell,
+  formatCount,
   formatCurrency,
+  formatDate,
   formatDays,
   formatFixed,
   formatKpiValue,
@@ -16,8 +19,13 @@ import {
   formatPercentClamped,
   formatPercentRaw,
   formatPValue,
+  formatPercentPoints,
+  formatShare,
+  formatSigned,
   formatWholeCurrency,
   setDefaultCurrency,
+  signClass,
+  signTone,
 } from "./format";
 
 afterEach(() => setDefaultCurrency("USD"));
@@ -182,4 +190,101 @@ describe("moments in the page's language", () => {
     [formatMoment(null, "zh-CN"), "—"],
     [formatMoment("", "en-US"), "—"],
   ])("%s", (got, want) => expect(got).toBe(want));
+});
+
+describe("a figure that rounds to zero carries no sign", () => {
+  it.each([
+    [formatNumber(-0.004), "0.00"],
+    [formatNumber(-0.04, 1), "0.0"],
+    [formatNumber(-0.05, 1), "-0.1"],
+    [formatNumber(-0), "0.00"],
+    [formatFixed(-0.0004, 3), "0.000"],
+    [formatFixed(-0.4, 0), "0"],
+    [formatFixed(-0.6, 0), "-1"],
+    [formatFixed(-10.04, 1), "-10.0"],
+    [formatPercent(-0.01, 1), "0.0%"],
+    [formatPercentRaw(-0.001, 1), "0.0%"],
+    [formatPercentClamped(-0.02), "0.0%"],
+    [formatCurrency(-0.001), "$0.00"],
+    [formatCurrency(-0.001, "JPY"), "¥0.00"],
+    [formatCurrency(-0.01), "-$0.01"],
+    [formatWholeCurrency(-0.4), "$0"],
+    [formatWholeCurrency(0.4, { showPlus: true }), "$0"],
+    [formatKpiValue(-0.001), "0"],
+    [formatCount(-0.2), "0"],
+    [formatSigned(-0.001), "0.00"],
+    [formatPercentPoints(-0.04, 1, { showPlus: true }), "0.0%"],
+  ])("%s", (got, want) => expect(got).toBe(want));
+});
+
+describe("counts", () => {
+  it.each<[unknown, string | undefined, string]>([
+    [54, undefined, "54"],
+    [54.0, "zh-CN", "54"],
+    [43.4, "en-US", "43"],
+    [0, "zh-CN", "0"],
+    [12345.6, "en-US", "12,346"],
+    [1234567, "zh-CN", "1,234,567"],
+    [1234567, "zh-TW", "1,234,567"],
+    [1234567, "de-DE", "1.234.567"],
+    [-3, "en-US", "-3"],
+    [null, "en-US", "—"],
+    [Number.NaN, undefined, "—"],
+    ["12", "en-US", "—"],
+  ])("%j in %s is %j", (v, locale, want) => expect(formatCount(v, locale)).toBe(want));
+});
+
+describe("signed decimals, percentages and shares", () => {
+  it.each([
+    [formatSigned(1.254), "+1.25"],
+    [formatSigned(-1.256), "-1.26"],
+    [formatSigned(0), "0.00"],
+    [formatSigned(0.004), "0.00"],
+    [formatSigned(2, 0), "+2"],
+    [formatSigned(undefined), "—"],
+    [formatPercentPoints(12.345), "12.3%"],
+    [formatPercentPoints(12.345, 2, { showPlus: true }), "+12.35%"],
+    [formatPercentPoints(-3, 0, { showPlus: true }), "-3%"],
+    [formatPercentPoints(Number.NaN), "—"],
+    [formatShare(0.4567), "45.7%"],
+    [formatShare(0.4567, 0), "46%"],
+    [formatShare(-0.0001, 1, { showPlus: true }), "0.0%"],
+    [formatShare(0.05, 1, { showPlus: true }), "+5.0%"],
+    [formatShare(null), "—"],
+    [formatBytes(512), "512 B"],
+    [formatBytes(1536), "1.5 KB"],
+    [formatBytes(3 * 1024 * 1024), "3.0 MB"],
+    [formatBytes(1.25 * 1024 ** 3), "1.25 GB"],
+    [formatBytes(undefined), "—"],
+  ])("%s", (got, want) => expect(got).toBe(want));
+});
+
+describe("sign colours", () => {
+  it.each<[unknown, string | undefined, string, string]>([
+    [12.5, undefined, "gain", "text-success"],
+    [-796.83, undefined, "loss", "text-danger"],
+    [0, undefined, "flat", ""],
+    [-0, undefined, "flat", ""],
+    [-0.004, "$0.00", "flat", ""],
+    [0.004, "0.00%", "flat", ""],
+    [-0.004, "-0.004", "loss", "text-danger"],
+    [null, undefined, "flat", ""],
+    [Number.NaN, undefined, "flat", ""],
+  ])("%j shown as %j is %s", (v, shown, tone, cls) => {
+    expect(signTone(v, shown)).toBe(tone);
+    expect(signClass(v, shown)).toBe(cls);
+  });
+});
+
+describe("dates in the page's language", () => {
+  const day = new Date(2025, 6, 24, 15, 30);
+  it.each([
+    ["en-US", "7/24/2025"],
+    ["zh-CN", "2025/7/24"],
+    ["zh-TW", "2025/7/24"],
+  ])("%s writes %s", (locale, want) => expect(formatDate(day, locale)).toBe(want));
+  it("leaves a text that is no date as it is", () => {
+    expect(formatDate("2025.07.24 later", "en-US")).toBe("2025.07.24 later");
+    expect(formatDate(undefined, "en-US")).toBe("—");
+  });
 });

@@ -29,6 +29,11 @@ const SYMBOLS: Readonly<Record<string, string>> = {
 export const isFiniteNumber = (v: unknown): v is number =>
   typeof v === "number" && Number.isFinite(v);
 
+// A figure whose shown digits are all zero carries no sign: "-0.0%" or "-$0.00" reads as a loss
+// that is not there.
+const negativeZero = /^[-\u2212](?=[^1-9]*$)/;
+export const withoutNegativeZero = (text: string): string => text.replace(negativeZero, "");
+
 // toFixed and toLocaleString throw outside 0..20 (or 0..100) decimals; a bad digit count must not.
 const clampDigits = (digits: number): number =>
   Number.isFinite(digits) ? Math.min(20, Math.max(0, Math.trunc(digits))) : 2;
@@ -54,7 +59,7 @@ function numberFormat(
 export function formatNumber(value: unknown, digits = 2): string {
   if (!isFiniteNumber(value)) return "N/A";
   const d = clampDigits(digits);
-  return numberFormat("en-US", d, d).format(value);
+  return withoutNegativeZero(numberFormat("en-US", d, d).format(value));
 }
 
 export function currencySymbol(code: string | null | undefined = defaultCurrency): string {
@@ -98,7 +103,7 @@ export function formatCurrency(
   const sym = currencySymbol(code);
   if (!isFiniteNumber(value)) return `${sym}N/A`;
   const body = formatNumber(Math.abs(value), moneyDigits(code));
-  return value < 0 ? `-${sym}${body}` : `${sym}${body}`;
+  return value < 0 ? withoutNegativeZero(`-${sym}${body}`) : `${sym}${body}`;
 }
 
 export function formatPercent(value: unknown, digits = 2): string {
@@ -122,24 +127,26 @@ export function formatWholeCurrency(
   if (!isFiniteNumber(value)) return "—";
   const sym = currencySymbol(options.code ?? defaultCurrency);
   const body = wholeInDisplayLocale(Math.abs(value));
+  if (body === "0") return `${sym}${body}`;
   if (value < 0) return `-${sym}${body}`;
   if (value > 0 && options.showPlus) return `+${sym}${body}`;
   return `${sym}${body}`;
 }
 
 export function formatPercentRaw(value: unknown, digits = 2): string {
-  return isFiniteNumber(value) ? `${value.toFixed(clampDigits(digits))}%` : "—";
+  return isFiniteNumber(value) ? `${formatFixed(value, digits)}%` : "—";
 }
 
 export function formatPercentClamped(value: unknown, digits = 1, limit = 999): string {
   if (!isFiniteNumber(value)) return "—";
   if (value > limit) return `>+${limit}%`;
   if (value < -limit) return `<-${limit}%`;
-  return `${value.toFixed(clampDigits(digits))}%`;
+  return `${formatFixed(value, digits)}%`;
 }
 
+/** A ratio or plain decimal, ungrouped with exactly `digits` decimals: "1.85", "0.0"; "—" when absent. */
 export function formatFixed(value: unknown, digits = 2): string {
-  return isFiniteNumber(value) ? value.toFixed(clampDigits(digits)) : "—";
+  return isFiniteNumber(value) ? withoutNegativeZero(value.toFixed(clampDigits(digits))) : "—";
 }
 
 /** $10,000 for USD, else "EUR 10,000": no decimals, the display locale's grouping. */
@@ -156,7 +163,9 @@ export function formatBalanceLabel(
 export function formatKpiValue(value: number | string | null | undefined): string {
   if (typeof value === "string") return value;
   if (!isFiniteNumber(value)) return "—";
-  return numberFormat(undefined, undefined, Number.isInteger(value) ? undefined : 2).format(value);
+  return withoutNegativeZero(
+    numberFormat(undefined, undefined, Number.isInteger(value) ? undefined : 2).format(value),
+  );
 }
 
 /** formatPercent, or "—" when the value is absent or not finite. */
@@ -225,7 +234,7 @@ export function formatCell(value: unknown): string {
  */
 export function formatMoment(
   value: unknown,
-  locale: string,
+  locale: string | undefined,
   part: "date" | "time" | "full" = "full",
 ): string {
   if (value === null || value === undefined || value === "") return "—";
@@ -239,4 +248,95 @@ export function formatMoment(
   if (part === "date") return d.toLocaleDateString(locale);
   if (part === "time") return d.toLocaleTimeString(locale);
   return d.toLocaleString(locale);
+}
+
+/**
+ * A count: a whole number (or bigint) grouped as `locale` writes it (the display locale by
+ * default), never with decimals ("54", "12,346"); "—" when absent or not finite.
+ */
+export function formatCount(value: unknown, locale?: string): string {
+  const whole = typeof value === "bigint";
+  if (!whole && !isFiniteNumber(value)) return "—";
+  const f = locale === undefined ? numberFormat(undefined, undefined, 0) : countFormat(locale);
+  return withoutNegativeZero(f.format(whole ? value : Math.round(value as number)));
+}
+
+const countFormats = new Map<string, Intl.NumberFormat>();
+function countFormat(locale: string): Intl.NumberFormat {
+  let f = countFormats.get(locale);
+  if (!f) {
+    f = new Intl.NumberFormat(locale, { maximumFractionDigits: 0 });
+    countFormats.set(locale, f);
+  }
+  return f;
+}
+
+/** A signed decimal: "+1.25", "-0.40", and "0.00" for what rounds to zero; "—" when absent. */
+export function formatSigned(value: unknown, digits = 2): string {
+  const text = formatFixed(value, digits);
+  return isFiniteNumber(value) && /^[^-]*[1-9]/.test(text) ? `+${text}` : text;
+}
+
+/** A percentage given in percent points: "12.3%"; `showPlus` marks gains ("+12.3%"). */
+export function formatPercentPoints(
+  value: unknown,
+  digits = 1,
+  options: { showPlus?: boolean } = {},
+): string {
+  if (!isFiniteNumber(value)) return "—";
+  return `${options.showPlus ? formatSigned(value, digits) : formatFixed(value, digits)}%`;
+}
+
+/** A fraction (0.45) shown as a percentage ("45.0%"); `showPlus` marks gains. */
+export const formatShare = (
+  value: unknown,
+  digits = 1,
+  options: { showPlus?: boolean } = {},
+): string => formatPercentPoints(isFiniteNumber(value) ? value * 100 : value, digits, options);
+
+/** A byte size for a file or a download: "512 B", "3.4 KB", "12.0 MB", "1.25 GB". */
+export function formatBytes(bytes: unknown): string {
+  if (!isFiniteNumber(bytes)) return "—";
+  const KB = 1024;
+  const MB = KB * 1024;
+  const GB = MB * 1024;
+  if (bytes < KB) return `${formatCount(bytes)} B`;
+  if (bytes < MB) return `${formatFixed(bytes / KB, 1)} KB`;
+  if (bytes < GB) return `${formatFixed(bytes / MB, 1)} MB`;
+  return `${formatFixed(bytes / GB, 2)} GB`;
+}
+
+export type SignTone = "gain" | "loss" | "flat";
+
+/**
+ * The tone of a figure by the sign of what is shown: a value that shows as zero is flat, never a
+ * gain or a loss. Pass the shown text too when it was rounded, so "-0.004" shown as "$0.00" is flat.
+ */
+export function signTone(value: unknown, shown?: string): SignTone {
+  if (!isFiniteNumber(value) || value === 0) return "flat";
+  if (shown !== undefined && !/[1-9]/.test(shown)) return "flat";
+  return value > 0 ? "gain" : "loss";
+}
+
+const TONE_CLASSES: Readonly<Record<SignTone, string>> = {
+  gain: "text-success",
+  loss: "text-danger",
+  flat: "",
+};
+
+/** The text colour class of a figure by its sign ("" for zero or a missing value). */
+export const signClass = (value: unknown, shown?: string): string =>
+  TONE_CLASSES[signTone(value, shown)];
+
+/** A date as the page's language writes it ("7/24/2025" in English, "2025/7/24" in Chinese). */
+export const formatDate = (value: unknown, locale: string | undefined): string =>
+  formatMoment(value, locale, "date");
+
+/**
+ * A decimal grouped as `locale` writes it (the display locale by default), with only the decimals
+ * needed up to `maxDigits`: "1,234.5", "12"; "—" when absent or not finite.
+ */
+export function formatDecimal(value: unknown, maxDigits = 2, locale?: string): string {
+  if (!isFiniteNumber(value)) return "—";
+  return withoutNegativeZero(numberFormat(locale, undefined, clampDigits(maxDigits)).format(value));
 }

@@ -229,7 +229,7 @@ describe("the attribution page", () => {
       );
     expect(cells("attribution-sessions")).toEqual(["亚洲", "52", "20.0%", "+$301", "+$6"]);
     expect(cells("attribution-symbols")).toEqual(["GBPUSD", "52", "20.0%", "+$900", "+$17"]);
-    expect(cells("attribution-buckets")).toEqual(["大仓", "65", "—", "-$20", "-$0"]);
+    expect(cells("attribution-buckets")).toEqual(["大仓", "65", "—", "-$20", "$0"]);
     await unmount();
   });
 });

@@ -1,6 +1,6 @@
 // How the retail-trader pages read and print the engine's figures: a fraction as per cent with
 // one decimal, "—" where the engine gives no number, and the five fixed text tones.
-import { isFiniteNumber } from "../lib/format";
+import { isFiniteNumber, formatFixed, signTone, type SignTone } from "../lib/format";
 
 export type Tone = "success" | "warning" | "danger" | "muted" | "neutral";
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -13,6 +13,14 @@ export const TONE_TEXT: Record<Tone, string> = {
   muted: "text-text-muted",
   neutral: "text-text-primary",
 };
+
+/** The tone of a signed amount: green above zero, red below, muted at zero or without a figure. */
+const SIGN_TONES: Readonly<Record<SignTone, Tone>> = {
+  gain: "success",
+  loss: "danger",
+  flat: "muted",
+};
+export const toneOfSign = (v: unknown): Tone => SIGN_TONES[signTone(v)];
 
 export const TONE_BAR: Record<Tone, string> = {
   success: "bg-success",
@@ -35,11 +43,11 @@ export const textOf = (v: unknown): string => (typeof v === "string" ? v : "");
 
 /** A fraction as per cent with `digits` decimals ("12.3%"); "—" when absent or not finite. */
 export const shareText = (v: unknown, digits = 1): string =>
-  isFiniteNumber(v) ? `${(v * 100).toFixed(digits)}%` : "—";
+  isFiniteNumber(v) ? `${formatFixed(v * 100, digits)}%` : "—";
 
 /** A fraction as the per-cent figure a template places before its own "%" ("12.3"). */
 export const shareFigure = (v: unknown, digits = 1): string =>
-  isFiniteNumber(v) ? (v * 100).toFixed(digits) : "—";
+  isFiniteNumber(v) ? formatFixed(v * 100, digits) : "—";
 
 /** Width of a bar in per cent of its track, held to 0..100. */
 export const barWidth = (pct: number): number =>

@@ -1,5 +1,6 @@
 import { selectAvailableUpdate, type CheckResult, type UpdateStatus } from "./updateStore";
 
+import { formatFixed, formatDate } from "../lib/format";
 // What the update dialog shows, derived from the update store alone.
 
 export interface DialogInputs {
@@ -31,14 +32,14 @@ export function sizeText(bytes: unknown): string {
   const n = typeof bytes === "number" ? bytes : Number(bytes);
   if (bytes === null || bytes === undefined || !Number.isFinite(n) || n <= 0) return "-";
   if (n < 1_048_576) return `${Math.round(n / 1024)} KB`;
-  return `${(n / 1_048_576).toFixed(1)} MB`;
+  return `${formatFixed(n / 1_048_576, 1)} MB`;
 }
 
 export function dateText(value: unknown, locale?: string): string {
   if (value === null || value === undefined || value === "") return "-";
   const text = String(value);
   const d = new Date(text);
-  return Number.isNaN(d.getTime()) ? text : d.toLocaleDateString(locale);
+  return Number.isNaN(d.getTime()) ? text : formatDate(d, locale);
 }
 
 // The translation key naming the release channel.

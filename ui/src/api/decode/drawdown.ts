@@ -18,6 +18,8 @@ export interface DrawdownView {
   initialBalance: unknown;
   finalBalance: unknown;
   reason: string | null;
+  /** The kind of report the figures were read from ("mt5_strategy_tester"), when from a report. */
+  reportType: string | null;
 }
 
 export interface UnderwaterPoint {
@@ -70,6 +72,7 @@ function decodeView(raw: Rec): DrawdownView {
     initialBalance: raw.initial_balance,
     finalBalance: raw.final_balance,
     reason: textOf(raw.reason),
+    reportType: textOf(raw.source_report_type),
   };
 }
 

@@ -1,5 +1,7 @@
 // @vitest-environment jsdom
 import { act } from "react";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { describe, expect, it, vi } from "vitest";
 import { mount } from "../../lib/render-hook.testing";
 import { AnalysisQualityBar } from "./AnalysisQualityBar";
@@ -85,5 +87,27 @@ describe("KpiCard", () => {
     const { container, unmount } = await mount(<KpiCard label="x" value={value} />);
     expect(container.querySelector(".kv-kpi__value")?.textContent).toBe(text);
     await unmount();
+  });
+  // A long figure is never cut: the card sizes its type by the figure's length, and the whole
+  // figure is its title too.
+  it.each([
+    ["¥2,745,000.00", 13],
+    ["-$4,635.25", 10],
+    ["7", 4],
+  ])("sizes %j as %d characters and names it in full", async (value, chars) => {
+    const { container, unmount } = await mount(<KpiCard label="x" value={value} />);
+    const el = container.querySelector<HTMLElement>(".kv-kpi__value")!;
+    expect(el.textContent).toBe(value);
+    expect(el.title).toBe(value);
+    expect(el.style.getPropertyValue("--kv-kpi-chars")).toBe(String(chars));
+    await unmount();
+  });
+
+  it("has no style that cuts the value with an ellipsis", () => {
+    const css = readFileSync(join(__dirname, "../../styles/components/analysis.css"), "utf8");
+    const rules = [...css.matchAll(/([^{}]*kv-kpi[^{}]*)\{([^}]*)\}/g)];
+    expect(rules.length).toBeGreaterThan(5);
+    const cutting = rules.filter(([, , body]) => /text-overflow:\s*ellipsis/.test(body));
+    expect(cutting.map(([, sel]) => sel.trim())).toEqual([]);
   });
 });

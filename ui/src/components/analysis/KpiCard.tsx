@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import type { CSSProperties, ReactNode } from "react";
 import { formatKpiValue } from "../../lib/format";
 import { cx } from "./cx";
 
@@ -40,6 +40,9 @@ export function KpiCard({
   className,
 }: KpiCardProps) {
   const resolved = kpiTone(tone, variant);
+  const text = formatKpiValue(value);
+  // The card sizes the value's type by its length; the whole figure is also its title.
+  const fit = { "--kv-kpi-chars": Math.max(4, text.length) } as CSSProperties;
   return (
     <div className={cx("kv-card kv-kpi", `kv-kpi--${size}`, `kv-kpi--${resolved}`, className)}>
       <div className="kv-kpi__head">
@@ -47,7 +50,9 @@ export function KpiCard({
         {icon ? <span className="kv-kpi__icon">{icon}</span> : null}
       </div>
       <div className="kv-kpi__body">
-        <span className="kv-kpi__value">{formatKpiValue(value)}</span>
+        <span className="kv-kpi__value" style={fit} title={text}>
+          {text}
+        </span>
         {unit ? <span className="kv-kpi__unit">{unit}</span> : null}
       </div>
       {hint ? <div className="kv-kpi__hint">{hint}</div> : null}

@@ -1,3 +1,4 @@
+import { formatDecimal } from "../../lib/format";
 // Turning arbitrary rows into the strictly increasing, positive times the chart library needs.
 
 export interface ChartPoint {
@@ -171,10 +172,7 @@ export function histogramBinLabel(bins: readonly unknown[], time: unknown): stri
   const bin = i === null ? undefined : bins[i];
   if (typeof bin !== "number" || !Number.isFinite(bin)) return "";
   const d = binDigits(bins);
-  const rounded = Number(bin.toFixed(d));
-  return (Object.is(rounded, -0) ? 0 : rounded).toLocaleString("en-US", {
-    maximumFractionDigits: d,
-  });
+  return formatDecimal(bin, d, "en-US");
 }
 
 export interface EquityPointInput {

@@ -1,4 +1,4 @@
-import { formatCurrency } from "../../lib/format";
+import { formatCurrency, formatFixed } from "../../lib/format";
 
 export interface MonthlyCell {
   month: number;
@@ -41,9 +41,9 @@ export function heatCell(pnl: unknown, returnPct: unknown): HeatCell {
   const p = finite(pnl);
   const tone: CellTone = p === null || p === 0 ? "zero" : p > 0 ? "positive" : "negative";
   return {
-    text: `${pct >= 0 ? "+" : ""}${pct.toFixed(1)}%`,
+    text: `${pct >= 0 ? "+" : ""}${formatFixed(pct, 1)}%`,
     tone,
-    title: `${formatCurrency(pnl)} (${pct.toFixed(1)}%)`,
+    title: `${formatCurrency(pnl)} (${formatFixed(pct, 1)}%)`,
   };
 }
 

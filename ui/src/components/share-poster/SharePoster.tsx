@@ -16,6 +16,7 @@ import {
 } from "./posterModel";
 import { DEFAULT_POSTER_BRAND, type PosterBrand } from "./posterSettings";
 import { PosterSparkline } from "./Sparkline";
+import { formatDate } from "../../lib/format";
 
 export interface SharePosterProps {
   open: boolean;
@@ -193,7 +194,7 @@ function PosterDialog({
                         : "kv-poster__date"
                     }
                   >
-                    {today.toLocaleDateString(dateLocale(i18n?.language))}
+                    {formatDate(today, dateLocale(i18n?.language))}
                   </div>
                 </div>
                 <span className="kv-poster__badge">{t("components.share_poster.badge")}</span>

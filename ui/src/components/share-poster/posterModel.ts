@@ -1,5 +1,5 @@
 // The figures of the report-card poster, derived from the metric record alone.
-import { formatCurrency, formatNumber, formatPercent } from "../../lib/format";
+import { formatCurrency, formatNumber, formatPercent, formatCount } from "../../lib/format";
 import {
   shownDailyRatio,
   primaryDrawdown,
@@ -172,7 +172,7 @@ export function posterTiles(
       },
       {
         labelKey: "components.share_poster.trade_count",
-        value: trades === null ? "—" : Math.round(trades).toLocaleString(),
+        value: formatCount(trades),
       },
       {
         labelKey: "components.share_poster.expectancy",

@@ -4,6 +4,7 @@ import { Star } from "lucide-react";
 import { t } from "../../i18n";
 import { categoryCode, starRating, text, type Rec } from "./eaModel";
 
+import { formatFixed } from "../../lib/format";
 const RISK_TONE: Record<string, string> = {
   low: "bg-emerald-500/15 text-emerald-600",
   medium: "bg-amber-500/15 text-amber-600",
@@ -43,7 +44,7 @@ export function Stars({ ea }: { ea: unknown }) {
   const full = Math.floor(value);
   const half = value - full >= 0.3;
   return (
-    <span className="flex items-center gap-0.5 text-xs" aria-label={value.toFixed(1)}>
+    <span className="flex items-center gap-0.5 text-xs" aria-label={formatFixed(value, 1)}>
       {[0, 1, 2, 3, 4].map((i) => (
         <Star
           key={i}
@@ -51,7 +52,7 @@ export function Stars({ ea }: { ea: unknown }) {
           strokeWidth={1.5}
         />
       ))}
-      <span className="ml-1 text-text-muted">{value.toFixed(1)}</span>
+      <span className="ml-1 text-text-muted">{formatFixed(value, 1)}</span>
     </span>
   );
 }

@@ -14,7 +14,7 @@ import {
   selectEquityCurve,
   standardizedSharpe,
 } from "./index";
-import { fallbackSqn } from "./performanceSummary";
+import { dateRangeText, fallbackSqn } from "./performanceSummary";
 
 const t = (key: string) => `t:${key}`;
 const view = (abs: number, pct: number, extra: Record<string, unknown> = {}) => ({
@@ -288,6 +288,16 @@ describe("equity curves", () => {
   });
 });
 
+// The span is written as the page's language writes dates, never in another locale's form.
+describe("date range", () => {
+  const points = [{ time: "2025-07-24T12:00:00" }, { time: "2025-08-03T12:00:00" }];
+  it.each<[string, string]>([
+    ["en-US", "7/24/2025 - 8/3/2025"],
+    ["zh-CN", "2025/7/24 - 2025/8/3"],
+  ])("in %s reads %s", (locale, text) => expect(dateRangeText(points, locale)).toBe(text));
+  it("is unknown without points", () => expect(dateRangeText([], "en-US")).toBe("unknown"));
+});
+
 describe("performanceSummary", () => {
   it("derives averages and ratios", () => {
     const s = performanceSummary(
@@ -349,7 +359,7 @@ describe("performanceSummary", () => {
       t,
     );
     expect(s).toMatchObject({
-      dateRange: "05.03.2024 - 01.04.2024",
+      dateRange: "2024/3/5 - 2024/4/1",
       monthlyAvgProfit: null,
       dailyAvgProfit: 10,
       primaryReturnKey: "cashflow_adjusted",

@@ -1,4 +1,6 @@
 // Secondary figures of the performance summary, each null when its inputs are missing.
+import { displayLocale } from "../../i18n";
+import { formatDate } from "../../lib/format";
 import { annualization, type AnnualizationConfidence } from "./annualization";
 import { primaryDrawdown, type DrawdownBasis } from "./drawdown";
 import {
@@ -57,19 +59,16 @@ export interface PerformanceSummary {
   sqn: number | null;
 }
 
-const pad2 = (n: number) => String(n).padStart(2, "0");
-
-function localDate(value: unknown): string | null {
+// The span's ends as the page's language writes a date ("7/24/2025", "2025/7/24").
+function localDate(value: unknown, locale: string): string | null {
   const ms = timeMs(value);
-  if (ms === null) return null;
-  const d = new Date(ms);
-  return `${pad2(d.getDate())}.${pad2(d.getMonth() + 1)}.${d.getFullYear()}`;
+  return ms === null ? null : formatDate(ms, locale);
 }
 
-export function dateRangeText(points: unknown): string {
+export function dateRangeText(points: unknown, locale: string = displayLocale()): string {
   const list = asPoints(points);
-  const first = list.length ? localDate(list[0].time) : null;
-  const last = list.length ? localDate(list[list.length - 1].time) : null;
+  const first = list.length ? localDate(list[0].time, locale) : null;
+  const last = list.length ? localDate(list[list.length - 1].time, locale) : null;
   return first && last ? `${first} - ${last}` : "unknown";
 }
 

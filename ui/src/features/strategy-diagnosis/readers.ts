@@ -1,6 +1,7 @@
 // Tolerant readers for analysis results, shared by the rule sets.
 import i18next from "i18next";
 
+import { formatFixed } from "../../lib/format";
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
 export const translate: Translate = (key, params) => String(i18next.t(key, params ?? {}));
 
@@ -25,5 +26,5 @@ export const readText = (v: unknown): string => (typeof v === "string" ? v : "")
 export function probabilityText(p: number): string {
   const pct = p * 100;
   if (pct > 0 && pct < 0.01) return "<0.01%";
-  return `${pct.toFixed(2)}%`;
+  return `${formatFixed(pct, 2)}%`;
 }

@@ -403,6 +403,7 @@ const en: Record<string, string> = {
   "calendar.toast_event_empty": "The date and the event name are required",
   "calendar.toast_events_load_failed": "Could not load the events: {{err}}",
   "calendar.trades_n": "{{n}} trades",
+  "calendar.trades_n_one": "{{n}} trade",
   "calendar.wd_mon": "Mon",
   "calendar.wd_tue": "Tue",
   "calendar.wd_wed": "Wed",
@@ -1365,6 +1366,8 @@ const en: Record<string, string> = {
     "The three bases start from different initial balances, so their percentages cannot be compared directly: standardized uses the unified analysis basis, report original the MT4 report's own figures, and the account funding path is rebuilt from the real deposits and withdrawals.",
   "dashboard.dd.no_data": "No data to compute",
   "dashboard.dd.report_original": "MT4 report original",
+  "dashboard.dd.report_original_any": "Report original",
+  "dashboard.dd.report_original_mt5": "MT5 report original",
   "distribution.engine_no_r": "No R-multiple data (the original stop-loss is needed)",
   "distribution.conc_note_prefix": "Reading: ",
   "distribution.conc_note_suffix":

@@ -1252,6 +1252,8 @@ const zh: Record<string, string> = {
     "三种口径采用不同的初始资金基准，百分比不可直接横向比较：策略标准化按统一分析基准、报告原文按 MT4 报告口径、账户资金路径按真实出入金重建。",
   "dashboard.dd.no_data": "暂无可计算数据",
   "dashboard.dd.report_original": "MT4报告原文口径",
+  "dashboard.dd.report_original_any": "报告原文口径",
+  "dashboard.dd.report_original_mt5": "MT5报告原文口径",
   "distribution.engine_no_r": "缺少 R-multiple 数据（需要原始 SL）",
   "distribution.conc_note_prefix": "解读：",
   "distribution.conc_note_suffix":

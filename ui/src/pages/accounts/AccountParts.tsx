@@ -1,6 +1,6 @@
 // Small parts of the accounts page: a row-menu item and an account's key figures.
 import type { ReactNode } from "react";
-import { formatCurrency } from "../../lib/format";
+import { formatCurrency, formatFixed, signClass } from "../../lib/format";
 import { PATH_DRAWDOWN_BASIS, drawdownBasisText } from "../../features/metric-views";
 import { t } from "../../i18n";
 import type { Figure } from "./useAccountData";
@@ -50,21 +50,19 @@ export function Figures({ fig, currency }: { fig: Figure | undefined; currency: 
         t("accounts.kpi_trades"),
         none ? t("accounts.kpi_no_trades") : t("accounts.kpi_trades_n", { count: n }),
       )}
-      {item(
-        t("accounts.kpi_net"),
-        none ? "—" : formatCurrency(net, currency),
-        net >= 0 ? "text-success" : "text-danger",
-      )}
+      {item(t("accounts.kpi_net"), none ? "—" : formatCurrency(net, currency), signClass(net))}
       {item(
         t("accounts.kpi_winrate"),
-        none || !Number.isFinite(Number(d.win_rate)) ? "—" : `${Number(d.win_rate).toFixed(1)}%`,
+        none || !Number.isFinite(Number(d.win_rate))
+          ? "—"
+          : `${formatFixed(Number(d.win_rate), 1)}%`,
       )}
-      {item(t("accounts.kpi_pf"), none || !(pf > 0) ? "—" : pf.toFixed(2))}
+      {item(t("accounts.kpi_pf"), none || !(pf > 0) ? "—" : formatFixed(pf, 2))}
       {item(
         t("accounts.kpi_dd"),
         none || !Number.isFinite(Number(d.max_drawdown_pct))
           ? "—"
-          : `${Number(d.max_drawdown_pct).toFixed(1)}%`,
+          : `${formatFixed(Number(d.max_drawdown_pct), 1)}%`,
         "",
         drawdownBasisText(PATH_DRAWDOWN_BASIS, t),
       )}

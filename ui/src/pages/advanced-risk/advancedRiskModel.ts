@@ -3,7 +3,7 @@
 import type { AdvancedRisk, StatisticalEvidence } from "../../api/decode/riskPack";
 import type { KpiVariant } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
-import { formatNumber, formatNumberOrDash, isFiniteNumber } from "../../lib/format";
+import { formatNumber, formatNumberOrDash, isFiniteNumber, formatFixed } from "../../lib/format";
 
 export type RatingTone = "danger" | "warning" | "success" | "cyan" | "violet" | "muted" | "plain";
 
@@ -38,7 +38,7 @@ const two = (v: unknown) => formatNumberOrDash(v, 2);
 
 export function evidencePValue(p: unknown): string {
   if (!isFiniteNumber(p)) return "—";
-  return p < 0.001 ? "< 0.001" : p.toFixed(3);
+  return p < 0.001 ? "< 0.001" : formatFixed(p, 3);
 }
 
 export interface EvidenceSummary {

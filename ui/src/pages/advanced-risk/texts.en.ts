@@ -78,6 +78,7 @@ const texts: Record<string, string> = {
   "advanced_risk.term_ulcer": "Ulcer index",
   "advanced_risk.term_z": "Z-Score",
   "advanced_risk.trades_n": "{{n}} trades",
+  "advanced_risk.trades_n_one": "{{n}} trade",
   "advanced_risk.ulcer_hint": "Pain: {{value}}",
   "advanced_risk.z_alternating": "Alternating (win, loss, win)",
   "advanced_risk.z_interpret":

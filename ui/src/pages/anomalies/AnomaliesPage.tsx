@@ -17,7 +17,7 @@ import {
   type DataColumn,
 } from "../../components/analysis";
 import { t } from "../../i18n";
-import { formatCurrency } from "../../lib/format";
+import { formatCurrency, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -42,7 +42,7 @@ const columns = (): DataColumn<AnomalyRow>[] => [
     (r) => r.profit,
     (v) => formatCurrency(v),
     {
-      cellClassName: (r) => ((r.profit ?? 0) >= 0 ? "text-success" : "text-danger"),
+      cellClassName: (r) => signClass(r.profit),
     },
   ),
   figureColumn("value", t("anomalies.col_anomaly"), (r) => r.value),

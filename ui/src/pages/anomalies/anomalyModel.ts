@@ -46,11 +46,11 @@ export function anomalyQualityItem(total: number, t: Translate): QualityItem {
 /** The measure that flagged the item: its z-score, else size ratio, else duration, else value. */
 export function anomalyValue(item: Rec): string {
   const z = figureOf(item.z_score);
-  if (z !== null) return `Z=${z.toFixed(2)}`;
+  if (z !== null) return `Z=${formatFixed(z, 2)}`;
   const ratio = figureOf(item.ratio_to_avg);
-  if (ratio !== null) return `${ratio.toFixed(1)}x`;
+  if (ratio !== null) return `${formatFixed(ratio, 1)}x`;
   const hours = figureOf(item.duration_h);
-  if (hours !== null) return `${hours.toFixed(1)}h`;
+  if (hours !== null) return `${formatFixed(hours, 1)}h`;
   return formatFixed(figureOf(item.field_value), 2);
 }
 

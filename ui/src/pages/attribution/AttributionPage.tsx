@@ -17,6 +17,7 @@ import {
   formatPercentClamped,
   formatPercentRaw,
   formatWholeCurrency,
+  signClass,
 } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
@@ -175,8 +176,7 @@ function Waterfall({ steps }: { steps: Step[] }) {
 const lotsText = (v: unknown) =>
   typeof v === "number" ? t("insights_plus.attribution.lots", { v: formatFixed(v, 2) }) : "—";
 const countText = (v: unknown) => (typeof v === "number" ? String(v) : "—");
-const moneyClass = (v: number | null) =>
-  v === null ? "" : v >= 0 ? "text-success" : "text-danger";
+const moneyClass = (v: number | null) => signClass(v);
 
 // Left-aligned like their headers, digits of even width; money green for a gain, red for a loss.
 function figure(

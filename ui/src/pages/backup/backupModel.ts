@@ -4,15 +4,16 @@ import { projectFromRow } from "../../stores/appStore";
 import type { AccountRow, ActiveProject } from "../../stores/types";
 import type { Rec } from "../../api/decode/shape";
 
+import { formatFixed } from "../../lib/format";
 const KB = 1024;
 const MB = KB * KB;
 const GB = MB * KB;
 
 export function sizeText(n: number): string {
   if (n < KB) return `${n} B`;
-  if (n < MB) return `${(n / KB).toFixed(1)} KB`;
-  if (n < GB) return `${(n / MB).toFixed(1)} MB`;
-  return `${(n / GB).toFixed(2)} GB`;
+  if (n < MB) return `${formatFixed(n / KB, 1)} KB`;
+  if (n < GB) return `${formatFixed(n / MB, 1)} MB`;
+  return `${formatFixed(n / GB, 2)} GB`;
 }
 
 /** The first 19 characters of a stored time with the "T" turned into a blank. */

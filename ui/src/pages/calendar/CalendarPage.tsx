@@ -28,6 +28,7 @@ import {
   formatPercentOrDash,
   formatPercentRaw,
   formatWholeCurrency,
+  signClass,
 } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
@@ -66,7 +67,7 @@ interface DailyValue {
 }
 
 const monthTitle = (m: YearMonth) => t("calendar.month_label", { year: m.year, month: m.month });
-const tone = (v: number) => (v >= 0 ? "text-success" : "text-danger");
+const tone = (v: number) => signClass(v);
 
 function Summary({ month }: { month: CalendarMonth }) {
   const s = month.summary;

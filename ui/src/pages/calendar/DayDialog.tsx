@@ -10,7 +10,13 @@ import {
 } from "../../components/analysis";
 import { t } from "../../i18n";
 import { sideText } from "../trades/tradeListModel";
-import { formatCurrency, formatFixed, formatNumber, isFiniteNumber } from "../../lib/format";
+import {
+  formatCurrency,
+  formatFixed,
+  formatNumber,
+  isFiniteNumber,
+  signClass,
+} from "../../lib/format";
 import { dayFigures } from "./calendarModel";
 import { ImpactBadge } from "./ImpactBadge";
 import { Tile } from "./Tile";
@@ -42,7 +48,7 @@ export interface DayDetail {
   events: CalendarEvent[];
 }
 
-const tone = (v: number) => (v >= 0 ? "text-success" : "text-danger");
+const tone = (v: number) => signClass(v);
 
 export function DayDialog({ detail, onClose }: { detail: DayDetail | null; onClose: () => void }) {
   if (!detail) return null;

@@ -52,6 +52,7 @@ import {
   type TraceRow,
 } from "./causalModel";
 
+import { formatFixed } from "../../lib/format";
 const k = "professional_analysis.causal.";
 
 const KPI_ICONS: Record<string, ReactNode> = {
@@ -72,7 +73,7 @@ const LIST_CONTROLS: [CausalList, string, (v: number) => string][] = [
   ["minHistory", `${k}min_history`, (v) => String(v)],
   ["window", `${k}window`, (v) => String(v)],
   ["maxRisk", `${k}max_risk`, (v) => `${v}%`],
-  ["kellyMult", `${k}kelly_multiplier`, (v) => `${v.toFixed(2)}×`],
+  ["kellyMult", `${k}kelly_multiplier`, (v) => `${formatFixed(v, 2)}×`],
   ["fixedRisk", `${k}fixed_risk`, (v) => `${v}%`],
   ["fallback", `${k}fallback_stop`, (v) => `${v} pips`],
 ];

@@ -15,6 +15,7 @@ import {
 import { CoachCard, Headline, Quantiles, Row, TONE_TEXT } from "./CoachParts";
 import { coachText, sessionName } from "./coachPhrases";
 
+import { formatFixed, signClass } from "../../lib/format";
 type Obj = Record<string, unknown>;
 const rows = (v: unknown): Obj[] => (Array.isArray(v) ? (v as Obj[]) : []);
 const count = (v: unknown) => String(finite(v) ?? "—");
@@ -46,7 +47,7 @@ function StopLoss({ part }: { part: CoachPart }) {
               left={coachText(s.label)}
               right={
                 <span className={TONE_TEXT[changeTone(s.delta)]}>
-                  {moneyText(s.delta)} ({finite(s.delta_pct)?.toFixed(1) ?? "—"}%)
+                  {moneyText(s.delta)} ({formatFixed(finite(s.delta_pct), 1)}%)
                 </span>
               }
               className="bg-bg-elevated"
@@ -74,7 +75,7 @@ function TakeProfit({ part }: { part: CoachPart }) {
       />
       <Row
         left={t("coach.tp_ratio")}
-        right={ratio === null ? "—" : ratio.toFixed(2)}
+        right={ratio === null ? "—" : formatFixed(ratio, 2)}
         testId="coach-tp-ratio"
       />
       {typeof part.verdict === "string" && part.verdict ? (
@@ -183,7 +184,7 @@ function Symbols({ part }: { part: CoachPart }) {
                 <span className="text-text-muted">
                   {t("coach.trades_winrate", {
                     count: count(s.count),
-                    wr: finite(s.win_rate)?.toFixed(1) ?? "—",
+                    wr: formatFixed(finite(s.win_rate), 1),
                   })}
                 </span>
               </>
@@ -220,15 +221,13 @@ function Sessions({ part }: { part: CoachPart }) {
                 <span className="text-text-muted">
                   {t("coach.trades_winrate2", {
                     count: count(row.count),
-                    wr: finite(row.win_rate)?.toFixed(0) ?? "—",
+                    wr: formatFixed(finite(row.win_rate), 0),
                   })}
                 </span>
               </>
             }
             right={
-              <span className={(finite(row.total_pnl) ?? 0) < 0 ? "text-danger" : "text-success"}>
-                {moneyText(row.total_pnl)}
-              </span>
+              <span className={signClass(finite(row.total_pnl))}>{moneyText(row.total_pnl)}</span>
             }
           />
         ))}

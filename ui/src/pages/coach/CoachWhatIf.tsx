@@ -19,6 +19,7 @@ import {
 } from "./coachModel";
 import { coachText } from "./coachPhrases";
 
+import { formatFixed, signClass } from "../../lib/format";
 function Tile({
   label,
   children,
@@ -69,10 +70,7 @@ export function CoachWhatIf({ curve, points }: { curve: SlCurveReply; points: Cu
           <span data-testid="coach-cur-sl">{capText(point.cap_per_lot)}</span>
         </Tile>
         <Tile label={t("coach.sim_pnl")}>
-          <span
-            className={(sim ?? 0) >= 0 ? "text-success" : "text-danger"}
-            data-testid="coach-sim-pnl"
-          >
+          <span className={signClass(sim)} data-testid="coach-sim-pnl">
             {moneyText(sim)}
           </span>
         </Tile>
@@ -85,7 +83,7 @@ export function CoachWhatIf({ curve, points }: { curve: SlCurveReply; points: Cu
           </span>
           <span className="text-[11px] font-normal">
             {" "}
-            ({finite(point.delta_pct)?.toFixed(1) ?? "—"}%)
+            ({formatFixed(finite(point.delta_pct), 1)}%)
           </span>
         </Tile>
       </div>

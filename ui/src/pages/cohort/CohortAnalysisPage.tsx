@@ -13,7 +13,7 @@ import {
   type DataColumn,
 } from "../../components/analysis";
 import { displayLocale, t } from "../../i18n";
-import { formatFixed } from "../../lib/format";
+import { formatFixed, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import {
@@ -162,7 +162,7 @@ const detailColumns = (locale: string): DataColumn<Cohort>[] => [
     label: t("insights_plus.cohort.col_cumulative_pnl"),
     align: "right",
     render: (c) => lifetimeText(c.lifetimePnl, locale),
-    cellClassName: (c) => `font-mono ${(c.lifetimePnl ?? 0) >= 0 ? "text-success" : "text-danger"}`,
+    cellClassName: (c) => `font-mono ${signClass(c.lifetimePnl)}`,
   },
 ];
 

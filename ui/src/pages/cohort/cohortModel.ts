@@ -4,6 +4,7 @@ import type { KpiTone } from "../../components/analysis";
 import { t } from "../../i18n";
 import { asList, asObject, finite } from "../keyedLabel";
 
+import { formatFixed, formatCount } from "../../lib/format";
 export const GROUPINGS = ["symbol", "magic", "account"] as const;
 export const METRICS = ["cumulative_pnl", "monthly_pnl", "win_rate", "trade_count"] as const;
 export type Grouping = (typeof GROUPINGS)[number];
@@ -100,9 +101,9 @@ export function heatCell(v: number, s: HeatScale): { background: string; light: 
 }
 
 export function heatText(v: number, metric: Metric, locale?: string): string {
-  if (metric === "win_rate") return `${(v * 100).toFixed(0)}%`;
-  return (Math.round(v) || 0).toLocaleString(locale);
+  if (metric === "win_rate") return `${formatFixed(v * 100, 0)}%`;
+  return formatCount(v, locale);
 }
 
 export const lifetimeText = (v: number | null, locale?: string): string =>
-  v === null ? "—" : `${v >= 0 ? "+" : ""}${(Math.round(v) || 0).toLocaleString(locale)}`;
+  v === null ? "—" : `${v >= 0 ? "+" : ""}${formatCount(v, locale)}`;

@@ -44,6 +44,7 @@ import {
 } from "./compareModel";
 import { useCompareTab } from "./useCompareTab";
 
+import { formatFixed } from "../../lib/format";
 const k = "compare.";
 const TONE = { good: "text-success", bad: "text-danger" } as const;
 
@@ -149,7 +150,7 @@ function PairCard({
       <div className="font-semibold">{title}</div>
       <div className="mt-1">
         {displayName(pair.a, accounts)} ↔ {displayName(pair.b, accounts)} ·{" "}
-        {t(`${k}corr_value`, { value: pair.rho === null ? "—" : pair.rho.toFixed(3) })}
+        {t(`${k}corr_value`, { value: pair.rho === null ? "—" : formatFixed(pair.rho, 3) })}
       </div>
     </div>
   );

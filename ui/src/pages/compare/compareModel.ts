@@ -7,7 +7,13 @@ import { accountInitialBalance, DEFAULT_BALANCE } from "../../stores/analysisBas
 import type { AccountRow } from "../../stores/types";
 import { accountDisplayName } from "../../i18n/engineLabels";
 import { t } from "../../i18n";
-import { formatMoney, formatNumber, getDefaultCurrency, isFiniteNumber } from "../../lib/format";
+import {
+  formatMoney,
+  formatNumber,
+  getDefaultCurrency,
+  isFiniteNumber,
+  formatFixed,
+} from "../../lib/format";
 import { currenciesOf } from "../../stores/analysisScope";
 import { engineText } from "../engineText";
 
@@ -230,4 +236,5 @@ export function heatBackground(value: number | null, diagonal: boolean): string 
   return value > 0 ? `rgba(244,63,94,${a})` : `rgba(59,130,246,${a})`;
 }
 
-export const heatText = (value: number | null): string => (value === null ? "—" : value.toFixed(2));
+export const heatText = (value: number | null): string =>
+  value === null ? "—" : formatFixed(value, 2);

@@ -1,7 +1,7 @@
 // The compounding projection: the fields it sends, the refusal of values the engine cannot take,
 // the cards and frequency tiles over the engine's terminal statistics, and the geometry of the
 // percentile-band chart (a 600 × 240 drawing).
-import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 import type { RetailKpi } from "../RetailParts";
 import { barWidth, numOr, objOf, type Obj, type Translate } from "../retailView";
 
@@ -54,7 +54,7 @@ export function projectionKpis(r: Obj, t: Translate): RetailKpi[] {
       label: t("retail_compounding.kpi_expected", { months: numOr(r.horizon_months, 0) }),
       value: money(expected),
       hint: t("retail_compounding.kpi_expected_hint", {
-        pct: both ? ((expected / initial - 1) * 100).toFixed(1) : "—",
+        pct: both ? formatFixed((expected / initial - 1) * 100, 1) : "—",
       }),
       variant: both ? (expected >= initial ? "positive" : "negative") : "default",
     },
@@ -89,7 +89,7 @@ export function frequencyTiles(r: Obj, t: Translate): FrequencyTile[] {
   const tile = (id: FrequencyTile["id"], share: unknown, hintKey: string, value: string) => ({
     id,
     label: t(`retail_compounding.prob_${id}`),
-    value: isFiniteNumber(share) ? `${(share * 100).toFixed(1)}%` : "—",
+    value: isFiniteNumber(share) ? `${formatFixed(share * 100, 1)}%` : "—",
     width: isFiniteNumber(share) ? barWidth(share * 100) : 0,
     hint: t(hintKey, { value }),
   });
@@ -107,7 +107,7 @@ export function assumptionsText(r: Obj, t: Translate): string | null {
     trades: count(a.trades_per_month),
     unit: money(a.typical_risk_unit),
     rcount: count(a.r_multiple_count),
-    risk: isFiniteNumber(r.risk_pct) ? r.risk_pct.toFixed(2) : "—",
+    risk: isFiniteNumber(r.risk_pct) ? formatFixed(r.risk_pct, 2) : "—",
   });
 }
 
@@ -127,7 +127,7 @@ export interface BandChart {
   loY: number;
 }
 
-const c = (v: number) => v.toFixed(1);
+const c = (v: number) => formatFixed(v, 1);
 
 /**
  * The chart's shapes: x runs over the months (40 to 560), y over the range of every P5 and P95

@@ -1,7 +1,7 @@
 // The cooling-period page's figures: the edge loss with its sign, its tone, and the
 // after-loss and after-win cells of the gap buckets.
 import type { DailyCoolingReply } from "../../api/decode";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed } from "../../lib/format";
 import { formatDailyPct, formatDailySignedMoney } from "../daily-kit";
 
 type GroupStats = DailyCoolingReply["after_loss_5min"];
@@ -13,7 +13,7 @@ type GroupStats = DailyCoolingReply["after_loss_5min"];
  */
 export function edgeLossText(value: unknown): string {
   if (!isFiniteNumber(value)) return "—";
-  const shown = Math.abs(value).toFixed(1);
+  const shown = formatFixed(Math.abs(value), 1);
   const sign = Number(shown) === 0 ? "" : value > 0 ? "+" : "−";
   return `${sign}${shown}%`;
 }

@@ -66,6 +66,15 @@ describe("impact", () => {
       ["cost", "-$520.00", "danger"],
     ]);
   });
+  // Each tile is coloured by the sign of the amount it shows: no cost is not red, a loss before
+  // costs is not green.
+  it.each<[Record<string, unknown>, string[]]>([
+    [{ profit_before_cost: 0, net_profit: 0, total_cost: 0 }, ["muted", "muted", "muted"]],
+    [{ profit_before_cost: -50, net_profit: -60, total_cost: 10 }, ["danger", "danger", "danger"]],
+    [{ profit_before_cost: 100, net_profit: 90, total_cost: 10 }, ["success", "success", "danger"]],
+  ])("colours the tiles of %j by sign", (totals, tones) => {
+    expect(impactTiles({ totals }, tr).map((x) => x.tone)).toEqual(tones);
+  });
   it.each<[unknown, string | null]>([
     [0.3, "high"],
     [0.2999, "normal"],

@@ -10,6 +10,7 @@ import {
   shareFigure,
   shareText,
   type Obj,
+  toneOfSign,
   type Tone,
   type Translate,
 } from "../retailView";
@@ -92,19 +93,19 @@ export function impactTiles(r: Obj, t: Translate): ImpactTile[] {
       id: "before",
       label: t("retail_cost.bar_before"),
       value: formatMoney(tot.profit_before_cost),
-      tone: "success",
+      tone: toneOfSign(tot.profit_before_cost),
     },
     {
       id: "net",
       label: t("retail_cost.bar_net"),
       value: formatMoney(net),
-      tone: isFiniteNumber(net) && net < 0 ? "danger" : "success",
+      tone: toneOfSign(net),
     },
     {
       id: "cost",
       label: t("retail_cost.bar_cost"),
       value: formatMoney(isFiniteNumber(tot.total_cost) ? -tot.total_cost : null),
-      tone: "danger",
+      tone: toneOfSign(isFiniteNumber(tot.total_cost) ? -tot.total_cost : null),
     },
   ];
 }
@@ -144,7 +145,7 @@ export function symbolRows(r: Obj): SymbolRow[] {
     swapIncome: above0(s.swap_income) ? `+${formatMoney(s.swap_income)}` : "—",
     swapIncomeTone: above0(s.swap_income) ? "success" : "muted",
     net: s.profit_net,
-    netTone: isFiniteNumber(s.profit_net) && s.profit_net < 0 ? "danger" : "success",
+    netTone: toneOfSign(s.profit_net),
   }));
 }
 

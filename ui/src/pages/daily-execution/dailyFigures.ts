@@ -2,14 +2,10 @@
 // win rate, average and total of a bucket, shown only when the bucket holds trades.
 import { figureOf, type Rec } from "../../api/decode/shape";
 import { formatDailyPct, formatDailySignedMoney } from "../daily-kit";
+import { signClass } from "../../lib/format";
 
-/** Green at zero and above, red below, none without a figure. */
-export const pnlClass = (v: number | null | undefined): string =>
-  v === null || v === undefined || !Number.isFinite(v)
-    ? ""
-    : v >= 0
-      ? "text-success"
-      : "text-danger";
+/** Green above zero, red below, none at zero or without a figure. */
+export const pnlClass = (v: number | null | undefined): string => signClass(v);
 
 export interface BucketFigures {
   winRate: string;

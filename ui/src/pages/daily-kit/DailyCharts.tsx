@@ -9,6 +9,7 @@ import {
   type AxisKind,
 } from "../../components/charts/axisFormat";
 
+import { formatFixed } from "../../lib/format";
 export interface DailySparklineProps {
   values: readonly unknown[];
   width?: number;
@@ -72,7 +73,7 @@ export function DailyBarList({ data, formatLabel }: DailyBarListProps) {
           <span
             className={`w-20 shrink-0 text-right font-mono ${formatLabel || row.value >= 0 ? "" : "text-danger"}`}
           >
-            {formatLabel ? formatLabel(row.value) : row.value.toFixed(0)}
+            {formatLabel ? formatLabel(row.value) : formatFixed(row.value, 0)}
           </span>
         </div>
       ))}

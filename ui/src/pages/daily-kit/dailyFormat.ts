@@ -1,35 +1,32 @@
 // The figures of the daily pages: durations from minutes, percentages already in percent, and
 // money in the scope's currency grouped in the user's locale. Absent or non-finite values read "—".
 import { displayLocale, t } from "../../i18n";
-import { currencySymbol, isFiniteNumber, moneyDigits } from "../../lib/format";
+import {
+  currencySymbol,
+  isFiniteNumber,
+  moneyDigits,
+  formatFixed,
+  formatDecimal,
+} from "../../lib/format";
 
 const DASH = "—";
 
-const groupings = new Map<string, Intl.NumberFormat>();
-function grouped(value: number, digits: number): string {
-  const d = Number.isFinite(digits) ? Math.min(20, Math.max(0, Math.trunc(digits))) : 0;
-  const key = `${displayLocale()}|${d}`;
-  let f = groupings.get(key);
-  if (!f) {
-    f = new Intl.NumberFormat(displayLocale(), { maximumFractionDigits: d });
-    groupings.set(key, f);
-  }
-  return f.format(value);
-}
+const grouped = (value: number, digits: number): string =>
+  formatDecimal(value, Number.isFinite(digits) ? digits : 0, displayLocale());
 
 /** Minutes as "45 min", "2.5 h" or "3.0 d"; the unit is chosen on the unrounded minutes. */
 export function formatDailyDuration(minutes: unknown): string {
   if (!isFiniteNumber(minutes) || minutes < 0) return DASH;
-  if (minutes < 60) return t("daily.shared.minutes", { n: minutes.toFixed(0) });
-  if (minutes < 1440) return t("daily.shared.hours", { n: (minutes / 60).toFixed(1) });
-  return t("daily.shared.days", { n: (minutes / 1440).toFixed(1) });
+  if (minutes < 60) return t("daily.shared.minutes", { n: formatFixed(minutes, 0) });
+  if (minutes < 1440) return t("daily.shared.hours", { n: formatFixed(minutes / 60, 1) });
+  return t("daily.shared.days", { n: formatFixed(minutes / 1440, 1) });
 }
 
 /** A value already in percent: "12.3%". */
 export function formatDailyPct(value: unknown, digits = 1): string {
   if (!isFiniteNumber(value)) return DASH;
   const d = Number.isFinite(digits) ? Math.min(20, Math.max(0, Math.trunc(digits))) : 1;
-  return `${value.toFixed(d)}%`;
+  return `${formatFixed(value, d)}%`;
 }
 
 /** -$1,234 (the scope's currency symbol): the sign follows the value, so a small loss shows as -$0. */

@@ -3,10 +3,10 @@
 // "_code", as a code with its figures; the figures are formatted here as the daily pages format
 // them, chosen by the figure's name.
 import { engineMessage, messageText } from "../../i18n/engineLabels";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed } from "../../lib/format";
 import { formatDailyMoney, formatDailyPct, formatDailySignedMoney } from "./dailyFormat";
 
-const twoDecimals = (v: unknown): string => (isFiniteNumber(v) ? v.toFixed(2) : "—");
+const twoDecimals = (v: unknown): string => (isFiniteNumber(v) ? formatFixed(v, 2) : "—");
 
 // First matching ending wins; a figure matching none is shown as it stands (counts, days).
 const FIGURES: [string, (v: unknown) => string][] = [

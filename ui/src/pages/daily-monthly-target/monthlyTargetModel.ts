@@ -3,7 +3,7 @@
 import type { DailyMonthlyTargetReply } from "../../api/decode";
 import type { KpiTone } from "../../components/analysis";
 import { displayLocale } from "../../i18n";
-import { currencySymbol, isFiniteNumber } from "../../lib/format";
+import { currencySymbol, isFiniteNumber, formatDecimal } from "../../lib/format";
 import {
   DAILY_COLORS,
   dailyNumber,
@@ -48,7 +48,7 @@ export const presetLabel = (amount: number): string =>
 
 /** The target on its button: the currency symbol and the amount grouped in the user's locale. */
 export const targetButtonText = (amount: number): string =>
-  `${currencySymbol()}${new Intl.NumberFormat(displayLocale(), { maximumFractionDigits: 2 }).format(amount)}`;
+  `${currencySymbol()}${formatDecimal(amount, 2, displayLocale())}`;
 
 export interface ProgressView {
   achieved: string;

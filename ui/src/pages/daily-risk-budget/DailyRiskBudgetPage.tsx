@@ -26,6 +26,7 @@ import {
   type RiskFields,
 } from "./dailyRiskModel";
 
+import { formatFixed } from "../../lib/format";
 const HEIGHTS = { noScope: 400, loading: 400, empty: 400 };
 
 const PILL: Record<DayStatus, string> = {
@@ -190,7 +191,7 @@ export function DailyRiskBudgetPage() {
             level: "ok",
             detail: t("retail_daily_risk.quality_detail", {
               pct: Number.isFinite(fields.dailyLossLimitPct)
-                ? fields.dailyLossLimitPct.toFixed(1)
+                ? formatFixed(fields.dailyLossLimitPct, 1)
                 : "—",
             }),
           },

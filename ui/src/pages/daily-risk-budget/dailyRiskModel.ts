@@ -1,7 +1,7 @@
 // The daily risk budget: the fields it sends, the refusal of values the engine cannot take, the
 // tones of the breach cards, and the rows of the last 30 trading days as the engine gives them.
 import type { KpiVariant } from "../../components/analysis";
-import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 import type { RetailKpi } from "../RetailParts";
 import {
   barWidth,
@@ -34,7 +34,8 @@ export const fieldsProblem = (f: RiskFields, t: Translate): string | null =>
     : t("retail_daily_risk.err_params");
 
 export const money = (v: unknown): string => formatMoney(v);
-const fixed = (v: unknown, digits: number): string => (isFiniteNumber(v) ? v.toFixed(digits) : "—");
+const fixed = (v: unknown, digits: number): string =>
+  isFiniteNumber(v) ? formatFixed(v, digits) : "—";
 
 export const breachVariant = (rate: unknown): KpiVariant =>
   !isFiniteNumber(rate) ? "default" : rate > 0.05 ? "negative" : rate > 0 ? "warning" : "positive";
@@ -46,7 +47,7 @@ export const streakVariant = (n: unknown): KpiVariant =>
 export const frequentBreaches = (rate: unknown): boolean => isFiniteNumber(rate) && rate > 0.1;
 
 export const ratePct = (rate: unknown): string =>
-  isFiniteNumber(rate) ? (rate * 100).toFixed(1) : "—";
+  isFiniteNumber(rate) ? formatFixed(rate * 100, 1) : "—";
 
 export function limitFormula(r: Obj, balance: number, t: Translate): string {
   return t("retail_daily_risk.limit_formula", {
@@ -141,7 +142,7 @@ export const statusTone = (s: DayStatus): Tone => STATUS_TONE[s];
 function pctText(v: unknown): string {
   if (!isFiniteNumber(v)) return "—";
   const p = v * 100;
-  return `${p > 0 ? "+" : ""}${p.toFixed(2)}%`;
+  return `${p > 0 ? "+" : ""}${formatFixed(p, 2)}%`;
 }
 
 export function dayRows(r: Obj, t: Translate): DayRow[] {
@@ -164,7 +165,7 @@ export function dayRows(r: Obj, t: Translate): DayRow[] {
         bar: loss && usage !== null ? usage : 0,
         barClass: breached ? "bg-danger" : loss ? "bg-warning" : "bg-success/45",
         // A loss day whose usage the engine cannot give shows "—", not 0 %.
-        usage: !loss ? "0%" : usage === null ? "—" : `${usage.toFixed(0)}%`,
+        usage: !loss ? "0%" : usage === null ? "—" : `${formatFixed(usage, 0)}%`,
         usageTone: breached ? "danger" : "muted",
         status,
       };

@@ -1,6 +1,7 @@
 // English texts of the daily rolling trend page.
 const enDailyRolling: Record<string, string> = {
   "daily.rolling.count": "{{n}} trades",
+  "daily.rolling.count_one": "{{n}} trade",
   "daily.rolling.equity_label": "Cumulative equity curve",
   "daily.rolling.insufficient": "Not enough data to plot a trend",
   "daily.rolling.net_pnl": "Net P&L",

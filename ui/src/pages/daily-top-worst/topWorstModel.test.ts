@@ -30,15 +30,28 @@ describe("leaderboards", () => {
     expect(v.title).toContain('{"n":5}');
     expect(v.rows).toEqual([]);
   });
-  it("formats lots, holding and signed P&L, the P&L coloured by board", () => {
+  it("formats lots, holding and signed P&L", () => {
     const row = { symbol: "EURUSD", side: "buy", lots: 0.1, hold_minutes: 95, pnl: 123.4 };
     const cols = boardColumns("winners", t);
     const cells = cols.map((c) => cellText(c, row, 0));
     expect([...cells.slice(0, 3), cells[4]]).toEqual(["EURUSD", "trades.buy", "0.10", "+$123"]);
     expect(cells[3]).toMatch(/^1\.6 /);
     expect(cellText(cols[1], { side: "hedge" }, 0)).toBe("hedge");
-    expect(cols[4].cellClassName).toContain("text-success");
-    expect(boardColumns("losers", t)[4].cellClassName).toContain("text-danger");
+  });
+  // The P&L is coloured by its own sign on either board: a losing day on the winners board is red.
+  it.each<["winners" | "losers", number, string]>([
+    ["winners", 123.4, "text-success"],
+    ["winners", -5, "text-danger"],
+    ["losers", -80, "text-danger"],
+    ["losers", 12, "text-success"],
+    ["losers", 0, ""],
+  ])("on the %s board a P&L of %d is coloured %j", (board, pnl, cls) => {
+    const col = boardColumns(board, t)[4];
+    const of = col.cellClassName as (r: { pnl: number }, i: number) => string;
+    const colours = of({ pnl }, 0)
+      .split(/\s+/)
+      .filter((c) => c.startsWith("text-"));
+    expect(colours).toEqual(cls ? [cls] : []);
   });
 
   it.each<[string, unknown, string]>([

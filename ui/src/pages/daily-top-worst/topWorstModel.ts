@@ -1,7 +1,7 @@
 // The two leaderboards of the best and worst trades: their titles, subtitles and columns.
 import type { DailyTopWorstReply } from "../../api/decode";
 import { figureColumn, textColumn, type DataColumn } from "../../components/analysis";
-import { formatFixed } from "../../lib/format";
+import { formatFixed, signClass } from "../../lib/format";
 import { dailyNumber, formatDailyDuration, formatDailySignedMoney } from "../daily-kit";
 
 export type DailyRankedTrade = NonNullable<DailyTopWorstReply["top_winners"]>[number];
@@ -26,7 +26,7 @@ export function boardView(r: DailyTopWorstReply, board: Board, n: number, t: Tra
   return {
     title: t(winners ? "daily.topWorst.winners_title" : "daily.topWorst.losers_title", { n }),
     subtitle: t(winners ? "daily.topWorst.winners_sub" : "daily.topWorst.losers_sub", {
-      pct: dailyNumber(share).toFixed(0),
+      pct: formatFixed(dailyNumber(share), 0),
       total: dailyNumber(winners ? r.n_winners_total : r.n_losers_total),
     }),
     rows: Array.isArray(list) ? list : [],
@@ -59,7 +59,7 @@ export function boardColumns(board: Board, t: Translate): DataColumn<DailyRanked
     ),
     figureColumn("hold", t("daily.topWorst.col_hold"), (r) => r.hold_minutes, formatDailyDuration),
     figureColumn("pnl", t("daily.topWorst.col_pnl"), (r) => r.pnl, formatDailySignedMoney, {
-      cellClassName: board === "winners" ? "text-success" : "text-danger",
+      cellClassName: (r) => signClass(r.pnl),
     }),
     textColumn("date", t("daily.topWorst.col_date"), (r) => closeDay(r.close_time)),
   ];

@@ -1,7 +1,7 @@
 // The latest closed trades of the scope.
 import { ArrowDownRight, ArrowUpRight } from "lucide-react";
 import { DataTable, figureColumn, textColumn, type DataColumn } from "../../components/analysis";
-import { formatCurrency } from "../../lib/format";
+import { formatCurrency, signClass } from "../../lib/format";
 import { t } from "../../i18n";
 import { recentEmptyKey, recentTrade } from "./dashboardModel";
 
@@ -27,7 +27,7 @@ const columns = (): DataColumn<Recent>[] => [
     (r) => r.profit,
     (v) => formatCurrency(v),
     {
-      cellClassName: (r) => (r.profit >= 0 ? "text-success" : "text-danger"),
+      cellClassName: (r) => signClass(r.profit),
     },
   ),
   figureColumn("time", t("dashboard.time"), (r) => r.time, undefined, {

@@ -21,7 +21,8 @@ export interface DashboardCard {
   tone?: "positive" | "negative";
 }
 
-const fixed2 = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v.toFixed(2) : "—");
+const fixed2 = (v: unknown) =>
+  typeof v === "number" && Number.isFinite(v) ? formatFixed(v, 2) : "—";
 const signTone = (v: unknown): "positive" | "negative" =>
   Number(v) >= 0 ? "positive" : "negative";
 
@@ -76,7 +77,7 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
     cards.push({
       key: "mt5_report_sharpe",
       labelKey: "dashboard.cards.mt5_report_sharpe",
-      value: rs === null ? t("dashboard.cards.report_not_provided") : rs.toFixed(2),
+      value: rs === null ? t("dashboard.cards.report_not_provided") : formatFixed(rs, 2),
       sub: t("dashboard.cards.mt5_report_sharpe_basis"),
     });
   }
@@ -84,7 +85,7 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
   if (!ann.available) annualSub = t("dashboard.cards.annual_return_unavailable");
   else if (ann.confidence === "limited")
     annualSub = t("dashboard.cards.annual_return_limited", {
-      days: (ann.spanDaysExact ?? 0).toFixed(0),
+      days: formatFixed(ann.spanDaysExact ?? 0, 0),
     });
   cards.push(
     {
@@ -120,7 +121,7 @@ export function dashboardCards(metrics: Rec | null): DashboardCard[] {
     {
       key: "recovery_factor",
       labelKey: "dashboard.cards.recovery_factor",
-      value: dd.recoveryFactor === null ? "N/A" : dd.recoveryFactor.toFixed(2),
+      value: dd.recoveryFactor === null ? "N/A" : formatFixed(dd.recoveryFactor, 2),
       sub: source,
     },
   );

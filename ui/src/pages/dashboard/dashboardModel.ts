@@ -1,6 +1,7 @@
 // What the dashboard derives from the scope, its loaded data and its snapshots.
 import type { DashboardData } from "./snapshots";
 
+import { formatFixed } from "../../lib/format";
 type Rec = Record<string, unknown>;
 
 /** Which scope a dashboard snapshot belongs to, and the account keys it may be found under. */
@@ -84,7 +85,7 @@ export function stripValue(
   if (preparing)
     return { key: "dashboard.dd.preparing_badge", value: "", className: "text-accent" };
   if (item.available)
-    return { key: null, value: `${item.pct.toFixed(2)}%`, className: "font-mono text-danger" };
+    return { key: null, value: `${formatFixed(item.pct, 2)}%`, className: "font-mono text-danger" };
   return { key: "dashboard.dd.missing", value: "", className: "text-text-muted" };
 }
 

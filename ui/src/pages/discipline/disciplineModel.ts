@@ -1,7 +1,7 @@
 // The discipline scorecard: how the page reads the engine's score, grade and weighted items, and
 // when a change of the analysis basis resets the capital field and loads again.
 import type { QualityItem } from "../../components/analysis";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed, formatDecimal } from "../../lib/format";
 import {
   barWidth,
   capitalAndLimitOk,
@@ -71,7 +71,7 @@ export interface DisciplineView {
 export function disciplineView(r: Obj): DisciplineView {
   const score = numOr(r.overall_score, 0);
   return {
-    score: score.toFixed(1),
+    score: formatFixed(score, 1),
     scoreTone: overallTone(score),
     bar: barWidth(score),
     grade: gradeView(r.grade),
@@ -80,8 +80,8 @@ export function disciplineView(r: Obj): DisciplineView {
       return {
         key: textOf(item.key) || String(i),
         label: textOf(item.label),
-        weight: isFiniteNumber(item.weight) ? (item.weight * 100).toFixed(0) : "—",
-        score: isFiniteNumber(s) ? s.toFixed(1) : "—",
+        weight: isFiniteNumber(item.weight) ? formatFixed(item.weight * 100, 0) : "—",
+        score: isFiniteNumber(s) ? formatFixed(s, 1) : "—",
         tone: isFiniteNumber(s) ? itemTone(s) : "muted",
         bar: barWidth(numOr(s, 0)),
         detail: textOf(item.detail),
@@ -94,9 +94,7 @@ export function disciplineView(r: Obj): DisciplineView {
 export const isInsufficient = (r: Obj): boolean => r.available !== true;
 
 export function qualityItems(f: DisciplineFields, locale: string, t: Translate): QualityItem[] {
-  const balance = Number.isFinite(f.initialBalance)
-    ? new Intl.NumberFormat(locale).format(f.initialBalance)
-    : "—";
+  const balance = formatDecimal(f.initialBalance, 3, locale);
   return [
     {
       label: t("retail_discipline.quality_label"),

@@ -72,6 +72,23 @@ describe("drawdown bases", () => {
     expect(account.detail).toBe("暂无可计算数据");
   });
 
+  // The report's own basis names the platform of the report it was read from.
+  it.each<[string | undefined, string]>([
+    ["mt4_statement", "MT4报告原文口径"],
+    ["mt4_strategy_tester", "MT4报告原文口径"],
+    ["mt5_strategy_tester", "MT5报告原文口径"],
+    ["mt5_history", "MT5报告原文口径"],
+    ["fxblue_csv", "报告原文口径"],
+    [undefined, "报告原文口径"],
+  ])("report of kind %j is named %s", (type, name) => {
+    const dd = decodeDrawdown({
+      drawdown_views: {
+        report_original: { available: true, max_drawdown_pct: 2, source_report_type: type },
+      },
+    })!;
+    expect(basisColumns(dd, t)[1].name).toBe(name);
+  });
+
   it.each<[string | null, string]>([
     ["analysis_initial_balance", "系统基准"],
     ["mt4_report_summary", "报告原文摘要"],

@@ -40,6 +40,15 @@ const BASIS_TEXT_KEYS: Record<string, string> = {
   cash_flows_plus_trades: "dashboard.dd.basis_cash_trades",
 };
 
+// The report's own basis is named after the platform that wrote the report.
+export function basisNameKey(key: DrawdownBasisKey, view: DrawdownView | undefined): string {
+  if (key !== "report_original") return BASIS_NAME_KEYS[key];
+  const type = view?.reportType?.trim().toLowerCase() ?? "";
+  if (type.startsWith("mt4")) return "dashboard.dd.report_original";
+  if (type.startsWith("mt5")) return "dashboard.dd.report_original_mt5";
+  return "dashboard.dd.report_original_any";
+}
+
 export function basisText(basis: string | null, t: Translate): string {
   if (basis && BASIS_TEXT_KEYS[basis]) return t(BASIS_TEXT_KEYS[basis]);
   if (basis && basis.trim() !== "") return basis;
@@ -58,6 +67,7 @@ function defaultView(key: DrawdownBasisKey, dd: DrawdownResult, t: Translate): D
     initialBalance: null,
     finalBalance: null,
     reason,
+    reportType: null,
   });
   if (key === "report_original") return missing(t("drawdown.reason_no_report"));
   if (key === "account_path") return missing(t("drawdown.reason_no_cashflow"));
@@ -70,6 +80,7 @@ function defaultView(key: DrawdownBasisKey, dd: DrawdownResult, t: Translate): D
     initialBalance: null,
     finalBalance: null,
     reason: null,
+    reportType: null,
   };
 }
 
@@ -87,7 +98,7 @@ const given = (v: unknown) => v !== null && v !== undefined && v !== "";
 export function basisColumns(dd: DrawdownResult, t: Translate): BasisColumn[] {
   return DRAWDOWN_BASES.map((key) => {
     const view = dd.views[key] ?? defaultView(key, dd, t);
-    const name = t(BASIS_NAME_KEYS[key]);
+    const name = t(basisNameKey(key, view));
     if (!view.available) {
       return {
         key,

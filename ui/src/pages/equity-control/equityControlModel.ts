@@ -19,6 +19,7 @@ import {
 } from "../insight-figures";
 import { plotDomain } from "../../components/charts/axisFormat";
 
+import { formatFixed } from "../../lib/format";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
 export interface RuleParam {
@@ -141,7 +142,7 @@ export function alertText(alert: unknown, t: Translate): string {
   const a = obj(alert);
   const v = a.value;
   if (a.code === "combined_dd_reduced" && typeof v === "number")
-    return t("insights_plus.equity.alert_dd_reduced", { v: v.toFixed(1) });
+    return t("insights_plus.equity.alert_dd_reduced", { v: formatFixed(v, 1) });
   if (a.code === "combined_net_gain" && typeof v === "number")
     return t("insights_plus.equity.alert_net_gain", { v: moneySigned(v) });
   return shownText(str(a.msg));

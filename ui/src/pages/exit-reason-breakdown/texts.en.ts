@@ -8,6 +8,7 @@ const texts: Record<string, string> = {
   "daily.exitReason.col_total": "Total P&L",
   "daily.exitReason.col_winrate": "Win rate",
   "daily.exitReason.count_label": "{{n}} trades",
+  "daily.exitReason.count_label_one": "{{n}} trade",
   "daily.exitReason.note_body":
     " Use the close-reason field first; otherwise compare the close price with SL/TP by heuristic (0.05% tolerance); if neither matches, classify as manual close.",
   "daily.exitReason.note_label": "Method:",

@@ -5,6 +5,7 @@ import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
 import { DAILY_COLORS, formatDailyDuration, formatDailySignedMoney, pnlColor } from "../daily-kit";
 
+import { formatFixed } from "../../lib/format";
 export const WIN_COLOR = DAILY_COLORS.green;
 export const LOSS_COLOR = DAILY_COLORS.red;
 
@@ -62,9 +63,9 @@ export function holdingRatio(raw: unknown): RatioView | null {
   const r = figureOf(raw);
   if (r === null) return null;
   const k = "daily.holdingTime.";
-  if (r >= 2) return { value: r.toFixed(2), hintKey: `${k}ratio_high`, tone: "bad" };
-  if (r >= 1.3) return { value: r.toFixed(2), hintKey: `${k}ratio_mid`, tone: "warn" };
-  return { value: r.toFixed(2), hintKey: `${k}ratio_ok`, tone: "good" };
+  if (r >= 2) return { value: formatFixed(r, 2), hintKey: `${k}ratio_high`, tone: "bad" };
+  if (r >= 1.3) return { value: formatFixed(r, 2), hintKey: `${k}ratio_mid`, tone: "warn" };
+  return { value: formatFixed(r, 2), hintKey: `${k}ratio_ok`, tone: "good" };
 }
 
 /** Scatter points: a result of exactly zero counts as a profit. */

@@ -3,6 +3,7 @@ const texts: Record<string, string> = {
   "daily.holdingTime.avg_hold": "Avg holding",
   "daily.holdingTime.avg_pnl": "Avg P&L",
   "daily.holdingTime.count": "{{n}} trades",
+  "daily.holdingTime.count_one": "{{n}} trade",
   "daily.holdingTime.losers_title": "Losers — holding time",
   "daily.holdingTime.median": "Median",
   "daily.holdingTime.min_max": "Min / Max",

@@ -6,6 +6,7 @@ import { dailyNote, formatDailyPct, formatDailySignedMoney } from "../daily-kit"
 import { IMPACTS } from "../economic-event-impact/eventImpactModel";
 import { bucketFigures, type BucketFigures } from "../daily-execution/dailyFigures";
 
+import { formatFixed } from "../../lib/format";
 export const DAY_KINDS: { id: string; key: string; labelKey: string; tone: KpiTone }[] = [
   { id: "on_day", key: "summary", labelKey: "daily.holiday.on_day", tone: "warn" },
   { id: "around", key: "around_holiday", labelKey: "daily.holiday.around", tone: "warn" },
@@ -32,7 +33,7 @@ export function dayKindCard(pack: unknown, t: Translate): DayKindCard | null {
     winRate: formatDailyPct(figureOf(p.win_rate)),
     avg: formatDailySignedMoney(avgValue),
     avgValue,
-    perDay: perDay === null ? "—" : perDay.toFixed(1),
+    perDay: perDay === null ? "—" : formatFixed(perDay, 1),
   };
 }
 

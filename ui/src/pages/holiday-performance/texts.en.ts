@@ -11,6 +11,7 @@ const texts: Record<string, string> = {
   "daily.holiday.col_total": "Total P&L",
   "daily.holiday.col_winrate": "Win rate",
   "daily.holiday.count": "{{n}} trades",
+  "daily.holiday.count_one": "{{n}} trade",
   "daily.holiday.detail_title": "Holiday details ({{n}} with trades)",
   "daily.holiday.no_records": "No holiday trade records",
   "daily.holiday.no_sample": "No sample",

@@ -6,6 +6,7 @@ import { formatLabel, labelled } from "./importLabels";
 import { confidencePercent, isCsvPath } from "./importModel";
 import type { ImportFlow } from "./useImportFlow";
 
+import { formatFixed } from "../../lib/format";
 type Rec = Record<string, unknown>;
 
 export function DetectionPanel({ flow, detection }: { flow: ImportFlow; detection: Rec }) {
@@ -29,7 +30,7 @@ export function DetectionPanel({ flow, detection }: { flow: ImportFlow; detectio
       </div>
       <div>
         <span className="text-text-muted">{labelled("import.size")}</span>
-        {(Number(detection.file_size ?? 0) / 1024).toFixed(1)} KB
+        {formatFixed(Number(detection.file_size ?? 0) / 1024, 1)} KB
       </div>
       <label className="flex items-center gap-2">
         <span className="text-text-muted">{labelled("import.import_to")}</span>

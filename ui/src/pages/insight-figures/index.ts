@@ -1,7 +1,7 @@
 // Reading and formatting the engine's answers on the insight record pages: defensive readers of
 // result fields, signed figures, tones and the coordinates of their small drawings. Every figure
 // is the engine's; these only format it, and show "—" where the engine gave no number.
-import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 
 export type Obj = Record<string, unknown>;
 
@@ -16,21 +16,20 @@ export const str = (v: unknown, d = ""): string => (typeof v === "string" ? v : 
 
 /** `v` with `d` decimals and a leading "+" when at least 0; "—" without a number. */
 export const signedFixed = (v: unknown, d: number): string =>
-  isFiniteNumber(v) ? `${v >= 0 ? "+" : ""}${v.toFixed(d)}` : "—";
+  isFiniteNumber(v) ? `${v >= 0 ? "+" : ""}${formatFixed(v, d)}` : "—";
 /** A value already in percent units: "12.3%". */
 export const pctText = (v: unknown, d = 1): string =>
-  isFiniteNumber(v) ? `${v.toFixed(d)}%` : "—";
+  isFiniteNumber(v) ? `${formatFixed(v, d)}%` : "—";
 /** A fraction (0 to 1) in percent: 0.123 → "12.3%". */
 export const fractionPct = (v: unknown, d = 1): string =>
-  isFiniteNumber(v) ? `${(v * 100).toFixed(d)}%` : "—";
-export const fixedOrDash = (v: unknown, d = 2): string => (isFiniteNumber(v) ? v.toFixed(d) : "—");
+  isFiniteNumber(v) ? `${formatFixed(v * 100, d)}%` : "—";
+export const fixedOrDash = (v: unknown, d = 2): string =>
+  isFiniteNumber(v) ? formatFixed(v, d) : "—";
 export const moneySigned = (v: unknown): string => formatMoney(v, { showPlus: true });
 export const money = (v: unknown): string => formatMoney(v);
 
 export type Tone = "good" | "warn" | "bad" | "info" | "neutral";
-/** Text colour of a figure that is good at 0 or above. */
-export const signClass = (v: unknown): string =>
-  isFiniteNumber(v) && v < 0 ? "text-danger" : "text-success";
+export { signClass } from "../../lib/format";
 
 /** "x,y x,y …" of a line through `values` across `width`, scaled from lo..lo+range onto height. */
 export function linePoints(

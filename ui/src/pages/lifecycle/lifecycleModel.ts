@@ -184,7 +184,7 @@ export function rollingChart(
 }
 
 export const sharpeText = (v: number): string => formatFixed(v, 2);
-export const winRateText = (v: number): string => `${(v * 100).toFixed(0)}%`;
+export const winRateText = (v: number): string => `${formatFixed(v * 100, 0)}%`;
 
 export interface EquityCurve {
   points: string;

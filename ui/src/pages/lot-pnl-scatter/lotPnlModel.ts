@@ -6,6 +6,7 @@ import type { Translate } from "../../components/analysis/types";
 import { DAILY_COLORS, formatDailyPct, formatDailySignedMoney } from "../daily-kit";
 import { bucketFigures, type BucketFigures } from "../daily-execution/dailyFigures";
 
+import { formatFixed } from "../../lib/format";
 export interface LotCard {
   id: "heavy" | "light";
   label: string;
@@ -16,7 +17,7 @@ export interface LotCard {
 
 const fixedOr = (v: unknown, digits: number) => {
   const n = figureOf(v);
-  return n === null ? "—" : n.toFixed(digits);
+  return n === null ? "—" : formatFixed(n, digits);
 };
 
 /** Both cards, or none: a split needs trades on both sides of the threshold. */

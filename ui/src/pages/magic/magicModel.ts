@@ -1,6 +1,12 @@
 // What the per-EA page reads of the engine's magic-number answers, and how it labels, colours and
 // shades them. Every figure is the engine's; the page only formats it, "—" where it has none.
-import { formatMoney, formatNumber, isFiniteNumber } from "../../lib/format";
+import {
+  formatMoney,
+  formatNumber,
+  isFiniteNumber,
+  formatFixed,
+  signClass,
+} from "../../lib/format";
 
 type Obj = Record<string, unknown>;
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -117,12 +123,12 @@ export function totalNet(groups: readonly GroupRow[]): string {
 }
 
 export const moneyText = (v: unknown): string => formatMoney(v);
-export const winRateText = (v: unknown): string => (isFiniteNumber(v) ? `${v.toFixed(1)}%` : "—");
-export const pfText = (v: unknown): string => (isFiniteNumber(v) ? v.toFixed(2) : "—");
+export const winRateText = (v: unknown): string =>
+  isFiniteNumber(v) ? `${formatFixed(v, 1)}%` : "—";
+export const pfText = (v: unknown): string => (isFiniteNumber(v) ? formatFixed(v, 2) : "—");
 export const expectancyText = (v: unknown): string =>
   isFiniteNumber(v) ? formatNumber(v, 2) : "—";
-export const netTone = (v: unknown): string =>
-  isFiniteNumber(v) ? (v >= 0 ? "text-success" : "text-danger") : "";
+export const netTone = (v: unknown): string => signClass(v);
 export const mainSymbols = (symbols: readonly string[]): string =>
   symbols.length ? symbols.slice(0, 3).join(", ") : "—";
 
@@ -225,7 +231,7 @@ export function correlationView(answer: unknown): CorrelationView {
 
 // A coefficient that rounds to zero is shown unsigned: "-0.00" reads as a negative that is not there.
 export const rhoText = (rho: number | undefined): string =>
-  rho === undefined ? "—" : Math.abs(rho) < 0.005 ? "0.00" : rho.toFixed(2);
+  rho === undefined ? "—" : Math.abs(rho) < 0.005 ? "0.00" : formatFixed(rho, 2);
 
 export function correlationShade(rho: number | undefined, diagonal: boolean): string {
   if (diagonal) return "rgba(148,163,184,0.2)";

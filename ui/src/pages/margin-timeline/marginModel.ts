@@ -5,6 +5,7 @@ import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
 import { displayLocale } from "../../i18n";
 import { formatDailyPct } from "../daily-kit";
+import { formatDecimal } from "../../lib/format";
 
 export const LEVERAGES = [50, 100, 200, 500, 1000];
 
@@ -62,7 +63,7 @@ export function marginKpis(result: unknown, t: Translate): MarginKpi[] {
 /** "Leverage 1:… · contract size …" with the figures the engine used, grouped. */
 export function marginConfig(result: unknown, t: Translate): string {
   const r = recordOrNull(result) ?? {};
-  const group = (v: number) => new Intl.NumberFormat(displayLocale()).format(v);
+  const group = (v: number) => formatDecimal(v, 3, displayLocale());
   return t("daily.margin.config", {
     lev: group(figureOf(r.leverage) ?? 100),
     size: group(figureOf(r.contract_size) ?? 100000),

@@ -4,7 +4,7 @@ import type { MfeMae, SlSimulation } from "../../api/decode/riskPack";
 import type { KpiVariant } from "../../components/analysis";
 import type { QualityItem, Translate } from "../../components/analysis/types";
 import { excursionText } from "../../i18n/engineLabels";
-import { formatNumber, isFiniteNumber } from "../../lib/format";
+import { formatNumber, isFiniteNumber, formatFixed } from "../../lib/format";
 
 export const DEFAULT_THRESHOLDS = "10,20,30,50,100";
 
@@ -27,7 +27,7 @@ export function qualityItems(m: MfeMae, t: Translate): QualityItem[] {
     {
       label: t("mfemae.q_coverage"),
       level: coverage >= 80 ? "ok" : "estimated",
-      detail: t("mfemae.q_coverage_detail", { pct: coverage.toFixed(1) }),
+      detail: t("mfemae.q_coverage_detail", { pct: formatFixed(coverage, 1) }),
     },
     {
       label: t("mfemae.q_pip"),
@@ -41,8 +41,8 @@ export function qualityItems(m: MfeMae, t: Translate): QualityItem[] {
 export function pipSizeText(v: unknown): string {
   const n = typeof v === "number" ? v : typeof v === "string" && v.trim() !== "" ? Number(v) : NaN;
   if (!Number.isFinite(n)) return "-";
-  if (n >= 1) return n.toFixed(2).replace(/\.00$/, "");
-  return n.toFixed(5).replace(/0+$/, "").replace(/\.$/, "");
+  if (n >= 1) return formatFixed(n, 2).replace(/\.00$/, "");
+  return formatFixed(n, 5).replace(/0+$/, "").replace(/\.$/, "");
 }
 
 const pct1 = (v: unknown) => `${formatNumber(isFiniteNumber(v) ? v : 0, 1)}%`;

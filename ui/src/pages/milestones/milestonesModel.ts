@@ -1,7 +1,7 @@
 // The equity milestones: the fields it sends, the refusal of values the engine cannot take, the
 // progress toward the target, the pace cards with the linear date, and the milestone rows.
 import type { QualityItem } from "../../components/analysis";
-import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 import type { RetailKpi } from "../RetailParts";
 import { barWidth, listOf, objOf, textOf, type Obj, type Translate } from "../retailView";
 
@@ -60,7 +60,7 @@ export function progressView(r: Obj): ProgressView {
     goal: money(r.goal_amount),
     reached: isFiniteNumber(toGo) && toGo <= 0,
     toGo: money(toGo),
-    pct: p === null ? "—" : `${(p * 100).toFixed(1)}%`,
+    pct: p === null ? "—" : `${formatFixed(p * 100, 1)}%`,
     bar: p === null ? 0 : barWidth(p * 100),
   };
 }
@@ -75,7 +75,7 @@ export function etaView(r: Obj, t: Translate): EtaView {
   const eta = r.eta !== null && typeof r.eta === "object" ? objOf(r.eta) : null;
   const days = eta?.days_remaining;
   const hint = isFiniteNumber(days)
-    ? t("retail_milestones.eta_days_remaining", { days: days.toFixed(0) })
+    ? t("retail_milestones.eta_days_remaining", { days: formatFixed(days, 0) })
     : undefined;
   if (eta?.already_reached === true)
     return { value: t("retail_milestones.reached"), variant: "positive", hint };

@@ -175,7 +175,7 @@ function Tendency({ prediction }: { prediction: NonNullable<MlView["prediction"]
             {t("insights_plus.ml.profit_tendency")}
           </div>
           <div className="font-mono text-3xl font-bold tabular-nums" data-testid="ml-prob">
-            {p === null ? "—" : (p * 100).toFixed(1)}
+            {p === null ? "—" : formatFixed(p * 100, 1)}
             <span className="text-sm font-normal">%</span>
           </div>
           <div className="flex flex-wrap items-center gap-2">
@@ -252,7 +252,7 @@ function Importance({ view }: { view: MlView }) {
                 className={`w-16 shrink-0 text-right font-mono tabular-nums ${positive ? "text-success" : "text-danger"}`}
                 data-testid="ml-coef"
               >
-                {(f.coefficient ?? 0).toFixed(3)}
+                {formatFixed(f.coefficient ?? 0, 3)}
               </span>
             </div>
           );

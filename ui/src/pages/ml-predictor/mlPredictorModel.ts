@@ -5,6 +5,7 @@ import { t } from "../../i18n";
 import { messageText, messageTexts } from "../../i18n/engineLabels";
 import { asList, asObject, finite, keyedLabel } from "../keyedLabel";
 
+import { formatFixed } from "../../lib/format";
 export interface MlFeature {
   feature: string;
   label: string;
@@ -165,5 +166,5 @@ export interface BiasView {
 /** Actual minus predicted win rate of a bin, signed, in per cent. */
 export function calibrationBias(bin: MlBin): BiasView {
   const b = (bin.actual ?? 0) - (bin.predicted ?? 0);
-  return { text: `${b >= 0 ? "+" : ""}${(b * 100).toFixed(1)}%`, close: Math.abs(b) < 0.05 };
+  return { text: `${b >= 0 ? "+" : ""}${formatFixed(b * 100, 1)}%`, close: Math.abs(b) < 0.05 };
 }

@@ -1,6 +1,6 @@
 // The Monte Carlo page's inputs, the task parameters and result key they give, and the texts and
 // rows of its result view.
-import { isFiniteNumber, formatCurrency, formatPercent } from "../../lib/format";
+import { isFiniteNumber, formatCurrency, formatPercent, formatCount } from "../../lib/format";
 import { clampedEdit } from "../../features/background-task/fieldEdit";
 import type { QualityItem, Translate } from "../../components/analysis/types";
 import { monteCarloText } from "../../i18n/engineLabels";
@@ -116,7 +116,8 @@ export const pathDrawdownText = (v: unknown): string =>
 
 export function durationText(v: unknown, t: Translate): string {
   if (!isFiniteNumber(v)) return "—";
-  return t("montecarlo.trades_n", { n: Math.floor(v + 0.5).toLocaleString() });
+  const n = Math.floor(v + 0.5);
+  return t("montecarlo.trades_n", { n: formatCount(n), count: n });
 }
 
 export function percentileLabel(label: string, t: Translate): string {

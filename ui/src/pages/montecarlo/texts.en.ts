@@ -109,6 +109,7 @@ const enMonteCarlo: Record<string, string> = {
   "montecarlo.term_mc": "Monte Carlo",
   "montecarlo.times_n": "{{n}} runs",
   "montecarlo.trades_n": "{{n}} trades",
+  "montecarlo.trades_n_one": "{{n}} trade",
   "montecarlo.valid_curves_n": "{{n}} usable paths",
   "montecarlo.visual_notice_body":
     "Every path of this run is drawn. The lines are transparent and overlap, so near or above 1000 paths they look like a dense band of colour; this is expected.",

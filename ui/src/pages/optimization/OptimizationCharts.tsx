@@ -1,7 +1,7 @@
 // The parameter-against-result scatter (one parameter) and surface table (two parameters) of an
 // optimisation file, drawn from the engine's points and grid.
 import { t } from "../../i18n";
-import { formatNumber } from "../../lib/format";
+import { formatNumber, formatFixed } from "../../lib/format";
 import {
   extent,
   surfaceColour,
@@ -40,12 +40,12 @@ export function ScatterChart({ s }: { s: Scatter }) {
       <line x1={M.left} y1={M.top} x2={M.left} y2={M.top + ih} stroke="#475569" />
       {ticks(xs.lo, xs.lo + xs.span, 6).map((v, i) => (
         <text key={`x${i}`} x={px(v)} y={M.top + ih + 14} textAnchor="middle" {...tickText}>
-          {v.toFixed(2)}
+          {formatFixed(v, 2)}
         </text>
       ))}
       {ticks(ys.lo, ys.lo + ys.span, 5).map((v, i) => (
         <text key={`y${i}`} x={M.left - 4} y={py(v) + 3} textAnchor="end" {...tickText}>
-          {v.toFixed(0)}
+          {formatFixed(v, 0)}
         </text>
       ))}
       {s.points.map((p, i) => (
@@ -108,9 +108,9 @@ export function SurfaceTable({ s }: { s: Scatter }) {
                       key={i}
                       className="px-2 py-1 text-center font-mono"
                       style={{ backgroundColor: surfaceColour(v, lo, span) }}
-                      title={`${px}=${x}, ${py}=${y}, ${s.kpiField}=${v === null ? "—" : v.toFixed(2)}`}
+                      title={`${px}=${x}, ${py}=${y}, ${s.kpiField}=${v === null ? "—" : formatFixed(v, 2)}`}
                     >
-                      {v === null ? "—" : v.toFixed(0)}
+                      {v === null ? "—" : formatFixed(v, 0)}
                     </td>
                   );
                 })}

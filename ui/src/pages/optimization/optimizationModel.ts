@@ -4,7 +4,7 @@
 import { figureOf, recordOf, recordsOf, type Rec } from "../../api/decode/shape";
 import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
-import { formatNumber, isFiniteNumber } from "../../lib/format";
+import { formatNumber, isFiniteNumber, formatFixed } from "../../lib/format";
 import { engineText } from "../engineText";
 
 const k = "optimization.";
@@ -175,7 +175,7 @@ export function plateauView(raw: unknown): PlateauView {
     ratio:
       nTop === null || nTotal === null
         ? dash
-        : `${((nTop / Math.max(1, nTotal)) * 100).toFixed(1)}%`,
+        : `${formatFixed((nTop / Math.max(1, nTotal)) * 100, 1)}%`,
     params: Object.entries(recordOf(r.spread)).map(([name, q]) => ({
       name,
       center: two(center[name]),
@@ -249,7 +249,7 @@ export function overfitCards(raw: unknown, t: Translate): OverfitCard[] {
     {
       id: "degradation",
       label: t(`${k}of_degradation`),
-      value: ratio === null ? dash : `${(ratio * 100).toFixed(0)}%`,
+      value: ratio === null ? dash : `${formatFixed(ratio * 100, 0)}%`,
       tone: ratio === null ? "neutral" : ratio > 0.7 ? "good" : "bad",
       ...(ratio === null ? { hint: t(`${k}reason_ratio`) } : {}),
     },
@@ -258,7 +258,7 @@ export function overfitCards(raw: unknown, t: Translate): OverfitCard[] {
 
 export const correlationText = (raw: unknown): string => {
   const v = figureOf(recordOf(raw).is_oos_correlation);
-  return v === null ? dash : v.toFixed(2);
+  return v === null ? dash : formatFixed(v, 2);
 };
 
 /** The engine's own reason when it could not serve, else the page's. */

@@ -5,6 +5,7 @@ import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
 import { formatDailyPct, formatDailySignedMoney } from "../daily-kit";
 
+import { formatFixed } from "../../lib/format";
 // Each span keeps its tone whatever its figures: holding longer is the exposure.
 export const SPANS: { id: "intraday" | "overnight" | "weekend"; tone: KpiTone }[] = [
   { id: "intraday", tone: "good" },
@@ -45,7 +46,7 @@ export function spanCard(pack: unknown, t: Translate): SpanCard | null {
       money("total_pnl", "total_pnl"),
       money("total_swap", "total_swap"),
     ],
-    avgHold: hold === null ? "—" : t(`${k}hours`, { n: hold.toFixed(1) }),
+    avgHold: hold === null ? "—" : t(`${k}hours`, { n: formatFixed(hold, 1) }),
   };
 }
 
@@ -69,7 +70,7 @@ export function sampleRows(samples: unknown): SampleRow[] {
       key: String(s.trade_id ?? `row-${i}`),
       symbol: typeof s.symbol === "string" ? s.symbol : "",
       side: typeof s.side === "string" ? s.side : "",
-      hold: hold === null ? "—" : `${hold.toFixed(1)}h`,
+      hold: hold === null ? "—" : `${formatFixed(hold, 1)}h`,
       swap: swap !== 0 ? formatDailySignedMoney(swap) : null,
       pnl: formatDailySignedMoney(pnlValue),
       pnlValue,

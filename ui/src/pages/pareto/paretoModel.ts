@@ -2,7 +2,7 @@
 // the share of profit (or loss) that the top trades carry, and the net without the extremes.
 import type { KpiVariant, QualityItem } from "../../components/analysis";
 import type { RetailKpi } from "../RetailParts";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed } from "../../lib/format";
 import {
   barWidth,
   listOf,
@@ -53,7 +53,7 @@ function sideCard(
     value: String(n),
     hint:
       nTrades > 0
-        ? t("retail_pareto.kpi_share_hint", { pct: ((n / nTrades) * 100).toFixed(1) })
+        ? t("retail_pareto.kpi_share_hint", { pct: formatFixed((n / nTrades) * 100, 1) })
         : undefined,
     variant,
   };
@@ -69,7 +69,7 @@ export function paretoKpis(r: Obj, t: Translate): RetailKpi[] {
     {
       id: "ci",
       label: t("retail_pareto.kpi_ci"),
-      value: index.toFixed(3),
+      value: formatFixed(index, 3),
       hint: t(ciVerdictKey(index)),
       variant: index > 0.5 ? "warning" : "default",
     },

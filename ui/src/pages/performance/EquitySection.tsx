@@ -6,6 +6,7 @@ import {
   type EquityCurveOption,
 } from "../../features/metric-views";
 import { t } from "../../i18n";
+import { formatCount } from "../../lib/format";
 import type { CurveMode } from "./usePerformanceData";
 
 export function EquitySection({
@@ -26,7 +27,8 @@ export function EquitySection({
         <span className="text-xs text-text-muted">
           {t("performance.equity_points", {
             basis: equityCurveLabel(curve),
-            n: curve.points.length.toLocaleString(),
+            n: formatCount(curve.points.length),
+            count: curve.points.length,
           })}
         </span>
         <span className="flex-1" />

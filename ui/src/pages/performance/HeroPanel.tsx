@@ -1,5 +1,5 @@
 // The net profit in large, with the returns and yearly figures beside it.
-import { formatCurrency } from "../../lib/format";
+import { formatCurrency, signClass } from "../../lib/format";
 import type { performanceSummary } from "../../features/metric-views";
 import { t } from "../../i18n";
 import { annualizationNote, money, pctOrDash, ratio } from "./performanceFigures";
@@ -29,7 +29,7 @@ export function HeroPanel({
     <section className="rounded-xl border border-border-subtle bg-bg-surface p-4">
       <div className="text-xs text-text-muted">{t("performance.hero_net")}</div>
       <div
-        className={`font-mono font-bold ${Number(m.net_profit) >= 0 ? "text-success" : "text-danger"}`}
+        className={`font-mono font-bold ${signClass(Number(m.net_profit))}`}
         style={{ fontSize: heroSize(net) }}
         data-testid="hero-net"
       >

@@ -1,4 +1,10 @@
-import { currencySymbol, formatCurrency, formatPercent } from "../../lib/format";
+import {
+  currencySymbol,
+  formatCurrency,
+  formatPercent,
+  formatFixed,
+  formatCount,
+} from "../../lib/format";
 import {
   dailyRatioGap,
   shownDailyRatio,
@@ -23,7 +29,7 @@ export interface KeyFigure {
 }
 
 const isNum = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v);
-export const ratio = (v: unknown) => (isNum(v) ? v.toFixed(2) : "—");
+export const ratio = (v: unknown) => (isNum(v) ? formatFixed(v, 2) : "—");
 export const money = (v: unknown) => (isNum(v) ? formatCurrency(v) : "—");
 export const pctOrDash = (v: unknown, d = 2) => (isNum(v) ? formatPercent(v, d) : "—");
 export const toneClass = (tone: Tone | undefined) =>
@@ -32,7 +38,7 @@ export const signTone = (v: unknown): Tone =>
   isNum(v) ? (v > 0 ? "positive" : v < 0 ? "negative" : "neutral") : "neutral";
 
 export function annualizationNote(s: ReturnType<typeof performanceSummary>): string | undefined {
-  const days = (s.spanDaysExact ?? 0).toFixed(1);
+  const days = formatFixed(s.spanDaysExact ?? 0, 1);
   if (s.annualizationAvailable)
     return s.annualizationConfidence === "limited"
       ? t("performance.annualization_limited_hint", { days })
@@ -40,7 +46,7 @@ export function annualizationNote(s: ReturnType<typeof performanceSummary>): str
   if (s.annualizationReason === "sample_span_too_short")
     return t("performance.annualization_short_hint", {
       days,
-      min: s.annualizationMinDays.toFixed(0),
+      min: formatFixed(s.annualizationMinDays, 0),
     });
   if (s.annualizationReason === "annualized_return_out_of_range")
     return t("performance.annualization_out_of_range_hint");
@@ -171,7 +177,7 @@ export function keyFigures(m: Rec, s: ReturnType<typeof performanceSummary>): Ke
       key: "r_exp",
       label: t("performance.m_r_exp"),
       tone: rGap ? "neutral" : signTone(m.avg_r_multiple),
-      ...gapped(rGap, isNum(m.avg_r_multiple) ? `${m.avg_r_multiple.toFixed(2)} R` : "—"),
+      ...gapped(rGap, isNum(m.avg_r_multiple) ? `${formatFixed(m.avg_r_multiple, 2)} R` : "—"),
     },
     {
       key: "sqn",
@@ -204,9 +210,9 @@ export function compactMoney(v: unknown): string {
   const sign = v > 0 ? "+" : v < 0 ? "-" : "";
   const sym = currencySymbol();
   const a = Math.abs(v);
-  if (a >= 1_000_000) return `${sign}${sym}${(a / 1_000_000).toFixed(1)}M`;
+  if (a >= 1_000_000) return `${sign}${sym}${formatFixed(a / 1_000_000, 1)}M`;
   if (a >= 10_000) return `${sign}${sym}${Math.round(a / 1000)}K`;
-  return `${sign}${sym}${Math.round(a).toLocaleString("en-US")}`;
+  return `${sign}${sym}${formatCount(a, "en-US")}`;
 }
 
 /** The currency sign the monthly panel's heading names. */

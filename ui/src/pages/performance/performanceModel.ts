@@ -4,6 +4,7 @@ import type { performanceSummary } from "../../features/metric-views";
 import { t } from "../../i18n";
 import { money, pctOrDash, ratio, signTone, type Tone } from "./performanceFigures";
 
+import { formatFixed } from "../../lib/format";
 type Rec = Record<string, unknown>;
 type Summary = ReturnType<typeof performanceSummary>;
 export type StatRow = [label: string, value: string, tone?: Tone];
@@ -70,11 +71,11 @@ export function statGroups(m: Rec, s: Summary, distribution: Rec | null | undefi
         [
           t("performance.du_avg_hold"),
           isNum(m.avg_duration_hours)
-            ? t("performance.du_hours", { n: m.avg_duration_hours.toFixed(1) })
+            ? t("performance.du_hours", { n: formatFixed(m.avg_duration_hours, 1) })
             : "—",
         ],
         [t("performance.du_span"), s.days !== null ? t("performance.du_days", { n: s.days }) : "—"],
-        [t("performance.du_months"), s.months !== null ? s.months.toFixed(1) : "—"],
+        [t("performance.du_months"), s.months !== null ? formatFixed(s.months, 1) : "—"],
         [t("performance.du_cagr"), pctOrDash(s.annualizedReturnPct)],
       ],
     },

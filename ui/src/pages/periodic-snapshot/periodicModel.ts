@@ -9,6 +9,7 @@ import {
   formatNumberOrDash,
   formatPercent,
   isFiniteNumber,
+  formatFixed,
 } from "../../lib/format";
 
 export type Rec = Record<string, unknown>;
@@ -145,7 +146,7 @@ export function changeOf(current: unknown, previous: unknown, inverted = false):
 }
 
 export const changeText = (c: Change) =>
-  `${c.pct >= 0 ? "▲" : "▼"} ${c.pct > 0 ? "+" : ""}${c.pct.toFixed(1)}%`;
+  `${c.pct >= 0 ? "▲" : "▼"} ${c.pct > 0 ? "+" : ""}${formatFixed(c.pct, 1)}%`;
 
 export type Colour = "good" | "bad" | "plain";
 

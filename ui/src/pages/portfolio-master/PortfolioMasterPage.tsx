@@ -12,7 +12,7 @@ import {
   useAnalysisResource,
 } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
-import { formatMoment } from "../../lib/format";
+import { formatMoment, formatFixed, formatCount } from "../../lib/format";
 import { accountInitialBalance, useAnalysisBasis } from "../../stores/analysisBasis";
 import { accountDisplayName } from "../../i18n/engineLabels";
 import { useAccountsStore } from "../../stores/accountsStore";
@@ -277,7 +277,7 @@ function CorrTable({ n }: { n: Normalised }) {
                     className={cx("px-3 py-1 text-center font-mono", corrTone(rho))}
                     data-column={c.account_id}
                   >
-                    {rho.toFixed(2)}
+                    {formatFixed(rho, 2)}
                   </td>
                 );
               })}
@@ -311,7 +311,7 @@ function Result({
         >
           <span data-testid="pm-coverage">
             {t(P + "notice_coverage_body", {
-              searched: n.searched_combinations.toLocaleString(i18n.language),
+              searched: formatCount(n.searched_combinations, i18n.language),
               total: totalText(n, i18n.language),
             })}
           </span>

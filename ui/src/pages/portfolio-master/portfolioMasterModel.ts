@@ -1,6 +1,6 @@
 // The portfolio master page: its search form and the constraints it sends, the engine's answer
 // normalised (older key names accepted), and the coordinates of its Pareto and equity drawings.
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatCount } from "../../lib/format";
 import { list, num, obj, round, str, type Obj } from "../insight-figures";
 import { accountDisplayName } from "../../i18n/engineLabels";
 
@@ -220,12 +220,12 @@ export function totalText(n: Normalised, locale?: string): string {
   const exact = n.total_combinations_exact;
   if (exact !== undefined && /^\d+$/.test(exact)) {
     try {
-      return BigInt(exact).toLocaleString(locale);
+      return formatCount(BigInt(exact), locale);
     } catch {
       return exact;
     }
   }
-  return n.total_combinations.toLocaleString(locale);
+  return formatCount(n.total_combinations, locale);
 }
 
 export const savedOf = (reply: unknown, t: Translate) =>

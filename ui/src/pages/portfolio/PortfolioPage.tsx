@@ -28,6 +28,7 @@ import {
   formatNumberOrDash,
   formatPercentOrDash,
   isFiniteNumber,
+  signClass,
 } from "../../lib/format";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { accountInitialBalance, useAnalysisBasis } from "../../stores/analysisBasis";
@@ -59,8 +60,7 @@ const portfolioColumns = (): DataColumn<PortfolioRow>[] => [
   ),
   figureColumn("win_rate", t("portfolio.col_winrate"), (r) => r.win_rate, formatPercentOrDash),
   figureColumn("net", t("portfolio.col_net"), (r) => r.net_profit, formatMoneyOrDash, {
-    cellClassName: (r) =>
-      isFiniteNumber(r.net_profit) && r.net_profit < 0 ? "text-danger" : "text-success",
+    cellClassName: (r) => signClass(r.net_profit),
   }),
   figureColumn("sharpe", t("portfolio.col_sharpe"), (r) => r.sharpe, formatNumberOrDash),
   figureColumn("max_dd", t("portfolio.col_maxdd"), (r) => r.max_dd, formatPercentOrDash, {

@@ -1,7 +1,7 @@
 // The position calculator: the form it sends to the engine's calculator, the refusal of a form
 // the calculator cannot answer, and how the answer's verdict, figures and context rows read.
 // Every figure is the engine's; where it gives none the row shows "—", never a zero.
-import { formatMoney, getDefaultCurrency, isFiniteNumber } from "../../lib/format";
+import { formatMoney, getDefaultCurrency, isFiniteNumber, formatFixed } from "../../lib/format";
 import type { InsightTone } from "../insights-kit";
 import { phraseOf, type PhraseBook } from "../enginePhrases";
 import { numOr, objOf, type Obj, type Translate } from "../retailView";
@@ -164,9 +164,9 @@ export const sizesTrade = (r: Obj): boolean =>
   r.verdict !== "invalid" && objOf(r.calculations).available !== false;
 
 /** A fraction as per cent with one decimal, or "—". */
-const shareOf = (v: unknown): string => (isFiniteNumber(v) ? `${(v * 100).toFixed(1)}%` : "—");
+const shareOf = (v: unknown): string => (isFiniteNumber(v) ? `${formatFixed(v * 100, 1)}%` : "—");
 const fixedOr = (v: unknown, digits: number): string | null =>
-  isFiniteNumber(v) ? v.toFixed(digits) : null;
+  isFiniteNumber(v) ? formatFixed(v, digits) : null;
 
 export interface CalcKpi {
   id: string;

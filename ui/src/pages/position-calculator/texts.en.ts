@@ -77,6 +77,7 @@ const enPositionCalculator: Record<string, string> = {
   "insights_plus.position.side_sell": "Short SELL",
   "insights_plus.position.today_title": "Today's budget",
   "insights_plus.position.trades_unit": "{{n}} trades",
+  "insights_plus.position.trades_unit_one": "{{n}} trade",
   "insights_plus.position.verdict_danger": "High risk",
   "insights_plus.position.verdict_invalid": "Invalid input",
   "insights_plus.position.verdict_ok": "Risk parameters healthy",

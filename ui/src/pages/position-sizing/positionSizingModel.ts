@@ -1,6 +1,6 @@
 // The position-sizing page's models, fields, cache keys and how it reads the engine's replay and
 // comparison answers. The engine computes every figure; the page formats, "—" where none is given.
-import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { formatMoney, isFiniteNumber, formatFixed, signClass } from "../../lib/format";
 import { parseFieldNumber } from "../../features/background-task";
 
 type Obj = Record<string, unknown>;
@@ -88,8 +88,8 @@ export const compareKey = (scopeKey: string, scope: ScopeKeys, balance: number):
 ];
 
 const isObj = (v: unknown): v is Obj => v !== null && typeof v === "object" && !Array.isArray(v);
-const pct2 = (v: unknown): string => (isFiniteNumber(v) ? `${v.toFixed(2)}%` : "—");
-const fixed2 = (v: unknown): string => (isFiniteNumber(v) ? v.toFixed(2) : "—");
+const pct2 = (v: unknown): string => (isFiniteNumber(v) ? `${formatFixed(v, 2)}%` : "—");
+const fixed2 = (v: unknown): string => (isFiniteNumber(v) ? formatFixed(v, 2) : "—");
 
 export type Variant = "positive" | "negative" | "warning" | "default";
 export interface Kpi {
@@ -208,11 +208,7 @@ export function compareRows(answer: unknown, t: Translate): CompareRow[] {
     model: modelName(r.model, t),
     final: formatMoney(r.final_equity),
     ret: pct2(r.return_pct),
-    retTone: isFiniteNumber(r.return_pct)
-      ? r.return_pct >= 0
-        ? "text-success"
-        : "text-danger"
-      : "",
+    retTone: signClass(r.return_pct),
     maxDd: pct2(r.max_drawdown_pct),
     ruined: r.ruined === true,
   }));

@@ -286,7 +286,7 @@ function Weekly({ s }: { s: PsychologySection }) {
             <div className="text-text-muted">{psychologyText(m.period)}</div>
             <div className="font-mono font-semibold">{pct(m.win_rate)}</div>
             <div className="text-text-muted">
-              {t("psychology.trades_n", { n: figure(m.count, 0) })}
+              {t("psychology.trades_n", { n: figure(m.count, 0), count: m.count })}
             </div>
           </div>
         ))}

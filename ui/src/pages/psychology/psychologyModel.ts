@@ -4,6 +4,7 @@
 import type { QualityItem } from "../../components/analysis";
 import { currencySymbol, formatMoney } from "../../lib/format";
 
+import { formatFixed } from "../../lib/format";
 export type Tone = "success" | "warning" | "danger" | "muted" | "info";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 type Obj = Record<string, unknown>;
@@ -46,7 +47,7 @@ export const scoreTone = (s: number): Tone =>
 /** A percent with its decimals, "—" when not a number. */
 export const pct = (v: unknown, digits = 1): string => {
   const n = finite(v);
-  return n === null ? "—" : `${n.toFixed(digits)}%`;
+  return n === null ? "—" : `${formatFixed(n, digits)}%`;
 };
 
 /** "+$12.50" for 0 and above, "-$12.50" below, "—" when not a number: the coach's money. */
@@ -56,15 +57,15 @@ export { moneyText as signedDollars } from "../coach/coachModel";
 export function duration(minutes: unknown, t: Translate): string {
   const m = finite(minutes);
   if (m === null) return "—";
-  if (m < 60) return t("psychology.min_minutes", { v: m.toFixed(0) });
-  if (m < 1440) return t("psychology.min_hours", { v: (m / 60).toFixed(1) });
-  return t("psychology.min_days", { v: (m / 1440).toFixed(1) });
+  if (m < 60) return t("psychology.min_minutes", { v: formatFixed(m, 0) });
+  if (m < 1440) return t("psychology.min_hours", { v: formatFixed(m / 60, 1) });
+  return t("psychology.min_days", { v: formatFixed(m / 1440, 1) });
 }
 
 /** A tile's number: "—" when not a number, else its decimals and suffix. */
 export const figure = (v: unknown, digits = 1, suffix = ""): string => {
   const n = finite(v);
-  return n === null ? "—" : `${n.toFixed(digits)}${suffix}`;
+  return n === null ? "—" : `${formatFixed(n, digits)}${suffix}`;
 };
 
 /** A win-rate gap of five points or more below the overall rate is bad. */

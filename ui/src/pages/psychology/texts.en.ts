@@ -136,6 +136,7 @@ const texts: Record<string, string> = {
   "psychology.stat_wr_gap": "Win-rate gap",
   "psychology.suffix_trades": " trades",
   "psychology.trades_n": "{{n}} trades",
+  "psychology.trades_n_one": "{{n}} trade",
   "psychology.verdict_fatigue": "Fatigue signals",
   "psychology.verdict_healthy": "Healthy",
   "psychology.verdict_marked": "Marked",

@@ -46,7 +46,7 @@ describe("public profile", () => {
     );
     expect(cells.map((c) => [c.text, c.background, c.color])).toEqual([
       ["+0.1%", "rgba(34, 197, 94, 0.5)", undefined],
-      ["-0.0%", "rgba(239, 68, 68, 0.4)", undefined],
+      ["0.0%", "rgba(239, 68, 68, 0.4)", undefined],
     ]);
     expect(cells[0].title).toBe("2024-01: 0.05% (5)");
   });
@@ -156,16 +156,20 @@ describe("public profile", () => {
     });
   });
 
-  it("colours a trade's P&L, an absent one as a gain", () => {
+  it("colours a trade's P&L by its sign, an absent or zero one not at all", () => {
     const rows = tradeRows({
       trade_details: [
         { side: "buy", pnl: null, lots: 0.1 },
         { side: "sell", pnl: -2 },
+        { side: "buy", pnl: 3 },
+        { side: "buy", pnl: 0 },
       ],
     });
     expect(rows.map((r) => [r.sideTone, r.pnl, r.pnlClass, r.lots])).toEqual([
-      ["good", "—", "text-success", "0.10"],
+      ["good", "—", "", "0.10"],
       ["bad", "-$2.00", "text-danger", "—"],
+      ["good", "+$3.00", "text-success", "—"],
+      ["good", "$0.00", "", "—"],
     ]);
   });
 });

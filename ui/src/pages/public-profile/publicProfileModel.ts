@@ -1,6 +1,12 @@
 // The public profile page: its summary cards, the monthly grid, the drawdown drawing, the trade
 // rows and the saved shares with their check result.
-import { formatMoment, isFiniteNumber } from "../../lib/format";
+import {
+  formatMoment,
+  isFiniteNumber,
+  formatFixed,
+  formatDecimal,
+  signClass,
+} from "../../lib/format";
 import { figureReason } from "../equityFloor";
 import {
   fixedOrDash,
@@ -95,7 +101,7 @@ export function monthCells(r: Obj, locale?: string): MonthCell[] {
     const v = num(m.return_pct);
     const x = v / scale;
     const a = round(Math.min(0.9, Math.max(0.1, Math.abs(x))));
-    const pnl = isFiniteNumber(m.pnl_usd) ? m.pnl_usd.toLocaleString(locale) : "—";
+    const pnl = formatDecimal(m.pnl_usd, 3, locale);
     const reason = isFiniteNumber(m.return_pct) ? "" : figureReason(m, "return_pct");
     if (reason)
       return {
@@ -106,8 +112,8 @@ export function monthCells(r: Obj, locale?: string): MonthCell[] {
       };
     return {
       month: str(m.month),
-      text: `${v >= 0 ? "+" : ""}${v.toFixed(1)}%`,
-      title: `${str(m.month)}: ${v.toFixed(2)}% (${pnl})`,
+      text: `${v >= 0 ? "+" : ""}${formatFixed(v, 1)}%`,
+      title: `${str(m.month)}: ${formatFixed(v, 2)}% (${pnl})`,
       background: x >= 0 ? `rgba(34, 197, 94, ${a})` : `rgba(239, 68, 68, ${a})`,
       ...(Math.abs(x) > 0.5 ? { color: "#fff" } : {}),
     };
@@ -117,7 +123,7 @@ export function monthCells(r: Obj, locale?: string): MonthCell[] {
 /** The lowest finite drawdown with one decimal, "0.0" when there is none. */
 export function deepestDrawdown(curve: unknown): string {
   const v = list(curve).filter(isFiniteNumber);
-  return (v.length ? Math.min(...v) : 0).toFixed(1);
+  return formatFixed(v.length ? Math.min(...v) : 0, 1);
 }
 
 export const DD_W = 800;
@@ -169,7 +175,7 @@ export const tradeRows = (r: Obj): TradeRow[] =>
       sideTone: x.side === "buy" ? "good" : "bad",
       lots: fixedOrDash(x.lots),
       pnl: moneySigned(x.pnl),
-      pnlClass: isFiniteNumber(x.pnl) && x.pnl < 0 ? "text-danger" : "text-success",
+      pnlClass: signClass(x.pnl),
     }));
 
 export interface Share {

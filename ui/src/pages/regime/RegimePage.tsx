@@ -11,7 +11,7 @@ import {
   type DataColumn,
 } from "../../components/analysis";
 import { t } from "../../i18n";
-import { formatFixed, formatPercentRaw, formatWholeCurrency } from "../../lib/format";
+import { formatFixed, formatPercentRaw, formatWholeCurrency, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import {
@@ -37,7 +37,7 @@ import {
 
 const WINDOW = 20;
 const signed = (v: unknown) => formatWholeCurrency(v, { showPlus: true });
-const tone = (v: number | null) => ((v ?? 0) >= 0 ? "text-success" : "text-danger");
+const tone = (v: number | null) => signClass(v);
 
 export function RegimePage() {
   const scope = useAnalysisScope();

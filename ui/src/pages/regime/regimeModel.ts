@@ -5,6 +5,7 @@ import { t } from "../../i18n";
 import { engineMessage, messageText } from "../../i18n/engineLabels";
 import { asList, asObject, finite, keyedLabel } from "../keyedLabel";
 
+import { formatFixed } from "../../lib/format";
 export const REGIME_COLORS: Record<string, string> = {
   strong_up: "#10b981",
   weak_up: "#60a5fa",
@@ -175,4 +176,4 @@ export function cellShade(p: number | null): { background: string; light: boolea
 }
 
 export const probabilityText = (p: number | null): string =>
-  (p ?? 0) > 0 ? `${((p ?? 0) * 100).toFixed(0)}%` : "—";
+  (p ?? 0) > 0 ? `${formatFixed((p ?? 0) * 100, 0)}%` : "—";

@@ -32,6 +32,7 @@ import {
   type ReplayView,
 } from "./replayModel";
 
+import { formatFixed } from "../../lib/format";
 const SPEED_OPTIONS = SPEEDS.map((s) => ({ value: s, label: `${s}×` }));
 
 function Field({ label, value }: { label: string; value: string }) {
@@ -191,7 +192,7 @@ function Replay({
             {t("daily.replay.progress", {
               cur: v.replayed,
               total: v.total,
-              pct: v.progressPct.toFixed(0),
+              pct: formatFixed(v.progressPct, 0),
             })}
           </span>
         </div>
@@ -208,7 +209,7 @@ function Replay({
             <Field label={t("daily.replay.side")} value={sideText(c.side, t) || "—"} />
             <Field
               label={t("daily.replay.lots")}
-              value={typeof c.lots === "number" ? c.lots.toFixed(2) : "—"}
+              value={typeof c.lots === "number" ? formatFixed(c.lots, 2) : "—"}
             />
             <Field label={t("daily.replay.hold")} value={formatDailyDuration(c.hold_minutes)} />
             <Field label={t("daily.replay.open_price")} value={priceText(c.open_price)} />

@@ -1,7 +1,7 @@
 // The replay's pure parts: the speeds and their tick, the play state stepped by its actions, and
 // what the position shows (replayed trades, balance, wins and losses, the equity curve).
 import type { DailyReplayReply } from "../../api/decode";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed } from "../../lib/format";
 import { DAILY_COLORS, sparklinePoints } from "../daily-kit";
 
 type DailyReplayTrade = NonNullable<DailyReplayReply["trades"]>[number];
@@ -100,4 +100,4 @@ export const minuteText = (v: unknown): string =>
   typeof v === "string" && v ? v.slice(0, 16).replace("T", " ") : "—";
 
 /** A price with five decimals, "—" when absent. */
-export const priceText = (v: unknown): string => (isFiniteNumber(v) ? v.toFixed(5) : "—");
+export const priceText = (v: unknown): string => (isFiniteNumber(v) ? formatFixed(v, 5) : "—");

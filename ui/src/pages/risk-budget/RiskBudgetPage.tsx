@@ -14,7 +14,7 @@ import {
 import { useMutationEpoch } from "../../api/client";
 import { NumberField, TaskProgressPanel, useBackgroundTask } from "../../features/background-task";
 import { t } from "../../i18n";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -150,8 +150,7 @@ const candidateColumns = (currency: string): DataColumn<Candidate>[] => {
     figureColumn("dd95", "P95 DD", (c) => c.drawdown_p95, pct(1)),
     figureColumn("ruin", rb("ruin_probability"), (c) => c.ruin_probability, probabilityText),
     figureColumn("oos_return", rb("oos_return"), (c) => c.oos_return_pct, pct(1), {
-      cellClassName: (c) =>
-        isFiniteNumber(c.oos_return_pct) && c.oos_return_pct >= 0 ? "text-success" : "text-danger",
+      cellClassName: (c) => signClass(c.oos_return_pct),
     }),
     figureColumn("oos_dd", rb("oos_dd"), (c) => c.oos_max_drawdown_pct, pct(1)),
     textColumn("status", rb("status"), (c) => rb(c.feasible === true ? "feasible" : "violated"), {

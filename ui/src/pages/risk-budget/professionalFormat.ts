@@ -1,14 +1,14 @@
 // Formats and reason texts of the professional analysis pages.
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed, formatDecimal } from "../../lib/format";
 
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
 
 export const pctText = (v: unknown, decimals = 1): string =>
-  isFiniteNumber(v) ? `${v.toFixed(decimals)}%` : "—";
+  isFiniteNumber(v) ? `${formatFixed(v, decimals)}%` : "—";
 
 /** A fraction (magnitude at most 1) or a percentage, shown as a percentage with 1 decimal. */
 export const probabilityText = (v: unknown): string =>
-  isFiniteNumber(v) ? `${(Math.abs(v) <= 1 ? v * 100 : v).toFixed(1)}%` : "—";
+  isFiniteNumber(v) ? `${formatFixed(Math.abs(v) <= 1 ? v * 100 : v, 1)}%` : "—";
 
 export function moneyText(v: unknown, currency: string, decimals = 0): string {
   if (!isFiniteNumber(v)) return "—";
@@ -20,12 +20,11 @@ export function moneyText(v: unknown, currency: string, decimals = 0): string {
       maximumFractionDigits: decimals,
     }).format(v);
   } catch {
-    return v.toLocaleString(undefined, { maximumFractionDigits: decimals });
+    return formatDecimal(v, decimals);
   }
 }
 
-export const countText = (v: unknown, decimals = 2): string =>
-  isFiniteNumber(v) ? v.toLocaleString(undefined, { maximumFractionDigits: decimals }) : "—";
+export const countText = (v: unknown, decimals = 2): string => formatDecimal(v, decimals);
 
 const REASONS: Record<string, string> = {
   measure_unavailable: "professional_analysis.shared.reason_measure_unavailable",

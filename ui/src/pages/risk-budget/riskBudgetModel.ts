@@ -1,7 +1,7 @@
 // The risk-budget page's limits, the task parameters and result key they give, and the texts
 // of its result view.
 import { plainEdit } from "../../features/background-task/fieldEdit";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatDecimal } from "../../lib/format";
 import { pctText, probabilityText, type Translate } from "./professionalFormat";
 
 export type RbField =
@@ -245,7 +245,7 @@ export function statusBadge(
 export function adaptiveNotice(result: Obj, t: Translate): string | null {
   const b = obj(result.computation_budget);
   if (b.adaptive_budget_applied !== true) return null;
-  const n = (v: unknown) => (isFiniteNumber(v) ? v.toLocaleString() : "—");
+  const n = (v: unknown) => formatDecimal(v, 3);
   return t("professional_analysis.risk_budget.adaptive_notice", {
     source: n(b.source_trade_count),
     horizon: n(b.simulation_trade_count),

@@ -1,6 +1,6 @@
 // The risk-of-ruin page's fields, cache key and how it reads the engine's answer: probabilities
 // are fractions shown as per cent, money in the display currency, "—" where the engine gives none.
-import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 import { plainEdit } from "../../features/background-task";
 
 type Obj = Record<string, unknown>;
@@ -62,7 +62,7 @@ export function probText(v: unknown): string {
   if (!isFiniteNumber(v)) return "—";
   const pct = v * 100;
   if (pct > 0 && pct < 0.01) return "<0.01%";
-  return `${pct.toFixed(2)}%`;
+  return `${formatFixed(pct, 2)}%`;
 }
 
 const above = (v: unknown, bound: number): boolean => isFiniteNumber(v) && v > bound;
@@ -85,7 +85,7 @@ export function headlineKpis(r: Obj, targetBalance: number, t: Translate): Kpi[]
       id: "analytic",
       label: t("ror.kpi_analytic"),
       value: probText(an.ror),
-      hint: `Edge=${isFiniteNumber(an.edge) ? an.edge.toFixed(3) : "—"}`,
+      hint: `Edge=${isFiniteNumber(an.edge) ? formatFixed(an.edge, 3) : "—"}`,
       variant: known(an.ror, "negative", "positive"),
     },
     {
@@ -126,13 +126,13 @@ export function sampleKpis(r: Obj, t: Translate): Kpi[] {
     {
       id: "winrate",
       label: t("ror.kpi_winrate"),
-      value: isFiniteNumber(s.win_rate) ? `${(s.win_rate * 100).toFixed(1)}%` : "—",
+      value: isFiniteNumber(s.win_rate) ? `${formatFixed(s.win_rate * 100, 1)}%` : "—",
       variant: "default",
     },
     {
       id: "payoff",
       label: t("ror.kpi_payoff"),
-      value: isFiniteNumber(s.payoff) ? s.payoff.toFixed(2) : "—",
+      value: isFiniteNumber(s.payoff) ? formatFixed(s.payoff, 2) : "—",
       variant: "default",
     },
     {
@@ -196,7 +196,7 @@ export interface Heatmap {
   rows: { horizon: string; cells: { text: string; tone: ChipTone }[] }[];
 }
 
-const pct1 = (v: unknown): string => (isFiniteNumber(v) ? `${v.toFixed(1)}%` : "—");
+const pct1 = (v: unknown): string => (isFiniteNumber(v) ? `${formatFixed(v, 1)}%` : "—");
 
 export function heatmap(r: Obj): Heatmap | null {
   const rows = list(r.risk_horizon_heatmap).filter(isObj);

@@ -3,7 +3,7 @@
 // page formats the engine's figures; a figure the engine leaves out reads "—" with its reason.
 import { figureOf, recordOf, type Rec } from "../../api/decode/shape";
 import type { KpiTone } from "../../components/analysis";
-import { formatMoney, formatNumber, isFiniteNumber } from "../../lib/format";
+import { formatMoney, formatNumber, isFiniteNumber, formatFixed } from "../../lib/format";
 import type { Translate } from "../../components/analysis/types";
 
 const k = "robustness.";
@@ -156,7 +156,7 @@ export function availableTests(result: unknown): [TestId, Rec][] {
 export function testTitle(id: TestId, inputs: RobustnessInputs, t: Translate): string {
   switch (id) {
     case "skip_random":
-      return t(`${k}skip_title`, { pct: (inputs.skipPct * 100).toFixed(0) });
+      return t(`${k}skip_title`, { pct: formatFixed(inputs.skipPct * 100, 0) });
     case "slippage":
       return t(`${k}slip_title`, { slip: inputs.slippagePips });
     case "spread_mult":

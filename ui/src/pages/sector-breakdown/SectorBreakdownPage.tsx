@@ -44,6 +44,7 @@ import {
   type Tag,
 } from "./sectorModel";
 
+import { formatFixed } from "../../lib/format";
 interface Loaded {
   sectors: Tag[];
   accounts: ScopeAccount[];
@@ -238,7 +239,7 @@ export function SectorBreakdownPage() {
         {b && score !== null ? (
           <div className="flex items-center gap-2 text-sm" data-testid="sector-score">
             <span className="text-text-muted">{k("diversification")}</span>
-            <InsightBadge tone={scoreTone(score)}>{`${score.toFixed(1)} / 100`}</InsightBadge>
+            <InsightBadge tone={scoreTone(score)}>{`${formatFixed(score, 1)} / 100`}</InsightBadge>
           </div>
         ) : null}
       </div>

@@ -11,6 +11,7 @@ import {
   type Tone,
 } from "../insight-figures";
 
+import { formatFixed } from "../../lib/format";
 export interface Tag {
   account_id: string;
   sector: string;
@@ -115,7 +116,7 @@ export function corrCell(v: unknown): CorrCell {
   const a = Math.round(Math.min(1, Math.abs(x)) * 1000) / 1000;
   const rgb = x >= 0 ? "34, 197, 94" : "239, 68, 68";
   return {
-    text: x.toFixed(2),
+    text: formatFixed(x, 2),
     background: `rgba(${rgb}, ${a})`,
     ...(a > 0.5 ? { color: "#fff" } : {}),
   };

@@ -49,6 +49,7 @@ import {
   type Tone,
   type WindowRow,
 } from "./degradationModel";
+import { signClass } from "../../lib/format";
 
 const k = "strategy_degradation.";
 
@@ -67,8 +68,7 @@ const SIGNAL_TINT: Record<SignalStatus, string> = {
 
 const SEGMENT_PILL = { decaying: PILL.danger, watch: PILL.warning, normal: PILL.success };
 
-const signTone = (v: number | null): string =>
-  v === null ? "" : v >= 0 ? "text-success" : "text-danger";
+const signTone = (v: number | null): string => signClass(v);
 
 function Panel({
   title,

@@ -181,7 +181,10 @@ describe("signals", () => {
     ["win_rate", 0.5, "50.0%"],
     ["drawdown", 0.031, "3.1%"],
     ["profit_factor", 1.234, "1.23"],
-    ["frequency", 30, "30.00"],
+    ["frequency", 30, "30"],
+    ["frequency", 43, "43"],
+    ["loss_streak", 4, "4"],
+    ["loss_streak", 0, "0"],
   ])("%s baseline %d shows %s", (key, v, shown) => expect(signalValue(key, v)).toBe(shown));
 
   // The move from baseline to recent, whatever the engine's decline measure says.

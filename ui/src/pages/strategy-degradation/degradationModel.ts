@@ -2,7 +2,13 @@
 // the risk level, the signals and the tables. Figures are formatted, never recomputed; a value
 // the engine does not give shows "—".
 import type { QualityItem } from "../../components/analysis";
-import { formatNumberOrDash, formatWholeCurrency, isFiniteNumber } from "../../lib/format";
+import {
+  formatNumberOrDash,
+  formatWholeCurrency,
+  isFiniteNumber,
+  formatFixed,
+  formatCount,
+} from "../../lib/format";
 import { recordOf, recordsOf, type Rec } from "../../api/decode/shape";
 import { messageText, sessionLabel } from "../../i18n/engineLabels";
 import { figureReason } from "../equityFloor";
@@ -94,7 +100,8 @@ export function riskPill(level: string, t: Translate): { text: string; tone: Ton
 export const scoreText = (v: unknown): string => (isFiniteNumber(v) ? String(Math.round(v)) : "—");
 
 /** A fraction as per cent with one decimal. */
-export const pct = (v: unknown): string => (isFiniteNumber(v) ? `${(v * 100).toFixed(1)}%` : "—");
+export const pct = (v: unknown): string =>
+  isFiniteNumber(v) ? `${formatFixed(v * 100, 1)}%` : "—";
 export const money = (v: unknown): string => formatWholeCurrency(v);
 export const two = (v: unknown): string => formatNumberOrDash(v, 2);
 const count = (v: unknown): string => (isFiniteNumber(v) ? String(v) : "—");
@@ -179,12 +186,14 @@ const SIGNAL_KEYS = [
 export function signalValue(key: string, v: unknown): string {
   if (key === "win_rate" || key === "drawdown") return pct(v);
   if (key === "expectancy") return money(v);
+  // Trades in a window and the longest losing run are counts: never with decimals.
+  if (key === "frequency" || key === "loss_streak") return formatCount(v);
   return two(v);
 }
 
 const signedFixed = (v: number, digits: number): string => {
-  const text = v.toFixed(digits);
-  return Number(text) > 0 ? `+${text}` : Number(text) === 0 ? (0).toFixed(digits) : text;
+  const text = formatFixed(v, digits);
+  return Number(text) > 0 ? `+${text}` : Number(text) === 0 ? formatFixed(0, digits) : text;
 };
 
 // The keys whose change is told as a share of the baseline; the win rate's is told in points.
@@ -206,7 +215,7 @@ export function signalChange(s: Rec, t: Translate): string {
     return Math.abs(b) < 1e-9 ? "—" : `${signedFixed(((r - b) / Math.abs(b)) * 100, 1)}%`;
   if (key === "loss_streak") {
     const d = r - b;
-    return `${d > 0 ? "+" : ""}${t(`${k}trades_unit`, { v: d.toFixed(0) })}`;
+    return `${d > 0 ? "+" : ""}${t(`${k}trades_unit`, { v: formatFixed(d, 0) })}`;
   }
   return isFiniteNumber(s.change) ? two(s.change) : "—";
 }

@@ -3,7 +3,7 @@
 // recomputed; a value the engine does not give shows "—".
 import type { QualityItem } from "../../components/analysis";
 import { recordOf, recordsOf, type Rec } from "../../api/decode/shape";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed } from "../../lib/format";
 
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
 export type Tone = "success" | "warning" | "danger" | "neutral";
@@ -80,7 +80,7 @@ export interface MetricTile {
 
 /** A tile's value: "—" when missing, else the number with its decimals and suffix. */
 export function tileValue(v: unknown, digits = 1, suffix = ""): string {
-  return isFiniteNumber(v) ? `${v.toFixed(digits)}${suffix}` : "—";
+  return isFiniteNumber(v) ? `${formatFixed(v, digits)}${suffix}` : "—";
 }
 
 const first = (...vs: unknown[]): unknown => vs.find(isFiniteNumber);
@@ -89,7 +89,7 @@ const text = (v: unknown): string => (typeof v === "string" ? v : "");
 /** The share of later segments below the earlier median, as a whole per cent. */
 export function decayHeadline(pbo: Rec): string {
   const f = first(pbo.temporal_decay_fraction, pbo.pbo_estimate);
-  return isFiniteNumber(f) ? `${(f * 100).toFixed(0)}%` : "—";
+  return isFiniteNumber(f) ? `${formatFixed(f * 100, 0)}%` : "—";
 }
 
 export function riskTone(level: unknown): Tone | null {
@@ -170,7 +170,7 @@ export function historyBars(life: Rec): HistoryBar[] {
   return points.map((p, i) => ({
     heightPct: Math.max(2, (Math.abs(values[i]) / scale) * 100),
     positive: values[i] >= 0,
-    title: `${text(p.date)}: ${isFiniteNumber(p.sharpe) ? p.sharpe.toFixed(2) : "—"}`,
+    title: `${text(p.date)}: ${isFiniteNumber(p.sharpe) ? formatFixed(p.sharpe, 2) : "—"}`,
   }));
 }
 
@@ -221,7 +221,7 @@ export const suspiciousPairs = (fp: Rec, t: Translate): PairRow[] =>
   recordsOf(fp.suspicious_pairs).map((p) => ({
     pair: `#${keyText(p.key_a)} ↔ #${keyText(p.key_b)}`,
     verdict: engineText(p.verdict, t),
-    similarity: `${(isFiniteNumber(p.similarity) ? p.similarity * 100 : 0).toFixed(1)}%`,
+    similarity: `${formatFixed(isFiniteNumber(p.similarity) ? p.similarity * 100 : 0, 1)}%`,
   }));
 
 export type CellShade = "base" | "strong" | "light" | "neutral";

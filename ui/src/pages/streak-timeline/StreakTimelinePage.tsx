@@ -7,6 +7,7 @@ import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
 import { DailyDataState, formatDailySignedMoney, useDailyResource } from "../daily-kit";
 import { countOf, periodText, streakBars, topStreaks } from "./streakModel";
+import { signClass } from "../../lib/format";
 
 const RECENT_LIMIT = 200;
 const kindWord = (type: unknown) =>
@@ -55,9 +56,7 @@ function TopList({ r, type }: { r: DailyStreakReply; type: "win" | "loss" }) {
               <span className="min-w-0 truncate text-text-muted">
                 {s.start_date ?? "—"} → {s.end_date ?? "—"}
               </span>
-              <span
-                className={`shrink-0 font-mono ${countOf(s.total_pnl) >= 0 ? "text-success" : "text-danger"}`}
-              >
+              <span className={`shrink-0 font-mono ${signClass(countOf(s.total_pnl))}`}>
                 {formatDailySignedMoney(s.total_pnl)}
               </span>
             </li>

@@ -2,7 +2,13 @@
 // risk levels, the bars, the edited and applied parameters, and each part of the summary read
 // defensively (a part the answer lacks counts as not available).
 import type { StressScenariosSummaryReply } from "../../api/decode";
-import { currencySymbol, formatNumber, isFiniteNumber, moneyDigits } from "../../lib/format";
+import {
+  currencySymbol,
+  formatNumber,
+  isFiniteNumber,
+  moneyDigits,
+  formatFixed,
+} from "../../lib/format";
 import type { Translate } from "../../components/analysis/types";
 import { stressReason } from "./stressTexts";
 
@@ -33,7 +39,7 @@ export function plainMoney(v: unknown, digits: number): string {
 /** The number with `digits` decimals and its unit; "—" when absent. */
 export function figure(v: unknown, digits: number, suffix = ""): string {
   const n = num(v);
-  return n === null ? "—" : `${n.toFixed(digits)}${suffix}`;
+  return n === null ? "—" : `${formatFixed(n, digits)}${suffix}`;
 }
 
 const VERDICT_STYLES: Record<string, Style> = {

@@ -14,7 +14,7 @@ import {
   type DataColumn,
 } from "../../components/analysis";
 import { t } from "../../i18n";
-import { formatPercentRaw, formatWholeCurrency } from "../../lib/format";
+import { formatPercentRaw, formatWholeCurrency, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import {
@@ -281,7 +281,7 @@ function ScenarioCard({ row, color }: { row: ScenarioRow; color: string }) {
         <Tile
           label={t("insights_plus.stress.mini_return")}
           value={formatPercentRaw(row.totalReturn, 1)}
-          className={row.totalReturn >= 0 ? "text-success" : "text-danger"}
+          className={signClass(row.totalReturn)}
         />
         <Tile
           label={t("insights_plus.stress.mini_max_dd")}

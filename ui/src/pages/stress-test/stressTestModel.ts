@@ -4,6 +4,7 @@
 import { t } from "../../i18n";
 import { asList, asObject, finite, keyedLabel } from "../keyedLabel";
 
+import { formatFixed } from "../../lib/format";
 export interface ScenarioRow {
   id: string;
   name: string;
@@ -145,7 +146,7 @@ export function signedPercent(v: unknown, digits: number, plusAtZero = false): s
   if (n === null) return "—";
   if (n > 999) return ">+999%";
   if (n < -999) return "<-999%";
-  return `${n > 0 || (n === 0 && plusAtZero) ? "+" : ""}${n.toFixed(digits)}%`;
+  return `${n > 0 || (n === 0 && plusAtZero) ? "+" : ""}${formatFixed(n, digits)}%`;
 }
 
 export type SignTone = "pos" | "neg" | "muted";

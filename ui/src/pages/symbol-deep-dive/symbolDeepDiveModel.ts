@@ -1,7 +1,7 @@
 // The symbol deep dive: which symbol stays selected when the list reloads, the profile's key
 // figures and tones, durations in minutes, hours or days, and the side and session rows.
 import type { KpiVariant, QualityItem } from "../../components/analysis";
-import { formatMoney, isFiniteNumber } from "../../lib/format";
+import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 import { sessionLabel } from "../../i18n/engineLabels";
 import type { RetailKpi } from "../RetailParts";
 import {
@@ -32,7 +32,7 @@ export function symbolEntries(list: Obj[], t: Translate): SymbolEntry[] {
     symbol: textOf(s.symbol),
     hint: t("retail_symbol_deep.list_item_hint", {
       trades: numOr(s.trades, 0),
-      pct: (numOr(s.win_rate, 0) * 100).toFixed(0),
+      pct: formatFixed(numOr(s.win_rate, 0) * 100, 0),
     }),
     net: formatMoney(s.net_profit),
     netTone: numOr(s.net_profit, 0) >= 0 ? "success" : "danger",
@@ -48,9 +48,9 @@ export function nextSelection(current: string, list: Obj[]): string {
 /** A holding time: minutes without decimals below an hour, hours below a day, else days. */
 export function durationText(minutes: unknown, t: Translate): string {
   if (!isFiniteNumber(minutes)) return "—";
-  if (minutes < 60) return t("retail_symbol_deep.unit_min", { v: minutes.toFixed(0) });
-  if (minutes < 1440) return t("retail_symbol_deep.unit_hour", { v: (minutes / 60).toFixed(1) });
-  return t("retail_symbol_deep.unit_day", { v: (minutes / 1440).toFixed(1) });
+  if (minutes < 60) return t("retail_symbol_deep.unit_min", { v: formatFixed(minutes, 0) });
+  if (minutes < 1440) return t("retail_symbol_deep.unit_hour", { v: formatFixed(minutes / 60, 1) });
+  return t("retail_symbol_deep.unit_day", { v: formatFixed(minutes / 1440, 1) });
 }
 
 /** Profit factor 1.5 and above is good, a non-zero one below 1 bad, anything else neutral. */
@@ -61,7 +61,7 @@ export function pfVariant(pf: unknown): KpiVariant {
   return "default";
 }
 
-const fixedOrDash = (v: unknown, d: number) => (isFiniteNumber(v) ? v.toFixed(d) : "—");
+const fixedOrDash = (v: unknown, d: number) => (isFiniteNumber(v) ? formatFixed(v, d) : "—");
 
 export function profileKpis(r: Obj, t: Translate): RetailKpi[] {
   const k = objOf(r.kpi);

@@ -17,6 +17,7 @@ import {
   formatNumber,
   formatPercentOrDash,
   isFiniteNumber,
+  formatFixed,
 } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
@@ -130,7 +131,7 @@ function RecentTrades({ recent }: { recent: ReplayTrade[] }) {
         <ul className="space-y-1.5">
           {recent.map((r) => {
             const p = isFiniteNumber(r.profit_net) ? r.profit_net : null;
-            const lots = isFiniteNumber(r.lots) ? r.lots.toFixed(2) : "";
+            const lots = isFiniteNumber(r.lots) ? formatFixed(r.lots, 2) : "";
             return (
               <li key={String(r.id)} className="flex items-center gap-2 text-sm">
                 {r.side === "buy" ? (

@@ -10,14 +10,13 @@ import {
 } from "../../components/analysis";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
-import { formatCurrency } from "../../lib/format";
+import { formatCurrency, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
 import {
   NO_NARROWING,
   cleanTag,
-  isGain,
   isNarrowed,
   listView,
   lotsText,
@@ -42,7 +41,7 @@ const ROW_HEIGHT = 36;
 const VIEWPORT_HEIGHT = 640;
 const SYMBOL_DELAY_MS = 400;
 
-const gainClass = (v: unknown) => (isGain(v) ? "text-success" : "text-danger");
+const gainClass = (v: unknown) => signClass(v);
 
 interface Column {
   id: string;

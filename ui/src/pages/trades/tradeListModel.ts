@@ -1,6 +1,7 @@
 // The trade list's pure rules: keys of the page cache, sorting, paging, the narrowing filter the
 // user sets above the table, the cell texts and which state the page shows.
 import type { Translate } from "../../components/analysis/types";
+import { formatFixed } from "../../lib/format";
 
 export const PAGE_SIZE = 100;
 
@@ -134,8 +135,10 @@ export const timeText = (value: unknown): string =>
 
 const num = (v: unknown): number | null => (typeof v === "number" && Number.isFinite(v) ? v : null);
 
-export const lotsText = (v: unknown): string => num(v)?.toFixed(2) ?? "";
-export const pipsText = (v: unknown): string => num(v)?.toFixed(1) ?? "";
+const fixedOrBlank = (v: unknown, digits: number): string =>
+  num(v) === null ? "" : formatFixed(v, digits);
+export const lotsText = (v: unknown): string => fixedOrBlank(v, 2);
+export const pipsText = (v: unknown): string => fixedOrBlank(v, 1);
 export const isGain = (v: unknown): boolean => (num(v) ?? 0) >= 0;
 
 // What the body shows, in order of precedence.

@@ -2,7 +2,7 @@
 // holding durations in minutes, hours or days, and the distribution bars.
 import type { QualityItem } from "../../components/analysis";
 import type { RetailKpi } from "../RetailParts";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed } from "../../lib/format";
 import { listOf, numOr, objOf, textOf, type Obj, type Translate } from "../retailView";
 
 export type StyleIcon = "lightning" | "sun" | "wind" | "anchor" | "shuffle";
@@ -38,7 +38,7 @@ export function consistencyView(score: unknown, t: Translate) {
           ? "retail_style.consistency_medium"
           : "retail_style.consistency_chaos";
   return {
-    value: (v * 100).toFixed(0),
+    value: formatFixed(v * 100, 0),
     tone: v > 0.5 ? ("success" as const) : ("warning" as const),
     verdict: t(key),
   };
@@ -47,9 +47,9 @@ export function consistencyView(score: unknown, t: Translate) {
 /** A holding time: "—" when not finite; minutes below an hour, hours below a day, else days. */
 export function durationText(minutes: unknown, t: Translate): string {
   if (!isFiniteNumber(minutes)) return "—";
-  if (minutes < 60) return t("retail_style.unit_min", { v: minutes.toFixed(1) });
-  if (minutes < 1440) return t("retail_style.unit_hour", { v: (minutes / 60).toFixed(1) });
-  return t("retail_style.unit_day", { v: (minutes / 1440).toFixed(1) });
+  if (minutes < 60) return t("retail_style.unit_min", { v: formatFixed(minutes, 1) });
+  if (minutes < 1440) return t("retail_style.unit_hour", { v: formatFixed(minutes / 60, 1) });
+  return t("retail_style.unit_day", { v: formatFixed(minutes / 1440, 1) });
 }
 
 /** The four cards; a missing number counts as 0. */
@@ -73,7 +73,7 @@ export function styleKpis(r: Obj, t: Translate): RetailKpi[] {
     {
       id: "trades_per_day",
       label: t("retail_style.kpi_trades_per_day"),
-      value: numOr(f.trades_per_day, 0).toFixed(1),
+      value: formatFixed(numOr(f.trades_per_day, 0), 1),
       hint: t("retail_style.kpi_trades_per_day_hint"),
     },
     {
@@ -98,7 +98,10 @@ export function bucketRows(r: Obj, t: Translate): BucketView[] | null {
     return {
       label: textOf(b.label),
       width: Math.min(100, Math.max(2, share * 100)),
-      text: t("retail_style.bucket_hint", { n: numOr(b.count, 0), pct: (share * 100).toFixed(1) }),
+      text: t("retail_style.bucket_hint", {
+        n: numOr(b.count, 0),
+        pct: formatFixed(share * 100, 1),
+      }),
     };
   });
 }

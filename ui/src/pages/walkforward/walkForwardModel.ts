@@ -3,7 +3,7 @@
 // segment. The engine gives every figure; a missing one reads "—" (or "N/A" in the table).
 import { figureOf, recordOf, recordsOf, type Rec } from "../../api/decode/shape";
 import type { Translate } from "../../components/analysis/types";
-import { formatMoney, formatNumber, isFiniteNumber } from "../../lib/format";
+import { formatMoney, formatNumber, isFiniteNumber, formatFixed } from "../../lib/format";
 
 const k = "walkforward.";
 
@@ -27,7 +27,7 @@ export const stepTone = (v: number, good: number, fair: number): Tone =>
 
 export function modeHint(mode: WalkMode, isRatio: number, t: Translate): string {
   return mode === "rolling"
-    ? t(`${k}hint_rolling`, { pct: (isRatio * 100).toFixed(0) })
+    ? t(`${k}hint_rolling`, { pct: formatFixed(isRatio * 100, 0) })
     : t(`${k}hint_anchored`);
 }
 
@@ -79,7 +79,7 @@ export function stabilityCards(result: unknown, t: Translate): StatCard[] | null
     {
       id: "consistency",
       label: t(`${k}consistency_score`),
-      value: score === null ? dash : score.toFixed(0),
+      value: score === null ? dash : formatFixed(score, 0),
       hint: t(score === null ? `${k}reason_mean_zero` : `${k}consistency_hint`),
       ...(score !== null ? { tone: stepTone(score, 70, 40) } : {}),
     },
@@ -136,7 +136,7 @@ export function segmentRows(result: unknown): SegmentRow[] {
       oosExp: grouped(oos.expectancy),
       oosExpNegative: negative(oos.expectancy),
       oosPf: grouped(oos.profit_factor),
-      efficiency: eff === null ? dash : `${(eff * 100).toFixed(0)}%`,
+      efficiency: eff === null ? dash : `${formatFixed(eff * 100, 0)}%`,
       // A share of the training expectancy kept only when training earned: a loss over a loss
       // is a positive ratio, not a good result.
       efficiencyTone:

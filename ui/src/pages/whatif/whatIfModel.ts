@@ -1,6 +1,12 @@
 // Reading a what-if result: the shown figures (top level, else the first scenario's), the
 // comparison of several scenarios, the table rows and the colour of each change.
-import { formatCurrency, formatNumber, formatPercent, isFiniteNumber } from "../../lib/format";
+import {
+  formatCurrency,
+  formatNumber,
+  formatPercent,
+  isFiniteNumber,
+  formatDecimal,
+} from "../../lib/format";
 import type { QualityItem } from "../../components/analysis/types";
 import { RULES, type Scenario, type Translate } from "./whatIfScenario";
 import { sideText } from "../trades/tradeListModel";
@@ -78,8 +84,7 @@ export function headlineResult(shown: Obj | null, formResult: Obj | null): Obj |
 export const moneyText = (v: unknown) => (isFiniteNumber(v) ? formatCurrency(v) : "—");
 export const percentText = (v: unknown, d = 2) => (isFiniteNumber(v) ? formatPercent(v, d) : "—");
 export const numberText = (v: unknown) => (isFiniteNumber(v) ? formatNumber(v, 2) : "—");
-export const countText = (v: unknown) =>
-  isFiniteNumber(v) ? v.toLocaleString(undefined, { maximumFractionDigits: 0 }) : "—";
+export const countText = (v: unknown) => formatDecimal(v, 0);
 
 const plus = (v: unknown, text: string) => (isFiniteNumber(v) && v > 0 ? `+${text}` : text);
 export const signedMoney = (v: unknown) => plus(v, moneyText(v));

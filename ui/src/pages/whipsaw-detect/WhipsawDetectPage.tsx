@@ -21,9 +21,10 @@ import {
   thresholdOf,
   tradeCell,
 } from "./whipsawModel";
+import { signClass } from "../../lib/format";
 
 const GAP_THRESHOLD_MINUTES = 60;
-const pnlClass = (v: unknown) => (dailyNumber(v) >= 0 ? "text-success" : "text-danger");
+const pnlClass = (v: unknown) => signClass(dailyNumber(v));
 
 function Body({ r }: { r: DailyWhipsawReply }) {
   const events = r.events ?? [];

@@ -1,6 +1,6 @@
 // The whipsaw page's tones and cells.
 import type { DailyWhipsawReply } from "../../api/decode";
-import { isFiniteNumber } from "../../lib/format";
+import { isFiniteNumber, formatFixed } from "../../lib/format";
 import type { Translate } from "../../components/analysis/types";
 import { sideText } from "../trades/tradeListModel";
 
@@ -26,5 +26,5 @@ export const eventKey = (e: WhipsawEvent, i: number): string =>
 export const tradeCell = (side: unknown, lots: unknown, t: Translate): string =>
   t("daily.whipsaw.trade_cell", {
     side: sideText(side, t),
-    lots: isFiniteNumber(lots) ? lots.toFixed(2) : "—",
+    lots: isFiniteNumber(lots) ? formatFixed(lots, 2) : "—",
   });
