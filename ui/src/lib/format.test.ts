@@ -206,7 +206,7 @@ describe("a figure that rounds to zero carries no sign", () => {
     [formatPercentRaw(-0.001, 1), "0.0%"],
     [formatPercentClamped(-0.02), "0.0%"],
     [formatCurrency(-0.001), "$0.00"],
-    [formatCurrency(-0.001, "JPY"), "¥0.00"],
+    [formatCurrency(-0.001, "JPY"), "¥0"],
     [formatCurrency(-0.01), "-$0.01"],
     [formatWholeCurrency(-0.4), "$0"],
     [formatWholeCurrency(0.4, { showPlus: true }), "$0"],

@@ -3,7 +3,7 @@
 // key or by the engine's fixed wording, so every language shows its own words; a text the page
 // does not know is shown as the engine wrote it.
 import { t } from "../../i18n";
-import { currencySymbol, moneyDigits } from "../../lib/format";
+import { currencySymbol, formatFixed, moneyDigits } from "../../lib/format";
 
 const VERDICTS: Record<string, string> = {
   未受影响: "stress_scenarios.verdict_unaffected",
@@ -57,7 +57,7 @@ const money = (raw: string): string => {
   const dot = body.indexOf(".");
   const given = dot < 0 ? 0 : body.length - dot - 1;
   const digits = moneyDigits(undefined, given);
-  const shown = digits < given ? Number(body).toFixed(digits) : body;
+  const shown = digits < given ? formatFixed(Number(body), digits) : body;
   return `${negative ? "-" : ""}${currencySymbol()}${shown}`;
 };
 const ADVICE: [RegExp, string, string[]][] = [
