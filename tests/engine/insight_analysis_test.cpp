@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "coded_texts.hpp"
 #include "engine_fixture.hpp"
 
 namespace kovra::engine {
@@ -117,9 +118,14 @@ TEST_F(InsightAnalysis, LaterSegmentThatLosesItsEdgeAndSplitsByDate) {
   EXPECT_EQ(few["consistency"]["verdict"], "insufficient_data");
   EXPECT_TRUE(few["consistency"]["score"].is_null());
   EXPECT_EQ(few["reliability"], "unavailable");
+  testing::expect_one_code_per_text(few["warnings"], few["warning_codes"]);
+  testing::expect_coded(few["warning_codes"], "oos.warning.few_trades", {{"n", 2}});
   const json none = ok("oos.consistency", sel(a, {{"oos_pct", 0.0}}));
   EXPECT_EQ(none["available"], false);
   EXPECT_FALSE(none["warnings"].empty());
+  testing::expect_one_code_per_text(none["warnings"], none["warning_codes"]);
+  EXPECT_EQ(none["reason_code"],
+            json({{"code", "oos.warning.no_later_trades"}, {"params", json::object()}}));
   const json after = ok("oos.consistency", sel(a, {{"oos_start_date", "2025-01-01"}}));
   EXPECT_EQ(after["available"], false);
   for (const json& bad : {json{{"oos_pct", 1.5}}, json{{"oos_pct", "0.3"}},
@@ -179,7 +185,8 @@ TEST_F(InsightAnalysis, SectorsGroupTheTaggedAccountsOfAProject) {
 
 TEST_F(InsightAnalysis, ProfileFiguresOfAKnownHistory) {
   // +1000 on 10 January, -500 on 5 February, +200 on 20 February.
-  const std::string a = account({{9 * kDay + 43200, 1000.0}, {35 * kDay + 43200, -500.0}, {50 * kDay + 43200, 200.0}}, "p");
+  const std::string a = account(
+      {{9 * kDay + 43200, 1000.0}, {35 * kDay + 43200, -500.0}, {50 * kDay + 43200, 200.0}}, "p");
   const json r = ok("public_profile.generate", sel(a, {{"initial_balance", 10000.0}}));
   ASSERT_EQ(r["available"], true) << r.dump();
   const json& s = r["summary"];
