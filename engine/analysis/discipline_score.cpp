@@ -1,11 +1,13 @@
 #include "analysis/discipline_score.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "analysis/report_html.hpp"
 #include "analysis/retail_figures.hpp"
 #include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -25,8 +27,12 @@ struct Kept {
   double score() const {
     return judged ? 100.0 * static_cast<double>(kept) / static_cast<double>(judged) : 100.0;
   }
-  std::string of(const char* what) const {
-    return std::to_string(kept) + " of " + std::to_string(judged) + " " + what;
+  // "k of n …", with the counts and any further figures beside its code.
+  Message of(MessageCode code, const std::string& what, Json figures = Json::object()) const {
+    figures["kept"] = kept;
+    figures["judged"] = judged;
+    return message(code, std::to_string(kept) + " of " + std::to_string(judged) + " " + what,
+                   std::move(figures));
   }
 };
 
@@ -81,24 +87,30 @@ Json discipline_score(const store::TradeFrame& f, const DisciplineSettings& s) {
     const char* label;
     double weight;
     double score;
-    std::string detail;
+    Message detail;
   };
   const Item items[] = {
       {"stop_loss", "Stop-loss usage", 0.25, stops.score(),
-       stops.of("trades had a stop loss set.")},
+       stops.of(MessageCode::DisciplineStopLoss, "trades had a stop loss set.")},
       {"risk_per_trade", "Risk per trade", 0.20, risk.score(),
-       risk.of(("losing trades lost at most " + fixed_text(s.target_risk_pct, 2) +
-                "% of the balance before them.")
-                   .c_str())},
+       risk.of(MessageCode::DisciplineRiskPerTrade,
+               "losing trades lost at most " + fixed_text(s.target_risk_pct, 2) +
+                   "% of the balance before them.",
+               {{"pct", s.target_risk_pct}})},
       {"daily_loss_limit", "Daily loss limit", 0.20, days.score(),
-       days.of(("trading days stayed within the " + fixed_text(s.daily_loss_limit_pct, 2) +
-                "% daily loss limit.")
-                   .c_str())},
+       days.of(MessageCode::DisciplineDailyLossLimit,
+               "trading days stayed within the " + fixed_text(s.daily_loss_limit_pct, 2) +
+                   "% daily loss limit.",
+               {{"pct", s.daily_loss_limit_pct}})},
       {"weekend_holding", "Weekend holding", 0.15, s.allow_weekend ? 100.0 : weekend.score(),
-       s.allow_weekend ? std::string("Weekend holding is allowed.")
-                       : weekend.of("trades were closed before the weekend.")},
+       s.allow_weekend
+           ? message(MessageCode::DisciplineWeekendAllowed, "Weekend holding is allowed.")
+           : weekend.of(MessageCode::DisciplineWeekendHolding,
+                        "trades were closed before the weekend.")},
       {"sizing_after_loss", "Position size after a loss", 0.20, sizing.score(),
-       sizing.of("trades opened after a loss kept the size within 10% of the previous one.")},
+       sizing.of(MessageCode::DisciplineSizingAfterLoss,
+                 "trades opened after a loss kept the size within 10% of the previous one.",
+                 {{"pct", std::lround((kSizeRaise - 1.0) * 100.0)}})},
   };
   Json list = Json::array();
   double overall = 0.0;
@@ -108,7 +120,8 @@ Json discipline_score(const store::TradeFrame& f, const DisciplineSettings& s) {
                     {"label", item.label},
                     {"weight", item.weight},
                     {"score", json_number(item.score)},
-                    {"detail", item.detail}});
+                    {"detail", item.detail.text},
+                    {"detail_code", message_json(item.detail)}});
   }
   out["available"] = true;
   out["overall_score"] = json_number(overall);

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <kovra/numeric.hpp>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "analysis/segment_kpis.hpp"
+#include "common/message_codes.hpp"
 #include "common/time_text.hpp"
 
 namespace kovra::engine::analysis {
@@ -99,18 +102,25 @@ Json oos_consistency(const AnalysisData& d, const OosSettings& s) {
     out["oos_start_date"] =
         split < n ? Json(format_utc(f.close_time[split]).substr(0, 10)) : Json();
   }
-  Json warnings = Json::array();
+  std::vector<Message> warnings;
   double earlier_net = 0.0;
   for (std::size_t i = 0; i < split; ++i) earlier_net += f.profit_net[i];
   out["is_kpi"] = segment_kpis(f, 0, split, d.initial_balance);
   out["oos_kpi"] = segment_kpis(f, split, n, d.initial_balance + earlier_net);
-  if (n == 0) warnings.push_back("The selection holds no trades.");
-  if (n > 0 && split == 0) warnings.push_back("The earlier segment holds no trades.");
-  if (n > 0 && split == n) warnings.push_back("The later segment holds no trades.");
+  if (n == 0)
+    warnings.push_back(message(MessageCode::OosNoTrades, "The selection holds no trades."));
+  if (n > 0 && split == 0)
+    warnings.push_back(
+        message(MessageCode::OosNoEarlierTrades, "The earlier segment holds no trades."));
+  if (n > 0 && split == n)
+    warnings.push_back(
+        message(MessageCode::OosNoLaterTrades, "The later segment holds no trades."));
   if (n == 0 || split == 0 || split == n) {
     out["available"] = false;
-    out["reason"] = warnings.front();
-    out["warnings"] = std::move(warnings);
+    out["reason"] = warnings.front().text;
+    out["reason_code"] = message_json(warnings.front());
+    out["warnings"] = message_texts(warnings);
+    out["warning_codes"] = message_codes(warnings);
     out["consistency"] = empty_consistency();
     out["reliability"] = "unavailable";
     return out;
@@ -125,31 +135,38 @@ Json oos_consistency(const AnalysisData& d, const OosSettings& s) {
   if (is_sharpe && *is_sharpe > 0.0 && oos_sharpe) {
     sharpe_ratio = *oos_sharpe / *is_sharpe;
   } else if (!oos_sharpe && oos.contains("sharpe_reason")) {
-    warnings.push_back(
+    warnings.push_back(message(
+        MessageCode::OosLaterRuined,
         "The later segment's balance was at or below zero, so its days from there count as no "
-        "return and give no Sharpe ratio.");
+        "return and give no Sharpe ratio."));
   } else if (!oos_sharpe) {
-    warnings.push_back("The later segment spans too few days for a Sharpe ratio.");
+    warnings.push_back(message(MessageCode::OosLaterTooShort,
+                               "The later segment spans too few days for a Sharpe ratio."));
   } else {
-    warnings.push_back(
-        "The earlier segment's Sharpe ratio is not positive or not defined, so its "
-        "retention cannot be measured.");
+    warnings.push_back(message(MessageCode::OosEarlierSharpeUndefined,
+                               "The earlier segment's Sharpe ratio is not positive or not "
+                               "defined, so its retention cannot be measured."));
   }
   if (is_pf && *is_pf > 0.0 && oos_pf) {
     pf_ratio = *oos_pf / *is_pf;
   } else if (!oos_pf || !is_pf) {
-    warnings.push_back("A segment without losing trades has no profit factor.");
+    warnings.push_back(message(MessageCode::OosNoProfitFactor,
+                               "A segment without losing trades has no profit factor."));
   }
-  for (const auto& [segment, kpi] : {std::pair{"earlier", &is}, std::pair{"later", &oos}}) {
+  for (const auto& [code, segment, kpi] :
+       {std::tuple{MessageCode::OosEarlierNoDrawdown, "earlier", &is},
+        std::tuple{MessageCode::OosLaterNoDrawdown, "later", &oos}}) {
     if (kpi->contains("max_dd_pct_reason")) {
-      warnings.push_back(std::string("The ") + segment +
-                         " segment's balance never rose above zero, so it has no drawdown in "
-                         "percent.");
+      warnings.push_back(message(code, std::string("The ") + segment +
+                                           " segment's balance never rose above zero, so it has "
+                                           "no drawdown in percent."));
     }
   }
   if (smaller < kLowTrades) {
-    warnings.push_back("The smaller segment holds only " + std::to_string(smaller) +
-                       " trades; the comparison is very uncertain.");
+    warnings.push_back(message(MessageCode::OosFewTrades,
+                               "The smaller segment holds only " + std::to_string(smaller) +
+                                   " trades; the comparison is very uncertain.",
+                               {{"n", smaller}}));
   }
   const double delta = is["win_rate"].get<double>();
   Json consistency = empty_consistency();
@@ -163,7 +180,8 @@ Json oos_consistency(const AnalysisData& d, const OosSettings& s) {
     consistency["score"] = rounded(100.0 * std::clamp(*sharpe_ratio, 0.0, 1.0), 1);
   }
   out["available"] = true;
-  out["warnings"] = std::move(warnings);
+  out["warnings"] = message_texts(warnings);
+  out["warning_codes"] = message_codes(warnings);
   out["consistency"] = std::move(consistency);
   out["reliability"] = reliability_of(smaller);
   return out;

@@ -11,6 +11,7 @@
 #include "analysis/correlation.hpp"
 #include "analysis/frame_work_columns.hpp"
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -18,7 +19,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr std::size_t kMinEachSide = 10;  // trades after wins and after losses for the sizing clue
+constexpr std::size_t kMinEachSide = 10;
+using Hints = std::vector<Message>;  // trades after wins and after losses for the sizing clue
 
 std::string fixed(double v, int digits) {
   char buf[64];
@@ -27,6 +29,9 @@ std::string fixed(double v, int digits) {
 }
 
 std::string percent(double share) { return fixed(share * 100.0, 0) + "%"; }
+// A figure as its text shows it, so the page's wording reads the same number.
+double rounded(double v, int digits) { return std::stod(fixed(v, digits)); }
+double percent_figure(double share) { return rounded(share * 100.0, 0); }
 
 std::string duration_text(double minutes) {
   if (minutes < 60) return fixed(minutes, 0) + " min";
@@ -47,7 +52,7 @@ double mean_of(const std::vector<double>& v) {
   return v.empty() ? NAN : s / static_cast<double>(v.size());
 }
 
-void holding_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+void holding_clues(const store::TradeFrame& f, Json& traits, Hints& hints) {
   std::vector<double> minutes;
   minutes.reserve(f.size());
   for (double s : holding_seconds(f)) minutes.push_back(std::max(0.0, s) / 60.0);
@@ -59,13 +64,18 @@ void holding_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
   traits["median_holding_minutes"] = json_number(median);
   traits["holding_style"] = style;
   traits["holding_iqr_ratio"] = median > 0 ? json_number(iqr / median) : Json(nullptr);
-  hints.push_back("Median holding time " + duration_text(median) + ": a " + style + " style.");
+  hints.push_back(
+      message(MessageCode::RuleHoldingStyle,
+              "Median holding time " + duration_text(median) + ": a " + style + " style.",
+              {{"minutes", json_number(median)}, {"style", style}}));
   if (median > 0 && iqr / median < 0.2)
-    hints.push_back("Holding times are nearly fixed around " + duration_text(median) +
-                    ": the exit is likely time-based.");
+    hints.push_back(message(MessageCode::RuleFixedHolding,
+                            "Holding times are nearly fixed around " + duration_text(median) +
+                                ": the exit is likely time-based.",
+                            {{"minutes", json_number(median)}}));
 }
 
-void hour_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+void hour_clues(const store::TradeFrame& f, Json& traits, Hints& hints) {
   std::array<std::size_t, 24> count{};
   for (std::int64_t h : open_hours(f))
     ++count[static_cast<std::size_t>(std::clamp<std::int64_t>(h, 0, 23))];
@@ -86,32 +96,44 @@ void hour_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
   traits["top_hours_share"] = share;
   if (share >= 0.6) {
     std::sort(busiest.begin(), busiest.end());
-    std::string list;
-    for (std::size_t k = 0; k < busiest.size(); ++k)
+    std::string list, figures;
+    for (std::size_t k = 0; k < busiest.size(); ++k) {
       list += (k == 0 ? "" : k + 1 == busiest.size() ? " and " : ", ") + std::to_string(busiest[k]);
-    hints.push_back(percent(share) + " of entries open in the UTC hour" +
-                    (busiest.size() > 1 ? "s " : " ") + list + ": likely a session filter.");
+      figures += (k == 0 ? "" : ", ") + std::to_string(busiest[k]);
+    }
+    hints.push_back(message(MessageCode::RuleSessionFilter,
+                            percent(share) + " of entries open in the UTC hour" +
+                                (busiest.size() > 1 ? "s " : " ") + list +
+                                ": likely a session filter.",
+                            {{"pct", percent_figure(share)}, {"hours", figures}}));
   }
 }
 
-void side_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+void side_clues(const store::TradeFrame& f, Json& traits, Hints& hints) {
   std::size_t buys = 0;
   for (std::uint8_t s : f.sell) buys += s ? 0 : 1;
   const double share = static_cast<double>(buys) / static_cast<double>(f.size());
   traits["buy_share"] = share;
-  if (share >= 0.8) hints.push_back(percent(share) + " of trades are buys: a long-only bias.");
+  if (share >= 0.8)
+    hints.push_back(message(MessageCode::RuleLongOnly,
+                            percent(share) + " of trades are buys: a long-only bias.",
+                            {{"pct", percent_figure(share)}}));
   if (share <= 0.2)
-    hints.push_back(percent(1 - share) + " of trades are sells: a short-only bias.");
+    hints.push_back(message(MessageCode::RuleShortOnly,
+                            percent(1 - share) + " of trades are sells: a short-only bias.",
+                            {{"pct", percent_figure(1 - share)}}));
 }
 
-void sizing_clues(const store::TradeFrame& f, double initial_balance, Json& traits, Json& hints) {
+void sizing_clues(const store::TradeFrame& f, double initial_balance, Json& traits, Hints& hints) {
   const double mean = mean_of(f.lots);
   double var = 0;
   for (double x : f.lots) var += (x - mean) * (x - mean);
   const double cv = mean > 0 ? std::sqrt(var / static_cast<double>(f.size() - 1)) / mean : NAN;
   traits["lots_cv"] = json_number(cv);
   if (std::isfinite(cv) && cv < 0.02) {
-    hints.push_back("Fixed lot size of about " + fixed(mean, 2) + " lots.");
+    hints.push_back(message(MessageCode::RuleFixedLots,
+                            "Fixed lot size of about " + fixed(mean, 2) + " lots.",
+                            {{"lots", rounded(mean, 2)}}));
     traits["lots_balance_corr"] = nullptr;
     traits["lots_after_loss_ratio"] = nullptr;
     return;
@@ -126,8 +148,10 @@ void sizing_clues(const store::TradeFrame& f, double initial_balance, Json& trai
   const double corr = pearson_correlation(f.lots, balance);
   traits["lots_balance_corr"] = json_number(corr);
   if (std::isfinite(corr) && corr >= 0.7)
-    hints.push_back("Lot size grows with the balance (correlation " + fixed(corr, 2) +
-                    "): compounding, risk-based sizing.");
+    hints.push_back(message(MessageCode::RuleCompounding,
+                            "Lot size grows with the balance (correlation " + fixed(corr, 2) +
+                                "): compounding, risk-based sizing.",
+                            {{"corr", rounded(corr, 2)}}));
   std::vector<double> after_loss, after_win;
   for (std::size_t i = 1; i < f.size(); ++i)
     (f.profit_net[i - 1] < 0 ? after_loss : after_win).push_back(f.lots[i]);
@@ -136,11 +160,13 @@ void sizing_clues(const store::TradeFrame& f, double initial_balance, Json& trai
                            : NAN;
   traits["lots_after_loss_ratio"] = json_number(ratio);
   if (std::isfinite(ratio) && ratio >= 1.3)
-    hints.push_back("Lots after a loss average " + fixed(ratio, 2) +
-                    "x the lots after a win: martingale-like sizing.");
+    hints.push_back(message(MessageCode::RuleMartingale,
+                            "Lots after a loss average " + fixed(ratio, 2) +
+                                "x the lots after a win: martingale-like sizing.",
+                            {{"ratio", rounded(ratio, 2)}}));
 }
 
-void stop_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+void stop_clues(const store::TradeFrame& f, Json& traits, Hints& hints) {
   std::size_t with_sl = 0, with_tp = 0;
   std::vector<double> rr;
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -158,9 +184,13 @@ void stop_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
   traits["sl_share"] = static_cast<double>(with_sl) / n;
   traits["tp_share"] = static_cast<double>(with_tp) / n;
   if (with_sl >= 0.9 * n)
-    hints.push_back("A stop loss is set on " + percent(with_sl / n) + " of trades.");
+    hints.push_back(message(MessageCode::RuleStopsSet,
+                            "A stop loss is set on " + percent(with_sl / n) + " of trades.",
+                            {{"pct", percent_figure(with_sl / n)}}));
   if (with_sl <= 0.1 * n)
-    hints.push_back("A stop loss is set on only " + percent(with_sl / n) + " of trades.");
+    hints.push_back(message(MessageCode::RuleStopsRare,
+                            "A stop loss is set on only " + percent(with_sl / n) + " of trades.",
+                            {{"pct", percent_figure(with_sl / n)}}));
   if (rr.size() < kRuleMinTrades) {
     traits["reward_risk_median"] = nullptr;
     return;
@@ -170,11 +200,13 @@ void stop_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
   traits["reward_risk_median"] = json_number(rr_median);
   const double iqr = compute::percentile_of_sorted(rr, 75) - compute::percentile_of_sorted(rr, 25);
   if (std::isfinite(rr_median) && rr_median > 0 && iqr / rr_median < 0.15)
-    hints.push_back("Take-profit and stop-loss keep a fixed reward-to-risk of about 1:" +
-                    fixed(rr_median, 2) + ".");
+    hints.push_back(message(MessageCode::RuleFixedRewardRisk,
+                            "Take-profit and stop-loss keep a fixed reward-to-risk of about 1:" +
+                                fixed(rr_median, 2) + ".",
+                            {{"ratio", rounded(rr_median, 2)}}));
 }
 
-void symbol_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
+void symbol_clues(const store::TradeFrame& f, Json& traits, Hints& hints) {
   std::vector<std::size_t> count(f.symbols.size(), 0);
   for (std::uint32_t s : f.symbol) ++count[s];
   const auto top = std::max_element(count.begin(), count.end()) - count.begin();
@@ -182,9 +214,12 @@ void symbol_clues(const store::TradeFrame& f, Json& traits, Json& hints) {
   traits["top_symbol"] = f.symbols.text(static_cast<std::uint32_t>(top));
   traits["top_symbol_share"] = share;
   if (share >= 0.9)
-    hints.push_back(percent(share) + " of trades are on " +
-                    f.symbols.text(static_cast<std::uint32_t>(top)) +
-                    ": a single-symbol strategy.");
+    hints.push_back(message(MessageCode::RuleSingleSymbol,
+                            percent(share) + " of trades are on " +
+                                f.symbols.text(static_cast<std::uint32_t>(top)) +
+                                ": a single-symbol strategy.",
+                            {{"pct", percent_figure(share)},
+                             {"symbol", f.symbols.text(static_cast<std::uint32_t>(top))}}));
 }
 
 }  // namespace
@@ -194,8 +229,10 @@ Json rule_inference(const store::TradeFrame& f, double initial_balance) {
     return Json{{"available", false},
                 {"reason", "too_few_trades"},
                 {"n_trades", f.size()},
-                {"hints", Json::array()}};
-  Json traits = Json::object(), hints = Json::array();
+                {"hints", Json::array()},
+                {"hint_codes", Json::array()}};
+  Json traits = Json::object();
+  Hints hints;
   holding_clues(f, traits, hints);
   hour_clues(f, traits, hints);
   side_clues(f, traits, hints);
@@ -204,7 +241,8 @@ Json rule_inference(const store::TradeFrame& f, double initial_balance) {
   symbol_clues(f, traits, hints);
   return Json{{"available", true},
               {"n_trades", f.size()},
-              {"hints", std::move(hints)},
+              {"hints", message_texts(hints)},
+              {"hint_codes", message_codes(hints)},
               {"traits", std::move(traits)}};
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/report_html.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/json_number.hpp"
+#include "common/message_codes.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -53,6 +54,9 @@ Json kpi_of(const AnalysisData& data, std::span<const std::size_t> rows, const G
 }
 
 std::string pct_text(double share) { return fixed_text(share * 100.0, 1) + "%"; }
+// A figure as its text shows it, so the page's wording reads the same number.
+double shown(double v, int digits) { return std::stod(fixed_text(v, digits)); }
+double pct_figure(double share) { return shown(share * 100.0, 1); }
 
 }  // namespace
 
@@ -112,17 +116,28 @@ Json symbol_deep_dive(const AnalysisData& data, const std::string& symbol) {
     by_session.push_back(std::move(row));
   }
 
-  Json insights = Json::array();
-  insights.push_back(symbol + " holds " +
-                     pct_text(static_cast<double>(g.count) / static_cast<double>(all.count)) +
-                     " of the selection's trades and wins " + pct_text(win_share(g)) +
-                     " of them, against " + pct_text(win_share(all)) + " over all symbols.");
+  std::vector<Message> insights;
+  const double share = static_cast<double>(g.count) / static_cast<double>(all.count);
+  insights.push_back(message(MessageCode::SymbolShare,
+                             symbol + " holds " + pct_text(share) +
+                                 " of the selection's trades and wins " + pct_text(win_share(g)) +
+                                 " of them, against " + pct_text(win_share(all)) +
+                                 " over all symbols.",
+                             {{"symbol", symbol},
+                              {"share_pct", pct_figure(share)},
+                              {"win_pct", pct_figure(win_share(g))},
+                              {"all_win_pct", pct_figure(win_share(all))}}));
   if (sides[0].count >= kInsightTrades && sides[1].count >= kInsightTrades) {
     const bool buy_better = sides[0].net_profit >= sides[1].net_profit;
     const GroupTotals& better = sides[buy_better ? 0 : 1];
-    insights.push_back(std::string(buy_better ? "Buy" : "Sell") + " trades did better: net " +
-                       fixed_text(better.net_profit, 2) + " over " + std::to_string(better.count) +
-                       " trades, win rate " + pct_text(win_share(better)) + ".");
+    insights.push_back(
+        message(buy_better ? MessageCode::SymbolBuyBetter : MessageCode::SymbolSellBetter,
+                std::string(buy_better ? "Buy" : "Sell") + " trades did better: net " +
+                    fixed_text(better.net_profit, 2) + " over " + std::to_string(better.count) +
+                    " trades, win rate " + pct_text(win_share(better)) + ".",
+                {{"net", shown(better.net_profit, 2)},
+                 {"n", better.count},
+                 {"win_pct", pct_figure(win_share(better))}}));
   }
   std::size_t best = sessions.size(), worst = sessions.size();
   for (std::size_t s = 0; s < sessions.size(); ++s) {
@@ -130,16 +145,19 @@ Json symbol_deep_dive(const AnalysisData& data, const std::string& symbol) {
     if (best == sessions.size() || sessions[s].net_profit > sessions[best].net_profit) best = s;
     if (worst == sessions.size() || sessions[s].net_profit < sessions[worst].net_profit) worst = s;
   }
-  if (best < sessions.size() && sessions[best].net_profit > 0.0) {
-    insights.push_back(std::string("Best session: ") + kSessionNames[best] + ", net " +
-                       fixed_text(sessions[best].net_profit, 2) + " over " +
-                       std::to_string(sessions[best].count) + " trades.");
-  }
-  if (worst < sessions.size() && worst != best && sessions[worst].net_profit < 0.0) {
-    insights.push_back(std::string("Weakest session: ") + kSessionNames[worst] + ", net " +
-                       fixed_text(sessions[worst].net_profit, 2) + " over " +
-                       std::to_string(sessions[worst].count) + " trades.");
-  }
+  const auto session_note = [&](MessageCode code, const char* lead, std::size_t s) {
+    return message(code,
+                   std::string(lead) + kSessionNames[s] + ", net " +
+                       fixed_text(sessions[s].net_profit, 2) + " over " +
+                       std::to_string(sessions[s].count) + " trades.",
+                   {{"session", kSessions[s]},
+                    {"net", shown(sessions[s].net_profit, 2)},
+                    {"n", sessions[s].count}});
+  };
+  if (best < sessions.size() && sessions[best].net_profit > 0.0)
+    insights.push_back(session_note(MessageCode::SymbolBestSession, "Best session: ", best));
+  if (worst < sessions.size() && worst != best && sessions[worst].net_profit < 0.0)
+    insights.push_back(session_note(MessageCode::SymbolWeakestSession, "Weakest session: ", worst));
 
   out["available"] = true;
   out["kpi"] = kpi_of(data, rows, g);
@@ -153,9 +171,12 @@ Json symbol_deep_dive(const AnalysisData& data, const std::string& symbol) {
                        {"p75_min", json_number(s.p75)},
                        {"min_min", json_number(s.min)},
                        {"max_min", json_number(s.max)}};
-    insights.push_back("Median holding time " + fixed_text(s.median, 1) + " minutes.");
+    insights.push_back(message(MessageCode::SymbolMedianHolding,
+                               "Median holding time " + fixed_text(s.median, 1) + " minutes.",
+                               {{"minutes", shown(s.median, 1)}}));
   }
-  out["insights"] = std::move(insights);
+  out["insights"] = message_texts(insights);
+  out["insight_codes"] = message_codes(insights);
   return out;
 }
 

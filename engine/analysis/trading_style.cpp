@@ -38,6 +38,9 @@ const char* style_label(std::string_view style) {
 
 constexpr std::array<const char*, 7> kBucketLabels = {"< 5 min", "5-30 min", "30 min-1 h", "1-4 h",
                                                       "4-24 h",  "1-5 d",    "> 5 d"};
+// Each bucket's key, by which a page names it in its own language.
+constexpr std::array<const char*, kBucketLabels.size()> kBucketKeys = {
+    "under_5m", "5m_30m", "30m_1h", "1h_4h", "4h_24h", "1d_5d", "over_5d"};
 // Minutes at which the buckets start; the first and the last are open-ended.
 constexpr std::array<double, kBucketLabels.size() + 1> kBucketEdges = {
     -HUGE_VAL, 5.0, 30.0, 60.0, 240.0, 1440.0, 7200.0, HUGE_VAL};
@@ -70,7 +73,8 @@ Json trading_style(const store::TradeFrame& f) {
   const Spread s = spread_of(minutes);
   Json buckets = Json::array();
   for (std::size_t b = 0; b < kBucketLabels.size(); ++b) {
-    buckets.push_back({{"label", kBucketLabels[b]},
+    buckets.push_back({{"key", kBucketKeys[b]},
+                       {"label", kBucketLabels[b]},
                        {"count", per_bucket[b]},
                        {"share", static_cast<double>(per_bucket[b]) / dn}});
   }

@@ -195,6 +195,44 @@ enum class MessageCode {
   DailyCoolingMinutes,
   DailyCoolingHours,
   DailyCoolingFromHours,
+  // The strategy's inferred rules.
+  RuleHoldingStyle,
+  RuleFixedHolding,
+  RuleSessionFilter,
+  RuleLongOnly,
+  RuleShortOnly,
+  RuleFixedLots,
+  RuleCompounding,
+  RuleMartingale,
+  RuleStopsSet,
+  RuleStopsRare,
+  RuleFixedRewardRisk,
+  RuleSingleSymbol,
+  // What each discipline item counted.
+  DisciplineStopLoss,
+  DisciplineRiskPerTrade,
+  DisciplineDailyLossLimit,
+  DisciplineWeekendAllowed,
+  DisciplineWeekendHolding,
+  DisciplineSizingAfterLoss,
+  // A symbol's key insights.
+  SymbolShare,
+  SymbolBuyBetter,
+  SymbolSellBetter,
+  SymbolBestSession,
+  SymbolWeakestSession,
+  SymbolMedianHolding,
+  // Why the out-of-sample comparison is unavailable or uncertain.
+  OosNoTrades,
+  OosNoEarlierTrades,
+  OosNoLaterTrades,
+  OosLaterRuined,
+  OosLaterTooShort,
+  OosEarlierSharpeUndefined,
+  OosNoProfitFactor,
+  OosEarlierNoDrawdown,
+  OosLaterNoDrawdown,
+  OosFewTrades,
 };
 
 // The code as the page reads it: the page's translation key is "messages." and the code.
@@ -536,6 +574,74 @@ constexpr std::string_view message_code_text(MessageCode code) {
       return "daily.cooling.bucket_hours";
     case MessageCode::DailyCoolingFromHours:
       return "daily.cooling.bucket_from_hours";
+    case MessageCode::RuleHoldingStyle:
+      return "rules.hint.holding_style";
+    case MessageCode::RuleFixedHolding:
+      return "rules.hint.fixed_holding";
+    case MessageCode::RuleSessionFilter:
+      return "rules.hint.session_filter";
+    case MessageCode::RuleLongOnly:
+      return "rules.hint.long_only";
+    case MessageCode::RuleShortOnly:
+      return "rules.hint.short_only";
+    case MessageCode::RuleFixedLots:
+      return "rules.hint.fixed_lots";
+    case MessageCode::RuleCompounding:
+      return "rules.hint.compounding";
+    case MessageCode::RuleMartingale:
+      return "rules.hint.martingale";
+    case MessageCode::RuleStopsSet:
+      return "rules.hint.stops_set";
+    case MessageCode::RuleStopsRare:
+      return "rules.hint.stops_rare";
+    case MessageCode::RuleFixedRewardRisk:
+      return "rules.hint.fixed_reward_risk";
+    case MessageCode::RuleSingleSymbol:
+      return "rules.hint.single_symbol";
+    case MessageCode::DisciplineStopLoss:
+      return "discipline.detail.stop_loss";
+    case MessageCode::DisciplineRiskPerTrade:
+      return "discipline.detail.risk_per_trade";
+    case MessageCode::DisciplineDailyLossLimit:
+      return "discipline.detail.daily_loss_limit";
+    case MessageCode::DisciplineWeekendAllowed:
+      return "discipline.detail.weekend_allowed";
+    case MessageCode::DisciplineWeekendHolding:
+      return "discipline.detail.weekend_holding";
+    case MessageCode::DisciplineSizingAfterLoss:
+      return "discipline.detail.sizing_after_loss";
+    case MessageCode::SymbolShare:
+      return "symbol.insight.share";
+    case MessageCode::SymbolBuyBetter:
+      return "symbol.insight.buy_better";
+    case MessageCode::SymbolSellBetter:
+      return "symbol.insight.sell_better";
+    case MessageCode::SymbolBestSession:
+      return "symbol.insight.best_session";
+    case MessageCode::SymbolWeakestSession:
+      return "symbol.insight.weakest_session";
+    case MessageCode::SymbolMedianHolding:
+      return "symbol.insight.median_holding";
+    case MessageCode::OosNoTrades:
+      return "oos.warning.no_trades";
+    case MessageCode::OosNoEarlierTrades:
+      return "oos.warning.no_earlier_trades";
+    case MessageCode::OosNoLaterTrades:
+      return "oos.warning.no_later_trades";
+    case MessageCode::OosLaterRuined:
+      return "oos.warning.later_ruined";
+    case MessageCode::OosLaterTooShort:
+      return "oos.warning.later_too_short";
+    case MessageCode::OosEarlierSharpeUndefined:
+      return "oos.warning.earlier_sharpe_undefined";
+    case MessageCode::OosNoProfitFactor:
+      return "oos.warning.no_profit_factor";
+    case MessageCode::OosEarlierNoDrawdown:
+      return "oos.warning.earlier_no_drawdown";
+    case MessageCode::OosLaterNoDrawdown:
+      return "oos.warning.later_no_drawdown";
+    case MessageCode::OosFewTrades:
+      return "oos.warning.few_trades";
   }
   return "";
 }

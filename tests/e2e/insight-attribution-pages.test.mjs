@@ -100,10 +100,11 @@ test(
         });
         assert.equal(life.available, true);
         const stage = '[data-testid="lifecycle-stage"]';
-        assert.equal(
-          (await page.textContent(`${stage} [data-tone]`)).trim(),
-          life.lifecycle_stage.toUpperCase(),
-        );
+        // The raw stage in upper case on an English page; in the reader's script otherwise.
+        const badge = (await page.textContent(`${stage} [data-tone]`)).trim();
+        if (lang === "en")
+          assert.equal(badge, life.lifecycle_stage.toUpperCase());
+        else assert.doesNotMatch(badge, /[A-Za-z]/);
         assert.ok(
           (
             await page.textContent(

@@ -104,7 +104,16 @@ test(
           const row = items.nth(i);
           assert.equal(await row.getAttribute("data-item"), item.key);
           assert.equal(await row.locator("[data-score]").textContent(), item.score.toFixed(1));
-          assert.ok((await row.textContent()).includes(item.detail), `${lang}: ${item.key}`);
+          // The detail in the page's language, with the engine's counts.
+          const shown = await row.textContent();
+          const { kept, judged } = item.detail_code.params;
+          if (kept !== undefined)
+            assert.ok(
+              shown.includes(String(kept)) && shown.includes(String(judged)),
+              `${lang}: ${item.key}`,
+            );
+          if (lang === "en") assert.ok(shown.includes(item.label), `${lang}: ${item.key}`);
+          else assert.doesNotMatch(shown, /[A-Za-z]{3,}/, `${lang}: ${item.key}`);
         }
         await screenshot(page, `retail-discipline-${lang}`, { fullPage: true });
 
@@ -141,7 +150,9 @@ test(
         await page.waitForSelector('[data-testid="style-kpis"]', { timeout: 60_000 });
         const [, style] = await answerOf("kovra_retail_trading_style");
         assert.equal(style.available, true);
-        assert.equal(await text('[data-testid="style-label"]'), style.style_label);
+        if (lang === "en")
+          assert.equal(await text('[data-testid="style-label"]'), style.style_label);
+        else assert.doesNotMatch(await text('[data-testid="style-label"]'), /[A-Za-z]/);
         assert.equal(
           await text('[data-testid="style-consistency"]'),
           (style.consistency_score * 100).toFixed(0),
@@ -158,7 +169,8 @@ test(
         assert.equal(await buckets.count(), style.duration_distribution.length);
         for (const [i, b] of style.duration_distribution.entries()) {
           const row = await buckets.nth(i).textContent();
-          assert.ok(row.includes(b.label), `${lang}: bucket ${b.label}`);
+          if (lang === "en") assert.ok(row.includes(b.label), `${lang}: bucket ${b.label}`);
+          else assert.doesNotMatch(row, /[A-Za-z]/, `${lang}: bucket ${b.label}`);
           assert.ok(row.includes(`${(b.share * 100).toFixed(1)}%`), `${lang}: share ${b.label}`);
         }
         await screenshot(page, `retail-style-${lang}`, { fullPage: true });

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "coded_texts.hpp"
 #include "engine_fixture.hpp"
 
 namespace kovra::engine {
@@ -117,9 +118,14 @@ TEST_F(InsightAnalysis, LaterSegmentThatLosesItsEdgeAndSplitsByDate) {
   EXPECT_EQ(few["consistency"]["verdict"], "insufficient_data");
   EXPECT_TRUE(few["consistency"]["score"].is_null());
   EXPECT_EQ(few["reliability"], "unavailable");
+  testing::expect_one_code_per_text(few["warnings"], few["warning_codes"]);
+  testing::expect_coded(few["warning_codes"], "oos.warning.few_trades", {{"n", 2}});
   const json after = ok("oos.consistency", sel(a, {{"oos_start_date", "2025-01-01"}}));
   EXPECT_EQ(after["available"], false);
   EXPECT_FALSE(after["warnings"].empty());
+  testing::expect_one_code_per_text(after["warnings"], after["warning_codes"]);
+  EXPECT_EQ(after["reason_code"],
+            json({{"code", "oos.warning.no_later_trades"}, {"params", json::object()}}));
   // The share split takes 10 % to 50 % of the trades, both ends included.
   for (double share : {0.1, 0.5}) {
     const json edge = ok("oos.consistency", sel(a, {{"oos_pct", share}}));

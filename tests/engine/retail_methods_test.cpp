@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "coded_texts.hpp"
 #include "common/time_text.hpp"
 #include "engine_fixture.hpp"
 
@@ -283,6 +284,69 @@ TEST_F(RetailMethods, StyleDisciplineAndSymbols) {
     EXPECT_FALSE(none["available"]);
     EXPECT_EQ(none["n_trades"], 0);
   }
+}
+
+// Every text of the scorecard, the deep dive and the style goes out with its code and figures,
+// so a page words it in its reader's language.
+TEST_F(RetailMethods, TextsOfTheScorecardDeepDiveAndStyleCarryTheirCodes) {
+  std::vector<importers::ImportedTrade> trades;
+  for (int d = 0; d < 8; ++d) trades.push_back(on_day(d % 5, 10, d < 6 ? "EURUSD" : "GBPUSD"));
+  for (int k = 0; k < 2; ++k)
+    trades.push_back(
+        trade("w" + std::to_string(k), "XAUUSD", "sell", kMon + 3600, kMon + 7 * kDay, -5));
+  for (std::size_t i = 0; i < 5; ++i) trades[i].sl = 1.0;
+  const json sel = account(trades);
+
+  const json d = ok("retail.discipline_score", with(sel, {{"target_risk_pct", 1.0}}));
+  std::map<std::string, json> detail;
+  for (const json& item : d["items"]) {
+    detail[item["key"]] = item["detail_code"];
+    const json& p = item["detail_code"]["params"];
+    if (p.contains("kept"))  // the text is "kept of judged …"
+      EXPECT_EQ(
+          item["detail"].get<std::string>().rfind(std::to_string(p["kept"].get<int>()) + " of " +
+                                                      std::to_string(p["judged"].get<int>()) + " ",
+                                                  0),
+          0u)
+          << item.dump();
+  }
+  const std::vector<std::pair<std::string, json>> details = {
+      {"stop_loss",
+       {{"code", "discipline.detail.stop_loss"}, {"params", {{"kept", 5}, {"judged", 10}}}}},
+      {"risk_per_trade",
+       {{"code", "discipline.detail.risk_per_trade"},
+        {"params", {{"kept", 2}, {"judged", 2}, {"pct", 1.0}}}}},
+      {"daily_loss_limit",
+       {{"code", "discipline.detail.daily_loss_limit"},
+        {"params", {{"kept", 6}, {"judged", 6}, {"pct", 3.0}}}}},
+      {"weekend_holding",
+       {{"code", "discipline.detail.weekend_holding"}, {"params", {{"kept", 8}, {"judged", 10}}}}},
+      {"sizing_after_loss",
+       {{"code", "discipline.detail.sizing_after_loss"},
+        {"params", {{"kept", 0}, {"judged", 0}, {"pct", 10}}}}},
+  };
+  for (const auto& [key, want] : details) EXPECT_EQ(detail[key], want) << key;
+  const json allowed = ok("retail.discipline_score", with(sel, {{"allow_weekend", true}}));
+  EXPECT_EQ(allowed["items"][3]["detail_code"],
+            json({{"code", "discipline.detail.weekend_allowed"}, {"params", json::object()}}));
+
+  const json eur = ok("retail.symbol_deep_dive", with(sel, {{"symbol", "EURUSD"}}));
+  testing::expect_one_code_per_text(eur["insights"], eur["insight_codes"]);
+  const json& codes = eur["insight_codes"];
+  testing::expect_coded(
+      codes, "symbol.insight.share",
+      {{"symbol", "EURUSD"}, {"share_pct", 60.0}, {"win_pct", 100.0}, {"all_win_pct", 80.0}});
+  testing::expect_coded(codes, "symbol.insight.best_session",
+                        {{"session", "london"}, {"net", 60.0}, {"n", 6}});
+  testing::expect_coded(codes, "symbol.insight.median_holding", {{"minutes", 10.0}});
+  EXPECT_TRUE(testing::coded_entry(codes, "symbol.insight.buy_better").is_null());
+
+  const json style = ok("retail.trading_style", sel);
+  std::vector<std::string> keys;
+  for (const json& b : style["duration_distribution"]) keys.push_back(b["key"]);
+  EXPECT_EQ(keys, (std::vector<std::string>{"under_5m", "5m_30m", "30m_1h", "1h_4h", "4h_24h",
+                                            "1d_5d", "over_5d"}));
+  EXPECT_EQ(style["duration_distribution"][1]["count"], 8);  // the ten-minute trades
 }
 
 TEST_F(RetailMethods, ParametersOutOfBoundsAreRefused) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <kovra/compute_core.hpp>
 
+#include "coded_texts.hpp"
 #include "core_method_fixture.hpp"
 
 namespace kovra::engine {
@@ -261,9 +262,23 @@ TEST_F(StrategyMetaMethods, RuleCluesNameFixedLotsLongBiasAndMartingaleSizing) {
   const json b = ok("strategy_meta.rule_inference", account(martingale, "martingale"));
   EXPECT_NEAR(b["traits"]["lots_after_loss_ratio"].get<double>(), 2.0, 1e-12);
   EXPECT_NE(b["hints"].dump().find("martingale-like"), std::string::npos) << b.dump();
+  // Each clue goes out beside its code and the figures its wording carries.
+  testing::expect_one_code_per_text(a["hints"], a["hint_codes"]);
+  testing::expect_one_code_per_text(b["hints"], b["hint_codes"]);
+  const std::vector<std::pair<std::string, json>> clues = {
+      {"rules.hint.holding_style", {{"minutes", 30.0}, {"style", "intraday"}}},
+      {"rules.hint.fixed_holding", {{"minutes", 30.0}}},
+      {"rules.hint.session_filter", {{"pct", 100.0}, {"hours", "9"}}},
+      {"rules.hint.long_only", {{"pct", 100.0}}},
+      {"rules.hint.fixed_lots", {{"lots", 0.1}}},
+      {"rules.hint.single_symbol", {{"pct", 100.0}, {"symbol", "EURUSD"}}},
+  };
+  for (const auto& [code, params] : clues) testing::expect_coded(a["hint_codes"], code, params);
+  testing::expect_coded(b["hint_codes"], "rules.hint.martingale", {{"ratio", 2.0}});
   const json none =
       ok("strategy_meta.rule_inference", account({{1, "EURUSD", "buy", 0, 60, 1.0}}, "tiny"));
   EXPECT_EQ(none["reason"], "too_few_trades");
+  EXPECT_EQ(none["hint_codes"], json::array());
 }
 
 }  // namespace

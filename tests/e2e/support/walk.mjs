@@ -89,8 +89,8 @@ export function unbuiltCommands() {
 }
 
 // The page's own Simplified-to-Traditional (Taiwan) converter: the same dictionaries in the same
-// three stages, with the Taiwan phrases read from the front end's source. A Traditional page's
-// text that this converter still changes is Simplified text the page left behind.
+// three stages. A Traditional page's text that this converter still changes is Simplified text
+// the page left behind.
 export async function traditionalConverter() {
   const lib = join(
     repoRoot,
@@ -103,19 +103,9 @@ export async function traditionalConverter() {
   const load = async (file) =>
     (await import(pathToFileURL(join(lib, file)).href)).default;
   const core = await import(pathToFileURL(join(lib, "core.js")).href);
-  const src = read("ui", "src", "i18n", "zhHant.ts");
-  const block = src.slice(
-    src.indexOf("TAIWAN_PHRASES"),
-    src.indexOf("];", src.indexOf("TAIWAN_PHRASES")),
-  );
-  const taiwan = [...block.matchAll(/\["([^"]+)", "([^"]+)"\]/g)].map((m) => [
-    m[1],
-    m[2],
-  ]);
-  assert.ok(taiwan.length > 0, "the Taiwan phrases were read");
   return core.ConverterFactory(
     [await load("dict/STPhrases.js"), await load("dict/STCharacters.js")],
-    [taiwan, await load("dict/TWPhrases.js")],
+    [await load("dict/TWPhrases.js")],
     [await load("dict/TWVariants.js")],
   );
 }

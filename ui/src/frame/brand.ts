@@ -1,3 +1,4 @@
+import { t } from "../i18n";
 import { removeStorage } from "../lib/storage";
 import { DEFAULT_POSTER_BRAND } from "../components/share-poster/posterSettings";
 
@@ -19,6 +20,12 @@ const builtin: BrandRecord = {
   qrLabel: "扫码添加微信",
   slogan: DEFAULT_POSTER_BRAND.slogan,
 };
+
+/** The site name in the reader's language: the built-in name is the product's own name, which
+ *  each language writes its own way; another name stands as the record holds it. */
+export function siteNameText(siteName: string): string {
+  return siteName === builtin.siteName ? t("app.name") : siteName;
+}
 
 export function builtinBrand(): BrandRecord {
   removeStorage("kovra-brand");

@@ -137,6 +137,35 @@ export function messageTexts(texts: unknown, codes: unknown): string[] {
   return list.map((text, i) => messageText(coded[i], text)).filter((text) => text.trim() !== "");
 }
 
+type Figures = Record<string, unknown>;
+
+/** Notes read by their codes, each note's figures first put in the page's own words by `words`
+ *  (a duration, a session's name, an amount), since a code carries bare figures only. */
+export function codedTexts(
+  texts: unknown,
+  codes: unknown,
+  words: (params: Figures, code: string) => Figures = (params) => params,
+): string[] {
+  const list = Array.isArray(codes) ? codes : [];
+  return messageTexts(
+    texts,
+    list.map((c) => {
+      const m = engineMessage(c);
+      return m ? { code: m.code, params: { ...m.params, ...words(m.params, m.code) } } : c;
+    }),
+  );
+}
+
+/** Bare figures shown with `digits` decimals where the note carries them. */
+export function fixedFigures(params: Figures, digits: Record<string, number>): Figures {
+  const out: Figures = {};
+  for (const [name, d] of Object.entries(digits)) {
+    const v = params[name];
+    if (typeof v === "number" && Number.isFinite(v)) out[name] = v.toFixed(d);
+  }
+  return out;
+}
+
 // The Monte Carlo result's sample warnings and degenerate-distribution note, whose wording the
 // core's result fixes.
 const MONTE_CARLO_TEXTS: Record<string, string> = {

@@ -68,15 +68,6 @@ export function convertNode(node: Node, conv: Convert): void {
     .forEach((el) => !skipped(el) && convertAttrs(el, conv));
 }
 
-// Taiwan usage the published Taiwan phrase set gets wrong for a trader: it turns 參數 into the
-// programmer's 引數, and keeps 賬 where Taiwan writes 帳 (帳戶, 帳號, 對帳). Placed before that set
-// within the same stage, so an entry here wins over its entry of the same source text.
-export const TAIWAN_PHRASES: readonly (readonly [string, string])[] = [
-  ["參數", "參數"],
-  ["參數表", "參數表"],
-  ["賬", "帳"],
-];
-
 // Simplified to Traditional (Taiwan) in three stages: characters with phrases, Taiwan phrases,
 // Taiwan variants; each stage runs on the previous stage's output.
 export async function loadConverter(): Promise<Convert> {
@@ -90,7 +81,7 @@ export async function loadConverter(): Promise<Convert> {
   // Within a stage the converter lets the first dictionary win for the same source text.
   return core.ConverterFactory(
     [phrases.default, chars.default],
-    [TAIWAN_PHRASES.map(([from, to]) => [from, to]), twPhrases.default],
+    [twPhrases.default],
     [twVariants.default],
   );
 }

@@ -122,7 +122,7 @@ describe("the lifecycle page", () => {
     const { container, unmount } = await mount(<LifecyclePage />);
     const stage = container.querySelector('[data-testid="lifecycle-stage"]')!;
     expect(stage.getAttribute("data-tone")).toBe("bad");
-    expect(stage.querySelector("[data-tone]")!.textContent).toBe("DYING");
+    expect(stage.querySelector("[data-tone]")!.textContent).toBe("消亡");
     expect(container.querySelector('[data-testid="lifecycle-stage-name"]')!.textContent).toBe(
       "消亡期",
     );

@@ -309,5 +309,66 @@ const enMessages: Record<string, string> = {
     "Key figures, advanced risk figures and the main drawdowns",
   "custom_report.template.trade_detail": "Trade details",
   "custom_report.template.trade_detail_desc": "Key figures and the trade-by-trade record",
+  "messages.rules.hint.holding_style": "Median holding time {{duration}}; style: {{style_name}}.",
+  "messages.rules.hint.fixed_holding":
+    "Holding times are nearly fixed around {{duration}}: the exit is likely time-based.",
+  "messages.rules.hint.session_filter":
+    "{{pct}}% of entries open in the UTC hours {{hours}}: likely a session filter.",
+  "messages.rules.hint.long_only": "{{pct}}% of trades are buys: a long-only bias.",
+  "messages.rules.hint.short_only": "{{pct}}% of trades are sells: a short-only bias.",
+  "messages.rules.hint.fixed_lots": "Fixed lot size of about {{lots}} lots.",
+  "messages.rules.hint.compounding":
+    "Lot size grows with the balance (correlation {{corr}}): compounding, risk-based sizing.",
+  "messages.rules.hint.martingale":
+    "Lots after a loss average {{ratio}}x the lots after a win: martingale-like sizing.",
+  "messages.rules.hint.stops_set": "A stop loss is set on {{pct}}% of trades.",
+  "messages.rules.hint.stops_rare": "A stop loss is set on only {{pct}}% of trades.",
+  "messages.rules.hint.fixed_reward_risk":
+    "Take-profit and stop-loss keep a fixed reward-to-risk of about 1:{{ratio}}.",
+  "messages.rules.hint.single_symbol":
+    "{{pct}}% of trades are on {{symbol}}: a single-symbol strategy.",
+  "messages.rules.style.scalping": "scalping",
+  "messages.rules.style.intraday": "intraday",
+  "messages.rules.style.swing": "swing",
+  "messages.rules.style.position": "position",
+  "messages.discipline.detail.stop_loss": "{{kept}} of {{judged}} trades had a stop loss set.",
+  "messages.discipline.detail.risk_per_trade":
+    "{{kept}} of {{judged}} losing trades lost at most {{pct}}% of the balance before them.",
+  "messages.discipline.detail.daily_loss_limit":
+    "{{kept}} of {{judged}} trading days stayed within the {{pct}}% daily loss limit.",
+  "messages.discipline.detail.weekend_allowed": "Weekend holding is allowed.",
+  "messages.discipline.detail.weekend_holding":
+    "{{kept}} of {{judged}} trades were closed before the weekend.",
+  "messages.discipline.detail.sizing_after_loss":
+    "{{kept}} of {{judged}} trades opened after a loss kept the size within {{pct}}% of the previous one.",
+  "messages.symbol.insight.share":
+    "{{symbol}} holds {{share_pct}}% of the selection's trades and wins {{win_pct}}% of them, against {{all_win_pct}}% over all symbols.",
+  "messages.symbol.insight.buy_better":
+    "Buy trades did better: net {{net}} over {{n}} trades, win rate {{win_pct}}%.",
+  "messages.symbol.insight.sell_better":
+    "Sell trades did better: net {{net}} over {{n}} trades, win rate {{win_pct}}%.",
+  "messages.symbol.insight.best_session":
+    "Best session: {{session_name}}, net {{net}} over {{n}} trades.",
+  "messages.symbol.insight.weakest_session":
+    "Weakest session: {{session_name}}, net {{net}} over {{n}} trades.",
+  "messages.symbol.insight.median_holding": "Median holding time {{minutes}} minutes.",
+  "messages.oos.warning.no_trades": "The selection holds no trades.",
+  "messages.oos.warning.no_earlier_trades": "The earlier segment holds no trades.",
+  "messages.oos.warning.no_later_trades": "The later segment holds no trades.",
+  "messages.oos.warning.later_ruined":
+    "The later segment's balance was at or below zero, so its days from there count as no return and give no Sharpe ratio.",
+  "messages.oos.warning.later_too_short":
+    "The later segment spans too few days for a Sharpe ratio.",
+  "messages.oos.warning.earlier_sharpe_undefined":
+    "The earlier segment's Sharpe ratio is not positive or not defined, so its retention cannot be measured.",
+  "messages.oos.warning.no_profit_factor": "A segment without losing trades has no profit factor.",
+  "messages.oos.warning.earlier_no_drawdown":
+    "The earlier segment's balance never rose above zero, so it has no drawdown in percent.",
+  "messages.oos.warning.later_no_drawdown":
+    "The later segment's balance never rose above zero, so it has no drawdown in percent.",
+  "messages.oos.warning.few_trades":
+    "The smaller segment holds only {{n}} trades; the comparison is very uncertain.",
+  "messages.oos.warning.few_trades_one":
+    "The smaller segment holds only {{n}} trade; the comparison is very uncertain.",
 };
 export default enMessages;

@@ -233,5 +233,52 @@ const zhMessages: Record<string, string> = {
   "custom_report.template.risk_review_desc": "核心指标、高级风险指标与主要回撤",
   "custom_report.template.trade_detail": "交易明细",
   "custom_report.template.trade_detail_desc": "核心指标与逐笔交易记录",
+  "messages.rules.hint.holding_style": "持仓时间中位数 {{duration}}，属于{{style_name}}风格。",
+  "messages.rules.hint.fixed_holding": "持仓时间几乎固定在 {{duration}} 左右：可能按时间离场。",
+  "messages.rules.hint.session_filter":
+    "{{pct}}% 的入场在 UTC {{hours}} 点：可能设有交易时段过滤。",
+  "messages.rules.hint.long_only": "{{pct}}% 的交易为买入：偏向只做多。",
+  "messages.rules.hint.short_only": "{{pct}}% 的交易为卖出：偏向只做空。",
+  "messages.rules.hint.fixed_lots": "固定手数，约 {{lots}} 手。",
+  "messages.rules.hint.compounding": "手数随余额增长（相关系数 {{corr}}）：复利、按风险定仓。",
+  "messages.rules.hint.martingale": "亏损后的平均手数是盈利后的 {{ratio}} 倍：类似马丁格尔加仓。",
+  "messages.rules.hint.stops_set": "{{pct}}% 的交易设置了止损。",
+  "messages.rules.hint.stops_rare": "只有 {{pct}}% 的交易设置了止损。",
+  "messages.rules.hint.fixed_reward_risk": "止盈与止损保持约 1:{{ratio}} 的固定盈亏比。",
+  "messages.rules.hint.single_symbol": "{{pct}}% 的交易在 {{symbol}} 上：单品种策略。",
+  "messages.rules.style.scalping": "剥头皮",
+  "messages.rules.style.intraday": "日内",
+  "messages.rules.style.swing": "波段",
+  "messages.rules.style.position": "长线持仓",
+  "messages.discipline.detail.stop_loss": "{{judged}} 笔交易中有 {{kept}} 笔设置了止损。",
+  "messages.discipline.detail.risk_per_trade":
+    "{{judged}} 笔亏损交易中有 {{kept}} 笔的亏损不超过开仓前余额的 {{pct}}%。",
+  "messages.discipline.detail.daily_loss_limit":
+    "{{judged}} 个交易日中有 {{kept}} 个守住了 {{pct}}% 的单日亏损上限。",
+  "messages.discipline.detail.weekend_allowed": "允许周末持仓。",
+  "messages.discipline.detail.weekend_holding": "{{judged}} 笔交易中有 {{kept}} 笔在周末前平仓。",
+  "messages.discipline.detail.sizing_after_loss":
+    "亏损后开仓的 {{judged}} 笔交易中有 {{kept}} 笔的手数不超过上一笔的 {{pct}}% 以上。",
+  "messages.symbol.insight.share":
+    "{{symbol}} 占所选交易的 {{share_pct}}%，胜率 {{win_pct}}%，全部品种的胜率为 {{all_win_pct}}%。",
+  "messages.symbol.insight.buy_better":
+    "买入交易表现更好：{{n}} 笔净盈亏 {{net}}，胜率 {{win_pct}}%。",
+  "messages.symbol.insight.sell_better":
+    "卖出交易表现更好：{{n}} 笔净盈亏 {{net}}，胜率 {{win_pct}}%。",
+  "messages.symbol.insight.best_session": "最佳时段：{{session_name}}，{{n}} 笔净盈亏 {{net}}。",
+  "messages.symbol.insight.weakest_session": "最弱时段：{{session_name}}，{{n}} 笔净盈亏 {{net}}。",
+  "messages.symbol.insight.median_holding": "持仓时间中位数 {{minutes}} 分钟。",
+  "messages.oos.warning.no_trades": "所选范围内没有交易。",
+  "messages.oos.warning.no_earlier_trades": "历史前段没有交易。",
+  "messages.oos.warning.no_later_trades": "历史后段没有交易。",
+  "messages.oos.warning.later_ruined":
+    "历史后段的余额曾降到零或以下，此后各日按零收益计，无法给出夏普比率。",
+  "messages.oos.warning.later_too_short": "历史后段的天数太少，无法计算夏普比率。",
+  "messages.oos.warning.earlier_sharpe_undefined":
+    "历史前段的夏普比率不为正或无法计算，无法衡量其保持度。",
+  "messages.oos.warning.no_profit_factor": "有一段没有亏损交易，没有盈利因子。",
+  "messages.oos.warning.earlier_no_drawdown": "历史前段的余额从未高于零，没有百分比回撤。",
+  "messages.oos.warning.later_no_drawdown": "历史后段的余额从未高于零，没有百分比回撤。",
+  "messages.oos.warning.few_trades": "较小的一段只有 {{n}} 笔交易，比较结果非常不确定。",
 };
 export default zhMessages;

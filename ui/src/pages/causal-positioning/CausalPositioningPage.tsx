@@ -44,6 +44,7 @@ import {
   enabledLists,
   equityCurve,
   INITIAL_CONTROLS,
+  modelName,
   qualityItems,
   sourceLabel,
   traceRows,
@@ -204,8 +205,7 @@ export function CausalPositioningPage() {
     },
   );
   const enabled = enabledLists(controls);
-  const modelLabel = (m: string) =>
-    m === "kelly" ? "Kelly" : m === "optimal_f" ? "Optimal-f" : t(`${k}fixed_fractional`);
+  const modelLabel = (m: string) => modelName(m, t);
   return (
     <div className="space-y-4" data-testid="causal-positioning-page">
       <ProfessionalControlPanel title={t(`${k}control_title`)} description={t(`${k}control_desc`)}>

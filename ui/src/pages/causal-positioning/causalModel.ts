@@ -201,6 +201,16 @@ export function causalKpis(result: unknown, currency: string, t: Translate): Kpi
   ];
 }
 
+/** A sizing model's name as the page writes it; another engine value as it came. */
+export const modelName = (m: string, t: Translate): string =>
+  m === "kelly"
+    ? "Kelly"
+    : m === "optimal_f"
+      ? "Optimal-f"
+      : m === "fixed_fractional"
+        ? t("professional_analysis.causal.fixed_fractional")
+        : m;
+
 export function diagnosticRows(result: unknown, currency: string, t: Translate) {
   const diag = record(record(result).full_sample_diagnostic);
   const k = "professional_analysis.causal.";
@@ -208,7 +218,7 @@ export function diagnosticRows(result: unknown, currency: string, t: Translate) 
     {
       id: "method",
       label: t(`${k}method`),
-      value: typeof diag.method === "string" ? diag.method : "—",
+      value: typeof diag.method === "string" ? modelName(diag.method, t) : "—",
     },
     { id: "sample_count", label: t(`${k}sample_count`), value: countText(diag.sample_count, 0) },
     {

@@ -5,7 +5,7 @@ import { figureOf, recordOf, recordsOf } from "../../api/decode/shape";
 import type { QualityItem, Translate } from "../../components/analysis/types";
 import { accountInitialBalance, DEFAULT_BALANCE } from "../../stores/analysisBasis";
 import type { AccountRow } from "../../stores/types";
-import { accountDisplayName } from "../../i18n/engineLabels";
+import { accountDisplayName, accountName } from "../../i18n/engineLabels";
 import { t } from "../../i18n";
 import {
   formatMoney,
@@ -167,7 +167,7 @@ export function matrixView(result: unknown): MatrixView {
   return {
     accounts: recordsOf(r.accounts).map((a) => ({
       id: String(a.id ?? ""),
-      name: typeof a.name === "string" ? a.name : "",
+      name: accountName(a.name),
     })),
     rows: recordsOf(r.rows).map((row) => ({
       key: String(row.key ?? ""),
@@ -189,7 +189,7 @@ export function curveSeries(result: unknown): { base: number | null; series: Cur
     base: figureOf(r.base_value),
     series: recordsOf(r.series).map((s) => ({
       accountId: String(s.account_id ?? ""),
-      name: typeof s.name === "string" ? s.name : "",
+      name: accountName(s.name),
       points: recordsOf(s.points).map((p) => ({ time: p.time, value: p.value })),
     })),
   };

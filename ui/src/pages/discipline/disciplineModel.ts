@@ -2,6 +2,8 @@
 // when a change of the analysis basis resets the capital field and loads again.
 import type { QualityItem } from "../../components/analysis";
 import { isFiniteNumber, formatFixed, formatDecimal } from "../../lib/format";
+import { messageText } from "../../i18n/engineLabels";
+import { keyedLabel } from "../keyedLabel";
 import {
   barWidth,
   capitalAndLimitOk,
@@ -77,14 +79,15 @@ export function disciplineView(r: Obj): DisciplineView {
     grade: gradeView(r.grade),
     items: listOf(r.items).map((item, i) => {
       const s = item.score;
+      const key = textOf(item.key);
       return {
-        key: textOf(item.key) || String(i),
-        label: textOf(item.label),
+        key: key || String(i),
+        label: keyedLabel(`retail_discipline.item_${key}`, textOf(item.label)),
         weight: isFiniteNumber(item.weight) ? formatFixed(item.weight * 100, 0) : "—",
         score: isFiniteNumber(s) ? formatFixed(s, 1) : "—",
         tone: isFiniteNumber(s) ? itemTone(s) : "muted",
         bar: barWidth(numOr(s, 0)),
-        detail: textOf(item.detail),
+        detail: messageText(item.detail_code, textOf(item.detail)),
       };
     }),
   };

@@ -11,6 +11,11 @@ const enDiscipline: Record<string, string> = {
   "retail_discipline.insufficient": "Not enough data",
   "retail_discipline.insufficient_hint":
     "The discipline score needs enough closed trades, time fields, and P&L fields.",
+  "retail_discipline.item_stop_loss": "Stop-loss usage",
+  "retail_discipline.item_risk_per_trade": "Risk per trade",
+  "retail_discipline.item_daily_loss_limit": "Daily loss limit",
+  "retail_discipline.item_weekend_holding": "Weekend holding",
+  "retail_discipline.item_sizing_after_loss": "Position size after a loss",
   "retail_discipline.items_title": "Five discipline sub-metrics",
   "retail_discipline.loading": "Calculating…",
   "retail_discipline.out_of_100": "/ 100",

@@ -35,6 +35,7 @@ import {
   rollingChart,
   rollingDomain,
   sharpeText,
+  stageBadge,
   stageBoxClass,
   stageName,
   stageTone,
@@ -107,7 +108,7 @@ function StageBox({ view, onRefresh }: { view: LifecycleView; onRefresh: () => v
           <span className="text-2xl font-bold" data-testid="lifecycle-stage-name">
             {stageName(view.stage)}
           </span>
-          <InsightBadge tone={tone}>{view.stage.toUpperCase()}</InsightBadge>
+          <InsightBadge tone={tone}>{stageBadge(view.stage)}</InsightBadge>
         </div>
         {view.stageReason ? (
           <div className="mt-1 text-sm text-text-secondary" data-testid="lifecycle-stage-reason">
@@ -251,7 +252,9 @@ function RollingChartView({
         {chart.lines.map((l) => (
           <span key={l.window} className="flex items-center gap-1.5" data-window={l.window}>
             <span className="inline-block h-2 w-2 rounded-full" style={{ background: l.color }} />
-            <span className="text-text-muted">window={l.window}</span>
+            <span className="text-text-muted">
+              {t("insights_plus.lifecycle.window_legend", { n: l.window })}
+            </span>
             <span className="font-mono tabular-nums" data-latest>
               {l.latest}
             </span>

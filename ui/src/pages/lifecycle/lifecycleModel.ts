@@ -6,7 +6,7 @@ import { t } from "../../i18n";
 import { messageText } from "../../i18n/engineLabels";
 import { formatFixed } from "../../lib/format";
 import type { InsightTone } from "../insights-kit";
-import { asList, asObject, finite } from "../keyedLabel";
+import { asList, asObject, finite, keyedLabel } from "../keyedLabel";
 import { plotDomain } from "../../components/charts/axisFormat";
 
 export const STAGES = ["incubating", "growing", "stable", "decaying", "dying", "unknown"] as const;
@@ -29,6 +29,10 @@ export const stageTone = (stage: unknown): InsightTone => STAGE_TONE[knownStage(
 
 export const stageName = (stage: unknown): string =>
   t(`insights_plus.lifecycle.stages.${knownStage(stage)}`);
+
+/** The badge beside the stage's name: the raw stage in upper case, in the reader's script. */
+export const stageBadge = (stage: unknown): string =>
+  keyedLabel(`insights_plus.lifecycle.badges.${String(stage)}`, String(stage).toUpperCase());
 
 // The stage box: tinted by tone; info and neutral stay on the surface.
 const BOX_CLASS: Record<InsightTone, string> = {

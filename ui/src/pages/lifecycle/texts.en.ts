@@ -45,6 +45,13 @@ const texts: Record<string, string> = {
   "messages.lifecycle.stage.incubating": "{{n}} trades: too short a history to judge its stage",
   "messages.lifecycle.stage.stable":
     "Recent Sharpe lies within 1 standard deviation of its history",
+  "insights_plus.lifecycle.badges.decaying": "DECAYING",
+  "insights_plus.lifecycle.badges.dying": "DYING",
+  "insights_plus.lifecycle.badges.growing": "GROWING",
+  "insights_plus.lifecycle.badges.incubating": "INCUBATING",
+  "insights_plus.lifecycle.badges.stable": "STABLE",
+  "insights_plus.lifecycle.badges.unknown": "UNKNOWN",
+  "insights_plus.lifecycle.window_legend": "window={{n}}",
 };
 
 export default texts;

@@ -37,6 +37,13 @@ const texts: Record<string, string> = {
   "messages.lifecycle.stage.growing": "近期夏普高于历史均值超过 1 个标准差",
   "messages.lifecycle.stage.incubating": "仅 {{n}} 笔交易：历史太短，尚不能判断所处阶段",
   "messages.lifecycle.stage.stable": "近期夏普处于历史均值 1 个标准差以内",
+  "insights_plus.lifecycle.badges.decaying": "衰退",
+  "insights_plus.lifecycle.badges.dying": "消亡",
+  "insights_plus.lifecycle.badges.growing": "成长",
+  "insights_plus.lifecycle.badges.incubating": "孵化",
+  "insights_plus.lifecycle.badges.stable": "稳定",
+  "insights_plus.lifecycle.badges.unknown": "未知",
+  "insights_plus.lifecycle.window_legend": "窗口={{n}}",
 };
 
 export default texts;

@@ -14,7 +14,7 @@ import {
   type Tone,
 } from "../insight-figures";
 import { figureReason } from "../equityFloor";
-import { accountDisplayName } from "../../i18n/engineLabels";
+import { accountDisplayName, messageTexts } from "../../i18n/engineLabels";
 
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
@@ -141,8 +141,12 @@ export function segmentRows(kpi: unknown, t: Translate): [string, string, string
 
 export const tradeCount = (kpi: unknown): number => num(obj(kpi).n_trades);
 
+/** The warnings in the reader's language, by their codes where the engine sent them. */
 export const warningsOf = (r: unknown): string[] =>
-  list(obj(r).warnings).filter((w): w is string => typeof w === "string" && w.trim() !== "");
+  messageTexts(
+    list(obj(r).warnings).map((w) => (typeof w === "string" ? w : "")),
+    obj(r).warning_codes,
+  );
 
 export const consistencyKey = (initialBalance: number, startDate: string, pct: number) => [
   initialBalance,

@@ -1,6 +1,7 @@
 // The portfolio master page: its search form and the constraints it sends, the engine's answer
 // normalised (older key names accepted), and the coordinates of its Pareto and equity drawings.
 import { isFiniteNumber, formatCount } from "../../lib/format";
+import { t } from "../../i18n";
 import { list, num, obj, round, str, type Obj } from "../insight-figures";
 import { accountDisplayName } from "../../i18n/engineLabels";
 
@@ -131,6 +132,36 @@ export interface Normalised {
 
 const dd = (s: Obj): number => num(s.max_dd_pct ?? s.max_drawdown_pct);
 const source = (e: Obj): Obj => (e.stats && typeof e.stats === "object" ? obj(e.stats) : e);
+// The search's own warnings and refusals, which it writes in one language: each by its text,
+// the templated ones by their figures, in the reader's words. Another text stays as written.
+const NOTE_KEYS: Record<string, string> = {
+  没有组合满足当前约束: "no_match",
+  "no portfolios matched constraints": "no_match",
+  "need at least 2 accounts": "need_two_accounts",
+  "need profit_net": "need_trades",
+  "need valid daily returns": "need_daily_returns",
+  "missing daily_returns_matrix": "need_daily_returns",
+};
+const NOTE_PATTERNS: [RegExp, string, string[]][] = [
+  [/^组合数量 (\d+) 超过 (\d+)，已用随机抽样搜索替代简单截断$/, "sampled", ["n", "max"]],
+  [
+    /^帕累托前沿共 (\d+) 个非支配点，响应已均匀下采样至 (\d+) 个$/,
+    "frontier_thinned",
+    ["n", "shown"],
+  ],
+  [/^未知权重方法 (.+)，已回退为 equal$/, "unknown_weight", ["method"]],
+];
+
+export function searchNoteText(text: string): string {
+  const p = "insights_plus.portfolio.engine_";
+  if (NOTE_KEYS[text]) return t(p + NOTE_KEYS[text]);
+  for (const [pattern, key, names] of NOTE_PATTERNS) {
+    const m = pattern.exec(text);
+    if (m) return t(p + key, Object.fromEntries(names.map((n, i) => [n, m[i + 1]])));
+  }
+  return text;
+}
+
 const members = (e: Obj): string[] => list(e.members).map((m) => String(m));
 
 export function normalise(raw: unknown): Normalised {
@@ -195,6 +226,7 @@ export function normalise(raw: unknown): Normalised {
     r.message !== "ok"
   )
     warnings = [r.message];
+  warnings = warnings.map(searchNoteText);
   return {
     available: r.available === true,
     n_accounts_total: num(r.n_accounts_total),

@@ -99,5 +99,14 @@ const enPortfolioMaster: Record<string, string> = {
   [`${p}weight_methods.return_drawdown.label`]: "Return/drawdown",
   [`${p}weight_methods.return_drawdown.desc`]:
     "Favors accounts with more balanced return and drawdown",
+  [`${p}engine_no_match`]: "No portfolio meets the current constraints",
+  [`${p}engine_need_two_accounts`]: "At least 2 accounts are needed",
+  [`${p}engine_need_trades`]: "Trade results are missing",
+  [`${p}engine_need_daily_returns`]: "Valid daily returns are missing",
+  [`${p}engine_sampled`]:
+    "{{n}} portfolios exceed {{max}}; a random sampled search was used instead of cutting the list",
+  [`${p}engine_frontier_thinned`]:
+    "The Pareto frontier holds {{n}} non-dominated points; the answer shows {{shown}} of them, evenly spaced",
+  [`${p}engine_unknown_weight`]: "Unknown weighting method {{method}}; equal weights were used",
 };
 export default enPortfolioMaster;

@@ -92,5 +92,12 @@ const zhPortfolioMaster: Record<string, string> = {
   [`${p}weight_methods.max_sharpe.desc`]: "偏向收益/波动比更高的账户",
   [`${p}weight_methods.return_drawdown.label`]: "收益/回撤",
   [`${p}weight_methods.return_drawdown.desc`]: "偏向收益与回撤更均衡的账户",
+  [`${p}engine_no_match`]: "没有组合满足当前约束",
+  [`${p}engine_need_two_accounts`]: "至少需要 2 个账户",
+  [`${p}engine_need_trades`]: "缺少交易盈亏数据",
+  [`${p}engine_need_daily_returns`]: "缺少有效的日收益数据",
+  [`${p}engine_sampled`]: "组合数量 {{n}} 超过 {{max}}，已用随机抽样搜索替代简单截断",
+  [`${p}engine_frontier_thinned`]: "帕累托前沿共 {{n}} 个非支配点，响应已均匀下采样至 {{shown}} 个",
+  [`${p}engine_unknown_weight`]: "未知权重方法 {{method}}，已回退为等权",
 };
 export default zhPortfolioMaster;

@@ -33,8 +33,24 @@ describe("fields", () => {
     [{ riskPct: 0 }, true],
     [{ horizon: -1 }, true],
     [{ targetBalance: Number.NaN }, true],
+    [{ horizon: 2000 }, false],
+    [{ horizon: 2001 }, true],
+    [{ horizon: 10001 }, true],
+    [{ horizon: 12.5 }, true],
+    [{ riskPct: 0.005 }, true],
+    [{ riskPct: 100 }, false],
+    [{ riskPct: 101 }, true],
+    [{ ruinFloorPct: 99 }, false],
+    [{ ruinFloorPct: 100 }, true],
   ])("fields %j refused: %s", (change, refused) =>
     expect(fieldsProblem({ ...startFields(10000, 2), ...change }, t) !== null).toBe(refused),
+  );
+  it.each<[Partial<ReturnType<typeof startFields>>, string]>([
+    [{ horizon: 10001 }, "ror.err_horizon"],
+    [{ riskPct: 101 }, "ror.err_risk"],
+    [{ ruinFloorPct: 100 }, "ror.err_ruin_floor"],
+  ])("fields %j are refused in the page's words (%s), not by a raw parameter name", (change, key) =>
+    expect(fieldsProblem({ ...startFields(10000, 2), ...change }, (k) => k)).toBe(key),
   );
 });
 

@@ -29,9 +29,20 @@ export const startFields = (initialBalance: number, riskPct: number): RorFields 
 /** A typed field: text that is no number becomes 0 (which the check then refuses). */
 export const editField = (text: string): number => plainEdit(text);
 
+// The engine's bounds of a run: the future trade count is a whole number of at most 10,000, and
+// the simulations times that count at most 20,000,000 path steps.
+const MAX_PATH_STEPS = 20_000_000;
+export const MAX_HORIZON = Math.min(10_000, Math.floor(MAX_PATH_STEPS / N_SIMULATIONS));
+
+/** Why the fields cannot be sent, in the page's words, so no engine refusal reaches the reader. */
 export function fieldsProblem(f: RorFields, t: Translate): string | null {
   const all = [f.initialBalance, f.targetBalance, f.riskPct, f.horizon, f.ruinFloorPct];
-  return all.every((v) => Number.isFinite(v) && v > 0) ? null : t("ror.err_params");
+  if (!all.every((v) => Number.isFinite(v) && v > 0)) return t("ror.err_params");
+  if (!Number.isInteger(f.horizon) || f.horizon > MAX_HORIZON)
+    return t("ror.err_horizon", { max: MAX_HORIZON });
+  if (f.riskPct < 0.01 || f.riskPct > 100) return t("ror.err_risk");
+  if (f.ruinFloorPct >= 100) return t("ror.err_ruin_floor");
+  return null;
 }
 
 interface ScopeKeys {

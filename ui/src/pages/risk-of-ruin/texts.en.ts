@@ -8,6 +8,9 @@ const enRiskOfRuin: Record<string, string> = {
   "ror.empty_title": "Waiting to compute risk of ruin",
   "ror.err_params":
     "Initial balance, target balance, per-trade risk, ruin floor and trade count must all be greater than 0.",
+  "ror.err_horizon": "The future trade count must be a whole number from 1 to {{max}}.",
+  "ror.err_risk": "Risk per trade must be between 0.01% and 100%.",
+  "ror.err_ruin_floor": "The ruin line must be below 100%.",
   "ror.f_horizon": "Future trade count",
   "ror.f_initial": "Initial balance",
   "ror.f_risk": "Risk per trade %",

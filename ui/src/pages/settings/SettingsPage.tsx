@@ -4,7 +4,7 @@ import { BrandQr } from "./BrandQr";
 import { useTranslation } from "react-i18next";
 import { Download, Play, RefreshCw, ShieldCheck, Sparkles } from "lucide-react";
 import { Button } from "../../components/analysis/Button";
-import { builtinBrand } from "../../frame/brand";
+import { builtinBrand, siteNameText } from "../../frame/brand";
 import { SUPPORTED_LANGUAGES, currentLanguage, displayLocale, switchLanguage } from "../../i18n";
 import { formatMoment } from "../../lib/format";
 import { useAppStore } from "../../stores/appStore";
@@ -160,7 +160,7 @@ function BrandCard() {
   const { t } = useTranslation();
   const brand = useMemo(() => builtinBrand(), []);
   const facts: [string, string][] = [
-    ["settings.brand.site_name", brand.siteName],
+    ["settings.brand.site_name", siteNameText(brand.siteName)],
     ["settings.brand.site_url", brand.siteUrl],
     ["settings.brand.software_id", t("settings.brand.displayed_official")],
     ["settings.brand.wechat", brand.qrLabel],

@@ -4,6 +4,9 @@
 import type { QualityItem } from "../../components/analysis";
 import { recordOf, recordsOf, type Rec } from "../../api/decode/shape";
 import { isFiniteNumber, formatFixed } from "../../lib/format";
+import { codedTexts, fixedFigures } from "../../i18n/engineLabels";
+import { t as translate } from "../../i18n";
+import { durationText } from "../symbol-deep-dive/symbolDeepDiveModel";
 
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
 export type Tone = "success" | "warning" | "danger" | "neutral";
@@ -174,9 +177,18 @@ export function historyBars(life: Rec): HistoryBar[] {
   }));
 }
 
+/** The inferred rules in the reader's language, by their codes where the engine sent them. */
 export const hints = (rule: Rec): string[] =>
-  (Array.isArray(rule.hints) ? rule.hints : []).filter(
-    (h): h is string => typeof h === "string" && h !== "",
+  codedTexts(
+    (Array.isArray(rule.hints) ? rule.hints : []).map((h) => (typeof h === "string" ? h : "")),
+    rule.hint_codes,
+    (p) => ({
+      ...fixedFigures(p, { lots: 2, corr: 2, ratio: 2 }),
+      ...(p.minutes === undefined ? {} : { duration: durationText(p.minutes, translate) }),
+      ...(typeof p.style === "string"
+        ? { style_name: translate(`messages.rules.style.${p.style}`) }
+        : {}),
+    }),
   );
 
 export function conflictTiles(c: Rec, t: Translate): MetricTile[] {

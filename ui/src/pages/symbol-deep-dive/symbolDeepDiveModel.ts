@@ -2,7 +2,7 @@
 // figures and tones, durations in minutes, hours or days, and the side and session rows.
 import type { KpiVariant, QualityItem } from "../../components/analysis";
 import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
-import { sessionLabel } from "../../i18n/engineLabels";
+import { sessionLabel, codedTexts, fixedFigures } from "../../i18n/engineLabels";
 import type { RetailKpi } from "../RetailParts";
 import {
   isObj,
@@ -154,8 +154,17 @@ export function durationTiles(
   }));
 }
 
+/** The key insights in the reader's language, by their codes where the engine sent them. */
 export const insightsOf = (r: Obj): string[] =>
-  Array.isArray(r.insights) ? r.insights.filter((x): x is string => typeof x === "string") : [];
+  codedTexts(
+    Array.isArray(r.insights) ? r.insights.map((x) => (typeof x === "string" ? x : "")) : [],
+    r.insight_codes,
+    (p) => ({
+      ...fixedFigures(p, { share_pct: 1, win_pct: 1, all_win_pct: 1, minutes: 1 }),
+      ...(p.net === undefined ? {} : { net: formatMoney(p.net) }),
+      ...(p.session === undefined ? {} : { session_name: sessionLabel(p.session, p.session) }),
+    }),
+  );
 
 export const qualityItems = (n: number, t: Translate): QualityItem[] => [
   {

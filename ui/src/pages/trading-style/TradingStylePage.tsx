@@ -16,6 +16,7 @@ import {
   isInsufficient,
   qualityItems,
   styleEntry,
+  styleName,
   styleKpis,
   type StyleColour,
   type StyleIcon,
@@ -56,7 +57,7 @@ function StylePanel({ result }: { result: Obj }) {
         <div className="min-w-0">
           <div className="text-xs text-text-muted">{t("retail_style.style_label")}</div>
           <div className="text-2xl font-bold" data-testid="style-label">
-            {textOf(result.style_label)}
+            {styleName(result.style, result.style_label)}
           </div>
           <p className="max-w-xl text-xs text-text-muted" data-testid="style-desc">
             {t(entry.descKey)}

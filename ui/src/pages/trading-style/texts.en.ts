@@ -39,6 +39,18 @@ const enTradingStyle: Record<string, string> = {
   "retail_style.unit_day": "{{v}} d",
   "retail_style.unit_hour": "{{v}} h",
   "retail_style.unit_min": "{{v}} min",
+  "retail_style.bucket_under_5m": "< 5 min",
+  "retail_style.bucket_5m_30m": "5-30 min",
+  "retail_style.bucket_30m_1h": "30 min-1 h",
+  "retail_style.bucket_1h_4h": "1-4 h",
+  "retail_style.bucket_4h_24h": "4-24 h",
+  "retail_style.bucket_1d_5d": "1-5 d",
+  "retail_style.bucket_over_5d": "> 5 d",
+  "retail_style.name_scalper": "Scalper",
+  "retail_style.name_day_trader": "Day trader",
+  "retail_style.name_swing": "Swing trader",
+  "retail_style.name_position": "Position trader",
+  "retail_style.name_mixed": "Mixed",
 };
 
 export default enTradingStyle;

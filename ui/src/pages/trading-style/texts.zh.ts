@@ -32,6 +32,18 @@ const zhTradingStyle: Record<string, string> = {
   "retail_style.unit_day": "{{v}} 天",
   "retail_style.unit_hour": "{{v}} 小时",
   "retail_style.unit_min": "{{v}} 分钟",
+  "retail_style.bucket_under_5m": "< 5 分钟",
+  "retail_style.bucket_5m_30m": "5–30 分钟",
+  "retail_style.bucket_30m_1h": "30 分钟–1 小时",
+  "retail_style.bucket_1h_4h": "1–4 小时",
+  "retail_style.bucket_4h_24h": "4–24 小时",
+  "retail_style.bucket_1d_5d": "1–5 天",
+  "retail_style.bucket_over_5d": "> 5 天",
+  "retail_style.name_scalper": "剥头皮交易者",
+  "retail_style.name_day_trader": "日内交易者",
+  "retail_style.name_swing": "波段交易者",
+  "retail_style.name_position": "长线交易者",
+  "retail_style.name_mixed": "混合风格",
 };
 
 export default zhTradingStyle;

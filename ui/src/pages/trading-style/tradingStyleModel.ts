@@ -3,6 +3,7 @@
 import type { QualityItem } from "../../components/analysis";
 import type { RetailKpi } from "../RetailParts";
 import { isFiniteNumber, formatFixed } from "../../lib/format";
+import { keyedLabel } from "../keyedLabel";
 import { listOf, numOr, objOf, textOf, type Obj, type Translate } from "../retailView";
 
 export type StyleIcon = "lightning" | "sun" | "wind" | "anchor" | "shuffle";
@@ -21,6 +22,10 @@ const STYLES: Record<string, StyleEntry> = {
   position: { icon: "anchor", colour: "blue", descKey: "retail_style.desc_position" },
   mixed: { icon: "shuffle", colour: "danger", descKey: "retail_style.desc_mixed" },
 };
+
+/** The style's name in the reader's words, by its key; the engine's label for another style. */
+export const styleName = (style: unknown, label: unknown): string =>
+  keyedLabel(`retail_style.name_${String(style)}`, textOf(label));
 
 /** A style outside the table is drawn as "mixed". */
 export const styleEntry = (style: unknown): StyleEntry =>
@@ -96,7 +101,7 @@ export function bucketRows(r: Obj, t: Translate): BucketView[] | null {
   return listOf(r.duration_distribution).map((b) => {
     const share = numOr(b.share, 0);
     return {
-      label: textOf(b.label),
+      label: keyedLabel(`retail_style.bucket_${textOf(b.key)}`, textOf(b.label)),
       width: Math.min(100, Math.max(2, share * 100)),
       text: t("retail_style.bucket_hint", {
         n: numOr(b.count, 0),
