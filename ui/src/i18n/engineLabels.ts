@@ -1,5 +1,6 @@
 import i18next from "i18next";
 import { t } from "./index";
+import { formatFixed } from "../lib/format";
 
 // Labels the engine writes in Simplified Chinese into its results and into the names of the
 // accounts it creates. The page shows them through the translation tables, by the engine's key
@@ -161,7 +162,7 @@ export function fixedFigures(params: Figures, digits: Record<string, number>): F
   const out: Figures = {};
   for (const [name, d] of Object.entries(digits)) {
     const v = params[name];
-    if (typeof v === "number" && Number.isFinite(v)) out[name] = v.toFixed(d);
+    if (typeof v === "number" && Number.isFinite(v)) out[name] = formatFixed(v, d);
   }
   return out;
 }
