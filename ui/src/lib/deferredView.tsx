@@ -34,14 +34,20 @@ export function deferredView<P extends object>(
   };
   function View(props: P) {
     const [, redraw] = useReducer((n: number) => n + 1, 0);
+    const drewPlaceholder = loaded === null && failure === null;
     useEffect(() => {
-      if (loaded || failure) return;
+      // The code may have arrived between this render and its effect: draw again, or the
+      // placeholder would stay for good.
+      if (loaded || failure) {
+        if (drewPlaceholder) redraw();
+        return;
+      }
       let live = true;
       void load().then(() => live && redraw());
       return () => {
         live = false;
       };
-    }, []);
+    }, [drewPlaceholder]);
     // A code fetch that failed is reported by the nearest error boundary, as a lazy view's is.
     if (failure) throw failure.error;
     const Loaded = loaded;
