@@ -255,7 +255,8 @@ test(
       assert.deepEqual(consoleErrors, []);
 
       // A second start on the same workspace (and port, so the page keeps its storage). The
-      // page's event stream is cut while the application is down; nothing else may fail.
+      // page's event stream, and a page chunk it was fetching ahead, are cut while the
+      // application is down; nothing else may fail.
       app.child.kill("SIGTERM");
       await app.exited;
       second = runKovra(
@@ -282,7 +283,8 @@ test(
       await shot("workspace-notes-after-restart");
       assert.deepEqual(await cspViolations(page), []);
       const streamCut = (e) =>
-        /\/events\?stream=/.test(e) && /net::ERR_/.test(e);
+        /\/(events\?stream=|assets\/[\w-]+\.js$)/.test(e) &&
+        /net::ERR_/.test(e);
       assert.deepEqual(
         consoleErrors.filter((e) => !streamCut(e)),
         [],
