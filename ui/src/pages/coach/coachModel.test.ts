@@ -32,7 +32,7 @@ const point = (sim: number, delta = sim): CurvePoint => ({
 describe("money and tones", () => {
   it.each([
     [0, 0, "+$0"],
-    [1234.6, 0, "+$1235"],
+    [1234.6, 0, "+$1,235"],
     [-50, 0, "-$50"],
     [12.3, 2, "+$12.30"],
     [-12.345, 2, "-$12.35"],
@@ -189,7 +189,7 @@ describe("engine wordings", () => {
     [
       "JPY",
       "建议止损距离设为 1250.40 USD/手 (亏损 P75 分位). 预计相比无 SL/松 SL 改善 +774.00 USD (+4.5%).",
-      "¥1250/",
+      "¥1,250/",
       "+¥774",
     ],
   ])("writes the advice's amounts in %s", (code, text, sl, usd) => {

@@ -2,7 +2,7 @@
 // the review lists and the what-if curve's best point, selection and drawing. It formats only.
 import type { CoachPart, CoachSummaryReply, SlCurveReply } from "../../api/decode";
 import type { QualityItem, QualityLevel } from "../../components/analysis";
-import { currencySymbol, moneyDigits, formatFixed } from "../../lib/format";
+import { currencySymbol, formatFixed, formatNumber, moneyDigits } from "../../lib/format";
 
 export type Tone = "success" | "warning" | "danger" | "muted" | "secondary";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -19,7 +19,7 @@ const list = (v: unknown): Obj[] => (Array.isArray(v) ? v.map(obj) : []);
 export function moneyText(v: unknown, digits = 2): string {
   const n = finite(v);
   if (n === null) return "—";
-  return `${n >= 0 ? "+" : "-"}${currencySymbol()}${formatFixed(Math.abs(n), moneyDigits(undefined, digits))}`;
+  return `${n >= 0 ? "+" : "-"}${currencySymbol()}${formatNumber(Math.abs(n), moneyDigits(undefined, digits))}`;
 }
 
 /** A quantile cell: the currency symbol and its decimals (two, none for yen), no plus sign. */
@@ -27,7 +27,7 @@ export const quantileText = (v: unknown): string => {
   const n = finite(v);
   return n === null
     ? "—"
-    : `${n < 0 ? "-" : ""}${currencySymbol()}${formatFixed(Math.abs(n), moneyDigits())}`;
+    : `${n < 0 ? "-" : ""}${currencySymbol()}${formatNumber(Math.abs(n), moneyDigits())}`;
 };
 
 /** " (12.3%)" after a change, or nothing without a finite percentage. */
