@@ -734,28 +734,6 @@ const knownFailures = [
   ["whipsaw-detect", "zh", "usd", "negative zero", "-$0"],
   ["whipsaw-detect", "en", "usd", "negative zero", "-$0"],
   ["whipsaw-detect", "zh-TW", "usd", "negative zero", "-$0"],
-  // count with decimals
-  ["psychology", "zh", "jpy", "count with decimals", "0.0 笔"],
-  ["psychology", "zh", "jpy", "count with decimals", "13.0 笔"],
-  ["psychology", "zh", "jpy", "count with decimals", "7.0 笔"],
-  ["psychology", "en", "jpy", "count with decimals", "0.0 trades"],
-  ["psychology", "en", "jpy", "count with decimals", "13.0 trades"],
-  ["psychology", "en", "jpy", "count with decimals", "7.0 trades"],
-  ["psychology", "zh-TW", "jpy", "count with decimals", "0.0 筆"],
-  ["psychology", "zh-TW", "jpy", "count with decimals", "13.0 筆"],
-  ["psychology", "zh-TW", "jpy", "count with decimals", "7.0 筆"],
-  ["psychology", "zh", "usd", "count with decimals", "0.0 笔"],
-  ["psychology", "zh", "usd", "count with decimals", "130.0 笔"],
-  ["psychology", "zh", "usd", "count with decimals", "14.0 笔"],
-  ["psychology", "zh", "usd", "count with decimals", "154.0 笔"],
-  ["psychology", "en", "usd", "count with decimals", "0.0 trades"],
-  ["psychology", "en", "usd", "count with decimals", "130.0 trades"],
-  ["psychology", "en", "usd", "count with decimals", "14.0 trades"],
-  ["psychology", "en", "usd", "count with decimals", "154.0 trades"],
-  ["psychology", "zh-TW", "usd", "count with decimals", "0.0 筆"],
-  ["psychology", "zh-TW", "usd", "count with decimals", "130.0 筆"],
-  ["psychology", "zh-TW", "usd", "count with decimals", "14.0 筆"],
-  ["psychology", "zh-TW", "usd", "count with decimals", "154.0 筆"],
 ].map(([page, lang, scope, kind, text]) => ({ page, lang, scope, kind, text }));
 
 const CJK = /[\u3400-\u9fff\uf900-\ufaff]/g;

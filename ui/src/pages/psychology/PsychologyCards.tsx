@@ -89,7 +89,7 @@ function Revenge({ s }: { s: PsychologySection }) {
         <StatTile
           id="hits"
           label={t("psychology.stat_hits")}
-          value={figure(s.count, 1, TRADES())}
+          value={figure(s.count, 0, TRADES())}
         />
         <StatTile
           id="ratio"
@@ -126,7 +126,7 @@ function Revenge({ s }: { s: PsychologySection }) {
 function Overconfidence({ s }: { s: PsychologySection }) {
   return (
     <Grid>
-      <StatTile id="hits" label={t("psychology.stat_hits")} value={figure(s.count, 1, TRADES())} />
+      <StatTile id="hits" label={t("psychology.stat_hits")} value={figure(s.count, 0, TRADES())} />
       <StatTile
         id="ratio"
         label={t("psychology.stat_ratio")}
@@ -160,12 +160,12 @@ function LossAversion({ s }: { s: PsychologySection }) {
       <StatTile
         id="winners"
         label={t("psychology.stat_winner_count")}
-        value={figure(s.winner_count, 1, TRADES())}
+        value={figure(s.winner_count, 0, TRADES())}
       />
       <StatTile
         id="losers"
         label={t("psychology.stat_loser_count")}
-        value={figure(s.loser_count, 1, TRADES())}
+        value={figure(s.loser_count, 0, TRADES())}
       />
       <StatTile
         id="winner_hold"
