@@ -40,7 +40,11 @@ test(
         const m = /\/ipc\/(\w+)$/.exec(r.url());
         if (!m || r.method() !== "POST") return;
         const args = r.postDataJSON() ?? {};
-        if (m[1] === "kovra_psychology_summary" && args.revengeLossThresholdUsd === undefined) return;
+        if (
+          m[1] === "kovra_psychology_summary" &&
+          args.revengeLossThresholdUsd === undefined
+        )
+          return;
         sent.set(m[1], args);
       });
       const eventually = async (check, tries = 80) => {
@@ -53,8 +57,16 @@ test(
           }
         }
       };
-      const text = (selector) => page.textContent(selector, { timeout: 60_000 });
-      const money = (v, d = 2) => (v >= 0 ? "+" : "-") + "$" + Math.abs(v).toFixed(d);
+      const text = (selector) =>
+        page.textContent(selector, { timeout: 60_000 });
+      // Grouped as every amount of the app is: "+$9,227".
+      const money = (v, d = 2) =>
+        (v >= 0 ? "+" : "-") +
+        "$" +
+        Math.abs(v).toLocaleString("en-US", {
+          minimumFractionDigits: d,
+          maximumFractionDigits: d,
+        });
 
       await page.goto(app.url);
       await untilReady(page);
@@ -62,7 +74,10 @@ test(
       assert.ok(imported.trade_count > 0);
       const accountId = imported.account_id;
       const summary = await ipc("kovra_coach_summary", { accountId });
-      const curve = await ipc("kovra_coach_simulate_sl_curve", { accountId, nPoints: 30 });
+      const curve = await ipc("kovra_coach_simulate_sl_curve", {
+        accountId,
+        nPoints: 30,
+      });
       const psy = await ipc("kovra_psychology_summary", { accountId });
 
       for (const lang of ["zh", "en", "zh-TW"]) {
@@ -77,7 +92,9 @@ test(
         // The coach, reached by its route: both commands with the selection, 30 curve points.
         sent.clear();
         await openRoute(page, app.url, "/analysis/behavior/coach");
-        await page.waitForSelector('[data-testid="coach-cards"]', { timeout: 60_000 });
+        await page.waitForSelector('[data-testid="coach-cards"]', {
+          timeout: 60_000,
+        });
         assert.equal(sent.get("kovra_coach_simulate_sl_curve")?.nPoints, 30);
         assert.equal(sent.get("kovra_coach_summary")?.accountId, accountId);
         assert.equal(
@@ -88,16 +105,34 @@ test(
         const sl = summary.optimal_sl;
         if (sl.available) {
           assert.equal(
-            await text('[data-testid="coach-card-optimal_sl"] [data-testid="coach-primary"]'),
+            await text(
+              '[data-testid="coach-card-optimal_sl"] [data-testid="coach-primary"]',
+            ),
             money(sl.recommended_sl_per_lot),
           );
-          const cells = page.locator('[data-testid="coach-card-optimal_sl"] [data-testid="coach-quantiles"] .font-mono');
-          const q = [sl.loss_per_lot_p25, sl.loss_per_lot_p50, sl.loss_per_lot_p75, sl.loss_per_lot_p90];
+          const cells = page.locator(
+            '[data-testid="coach-card-optimal_sl"] [data-testid="coach-quantiles"] .font-mono',
+          );
+          const q = [
+            sl.loss_per_lot_p25,
+            sl.loss_per_lot_p50,
+            sl.loss_per_lot_p75,
+            sl.loss_per_lot_p90,
+          ];
           for (const [i, v] of q.entries())
-            assert.equal(await cells.nth(i).textContent(), `$${v.toFixed(2)}`, `${lang}: SL q${i}`);
+            assert.equal(
+              await cells.nth(i).textContent(),
+              "$" +
+                v.toLocaleString("en-US", {
+                  minimumFractionDigits: 2,
+                  maximumFractionDigits: 2,
+                }),
+              `${lang}: SL q${i}`,
+            );
         }
         for (const [id, member] of Object.entries(summary)) {
-          if (!member || typeof member !== "object" || !("available" in member)) continue;
+          if (!member || typeof member !== "object" || !("available" in member))
+            continue;
           const card = page.locator(`[data-testid="coach-card-${id}"]`);
           assert.equal(await card.count(), 1, id);
           assert.equal(
@@ -108,7 +143,9 @@ test(
         }
         if (summary.optimal_holding.available)
           assert.equal(
-            await page.locator('[data-testid="coach-holding"] [data-bucket]').count(),
+            await page
+              .locator('[data-testid="coach-holding"] [data-bucket]')
+              .count(),
             summary.optimal_holding.buckets.length,
           );
         if (summary.session_blacklist.available)
@@ -123,16 +160,31 @@ test(
           await page.waitForSelector('[data-testid="coach-whatif"]');
           const shownAt = async (i) => {
             await eventually(async () =>
-              assert.equal(await text('[data-testid="coach-cur-sl"]'), `$${pts[i].cap_per_lot.toFixed(2)}`),
+              assert.equal(
+                await text('[data-testid="coach-cur-sl"]'),
+                "$" +
+                  pts[i].cap_per_lot.toLocaleString("en-US", {
+                    minimumFractionDigits: 2,
+                    maximumFractionDigits: 2,
+                  }),
+              ),
             );
-            assert.equal(await text('[data-testid="coach-sim-pnl"]'), money(pts[i].simulated_total_pnl));
-            assert.equal(await text('[data-testid="coach-vs-original"]'), money(pts[i].delta_vs_original));
+            assert.equal(
+              await text('[data-testid="coach-sim-pnl"]'),
+              money(pts[i].simulated_total_pnl),
+            );
+            assert.equal(
+              await text('[data-testid="coach-vs-original"]'),
+              money(pts[i].delta_vs_original),
+            );
           };
           let best = 0;
           pts.forEach((p, i) => {
             if (p.simulated_total_pnl > pts[best].simulated_total_pnl) best = i;
           });
-          const start = curve.best_is_monotonic_artifact ? pts.length - 1 : best;
+          const start = curve.best_is_monotonic_artifact
+            ? pts.length - 1
+            : best;
           await shownAt(start);
           assert.equal(
             await page.locator('[data-testid="coach-best-badge"]').count(),
@@ -145,13 +197,16 @@ test(
             await shownAt(start);
           }
         }
-        if (lang === "en") assert.doesNotMatch(await text('[data-testid="coach-page"]'), CJK);
+        if (lang === "en")
+          assert.doesNotMatch(await text('[data-testid="coach-page"]'), CJK);
         await screenshot(page, `coach-${lang}`, { fullPage: true });
 
         // The psychology diagnosis: the summary with the five default thresholds.
         sent.clear();
         await openRoute(page, app.url, "/analysis/behavior/psychology");
-        await page.waitForSelector('[data-testid="psy-score"]', { timeout: 60_000 });
+        await page.waitForSelector('[data-testid="psy-score"]', {
+          timeout: 60_000,
+        });
         const args = sent.get("kovra_psychology_summary");
         assert.deepEqual(
           [
@@ -163,22 +218,40 @@ test(
           ],
           [50, 30, 50, 3, 50],
         );
-        assert.equal(numberIn(await text('[data-testid="psy-score-value"]')), Math.min(100, Math.max(0, psy.score)));
+        assert.equal(
+          numberIn(await text('[data-testid="psy-score-value"]')),
+          Math.min(100, Math.max(0, psy.score)),
+        );
         assert.equal(await text('[data-testid="psy-grade"]'), psy.grade);
-        const dims = page.locator('[data-testid="psy-deductions"] [data-dimension]');
+        const dims = page.locator(
+          '[data-testid="psy-deductions"] [data-dimension]',
+        );
         assert.deepEqual(
-          await dims.evaluateAll((els) => els.map((e) => e.getAttribute("data-dimension"))),
+          await dims.evaluateAll((els) =>
+            els.map((e) => e.getAttribute("data-dimension")),
+          ),
           Object.keys(psy.deductions),
         );
-        assert.equal(await page.locator('[data-testid="psy-issues"] [data-issue]').count(), psy.issues.length);
+        assert.equal(
+          await page.locator('[data-testid="psy-issues"] [data-issue]').count(),
+          psy.issues.length,
+        );
         const revenge = psy.revenge_trading;
         if (revenge.available) {
           assert.equal(
-            numberIn(await text('[data-testid="psy-card-revenge_trading"] [data-stat="hits"] [data-testid="psy-stat-value"]')),
+            numberIn(
+              await text(
+                '[data-testid="psy-card-revenge_trading"] [data-stat="hits"] [data-testid="psy-stat-value"]',
+              ),
+            ),
             fixed(revenge.count, 1),
           );
           assert.equal(
-            numberIn(await text('[data-testid="psy-card-revenge_trading"] [data-stat="overall_wr"] [data-testid="psy-stat-value"]')),
+            numberIn(
+              await text(
+                '[data-testid="psy-card-revenge_trading"] [data-stat="overall_wr"] [data-testid="psy-stat-value"]',
+              ),
+            ),
             fixed(revenge.win_rate_overall, 1),
           );
           assert.equal(
@@ -188,10 +261,18 @@ test(
         }
         if (psy.loss_aversion.available)
           assert.equal(
-            numberIn(await text('[data-testid="psy-card-loss_aversion"] [data-stat="median_factor"] [data-testid="psy-stat-value"]')),
+            numberIn(
+              await text(
+                '[data-testid="psy-card-loss_aversion"] [data-stat="median_factor"] [data-testid="psy-stat-value"]',
+              ),
+            ),
             fixed(psy.loss_aversion.hold_loser_factor_median),
           );
-        if (lang === "en") assert.doesNotMatch(await text('[data-testid="psychology-page"]'), CJK);
+        if (lang === "en")
+          assert.doesNotMatch(
+            await text('[data-testid="psychology-page"]'),
+            CJK,
+          );
         await screenshot(page, `psychology-${lang}`, { fullPage: true });
 
         // One threshold edit: the position field sets both jumps, sent once after the pause.
@@ -210,7 +291,10 @@ test(
             overconfidencePositionJumpPct: 80,
           });
           await eventually(async () =>
-            assert.equal(numberIn(await text('[data-testid="psy-score-value"]')), Math.min(100, Math.max(0, again.score))),
+            assert.equal(
+              numberIn(await text('[data-testid="psy-score-value"]')),
+              Math.min(100, Math.max(0, again.score)),
+            ),
           );
         }
       }
