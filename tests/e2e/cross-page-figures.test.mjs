@@ -285,24 +285,29 @@ for (const account of accounts)
         await openAs(page, app.url, ids[0], "en", untilReady);
 
         const readings = Object.fromEntries(figures.map((f) => [f, []]));
-        for (const spec of pages) {
-          assert.ok(routes.has(spec.id), `${spec.id} is a destination`);
-          await page.goto(new URL(`/#${routes.get(spec.id)}`, app.url).href);
+        for (const reading of pages) {
+          assert.ok(routes.has(reading.id), `${reading.id} is a destination`);
+          await page.goto(new URL(`/#${routes.get(reading.id)}`, app.url).href);
           await page.waitForTimeout(150);
-          await settle(page, tracker, spec.id);
+          await settle(page, tracker, reading.id);
           const p = await readPage(page);
-          if (spec.when)
-            assert.ok(spec.when(p), `${spec.id}: the page reads as expected`);
+          if (reading.when)
+            assert.ok(
+              reading.when(p),
+              `${reading.id}: the page reads as expected`,
+            );
           for (const f of figures) {
-            if (!spec[f]) continue;
+            if (!reading[f]) continue;
             const text =
-              typeof spec[f] === "function" ? spec[f](p) : p.label(spec[f]);
-            assert.ok(text !== undefined, `${spec.id}: ${f} is shown`);
+              typeof reading[f] === "function"
+                ? reading[f](p)
+                : p.label(reading[f]);
+            assert.ok(text !== undefined, `${reading.id}: ${f} is shown`);
             let figure = normalise(text, kinds[f], account.currency);
             // A drawdown may be written as the fall it is ("-68.69%").
             if (f === "maxDrawdown" && figure)
               figure = { ...figure, value: Math.abs(figure.value) };
-            readings[f].push({ page: spec.id, text, figure });
+            readings[f].push({ page: reading.id, text, figure });
           }
         }
         const found = [];
