@@ -51,6 +51,7 @@ test(
         if (m[1] === "kovra_run_task")
           started.push({
             kind: r.request().postDataJSON().kind,
+            params: r.request().postDataJSON().params,
             id: body.task_id,
           });
         else records.set(body.task_id, body);
@@ -256,15 +257,27 @@ test(
         new URL("/#/analysis/professional/risk-budget", app.url).href,
       );
       await page.waitForSelector('[data-testid="risk-budget-page"]');
-      // The scan's work is bounded, so even the widest grid may end before a click lands: a run
-      // that finished first is run again, until one is cancelled while it runs.
+      // The scan's work is bounded, so even the widest grid may end before a click lands. A run
+      // that finished first is run again behind scans of its own started here, which keep the
+      // engine's task workers busy: the page's scan then waits its turn, and a cancel reaches it.
       await page.fill('[data-testid="rb-iterations"]', "10000");
       await page.fill('[data-testid="rb-stepRiskPct"]', "0.01");
       await page.fill('[data-testid="rb-minRiskPct"]', "0.01");
       await page.fill('[data-testid="rb-maxRiskPct"]', "4");
       const progress = page.locator('[data-testid="task-progress"]');
       let cancelled = false;
+      const blockers = [];
       for (let attempt = 0; attempt < 8 && !cancelled; attempt++) {
+        if (attempt > 0) {
+          const { params } = started
+            .filter((s) => s.kind === "risk_budget")
+            .at(-1);
+          for (let i = 0; i < 6; i++)
+            blockers.push(
+              (await ipc("kovra_run_task", { kind: "risk_budget", params }))
+                .task_id,
+            );
+        }
         await page.click('[data-testid="rb-run"]');
         // The cancel button is there only while the task runs.
         const clicked = await page
@@ -292,6 +305,7 @@ test(
         }
       }
       assert.ok(cancelled, "a scan was cancelled while it ran");
+      for (const taskId of blockers) await ipc("kovra_cancel_task", { taskId });
       const cancelledId = lastTask("risk_budget");
       const pollsAtEnd = polls;
       await page.waitForTimeout(2_000);
