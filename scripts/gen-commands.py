@@ -13,11 +13,13 @@ manifests give. Every manifest fault (unknown key, duplicate name, a parameter n
 argument, ...) stops the script with a message naming the file and the command.
 """
 
-import argparse
 import json
 import pathlib
 import re
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from generated_text import run_generator  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MANIFEST_DIR = ROOT / "src" / "commands"
@@ -703,44 +705,17 @@ def ts_client(groups):
     return "\n".join(out)
 
 
-def write_if_changed(path, text):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    if path.exists() and path.read_text(encoding="utf-8") == text:
-        return
-    path.write_text(text, encoding="utf-8")
+def write_cxx(directory, groups):
+    (directory / "command_rows.cpp").write_text(cxx_rows(groups), encoding="utf-8")
+    (directory / "command_bodies.hpp").write_text(cxx_bodies(groups), encoding="utf-8")
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--manifests", type=pathlib.Path, default=MANIFEST_DIR)
-    ap.add_argument("--cxx", type=pathlib.Path, help="directory for the back end's rows")
-    ap.add_argument("--ts", type=pathlib.Path, default=TS_OUT, help="the client table file")
-    ap.add_argument("--no-ts", action="store_true", help="leave the client table alone")
-    ap.add_argument("--check", action="store_true", help="fail when the client table is stale")
-    opts = ap.parse_args(argv)
-    try:
-        groups = load_manifests(opts.manifests)
-    except ManifestError as e:
-        print(f"gen-commands: {e}", file=sys.stderr)
-        return 1
-    if opts.cxx:
-        # Always written: the build runs this only when a manifest changed, and a rewritten
-        # file must be newer than the manifests it came from.
-        opts.cxx.mkdir(parents=True, exist_ok=True)
-        (opts.cxx / "command_rows.cpp").write_text(cxx_rows(groups), encoding="utf-8")
-        (opts.cxx / "command_bodies.hpp").write_text(cxx_bodies(groups), encoding="utf-8")
-    if opts.no_ts:
-        return 0
-    ts = ts_client(groups)
-    if opts.check:
-        current = opts.ts.read_text(encoding="utf-8") if opts.ts.exists() else ""
-        if current != ts:
-            print(f"gen-commands: {opts.ts} differs from the manifests; run "
-                  "`python3 scripts/gen-commands.py`", file=sys.stderr)
-            return 1
-        return 0
-    write_if_changed(opts.ts, ts)
-    return 0
+    return run_generator(argv, __doc__, "gen-commands", "manifests", load_manifests,
+                         ManifestError, write_cxx, ts_client,
+                         {"source_default": MANIFEST_DIR, "source_what": "the manifests",
+                          "cxx": "directory for the back end's rows", "ts_default": TS_OUT,
+                          "ts_what": "the client table file"})
 
 
 if __name__ == "__main__":

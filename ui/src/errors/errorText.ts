@@ -1,30 +1,14 @@
 import { t } from "../i18n";
+import { ErrorCode, PAGE_ERROR_CODES } from "./generated/errorCodes";
 import { keyFolderRefusalText } from "../stores/protectionNotices";
 
 // Turns any failure into one short user text; technical back-end wording never reaches the user.
 
-const KNOWN_CODES = new Set([
-  "AUTH.REQUIRED",
-  "AUTH.WRONG_PASSWORD",
-  "RPC.SIDECAR_DOWN",
-  "RPC.TIMEOUT",
-  "RPC.INVALID_PARAMS",
-  "RPC.METHOD_NOT_FOUND",
-  "RPC.MAINTENANCE",
-  "PARSER.UNSUPPORTED_FORMAT",
-  "PARSER.MALFORMED_HTML",
-  "PARSER.EMPTY_TRADES",
-  "IMPORT.DUPLICATE_FILE",
-  "IMPORT.ACCOUNT_MISMATCH",
-  "STORAGE.LOCKED",
-  "STORAGE.MIGRATION_FAILED",
-  "TASK.CANCELLED",
-  "TASK.OUT_OF_MEMORY",
-  "AI.QUOTA_EXCEEDED",
-  "LLM.REQUEST_FAILED",
-  "IO.UNKNOWN",
-  "JSON.PARSE",
-  "INTERNAL",
+const KNOWN_CODES: ReadonlySet<string> = new Set(PAGE_ERROR_CODES);
+const SIGN_IN_CODES: ReadonlySet<string> = new Set([
+  ErrorCode.AuthRequired,
+  ErrorCode.AuthTokenExpired,
+  ErrorCode.AuthRefreshExpired,
 ]);
 
 export const errorCodeKey = (code: string) =>
@@ -109,7 +93,8 @@ export function composeErrorText(parts: ErrorParts): string {
     return `${text}\n${stripErrorTags(suggestion)}`;
   };
   const plainMessage = message !== "" && !isTechnicalMessage(message);
-  if (code === "RPC.INVALID_PARAMS" && plainMessage) return withSuggestion(stripErrorTags(message));
+  if (code === ErrorCode.RpcInvalidParams && plainMessage)
+    return withSuggestion(stripErrorTags(message));
   if (codeText !== "") return withSuggestion(codeText);
   if (plainMessage) return withSuggestion(stripErrorTags(message));
   return fallbackErrorText(
@@ -138,14 +123,14 @@ function detailedCodeText(
 ): string | null {
   if (typeof code !== "string") return null;
   const c = code.trim().toUpperCase();
-  if (c === "EA_LIBRARY.VIEWPACK_REJECTED") {
+  if (c === ErrorCode.EaLibraryViewpackRejected) {
     // The back end's text names the check in its own terms; the page says why in its language.
     return t(detail?.reason === "digest" ? "errors.viewpack_digest" : "errors.viewpack_signature");
   }
-  if (c === "PROTECT.KEY_FOLDER") return keyFolderRefusalText(detail?.reason, t);
+  if (c === ErrorCode.ProtectKeyFolder) return keyFolderRefusalText(detail?.reason, t);
   // The web service was not reached: what to tell the user is that there is no connection.
-  if (c === "NETWORK.NO_CONNECTION") return t("errors.no_connection");
-  if (c !== "ANALYSIS.MIXED_CURRENCIES") return null;
+  if (c === ErrorCode.NetworkNoConnection) return t("errors.no_connection");
+  if (c !== ErrorCode.AnalysisMixedCurrencies) return null;
   const list = Array.isArray(detail?.currencies)
     ? detail.currencies.filter((c): c is string => typeof c === "string" && c.trim() !== "")
     : [];
@@ -193,11 +178,7 @@ export function isSignInRequired(f: unknown): boolean {
   }
   if (f !== null && typeof f === "object") {
     const o = f as Record<string, unknown>;
-    if (
-      typeof o.code === "string" &&
-      ["AUTH.REQUIRED", "AUTH.TOKEN_EXPIRED", "AUTH.REFRESH_EXPIRED"].includes(o.code.toUpperCase())
-    )
-      return true;
+    if (typeof o.code === "string" && SIGN_IN_CODES.has(o.code.toUpperCase())) return true;
     if (typeof o.message === "string" && isSignInRequired(o.message)) return true;
     if (isPresent(o.error) && isSignInRequired(o.error)) return true;
     if (isPresent(o.data) && isSignInRequired(o.data)) return true;

@@ -8,6 +8,8 @@ import { analysisSections } from "../routing/sections";
 import { suites } from "../suites/suiteDefinitions";
 import { SOURCE_TYPES } from "../lib/sourceTypes";
 import { IMPORT_FIELDS } from "../pages/import/importLabels";
+import { PAGE_ERROR_CODES } from "../errors/generated/errorCodes";
+import { errorCodeKey } from "../errors/errorText";
 
 function sources(dir: string): string[] {
   return readdirSync(dir).flatMap((name) => {
@@ -42,29 +44,22 @@ const built = [
   ...["cashflow", "report", "standardized"].map((k) => `performance.hero_return_${k}`),
   ...SOURCE_TYPES.flatMap((s) => [`import.source.${s}`, `accounts.src.${s}`]),
   ...IMPORT_FIELDS.map((f) => `import.field.${f}`),
-  ...[
-    "auth_required",
-    "rpc_sidecar_down",
-    "rpc_timeout",
-    "rpc_invalid_params",
-    "internal",
-    "io_unknown",
-    "json_parse",
-    "task_cancelled",
-  ].map((c) => `errors.code.${c}`),
+  ...PAGE_ERROR_CODES.map(errorCodeKey),
 ];
 // English singular forms of counted texts ("1 import"); i18next picks them by the count.
 const singular = (k: string) => k.endsWith("_one") && k.slice(0, -4) in zh;
 
 describe("translation tables", () => {
-  it("see every key of the analysis sections as a literal of the code", () => {
+  it("see every key of the analysis sections, each its own, as a literal of the code", () => {
     const keys = analysisSections.flatMap((s) => [
       s.labelKey,
       s.descKey,
       ...(s.menuKey ? [s.menuKey] : []),
       ...s.subs.flatMap((x) => [x.labelKey, x.hintKey]),
     ]);
-    expect(keys).toHaveLength(10 * 2 + 9 + 45 * 2);
+    // Each section and sub-page names texts of its own: a key shared by two would show one text twice.
+    expect(keys.filter((k) => !k)).toEqual([]);
+    expect(new Set(keys).size).toBe(keys.length);
     expect(keys.filter((k) => !literal.has(k))).toEqual([]);
   });
 
