@@ -57,50 +57,20 @@ describe("the page registry", () => {
       expect(analysisSections.some((s) => s.subs.some((x) => x.id === suite.subId))).toBe(true);
   });
 
-  it("finds the pages of the suite tabs built so far", () => {
-    expect(
-      suites.flatMap((s) =>
-        s.tabs.filter((t) => suiteTabPage(s.subId, t.id)).map((t) => `${s.subId}:${t.id}`),
-      ),
-    ).toEqual([
-      "stress-suite:scenario",
-      "stress-suite:param",
-      "meta-suite:meta",
-      "meta-suite:oos",
-      "meta-suite:lifecycle",
-      "meta-suite:degradation",
-      "market-cohort:regime",
-      "market-cohort:cohort",
-      "anomaly-cost:anomaly",
-      "anomaly-cost:cost",
-      "position-suite:sizing",
-      "position-suite:calc",
-      "position-suite:compounding",
-      "optimization-suite:portfolio",
-      "optimization-suite:master",
-      "optimization-suite:sectors",
-      "ai-suite:llm",
-      "ai-suite:rule",
-      "report:summary",
-      "report:trend",
-      "report:top-worst",
-      "report:target",
-      "execution:holding",
-      "execution:exit",
-      "execution:entry",
-      "execution:lot",
-      "behavior:cooling",
-      "behavior:whipsaw",
-      "behavior:streak",
-      "behavior:replay",
-      "exposure:overnight",
-      "exposure:holiday",
-      "exposure:margin",
-      "exposure:event",
-      "export:report",
-      "export:periodic",
-      "export:backup",
-    ]);
+  it("gives every tab of every suite its page, in that tab's place and under a navigation path", () => {
+    const subs = new Set(analysisSections.flatMap((s) => s.subs.map((x) => x.id)));
+    for (const suite of suites) {
+      expect([suite.subId, subs.has(suite.subId)]).toEqual([suite.subId, true]);
+      expect(suite.tabs.length).toBeGreaterThan(0);
+      expect(new Set(suite.tabs.map((t) => t.id)).size).toBe(suite.tabs.length);
+      for (const tab of suite.tabs) {
+        const where = `${suite.subId}:${tab.id}`;
+        expect([where, suiteTabPage(suite.subId, tab.id)?.place]).toEqual([
+          where,
+          { suite: suite.subId, tab: tab.id },
+        ]);
+      }
+    }
   });
 
   it("routes every top-level path once, in the route table's own shape", () => {

@@ -24,7 +24,7 @@ describe("analysis path resolution", () => {
     ["overview", "performance", null],
   ])("%s/%s", (section, sub, target) => expect(resolveAnalysisRedirect(section, sub)).toBe(target));
 
-  it("has ten sections, forty-five unique sub-pages and 41 retired paths", () => {
+  it("has ten sections, sub-pages of one id each and retired paths that are path words", () => {
     expect(analysisSections.map((s) => s.id)).toEqual([
       "overview",
       "risk",
@@ -38,10 +38,20 @@ describe("analysis path resolution", () => {
       "daily",
     ]);
     const ids = analysisSections.flatMap((s) => s.subs.map((x) => x.id));
-    expect(ids).toHaveLength(45);
-    expect(new Set(ids).size).toBe(45);
-    expect(Object.keys(legacyRouteRedirects)).toHaveLength(41);
+    expect(ids.length).toBeGreaterThan(0);
+    expect(new Set(ids).size).toBe(ids.length);
+    for (const s of analysisSections) expect([s.id, s.subs.length > 0]).toEqual([s.id, true]);
+    const retired = Object.keys(legacyRouteRedirects);
+    expect(retired.filter((p) => !/^[a-z][a-z-]*$/.test(p))).toEqual([]);
+    // An old sub-page id that was also a top-level page leads to the same tab from both.
+    for (const id of Object.keys(legacySubIds))
+      if (legacyRouteRedirects[id] !== undefined)
+        expect([id, legacyRouteRedirects[id]]).toEqual([
+          id,
+          resolveAnalysisRedirect("overview", id),
+        ]);
     expect(legacyRouteRedirects["weekly-report"]).toBe("/analysis/reports/export#periodic");
+    expect(legacySubIds.periodic).toEqual({ sub: "export", tab: "periodic" });
   });
 });
 

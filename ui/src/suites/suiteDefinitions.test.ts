@@ -1,3 +1,5 @@
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { initialTab, suiteBySub, suites } from "./suiteDefinitions";
 
@@ -18,8 +20,18 @@ describe("suite initial tab", () => {
     expect(initialTab(ai, "", "rule")).toBe("llm");
     expect(initialTab(ai, "#rule", null)).toBe("rule");
   });
-  it("define eleven analysis suites and the report suite", () => {
-    expect(suites).toHaveLength(12);
-    expect(new Set(suites.map((s) => s.storageKey)).size).toBe(12);
+  it("are exactly the sub-pages whose page is the suite frame, each with its own stored tab", () => {
+    const pagesDir = join(__dirname, "..", "pages");
+    const framed = readdirSync(pagesDir)
+      .map((f) => join(pagesDir, f, "page.ts"))
+      .filter((f) => existsSync(f))
+      .flatMap((f) => [...readFileSync(f, "utf8").matchAll(/suiteLoader\("([\w-]+)"\)/g)])
+      .map((m) => m[1]);
+    expect([...framed].sort()).toEqual(suites.map((s) => s.subId).sort());
+    expect(new Set(suites.map((s) => s.storageKey)).size).toBe(suites.length);
+    for (const suite of suites) {
+      const tab = initialTab(suite, "", null);
+      expect([suite.subId, suite.tabs.some((t) => t.id === tab)]).toEqual([suite.subId, true]);
+    }
   });
 });
