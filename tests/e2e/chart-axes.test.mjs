@@ -5,15 +5,13 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   ipcOk,
-  launchBrowser,
   notBuilt,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 
@@ -50,11 +48,7 @@ test(
   "chart value axes read in their units in both themes",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
+    await withKovraPage(async ({ app, page }) => {
       await page.goto(app.url);
       await untilReady(page);
       const imported = await ipcOk(page, app.url, "kovra_import_file", { filePath: report });
@@ -96,10 +90,6 @@ test(
           });
         }
       }
-      assert.deepEqual(consoleErrors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

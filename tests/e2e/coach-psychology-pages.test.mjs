@@ -6,19 +6,15 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "startrader-gbk-magic-comment-rows.htm");
 const CJK = /[\u3400-\u9fff]/;
@@ -27,12 +23,7 @@ test(
   "smart coach and psychology diagnosis show the engine's answers in each language",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       // The last call of each command the page itself made: the background warm-up also reads
       // the psychology summary, without thresholds, and is not the page's call.
       const sent = new Map();
@@ -298,11 +289,6 @@ test(
           );
         }
       }
-      assert.deepEqual(consoleErrors, []);
-      assert.deepEqual(await cspViolations(page), []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

@@ -4,18 +4,14 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  cspViolations,
   eventually,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const reports = [
   realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm"),
@@ -26,12 +22,7 @@ test(
   "leaving a project keeps a scope the pages can show",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       await page.goto(app.url);
       await untilReady(page);
       const ids = [];
@@ -98,11 +89,6 @@ test(
         await page.waitForSelector('[data-testid="equity-result"]', { timeout: 60_000 });
         await screenshot(page, `leave-project-${lang}`);
       }
-      assert.deepEqual(await cspViolations(page), []);
-      assert.deepEqual(consoleErrors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

@@ -6,16 +6,13 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   commandRecorder,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const yenReport = realFixture("mt5_html", "oanda-japan-jpy-japanese.html");
 const dollarReport = realFixture("mt5_strategy_tester_html", "metaquotes-demo-3-trades.html");
@@ -24,12 +21,7 @@ test("a yen account's pages write yen, and dollars only where the amount is in d
   skip: notBuilt,
   timeout: 600_000,
 }, async () => {
-  const app = await startKovra();
-  const browser = await launchBrowser();
-  const consoleErrors = [];
-  try {
-    const page = await watchedPage(browser, consoleErrors);
-    const ipc = (command, args) => ipcOk(page, app.url, command, args);
+  await withKovraPage(async ({ app, page, ipc }) => {
     const { answerOf } = commandRecorder(page, app.url);
     const open = (path) => openRoute(page, app.url, path);
     const text = (selector) => page.textContent(selector, { timeout: 60_000 });
@@ -106,10 +98,5 @@ test("a yen account's pages write yen, and dollars only where the amount is in d
     const dominant = await text('[data-testid="currency-kpis"] [data-kpi="dominant"]');
     assert.ok(dominant.includes("$") && !dominant.includes("¥"), `dollar notional: ${dominant}`);
     await screenshot(page, "yen-currency-exposure", { fullPage: true });
-
-    assert.deepEqual(consoleErrors, []);
-  } finally {
-    await browser.close();
-    await app.stop();
-  }
+  });
 });
