@@ -10,17 +10,14 @@ import {
   cspViolations,
   eventually,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "startrader-gbk-magic-comment-rows.htm");
 const languages = ["zh", "en", "zh-TW"];
@@ -36,12 +33,7 @@ test(
   "calculator, glossary and capital-plan pages show the engine's answers",
   { skip: notBuilt, timeout: 900_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const { sent, answerOf } = commandRecorder(page, app.url);
       const calls = new Map();
       page.on("request", (r) => {
@@ -306,12 +298,6 @@ test(
         await clean('[data-testid="milestones-page"]', lang);
         await screenshot(page, `milestones-${lang}`, { fullPage: true });
       }
-
-      assert.deepEqual(consoleErrors, []);
-      assert.deepEqual(await cspViolations(page), []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

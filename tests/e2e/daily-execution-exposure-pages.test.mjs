@@ -8,19 +8,16 @@ import assert from "node:assert/strict";
 import {
   cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
   commandRecorder,
   eventually as eventuallyOn,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 
@@ -38,12 +35,7 @@ test(
   "daily execution and exposure pages show the engine's answers in each language",
   { skip: notBuilt, timeout: 900_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const { sent, answerOf } = commandRecorder(page, app.url);
       const eventually = (check, tries = 120) => eventuallyOn(page, check, tries);
       const text = (selector) => page.textContent(selector, { timeout: 60_000 });
@@ -295,10 +287,6 @@ test(
         await page.waitForSelector('[data-testid="event-body"]', { timeout: 60_000 });
         assert.deepEqual(await cspViolations(page), []);
       }
-      assert.deepEqual(consoleErrors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

@@ -6,19 +6,15 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const reports = [
   ["fyntura", realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm")],
@@ -41,12 +37,7 @@ test(
   "per-EA, sizing and ruin pages show the engine's figures of real reports",
   { skip: notBuilt, timeout: 900_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const sent = new Map();
       page.on("request", (r) => {
         const m = /\/ipc\/(\w+)$/.exec(r.url());
@@ -255,11 +246,6 @@ test(
           if (lang === "zh") await screenshot(page, `risk-of-ruin-${name}`, { fullPage: true });
         }
       }
-      assert.deepEqual(await cspViolations(page), []);
-      assert.deepEqual(consoleErrors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

@@ -8,17 +8,14 @@ import {
   commandRecorder,
   cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "startrader-gbk-magic-comment-rows.htm");
 const languages = ["zh", "en", "zh-TW"];
@@ -33,12 +30,7 @@ test(
   "lifecycle, attribution and currency exposure pages show the engine's figures of a real report",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const { sent, answerOf } = commandRecorder(page, app.url);
       const open = (path) => openRoute(page, app.url, path);
       const cellTexts = (selector) =>
@@ -316,12 +308,6 @@ test(
         await noChineseIn('[data-testid="currency-page"]', lang);
         await screenshot(page, `insight-currency-${lang}`, { fullPage: true });
       }
-
-      assert.deepEqual(consoleErrors, []);
-      assert.deepEqual(await cspViolations(page), []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

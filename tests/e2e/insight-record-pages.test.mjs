@@ -9,19 +9,15 @@ import { execFileSync } from "node:child_process";
 import { readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import {
-  cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const reports = [
   realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm"),
@@ -52,12 +48,7 @@ test(
   "insight record pages show the engine's figures of real reports",
   { skip: notBuilt, timeout: 900_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const sent = new Map();
       page.on("request", (r) => {
         const m = /\/ipc\/(\w+)$/.exec(r.url());
@@ -331,11 +322,6 @@ test(
         }
         await screenshot(page, `insight-public-profile-${lang}`, { fullPage: true });
       }
-      assert.deepEqual(await cspViolations(page), []);
-      assert.deepEqual(consoleErrors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

@@ -8,17 +8,14 @@ import assert from "node:assert/strict";
 import {
   cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "startrader-gbk-magic-comment-rows.htm");
 const languages = ["zh", "en", "zh-TW"];
@@ -32,12 +29,7 @@ test(
   "insight tool pages show the engine's figures of a real report",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const sent = new Map();
       page.on("request", (r) => {
         const m = /\/ipc\/(\w+)$/.exec(r.url());
@@ -210,12 +202,6 @@ test(
         await noChineseIn('[data-testid="cohort-page"]', lang);
         await screenshot(page, `insight-cohort-${lang}`, { fullPage: true });
       }
-
-      assert.deepEqual(consoleErrors, []);
-      assert.deepEqual(await cspViolations(page), []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

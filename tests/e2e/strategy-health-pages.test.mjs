@@ -6,19 +6,15 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "startrader-gbk-magic-comment-rows.htm");
 const languages = ["zh", "en", "zh-TW"];
@@ -55,12 +51,7 @@ test(
   "strategy health check and degradation warning show the engine's figures of a real report",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const sent = new Map();
       page.on("request", (r) => {
         const m = /\/ipc\/(\w+)$/.exec(r.url());
@@ -203,12 +194,6 @@ test(
       const w40 = await ipc("kovra_strategy_meta_degradation_warning", again);
       assert.equal(await text('[data-testid="deg-score-value"]'), String(Math.round(w40.score)));
       await screenshot(page, "strategy-degradation-window-40", { fullPage: true });
-
-      assert.deepEqual(consoleErrors, []);
-      assert.deepEqual(await cspViolations(page), []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );
