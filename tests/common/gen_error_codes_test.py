@@ -4,6 +4,7 @@
 import importlib
 import json
 import pathlib
+import re
 import sys
 import tempfile
 import unittest
@@ -71,6 +72,45 @@ class Outputs(unittest.TestCase):
             self.assertEqual(gen.main(["--ts", str(ts), "--check"]), 1)
             self.assertEqual(gen.main(["--ts", str(ts)]), 0)
             self.assertEqual(gen.main(["--ts", str(ts), "--check"]), 0)
+
+
+# A dotted upper-case string literal: how the back end, the engine, the core and the page spell a
+# code ("TASK.CANCELLED").
+CODE_LITERAL = re.compile(r'"([A-Z][A-Z0-9_]*\.[A-Z][A-Z0-9_]*)"')
+SOURCES = [("src", (".cpp", ".hpp")), ("engine", (".cpp", ".hpp")),
+           ("compute-core", (".cpp", ".hpp")), ("ui/src", (".ts", ".tsx"))]
+
+
+def unlisted_codes(root, listed):
+    """The code literals of the sources below `root` that the list lacks, with a file each;
+    tests, generated files and the page's text tables are not sources of codes."""
+    found = {}
+    for folder, endings in SOURCES:
+        for path in sorted((root / folder).rglob("*")):
+            if (path.suffix not in endings or ".test." in path.name or
+                    {"node_modules", "generated", "locales"} & set(path.parts)):
+                continue
+            for m in CODE_LITERAL.finditer(path.read_text(encoding="utf-8", errors="replace")):
+                if m.group(1) not in listed:
+                    found.setdefault(m.group(1), str(path.relative_to(root)))
+    return found
+
+
+class Spellings(unittest.TestCase):
+    def test_every_code_the_sources_spell_is_listed(self):
+        listed = {c["code"] for c in gen.load_list()}
+        self.assertEqual(unlisted_codes(ROOT, listed), {})
+
+    def test_the_scan_finds_a_code_the_list_lacks(self):
+        with tempfile.TemporaryDirectory() as d:
+            root = pathlib.Path(d)
+            (root / "engine").mkdir()
+            (root / "engine" / "a.cpp").write_text(
+                'return Failure{"TASK.CANCELLED", "x"}; return Failure{"TASK.GONE", "y"};\n',
+                encoding="utf-8")
+            (root / "ui" / "src").mkdir(parents=True)
+            (root / "ui" / "src" / "b.test.ts").write_text('"TASK.ALSO_GONE"\n', encoding="utf-8")
+            self.assertEqual(unlisted_codes(root, {"TASK.CANCELLED"}), {"TASK.GONE": "engine/a.cpp"})
 
 
 if __name__ == "__main__":
