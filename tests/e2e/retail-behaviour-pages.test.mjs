@@ -8,17 +8,14 @@ import assert from "node:assert/strict";
 import {
   cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 const languages = ["zh", "en", "zh-TW"];
@@ -33,12 +30,7 @@ test(
   "discipline, style, concentration, cost and symbol pages show the engine's figures",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const sent = new Map();
       const calls = new Map();
       page.on("request", (r) => {
@@ -292,10 +284,6 @@ test(
         }
         assert.deepEqual(await cspViolations(page), [], `${lang}: CSP`);
       }
-      assert.deepEqual(consoleErrors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );
