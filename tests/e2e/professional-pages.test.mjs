@@ -4,24 +4,18 @@
 // security-policy violation.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import {
-  artifacts,
-  cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
   commandRecorder,
   eventually as eventuallyOn,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 const classTexts = {
@@ -34,12 +28,7 @@ test(
   "causal sizing and parameter lab show the engine's answers in each language",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const { sent, answerOf } = commandRecorder(page, app.url);
       const eventually = (check, tries = 80) => eventuallyOn(page, check, tries);
       const kpi = (id) =>
@@ -157,19 +146,6 @@ test(
         );
         await screenshot(page, `professional-lab-2d-${lang}`, { fullPage: true });
       }
-
-      assert.deepEqual(await cspViolations(page), [], "no security-policy violation");
-      assert.deepEqual(consoleErrors, [], "no console error");
-    } catch (e) {
-      const pages = browser.contexts().flatMap((c) => c.pages());
-      if (pages[0])
-        await pages[0]
-          .screenshot({ path: join(artifacts, "professional-failure.png"), fullPage: true })
-          .catch(() => undefined);
-      throw e;
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    }, { failureShot: "professional-failure" });
   },
 );
