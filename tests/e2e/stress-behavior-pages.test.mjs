@@ -6,19 +6,15 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 const languages = ["zh", "en", "zh-TW"];
@@ -36,12 +32,7 @@ test(
   "stress scenarios and daily behaviour pages show the engine's figures of a real report",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
+    await withKovraPage(async ({ app, page, ipc }) => {
       const sent = new Map();
       page.on("request", (r) => {
         const m = /\/ipc\/(\w+)$/.exec(r.url());
@@ -343,15 +334,6 @@ test(
           assert.equal(numberIn(await kpi("replayed")), 1);
         }
       }
-      assert.deepEqual(
-        await cspViolations(page),
-        [],
-        "no security-policy violation",
-      );
-      assert.deepEqual(consoleErrors, [], "no console error");
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );
