@@ -6,18 +6,14 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  cspViolations,
   fixed,
   ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   realFixture,
-  screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture(
   "mt5_strategy_tester_html",
@@ -28,12 +24,7 @@ test(
   "task pages run, follow, cancel and show their engine tasks",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const shot = (name) => screenshot(page, name, { fullPage: true });
+    await withKovraPage(async ({ app, page, shot }) => {
       const ready = () => untilReady(page);
       const ipc = (command, args) => ipcOk(page, app.url, command, args);
 
@@ -410,15 +401,6 @@ test(
         }
       }
 
-      assert.deepEqual(
-        await cspViolations(page),
-        [],
-        "no security-policy violation",
-      );
-      assert.deepEqual(consoleErrors, [], "no console error");
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );
