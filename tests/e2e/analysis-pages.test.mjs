@@ -7,19 +7,15 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import {
   artifacts,
-  cspViolations,
   fixed,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const skip = notBuilt;
 const reports = [
@@ -44,14 +40,8 @@ test(
   "analysis pages show the engine's figures of real reports in each language",
   { skip, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const shot = (name) => screenshot(page, name, { fullPage: true });
+    await withKovraPage(async ({ app, page, ipc, shot }) => {
       const ready = () => untilReady(page);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
       // The arguments the page sent with each command, by command and account.
       const sent = new Map();
       page.on("request", (r) => {
@@ -684,26 +674,6 @@ test(
       );
       await shot("analysis-periodic-sample");
 
-      assert.deepEqual(
-        await cspViolations(page),
-        [],
-        "no security-policy violation",
-      );
-      assert.deepEqual(consoleErrors, [], "no console error");
-    } catch (e) {
-      // The page as it stood when the check failed, beside the other screenshots.
-      const pages = browser.contexts().flatMap((c) => c.pages());
-      if (pages[0])
-        await pages[0]
-          .screenshot({
-            path: join(artifacts, "analysis-failure.png"),
-            fullPage: true,
-          })
-          .catch(() => undefined);
-      throw e;
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    }, { failureShot: "analysis-failure" });
   },
 );
