@@ -8,14 +8,8 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import {
-  ipcCall,
-  kovraPath,
-  launchBrowser,
-  realFixture,
-  startKovra,
-  watchedPage,
-} from "./support/kovra.mjs";
+import { ipcCall, kovraPath, realFixture } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const artifacts = join(repo, "tests", "e2e", "artifacts");
@@ -27,14 +21,7 @@ test(
   { skip, timeout: 600_000 },
   async () => {
     mkdirSync(artifacts, { recursive: true });
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const errors = [];
-    try {
-      const page = await watchedPage(browser, errors, {
-        width: 1400,
-        height: 1000,
-      });
+    await withKovraPage(async ({ app, page }) => {
       const ready = () =>
         page.waitForSelector(
           '[data-testid="status-bar"] [data-status="ready"]',
@@ -183,10 +170,6 @@ test(
       await page.locator("nav").screenshot({
         path: join(artifacts, "sidebar-zh-TW.png"),
       });
-      assert.deepEqual(errors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

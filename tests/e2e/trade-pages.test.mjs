@@ -8,18 +8,14 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  cspViolations,
   ipcOk,
-  launchBrowser,
   notBuilt,
   numberIn,
   openRoute,
   realFixture,
-  screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture(
   "mt5_strategy_tester_html",
@@ -30,12 +26,7 @@ test(
   "trade list, time machine and report suite work on a real report",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const shot = (name) => screenshot(page, name, { fullPage: true });
+    await withKovraPage(async ({ app, page, shot }) => {
       const ready = () => untilReady(page);
       const ipc = (command, args) => ipcOk(page, app.url, command, args);
       const open = (path) => openRoute(page, app.url, path);
@@ -319,12 +310,6 @@ test(
         },
       );
       await shot("time-machine-en");
-
-      assert.deepEqual(await cspViolations(page), []);
-      assert.deepEqual(consoleErrors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );
