@@ -10,6 +10,7 @@ import {
 } from "./pageRegistry";
 import { initialTab, suiteBySub } from "../suites/suiteDefinitions";
 import { readStorage } from "../lib/storage";
+import { loadPageTexts } from "../i18n";
 import { fetchSubPagePacks } from "../warmup/packs";
 import { isRoutePlace, isSubPlace, type PageDeclaration } from "./pageDeclaration";
 import { commandApi } from "../api/commandApi";
@@ -110,8 +111,12 @@ export function tradesWarmupJob(priority: WarmupPriority = "idle"): WarmupJob | 
 export function eaLibraryListWarmupJob(priority: WarmupPriority = "idle"): WarmupJob {
   return {
     key: "ea-library:list:default",
+    // Its offline entries are written with the library page's texts.
     run: () =>
-      import("../features/ea-library/useEaLibrary").then((m) => m.warmEaLibraryDefaultListCache()),
+      Promise.all([
+        import("../features/ea-library/useEaLibrary"),
+        loadPageTexts("ea-library"),
+      ]).then(([m]) => m.warmEaLibraryDefaultListCache()),
     priority,
     delayMs: 300,
   };
