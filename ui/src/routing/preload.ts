@@ -11,7 +11,7 @@ import {
 import { initialTab, suiteBySub } from "../suites/suiteDefinitions";
 import { readStorage } from "../lib/storage";
 import { loadPageTexts } from "../i18n";
-import { fetchSubPagePacks } from "../warmup/packs";
+import { fetchSubPagePacks, warmupScope } from "../warmup/packs";
 import { isRoutePlace, isSubPlace, type PageDeclaration } from "./pageDeclaration";
 import { commandApi } from "../api/commandApi";
 import { isBuiltMethod } from "../api/builtCommands";
@@ -198,8 +198,10 @@ export function headFor(pathname: string, hash = ""): void {
   lastHead = at;
   const pages = pagesAt(pathname, hash);
   const asked: Promise<unknown>[] = pages.map((p) => preloadPage(p));
+  const scope = warmupScope();
   for (const p of pages) {
     if (isSubPlace(p.place)) asked.push(fetchSubPagePacks(p.place.sub));
+    if (p.warmup?.ahead && scope) asked.push(p.warmup.ahead(scope).catch(() => undefined));
     if (p.warmup?.data) asked.push(fetchRouteData(p.warmup.data));
   }
   if (!pathname.startsWith("/analysis")) asked.push(fetchRouteData(pathname));
