@@ -3,6 +3,7 @@ import { join, resolve } from "node:path";
 import { defineConfig, type Plugin } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { pageTexts } from "./scripts/pageTexts";
 
 // "virtual:kovra-unbuilt-commands": the wire names of the commands whose manifest entry is marked
 // `"built": false` (the manifests the command client is generated from), so that background work
@@ -29,7 +30,12 @@ function commandStatus(dir = resolve(import.meta.dirname, "../src/commands")): P
 }
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), commandStatus()],
+  plugins: [
+    react(),
+    tailwindcss(),
+    commandStatus(),
+    pageTexts(resolve(import.meta.dirname, "src/pages")),
+  ],
   base: "/",
   resolve: {
     // The router's package points every bundler at its development build (checks and warnings

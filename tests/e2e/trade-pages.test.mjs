@@ -181,6 +181,9 @@ test(
             args: JSON.parse(request.postData() || "{}"),
           });
       };
+      // Opened afresh from outside the app: a move inside it would ask for the replay at the
+      // change of address, from the document the reload then leaves.
+      await page.goto("about:blank");
       page.on("request", record);
       await open("/analysis/review/time-machine");
       await page.waitForSelector(

@@ -1,6 +1,7 @@
 import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import zh from "./locales/zh";
+import pageTextLoaders from "virtual:kovra-page-texts";
 import { readStorage, writeStorage } from "../lib/storage";
 
 export const LANG_KEY = "kovra.lang";
@@ -29,20 +30,26 @@ export function addTranslationTable(lang: "zh" | "en", flat: Table): void {
   if (initialised) i18next.addResourceBundle(lang, "translation", flat, true, true);
 }
 
-let pageTexts: Promise<void> | undefined;
+const pageTexts = new Map<string, Promise<void>>();
 
 /**
- * Fetches the Simplified texts of the lazily loaded pages (once); a page's chunk waits for them.
- * A failed fetch leaves the lookups to their fallbacks and is tried again by the next page.
+ * Fetches the Simplified texts a page folder's page draws (once); its chunk waits for them. A
+ * failed fetch leaves the lookups to their fallbacks and is tried again on the next visit.
  */
-export function loadPageTexts(): Promise<void> {
-  pageTexts ??= import("./locales/zh.pages").then(
-    (m) => addTranslationTable("zh", m.default),
-    () => {
-      pageTexts = undefined;
-    },
-  );
-  return pageTexts;
+export function loadPageTexts(folder: string): Promise<void> {
+  const load = pageTextLoaders[folder];
+  if (!load) return Promise.resolve();
+  let loading = pageTexts.get(folder);
+  if (!loading) {
+    loading = load().then(
+      (m) => addTranslationTable("zh", m.default),
+      () => {
+        pageTexts.delete(folder);
+      },
+    );
+    pageTexts.set(folder, loading);
+  }
+  return loading;
 }
 
 /** Fetches the texts the current language needs beyond the Simplified table. */

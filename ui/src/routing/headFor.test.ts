@@ -9,6 +9,7 @@ const { pageLoaded, pageById } = await import("./pageRegistry");
 const { warmupQueue } = await import("./warmupQueue");
 const { useAppStore } = await import("../stores/appStore");
 const { useAccountsStore } = await import("../stores/accountsStore");
+const { resetClientStateForTests } = await import("../api/client");
 
 const asked = () => invoke.mock.calls.map((c) => String(c[0]));
 const ticks = async (n = 4) => {
@@ -18,6 +19,8 @@ const ticks = async (n = 4) => {
 beforeEach(() => {
   invoke.mockClear();
   warmupQueue.clear();
+  // A pack answered in one case would be a cache hit in the next.
+  resetClientStateForTests();
   localStorage.clear();
   useAppStore.setState({ sidecarStatus: "ready", activeAccountId: "a", activeProject: null });
   useAccountsStore.setState({ accounts: [{ id: "a", name: "A" }] });
@@ -39,14 +42,22 @@ describe("what an address needs", () => {
 });
 
 describe("headFor", () => {
-  it("asks for a page's packs beside its chunk, without waiting for the chunk", async () => {
-    const page = pageById("time-machine")!;
-    headFor("/analysis/review/time-machine");
-    await ticks();
-    expect(pageLoaded(page)).toBe(false);
-    expect(asked().filter((c) => /daily/i.test(c))).toHaveLength(1);
-    await vi.waitFor(() => expect(pageLoaded(page)).toBe(true), { timeout: 20_000 });
-  });
+  // The time machine reads the replay columns and no pack; the risk page reads the risk pack.
+  it.each([
+    ["time-machine", "/analysis/review/time-machine", "kovra_trade_replay"],
+    ["advanced-risk", "/analysis/risk/advanced-risk", "kovra_get_risk_pack"],
+  ])(
+    "asks for %s's first data beside its chunk, without waiting for the chunk",
+    async (id, path, command) => {
+      const page = pageById(id)!;
+      headFor(path);
+      await ticks();
+      expect(pageLoaded(page)).toBe(false);
+      expect(asked().filter((c) => c === command)).toHaveLength(1);
+      expect(asked().filter((c) => /pack/.test(c) && c !== command)).toEqual([]);
+      await vi.waitFor(() => expect(pageLoaded(page)).toBe(true), { timeout: 20_000 });
+    },
+  );
 
   it("holds the background until the opened page's chunk and data are in", async () => {
     vi.useFakeTimers();

@@ -20,6 +20,15 @@ export interface PageWarmup {
   packs?: PackName[];
   /** The data warm-up path of `warmRoute` that primes what the page reads first. */
   data?: string;
+  /**
+   * Asks for the page's first data at the change of address, beside its chunk, for the scope the
+   * page will show (the page takes the answer in flight).
+   */
+  ahead?: (scope: {
+    accountId?: string;
+    projectId?: string;
+    filter?: Record<string, unknown>;
+  }) => Promise<unknown>;
   /** Fetches the page's chunk at the first idle moment after the frame mounts. */
   startup?: WarmupPriority;
 }

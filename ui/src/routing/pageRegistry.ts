@@ -40,10 +40,15 @@ export function collectPages(
   return pages.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
 }
 
-// A page's chunk is shown once the pages' texts are there too.
-export const registeredPages: readonly PageDeclaration[] = collectPages(
-  import.meta.glob<{ page: PageDeclaration }>("../pages/*/page.ts", { eager: true }),
-).map((p) => ({ ...p, load: () => Promise.all([p.load(), loadPageTexts()]).then(([m]) => m) }));
+// A page's chunk is shown once the texts its folder's page draws are there too.
+const declared = import.meta.glob<{ page: PageDeclaration }>("../pages/*/page.ts", { eager: true });
+const folderOf = new Map(
+  Object.entries(declared).map(([file, m]) => [m.page?.id, file.split("/").at(-2) ?? ""]),
+);
+export const registeredPages: readonly PageDeclaration[] = collectPages(declared).map((p) => ({
+  ...p,
+  load: () => Promise.all([p.load(), loadPageTexts(folderOf.get(p.id) ?? "")]).then(([m]) => m),
+}));
 
 const bySub = new Map<string, PageDeclaration>();
 const byTab = new Map<string, PageDeclaration>();

@@ -10,7 +10,8 @@ import {
 } from "./pageRegistry";
 import { initialTab, suiteBySub } from "../suites/suiteDefinitions";
 import { readStorage } from "../lib/storage";
-import { fetchSubPagePacks } from "../warmup/packs";
+import { loadPageTexts } from "../i18n";
+import { fetchSubPagePacks, warmupScope } from "../warmup/packs";
 import { isRoutePlace, isSubPlace, type PageDeclaration } from "./pageDeclaration";
 import { commandApi } from "../api/commandApi";
 import { isBuiltMethod } from "../api/builtCommands";
@@ -110,8 +111,12 @@ export function tradesWarmupJob(priority: WarmupPriority = "idle"): WarmupJob | 
 export function eaLibraryListWarmupJob(priority: WarmupPriority = "idle"): WarmupJob {
   return {
     key: "ea-library:list:default",
+    // Its offline entries are written with the library page's texts.
     run: () =>
-      import("../features/ea-library/useEaLibrary").then((m) => m.warmEaLibraryDefaultListCache()),
+      Promise.all([
+        import("../features/ea-library/useEaLibrary"),
+        loadPageTexts("ea-library"),
+      ]).then(([m]) => m.warmEaLibraryDefaultListCache()),
     priority,
     delayMs: 300,
   };
@@ -193,8 +198,10 @@ export function headFor(pathname: string, hash = ""): void {
   lastHead = at;
   const pages = pagesAt(pathname, hash);
   const asked: Promise<unknown>[] = pages.map((p) => preloadPage(p));
+  const scope = warmupScope();
   for (const p of pages) {
     if (isSubPlace(p.place)) asked.push(fetchSubPagePacks(p.place.sub));
+    if (p.warmup?.ahead && scope) asked.push(p.warmup.ahead(scope).catch(() => undefined));
     if (p.warmup?.data) asked.push(fetchRouteData(p.warmup.data));
   }
   if (!pathname.startsWith("/analysis")) asked.push(fetchRouteData(pathname));

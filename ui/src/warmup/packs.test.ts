@@ -76,11 +76,15 @@ describe("pack warm-up", () => {
 
   it("queues a sub-page's packs once and falls back to core", () => {
     useAppStore.setState({ activeAccountId: "a" });
-    warmSubPage("coach");
-    warmSubPage("coach");
-    expect(keys().filter((k) => k.includes(":daily:") || k.includes(":psychology:"))).toHaveLength(
+    warmSubPage("psychology");
+    warmSubPage("psychology");
+    warmSubPage("advanced-risk");
+    expect(keys().filter((k) => k.includes(":risk:") || k.includes(":psychology:"))).toHaveLength(
       2,
     );
+    // A page that reads no pack queues none.
+    warmSubPage("notes");
+    expect(keys()).toHaveLength(2);
     expect(subPagePacks["not-a-page"]).toBeUndefined();
     warmSubPage("not-a-page");
     expect(keys().some((k) => k.includes(":core:"))).toBe(true);
@@ -97,11 +101,11 @@ describe("pack warm-up", () => {
       notBuilt.add(m);
     useAppStore.setState({ activeProject: project(["a", "b"]) });
     prefetchAfterReady();
-    warmSubPage("coach");
+    warmSubPage("psychology");
     expect(keys().filter((k) => k.includes(":psychology:") || k.startsWith("insights:"))).toEqual(
       [],
     );
-    expect(keys().some((k) => k.includes(":daily:"))).toBe(true);
+    expect(keys().some((k) => k.includes(":core:"))).toBe(true);
     expect(keys().some((k) => k.includes(":portfolio:"))).toBe(true);
   });
 });

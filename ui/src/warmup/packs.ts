@@ -144,8 +144,9 @@ export function prefetchAfterReady(): void {
   const scope = warmupScope();
   if (!scope) return;
   warmupQueue.clear("analysis:");
+  // The daily pack is left out: no page reads it, and at a large history it holds the engine's
+  // threads while the next page asks for its own data.
   warmPack(scope, "core", "normal");
-  warmPack(scope, "daily", "normal");
   warmPack(scope, "risk", "idle");
   warmPack(scope, "strategy", "idle");
   warmPack(scope, "psychology", "idle");

@@ -2,7 +2,7 @@ import { LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-chart
 import { useEffect, useRef } from "react";
 import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
-import { normalizeChartSeries, type SameTimeRule } from "./chartData";
+import { normalizeChartSeries, pointsForColumns, type SameTimeRule } from "./chartData";
 import { replaceLines } from "./chartLines";
 import type { AxisKind } from "./axisFormat";
 import { baseOptions, useChart } from "./useChart";
@@ -51,12 +51,17 @@ export function MultiLineChart({
     if (!handle) return;
     const { chart } = handle;
     lines.current = replaceLines(chart, lines.current, series);
+    // A line cannot show more points than the box has device pixels across.
+    const columns = (box.current?.clientWidth ?? 0) * (window.devicePixelRatio || 1);
     series.forEach((entry, i) => {
-      const points = normalizeChartSeries(
-        entry.data,
-        (r) => r.time,
-        (r) => r.value,
-        entry.sameTime,
+      const points = pointsForColumns(
+        normalizeChartSeries(
+          entry.data,
+          (r) => r.time,
+          (r) => r.value,
+          entry.sameTime,
+        ),
+        columns,
       );
       lines.current[i].setData(
         points.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })),

@@ -69,6 +69,39 @@ export function normalizeChartSeries<R>(
   return sortedByTime(byTime);
 }
 
+/**
+ * The points a line `columns` device pixels wide draws alike from `points` (sorted by time): with
+ * more than four points a column, each column's run keeps its first, lowest, highest and last
+ * point, in order, so the drawn line and its extremes stay as they are while the chart lays out
+ * a few thousand points rather than every one of tens of thousands.
+ */
+export function pointsForColumns(
+  points: readonly ChartPoint[],
+  columns: number,
+): readonly ChartPoint[] {
+  const n = points.length;
+  const cols = Math.floor(columns);
+  if (cols < 1 || n <= 4 * cols) return points;
+  const kept: ChartPoint[] = [];
+  let last = -1;
+  for (let c = 0; c < cols; c++) {
+    const from = Math.floor((c * n) / cols);
+    const to = Math.floor(((c + 1) * n) / cols);
+    let lo = from;
+    let hi = from;
+    for (let i = from + 1; i < to; i++) {
+      if (points[i].value < points[lo].value) lo = i;
+      if (points[i].value > points[hi].value) hi = i;
+    }
+    for (const i of [from, Math.min(lo, hi), Math.max(lo, hi), to - 1])
+      if (i > last) {
+        kept.push(points[i]);
+        last = i;
+      }
+  }
+  return kept;
+}
+
 // One pass, no copy. Non-numbers never win a comparison.
 export function arrayMin(values: ArrayLike<unknown>, fallback = Number.POSITIVE_INFINITY): number {
   if (values.length === 0) return fallback;

@@ -10,7 +10,9 @@ import {
   histogramBinLabel,
   NEGATIVE_BAR_COLOR,
   normalizeChartSeries,
+  pointsForColumns,
   toChartTime,
+  type ChartPoint,
 } from "./chartData";
 import { heatCell, heatRow } from "./heatmap";
 import { resolveColor } from "./themeColors";
@@ -81,6 +83,52 @@ describe("normalizeChartSeries", () => {
       { time: 1704189600, value: -2.59 },
       { time: 1704193200, value: -0.6 },
     ]);
+  });
+});
+
+describe("points for a line of so many columns", () => {
+  const wave = (n: number): ChartPoint[] =>
+    Array.from({ length: n }, (_, i) => ({ time: i + 1, value: Math.sin(i / 7) * 100 + (i % 5) }));
+  // A lone spike and a lone trough between flat stretches, each alone in its column.
+  const spikes = Array.from({ length: 5000 }, (_, i) => ({
+    time: i + 1,
+    value: i === 1234 ? 900 : i === 3777 ? -900 : 1,
+  }));
+
+  it.each<[string, ChartPoint[], number]>([
+    ["a wave over 37 columns", wave(10_000), 37],
+    ["a wave over 1000 columns", wave(50_000), 1000],
+    ["a spike and a trough", spikes, 50],
+    ["barely more than four points a column", wave(401), 100],
+  ])("%s: each column keeps its first, lowest, highest and last point", (_, points, columns) => {
+    const kept = pointsForColumns(points, columns);
+    expect(kept.length).toBeLessThanOrEqual(4 * columns);
+    expect(kept.length).toBeLessThan(points.length);
+    // Kept in order, every one a point of the series as it was.
+    expect(kept.every((p, i) => i === 0 || p.time > kept[i - 1].time)).toBe(true);
+    const at = new Set(kept);
+    expect(kept.every((p) => points.includes(p))).toBe(true);
+    for (let c = 0; c < columns; c++) {
+      const run = points.slice(
+        Math.floor((c * points.length) / columns),
+        Math.floor(((c + 1) * points.length) / columns),
+      );
+      const values = run.map((p) => p.value);
+      const inColumn = run.filter((p) => at.has(p));
+      expect(inColumn[0]).toBe(run[0]);
+      expect(inColumn.at(-1)).toBe(run.at(-1));
+      expect(Math.min(...inColumn.map((p) => p.value))).toBe(Math.min(...values));
+      expect(Math.max(...inColumn.map((p) => p.value))).toBe(Math.max(...values));
+    }
+  });
+
+  it.each<[string, number, number]>([
+    ["at most four points a column", 400, 100],
+    ["no width known yet", 5000, 0],
+    ["an empty series", 0, 10],
+  ])("leaves the series whole with %s", (_, n, columns) => {
+    const points = wave(n);
+    expect(pointsForColumns(points, columns)).toBe(points);
   });
 });
 

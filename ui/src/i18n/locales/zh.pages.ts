@@ -1,5 +1,5 @@
-// The Simplified texts each page folder keeps beside it (`texts.zh.ts`), joined into one table.
-// The pages load lazily, so their texts are a chunk of their own, fetched with the first page.
+// The Simplified texts each page folder keeps beside it (`texts.zh.ts`), joined into one table for
+// the checks of the tables. The app fetches a page's share with the page (scripts/pageTexts.ts).
 import zh from "./zh";
 
 const zhPages: Record<string, string> = Object.assign(

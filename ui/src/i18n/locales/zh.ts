@@ -1,5 +1,5 @@
 // Simplified Chinese table: the default and the fallback of every lookup. The texts of the pages
-// that load lazily are a chunk of their own (`zh.pages.ts`), fetched with the first such page.
+// that load lazily come with each page (scripts/pageTexts.ts); `zh.pages.ts` joins them all.
 import zhMessages from "./zh.messages";
 
 const zh: Record<string, string> = {

@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_ai-suite_hint",
   },
   load: suiteLoader("ai-suite"),
-  warmup: { packs: ["core", "risk", "strategy"] },
+  warmup: { packs: [] },
 };

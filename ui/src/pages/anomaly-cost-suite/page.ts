@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_anomaly-cost_hint",
   },
   load: suiteLoader("anomaly-cost"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_attribution_hint",
   },
   load: namedView(() => import("./AttributionPage"), "AttributionPage"),
-  warmup: { packs: ["strategy"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_benchmark_hint",
   },
   load: namedView(() => import("./BenchmarkPage"), "BenchmarkPage"),
-  warmup: { packs: ["core"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_calendar_hint",
   },
   load: namedView(() => import("./CalendarPage"), "CalendarPage"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_coach_hint",
   },
   load: namedView(() => import("./CoachPage"), "CoachPage"),
-  warmup: { packs: ["daily", "psychology"] },
+  warmup: { packs: [] },
 };

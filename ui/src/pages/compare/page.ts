@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_compare_hint",
   },
   load: namedView(() => import("./ComparePage"), "ComparePage"),
-  warmup: { packs: ["portfolio"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_currency-exposure_hint",
   },
   load: namedView(() => import("./CurrencyExposurePage"), "CurrencyExposurePage"),
-  warmup: { packs: ["portfolio"] },
+  warmup: { packs: [] },
 };

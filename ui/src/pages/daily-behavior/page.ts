@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_behavior_hint",
   },
   load: suiteLoader("behavior"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_execution_hint",
   },
   load: suiteLoader("execution"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

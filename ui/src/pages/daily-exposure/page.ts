@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_exposure_hint",
   },
   load: suiteLoader("exposure"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_report_hint",
   },
   load: suiteLoader("report"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_daily-risk_hint",
   },
   load: namedView(() => import("./DailyRiskBudgetPage"), "DailyRiskBudgetPage"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_discipline_hint",
   },
   load: namedView(() => import("./DisciplineScorecardPage"), "DisciplineScorecardPage"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_drawdown_hint",
   },
   load: namedView(() => import("./DrawdownPage"), "DrawdownPage"),
-  warmup: { packs: ["core"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_equity-control_hint",
   },
   load: namedView(() => import("./EquityControlPage"), "EquityControlPage"),
-  warmup: { packs: ["core"] },
+  warmup: { packs: [] },
 };

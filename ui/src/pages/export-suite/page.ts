@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_export_hint",
   },
   load: suiteLoader("export"),
-  warmup: { packs: ["core", "risk"] },
+  warmup: { packs: [] },
 };

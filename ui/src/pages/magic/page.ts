@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_magic_hint",
   },
   load: namedView(() => import("./MagicAnalysisPage"), "MagicAnalysisPage"),
-  warmup: { packs: ["strategy"] },
+  warmup: { packs: [] },
 };

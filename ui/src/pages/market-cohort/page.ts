@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_market-cohort_hint",
   },
   load: suiteLoader("market-cohort"),
-  warmup: { packs: ["strategy"] },
+  warmup: { packs: [] },
 };

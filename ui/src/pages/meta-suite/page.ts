@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_meta-suite_hint",
   },
   load: suiteLoader("meta-suite"),
-  warmup: { packs: ["strategy"] },
+  warmup: { packs: [] },
 };

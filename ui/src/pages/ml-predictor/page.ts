@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_ml-predictor_hint",
   },
   load: namedView(() => import("./MLPredictorPage"), "MLPredictorPage"),
-  warmup: { packs: ["strategy"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_montecarlo_hint",
   },
   load: namedView(() => import("./MonteCarloPage"), "MonteCarloPage"),
-  warmup: { packs: ["core"] },
+  warmup: { packs: [] },
 };

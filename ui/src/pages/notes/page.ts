@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_notes_hint",
   },
   load: namedView(() => import("./NotesPage"), "NotesPage"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

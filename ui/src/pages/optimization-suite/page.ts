@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_optimization-suite_hint",
   },
   load: suiteLoader("optimization-suite"),
-  warmup: { packs: ["portfolio"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_pareto_hint",
   },
   load: namedView(() => import("./ParetoConcentrationPage"), "ParetoConcentrationPage"),
-  warmup: { packs: ["core"] },
+  warmup: { packs: [] },
 };

@@ -5,5 +5,5 @@ export const page: PageDeclaration = {
   id: "portfolio-master",
   place: { suite: "optimization-suite", tab: "master" },
   load: namedView(() => import("./PortfolioMasterPage"), "PortfolioMasterPage"),
-  warmup: { packs: ["portfolio"] },
+  warmup: { packs: [] },
 };

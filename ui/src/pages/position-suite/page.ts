@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_position-suite_hint",
   },
   load: suiteLoader("position-suite"),
-  warmup: { packs: ["risk"] },
+  warmup: { packs: [] },
 };

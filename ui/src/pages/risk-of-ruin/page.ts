@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_risk-of-ruin_hint",
   },
   load: namedView(() => import("./RiskOfRuinPage"), "RiskOfRuinPage"),
-  warmup: { packs: ["risk"] },
+  warmup: { packs: [] },
 };

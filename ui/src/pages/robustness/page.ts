@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_robustness_hint",
   },
   load: namedView(() => import("./RobustnessPage"), "RobustnessPage"),
-  warmup: { packs: ["core"] },
+  warmup: { packs: [] },
 };

@@ -11,5 +11,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_stress-suite_hint",
   },
   load: suiteLoader("stress-suite"),
-  warmup: { packs: ["risk"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_symbol-deep-dive_hint",
   },
   load: namedView(() => import("./SymbolDeepDivePage"), "SymbolDeepDivePage"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

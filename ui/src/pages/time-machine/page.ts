@@ -1,5 +1,6 @@
 // The time machine: its place, its chunk and what is fetched ahead of it.
 import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+import { askReplayAhead } from "./replayAhead";
 
 export const page: PageDeclaration = {
   id: "time-machine",
@@ -10,5 +11,6 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_time-machine_hint",
   },
   load: namedView(() => import("./TimeMachinePage"), "TimeMachinePage"),
-  warmup: { packs: ["daily"] },
+  // It reads the replay columns, no pack.
+  warmup: { packs: [], ahead: askReplayAhead },
 };

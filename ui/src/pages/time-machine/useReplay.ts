@@ -6,10 +6,9 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useMutationEpoch } from "../../api/client";
 import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
-import { canonicalJson } from "../../lib/instant-resource";
 import { useEngineReady } from "../../stores/appStore";
+import { replayScopeKey, takeReplay } from "./replayAhead";
 import {
-  HISTORY_ROW_CAP,
   RECENT_PAGE_SIZE,
   recentPages,
   replayTrades,
@@ -25,8 +24,7 @@ export interface ReplayScope {
   filter?: Record<string, unknown>;
 }
 
-export const replayScopeKey = (s: ReplayScope): string =>
-  canonicalJson([s.accountId ?? null, s.projectId ?? null, s.filter ?? null]);
+export { replayScopeKey };
 
 export function useReplay(scope: ReplayScope) {
   const ready = useEngineReady();
@@ -72,7 +70,7 @@ export function useReplay(scope: ReplayScope) {
     if (!ready) return;
     let abandoned = false;
     const { accountId, projectId, filter } = args.current;
-    commandApi.tradeReplay({ accountId, projectId, filter, limit: HISTORY_ROW_CAP }).then(
+    takeReplay({ accountId, projectId, filter }).then(
       (reply: unknown) => {
         if (abandoned) return;
         const list = replayTrades(reply);

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_trading-style_hint",
   },
   load: namedView(() => import("./TradingStylePage"), "TradingStylePage"),
-  warmup: { packs: ["daily"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_walkforward_hint",
   },
   load: namedView(() => import("./WalkForwardPage"), "WalkForwardPage"),
-  warmup: { packs: ["core"] },
+  warmup: { packs: [] },
 };

@@ -10,5 +10,5 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_whatif_hint",
   },
   load: namedView(() => import("./WhatIfPage"), "WhatIfPage"),
-  warmup: { packs: ["core"] },
+  warmup: { packs: [] },
 };
