@@ -141,19 +141,18 @@ bool assign_nearest(const FeatureMatrix& m, const std::vector<double>& centers, 
 }
 
 // Each centre moved to the mean of its points; a centre left without points keeps its place.
-// Every sum adds its points in point order, one feature a task.
+// One pass in point order: the sums add their points in that order, and the pass is bound by
+// reading the points, which one thread does as fast as several reading them once each.
 void move_to_means(const FeatureMatrix& m, const std::vector<int>& labels, std::size_t k,
                    std::vector<double>& centers) {
   const std::size_t dims = m.dims;
   std::vector<double> sums(k * dims, 0.0);
   std::vector<std::size_t> counts(k, 0);
-  for (int c : labels) ++counts[std::size_t(c)];
-  compute::compute_pool().execute([&] {
-    tbb::parallel_for(std::size_t{0}, dims, [&](std::size_t d) {
-      for (std::size_t r = 0; r < m.rows; ++r)
-        sums[std::size_t(labels[r]) * dims + d] += m.values[r * dims + d];
-    });
-  });
+  for (std::size_t r = 0; r < m.rows; ++r) {
+    const auto c = std::size_t(labels[r]);
+    ++counts[c];
+    for (std::size_t d = 0; d < dims; ++d) sums[c * dims + d] += m.values[r * dims + d];
+  }
   for (std::size_t c = 0; c < k; ++c)
     if (counts[c] > 0)
       for (std::size_t d = 0; d < dims; ++d)
