@@ -2,16 +2,19 @@
 """NumPy reference for the engine's dashboard pack ("packs.core") benchmark.
 
 Reads the trades the benchmark wrote (see basic_metrics_reference.py) and computes the members of
-the pack vectorised: the basic metrics, the session tables (by weekday, by hour of entry, by entry
-session), the monthly return matrix with the autocorrelation of the monthly returns, the 50-bin
-profit histogram with its summary statistics, and the drawdown analysis (the underwater curve
-thinned to its deepest point per stride of at most 5000 points, every drawdown period with its
-peak, trough and recovery, the deepest 100 carried as the pack carries them, and the count).
+the pack vectorised, by the engine's definitions: the basic metrics, the session tables (by
+weekday, by hour of entry, by entry session as the markets' local hours with their summer
+times), the monthly return matrix (every month of each year with trades), the 50-bin histogram of
+the results between their 1st and 99th percentiles with the summary statistics (sample deviation,
+adjusted skewness and excess kurtosis), and the drawdown analysis (the underwater curve thinned
+to its deepest point per stride of at most 5000 points, every drawdown period with its peak,
+trough and recovery, the deepest 100 carried as the pack carries them, and the count).
 The reply object is then written as JSON text, as the engine writes its reply line.
 
 Prints the best and the median time in milliseconds over the repetitions, then the net profit and
-the number of drawdown periods.
-Usage: packs_core_reference.py TRADES_FILE TRADE_COUNT INITIAL_BALANCE REPETITIONS
+the number of drawdown periods. Given the engine's reply to "packs.core" on the same trades, it
+then checks each of its figures beside the engine's.
+Usage: packs_core_reference.py TRADES_FILE TRADE_COUNT INITIAL_BALANCE REPETITIONS [REPLY]
 """
 import json
 import sys
@@ -23,80 +26,145 @@ from basic_metrics_reference import metrics, read_trades, timed
 MAX_UNDERWATER_POINTS = 5000
 CARRIED_PERIODS = 100
 SESSIONS = ["asia", "london", "overlap_lon_ny", "ny", "off_hours"]
+SESSION_LABELS = ["亚洲", "伦敦", "伦纽重叠", "纽约", "非主时段"]
+WEEKDAY_LABELS = ["周一", "周二", "周三", "周四", "周五", "周六", "周日"]
 
 
 def iso(seconds):
     return np.datetime_as_string(seconds.astype("datetime64[s]"), unit="s").astype(object) + "Z"
 
 
-def bucket_rows(keys, profit, size):
+def bucket_rows(keys, profit, size, labels):
     count = np.bincount(keys, minlength=size)
     wins = np.bincount(keys, weights=(profit > 0), minlength=size)
     net = np.bincount(keys, weights=profit, minlength=size)
     gross_win = np.bincount(keys, weights=np.where(profit > 0, profit, 0.0), minlength=size)
     gross_loss = -np.bincount(keys, weights=np.where(profit < 0, profit, 0.0), minlength=size)
     safe = np.maximum(count, 1)
-    pf = np.where(gross_loss > 0, gross_win / np.where(gross_loss > 0, gross_loss, 1.0), 0.0)
+    # A bucket with gains and no losses has an infinite profit factor, one without either 0.
+    with np.errstate(divide="ignore", invalid="ignore"):
+        pf = np.where(gross_loss > 0, gross_win / gross_loss,
+                      np.where(gross_win > 0, np.inf, 0.0))
     return [
-        {"key": k, "count": int(count[k]), "wins": int(wins[k]), "net_profit": float(net[k]),
-         "expectancy": float(net[k] / safe[k]), "win_rate": float(wins[k] / safe[k] * 100.0),
-         "profit_factor": float(pf[k])}
+        {"key": str(k), "label": labels[k], "count": int(count[k]), "wins": int(wins[k]),
+         "net_profit": float(net[k]), "expectancy": float(net[k] / safe[k]),
+         "win_rate": float(wins[k] / safe[k] * 100.0), "profit_factor": float(pf[k])}
         for k in range(size)
     ]
+
+
+def sundays(years, month, n, hour_utc):
+    """Unix seconds of the n-th (5 = last) Sunday of `month` in each year, at hour_utc."""
+    if n == 5:
+        nxt = np.where(month == 12, (years + 1 - 1970) * 12, (years - 1970) * 12 + month)
+        day = nxt.astype("datetime64[M]").astype("datetime64[D]").astype(np.int64) - 1
+        day = day - (day + 4) % 7  # back to a Sunday (1970-01-01 was a Thursday)
+    else:
+        first = ((years - 1970) * 12 + month - 1).astype("datetime64[M]")
+        day = first.astype("datetime64[D]").astype(np.int64)
+        day = day + (-(day + 4)) % 7 + 7 * (n - 1)
+    return day * 86400 + hour_utc * 3600
+
+
+def local_minutes(t, offset_hours):
+    return ((t + offset_hours * 3600) % 86400) // 60
+
+
+def market_sessions(open_t):
+    """The entry session as the markets' own local hours read it, with their summer times: London
+    08-16 (summer from the last Sunday of March to the last of October, 01:00 UTC), New York
+    08-17 (second Sunday of March 07:00 UTC to the first of November 06:00 UTC), Tokyo 09-15."""
+    years = open_t.astype("datetime64[s]").astype("datetime64[Y]").astype(np.int64) + 1970
+    eu = (open_t >= sundays(years, 3, 5, 1)) & (open_t < sundays(years, 10, 5, 1))
+    us = (open_t >= sundays(years, 3, 2, 7)) & (open_t < sundays(years, 11, 1, 6))
+    london = local_minutes(open_t, np.where(eu, 1, 0))
+    new_york = local_minutes(open_t, np.where(us, -4, -5))
+    tokyo = local_minutes(open_t, 9)
+    lon = (london >= 8 * 60) & (london < 16 * 60)
+    ny = (new_york >= 8 * 60) & (new_york < 17 * 60)
+    asia = (tokyo >= 9 * 60) & (tokyo < 15 * 60)
+    # In the pack's order: asia, london, overlap_lon_ny, ny, off_hours.
+    return np.select([lon & ny, lon, ny, asia], [2, 1, 3, 0], 4)
 
 
 def sessions(open_t, profit):
     hour = (open_t // 3600) % 24
     weekday = ((open_t // 86400) + 3) % 7  # 1970-01-01 was a Thursday; 0 = Monday
-    session = np.select([hour < 7, hour < 12, hour < 16, hour < 21], [0, 1, 2, 3], 4)
-    rows = bucket_rows(session, profit, 5)
-    for r in rows:
-        r["key"] = SESSIONS[r["key"]]
-    return {"by_weekday": bucket_rows(weekday, profit, 7), "by_hour": bucket_rows(hour, profit, 24),
+    rows = bucket_rows(market_sessions(open_t), profit, 5, SESSION_LABELS)
+    for r, key in zip(rows, SESSIONS):
+        r["key"] = key
+    return {"by_weekday": bucket_rows(weekday, profit, 7, WEEKDAY_LABELS),
+            "by_hour": bucket_rows(hour, profit, 24, [f"{h:02d}:00" for h in range(24)]),
             "by_session": rows}
 
 
-def monthly(close_t, profit, balance, max_lag=3):
+def month_return(pnl, balance):
+    """The return of a month on a balance that may have turned negative; 0 on a vanished one."""
+    if balance > 0:
+        return pnl / balance * 100.0
+    return pnl / abs(balance) * 100.0 if abs(balance) > 1e-9 else 0.0
+
+
+def monthly(close_t, profit, balance):
+    """Every month of each year that has trades (12 cells a year) on the running balance."""
     months = close_t.astype("datetime64[s]").astype("datetime64[M]").astype(np.int64)
     first = months.min()
     pnl = np.bincount(months - first, weights=profit)
-    start = balance + np.concatenate(([0.0], np.cumsum(pnl)[:-1]))
-    ret = np.where(start > 0, pnl / np.where(start > 0, start, 1.0) * 100.0, 0.0)
-    years = (np.arange(pnl.size) + first) // 12 + 1970
-    month_of = (np.arange(pnl.size) + first) % 12 + 1
-    matrix = []
-    for y in np.unique(years):
-        pick = years == y
-        matrix.append({
-            "year": int(y),
-            "cells": [{"month": int(m), "pnl": float(p), "return_pct": float(r)}
-                      for m, p, r in zip(month_of[pick], pnl[pick], ret[pick])],
-            "year_pnl": float(pnl[pick].sum()),
-            "year_return_pct": float(pnl[pick].sum() / start[pick][0] * 100.0),
-        })
-    centred = ret - ret.mean()
-    denom = (centred**2).sum()
-    acf = [float((centred[:-lag] * centred[lag:]).sum() / denom) if denom > 0 else None
-           for lag in range(1, max_lag + 1)]
-    return {"matrix": matrix, "autocorrelation": acf}
+    years = sorted(set(((np.unique(months)) // 12 + 1970).tolist()))
+    matrix, ytd = [], []
+    for y in years:
+        start = balance
+        cells = []
+        for m in range(1, 13):
+            k = (y - 1970) * 12 + m - 1 - first
+            p = float(pnl[k]) if 0 <= k < pnl.size else 0.0
+            cells.append({"month": m, "pnl": p, "return_pct": month_return(p, balance)})
+            balance += p
+        year_pnl = sum(c["pnl"] for c in cells)
+        year_return = (balance - start) / abs(start) * 100.0 if abs(start) > 1e-9 else 0.0
+        matrix.append({"cells": cells, "year": y, "year_pnl": year_pnl,
+                       "year_return_pct": year_return})
+        ytd.append({"pnl": year_pnl, "return_pct": year_return, "year": y})
+    return {"matrix": matrix, "months": list(range(1, 13)), "years": years, "ytd": ytd}
+
+
+def round4(x):
+    """Rounded to 4 decimals, halves away from zero (np.round takes halves to even)."""
+    y = x * 1e4
+    r = np.rint(y)
+    tie = np.abs(y - np.trunc(y)) == 0.5
+    return np.where(tie, np.trunc(y) + np.sign(y), r) / 1e4
 
 
 def distribution(values, bins=50):
-    counts, edges = np.histogram(values, bins=bins)
+    """The 50-bin histogram of the results between their 1st and 99th percentiles (centres and
+    edges rounded to 4 decimals) and the summary: sample deviation, and the adjusted (unbiased)
+    skewness and excess kurtosis."""
+    n = values.size
+    p1, p25, median, p75, p99 = np.percentile(values, [1, 25, 50, 75, 99])
+    trimmed = values[(values >= p1) & (values <= p99)]
+    counts, edges = np.histogram(trimmed if trimmed.size else values, bins=bins)
+    centres = (edges[:-1] + edges[1:]) * 0.5
     mean = values.mean()
     sd = values.std(ddof=1)
-    z = (values - mean) / sd
-    stats = {"mean": float(mean), "std": float(sd), "median": float(np.median(values)),
-             "skew": float((z**3).mean()), "kurtosis": float((z**4).mean() - 3.0),
-             "p05": float(np.percentile(values, 5)), "p95": float(np.percentile(values, 95))}
-    return {"bins": [{"from": float(a), "to": float(b), "count": int(c)}
-                     for a, b, c in zip(edges[:-1], edges[1:], counts)],
-            "stats": stats}
+    d = values - mean
+    m2 = (d * d).mean()
+    skew = np.sqrt((n - 1.0) * n) / (n - 2.0) * (d**3).mean() / m2**1.5 if m2 > 0 else 0.0
+    z4 = ((d / sd) ** 4).sum() if sd > 0 else 0.0
+    kurt = ((n - 1.0) ** 2 * -3.0 / ((n - 3.0) * (n - 2.0)) +
+            (1.0 + n) * n / ((n - 1.0) * (n - 2.0) * (n - 3.0)) * z4) if sd > 0 else 0.0
+    stat = {"count": int(n), "kurtosis": float(kurt), "max": float(values.max()),
+            "mean": float(mean), "median": float(median), "min": float(values.min()),
+            "p25": float(p25), "p75": float(p75), "skew": float(skew), "std": float(sd)}
+    return {"bins": round4(centres).tolist(), "by": "profit", "counts": counts.tolist(),
+            "edges": round4(edges).tolist(), "stat": stat, "stats": stat}
 
 
 def drawdown(open_t, close_t, profit, balance):
     n = profit.size
-    equity = balance + np.cumsum(profit)
+    # Accumulated from the balance one trade at a time, as the engine adds them: the depths of
+    # periods that tie to the cent are ordered by their last bits.
+    equity = np.cumsum(np.concatenate(([balance], profit)))[1:]
     peak = np.maximum(np.maximum.accumulate(equity), balance)
     dd = peak - equity
     dd_pct = np.where(peak > 0, dd / np.where(peak > 0, peak, 1.0) * 100.0, 0.0)
@@ -152,6 +220,44 @@ def pack(open_t, close_t, profit, r_mult, balance):
             "trade_count": int(profit.size), "initial_balance": balance}
 
 
+def differences(ours, theirs, path=""):
+    """Where the engine's reply differs from ours: numbers beyond rounding (relative 1e-9), other
+    values, lengths and members missing from the reply; members only the reply has are not
+    compared."""
+    if isinstance(ours, dict):
+        if not isinstance(theirs, dict):
+            return [f"{path} engine {theirs!r}"]
+        out = []
+        for k, v in ours.items():
+            out += (differences(v, theirs[k], f"{path}/{k}") if k in theirs
+                    else [f"{path}/{k} missing from the engine's reply"])
+        return out
+    if isinstance(ours, list):
+        if not isinstance(theirs, list) or len(ours) != len(theirs):
+            return [f"{path} length {len(ours)} engine "
+                    f"{len(theirs) if isinstance(theirs, list) else theirs!r}"]
+        return [d for i, (a, b) in enumerate(zip(ours, theirs))
+                for d in differences(a, b, f"{path}/{i}")]
+    if isinstance(ours, (bool, str)) or ours is None:
+        return [] if ours == theirs else [f"{path} {ours!r} engine {theirs!r}"]
+    # JSON writes an infinite figure as null.
+    a = float(ours)
+    if theirs is None:
+        return [] if not np.isfinite(a) else [f"{path} {a!r} engine null"]
+    b = float(theirs)
+    if a == b or abs(a - b) <= 1e-9 * max(abs(a), abs(b)):
+        return []
+    return [f"{path} {a!r} engine {b!r}"]
+
+
+def count_figures(value):
+    if isinstance(value, dict):
+        return sum(count_figures(v) for v in value.values())
+    if isinstance(value, list):
+        return sum(count_figures(v) for v in value)
+    return 1
+
+
 def main():
     path, n, balance, reps = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
     open_t, close_t, profit, r_mult = read_trades(path, n)
@@ -163,6 +269,14 @@ def main():
     best, median, (result, text) = timed(work, reps)
     print(f"{best:.3f} {median:.3f} {result['metrics']['net_profit']:.6f} "
           f"{result['drawdown']['drawdown_count']} {len(text)}")
+    if len(sys.argv) > 5:
+        with open(sys.argv[5]) as f:
+            engine = json.load(f)["result"]
+        differing = differences(json.loads(text), engine)
+        print(f"figures beside the engine's: {count_figures(result)} compared, "
+              f"{len(differing)} differ")
+        for line in differing[:40]:
+            print(f"  differs: {line}")
 
 
 if __name__ == "__main__":

@@ -351,9 +351,8 @@ int run_calls(const std::string& analyzer, const fs::path& dir, const std::strin
   }
   const bool packs = method == "packs.core";
   const std::string script = packs ? "packs_core_reference.py" : "basic_metrics_reference.py";
-  // The basic reference checks its figures beside the engine's last reply.
-  if (const auto ref =
-          reference(script, dir, n, packs ? std::nullopt : std::optional(reply_file))) {
+  // Either reference checks its figures beside the engine's last reply.
+  if (const auto ref = reference(script, dir, n, reply_file)) {
     std::printf("%-24s %9.2f %9.2f   (%s)\n", "numpy reference", ref->min, ref->median,
                 script.c_str());
     std::printf("ratio calls 2-4   min %.2f  median %.2f\n", warm.min / ref->min,

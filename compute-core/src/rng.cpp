@@ -119,6 +119,20 @@ Pcg64 seed_pcg64(std::uint64_t seed) {
   return g;
 }
 
+void advance(Pcg64& g, std::uint64_t steps) {
+  // state * M^k + inc * (M^(k-1) + ... + 1), built from the binary digits of k.
+  u128 mul = 1, add = 0, step_mul = kMultiplier, step_add = g.increment;
+  for (; steps != 0; steps >>= 1) {
+    if ((steps & 1U) != 0) {
+      mul *= step_mul;
+      add = add * step_mul + step_add;
+    }
+    step_add = (step_mul + 1) * step_add;
+    step_mul *= step_mul;
+  }
+  g.state = mul * g.state + add;
+}
+
 std::uint64_t next_u64(Pcg64& g) {
   g.state = g.state * kMultiplier + g.increment;
   return bulk::output(g.state);

@@ -30,9 +30,15 @@ struct KMeansResult {
   int iterations = 0;
   bool converged = false;
 };
-// Lloyd's algorithm from k-means++ seeds drawn with `seed`; needs 1 <= k <= rows.
+// The work bound of k-means: at most this many assignment passes, each linear in the points
+// (k distances a point at most, and none for a point whose bounds show its centre unchanged),
+// then one mean pass each; a run that has not settled by then reports converged = false.
+inline constexpr int kKMeansMaxIterations = 100;
+
+// Lloyd's algorithm from k-means++ seeds drawn with `seed`; needs 1 <= k <= rows. With no pass
+// allowed the centres are the seeds and no point is labelled.
 KMeansResult kmeans(const FeatureMatrix& m, std::size_t k, std::uint64_t seed,
-                    int max_iterations = 100);
+                    int max_iterations = kKMeansMaxIterations);
 
 inline constexpr int kNoise = -1;
 // DBSCAN: a point with at least `min_samples` points (itself included) within `eps` is a core

@@ -26,6 +26,9 @@ constexpr std::uint64_t kSeed = 42;
 FeatureMatrix trade_features(const store::TradeFrame& f, std::size_t stride) {
   FeatureMatrix m;
   m.dims = kDims;
+  // Room for every row at once: a growing matrix of a long history would copy itself into fresh
+  // memory (and its page faults) several times over.
+  m.values.reserve((f.size() + stride - 1) / stride * kDims);
   for (std::size_t i = 0; i < f.size(); i += stride) {
     const double hours = double(f.close_time[i] - f.open_time[i]) / 3600.0;
     const auto day_seconds = ((f.open_time[i] % 86400) + 86400) % 86400;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <oneapi/tbb/global_control.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -182,6 +183,42 @@ TEST(PositionSizingModels, OptimalFPicksTheBestFraction) {
   }
   EXPECT_EQ(r["params"]["optimal_f"], best_f);
   EXPECT_DOUBLE_EQ(r["params"]["twr"].get<double>(), std::exp(best));
+}
+
+// Optimal-f by scanning all 99 fractions in order, the first of the largest log growths.
+std::pair<double, double> scanned_optimal_f(const std::vector<double>& profit, double lots) {
+  std::vector<double> x;
+  for (double v : profit) x.push_back(v / lots);
+  const double loss = std::fabs(*std::min_element(x.begin(), x.end()));
+  double best = -kInf, best_f = 0.0;
+  for (int k = 1; k <= 99; ++k) {
+    const double fr = k * 0.01;
+    double s = 0;
+    for (double v : x) s += std::log(v / loss * fr + 1.0);
+    if (s > best) best = s, best_f = fr;
+  }
+  return {best_f, std::exp(best)};
+}
+
+// The search evaluates few fractions and stops when concavity settles the answer; it must pick
+// what the full scan picks, with the same growth: tops inside the range, at either end, on long
+// series (several search rounds) and on a nearly flat growth (left to the scan).
+TEST(PositionSizingModels, OptimalFSearchPicksWhatTheFullScanPicks) {
+  std::vector<std::pair<const char*, std::vector<double>>> cases;
+  std::vector<double> mid, high, low, flat, uneven;
+  for (int i = 0; i < 40000; ++i) mid.push_back(i % 5 < 2 ? 0.2 + 0.001 * (i % 13) : -0.1);
+  for (int i = 0; i < 200; ++i) high.push_back(i == 17 ? -0.1 : 0.5);  // best at 0.99
+  for (int i = 0; i < 5000; ++i) low.push_back(i % 2 == 0 ? 0.1 : -0.1 - 1e-6 * (i % 7));
+  for (int i = 0; i < 30000; ++i) flat.push_back(1e-9 * (i % 3));
+  flat.push_back(-1000.0);
+  for (int i = 0; i < 25000; ++i) uneven.push_back(std::sin(i * 0.37) * 3.0 + 0.4);
+  cases = {{"mid", mid}, {"high", high}, {"low", low}, {"flat", flat}, {"uneven", uneven}};
+  for (const auto& [name, p] : cases) {
+    const Json r = simulate({{"profit_net", p}, {"model", "optimal_f"}});
+    const auto [f, twr] = scanned_optimal_f(p, 0.1);
+    EXPECT_EQ(r["params"]["optimal_f"], f) << name;
+    EXPECT_EQ(r["params"]["twr"], twr) << name;
+  }
 }
 
 TEST(PositionSizingModels, FixedLotsRuinEndsAtZero) {

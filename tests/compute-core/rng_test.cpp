@@ -151,6 +151,25 @@ namespace {
 
 // NumPy: rng = default_rng(5); rng.integers(0, 1, 3); rng.integers(0, 10, 4) -> [6, 8, 0, 8], the
 // same as without the first call: a bound of 1 draws nothing.
+// A jump of k steps leaves the generator where k draws leave it, for jumps of every binary shape,
+// from fresh and from drawn generators; a cached half stays cached.
+TEST(Pcg64, AdvanceEqualsDrawingThatManyOutputs) {
+  for (const std::uint64_t seed : {0ULL, 42ULL, 987654321ULL}) {
+    for (const std::uint64_t steps :
+         {0ULL, 1ULL, 2ULL, 3ULL, 17ULL, 1000ULL, 65537ULL, 250000ULL}) {
+      Pcg64 drawn = seed_pcg64(seed);
+      (void)next_u32(drawn);  // leaves the upper half cached
+      Pcg64 jumped = drawn;
+      for (std::uint64_t i = 0; i < steps; ++i) (void)next_u64(drawn);
+      advance(jumped, steps);
+      EXPECT_TRUE(jumped.state == drawn.state) << seed << " " << steps;
+      EXPECT_EQ(jumped.has_cached_half, drawn.has_cached_half);
+      EXPECT_EQ(next_u32(jumped), next_u32(drawn)) << seed << " " << steps;
+      EXPECT_EQ(next_u64(jumped), next_u64(drawn)) << seed << " " << steps;
+    }
+  }
+}
+
 TEST(Pcg64Into, BoundOneDrawsNothing) {
   Pcg64 g = seed_pcg64(5);
   std::vector<std::uint32_t> zeros(3, 7);
@@ -256,7 +275,6 @@ TEST(Pcg64Into, BulkDrawsAcrossBuffersLeaveTheSameRecord) {
 
 }  // namespace
 }  // namespace kovra::compute
-
 
 namespace kovra::compute {
 namespace {

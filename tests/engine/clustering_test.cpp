@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine_fixture.hpp"
 
 namespace kovra::engine {
@@ -34,6 +36,78 @@ TEST(Clustering, SplitsObviousGroups) {
   // Too few neighbours everywhere: every point is noise.
   EXPECT_EQ(analysis::dbscan(m, 0.05, 2), std::vector<int>(7, analysis::kNoise));
   EXPECT_TRUE(analysis::kmeans(m, 8, 42).labels.empty());  // more groups than points
+}
+
+// Lloyd's algorithm as written in the textbook, from the same k-means++ seeds: every point
+// scanned against every centre at every pass, sums in point order.
+analysis::KMeansResult plain_lloyd(const FeatureMatrix& m, std::vector<std::vector<double>> c,
+                                   int max_iterations) {
+  analysis::KMeansResult out;
+  out.labels.assign(m.rows, -1);
+  auto dist = [&](std::size_t r, const std::vector<double>& centre) {
+    double s = 0.0;
+    for (std::size_t d = 0; d < m.dims; ++d)
+      s += (m.at(r, d) - centre[d]) * (m.at(r, d) - centre[d]);
+    return s;
+  };
+  for (out.iterations = 1; out.iterations <= max_iterations; ++out.iterations) {
+    bool changed = false;
+    for (std::size_t r = 0; r < m.rows; ++r) {
+      int best = 0;
+      for (std::size_t k = 1; k < c.size(); ++k)
+        if (dist(r, c[k]) < dist(r, c[std::size_t(best)])) best = int(k);
+      if (out.labels[r] != best) out.labels[r] = best, changed = true;
+    }
+    if (!changed) {
+      out.converged = true;
+      break;
+    }
+    std::vector<std::vector<double>> sums(c.size(), std::vector<double>(m.dims, 0.0));
+    std::vector<std::size_t> counts(c.size(), 0);
+    for (std::size_t r = 0; r < m.rows; ++r) {
+      ++counts[std::size_t(out.labels[r])];
+      for (std::size_t d = 0; d < m.dims; ++d) sums[std::size_t(out.labels[r])][d] += m.at(r, d);
+    }
+    for (std::size_t k = 0; k < c.size(); ++k)
+      if (counts[k] > 0)
+        for (std::size_t d = 0; d < m.dims; ++d) c[k][d] = sums[k][d] / double(counts[k]);
+  }
+  out.iterations = std::min(out.iterations, max_iterations);
+  for (std::size_t r = 0; r < m.rows; ++r) out.inertia += dist(r, c[std::size_t(out.labels[r])]);
+  out.centers = std::move(c);
+  return out;
+}
+
+// The bounded passes skip points and run in blocks on the pool; labels, centres, inertia and the
+// pass count must be those of the plain algorithm to the last bit. The sets span several blocks
+// and hold exact ties (repeated points, a feature of few values) and overlapping groups.
+TEST(Clustering, BoundedPassesMatchThePlainAlgorithm) {
+  struct Case {
+    std::size_t rows, k;
+    int max_iterations;
+  };
+  for (const Case& c :
+       {Case{30000, 5, 100}, Case{20011, 7, 3}, Case{5000, 2, 100}, Case{40000, 12, 100}}) {
+    std::mt19937_64 rng(c.rows);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    FeatureMatrix m{c.rows, 4, {}};
+    for (std::size_t r = 0; r < c.rows; ++r) {
+      const double group = double(r % 3) * 1.5;
+      m.values.push_back(group + noise(rng));
+      m.values.push_back(r % 5 == 0 ? 0.0 : noise(rng) - group);
+      m.values.push_back(double(r % 4));  // few values: many exact ties
+      m.values.push_back(r % 97 == 0 ? 3.0 : noise(rng) * 0.1);
+    }
+    const analysis::KMeansResult fast = analysis::kmeans(m, c.k, 42, c.max_iterations);
+    // The same seeds: a run stopped before its first move still holds them.
+    const analysis::KMeansResult seeds = analysis::kmeans(m, c.k, 42, 0);
+    const analysis::KMeansResult plain = plain_lloyd(m, seeds.centers, c.max_iterations);
+    EXPECT_EQ(fast.labels, plain.labels) << c.rows;
+    EXPECT_EQ(fast.centers, plain.centers) << c.rows;
+    EXPECT_EQ(fast.inertia, plain.inertia) << c.rows;
+    EXPECT_EQ(fast.iterations, plain.iterations) << c.rows;
+    EXPECT_EQ(fast.converged, plain.converged) << c.rows;
+  }
 }
 
 TEST(Clustering, ZScoreScalingLeavesAConstantFeatureOut) {

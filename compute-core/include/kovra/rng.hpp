@@ -23,6 +23,9 @@ Pcg64 seed_pcg64(std::uint64_t seed);
 void seed_sequence_pool(std::uint64_t seed, std::uint32_t pool[4]);
 
 std::uint64_t next_u64(Pcg64& g);
+// The generator moved on by `steps` 64-bit outputs at once (the LCG's jump ahead): the state that
+// `steps` calls of next_u64 leave; a cached half is kept as it is.
+void advance(Pcg64& g, std::uint64_t steps);
 // Buffered: one 64-bit output serves two calls, low half first.
 std::uint32_t next_u32(Pcg64& g);
 

@@ -189,14 +189,105 @@ Json kelly(const SizingInputs& in, const Json& params) {
 
 // The log growth of fraction f over all trades, or nothing when some trade would take the whole
 // stake (h <= 0). `scaled` holds each result over the largest loss; summed in trade order.
-std::optional<double> log_growth(std::span<const double> scaled, double f) {
-  double sum = 0.0;
+// `rounding` receives a bound on how far rounding can have moved the sum: each term's h (two
+// roundings, magnified by 1/h in its logarithm), the logarithm itself and the running sum.
+std::optional<double> log_growth(std::span<const double> scaled, double f, double* rounding) {
+  double sum = 0.0, size = 0.0, terms = 0.0;
   for (double y : scaled) {
     const double h = y * f + 1.0;
     if (h <= 0.0) return std::nullopt;
-    sum += std::log(h);
+    const double g = std::log(h);
+    sum += g;
+    size += std::fabs(g);
+    terms += (1.0 + std::fabs(y * f)) / h;
   }
+  const double n = static_cast<double>(scaled.size());
+  constexpr double kEps = std::numeric_limits<double>::epsilon();
+  *rounding = kEps * (2.0 * terms + (n + 2.0) * size) * 2.0;
   return sum;
+}
+
+constexpr std::size_t kFractions = 99;  // f = 0.01, 0.02, ... 0.99
+double fraction_at(std::size_t k) { return static_cast<double>(k + 1) * 0.01; }
+
+// The fraction of largest log growth, as a scan of every fraction in order picks it (the first
+// of equal growths; nothing when no growth is a number above -inf). The growth is concave in f,
+// so the fractions are searched a few at a time around the best one found so far, and the scan's
+// answer is taken once the best has both neighbours evaluated and below it by more than the
+// rounding either sum can carry: concavity then puts every other fraction lower still. Otherwise
+// (a flat top, a trade that takes the stake, a result that is not a number) every fraction is
+// evaluated and scanned.
+std::optional<std::size_t> best_fraction(std::span<const double> scaled,
+                                         std::vector<std::optional<double>>& growth) {
+  growth.assign(kFractions, std::nullopt);
+  std::vector<double> rounding(kFractions, 0.0);
+  std::vector<bool> done(kFractions, false);
+  auto evaluate = [&](const std::vector<std::size_t>& ks) {
+    const auto got = parallel_map(ks.size(), [&](std::size_t i) {
+      double bound = 0.0;
+      const auto g = log_growth(scaled, fraction_at(ks[i]), &bound);
+      return std::pair(g, bound);
+    });
+    for (std::size_t i = 0; i < ks.size(); ++i) {
+      growth[ks[i]] = got[i].first;
+      rounding[ks[i]] = got[i].second;
+      done[ks[i]] = true;
+    }
+  };
+  auto scan = [&]() -> std::optional<std::size_t> {
+    double best = -std::numeric_limits<double>::infinity();
+    std::optional<std::size_t> at;
+    for (std::size_t k = 0; k < kFractions; ++k) {
+      if (growth[k] && *growth[k] > best) best = *growth[k], at = k;
+    }
+    return at;
+  };
+  auto usable = [&](std::size_t k) { return growth[k] && std::isfinite(*growth[k]); };
+  constexpr std::size_t kProbes = 8;
+  std::size_t lo = 0, hi = kFractions - 1;
+  for (;;) {
+    std::vector<std::size_t> probes;
+    for (std::size_t j = 0; j <= kProbes; ++j) {
+      const std::size_t k = lo + (hi - lo) * j / kProbes;
+      if (!done[k] && (probes.empty() || probes.back() != k)) probes.push_back(k);
+    }
+    // A range with nothing left to probe and no answer ends the search.
+    const bool stuck = probes.empty();
+    evaluate(probes);
+    // The best evaluated fraction of the range; a fault sends the search to the full scan.
+    std::optional<std::size_t> top;
+    bool faulty = false;
+    for (std::size_t k = lo; k <= hi; ++k) {
+      if (!done[k]) continue;
+      if (!usable(k))
+        faulty = true;
+      else if (!top || *growth[k] > *growth[*top])
+        top = k;
+    }
+    if (faulty || !top) break;
+    const std::size_t k = *top;
+    const bool left = k == 0 || done[k - 1], right = k + 1 == kFractions || done[k + 1];
+    if (left && right) {
+      auto below = [&](std::size_t j) {
+        return usable(j) && *growth[j] + rounding[j] + rounding[k] < *growth[k];
+      };
+      if ((k == 0 || below(k - 1)) && (k + 1 == kFractions || below(k + 1))) return k;
+      break;
+    }
+    if (stuck) break;
+    // The top lies between the evaluated fractions on either side of the best one.
+    std::size_t a = k, b = k;
+    while (a > 0 && !done[a - 1]) --a;
+    if (a > 0) --a;
+    while (b + 1 < kFractions && !done[b + 1]) ++b;
+    if (b + 1 < kFractions) ++b;
+    lo = a, hi = b;
+  }
+  std::vector<std::size_t> rest;
+  for (std::size_t k = 0; k < kFractions; ++k)
+    if (!done[k]) rest.push_back(k);
+  evaluate(rest);
+  return scan();
 }
 
 Json optimal_f(const SizingInputs& in, const Json&) {
@@ -205,25 +296,14 @@ Json optimal_f(const SizingInputs& in, const Json&) {
   const std::optional<double> loss = largest_loss(in.pnl_per_lot);
   double best_f = 0.0, twr = 1.0;
   if (loss) {
-    // Each fraction is its own pass over the trades: the passes run side by side and the best
-    // is picked in fraction order, so ties keep the smaller fraction whatever the threads.
     std::vector<double> scaled(in.pnl_per_lot);
     for (double& y : scaled) y /= *loss;
-    const auto growth = parallel_map(
-        99, [&](std::size_t k) { return log_growth(scaled, static_cast<double>(k + 1) * 0.01); });
-    double best = -std::numeric_limits<double>::infinity();
-    best_f = 0.01;
-    for (std::size_t k = 0; k < growth.size(); ++k) {
-      if (growth[k] && *growth[k] > best) {
-        best = *growth[k];
-        best_f = static_cast<double>(k + 1) * 0.01;
-      }
-    }
-    if (std::isfinite(best)) {
-      twr = std::exp(best);
-    } else {
-      best_f = 0.0;
-      twr = 1.0;
+    std::vector<std::optional<double>> growth;
+    const std::optional<std::size_t> k = best_fraction(scaled, growth);
+    // A best growth that is not finite leaves the fraction at 0, as no growth at all does.
+    if (k && std::isfinite(*growth[*k])) {
+      best_f = fraction_at(*k);
+      twr = std::exp(*growth[*k]);
     }
   }
   const double scale = loss ? *loss : 100.0;

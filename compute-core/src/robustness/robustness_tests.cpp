@@ -9,7 +9,6 @@
 #include "kovra/numeric.hpp"
 #include "kovra/parallel.hpp"
 #include "kovra/rng.hpp"
-#include "montecarlo/block_pipeline.hpp"
 
 namespace kovra::compute::robustness {
 namespace {
@@ -40,41 +39,36 @@ Json test_skip_random_trades(std::span<const double> pnl, double skip_pct,
                              std::int64_t n_iterations, double balance) {
   if (pnl.size() < 10) return unavailable("样本太少");
   const std::size_t n = pnl.size(), iterations = static_cast<std::size_t>(n_iterations);
-  // Which trades each iteration keeps is drawn here, iteration after iteration, one draw per
-  // trade whatever the outcome (Generator.random(n)); the kept trades' metrics are computed on
-  // the pool meanwhile, a few iterations at a time.
-  constexpr std::size_t kSlots = 6, kChunk = 4096;
-  const std::size_t slots = std::min(kSlots, iterations);
-  std::vector<std::vector<std::uint8_t>> kept(slots, std::vector<std::uint8_t>(n));
-  // Written before read: no need to clear them first.
-  std::vector<std::unique_ptr<double[]>> subsets(slots);
-  std::vector<double> uniforms(std::min(n, kChunk));
+  // Which trades iteration k keeps is one draw per trade whatever the outcome
+  // (Generator.random(n)), k * n draws into the stream: each run of iterations jumps its own copy
+  // of the generator there, so the runs draw side by side and the kept trades are those a single
+  // generator drawing iteration after iteration gives.
+  constexpr std::size_t kRuns = 8, kChunk = 4096;
+  const std::size_t runs = std::min(kRuns, iterations);
   std::vector<TradeMetrics> samples(iterations);
-  Pcg64 g = seed_pcg64(kSeed);
-  run_in_flight(
-      iterations, slots,
-      [&](std::size_t, std::size_t slot) {
-        std::uint8_t* keep = kept[slot].data();
+  const Pcg64 start = seed_pcg64(kSeed);
+  compute_pool().execute([&] {
+    tbb::parallel_for(std::size_t{0}, runs, [&](std::size_t run) {
+      const auto subset = std::make_unique_for_overwrite<double[]>(n);
+      std::vector<double> uniforms(std::min(n, kChunk));
+      for (std::size_t k = run; k < iterations; k += runs) {
+        Pcg64 g = start;
+        advance(g, static_cast<std::uint64_t>(k) * n);
+        // The kept trades packed in order: every trade is written, only the kept ones advance.
+        std::size_t count = 0;
         for (std::size_t first = 0; first < n; first += uniforms.size()) {
           const std::span<double> u =
               std::span(uniforms).first(std::min(uniforms.size(), n - first));
           random_doubles_into(g, u);
-          for (std::size_t i = 0; i < u.size(); ++i) keep[first + i] = u[i] > skip_pct ? 1 : 0;
+          for (std::size_t i = 0; i < u.size(); ++i) {
+            subset[count] = pnl[first + i];
+            count += u[i] > skip_pct ? 1 : 0;
+          }
         }
-      },
-      [&](std::size_t k, std::size_t slot) {
-        // The kept trades packed in order: every trade is written, only the kept ones advance.
-        if (!subsets[slot]) subsets[slot] = std::make_unique_for_overwrite<double[]>(n);
-        double* subset = subsets[slot].get();
-        const std::uint8_t* keep = kept[slot].data();
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-          subset[count] = pnl[i];
-          count += keep[i];
-        }
-        samples[k] = compute_trade_metrics(std::span<const double>(subset, count), balance);
-      },
-      [](std::size_t, std::size_t) {});
+        samples[k] = compute_trade_metrics(std::span<const double>(subset.get(), count), balance);
+      }
+    });
+  });
   return summarize_iterations(samples, "skip_random_trades",
                               Json{{"n_iterations", n_iterations}, {"skip_pct", skip_pct}});
 }

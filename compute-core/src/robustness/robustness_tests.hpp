@@ -17,7 +17,8 @@ using OptionalColumn = std::optional<std::span<const double>>;
 // The hours of the day (UTC) an iteration of the blackout test leaves out.
 using HourSet = std::array<bool, 24>;
 
-// Both random tests draw on the calling thread, in iteration order, and evaluate on the pool.
+// Both random tests draw the numbers a generator drawing in iteration order gives, and evaluate
+// on the pool.
 Json test_skip_random_trades(std::span<const double> pnl, double skip_pct,
                              std::int64_t n_iterations, double balance);
 // The blocked hours of every iteration of the blackout test, in iteration order.
