@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -46,57 +47,60 @@ struct Cohort {
 };
 
 // Each row's group as a small number, and each group's key: dictionary ids for symbols and
-// accounts, the magic numbers in order of first appearance.
+// accounts (the frame's own columns), the magic numbers in order of first appearance.
 struct Groups {
-  std::vector<std::size_t> of_row;
+  std::span<const std::uint32_t> of_row;
+  std::vector<std::uint32_t> magic_ids;
   std::vector<std::string> keys;
 };
 
 Groups groups_of(const store::TradeFrame& f, const std::string& by) {
   Groups g;
-  g.of_row.resize(f.size());
   if (by == "magic") {
-    std::unordered_map<std::int64_t, std::size_t> ids;
+    g.magic_ids.resize(f.size());
+    std::unordered_map<std::int64_t, std::uint32_t> ids;
     for (std::size_t i = 0; i < f.size(); ++i) {
       const std::int64_t m = f.has(i, store::kHasMagic) ? f.magic[i] : 0;
-      auto [it, added] = ids.try_emplace(m, g.keys.size());
+      auto [it, added] = ids.try_emplace(m, static_cast<std::uint32_t>(g.keys.size()));
       if (added) g.keys.push_back(std::to_string(m));
-      g.of_row[i] = it->second;
+      g.magic_ids[i] = it->second;
     }
+    g.of_row = g.magic_ids;
     return g;
   }
   const bool account = by == "account";
   const store::TextDictionary& dict = account ? f.accounts : f.symbols;
   for (std::size_t id = 0; id < dict.size(); ++id) g.keys.push_back(dict.text(std::uint32_t(id)));
-  for (std::size_t i = 0; i < f.size(); ++i) g.of_row[i] = account ? f.account[i] : f.symbol[i];
+  g.of_row = account ? std::span<const std::uint32_t>(f.account) : f.symbol;
   return g;
 }
 
 // Least-squares slope of the per-trade result on the trade's cohort age, with its t statistic
-// (NaN for fewer than three trades or a single age).
-std::pair<double, double> age_slope(const std::vector<double>& age, const std::vector<double>& y) {
-  const std::size_t n = age.size();
+// (NaN for fewer than three trades or a single age). `each(visit)` calls visit(age, result) for
+// the n trades in order; the passes read them afresh rather than keep two lists of n.
+template <class Each>
+std::pair<double, double> age_slope(std::size_t n, const Each& each) {
   const double nan = std::nan("");
   if (n < 3) return {nan, nan};
   double mx = 0, my = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    mx += age[i];
-    my += y[i];
-  }
+  each([&](double age, double y) {
+    mx += age;
+    my += y;
+  });
   mx /= double(n);
   my /= double(n);
   double sxx = 0, sxy = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    sxx += (age[i] - mx) * (age[i] - mx);
-    sxy += (age[i] - mx) * (y[i] - my);
-  }
+  each([&](double age, double y) {
+    sxx += (age - mx) * (age - mx);
+    sxy += (age - mx) * (y - my);
+  });
   if (!(sxx > 0)) return {nan, nan};
   const double slope = sxy / sxx;
   double sse = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double e = y[i] - my - slope * (age[i] - mx);
+  each([&](double age, double y) {
+    const double e = y - my - slope * (age - mx);
     sse += e * e;
-  }
+  });
   const double se = std::sqrt(sse / double(n - 2) / sxx);
   return {slope, se > 0 ? slope / se : nan};
 }
@@ -142,9 +146,7 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
     c->by_age.assign(std::size_t(last_month - c->birth) + 1, {});
   }
 
-  std::vector<double> ages, results;
-  ages.reserve(f.size());
-  results.reserve(f.size());
+  std::size_t n_shown = 0;
   for (std::size_t i = 0; i < f.size(); ++i) {
     if (!shown[g.of_row[i]]) continue;
     Cohort& c = all[g.of_row[i]];
@@ -155,8 +157,7 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
     ++cell.trades;
     if (f.profit_net[i] > 0) ++cell.wins;
     cell.pnl += f.profit_net[i];
-    ages.push_back(age);
-    results.push_back(f.profit_net[i]);
+    ++n_shown;
   }
   std::stable_sort(kept.begin(), kept.end(), [](const Cohort* a, const Cohort* b) {
     return a->birth != b->birth ? a->birth < b->birth : a->key < b->key;
@@ -200,7 +201,12 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
     heatmap.push_back(std::move(row));
   }
 
-  const auto [slope, t] = age_slope(ages, results);
+  const auto [slope, t] = age_slope(n_shown, [&](const auto& visit) {
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      if (!shown[g.of_row[i]]) continue;
+      visit(static_cast<double>(month[i] - all[g.of_row[i]].birth), f.profit_net[i]);
+    }
+  });
   std::string health = "unknown";
   if (std::isfinite(t)) health = t <= -2.0 ? "declining" : t >= 2.0 ? "improving" : "stable";
   out["available"] = true;

@@ -30,7 +30,7 @@ Json time_texts(const AnalysisData& d, const std::vector<std::int64_t>& times) {
 }
 
 void behaviour_series(Json& p, const AnalysisData& d, bool psychology) {
-  const BehaviourColumns c = behaviour_columns(d);
+  const BehaviourColumns c = behaviour_columns(d, !psychology);
   p["profit_net"] = profit_series(d);
   p["lots"] = d.frame().lots;
   p["duration_sec"] = c.duration_sec;

@@ -265,25 +265,37 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
   out.symbol.resize(n);
   // Days per symbol by the frame's symbol ids (no text compared per trade), then in the order of
   // the symbols' texts, as the JSON object keeps its keys.
-  std::vector<std::map<std::int64_t, double>> by_id(f.symbols.size());
+  // The frame is in close order, so each symbol's days come in order too and its totals are
+  // kept as a list, the last day added to; out of order, they are gathered by day first.
+  std::vector<std::vector<double>> totals_of(f.symbols.size());
+  const bool in_order = std::is_sorted(f.close_time.begin(), f.close_time.end());
+  std::vector<std::int64_t> last_day(in_order ? f.symbols.size() : 0);
+  std::vector<std::map<std::int64_t, double>> by_day(in_order ? 0 : f.symbols.size());
   for (std::size_t i = 0; i < n; ++i) {
     out.symbol[i] = f.symbol_of(i);
-    if (std::isfinite(f.profit_net[i])) {
-      by_id[f.symbol[i]][epoch_day(f.close_time[i])] += f.profit_net[i];
+    if (!std::isfinite(f.profit_net[i])) continue;
+    const std::uint32_t id = f.symbol[i];
+    const std::int64_t day = epoch_day(f.close_time[i]);
+    if (!in_order) {
+      by_day[id][day] += f.profit_net[i];
+      continue;
     }
+    if (totals_of[id].empty() || last_day[id] != day) {
+      totals_of[id].push_back(0.0);  // a day's total starts from +0, as in the map
+      last_day[id] = day;
+    }
+    totals_of[id].back() += f.profit_net[i];
   }
+  for (std::size_t id = 0; id < by_day.size(); ++id)
+    for (const auto& [day, total] : by_day[id]) totals_of[id].push_back(total);
   std::vector<std::uint32_t> ids;
-  for (std::uint32_t id = 0; id < by_id.size(); ++id)
-    if (!by_id[id].empty()) ids.push_back(id);
+  for (std::uint32_t id = 0; id < totals_of.size(); ++id)
+    if (!totals_of[id].empty()) ids.push_back(id);
   std::sort(ids.begin(), ids.end(), [&](std::uint32_t a, std::uint32_t b) {
     return f.symbols.text(a) < f.symbols.text(b);
   });
   out.daily_pnl = daily_pnl(f).pnl;
-  for (std::uint32_t id : ids) {
-    std::vector<double> totals;
-    for (const auto& [day, total] : by_id[id]) totals.push_back(total);
-    out.symbol_days.push_back(std::move(totals));
-  }
+  for (std::uint32_t id : ids) out.symbol_days.push_back(std::move(totals_of[id]));
   std::size_t k = 0;
   for (std::uint32_t id : ids) {
     out.daily_pnl_by_symbol.push_back({f.symbols.text(id), out.symbol_days[k++]});
@@ -346,9 +358,9 @@ RobustnessRequest robustness_request(const AnalysisData& d) {
 
 WalkForwardRequest walk_forward_request(const AnalysisData& d) {
   WalkForwardRequest out;
-  out.close_times = close_time_texts(d.frame());
+  // The core writes the few segment bounds it reports from the frame's own close times.
   out.request.profit_net = d.frame().profit_net;
-  out.request.close_time_iso = std::span<const std::string>(out.close_times);
+  out.request.close_time_unix = std::span<const std::int64_t>(d.frame().close_time);
   out.request.initial_balance = d.initial_balance;
   return out;
 }
@@ -368,7 +380,7 @@ compute::strategy_degradation::Request degradation_request(const AnalysisData& d
   return {.profit_net = d.frame().profit_net, .initial_balance = d.initial_balance};
 }
 
-BehaviourColumns behaviour_columns(const AnalysisData& d) {
+BehaviourColumns behaviour_columns(const AnalysisData& d, bool with_symbols) {
   const store::TradeFrame& f = d.frame();
   const std::size_t n = f.size();
   BehaviourColumns c;
@@ -377,7 +389,7 @@ BehaviourColumns behaviour_columns(const AnalysisData& d) {
   c.open_hour.resize(n);
   c.open_weekday.resize(n);
   c.open_dom.resize(n);
-  c.symbol.resize(n);
+  if (with_symbols) c.symbol.resize(n);
   fill_rows(n, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const std::int64_t open = f.open_time[i];
@@ -386,13 +398,28 @@ BehaviourColumns behaviour_columns(const AnalysisData& d) {
       c.open_hour[i] = hour_of_day(open);
       c.open_weekday[i] = weekday_monday0(open);
       c.open_dom[i] = civil_from_days(epoch_day(open)).day;
-      c.symbol[i] = f.symbol_of(i);
+      if (with_symbols) c.symbol[i] = f.symbol_of(i);
     }
   });
   // The place within the day counts in trade order, so it is one pass on its own.
   c.intraday_idx.resize(n);
-  std::unordered_map<std::int64_t, std::int64_t> opened_on;
-  for (std::size_t i = 0; i < n; ++i) c.intraday_idx[i] = ++opened_on[epoch_day(f.open_time[i])];
+  // The days opened on lie close together: counted in a list over their span, unless a stray
+  // date stretches it far beyond the number of trades.
+  std::int64_t first_day = 0, last_day = -1;
+  if (n > 0) {
+    const auto [lo, hi] = std::minmax_element(f.open_time.begin(), f.open_time.end());
+    first_day = epoch_day(*lo);
+    last_day = epoch_day(*hi);
+  }
+  if (n > 0 && static_cast<std::uint64_t>(last_day - first_day) < 4 * std::uint64_t{n} + 1024) {
+    std::vector<std::int64_t> opened_on(static_cast<std::size_t>(last_day - first_day) + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+      c.intraday_idx[i] =
+          ++opened_on[static_cast<std::size_t>(epoch_day(f.open_time[i]) - first_day)];
+  } else {
+    std::unordered_map<std::int64_t, std::int64_t> opened_on;
+    for (std::size_t i = 0; i < n; ++i) c.intraday_idx[i] = ++opened_on[epoch_day(f.open_time[i])];
+  }
   const DailyPnl daily = daily_pnl(f);
   std::vector<double> counts, profits;
   for (std::size_t k = 0; k < daily.days.size(); ++k) {
@@ -409,10 +436,10 @@ namespace {
 
 // The columns both behaviour requests read; the request type's other members stay as they are.
 template <class Owned>
-Owned behaviour_request(const AnalysisData& d) {
+Owned behaviour_request(const AnalysisData& d, bool with_symbols) {
   const store::TradeFrame& f = d.frame();
   Owned out;
-  static_cast<BehaviourColumns&>(out) = behaviour_columns(d);
+  static_cast<BehaviourColumns&>(out) = behaviour_columns(d, with_symbols);
   auto& r = out.request;
   r.profit_net = f.profit_net;
   r.lots = std::span<const double>(f.lots);
@@ -425,7 +452,7 @@ Owned behaviour_request(const AnalysisData& d) {
 }  // namespace
 
 PsychologyRequest psychology_request(const AnalysisData& d) {
-  auto out = behaviour_request<PsychologyRequest>(d);
+  auto out = behaviour_request<PsychologyRequest>(d, false);
   compute::psychology::Request& r = out.request;
   r.open_weekday = std::span<const std::int64_t>(out.open_weekday);
   r.open_dom = std::span<const std::int64_t>(out.open_dom);
@@ -435,7 +462,7 @@ PsychologyRequest psychology_request(const AnalysisData& d) {
 }
 
 CoachRequest coach_request(const AnalysisData& d) {
-  auto out = behaviour_request<CoachRequest>(d);
+  auto out = behaviour_request<CoachRequest>(d, true);
   out.request.symbol = std::span<const std::string_view>(out.symbol);
   return out;
 }

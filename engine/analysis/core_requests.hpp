@@ -87,9 +87,8 @@ struct RobustnessColumns {
   std::vector<double> pip_values;
   std::vector<std::int64_t> open_hours;
 };
-struct WalkForwardColumns {
-  std::vector<std::string> close_times;
-};
+// The walk-forward request reads the frame's own columns only.
+struct WalkForwardColumns {};
 // The per-trade columns of the behaviour methods (psychology and coach), in trade order, from
 // the open and close times: holding seconds, minutes since the previous close, the UTC hour,
 // weekday (0 = Monday) and day of month of the open, the trade's 1-based place among the trades
@@ -101,7 +100,8 @@ struct BehaviourColumns {
   std::vector<std::string_view> symbol;
   double daily_count_pnl_corr = 0.0;
 };
-BehaviourColumns behaviour_columns(const AnalysisData& data);
+// The symbols, which only the coach reads, are left empty without `with_symbols`.
+BehaviourColumns behaviour_columns(const AnalysisData& data, bool with_symbols = true);
 
 using BasicRequest = OwnedRequest<compute::basic::Request, BasicColumns>;
 using DistributionRequest = OwnedRequest<compute::distribution::Request, DistributionColumns>;

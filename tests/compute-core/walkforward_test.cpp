@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "call.hpp"
+#include "kovra/timestamps.hpp"
 #include "kovra/walkforward_request.hpp"
 
 namespace kovra::compute {
@@ -213,6 +214,41 @@ TEST(WalkForwardTyped, SameBytesAsJson) {
   r.profit_net = big;
   r.close_time_iso = std::span<const std::string>(big_times);
   EXPECT_EQ(walkforward::walk_forward_plus(r).value().value("available", false), true);
+}
+
+// Close times given as Unix seconds answer as their UTC texts would, in both modes, over
+// segments that end on the last trade and ones that leave no out-of-sample part.
+TEST(WalkForwardTyped, CloseSecondsAnswerAsTheirTexts) {
+  const json base = trades(61);
+  const std::vector<double> p = base["profit_net"].get<std::vector<double>>();
+  std::vector<std::int64_t> seconds;
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    // Across a leap day and a year's end, some seconds apart within a day.
+    seconds.push_back(951696000 + static_cast<std::int64_t>(i) * 43201);
+    texts.push_back(format_epoch_seconds(seconds.back()));
+  }
+  struct Case {
+    const char* mode;
+    std::int64_t segments;
+    double is_ratio;
+  } cases[] = {{"rolling", 6, 0.7}, {"anchored", 3, 0.5}, {"rolling", 2, 0.9}};
+  for (const Case& c : cases) {
+    walkforward::Request by_text{.profit_net = p, .close_time_iso = texts};
+    by_text.mode = c.mode;
+    by_text.n_segments = c.segments;
+    by_text.is_ratio = c.is_ratio;
+    walkforward::Request by_seconds = by_text;
+    by_seconds.close_time_iso.reset();
+    by_seconds.close_time_unix = seconds;
+    EXPECT_EQ(walkforward::walk_forward_plus(by_seconds).value().dump(),
+              walkforward::walk_forward_plus(by_text).value().dump())
+        << c.mode << " " << c.segments;
+  }
+  walkforward::Request short_times{.profit_net = p};
+  short_times.close_time_unix = std::span<const std::int64_t>(seconds).first(60);
+  EXPECT_EQ(walkforward::walk_forward_plus(short_times).error().message,
+            "close_time_iso 长度必须与 profit_net 一致");
 }
 
 }  // namespace

@@ -588,5 +588,99 @@ TEST_F(DailyWeek, NotesGoOutInChineseWithTheirCodesAndFigures) {
   EXPECT_EQ(summary["period"]["timezone"], "UTC");
 }
 
+// Many trades with repeated results and streaks of repeated lengths: the listed best and worst
+// trades and the longest streaks of each type are the ones a full sort of every trade and every
+// streak picks (earlier first among equals), whatever the number of trades.
+TEST(DailyLeaders, ListsMatchAFullSortOverManyTrades) {
+  std::vector<Row> rows;
+  std::vector<double> pnl;
+  std::uint32_t state = 7;
+  for (int i = 0; i < 900; ++i) {
+    state = state * 1103515245u + 12345u;
+    const int draw = static_cast<int>((state >> 16) % 9);
+    // Results from a few repeated values, a flat one among them.
+    const double p = draw == 0 ? 0.0 : (draw % 2 == 0 ? 1.0 : -1.0) * (5.0 * (draw % 4 + 1));
+    pnl.push_back(p);
+  }
+  std::vector<std::string> tickets;
+  for (std::size_t i = 0; i < pnl.size(); ++i) tickets.push_back("L" + std::to_string(i));
+  for (std::size_t i = 0; i < pnl.size(); ++i) {
+    const std::int64_t close = kFeb5 + static_cast<std::int64_t>(i) * kH;
+    rows.push_back(
+        {tickets[i].c_str(), "EURUSD", "buy", close - 10 * kM, close, pnl[i], 0.1, 1.1, 1.1});
+  }
+  const store::TradeFrame frame = frame_of_rows(rows);
+  const DailyFrame d{frame, {}, kNow};
+
+  for (const std::int64_t n : {1, 7, 100}) {
+    std::vector<std::size_t> order(pnl.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return pnl[a] > pnl[b]; });
+    std::vector<std::string> top, worst;
+    for (std::size_t i : order)
+      if (pnl[i] > 0 && top.size() < static_cast<std::size_t>(n)) top.push_back(tickets[i]);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return pnl[a] < pnl[b]; });
+    for (std::size_t i : order)
+      if (pnl[i] < 0 && worst.size() < static_cast<std::size_t>(n)) worst.push_back(tickets[i]);
+    const Json r = top_worst_trades(d, n);
+    std::vector<std::string> got_top, got_worst;
+    for (const auto& t : r["top_winners"]) got_top.push_back(t["ticket"]);
+    for (const auto& t : r["worst_losers"]) got_worst.push_back(t["ticket"]);
+    EXPECT_EQ(got_top, top) << n;
+    EXPECT_EQ(got_worst, worst) << n;
+  }
+
+  // Every streak in close order, then the 20 longest of each type listed in time order.
+  struct Run {
+    int sign;
+    std::size_t first;
+    std::int64_t length;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < pnl.size(); ++i) {
+    const int s = pnl[i] > 0 ? 1 : (pnl[i] < 0 ? -1 : 0);
+    if (s == 0) continue;
+    if (!runs.empty() && runs.back().sign == s && runs.back().first + runs.back().length == i)
+      ++runs.back().length;
+    else
+      runs.push_back({s, i, 1});
+  }
+  std::vector<std::size_t> kept;
+  for (int sign : {1, -1}) {
+    std::vector<std::size_t> of_type;
+    for (std::size_t k = 0; k < runs.size(); ++k)
+      if (runs[k].sign == sign) of_type.push_back(k);
+    std::stable_sort(of_type.begin(), of_type.end(),
+                     [&](std::size_t a, std::size_t b) { return runs[a].length > runs[b].length; });
+    if (of_type.size() > 20) of_type.resize(20);
+    kept.insert(kept.end(), of_type.begin(), of_type.end());
+  }
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> expected;
+  for (std::size_t k : kept)
+    expected.push_back(std::string(runs[k].sign > 0 ? "win " : "loss ") +
+                       std::to_string(runs[k].length) + " " +
+                       format_day(epoch_day(frame.close_time[runs[k].first])));
+  const Json r = streak_timeline(d, 50);
+  std::vector<std::string> listed;
+  for (const auto& s : r["streaks"])
+    listed.push_back(s["type"].get<std::string>() + " " + std::to_string(s["length"].get<int>()) +
+                     " " + s["start_date"].get<std::string>());
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(r["n_streaks"], runs.size());
+  ASSERT_EQ(r["timeline"].size(), 50u);
+  // The recent rows' places in their streaks, counted from each streak's start.
+  for (std::size_t j = 0; j < 50; ++j) {
+    const std::size_t i = pnl.size() - 50 + j;
+    std::int64_t place = 0;
+    for (const Run& run : runs)
+      if (i >= run.first && i < run.first + run.length)
+        place = static_cast<std::int64_t>(i - run.first) + 1;
+    EXPECT_EQ(r["timeline"][j]["streak_index"], place) << i;
+  }
+}
+
 }  // namespace
 }  // namespace kovra::engine::analysis::daily

@@ -18,6 +18,9 @@ namespace kovra::compute::walkforward {
 struct Request {
   std::span<const double> profit_net;
   std::optional<std::span<const std::string>> close_time_iso;
+  // The close times as Unix seconds, read when `close_time_iso` is absent: only the segments'
+  // bounds are then written out as texts (as the UTC text "YYYY-MM-DDTHH:MM:SSZ"), not n of them.
+  std::optional<std::span<const std::int64_t>> close_time_unix;
   std::string mode = "rolling";
   std::int64_t n_segments = 6;
   double is_ratio = 0.7;

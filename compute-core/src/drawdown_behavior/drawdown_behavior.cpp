@@ -1,6 +1,7 @@
 // "drawdown_behavior.compute": trades closed below the running peak against those closed at a
 // high: win rate, average result, volume and holding time.
 #include <cmath>
+#include <limits>
 
 #include "kovra/drawdown_behavior_request.hpp"
 #include "kovra/format.hpp"
@@ -22,32 +23,27 @@ Result<Series> param_optional_f64_list(const Json& params, std::string_view key)
   return Series(std::move(list));
 }
 
-double sum_at(const std::vector<std::size_t>& idx, std::span<const double> values) {
-  double s = 0.0;
-  for (std::size_t i : idx) s += values[i];
-  return s;
-}
+// The trades of one group, added in trade order.
+struct GroupSums {
+  std::size_t count = 0, wins = 0;
+  double profit = 0.0, lots = 0.0, duration_sec = 0.0;
+};
 
-Json drawdown_group_stats(const std::vector<std::size_t>& idx, const char* label,
-                          std::span<const double> profit, const Column& lots,
-                          const Column& duration_sec) {
-  if (idx.empty()) {
+Json drawdown_group_stats(const GroupSums& g, const char* label, bool has_lots, bool has_duration) {
+  if (g.count == 0) {
     return Json{{"avg_duration_h", 0.0}, {"avg_lots", 0.0},  {"avg_profit", 0.0}, {"label", label},
                 {"total_profit", 0.0},   {"trade_count", 0}, {"win_rate", 0.0}};
   }
-  const double c = static_cast<double>(idx.size());
-  std::size_t wins = 0;
-  for (std::size_t i : idx) wins += profit[i] > 0 ? 1 : 0;
-  const double total = sum_at(idx, profit);
-  const double avg_lots = lots ? sum_at(idx, *lots) / c : 0.0;
-  const double avg_hours = duration_sec ? sum_at(idx, *duration_sec) / c / 3600.0 : 0.0;
+  const double c = static_cast<double>(g.count);
+  const double avg_lots = has_lots ? g.lots / c : 0.0;
+  const double avg_hours = has_duration ? g.duration_sec / c / 3600.0 : 0.0;
   return Json{{"avg_duration_h", json_f64(round_to(avg_hours, 2))},
               {"avg_lots", json_f64(round_to(avg_lots, 4))},
-              {"avg_profit", json_f64(round_to(total / c, 2))},
+              {"avg_profit", json_f64(round_to(g.profit / c, 2))},
               {"label", label},
-              {"total_profit", json_f64(round_to(total, 2))},
-              {"trade_count", idx.size()},
-              {"win_rate", json_f64(round_to(static_cast<double>(wins) / c * 100.0, 2))}};
+              {"total_profit", json_f64(round_to(g.profit, 2))},
+              {"trade_count", g.count},
+              {"win_rate", json_f64(round_to(static_cast<double>(g.wins) / c * 100.0, 2))}};
 }
 
 double stat_or_zero(const Json& group, const char* key) {
@@ -69,21 +65,25 @@ Check check_lengths(std::size_t n, const Column& lots, const Column& duration) {
 Json behaviour_of(std::span<const double> p, const Column& lots, const Column& duration,
                   double initial) {
   const std::size_t n = p.size();
-  std::vector<double> equity;
-  equity.reserve(n + 1);
-  equity.push_back(initial);
-  for (double s : cumsum(p)) equity.push_back(s + initial);
-  const std::vector<double> peak = cummax(equity);
-  std::vector<std::size_t> in_idx, out_idx;
+  // One pass: the equity after each trade against its running peak (NaN once either is NaN, when
+  // a trade counts in neither group), summed into the two groups as it goes.
+  GroupSums in_dd, out_dd;
+  double running = 0.0, peak = initial;
   for (std::size_t j = 0; j < n; ++j) {
-    if (peak[j + 1] > equity[j + 1]) {
-      in_idx.push_back(j);
-    } else if (equity[j + 1] >= peak[j + 1]) {
-      out_idx.push_back(j);
-    }
+    running += p[j];
+    const double equity = running + initial;
+    peak = std::isnan(peak) || std::isnan(equity) ? std::numeric_limits<double>::quiet_NaN()
+                                                  : (equity > peak ? equity : peak);
+    GroupSums* g = peak > equity ? &in_dd : equity >= peak ? &out_dd : nullptr;
+    if (g == nullptr) continue;
+    ++g->count;
+    g->wins += p[j] > 0 ? 1 : 0;
+    g->profit += p[j];
+    if (lots) g->lots += (*lots)[j];
+    if (duration) g->duration_sec += (*duration)[j];
   }
-  Json in_group = drawdown_group_stats(in_idx, "回撤期", p, lots, duration);
-  Json out_group = drawdown_group_stats(out_idx, "非回撤期", p, lots, duration);
+  Json in_group = drawdown_group_stats(in_dd, "回撤期", lots.has_value(), duration.has_value());
+  Json out_group = drawdown_group_stats(out_dd, "非回撤期", lots.has_value(), duration.has_value());
   Json comparison = Json::object();
   for (const char* key : {"win_rate", "avg_profit", "avg_lots", "avg_duration_h"}) {
     const double a = stat_or_zero(in_group, key), b = stat_or_zero(out_group, key);
@@ -91,9 +91,9 @@ Json behaviour_of(std::span<const double> p, const Column& lots, const Column& d
                            {"in_dd", json_f64(a)},
                            {"outside_dd", json_f64(b)}};
   }
-  return Json{{"comparison", std::move(comparison)}, {"dd_trade_count", in_idx.size()},
+  return Json{{"comparison", std::move(comparison)}, {"dd_trade_count", in_dd.count},
               {"in_drawdown", std::move(in_group)},  {"n", n},
-              {"ok_trade_count", out_idx.size()},    {"outside_drawdown", std::move(out_group)}};
+              {"ok_trade_count", out_dd.count},      {"outside_drawdown", std::move(out_group)}};
 }
 
 Json no_trades() {

@@ -7,6 +7,7 @@
 #include "kovra/numeric.hpp"
 #include "kovra/parallel.hpp"
 #include "kovra/readers.hpp"
+#include "kovra/timestamps.hpp"
 #include "kovra/walkforward_request.hpp"
 #include "method_rows.hpp"
 #include "metric_passes.hpp"
@@ -70,9 +71,13 @@ constexpr const char* kMethodNote =
     "表示后段走弱，可能来自行情变化或噪声。分段内 sharpe "
     "字段是逐笔均值/样本标准差（不年化），仅用于同口径分段比较。";
 
+// Trade i's close time as its text: as given, or written from its Unix seconds.
+std::string time_text(const wf::Request& r, std::size_t i) {
+  return r.close_time_iso ? (*r.close_time_iso)[i] : format_epoch_seconds((*r.close_time_unix)[i]);
+}
+
 Json segments_result(const wf::Request& r) {
   const std::span<const double> p = r.profit_net;
-  const std::span<const std::string> c = *r.close_time_iso;
   const std::size_t n = p.size(), k = static_cast<std::size_t>(r.n_segments);
   const std::size_t size = n / k;
   const bool anchored = r.mode == "anchored";
@@ -112,9 +117,9 @@ Json segments_result(const wf::Request& r) {
          // The ratio whatever the training expectancy's sign; the page reads it as a share kept
          // only when training earned.
          {"oos_efficiency", json_f64(is.expectancy != 0 ? oos.expectancy / is.expectancy : 0.0)},
-         {"is_start_time", c[is_from]},
-         {"oos_start_time", split < n ? Json(c[split]) : Json(nullptr)},
-         {"oos_end_time", c[end - 1]}});
+         {"is_start_time", time_text(r, is_from)},
+         {"oos_start_time", split < n ? Json(time_text(r, split)) : Json(nullptr)},
+         {"oos_end_time", time_text(r, end - 1)}});
   }
   const double expectancy_std = std_dev(expectancies, 1);
   double sum = -0.0;
@@ -161,9 +166,13 @@ Check check_times(std::span<const std::string> c) {
 }
 
 Check check_pairing(const wf::Request& r) {
-  if (!r.close_time_iso && !r.profit_net.empty())
+  const bool unix_only = !r.close_time_iso && r.close_time_unix;
+  if (!r.close_time_iso && !unix_only && !r.profit_net.empty())
     return invalid_params("profit_net 非空时 close_time_iso 不能缺失");
-  if (r.close_time_iso && r.close_time_iso->size() != r.profit_net.size())
+  const std::size_t times = r.close_time_iso ? r.close_time_iso->size()
+                            : unix_only      ? r.close_time_unix->size()
+                                             : r.profit_net.size();
+  if (times != r.profit_net.size())
     return invalid_params("close_time_iso 长度必须与 profit_net 一致");
   return std::nullopt;
 }

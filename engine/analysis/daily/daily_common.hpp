@@ -2,6 +2,7 @@
 // tallies of a group of trades, and the texts of their verdicts.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -51,6 +52,34 @@ struct Tally {
   double avg() const;       // 0 for no trades
   // {<count_key>, win_rate, avg_pnl}
   Json pack(const char* count_key = "count") const;
+};
+
+// The `k` items that come first in `before` (a strict order), first first: a heap of at most k
+// items whose top is the last of them, so a scan of the selection keeps no list as long as it.
+template <class T, class Before>
+class Leaders {
+ public:
+  Leaders(std::size_t k, Before before) : k_(k), before_(before) { items_.reserve(k); }
+  void offer(const T& item) {
+    if (k_ == 0) return;
+    if (items_.size() < k_) {
+      items_.push_back(item);
+      std::push_heap(items_.begin(), items_.end(), before_);
+    } else if (before_(item, items_.front())) {
+      std::pop_heap(items_.begin(), items_.end(), before_);
+      items_.back() = item;
+      std::push_heap(items_.begin(), items_.end(), before_);
+    }
+  }
+  std::vector<T> ranked() && {
+    std::sort_heap(items_.begin(), items_.end(), before_);
+    return std::move(items_);
+  }
+
+ private:
+  std::size_t k_;
+  Before before_;
+  std::vector<T> items_;
 };
 
 // Linear interpolation between order statistics (the usual "type 7" quantile) of sorted values;

@@ -1,7 +1,8 @@
 // The n most profitable and the n worst trades, and the share of all profit (all loss) that
 // they account for.
 #include <algorithm>
-#include <numeric>
+#include <span>
+#include <vector>
 
 #include "analysis/daily/daily_analyses.hpp"
 #include "common/json_number.hpp"
@@ -21,33 +22,39 @@ Json trade_row(const DailyFrame& d, std::size_t i) {
               {"close_time", d.close_text(i)},
               {"pnl", json_number(f.profit_net[i])}};
 }
-
 }  // namespace
 
 Json top_worst_trades(const DailyFrame& d, std::int64_t n) {
   const store::TradeFrame& f = d.frame;
   if (f.empty()) return unavailable(no_trades());
-  std::vector<std::size_t> winners, losers;
+  const std::span<const double> pnl = f.profit_net;
+  // Ties keep close order, so equal results list the earlier trade first.
+  const auto higher = [pnl](std::size_t a, std::size_t b) {
+    return pnl[a] != pnl[b] ? pnl[a] > pnl[b] : a < b;
+  };
+  const auto lower = [pnl](std::size_t a, std::size_t b) {
+    return pnl[a] != pnl[b] ? pnl[a] < pnl[b] : a < b;
+  };
+  const auto keep = static_cast<std::size_t>(n);
+  Leaders<std::size_t, decltype(higher)> top_rows(keep, higher);
+  Leaders<std::size_t, decltype(lower)> worst_rows(keep, lower);
+  std::size_t n_winners = 0, n_losers = 0;
   double total_profit = 0.0, total_loss = 0.0;
   for (std::size_t i = 0; i < f.size(); ++i) {
-    const double p = f.profit_net[i];
+    const double p = pnl[i];
     if (p > 0) {
-      winners.push_back(i);
+      ++n_winners;
       total_profit += p;
+      top_rows.offer(i);
     } else if (p < 0) {
-      losers.push_back(i);
+      ++n_losers;
       total_loss -= p;
+      worst_rows.offer(i);
     }
   }
-  const auto k_w = std::min<std::size_t>(static_cast<std::size_t>(n), winners.size());
-  const auto k_l = std::min<std::size_t>(static_cast<std::size_t>(n), losers.size());
-  // Ties keep close order, so equal results list the earlier trade first.
-  std::partial_sort(winners.begin(), winners.begin() + k_w, winners.end(), [&](auto a, auto b) {
-    return f.profit_net[a] != f.profit_net[b] ? f.profit_net[a] > f.profit_net[b] : a < b;
-  });
-  std::partial_sort(losers.begin(), losers.begin() + k_l, losers.end(), [&](auto a, auto b) {
-    return f.profit_net[a] != f.profit_net[b] ? f.profit_net[a] < f.profit_net[b] : a < b;
-  });
+  const std::vector<std::size_t> winners = std::move(top_rows).ranked();
+  const std::vector<std::size_t> losers = std::move(worst_rows).ranked();
+  const std::size_t k_w = winners.size(), k_l = losers.size();
   Json top = Json::array(), worst = Json::array();
   double top_sum = 0.0, worst_sum = 0.0;
   for (std::size_t k = 0; k < k_w; ++k) {
@@ -66,12 +73,12 @@ Json top_worst_trades(const DailyFrame& d, std::int64_t n) {
                        {"worst_share", json_number(worst_share)}};
   const std::string top_n = std::to_string(k_w), worst_n = std::to_string(k_l);
   Message verdict;
-  if (winners.size() > k_w && top_share >= 80.0) {
+  if (n_winners > k_w && top_share >= 80.0) {
     verdict = bad_note(MessageCode::DailyTopWorstTopHeavy,
                        "前 " + top_n + " 笔盈利交易贡献了全部利润的 " + pct_text(top_share, 0) +
                            "：结果依赖少数交易。",
                        shares);
-  } else if (losers.size() > k_l && worst_share >= 80.0) {
+  } else if (n_losers > k_l && worst_share >= 80.0) {
     verdict = bad_note(MessageCode::DailyTopWorstWorstHeavy,
                        "最差 " + worst_n + " 笔亏损交易造成了全部亏损的 " +
                            pct_text(worst_share, 0) + "：少数交易决定了损失。",
@@ -90,8 +97,8 @@ Json top_worst_trades(const DailyFrame& d, std::int64_t n) {
               {"pareto",
                {{"top_winners_share_pct", json_number(top_share)},
                 {"worst_losers_share_pct", json_number(worst_share)}}},
-              {"n_winners_total", winners.size()},
-              {"n_losers_total", losers.size()},
+              {"n_winners_total", n_winners},
+              {"n_losers_total", n_losers},
               {"total_profit", json_number(total_profit)},
               {"total_loss", json_number(total_loss)}};
   put_note(out, "verdict", verdict);
