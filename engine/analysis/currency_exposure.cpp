@@ -27,31 +27,8 @@ bool is_code(std::string_view s) {
   return std::find(std::begin(kCodes), std::end(kCodes), s) != std::end(kCodes);
 }
 
-// USD per unit of `currency`, from a rate `r` of its pair with USD.
-struct UsdRates {
-  std::map<std::string, double> per_unit;  // latest by open time
-  std::map<std::string, std::int64_t> at;
-  void see(const CurrencyPair& p, double price, std::int64_t t) {
-    if (!(price > 0)) return;
-    if (p.quote == "USD") put(p.base, price, t);
-    if (p.base == "USD") put(p.quote, 1.0 / price, t);
-  }
-  void put(const std::string& c, double v, std::int64_t t) {
-    auto it = at.find(c);
-    if (it == at.end() || t >= it->second) {
-      at[c] = t;
-      per_unit[c] = v;
-    }
-  }
-  std::optional<double> of(const std::string& c) const {
-    if (c == "USD") return 1.0;
-    auto it = per_unit.find(c);
-    return it == per_unit.end() ? std::nullopt : std::optional<double>(it->second);
-  }
-};
-
 struct Exposure {
-  double long_usd = 0.0, short_usd = 0.0;
+  double long_notional = 0.0, short_notional = 0.0;
 };
 
 // Union-find over symbol indices.
@@ -79,7 +56,38 @@ std::optional<CurrencyPair> currency_pair(std::string_view symbol) {
   return std::nullopt;
 }
 
-Json currency_exposure(const store::TradeFrame& f) {
+std::optional<double> convert_at_price(double amount, const CurrencyPair& pair, double price,
+                                       std::string_view from, std::string_view to) {
+  if (from == to) return amount;
+  if (!(price > 0)) return std::nullopt;
+  if (pair.base == from && pair.quote == to) return amount * price;
+  if (pair.quote == from && pair.base == to) return amount / price;
+  return std::nullopt;
+}
+
+LatestRates::LatestRates(const store::TradeFrame& f, std::string to) : to_(std::move(to)) {
+  std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
+  for (std::size_t s = 0; s < pairs.size(); ++s)
+    pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const auto& p = pairs[f.symbol[i]];
+    if (!p || !f.has(i, store::kHasOpenPrice)) continue;
+    // The leg that is not the target currency, valued in it.
+    const std::string& other = p->quote == to_ ? p->base : p->quote;
+    const auto v = convert_at_price(1.0, *p, f.open_price[i], other, to_);
+    if (!v) continue;
+    auto [it, added] = rates_.try_emplace(other, f.open_time[i], *v);
+    if (!added && f.open_time[i] >= it->second.first) it->second = {f.open_time[i], *v};
+  }
+}
+
+std::optional<double> LatestRates::of(const std::string& from) const {
+  if (from == to_) return 1.0;
+  const auto it = rates_.find(from);
+  return it == rates_.end() ? std::nullopt : std::optional<double>(it->second.second);
+}
+
+Json currency_exposure(const store::TradeFrame& f, const std::string& account) {
   if (f.empty()) {
     return {{"available", false},
             {"reason", "no_trades"},
@@ -90,11 +98,7 @@ Json currency_exposure(const store::TradeFrame& f) {
   std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
   for (std::size_t s = 0; s < f.symbols.size(); ++s)
     pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
-  UsdRates rates;
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    if (const auto& p = pairs[f.symbol[i]]; p && f.has(i, store::kHasOpenPrice))
-      rates.see(*p, f.open_price[i], f.open_time[i]);
-  }
+  const LatestRates rates(f, account);
   std::map<std::string, Exposure> by_currency;
   std::set<std::string> not_pairs, no_price, no_rate;
   std::size_t counted = 0;
@@ -110,23 +114,24 @@ Json currency_exposure(const store::TradeFrame& f) {
       continue;
     }
     const double units = f.lots[i] * p->contract_size;
-    // USD per base unit: the trade's own price when USD is the quote or the base.
-    std::optional<double> base_usd = p->quote == "USD"  ? std::optional<double>(price)
-                                     : p->base == "USD" ? std::optional<double>(1.0)
-                                                        : rates.of(p->base);
-    if (!base_usd) {
+    // Valued at the trade's own price when the account currency is a leg of the pair; both legs
+    // are worth the same at the open.
+    std::optional<double> notional = convert_at_price(units, *p, price, p->base, account);
+    if (!notional) {
+      if (const auto rate = rates.of(p->base)) notional = units * *rate;
+    }
+    if (!notional) {
       no_rate.insert(f.symbol_of(i));
       continue;
     }
-    const double notional = units * *base_usd;  // both legs are worth the same at the open
     Exposure& base = by_currency[p->base];
     Exposure& quote = by_currency[p->quote];
     if (f.sell[i]) {
-      base.short_usd += notional;
-      quote.long_usd += notional;
+      base.short_notional += *notional;
+      quote.long_notional += *notional;
     } else {
-      base.long_usd += notional;
-      quote.short_usd += notional;
+      base.long_notional += *notional;
+      quote.short_notional += *notional;
     }
     ++counted;
   }
@@ -146,27 +151,29 @@ Json currency_exposure(const store::TradeFrame& f) {
   auto note = [&](MessageCode code, const std::string& lead, const std::set<std::string>& s) {
     if (s.empty()) return;
     const std::string names = list(s);
-    notes.push_back(message(code, lead + names, {{"symbols", names}}));
+    Json params{{"symbols", names}};
+    if (code == MessageCode::CurrencyNoRate) params["currency"] = account;
+    notes.push_back(message(code, lead + names, std::move(params)));
   };
   note(MessageCode::CurrencyNotPairs, "非货币对，未计入敞口：", not_pairs);
   note(MessageCode::CurrencyNoPrice, "缺少开仓价或手数的交易，未计入：", no_price);
-  note(MessageCode::CurrencyNoRate, "所选数据中没有可用于折算的美元汇率：", no_rate);
+  note(MessageCode::CurrencyNoRate, "所选数据中没有可用于折算为 " + account + " 的汇率：", no_rate);
 
   std::vector<std::pair<std::string, Exposure>> rows(by_currency.begin(), by_currency.end());
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    return std::fabs(a.second.long_usd - a.second.short_usd) >
-           std::fabs(b.second.long_usd - b.second.short_usd);
+    return std::fabs(a.second.long_notional - a.second.short_notional) >
+           std::fabs(b.second.long_notional - b.second.short_notional);
   });
   Json net_rows = Json::array(), ls_rows = Json::array();
   for (const auto& [currency, e] : rows) {
-    const double net = e.long_usd - e.short_usd;
+    const double net = e.long_notional - e.short_notional;
     net_rows.push_back({{"currency", currency},
                         {"direction", net >= 0 ? "long" : "short"},
                         {"abs_notional", json_number(std::fabs(net))},
                         {"net_notional", json_number(net)}});
     ls_rows.push_back({{"currency", currency},
-                       {"long_notional", json_number(e.long_usd)},
-                       {"short_notional", json_number(e.short_usd)},
+                       {"long_notional", json_number(e.long_notional)},
+                       {"short_notional", json_number(e.short_notional)},
                        {"net_notional", json_number(net)}});
   }
 
@@ -232,7 +239,8 @@ Json currency_exposure(const store::TradeFrame& f) {
           {"currency_net_exposure", std::move(net_rows)},
           {"currency_long_short", std::move(ls_rows)},
           {"correlation_clusters", std::move(clusters)},
-          {"units", "USD notional traded, at each trade's open price"}};
+          {"notional_currency", account},
+          {"units", account + " notional traded, at each trade's open price"}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -70,25 +70,7 @@ Json history_of(const store::TradeFrame& f, const std::string& symbol, bool sell
 
 std::optional<double> latest_rate(const store::TradeFrame& f, const std::string& from,
                                   const std::string& to) {
-  std::optional<double> rate;
-  std::int64_t at = 0;
-  std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
-  for (std::size_t s = 0; s < pairs.size(); ++s)
-    pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const auto& p = pairs[f.symbol[i]];
-    const double price = f.open_price[i];
-    if (!p || !f.has(i, store::kHasOpenPrice) || !(price > 0)) continue;
-    if (rate && f.open_time[i] < at) continue;
-    if (p->base == from && p->quote == to)
-      rate = price;
-    else if (p->base == to && p->quote == from)
-      rate = 1.0 / price;
-    else
-      continue;
-    at = f.open_time[i];
-  }
-  return rate;
+  return LatestRates(f, to).of(from);
 }
 
 Json position_size(const PositionInput& in) {
@@ -121,10 +103,9 @@ Json position_size(const PositionInput& in) {
     if (!pair) {
       pip_value = quote_value;
       out["warnings"].push_back("Pip value assumes " + symbol + " is quoted in " + account);
-    } else if (pair->quote == account) {
-      pip_value = quote_value;
-    } else if (pair->base == account) {
-      pip_value = quote_value / in.entry;
+    } else if (const auto own =
+                   convert_at_price(quote_value, *pair, in.entry, pair->quote, account)) {
+      pip_value = *own;
     } else if (in.quote_rate && *in.quote_rate > 0) {
       pip_value = quote_value * *in.quote_rate;
     } else {

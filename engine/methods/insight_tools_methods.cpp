@@ -128,19 +128,25 @@ bool names_scope(const Json& p) {
   return false;
 }
 
-// With a scope the amounts are in its accounts' currency (one: a mixed selection is refused),
-// and a pair of which that currency is neither leg is valued at the latest price the scope
-// traded of the pair joining its quote currency to the account's.
+// The currency of the selection's accounts (one: a mixed selection is refused when loaded), or
+// `fallback` when it names no account.
+Result<std::string> selection_currency(MethodContext& ctx, const analysis::AnalysisData& data,
+                                       std::string fallback) {
+  if (data.selection.account_ids.empty()) return fallback;
+  KOVRA_TRY(auto conn, connect(ctx));
+  KOVRA_TRY(const auto currencies,
+            store::account_currencies(conn.db(), data.selection.account_ids));
+  return currencies.empty() ? fallback : currencies.front();
+}
+
+// With a scope the amounts are in its accounts' currency, and a pair of which that currency is
+// neither leg is valued at the latest price the scope traded of the pair joining its quote
+// currency to the account's.
 Result<Json> calculator_position(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(auto in, position_input(p, true));
   if (!names_scope(p)) return analysis::position_calculator(in, nullptr, now_unix_seconds());
   KOVRA_TRY(const analysis::AnalysisData data, analysis::load_analysis_data(ctx, p));
-  if (!data.selection.account_ids.empty()) {
-    KOVRA_TRY(auto conn, connect(ctx));
-    KOVRA_TRY(const auto currencies,
-              store::account_currencies(conn.db(), data.selection.account_ids));
-    if (!currencies.empty()) in.account_currency = currencies.front();
-  }
+  KOVRA_TRY(in.account_currency, selection_currency(ctx, data, in.account_currency));
   if (const auto pair = analysis::currency_pair(in.symbol);
       pair && pair->base != in.account_currency && pair->quote != in.account_currency)
     in.quote_rate = analysis::latest_rate(data.frame(), pair->quote, in.account_currency);
@@ -185,8 +191,9 @@ MethodRows insight_tools_method_rows() {
          return analysis::attribution(d.frame());
        })},
       {"currency_exposure.compute",
-       over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
-         return analysis::currency_exposure(d.frame());
+       over_selection([](MethodContext& ctx, const AnalysisData& d, const Json&) -> Result<Json> {
+         KOVRA_TRY(const std::string currency, selection_currency(ctx, d, "USD"));
+         return analysis::currency_exposure(d.frame(), currency);
        })},
       {"lifecycle.compute",
        over_selection(lifecycle_settings,

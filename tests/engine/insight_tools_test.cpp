@@ -168,6 +168,76 @@ TEST(InsightCurrencyExposure, TwoSymbolsByHand) {
   EXPECT_EQ(none["reason"], "no_currency_pairs");
 }
 
+// The notionals are in the account's currency: each leg at the trade's own price where the
+// account currency is one side of the pair, else at the latest price of the pair joining the
+// base to it; a dollar account keeps its dollar figures.
+TEST(InsightCurrencyExposure, NotionalsInTheAccountCurrency) {
+  const store::TradeFrame f = frame({
+      rec("USDJPY", "sell", 0.5, kJan2024, kJan2024 + 60, 1, 150.0),
+      rec("EURJPY", "buy", 1.0, kJan2024 + 120, kJan2024 + 180, 1, 160.0),
+      rec("EURUSD", "buy", 1.0, kJan2024 + 240, kJan2024 + 300, 1, 1.10),
+      rec("GBPCHF", "buy", 1.0, kJan2024 + 360, kJan2024 + 420, 1, 1.12),
+  });
+  struct Row {
+    const char* currency;
+    double long_notional, short_notional;
+  };
+  struct Case {
+    const char* account;
+    std::vector<Row> rows;  // by |net| largest first
+    const char* no_rate;    // the symbols left out for want of a rate
+  };
+  const Case cases[] = {
+      // USDJPY: 50,000 USD = 7.5M JPY; EURJPY: 100,000 EUR = 16M JPY; EURUSD: 100,000 EUR at
+      // the EURJPY price of 160.
+      {"JPY", {{"EUR", 32e6, 0}, {"USD", 0, 23.5e6}, {"JPY", 7.5e6, 16e6}}, "GBPCHF"},
+      // In dollars: USDJPY 50,000; EURJPY and EURUSD 100,000 EUR at 1.10.
+      {"USD", {{"EUR", 220000, 0}, {"USD", 0, 160000}, {"JPY", 50000, 110000}}, "GBPCHF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    const json r = analysis::currency_exposure(f, c.account);
+    ASSERT_EQ(r["available"], true) << r.dump();
+    EXPECT_EQ(r["notional_currency"], c.account);
+    const json& ls = r["currency_long_short"];
+    ASSERT_EQ(ls.size(), c.rows.size()) << ls.dump();
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(ls[i]["currency"], c.rows[i].currency);
+      EXPECT_NEAR(ls[i]["long_notional"].get<double>(), c.rows[i].long_notional, 1e-6);
+      EXPECT_NEAR(ls[i]["short_notional"].get<double>(), c.rows[i].short_notional, 1e-6);
+      EXPECT_NEAR(r["currency_net_exposure"][i]["abs_notional"].get<double>(),
+                  std::fabs(c.rows[i].long_notional - c.rows[i].short_notional), 1e-6);
+    }
+    EXPECT_EQ(r["warning_codes"],
+              json::array({{{"code", "currency.no_rate"},
+                            {"params", {{"symbols", c.no_rate}, {"currency", c.account}}}}}));
+  }
+}
+
+TEST(InsightCurrencyExposure, ConvertsAtThePairsOwnPrice) {
+  const analysis::CurrencyPair usdjpy{"USD", "JPY", 100000.0};
+  struct Case {
+    const char *from, *to;
+    double price;
+    std::optional<double> want;
+  };
+  const Case cases[] = {
+      {"USD", "JPY", 150.0, 300.0},         // the base in the quote: times the price
+      {"JPY", "USD", 150.0, 2.0 / 150.0},   // the quote in the base: divided by it
+      {"JPY", "JPY", 150.0, 2.0},           // the same currency: as it is
+      {"USD", "USD", 0.0, 2.0},             // needs no price
+      {"EUR", "JPY", 150.0, std::nullopt},  // the pair does not join them
+      {"USD", "JPY", 0.0, std::nullopt},    // no price to value at
+      {"USD", "JPY", -1.0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + "->" + c.to);
+    const auto got = analysis::convert_at_price(2.0, usdjpy, c.price, c.from, c.to);
+    ASSERT_EQ(got.has_value(), c.want.has_value());
+    if (c.want) EXPECT_DOUBLE_EQ(*got, *c.want);
+  }
+}
+
 TEST(InsightCurrencyExposure, ClustersSymbolsThatMoveTogether) {
   std::vector<TradeRecord> t;
   for (int d = 0; d < 20; ++d) {

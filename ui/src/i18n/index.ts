@@ -2,6 +2,7 @@ import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import zh from "./locales/zh";
 import pageTextLoaders from "virtual:kovra-page-texts";
+import { countOf, singularsOf } from "./plurals";
 import { readStorage, writeStorage } from "../lib/storage";
 
 export const LANG_KEY = "kovra.lang";
@@ -24,8 +25,17 @@ let initialised = false;
 type Table = Record<string, string>;
 const tables: { zh: Table; en?: Table } = { zh };
 
+// The placeholder whose number picks the form of each counted English text.
+const countedBy: Table = {};
+
 /** Adds a table (or more texts of one) to a language, before or after start-up. */
-export function addTranslationTable(lang: "zh" | "en", flat: Table): void {
+export function addTranslationTable(lang: "zh" | "en", given: Table): void {
+  let flat = given;
+  if (lang === "en") {
+    const singulars = singularsOf(given);
+    Object.assign(countedBy, singulars.countedBy);
+    flat = { ...singulars.texts, ...given };
+  }
   tables[lang] = { ...tables[lang], ...flat };
   if (initialised) i18next.addResourceBundle(lang, "translation", flat, true, true);
 }
@@ -100,13 +110,15 @@ export async function switchLanguage(code: Language): Promise<void> {
   window.location.reload();
 }
 
-// A number given as `n` also picks the plural form ("1 account", "2 accounts"): i18next chooses
-// by `count` alone.
+// The number a counted text's placeholder holds (`n` unless the text counts by another) also
+// picks the plural form ("1 account", "2 accounts"): i18next chooses by `count` alone.
 export function t(key: string, options?: Record<string, unknown> | string): string {
   if (!initialised) initTranslations();
   let opts = typeof options === "string" ? { defaultValue: options } : options;
-  if (opts && typeof opts.n === "number" && opts.count === undefined)
-    opts = { ...opts, count: opts.n };
+  if (opts && opts.count === undefined) {
+    const count = countOf(opts[countedBy[key] ?? "n"]);
+    if (count !== undefined) opts = { ...opts, count };
+  }
   return i18next.t(key, opts as never) as unknown as string;
 }
 

@@ -118,6 +118,8 @@ import catalogue from "./keyCatalogue.json";
 // default account names), excursion diagnoses and distribution messages, and the drawdown table's
 // count.
 const ADDITIONS = [
+  // A project's basis over accounts of several currencies.
+  "analysis_basis.note_mixed",
   // The daily analyses' coded notes.
   "messages.daily.cooling.bucket_up_to",
   "messages.daily.cooling.bucket_minutes",

@@ -3,7 +3,7 @@ import { readJson, writeStorage } from "../lib/storage";
 import { commandApi } from "../api/commandApi";
 import { useAppStore } from "./appStore";
 import { useAccountsStore } from "./accountsStore";
-import { scopeKeyOf, useAnalysisScope } from "./analysisScope";
+import { accountCurrency, scopeKeyOf, useAnalysisScope } from "./analysisScope";
 import { formatBalanceLabel } from "../lib/format";
 import { t } from "../i18n";
 import type { AccountRow } from "./types";
@@ -240,6 +240,8 @@ export function resolveBasis(input: {
     source: BasisSource;
     coverage: { covered: number; total: number };
   } | null = null;
+  // Each currency's accounts summed on their own: a dollar and a yen balance make no one figure.
+  const sums = new Map<string, number>();
   if (isProject && projectAccountIds.length > 0) {
     let covered = 0;
     let sum = 0;
@@ -256,7 +258,10 @@ export function resolveBasis(input: {
             : (input.readStored(`account:${id}`) ?? {});
       } else rec = input.readStored(`account:${id}`) ?? {};
       if (rec.source === "manual" || rec.source === "imported") covered++;
-      sum += (rec.initialBalance ?? 0) > 0 ? rec.initialBalance! : DEFAULT_BALANCE;
+      const balance = (rec.initialBalance ?? 0) > 0 ? rec.initialBalance! : DEFAULT_BALANCE;
+      sum += balance;
+      const code = row ? accountCurrency(row) : defaultCurrency.trim().toUpperCase();
+      sums.set(code, (sums.get(code) ?? 0) + balance);
     }
     derived = {
       initialBalance: sum > 0 ? sum : DEFAULT_BALANCE,
@@ -266,18 +271,28 @@ export function resolveBasis(input: {
   }
   const source: BasisSource = effective.source ?? derived?.source ?? "default";
   const currency = effective.currency ?? defaultCurrency;
-  const initialBalance =
-    (effective.initialBalance ?? 0) > 0
-      ? effective.initialBalance!
+  const given = (effective.initialBalance ?? 0) > 0;
+  // A project over accounts of several currencies whose basis is their balances: each currency's
+  // total is named apart and the note says they are not added up; the figure an analysis takes
+  // is the total of the basis currency's own accounts.
+  const mixed = !given && sums.size > 1 ? [...sums.keys()].sort() : null;
+  const initialBalance = given
+    ? effective.initialBalance!
+    : mixed
+      ? (sums.get(currency.trim().toUpperCase()) ?? DEFAULT_BALANCE)
       : (derived?.initialBalance ?? DEFAULT_BALANCE);
   const leverage = (effective.leverage ?? 0) > 0 ? effective.leverage! : defaultLeverage;
   const riskPct = (effective.riskPct ?? 0) > 0 ? effective.riskPct! : DEFAULT_RISK_PCT;
   const isEstimatedBalance =
+    mixed !== null ||
     source === "default" ||
     (source === "derived" && !!derived && derived.coverage.covered < derived.coverage.total);
-  const balanceLabel = formatBalanceLabel(initialBalance, currency);
-  const note =
-    source === "imported"
+  const balanceLabel = mixed
+    ? mixed.map((c) => formatBalanceLabel(sums.get(c)!, c)).join(" + ")
+    : formatBalanceLabel(initialBalance, currency);
+  const note = mixed
+    ? t("analysis_basis.note_mixed", { balances: balanceLabel, currencies: mixed.join(" / ") })
+    : source === "imported"
       ? t("analysis_basis.note_imported", { balance: balanceLabel })
       : source === "manual"
         ? t("analysis_basis.note_manual", { balance: balanceLabel })
@@ -298,6 +313,7 @@ export function resolveBasis(input: {
     balanceLabel,
     note,
     coverage: derived?.coverage,
+    mixedCurrencies: mixed,
   };
 }
 

@@ -31,7 +31,8 @@ export function projectFilter(p: ActiveProject): Record<string, unknown> | undef
   return Object.keys(f).length > 0 ? f : undefined;
 }
 
-const accountCurrency = (row: AccountRow | undefined): string =>
+/** An account's currency code, upper case; USD when the row names none. */
+export const accountCurrency = (row: AccountRow | undefined): string =>
   ((row?.currency as string) || (row?.base_currency as string) || "USD").trim().toUpperCase();
 
 /** The distinct currencies of the listed accounts the account list holds, in order. */

@@ -140,6 +140,7 @@ export interface CurrencyExposureReply extends Unavailable {
   warnings: string[];
   n_trades?: number;
   n_trades_counted?: number;
+  notional_currency?: string;
   units?: string;
   currency_net_exposure?: {
     currency: string;

@@ -183,6 +183,8 @@ const en: Record<string, string> = {
     "This analysis uses the initial balance {{balance}} detected from the imported report. Return, drawdown, stress test and compounding pages use the same basis.",
   "analysis_basis.note_manual":
     "This analysis uses the manually set initial balance {{balance}}. Risk and return pages use the same basis.",
+  "analysis_basis.note_mixed":
+    "This project holds accounts in different currencies ({{currencies}}): their initial balances {{balances}} cannot be added into one basis without a rate; make a project per currency, or analyze each account.",
   "analysis_nav.first_page": "Already the first page",
   "analysis_nav.last_page": "Already the last page",
   "analysis_nav.menu_behavior": "Behavior Diagnosis",

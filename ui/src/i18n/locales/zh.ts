@@ -156,6 +156,8 @@ const zh: Record<string, string> = {
     "当前分析已使用导入报告识别的 {{balance}} 初始资金。涉及收益率、回撤率、压力测试和复利推演的页面都会使用同一基准。",
   "analysis_basis.note_manual":
     "当前分析按手动设置的 {{balance}} 初始资金计算，所有风险和收益率页面使用同一口径。",
+  "analysis_basis.note_mixed":
+    "本项目包含不同币种的账户（{{currencies}}）：各币种的初始资金 {{balances}} 没有汇率无法相加为一个口径，请按币种分别建立项目，或逐个账户分析。",
   "analysis_nav.first_page": "已是第一页",
   "analysis_nav.last_page": "已是最后一页",
   "analysis_nav.menu_behavior": "行为诊断",

@@ -67,7 +67,7 @@ function CurrencyResult({ view }: { view: CurrencyView }) {
           <KpiCard
             label={t("insights_plus.currency.kpi_dominant")}
             value={dominant?.currency || "—"}
-            hint={dominantHint(dominant)}
+            hint={dominantHint(dominant, view.currency)}
           />
         </div>
         <div data-kpi="clusters">
@@ -108,7 +108,7 @@ function NetExposure({ view }: { view: CurrencyView }) {
   return (
     <InsightSection
       title={t("insights_plus.currency.net_title")}
-      hint={t("insights_plus.currency.net_hint")}
+      hint={t("insights_plus.currency.net_hint", { currency: view.currency })}
     >
       <div className="space-y-1.5" data-testid="currency-net">
         {view.net.map((r, i) => (
@@ -162,9 +162,15 @@ function LongShort({ view }: { view: CurrencyView }) {
           <thead>
             <tr className="text-text-muted">
               <th className="p-1.5 text-left">{t("insights_plus.currency.col_currency")}</th>
-              <th className="p-1.5 text-right">{t("insights_plus.currency.col_long")}</th>
-              <th className="p-1.5 text-right">{t("insights_plus.currency.col_short")}</th>
-              <th className="p-1.5 text-right">{t("insights_plus.currency.col_net")}</th>
+              <th className="p-1.5 text-right">
+                {t("insights_plus.currency.col_long", { currency: view.currency })}
+              </th>
+              <th className="p-1.5 text-right">
+                {t("insights_plus.currency.col_short", { currency: view.currency })}
+              </th>
+              <th className="p-1.5 text-right">
+                {t("insights_plus.currency.col_net", { currency: view.currency })}
+              </th>
               <th className="p-1.5 text-right">{t("insights_plus.currency.col_direction")}</th>
             </tr>
           </thead>

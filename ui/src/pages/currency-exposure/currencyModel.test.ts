@@ -67,11 +67,31 @@ describe("currency exposure", () => {
 });
 
 describe("the dominant currency's notional", () => {
-  it.each(["USD", "JPY"])("is written in dollars on a %s account", (code) => {
-    setDefaultCurrency(code);
-    const hint = dominantHint({ currency: "JPY", long: false, abs: 38243 });
-    setDefaultCurrency("USD");
-    expect(hint).toBe(`${t("insights_plus.currency.net_short")} $38,243`);
+  it.each([
+    ["USD", "$38,243"],
+    ["JPY", "¥38,243"],
+  ])("is written in the notionals' currency, %s", (code, shown) => {
+    const hint = dominantHint({ currency: "EUR", long: false, abs: 38243 }, code);
+    expect(hint).toBe(`${t("insights_plus.currency.net_short")} ${shown}`);
   });
-  it("is empty without a currency", () => expect(dominantHint(undefined)).toBe(""));
+  it("is empty without a currency", () => expect(dominantHint(undefined, "USD")).toBe(""));
+});
+
+describe("the notionals' currency", () => {
+  it.each([
+    ["the engine's", { notional_currency: "JPY" }, "USD", "JPY"],
+    ["the scope's when the engine names none", { available: false }, "JPY", "JPY"],
+  ])("is %s", (_, raw, scope, want) => {
+    setDefaultCurrency(scope);
+    const v = readCurrencyResult(raw);
+    setDefaultCurrency("USD");
+    expect(v.currency).toBe(want);
+  });
+  it("names the currency a pair found no rate for", () => {
+    const v = readCurrencyResult({
+      warnings: ["x"],
+      warning_codes: [{ code: "currency.no_rate", params: { symbols: "GBPCHF", currency: "JPY" } }],
+    });
+    expect(v.warnings).toEqual(["No JPY rate in the selection to value: GBPCHF"]);
+  });
 });

@@ -3,7 +3,7 @@
 // figure the engine does not give shows "—".
 import { t } from "../../i18n";
 import { messageTexts } from "../../i18n/engineLabels";
-import { formatWholeCurrency } from "../../lib/format";
+import { formatWholeCurrency, getDefaultCurrency } from "../../lib/format";
 import { asList, asObject, finite } from "../keyedLabel";
 
 export interface NetRow {
@@ -27,6 +27,8 @@ export interface Cluster {
 
 export interface CurrencyView {
   available: boolean;
+  /** The currency every notional is valued in: the account's. */
+  currency: string;
   warnings: string[];
   net: NetRow[];
   longShort: LongShortRow[];
@@ -39,6 +41,7 @@ export function readCurrencyResult(raw: unknown): CurrencyView {
   const r = asObject(raw);
   return {
     available: r.available === true,
+    currency: text(r.notional_currency) || getDefaultCurrency(),
     warnings: messageTexts(r.warnings, r.warning_codes),
     net: asList(r.currency_net_exposure)
       .map(asObject)
@@ -67,17 +70,12 @@ export function readCurrencyResult(raw: unknown): CurrencyView {
   };
 }
 
-// The engine values every notional in US dollars, whatever the account's currency.
-const NOTIONAL_CURRENCY = "USD";
-
 export const directionText = (long: boolean): string =>
   t(long ? "insights_plus.currency.net_long" : "insights_plus.currency.net_short");
 
-/** "Net short $38,243": the dominant currency's side and notional, in dollars. */
-export const dominantHint = (row: NetRow | undefined): string =>
-  row
-    ? `${directionText(row.long)} ${formatWholeCurrency(row.abs, { code: NOTIONAL_CURRENCY })}`
-    : "";
+/** "Net short ¥38,243": the dominant currency's side and notional, in the notionals' currency. */
+export const dominantHint = (row: NetRow | undefined, currency: string): string =>
+  row ? `${directionText(row.long)} ${formatWholeCurrency(row.abs, { code: currency })}` : "";
 
 /** The bar scale: the largest |notional| of the list, at least 1. */
 export const netScale = (rows: readonly NetRow[]): number =>

@@ -7,9 +7,9 @@ const texts: Record<string, string> = {
   "insights_plus.currency.cluster_title": "Correlation clusters",
   "insights_plus.currency.col_currency": "Currency",
   "insights_plus.currency.col_direction": "Direction",
-  "insights_plus.currency.col_long": "Long notional (USD)",
-  "insights_plus.currency.col_net": "Net exposure (USD)",
-  "insights_plus.currency.col_short": "Short notional (USD)",
+  "insights_plus.currency.col_long": "Long notional ({{currency}})",
+  "insights_plus.currency.col_net": "Net exposure ({{currency}})",
+  "insights_plus.currency.col_short": "Short notional ({{currency}})",
   "insights_plus.currency.empty_insufficient": "Not enough samples or no data",
   "insights_plus.currency.empty_no_scope": "Select an account or analysis project",
   "insights_plus.currency.highly_correlated": "⚠ Highly correlated",
@@ -21,17 +21,17 @@ const texts: Record<string, string> = {
   "insights_plus.currency.kpi_redundant_hint": "Cluster size ≥ 2",
   "insights_plus.currency.ls_title": "Long/short breakdown",
   "insights_plus.currency.net_hint":
-    "Sorted by |notional| in USD, green = net long / red = net short",
+    "Sorted by |notional| in {{currency}}, green = net long / red = net short",
   "insights_plus.currency.net_long": "Net long",
   "insights_plus.currency.net_short": "Net short",
   "insights_plus.currency.net_title": "Net currency exposure",
   "insights_plus.currency.quality_detail":
-    "Notional traded per currency in US dollars at each trade's open price; it sums the traded volume, not the positions open at one time.",
+    "Notional traded per currency in the account's currency at each trade's open price; it sums the traded volume, not the positions open at one time.",
   "insights_plus.currency.quality_label": "Notional exposure",
   // The engine's notes, by their codes.
   "messages.currency.cluster_cap": "Correlation clusters cover the {{n}} most traded symbols",
   "messages.currency.no_price": "Trades without an open price or lots, left out: {{symbols}}",
-  "messages.currency.no_rate": "No USD rate in the selection to value: {{symbols}}",
+  "messages.currency.no_rate": "No {{currency}} rate in the selection to value: {{symbols}}",
   "messages.currency.not_pairs": "Not currency pairs, left out of the exposure: {{symbols}}",
 };
 

@@ -6,9 +6,9 @@ const texts: Record<string, string> = {
   "insights_plus.currency.cluster_title": "相关性聚类",
   "insights_plus.currency.col_currency": "货币",
   "insights_plus.currency.col_direction": "方向",
-  "insights_plus.currency.col_long": "多头名义（USD）",
-  "insights_plus.currency.col_net": "净敞口（USD）",
-  "insights_plus.currency.col_short": "空头名义（USD）",
+  "insights_plus.currency.col_long": "多头名义（{{currency}}）",
+  "insights_plus.currency.col_net": "净敞口（{{currency}}）",
+  "insights_plus.currency.col_short": "空头名义（{{currency}}）",
   "insights_plus.currency.empty_insufficient": "样本不足或无数据",
   "insights_plus.currency.empty_no_scope": "请选择账户或分析项目",
   "insights_plus.currency.highly_correlated": "⚠ 高度相关",
@@ -19,17 +19,17 @@ const texts: Record<string, string> = {
   "insights_plus.currency.kpi_redundant": "冗余聚类",
   "insights_plus.currency.kpi_redundant_hint": "簇大小 ≥ 2",
   "insights_plus.currency.ls_title": "多空拆分",
-  "insights_plus.currency.net_hint": "按 |名义|（USD）排序，绿色 = 净多 / 红色 = 净空",
+  "insights_plus.currency.net_hint": "按 |名义|（{{currency}}）排序，绿色 = 净多 / 红色 = 净空",
   "insights_plus.currency.net_long": "净多",
   "insights_plus.currency.net_short": "净空",
   "insights_plus.currency.net_title": "货币净敞口",
   "insights_plus.currency.quality_detail":
-    "按每笔交易的开仓价折算为美元的各货币成交名义金额；它累计的是成交量，而非同一时刻的持仓。",
+    "按每笔交易的开仓价折算为账户币种的各货币成交名义金额；它累计的是成交量，而非同一时刻的持仓。",
   "insights_plus.currency.quality_label": "名义敞口",
   // The engine's notes, by their codes.
   "messages.currency.cluster_cap": "相关性聚类只涵盖交易最多的 {{n}} 个品种",
   "messages.currency.no_price": "缺少开仓价或手数的交易，未计入：{{symbols}}",
-  "messages.currency.no_rate": "所选数据中没有可用于折算的美元汇率：{{symbols}}",
+  "messages.currency.no_rate": "所选数据中没有可用于折算为 {{currency}} 的汇率：{{symbols}}",
   "messages.currency.not_pairs": "非货币对，未计入敞口：{{symbols}}",
 };
 

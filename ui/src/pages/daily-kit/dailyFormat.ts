@@ -29,16 +29,21 @@ export function formatDailyPct(value: unknown, digits = 1): string {
   return `${formatFixed(value, d)}%`;
 }
 
-/** -$1,234 (the scope's currency symbol): the sign follows the value, so a small loss shows as -$0. */
-export function formatDailyMoney(value: unknown, digits = 0): string {
-  if (!isFiniteNumber(value)) return DASH;
-  return `${value < 0 ? "-" : ""}${currencySymbol()}${grouped(Math.abs(value), moneyDigits(undefined, digits))}`;
+// The sign is decided on the digits shown: a loss that rounds to zero reads "$0", never "-$0".
+function dailyMoney(value: number, digits: number, gainSign: string): string {
+  const body = grouped(Math.abs(value), moneyDigits(undefined, digits));
+  const sign = !/[1-9]/.test(body) ? gainSign : value < 0 ? "-" : gainSign;
+  return `${sign}${currencySymbol()}${body}`;
 }
 
-/** +$1,234, +$0, -$56: always signed, zero counting as a gain. */
+/** -$1,234 (the scope's currency symbol); what rounds to zero is unsigned ("$0"). */
+export function formatDailyMoney(value: unknown, digits = 0): string {
+  return isFiniteNumber(value) ? dailyMoney(value, digits, "") : DASH;
+}
+
+/** +$1,234, +$0, -$56: always signed, zero (or what rounds to it) counting as a gain. */
 export function formatDailySignedMoney(value: unknown, digits = 0): string {
-  if (!isFiniteNumber(value)) return DASH;
-  return `${value < 0 ? "-" : "+"}${currencySymbol()}${grouped(Math.abs(value), moneyDigits(undefined, digits))}`;
+  return isFiniteNumber(value) ? dailyMoney(value, digits, "+") : DASH;
 }
 
 /** A number read from a result, or the fallback when it is absent or not finite. */

@@ -26,6 +26,8 @@ describe("money and figure formats", () => {
     [0, 0, "+$0"],
     [-1234.56, 0, "-$1,235"],
     [-0.4, 2, "-$0.40"],
+    [-0.4, 0, "+$0"],
+    [-0.004, 2, "+$0.00"],
     [12.345, 2, "+$12.35"],
     [null, 0, "—"],
     [Number.NaN, 0, "—"],
@@ -37,6 +39,7 @@ describe("money and figure formats", () => {
   it.each([
     [9876.5, 0, "$9,877"],
     [-50, 0, "-$50"],
+    [-0.3, 0, "$0"],
     [Infinity, 0, "—"],
   ])("plain money of %s is %s", (v, d, shown) => {
     expect(plainMoney(v, d)).toBe(shown);
@@ -46,6 +49,7 @@ describe("money and figure formats", () => {
     [-30, 1, "%", "-30.0%"],
     [3, 1, "×", "3.0×"],
     [0.5, 2, "%", "0.50%"],
+    [-0.04, 1, "%", "0.0%"],
     ["12", 1, "%", "—"],
   ])("figure %s (%i decimals, %s) is %s", (v, d, suffix, shown) => {
     expect(figure(v, d, suffix)).toBe(shown);
@@ -207,6 +211,11 @@ describe("engine texts in the reader's language", () => {
       "假设危机时全部 4 个品种相关性 → +1 同向 1σ 下跌, 账户单日损失估计 $-830 (-8.3%).",
       "stress_scenarios.advice_correlation",
       { n: "4", loss: "-$830", pct: "-8.3" },
+    ],
+    [
+      "假设危机时全部 2 个品种相关性 → +1 同向 1σ 下跌, 账户单日损失估计 $-0 (-0.0%).",
+      "stress_scenarios.advice_correlation",
+      { n: "2", loss: "$0", pct: "0.0" },
     ],
   ])("advice %s is read with its figures", (advice, key, params) => {
     expect(stressAdvice(advice)).toBe(t(key, params));

@@ -2,13 +2,7 @@
 // risk levels, the bars, the edited and applied parameters, and each part of the summary read
 // defensively (a part the answer lacks counts as not available).
 import type { StressScenariosSummaryReply } from "../../api/decode";
-import {
-  currencySymbol,
-  formatNumber,
-  isFiniteNumber,
-  moneyDigits,
-  formatFixed,
-} from "../../lib/format";
+import { formatFixed, formatMoney, isFiniteNumber } from "../../lib/format";
 import type { Translate } from "../../components/analysis/types";
 import { stressReason } from "./stressTexts";
 
@@ -20,20 +14,18 @@ const num = (v: unknown): number | null => (isFiniteNumber(v) ? v : null);
 // Every page of the application writes a loss's sign before the currency symbol ("-$1,234"), so
 // the stress page does too.
 
-/** "+$1,234" for 0 and above, "-$1,234" below; "—" when absent. */
+/** "+$1,234" for 0 and above (and for what rounds to 0), "-$1,234" below; "—" when absent. */
 export function signedMoney(v: unknown, digits: number): string {
   const n = num(v);
   if (n === null) return "—";
-  const body = formatNumber(Math.abs(n), moneyDigits(undefined, digits));
-  return `${n >= 0 ? "+" : "-"}${currencySymbol()}${body}`;
+  const text = formatMoney(n, { digits, showPlus: true });
+  return /^[+-]/.test(text) ? text : `+${text}`;
 }
 
-/** "$1,234"; a negative amount "-$1,234"; "—" when absent. */
+/** "$1,234"; a negative amount "-$1,234" (unsigned when it rounds to 0); "—" when absent. */
 export function plainMoney(v: unknown, digits: number): string {
   const n = num(v);
-  if (n === null) return "—";
-  const body = formatNumber(Math.abs(n), moneyDigits(undefined, digits));
-  return `${n >= 0 ? "" : "-"}${currencySymbol()}${body}`;
+  return n === null ? "—" : formatMoney(n, { digits });
 }
 
 /** The number with `digits` decimals and its unit; "—" when absent. */

@@ -3,7 +3,7 @@
 // key or by the engine's fixed wording, so every language shows its own words; a text the page
 // does not know is shown as the engine wrote it.
 import { t } from "../../i18n";
-import { currencySymbol, formatFixed, moneyDigits } from "../../lib/format";
+import { currencySymbol, formatFixed, moneyDigits, withoutNegativeZero } from "../../lib/format";
 
 const VERDICTS: Record<string, string> = {
   未受影响: "stress_scenarios.verdict_unaffected",
@@ -58,7 +58,7 @@ const money = (raw: string): string => {
   const given = dot < 0 ? 0 : body.length - dot - 1;
   const digits = moneyDigits(undefined, given);
   const shown = digits < given ? formatFixed(Number(body), digits) : body;
-  return `${negative ? "-" : ""}${currencySymbol()}${shown}`;
+  return `${negative && /[1-9]/.test(shown) ? "-" : ""}${currencySymbol()}${shown}`;
 };
 const ADVICE: [RegExp, string, string[]][] = [
   [
@@ -91,7 +91,9 @@ export function stressAdvice(text: string): string {
     if (m)
       return t(
         key,
-        Object.fromEntries(names.map((n, i) => [n, MONEY.has(n) ? money(m[i + 1]) : m[i + 1]])),
+        Object.fromEntries(
+          names.map((n, i) => [n, MONEY.has(n) ? money(m[i + 1]) : withoutNegativeZero(m[i + 1])]),
+        ),
       );
   }
   return text;
