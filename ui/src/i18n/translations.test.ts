@@ -34,6 +34,7 @@ for (const text of code) {
 const built = [
   ...suites.flatMap((suite) => suite.tabs.flatMap((tab) => [tab.labelKey, tab.hintKey])),
   ...["light", "dark", "system"].map((x) => `settings.themes.${x}`),
+  ...["seconds", "minutes", "hours", "days"].map((u) => `common.duration_${u}`),
   ...["zh", "zh-TW", "en"].map((x) => `settings.languages.${x}`),
   ...["standardized", "report", "account"].flatMap((k) => [
     `dashboard.caliber_dialog.${k}_title`,
@@ -123,6 +124,11 @@ import catalogue from "./keyCatalogue.json";
 // default account names), excursion diagnoses and distribution messages, and the drawdown table's
 // count.
 const ADDITIONS = [
+  // A span of time in each unit the duration formatter writes.
+  "common.duration_seconds",
+  "common.duration_minutes",
+  "common.duration_hours",
+  "common.duration_days",
   // The daily analyses' coded notes.
   "messages.daily.cooling.bucket_up_to",
   "messages.daily.cooling.bucket_minutes",

@@ -1,5 +1,6 @@
 // Display formatters. Every number the interface shows goes through one of these, so a missing or
 // non-finite value is never mistaken for zero. None of them throws.
+import { t } from "../i18n";
 
 let defaultCurrency = "USD";
 
@@ -209,11 +210,57 @@ export function formatPValue(value: unknown): string {
   return value.toFixed(4);
 }
 
-/** A span in days, rounded for a table cell to at most `digits` decimals: "84.41d", "0d". */
+export type DurationUnit = "seconds" | "minutes" | "hours" | "days";
+
+const UNIT_SECONDS: Readonly<Record<DurationUnit, number>> = {
+  seconds: 1,
+  minutes: 60,
+  hours: 3600,
+  days: 86400,
+};
+const LARGEST_FIRST: readonly DurationUnit[] = ["days", "hours", "minutes", "seconds"];
+// Short spans read best whole, long ones with a tenth: "45 分钟", "2.5 小时", "3.0 天".
+const SCALED_DIGITS: Readonly<Record<DurationUnit, number>> = {
+  seconds: 0,
+  minutes: 0,
+  hours: 1,
+  days: 1,
+};
+
+export interface DurationOptions {
+  /** Write the span in this unit rather than the largest one it fills. */
+  as?: DurationUnit;
+  /** The decimals of the figure (by default 0 for seconds and minutes, 1 for hours and days). */
+  digits?: number;
+  /** Leave out trailing zero decimals and group the figure: "0.1 天", "1,235 天". */
+  trim?: boolean;
+}
+
+/**
+ * A span of time in the page's language: `value` is in `unit`, written in the largest unit from
+ * `unit` up that it fills ("45 分钟", "2.5 小时", "3.0 天"; "45 min", "2.5 h", "3.0 d" in English),
+ * or in `options.as`. The unit is chosen on the unrounded span. "—" when absent, not finite or
+ * negative.
+ */
+export function formatDuration(
+  value: unknown,
+  unit: DurationUnit,
+  options: DurationOptions = {},
+): string {
+  if (!isFiniteNumber(value) || value < 0) return "—";
+  const seconds = value * UNIT_SECONDS[unit];
+  const shown =
+    options.as ?? LARGEST_FIRST.find((u) => u === unit || seconds >= UNIT_SECONDS[u]) ?? unit;
+  const amount = seconds / UNIT_SECONDS[shown];
+  const digits = options.digits ?? SCALED_DIGITS[shown];
+  const n = options.trim ? formatDecimal(amount, digits) : formatFixed(amount, digits);
+  return t(`common.duration_${shown}`, { n });
+}
+
+/** A span in days, rounded for a table cell to at most `digits` decimals: "84.41 天", "0 天". */
 export function formatDays(value: unknown, digits = 2): string {
   const v = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
-  if (!isFiniteNumber(v)) return "—";
-  return `${v.toLocaleString("en-US", { maximumFractionDigits: clampDigits(digits) })}d`;
+  return formatDuration(v, "days", { as: "days", digits, trim: true });
 }
 
 /**
