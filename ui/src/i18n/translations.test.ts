@@ -129,6 +129,13 @@ const ADDITIONS = [
   "common.duration_minutes",
   "common.duration_hours",
   "common.duration_days",
+  // The trade list's ticket column.
+  "trades.ticket",
+  // A streak bar's tooltip and the kind of trade it names.
+  "daily.streak.bar_title",
+  "daily.streak.bar_win",
+  "daily.streak.bar_loss",
+  "daily.streak.bar_flat",
   // The daily analyses' coded notes.
   "messages.daily.cooling.bucket_up_to",
   "messages.daily.cooling.bucket_minutes",

@@ -1322,6 +1322,7 @@ const en: Record<string, string> = {
   "trades.sell": "Sell",
   "trades.side": "Side",
   "trades.symbol": "Symbol",
+  "trades.ticket": "Ticket",
   "trades.title": "Trade List",
   "trades.scope_project": "Scenario: {{label}}",
   "trades.scope_account": "Account: {{label}}",

@@ -1211,6 +1211,7 @@ const zh: Record<string, string> = {
   "trades.sell": "卖出",
   "trades.side": "方向",
   "trades.symbol": "品种",
+  "trades.ticket": "订单号",
   "trades.title": "交易列表",
   "trades.scope_project": "分析场景：{{label}}",
   "trades.scope_account": "账户：{{label}}",
