@@ -136,6 +136,20 @@ const ADDITIONS = [
   "daily.streak.bar_win",
   "daily.streak.bar_loss",
   "daily.streak.bar_flat",
+  // The cohort heat map's ages, and the statistical evidence's test names.
+  "insights_plus.cohort.age_months",
+  "professional_analysis.statistical.t_stat",
+  "professional_analysis.statistical.welch_p",
+  "professional_analysis.statistical.z_score",
+  // The AI review's reasoning efforts and the degradation signals' severities.
+  "ai_review_plus.effort_low",
+  "ai_review_plus.effort_medium",
+  "ai_review_plus.effort_high",
+  "ai_review_plus.effort_xhigh",
+  "strategy_degradation.severity_info",
+  "strategy_degradation.severity_medium",
+  "strategy_degradation.severity_high",
+  "strategy_degradation.severity_critical",
   // The daily analyses' coded notes.
   "messages.daily.cooling.bucket_up_to",
   "messages.daily.cooling.bucket_minutes",
