@@ -129,6 +129,9 @@ const ADDITIONS = [
   "common.duration_minutes",
   "common.duration_hours",
   "common.duration_days",
+  // The date field's pattern and its refusal of a text that is no day.
+  "common.date_placeholder",
+  "common.date_invalid",
   // The trade list's ticket column.
   "trades.ticket",
   // A streak bar's tooltip and the kind of trade it names.

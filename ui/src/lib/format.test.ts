@@ -11,8 +11,11 @@ import {
   formatCount,
   formatCurrency,
   formatDate,
+  formatDateField,
   formatDays,
   formatDuration,
+  parseDateField,
+  shiftDay,
   formatFixed,
   formatKpiValue,
   formatMoment,
@@ -350,4 +353,61 @@ describe("spans of time in the page's language", () => {
     const rows = cases.map((c, i) => [c[0], zh[i], en[i], convert(zh[i])]);
     expect(rows).toEqual(cases.map((c) => [c[0], c[4], c[5], c[6]]));
   });
+});
+
+describe("date fields in the page's language", () => {
+  // What a reader typed, then the ISO day read on a Chinese page (zh and zh-TW alike) and on an
+  // English one (null: no real day).
+  it.each<[string, string | null, string | null]>([
+    ["2025-07-24", "2025-07-24", "2025-07-24"],
+    ["2025/7/24", "2025-07-24", "2025-07-24"],
+    ["2025.07.24", "2025-07-24", "2025-07-24"],
+    ["2025年7月24日", "2025-07-24", "2025-07-24"],
+    [" 2025 - 07 - 24 ", "2025-07-24", "2025-07-24"],
+    ["07/24/2025", null, "2025-07-24"],
+    ["7/4/2025", null, "2025-07-04"],
+    ["24.07.2025", null, null],
+    ["2025-02-29", null, null],
+    ["2024-02-29", "2024-02-29", "2024-02-29"],
+    ["2025-13-01", null, null],
+    ["0999-01-01", null, null],
+    ["2025-07", null, null],
+    ["tomorrow", null, null],
+    ["", "", ""],
+    ["   ", "", ""],
+  ])("%j reads %j in Chinese, %j in English", (text, zh, en) => {
+    expect([
+      parseDateField(text, "zh"),
+      parseDateField(text, "zh-TW"),
+      parseDateField(text, "en"),
+    ]).toEqual([zh, zh, en]);
+  });
+
+  it.each<[string, string, string]>([
+    ["2025-07-04", "2025-07-04", "07/04/2025"],
+    ["2001-01-01", "2001-01-01", "01/01/2001"],
+    ["", "", ""],
+    ["2025-02-30", "", ""],
+    ["07/04/2025", "", ""],
+  ])("%j is shown as %j in Chinese and %j in English", (iso, zh, en) => {
+    expect([
+      formatDateField(iso, "zh"),
+      formatDateField(iso, "zh-TW"),
+      formatDateField(iso, "en"),
+    ]).toEqual([zh, zh, en]);
+  });
+
+  it("reads back every day it shows", () => {
+    for (const iso of ["1999-12-31", "2024-02-29", "2026-01-09"])
+      for (const lang of ["zh", "zh-TW", "en"])
+        expect(parseDateField(formatDateField(iso, lang), lang)).toBe(iso);
+  });
+
+  it.each<[string, number, string | null]>([
+    ["2024-02-28", 1, "2024-02-29"],
+    ["2024-03-01", -1, "2024-02-29"],
+    ["2025-12-31", 1, "2026-01-01"],
+    ["2025-02-30", 1, null],
+    ["", 1, null],
+  ])("%s moved by %i day is %s", (iso, by, want) => expect(shiftDay(iso, by)).toBe(want));
 });

@@ -387,3 +387,49 @@ export function formatDecimal(value: unknown, maxDigits = 2, locale?: string): s
   if (!isFiniteNumber(value)) return "—";
   return withoutNegativeZero(numberFormat(locale, undefined, clampDigits(maxDigits)).format(value));
 }
+
+// A date field's text: the day first by year on a Chinese page ("2025-07-24"), by month on an
+// English one ("07/24/2025"), as the page's language writes a day. Either page also takes the ISO
+// form, so a day pasted from a report or a test reads the same in every language.
+const ISO_DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
+const YEAR_FIRST = /^(\d{4})\s*[-/.年]\s*(\d{1,2})\s*[-/.月]\s*(\d{1,2})\s*日?$/;
+const MONTH_FIRST = /^(\d{1,2})\s*[-/.]\s*(\d{1,2})\s*[-/.]\s*(\d{4})$/;
+const two = (n: number): string => String(n).padStart(2, "0");
+
+function isoDay(year: number, month: number, day: number): string | null {
+  const d = new Date(Date.UTC(year, month - 1, day));
+  const real =
+    year >= 1000 &&
+    d.getUTCFullYear() === year &&
+    d.getUTCMonth() === month - 1 &&
+    d.getUTCDate() === day;
+  return real ? `${year}-${two(month)}-${two(day)}` : null;
+}
+
+/** An ISO day ("2025-07-24") as a date field of the page's language shows it; "" for no day. */
+export function formatDateField(iso: string, language: string): string {
+  const m = ISO_DAY.exec(iso);
+  if (!m || !isoDay(Number(m[1]), Number(m[2]), Number(m[3]))) return "";
+  return language === "en" ? `${m[2]}/${m[3]}/${m[1]}` : iso;
+}
+
+/**
+ * What a reader typed in a date field of the page's language, as an ISO day: "" for an empty
+ * field, null for a text that is no real day ("2025-02-30", "24.07", "tomorrow").
+ */
+export function parseDateField(text: string, language: string): string | null {
+  const s = text.trim();
+  if (s === "") return "";
+  const y = YEAR_FIRST.exec(s);
+  if (y) return isoDay(Number(y[1]), Number(y[2]), Number(y[3]));
+  const m = language === "en" ? MONTH_FIRST.exec(s) : null;
+  return m ? isoDay(Number(m[3]), Number(m[1]), Number(m[2])) : null;
+}
+
+/** The ISO day `days` after (or before) an ISO day; null for no day. */
+export function shiftDay(iso: string, days: number): string | null {
+  const m = ISO_DAY.exec(iso);
+  if (!m || !isoDay(Number(m[1]), Number(m[2]), Number(m[3]))) return null;
+  const d = new Date(Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3]) + days));
+  return isoDay(d.getUTCFullYear(), d.getUTCMonth() + 1, d.getUTCDate());
+}

@@ -425,6 +425,8 @@ const en: Record<string, string> = {
   "common.confirm": "Confirm",
   "common.create": "Create",
   "common.current_account": "Current account",
+  "common.date_invalid": "Not a valid date: write it as mm/dd/yyyy, e.g. 07/24/2025",
+  "common.date_placeholder": "mm/dd/yyyy",
   "common.delete": "Delete",
   "common.duration_days": "{{n}} d",
   "common.duration_hours": "{{n}} h",

@@ -382,6 +382,8 @@ const zh: Record<string, string> = {
   "common.confirm": "确认",
   "common.create": "创建",
   "common.current_account": "当前账户",
+  "common.date_invalid": "不是有效的日期，请按 年-月-日 填写，例如 2025-07-24",
+  "common.date_placeholder": "年-月-日",
   "common.delete": "删除",
   "common.duration_days": "{{n}} 天",
   "common.duration_hours": "{{n}} 小时",
