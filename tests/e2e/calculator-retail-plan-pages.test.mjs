@@ -166,8 +166,18 @@ test(
         );
         if (lang === "zh")
           assert.equal(await text('[data-testid="glossary-explanation"]'), third.explanation);
-        if (third.formula)
-          assert.equal(await text('[data-testid="glossary-formula"]'), third.formula);
+        // An English page writes the engine's formula as it stands; a Chinese one puts its words
+        // in Chinese and keeps the symbols on both sides of the equals sign.
+        if (third.formula) {
+          const formula = await text('[data-testid="glossary-formula"]');
+          if (lang === "en") assert.equal(formula, third.formula);
+          else {
+            assert.match(formula, /[\u4e00-\u9fff]/, `${lang} formula ${formula}`);
+            assert.equal(formula.includes(" = "), third.formula.includes(" = "));
+            for (const symbol of third.formula.match(/[=/|×√−()]/g) ?? [])
+              assert.ok(formula.includes(symbol), `${lang} formula ${formula} keeps ${symbol}`);
+          }
+        }
         await page.click('[data-testid="glossary-next"]');
         assert.equal(
           await page.getAttribute('[data-testid="glossary-card"]', "data-slug"),

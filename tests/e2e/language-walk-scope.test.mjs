@@ -49,39 +49,13 @@ const languages = ["zh", "en", "zh-TW"];
 // language, scope, kind, offending text.
 const knownFailures = [
   // currency
-  ["stress-scenarios", "zh", "jpy", "currency", "100,000 USD"],
   ["stress-scenarios", "en", "jpy", "currency", "100,000 USD"],
+  ["stress-scenarios", "zh", "jpy", "currency", "100,000 USD"],
   ["stress-scenarios", "zh-TW", "jpy", "currency", "100,000 USD"],
-  ["stress-suite", "zh", "jpy", "currency", "100,000 USD"],
   ["stress-suite", "en", "jpy", "currency", "100,000 USD"],
+  ["stress-suite", "zh", "jpy", "currency", "100,000 USD"],
   ["stress-suite", "zh-TW", "jpy", "currency", "100,000 USD"],
   // latin on chinese page
-  ["ai-review-plus", "zh", "jpy", "latin on chinese page", "XHIGH"],
-  ["ai-review-plus", "zh-TW", "jpy", "latin on chinese page", "XHIGH"],
-  ["ai-review-plus", "zh", "usd", "latin on chinese page", "XHIGH"],
-  ["ai-review-plus", "zh-TW", "usd", "latin on chinese page", "XHIGH"],
-  ["coach", "zh", "usd", "latin on chinese page", "d"],
-  ["coach", "zh", "usd", "latin on chinese page", "m"],
-  ["coach", "zh", "usd", "latin on chinese page", "m m"],
-  ["coach", "zh", "usd", "latin on chinese page", "s m"],
-  ["coach", "zh", "usd", "latin on chinese page", "s s"],
-  ["coach", "zh-TW", "usd", "latin on chinese page", "d"],
-  ["coach", "zh-TW", "usd", "latin on chinese page", "m"],
-  ["coach", "zh-TW", "usd", "latin on chinese page", "m m"],
-  ["coach", "zh-TW", "usd", "latin on chinese page", "s m"],
-  ["coach", "zh-TW", "usd", "latin on chinese page", "s s"],
-  ["cohort", "zh", "jpy", "latin on chinese page", "Key"],
-  ["cohort", "zh", "jpy", "latin on chinese page", "m"],
-  ["cohort", "zh-TW", "jpy", "latin on chinese page", "Key"],
-  ["cohort", "zh-TW", "jpy", "latin on chinese page", "m"],
-  ["cohort", "zh", "usd", "latin on chinese page", "Key"],
-  ["cohort", "zh", "usd", "latin on chinese page", "m m m m m m m"],
-  ["cohort", "zh-TW", "usd", "latin on chinese page", "Key"],
-  ["cohort", "zh-TW", "usd", "latin on chinese page", "m m m m m m m"],
-  ["custom-report", "zh", "jpy", "latin on chinese page", "d"],
-  ["custom-report", "zh-TW", "jpy", "latin on chinese page", "d"],
-  ["custom-report", "zh", "usd", "latin on chinese page", "d"],
-  ["custom-report", "zh-TW", "usd", "latin on chinese page", "d"],
   [
     "discipline",
     "zh",
@@ -250,46 +224,6 @@ const knownFailures = [
     "latin on chinese page",
     "trading days stayed within the daily loss limit",
   ],
-  ["export-suite", "zh", "jpy", "latin on chinese page", "d"],
-  ["export-suite", "zh-TW", "jpy", "latin on chinese page", "d"],
-  ["export-suite", "zh", "usd", "latin on chinese page", "d"],
-  ["export-suite", "zh-TW", "usd", "latin on chinese page", "d"],
-  [
-    "glossary",
-    "zh",
-    "jpy",
-    "latin on chinese page",
-    "mean return risk free stdev return",
-  ],
-  [
-    "glossary",
-    "zh-TW",
-    "jpy",
-    "latin on chinese page",
-    "mean return risk free stdev return",
-  ],
-  [
-    "glossary",
-    "zh",
-    "usd",
-    "latin on chinese page",
-    "mean return risk free stdev return",
-  ],
-  [
-    "glossary",
-    "zh-TW",
-    "usd",
-    "latin on chinese page",
-    "mean return risk free stdev return",
-  ],
-  ["market-cohort", "zh", "jpy", "latin on chinese page", "Key"],
-  ["market-cohort", "zh", "jpy", "latin on chinese page", "m"],
-  ["market-cohort", "zh-TW", "jpy", "latin on chinese page", "Key"],
-  ["market-cohort", "zh-TW", "jpy", "latin on chinese page", "m"],
-  ["market-cohort", "zh", "usd", "latin on chinese page", "Key"],
-  ["market-cohort", "zh", "usd", "latin on chinese page", "m m m m m m m"],
-  ["market-cohort", "zh-TW", "usd", "latin on chinese page", "Key"],
-  ["market-cohort", "zh-TW", "usd", "latin on chinese page", "m m m m m m m"],
   [
     "oos-consistency",
     "zh",
@@ -332,12 +266,6 @@ const knownFailures = [
     "latin on chinese page",
     "The earlier segment s not positive or not defined so its retention cannot be measured",
   ],
-  ["statistical-evidence", "zh", "jpy", "latin on chinese page", "stat"],
-  ["statistical-evidence", "zh-TW", "jpy", "latin on chinese page", "stat"],
-  ["statistical-evidence", "zh", "usd", "latin on chinese page", "stat"],
-  ["statistical-evidence", "zh-TW", "usd", "latin on chinese page", "stat"],
-  ["strategy-degradation", "zh", "usd", "latin on chinese page", "INFO"],
-  ["strategy-degradation", "zh-TW", "usd", "latin on chinese page", "INFO"],
   [
     "strategy-meta",
     "zh",
@@ -436,50 +364,6 @@ const knownFailures = [
     "latin on chinese page",
     "Median holding time a scalping style",
   ],
-  ["streak-timeline", "zh", "jpy", "latin on chinese page", "loss streak"],
-  ["streak-timeline", "zh", "jpy", "latin on chinese page", "win streak"],
-  ["streak-timeline", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
-  ["streak-timeline", "zh-TW", "jpy", "latin on chinese page", "win streak"],
-  ["streak-timeline", "zh", "usd", "latin on chinese page", "flat streak"],
-  ["streak-timeline", "zh", "usd", "latin on chinese page", "loss streak"],
-  ["streak-timeline", "zh", "usd", "latin on chinese page", "win streak"],
-  ["streak-timeline", "zh-TW", "usd", "latin on chinese page", "flat streak"],
-  ["streak-timeline", "zh-TW", "usd", "latin on chinese page", "loss streak"],
-  ["streak-timeline", "zh-TW", "usd", "latin on chinese page", "win streak"],
-  ["stress-scenarios", "zh", "jpy", "latin on chinese page", "loss streak"],
-  ["stress-scenarios", "zh", "jpy", "latin on chinese page", "win streak"],
-  ["stress-scenarios", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
-  ["stress-scenarios", "zh-TW", "jpy", "latin on chinese page", "win streak"],
-  ["stress-scenarios", "zh", "usd", "latin on chinese page", "d"],
-  ["stress-scenarios", "zh", "usd", "latin on chinese page", "flat streak"],
-  ["stress-scenarios", "zh", "usd", "latin on chinese page", "loss streak"],
-  ["stress-scenarios", "zh", "usd", "latin on chinese page", "win streak"],
-  ["stress-scenarios", "zh-TW", "usd", "latin on chinese page", "d"],
-  ["stress-scenarios", "zh-TW", "usd", "latin on chinese page", "flat streak"],
-  ["stress-scenarios", "zh-TW", "usd", "latin on chinese page", "loss streak"],
-  ["stress-scenarios", "zh-TW", "usd", "latin on chinese page", "win streak"],
-  ["stress-suite", "zh", "jpy", "latin on chinese page", "loss streak"],
-  ["stress-suite", "zh", "jpy", "latin on chinese page", "win streak"],
-  ["stress-suite", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
-  ["stress-suite", "zh-TW", "jpy", "latin on chinese page", "win streak"],
-  ["stress-suite", "zh", "usd", "latin on chinese page", "d"],
-  ["stress-suite", "zh", "usd", "latin on chinese page", "flat streak"],
-  ["stress-suite", "zh", "usd", "latin on chinese page", "loss streak"],
-  ["stress-suite", "zh", "usd", "latin on chinese page", "win streak"],
-  ["stress-suite", "zh-TW", "usd", "latin on chinese page", "d"],
-  ["stress-suite", "zh-TW", "usd", "latin on chinese page", "flat streak"],
-  ["stress-suite", "zh-TW", "usd", "latin on chinese page", "loss streak"],
-  ["stress-suite", "zh-TW", "usd", "latin on chinese page", "win streak"],
-  ["stress-test", "zh", "jpy", "latin on chinese page", "loss streak"],
-  ["stress-test", "zh", "jpy", "latin on chinese page", "win streak"],
-  ["stress-test", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
-  ["stress-test", "zh-TW", "jpy", "latin on chinese page", "win streak"],
-  ["stress-test", "zh", "usd", "latin on chinese page", "flat streak"],
-  ["stress-test", "zh", "usd", "latin on chinese page", "loss streak"],
-  ["stress-test", "zh", "usd", "latin on chinese page", "win streak"],
-  ["stress-test", "zh-TW", "usd", "latin on chinese page", "flat streak"],
-  ["stress-test", "zh-TW", "usd", "latin on chinese page", "loss streak"],
-  ["stress-test", "zh-TW", "usd", "latin on chinese page", "win streak"],
   [
     "symbol-deep-dive",
     "zh",
@@ -508,7 +392,6 @@ const knownFailures = [
     "latin on chinese page",
     "holds the selection s trades and wins them against over all symbols",
   ],
-  ["symbol-deep-dive", "zh", "jpy", "latin on chinese page", "loss streak"],
   [
     "symbol-deep-dive",
     "zh",
@@ -516,7 +399,6 @@ const knownFailures = [
     "latin on chinese page",
     "trades did better over trades win rate",
   ],
-  ["symbol-deep-dive", "zh", "jpy", "latin on chinese page", "win streak"],
   [
     "symbol-deep-dive",
     "zh-TW",
@@ -545,7 +427,6 @@ const knownFailures = [
     "latin on chinese page",
     "holds the selection s trades and wins them against over all symbols",
   ],
-  ["symbol-deep-dive", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
   [
     "symbol-deep-dive",
     "zh-TW",
@@ -553,7 +434,6 @@ const knownFailures = [
     "latin on chinese page",
     "trades did better over trades win rate",
   ],
-  ["symbol-deep-dive", "zh-TW", "jpy", "latin on chinese page", "win streak"],
   [
     "symbol-deep-dive",
     "zh",
@@ -575,7 +455,6 @@ const knownFailures = [
     "latin on chinese page",
     "Weakest session Asia over trades",
   ],
-  ["symbol-deep-dive", "zh", "usd", "latin on chinese page", "flat streak"],
   [
     "symbol-deep-dive",
     "zh",
@@ -583,7 +462,6 @@ const knownFailures = [
     "latin on chinese page",
     "holds the selection s trades and wins them against over all symbols",
   ],
-  ["symbol-deep-dive", "zh", "usd", "latin on chinese page", "loss streak"],
   [
     "symbol-deep-dive",
     "zh",
@@ -591,7 +469,6 @@ const knownFailures = [
     "latin on chinese page",
     "trades did better over trades win rate",
   ],
-  ["symbol-deep-dive", "zh", "usd", "latin on chinese page", "win streak"],
   [
     "symbol-deep-dive",
     "zh-TW",
@@ -613,7 +490,6 @@ const knownFailures = [
     "latin on chinese page",
     "Weakest session Asia over trades",
   ],
-  ["symbol-deep-dive", "zh-TW", "usd", "latin on chinese page", "flat streak"],
   [
     "symbol-deep-dive",
     "zh-TW",
@@ -621,7 +497,6 @@ const knownFailures = [
     "latin on chinese page",
     "holds the selection s trades and wins them against over all symbols",
   ],
-  ["symbol-deep-dive", "zh-TW", "usd", "latin on chinese page", "loss streak"],
   [
     "symbol-deep-dive",
     "zh-TW",
@@ -629,151 +504,6 @@ const knownFailures = [
     "latin on chinese page",
     "trades did better over trades win rate",
   ],
-  ["symbol-deep-dive", "zh-TW", "usd", "latin on chinese page", "win streak"],
-  ["time-machine", "zh", "jpy", "latin on chinese page", "loss streak"],
-  ["time-machine", "zh", "jpy", "latin on chinese page", "win streak"],
-  ["time-machine", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
-  ["time-machine", "zh-TW", "jpy", "latin on chinese page", "win streak"],
-  ["time-machine", "zh", "usd", "latin on chinese page", "flat streak"],
-  ["time-machine", "zh", "usd", "latin on chinese page", "loss streak"],
-  ["time-machine", "zh", "usd", "latin on chinese page", "win streak"],
-  ["time-machine", "zh-TW", "usd", "latin on chinese page", "flat streak"],
-  ["time-machine", "zh-TW", "usd", "latin on chinese page", "loss streak"],
-  ["time-machine", "zh-TW", "usd", "latin on chinese page", "win streak"],
-  ["trades", "zh", "jpy", "latin on chinese page", "Ticket"],
-  ["trades", "zh", "jpy", "latin on chinese page", "loss streak"],
-  ["trades", "zh", "jpy", "latin on chinese page", "win streak"],
-  ["trades", "zh-TW", "jpy", "latin on chinese page", "Ticket"],
-  ["trades", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
-  ["trades", "zh-TW", "jpy", "latin on chinese page", "win streak"],
-  ["trades", "zh", "usd", "latin on chinese page", "Ticket"],
-  ["trades", "zh", "usd", "latin on chinese page", "flat streak"],
-  ["trades", "zh", "usd", "latin on chinese page", "loss streak"],
-  ["trades", "zh", "usd", "latin on chinese page", "win streak"],
-  ["trades", "zh-TW", "usd", "latin on chinese page", "Ticket"],
-  ["trades", "zh-TW", "usd", "latin on chinese page", "flat streak"],
-  ["trades", "zh-TW", "usd", "latin on chinese page", "loss streak"],
-  ["trades", "zh-TW", "usd", "latin on chinese page", "win streak"],
-  ["trading-style", "zh", "jpy", "latin on chinese page", "loss streak"],
-  ["trading-style", "zh", "jpy", "latin on chinese page", "win streak"],
-  ["trading-style", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
-  ["trading-style", "zh-TW", "jpy", "latin on chinese page", "win streak"],
-  ["trading-style", "zh", "usd", "latin on chinese page", "flat streak"],
-  ["trading-style", "zh", "usd", "latin on chinese page", "loss streak"],
-  ["trading-style", "zh", "usd", "latin on chinese page", "win streak"],
-  ["trading-style", "zh-TW", "usd", "latin on chinese page", "flat streak"],
-  ["trading-style", "zh-TW", "usd", "latin on chinese page", "loss streak"],
-  ["trading-style", "zh-TW", "usd", "latin on chinese page", "win streak"],
-  ["walkforward", "zh", "jpy", "latin on chinese page", "loss streak"],
-  ["walkforward", "zh", "jpy", "latin on chinese page", "win streak"],
-  ["walkforward", "zh-TW", "jpy", "latin on chinese page", "loss streak"],
-  ["walkforward", "zh-TW", "jpy", "latin on chinese page", "win streak"],
-  ["walkforward", "zh", "usd", "latin on chinese page", "flat streak"],
-  ["walkforward", "zh", "usd", "latin on chinese page", "loss streak"],
-  ["walkforward", "zh", "usd", "latin on chinese page", "win streak"],
-  ["walkforward", "zh-TW", "usd", "latin on chinese page", "flat streak"],
-  ["walkforward", "zh-TW", "usd", "latin on chinese page", "loss streak"],
-  ["walkforward", "zh-TW", "usd", "latin on chinese page", "win streak"],
-].map(([page, lang, scope, kind, text]) => ({ page, lang, scope, kind, text }));
-
-const CJK = /[\u3400-\u9fff\uf900-\ufaff]/g;
-
-// Latin words a Chinese page may show besides the report's names. First the words the page's own
-// Chinese texts use (product names, method names, units the translation keeps), read from the
-// front end's Chinese dictionaries with their placeholders and markup taken out; then the
-// abbreviations and names of the trade a Chinese trader reads as they are.
-function ownLatinWords() {
-  const files = [
-    ...readdirSync(join(repoRoot, "ui", "src", "i18n", "locales"))
-      .filter((f) => /^zh\..*ts$/.test(f))
-      .map((f) => ["ui", "src", "i18n", "locales", f]),
-    ...readdirSync(join(repoRoot, "ui", "src", "pages"), {
-      withFileTypes: true,
-    })
-      .filter((d) => d.isDirectory())
-      .flatMap((d) =>
-        readdirSync(join(repoRoot, "ui", "src", "pages", d.name))
-          .filter((f) => f === "texts.zh.ts")
-          .map((f) => ["ui", "src", "pages", d.name, f]),
-      ),
-  ];
-  const words = new Set();
-  for (const parts of files)
-    for (const m of read(...parts).matchAll(
-      /:\s*"((?:[^"\\]|\\.)*)"|:\s*`([^`]*)`/g,
-    ))
-      for (const w of (m[1] ?? m[2])
-        .replace(/\{\{[^}]*\}\}|\$\{[^}]*\}|<[^>]*>/g, "")
-        .matchAll(/[A-Za-z][A-Za-z0-9]*/g))
-        words.add(w[0].toLowerCase());
-  assert.ok(words.size > 20, "the Chinese texts' own Latin words were read");
-  return words;
-}
-const tradeWords = [
-  // MetaTrader and its report's own terms.
-  "EA",
-  "MT4",
-  "MT5",
-  "Magic",
-  "pips",
-  "pip",
-  "SL",
-  "TP",
-  // Figures known by their letters.
-  "MAE",
-  "MFE",
-  "SQN",
-  "PF",
-  "K",
-  "R",
-  "Z",
-  "KPI",
-  "IS",
-  "OOS",
-  "CAGR",
-  "MDD",
-  // Currency codes and time zones.
-  "USD",
-  "JPY",
-  "EUR",
-  "GBP",
-  "CHF",
-  "AUD",
-  "CAD",
-  "NZD",
-  "CNY",
-  "HKD",
-  "UTC",
-  "GMT",
-  // File kinds a page names.
-  "CSV",
-  "HTML",
-  "HTM",
-  "XLSX",
-  "PDF",
-  "PNG",
-  "JSON",
-  // The heat map's year-to-date column; gold and silver as currencies.
-  "YTD",
-  "XAU",
-  "XAG",
-].map((w) => w.toLowerCase());
-
-// A negative zero: a minus before a zero amount, with or without a currency sign or decimals.
-const negativeZero = /(?<![\d.,:\w])[−-]\s?[$¥￥€£]?\s?0([.,]0+)?(?![\d.,])%?/g;
-// A count written with decimals: a count of trades or times with a fraction, or a figure with
-// decimals under a count's label.
-const decimalCount =
-  /\b\d[\d,]*\.\d+\s?(笔|筆|trades?\b|单|單|次)|(笔数|筆數|交易数|交易數|交易次数|交易次數|Trades|Trade frequency)[:：\s]\s?\d[\d,]*\.\d+(?![\d%])/g;
-// What a Chinese page may write in Latin letters that is no word: keyboard shortcuts, version
-// numbers, web addresses, and codes and ids (a run of letters and digits mixed, such as a
-// verification code or an id's hex prefix).
-const notWords = [
-  /\b(Ctrl|Alt|Shift|Cmd|alt|ctrl|shift)\+\w\b/g,
-  /\bv\d+(\.\d+)+\b/g,
-  /\b[\w-]+\.(app|com|net|org|io)\b/g,
-  /\S*(?=\S*\d)(?=\S*[A-Za-z])\S{12,}/g,
-  /\b(?=[0-9a-f]*\d)(?=[0-9a-f]*[a-f])[0-9a-f]{8,}\b/g,
 ];
 // English words that are fixed texts of their page in every language: the what-if scenario
 // panel's "Scenario" tag.

@@ -1,5 +1,9 @@
+import i18next from "i18next";
 import { afterEach, describe, expect, it } from "vitest";
+import { loadConverter } from "../i18n/zhHant";
 import {
+  type DurationOptions,
+  type DurationUnit,
   currencySymbol,
   formatBalanceLabel,
   formatBytes,
@@ -7,7 +11,11 @@ import {
   formatCount,
   formatCurrency,
   formatDate,
+  formatDateField,
   formatDays,
+  formatDuration,
+  parseDateField,
+  shiftDay,
   formatFixed,
   formatKpiValue,
   formatMoment,
@@ -158,11 +166,11 @@ describe("table formatters", () => {
     [formatPValue(0.04567), "0.0457"],
     [formatPValue(undefined), "—"],
     [formatPValue(Number.NaN), "—"],
-    [formatDays(84.41427083333333), "84.41d"],
-    [formatDays("84.41427083333333"), "84.41d"],
-    [formatDays(1234.5, 0), "1,235d"],
-    [formatDays(0), "0d"],
-    [formatDays(3.5), "3.5d"],
+    [formatDays(84.41427083333333), "84.41 天"],
+    [formatDays("84.41427083333333"), "84.41 天"],
+    [formatDays(1234.5, 0), "1,235 天"],
+    [formatDays(0), "0 天"],
+    [formatDays(3.5), "3.5 天"],
     [formatDays(""), "—"],
     [formatDays(null), "—"],
     [formatCell(1234.5), "1,234.50"],
@@ -287,4 +295,119 @@ describe("dates in the page's language", () => {
     expect(formatDate("2025.07.24 later", "en-US")).toBe("2025.07.24 later");
     expect(formatDate(undefined, "en-US")).toBe("—");
   });
+});
+
+describe("spans of time in the page's language", () => {
+  type Case = [string, unknown, DurationUnit, DurationOptions, string, string, string];
+  // What, value, its unit, options; then Simplified, English and Traditional.
+  const cases: Case[] = [
+    ["seconds under a minute", 45, "seconds", {}, "45 秒", "45 s", "45 秒"],
+    ["seconds that fill minutes", 300, "seconds", {}, "5 分钟", "5 min", "5 分鐘"],
+    ["seconds that fill hours", 9720, "seconds", {}, "2.7 小时", "2.7 h", "2.7 小時"],
+    ["seconds that fill days", 406080, "seconds", {}, "4.7 天", "4.7 d", "4.7 天"],
+    ["minutes never go down to seconds", 0.4, "minutes", {}, "0 分钟", "0 min", "0 分鐘"],
+    ["59.6 minutes round up yet stay minutes", 59.6, "minutes", {}, "60 分钟", "60 min", "60 分鐘"],
+    [
+      "minutes kept as minutes",
+      120,
+      "minutes",
+      { as: "minutes" },
+      "120 分钟",
+      "120 min",
+      "120 分鐘",
+    ],
+    ["a tenth of a minute", 12.34, "minutes", { digits: 1 }, "12.3 分钟", "12.3 min", "12.3 分鐘"],
+    [
+      "days trimmed",
+      0.1,
+      "days",
+      { as: "days", digits: 2, trim: true },
+      "0.1 天",
+      "0.1 d",
+      "0.1 天",
+    ],
+    [
+      "whole days grouped",
+      1234.5,
+      "days",
+      { as: "days", digits: 0, trim: true },
+      "1,235 天",
+      "1,235 d",
+      "1,235 天",
+    ],
+    ["negative", -1, "minutes", {}, "—", "—", "—"],
+    ["not finite", Number.NaN, "minutes", {}, "—", "—", "—"],
+    ["text", "60", "minutes", {}, "—", "—", "—"],
+    ["absent", undefined, "days", {}, "—", "—", "—"],
+  ];
+  const written = async (lang: string) => {
+    await i18next.changeLanguage(lang);
+    return cases.map(([, v, unit, options]) => formatDuration(v, unit, options));
+  };
+
+  it("reads the same in every language's own words", async () => {
+    const zh = await written("zh");
+    const en = await written("en");
+    await i18next.changeLanguage("zh");
+    const convert = await loadConverter();
+    const rows = cases.map((c, i) => [c[0], zh[i], en[i], convert(zh[i])]);
+    expect(rows).toEqual(cases.map((c) => [c[0], c[4], c[5], c[6]]));
+  });
+});
+
+describe("date fields in the page's language", () => {
+  // What a reader typed, then the ISO day read on a Chinese page (zh and zh-TW alike) and on an
+  // English one (null: no real day).
+  it.each<[string, string | null, string | null]>([
+    ["2025-07-24", "2025-07-24", "2025-07-24"],
+    ["2025/7/24", "2025-07-24", "2025-07-24"],
+    ["2025.07.24", "2025-07-24", "2025-07-24"],
+    ["2025年7月24日", "2025-07-24", "2025-07-24"],
+    [" 2025 - 07 - 24 ", "2025-07-24", "2025-07-24"],
+    ["07/24/2025", null, "2025-07-24"],
+    ["7/4/2025", null, "2025-07-04"],
+    ["24.07.2025", null, null],
+    ["2025-02-29", null, null],
+    ["2024-02-29", "2024-02-29", "2024-02-29"],
+    ["2025-13-01", null, null],
+    ["0999-01-01", null, null],
+    ["2025-07", null, null],
+    ["tomorrow", null, null],
+    ["", "", ""],
+    ["   ", "", ""],
+  ])("%j reads %j in Chinese, %j in English", (text, zh, en) => {
+    expect([
+      parseDateField(text, "zh"),
+      parseDateField(text, "zh-TW"),
+      parseDateField(text, "en"),
+    ]).toEqual([zh, zh, en]);
+  });
+
+  it.each<[string, string, string]>([
+    ["2025-07-04", "2025-07-04", "07/04/2025"],
+    ["2001-01-01", "2001-01-01", "01/01/2001"],
+    ["", "", ""],
+    ["2025-02-30", "", ""],
+    ["07/04/2025", "", ""],
+  ])("%j is shown as %j in Chinese and %j in English", (iso, zh, en) => {
+    expect([
+      formatDateField(iso, "zh"),
+      formatDateField(iso, "zh-TW"),
+      formatDateField(iso, "en"),
+    ]).toEqual([zh, zh, en]);
+  });
+
+  it("reads back every day it shows", () => {
+    for (const iso of ["1999-12-31", "2024-02-29", "2026-01-09"])
+      for (const lang of ["zh", "zh-TW", "en"])
+        expect(parseDateField(formatDateField(iso, lang), lang)).toBe(iso);
+  });
+
+  it.each<[string, number, string | null]>([
+    ["2024-02-28", 1, "2024-02-29"],
+    ["2024-03-01", -1, "2024-02-29"],
+    ["2025-12-31", 1, "2026-01-01"],
+    ["2025-02-30", 1, null],
+    ["", 1, null],
+  ])("%s moved by %i day is %s", (iso, by, want) => expect(shiftDay(iso, by)).toBe(want));
 });

@@ -1,5 +1,6 @@
 // Display formatters. Every number the interface shows goes through one of these, so a missing or
 // non-finite value is never mistaken for zero. None of them throws.
+import { t } from "../i18n";
 
 let defaultCurrency = "USD";
 
@@ -209,11 +210,57 @@ export function formatPValue(value: unknown): string {
   return value.toFixed(4);
 }
 
-/** A span in days, rounded for a table cell to at most `digits` decimals: "84.41d", "0d". */
+export type DurationUnit = "seconds" | "minutes" | "hours" | "days";
+
+const UNIT_SECONDS: Readonly<Record<DurationUnit, number>> = {
+  seconds: 1,
+  minutes: 60,
+  hours: 3600,
+  days: 86400,
+};
+const LARGEST_FIRST: readonly DurationUnit[] = ["days", "hours", "minutes", "seconds"];
+// Short spans read best whole, long ones with a tenth: "45 分钟", "2.5 小时", "3.0 天".
+const SCALED_DIGITS: Readonly<Record<DurationUnit, number>> = {
+  seconds: 0,
+  minutes: 0,
+  hours: 1,
+  days: 1,
+};
+
+export interface DurationOptions {
+  /** Write the span in this unit rather than the largest one it fills. */
+  as?: DurationUnit;
+  /** The decimals of the figure (by default 0 for seconds and minutes, 1 for hours and days). */
+  digits?: number;
+  /** Leave out trailing zero decimals and group the figure: "0.1 天", "1,235 天". */
+  trim?: boolean;
+}
+
+/**
+ * A span of time in the page's language: `value` is in `unit`, written in the largest unit from
+ * `unit` up that it fills ("45 分钟", "2.5 小时", "3.0 天"; "45 min", "2.5 h", "3.0 d" in English),
+ * or in `options.as`. The unit is chosen on the unrounded span. "—" when absent, not finite or
+ * negative.
+ */
+export function formatDuration(
+  value: unknown,
+  unit: DurationUnit,
+  options: DurationOptions = {},
+): string {
+  if (!isFiniteNumber(value) || value < 0) return "—";
+  const seconds = value * UNIT_SECONDS[unit];
+  const shown =
+    options.as ?? LARGEST_FIRST.find((u) => u === unit || seconds >= UNIT_SECONDS[u]) ?? unit;
+  const amount = seconds / UNIT_SECONDS[shown];
+  const digits = options.digits ?? SCALED_DIGITS[shown];
+  const n = options.trim ? formatDecimal(amount, digits) : formatFixed(amount, digits);
+  return t(`common.duration_${shown}`, { n });
+}
+
+/** A span in days, rounded for a table cell to at most `digits` decimals: "84.41 天", "0 天". */
 export function formatDays(value: unknown, digits = 2): string {
   const v = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
-  if (!isFiniteNumber(v)) return "—";
-  return `${v.toLocaleString("en-US", { maximumFractionDigits: clampDigits(digits) })}d`;
+  return formatDuration(v, "days", { as: "days", digits, trim: true });
 }
 
 /**
@@ -339,4 +386,50 @@ export const formatDate = (value: unknown, locale: string | undefined): string =
 export function formatDecimal(value: unknown, maxDigits = 2, locale?: string): string {
   if (!isFiniteNumber(value)) return "—";
   return withoutNegativeZero(numberFormat(locale, undefined, clampDigits(maxDigits)).format(value));
+}
+
+// A date field's text: the day first by year on a Chinese page ("2025-07-24"), by month on an
+// English one ("07/24/2025"), as the page's language writes a day. Either page also takes the ISO
+// form, so a day pasted from a report or a test reads the same in every language.
+const ISO_DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
+const YEAR_FIRST = /^(\d{4})\s*[-/.年]\s*(\d{1,2})\s*[-/.月]\s*(\d{1,2})\s*日?$/;
+const MONTH_FIRST = /^(\d{1,2})\s*[-/.]\s*(\d{1,2})\s*[-/.]\s*(\d{4})$/;
+const two = (n: number): string => String(n).padStart(2, "0");
+
+function isoDay(year: number, month: number, day: number): string | null {
+  const d = new Date(Date.UTC(year, month - 1, day));
+  const real =
+    year >= 1000 &&
+    d.getUTCFullYear() === year &&
+    d.getUTCMonth() === month - 1 &&
+    d.getUTCDate() === day;
+  return real ? `${year}-${two(month)}-${two(day)}` : null;
+}
+
+/** An ISO day ("2025-07-24") as a date field of the page's language shows it; "" for no day. */
+export function formatDateField(iso: string, language: string): string {
+  const m = ISO_DAY.exec(iso);
+  if (!m || !isoDay(Number(m[1]), Number(m[2]), Number(m[3]))) return "";
+  return language === "en" ? `${m[2]}/${m[3]}/${m[1]}` : iso;
+}
+
+/**
+ * What a reader typed in a date field of the page's language, as an ISO day: "" for an empty
+ * field, null for a text that is no real day ("2025-02-30", "24.07", "tomorrow").
+ */
+export function parseDateField(text: string, language: string): string | null {
+  const s = text.trim();
+  if (s === "") return "";
+  const y = YEAR_FIRST.exec(s);
+  if (y) return isoDay(Number(y[1]), Number(y[2]), Number(y[3]));
+  const m = language === "en" ? MONTH_FIRST.exec(s) : null;
+  return m ? isoDay(Number(m[3]), Number(m[1]), Number(m[2])) : null;
+}
+
+/** The ISO day `days` after (or before) an ISO day; null for no day. */
+export function shiftDay(iso: string, days: number): string | null {
+  const m = ISO_DAY.exec(iso);
+  if (!m || !isoDay(Number(m[1]), Number(m[2]), Number(m[3]))) return null;
+  const d = new Date(Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3]) + days));
+  return isoDay(d.getUTCFullYear(), d.getUTCMonth() + 1, d.getUTCDate());
 }

@@ -22,6 +22,7 @@ import { qualityBasis } from "../qualityBasis";
 import { EvidencePanel } from "./EvidencePanel";
 import {
   PROFILES,
+  effortText,
   errorKind,
   profileById,
   profileTextKey,
@@ -75,7 +76,7 @@ function ProfileCard({
       </div>
       <p className="mt-1 text-xs text-text-secondary">{t(profileTextKey(p, "desc"))}</p>
       <p className="mt-1 font-mono text-[10px] uppercase text-text-muted">
-        {p.model} · {p.reasoningEffort}
+        {p.model} · {effortText(p.reasoningEffort, t)}
       </p>
     </button>
   );

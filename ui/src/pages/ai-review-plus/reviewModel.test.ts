@@ -1,8 +1,12 @@
 // @vitest-environment jsdom
+import i18next from "i18next";
 import { beforeEach, describe, expect, it } from "vitest";
+import { t as translate } from "../../i18n";
 import {
+  PROFILES,
   PROFILE_STORAGE_KEY,
   deltaText,
+  effortText,
   errorKind,
   percentText,
   profileTextKey,
@@ -42,5 +46,25 @@ describe("AI review model", () => {
     expect(deltaText(-3, "count", t)).toBe('ai_review_plus.delta_count:{"v":"-3"}');
     expect(deltaText(Number.NaN, "money", t)).toBeNull();
     expect(percentText(undefined)).toBe("—");
+  });
+});
+
+describe("reasoning efforts", () => {
+  it.each([
+    ["zh", ["低", "中", "高", "极高", "turbo"]],
+    ["en", ["low", "medium", "high", "xhigh", "turbo"]],
+  ])("read in %s, one the page does not know as it came", async (lang, words) => {
+    void translate("common.empty");
+    await i18next.changeLanguage(lang);
+    const shown = ["low", "medium", "high", "xhigh", "turbo"].map((e) => effortText(e, translate));
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual(words);
+  });
+
+  it("are known for every profile the page offers", () => {
+    const raw = PROFILES.filter(
+      (p) => effortText(p.reasoningEffort, translate) === p.reasoningEffort,
+    );
+    expect(raw.map((p) => p.id)).toEqual([]);
   });
 });

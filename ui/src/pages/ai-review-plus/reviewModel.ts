@@ -51,6 +51,12 @@ export const storedProfile = (): ReviewProfile =>
   profileById(readStorage(PROFILE_STORAGE_KEY) ?? "");
 export const rememberProfile = (id: string): void => writeStorage(PROFILE_STORAGE_KEY, id);
 
+const EFFORTS = new Set(["low", "medium", "high", "xhigh"]);
+
+/** A model's reasoning effort in the reader's words; one the page does not know as it came. */
+export const effortText = (effort: string, t: (key: string) => string): string =>
+  EFFORTS.has(effort) ? t(`ai_review_plus.effort_${effort}`) : effort;
+
 /** "profile_gpt55_medium_label" and its description sibling. */
 export const profileTextKey = (p: ReviewProfile, part: "label" | "desc") =>
   `ai_review_plus.profile_${p.id.replace(/-/g, "_")}_${part}`;

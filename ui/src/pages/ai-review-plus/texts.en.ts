@@ -111,6 +111,10 @@ const texts: Record<string, string> = {
   "ai_review_plus.val_trades": "{{n}} trades",
   "ai_review_plus.quota_holder_signed_in": "Signed-in user",
   "ai_review_plus.quota_holder_signed_out": "Signed-out user",
+  "ai_review_plus.effort_high": "high",
+  "ai_review_plus.effort_low": "low",
+  "ai_review_plus.effort_medium": "medium",
+  "ai_review_plus.effort_xhigh": "xhigh",
 };
 
 export default texts;

@@ -93,6 +93,10 @@ const texts: Record<string, string> = {
   "ai_review_plus.val_trades": "{{n}} 笔",
   "ai_review_plus.quota_holder_signed_in": "已登录用户",
   "ai_review_plus.quota_holder_signed_out": "未登录用户",
+  "ai_review_plus.effort_high": "高",
+  "ai_review_plus.effort_low": "低",
+  "ai_review_plus.effort_medium": "中",
+  "ai_review_plus.effort_xhigh": "极高",
 };
 
 export default texts;

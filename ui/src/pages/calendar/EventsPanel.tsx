@@ -3,6 +3,7 @@ import { Button, DataTableHead } from "../../components/analysis";
 import { t } from "../../i18n";
 import { ImpactBadge } from "./ImpactBadge";
 import type { CalendarEventsView } from "./useCalendarEvents";
+import { DateField } from "../../components/DateField";
 
 const inputClass = "h-8 rounded border border-border-default bg-bg-elevated px-2 text-sm";
 
@@ -19,11 +20,10 @@ export function EventsPanel({ v }: { v: CalendarEventsView }) {
       <div className="space-y-2">
         <div className="text-xs font-medium">{t("calendar.add_event")}</div>
         <div className="flex flex-wrap items-center gap-2">
-          <input
-            type="date"
+          <DateField
             className={inputClass}
             value={form.date}
-            onChange={(e) => setForm({ ...form, date: e.target.value })}
+            onChange={(date) => setForm({ ...form, date })}
             name="event-date"
           />
           <input

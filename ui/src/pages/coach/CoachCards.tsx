@@ -15,7 +15,7 @@ import {
 import { CoachCard, Headline, Quantiles, Row, TONE_TEXT } from "./CoachParts";
 import { coachText, sessionName } from "./coachPhrases";
 
-import { formatFixed, signClass } from "../../lib/format";
+import { formatDuration, formatFixed, signClass } from "../../lib/format";
 type Obj = Record<string, unknown>;
 const rows = (v: unknown): Obj[] => (Array.isArray(v) ? (v as Obj[]) : []);
 const count = (v: unknown) => String(finite(v) ?? "—");
@@ -134,7 +134,9 @@ function Cooldown({ part }: { part: CoachPart }) {
             className={best ? "bg-success/10" : "bg-bg-elevated"}
             left={
               <>
-                <span className="font-mono">{count(row.cooldown_minutes)}m</span>{" "}
+                <span className="font-mono">
+                  {formatDuration(row.cooldown_minutes, "minutes", { as: "minutes" })}
+                </span>{" "}
                 <span className="text-text-muted">
                   {t("coach.skipped_n", { n: count(row.skipped_count) })}
                 </span>

@@ -1,8 +1,10 @@
-import { describe, expect, it } from "vitest";
+import i18next from "i18next";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { CoachPart } from "../../api/decode";
 import {
   bestPoint,
   changeTone,
+  cliffLabel,
   confidenceTone,
   cooldownRows,
   curveDrawing,
@@ -13,7 +15,9 @@ import {
   pctSuffix,
   qualityLevel,
   quantileText,
+  rangeText,
   sessionReview,
+  spanText,
   symbolReview,
   type CurvePoint,
 } from "./coachModel";
@@ -70,6 +74,40 @@ describe("money and tones", () => {
     [0, "muted"],
     [null, "muted"],
   ])("a change of %s is %s", (v, tone) => expect(changeTone(v)).toBe(tone));
+});
+
+describe("holding times in the reader's units", () => {
+  // Starts the translations, so that the language can be switched.
+  beforeAll(() => void t("common.empty"));
+  afterEach(() => i18next.changeLanguage("zh"));
+  // The engine's text, then Simplified and English; a figure keeps its written decimals.
+  it.each([
+    ["56s", "56 秒", "56 s"],
+    ["5m", "5 分钟", "5 min"],
+    ["2.7h", "2.7 小时", "2.7 h"],
+    ["10.0d", "10.0 天", "10.0 d"],
+    ["1s-14s", "1 秒 – 14 秒", "1 s – 14 s"],
+    ["18m-2.7h", "18 分钟 – 2.7 小时", "18 min – 2.7 h"],
+    ["2.7h-4.7d", "2.7 小时 – 4.7 天", "2.7 h – 4.7 d"],
+    ["soon", "soon", "soon"],
+    ["5x-1y", "5x-1y", "5x-1y"],
+  ])("%s", async (engine, zh, en) => {
+    const said = async (lang: string) => {
+      await i18next.changeLanguage(lang);
+      return engine.includes("-") ? rangeText(engine) : spanText(engine);
+    };
+    expect([await said("zh"), await said("en")]).toEqual([zh, en]);
+  });
+
+  it("names the bars and the losing point in them", () => {
+    const holding = part({
+      buckets: [{ label: "56s-5m", count: 9, expectancy: 1 }],
+      cliff_bucket: { label: "5m-18m" },
+    });
+    expect(holdingBars(holding).map((b) => b.label)).toEqual(["56 秒 – 5 分钟"]);
+    expect(cliffLabel(holding)).toBe("5 分钟 – 18 分钟");
+    expect(cliffLabel(part({ cliff_bucket: null }))).toBeNull();
+  });
 });
 
 describe("cards", () => {
@@ -174,7 +212,7 @@ describe("engine wordings", () => {
         "最佳持仓时长区间: 5m-1.2h (期望 +3.00 USD). 超过 1.2h 后期望转负, 建议设置硬性时间止损.",
       ),
     ).toBe(
-      `${t("coach.engine_holding_best", { label: "5m-1.2h", usd: "+$3.00" })} ${t("coach.engine_holding_cliff", { duration: "1.2h" })}`,
+      `${t("coach.engine_holding_best", { label: "5 分钟 – 1.2 小时", usd: "+$3.00" })} ${t("coach.engine_holding_cliff", { duration: "1.2 小时" })}`,
     );
   });
 

@@ -2,7 +2,14 @@
 // the review lists and the what-if curve's best point, selection and drawing. It formats only.
 import type { CoachPart, CoachSummaryReply, SlCurveReply } from "../../api/decode";
 import type { QualityItem, QualityLevel } from "../../components/analysis";
-import { currencySymbol, formatFixed, formatNumber, moneyDigits } from "../../lib/format";
+import {
+  currencySymbol,
+  formatDuration,
+  formatFixed,
+  formatNumber,
+  moneyDigits,
+  type DurationUnit,
+} from "../../lib/format";
 
 export type Tone = "success" | "warning" | "danger" | "muted" | "secondary";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -63,6 +70,33 @@ export function confidenceTone(level: unknown): Tone {
 
 export const isAvailable = (part: CoachPart | undefined): boolean => part?.available === true;
 
+const ENGINE_UNITS: Readonly<Record<string, DurationUnit>> = {
+  s: "seconds",
+  m: "minutes",
+  h: "hours",
+  d: "days",
+};
+const ENGINE_SPAN = /^(\d+(?:\.(\d+))?)([smhd])$/;
+
+/**
+ * A holding time as the engine writes it ("56s", "2.7h") in the reader's words, its figure and
+ * unit kept as written; any other text as it came.
+ */
+export function spanText(span: string): string {
+  const m = ENGINE_SPAN.exec(span.trim());
+  if (!m) return span;
+  const unit = ENGINE_UNITS[m[3]];
+  return formatDuration(Number(m[1]), unit, { as: unit, digits: m[2]?.length ?? 0 });
+}
+
+/** A holding bucket's range as the engine labels it ("5m-18m") in the reader's words. */
+export function rangeText(label: string): string {
+  const ends = label.split("-");
+  return ends.length === 2 && ends.every((e) => ENGINE_SPAN.test(e.trim()))
+    ? ends.map(spanText).join(" – ")
+    : label;
+}
+
 export interface HoldingBar {
   label: string;
   count: number | null;
@@ -78,7 +112,7 @@ export function holdingBars(part: CoachPart): HoldingBar[] {
   return rows.map((b) => {
     const e = finite(b.expectancy);
     return {
-      label: String(b.label ?? ""),
+      label: rangeText(String(b.label ?? "")),
       count: finite(b.count),
       expectancy: e,
       widthPct: (Math.abs(e ?? 0) / scale) * 100,
@@ -92,7 +126,7 @@ export function cliffLabel(part: CoachPart): string | null {
   const c = part.cliff_bucket;
   if (!c || typeof c !== "object") return null;
   const label = (c as Obj).label;
-  return typeof label === "string" && label !== "" ? label : null;
+  return typeof label === "string" && label !== "" ? rangeText(label) : null;
 }
 
 export const SYMBOL_ROWS = 8;

@@ -1,7 +1,7 @@
 // The smart coach's engine wordings: notes, advice, verdicts, simulation and session labels and
 // the reasons a suggestion cannot be made, each read in the reader's language.
 import { phraseOf, phraseText, type Phrase, type PhraseBook } from "../enginePhrases";
-import { moneyText, quantileText } from "./coachModel";
+import { moneyText, quantileText, rangeText, spanText } from "./coachModel";
 
 const F = "(\\S+)";
 
@@ -66,9 +66,12 @@ const phrases: Phrase[] = [
 
 // The engine writes its amounts as bare figures followed by "USD" whatever the account's currency;
 // the page writes them as money of the scope's currency: changes signed, distances per lot not.
+// Its holding times ("2.7h", "5m-18m") are written in the reader's units.
 const SIGNED = new Set(["usd"]);
 const PER_LOT = new Set(["sl", "p75", "p90"]);
 function moneyParam(name: string, raw: string): string {
+  if (name === "label") return rangeText(raw);
+  if (name === "duration") return spanText(raw);
   const n = Number(raw);
   if (raw.trim() === "" || !Number.isFinite(n)) return raw;
   if (SIGNED.has(name)) return moneyText(n);

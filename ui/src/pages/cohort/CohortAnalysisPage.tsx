@@ -27,6 +27,7 @@ import {
 } from "../insights-kit";
 import { qualityBasis } from "../qualityBasis";
 import {
+  ageLabel,
   decayState,
   GROUPINGS,
   groupingLabel,
@@ -146,7 +147,9 @@ export function CohortAnalysisPage() {
 }
 
 const detailColumns = (locale: string): DataColumn<Cohort>[] => [
-  textColumn("key", "Key", (c) => c.key, { cellClassName: "font-mono" }),
+  textColumn("key", t("insights_plus.cohort.col_cohort"), (c) => c.key, {
+    cellClassName: "font-mono",
+  }),
   textColumn("birth", t("insights_plus.cohort.col_birth_month"), (c) => c.birthMonth, {
     cellClassName: "font-mono",
   }),
@@ -223,7 +226,7 @@ function CohortResult({
                 </th>
                 {view.ages.map((a) => (
                   <th key={a} className="px-2 py-1 text-right">
-                    {a}m
+                    {ageLabel(a)}
                   </th>
                 ))}
               </tr>

@@ -1,5 +1,8 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
+import { t } from "../../i18n";
 import {
+  ageLabel,
   decayState,
   heatCell,
   heatScale,
@@ -75,5 +78,18 @@ describe("cohort reading", () => {
     [null, "—"],
   ])("lifetime P&L %s", (v, text) => {
     expect(lifetimeText(v, "en-US")).toBe(text);
+  });
+});
+
+describe("cohort heat-map heads", () => {
+  it.each([
+    ["zh", ["0 个月", "1 个月", "12 个月"]],
+    ["en", ["0m", "1m", "12m"]],
+  ])("name each age in months in %s", async (lang, heads) => {
+    void t("common.empty");
+    await i18next.changeLanguage(lang);
+    const shown = [0, 1, 12].map(ageLabel);
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual(heads);
   });
 });

@@ -22,6 +22,10 @@ export function metricLabel(m: Metric): string {
   return t("insights_plus.cohort.metric_pnl");
 }
 
+/** A heat-map column's head: the cohort's age in months since its birth month. */
+export const ageLabel = (age: number): string =>
+  t("insights_plus.cohort.age_months", { n: formatCount(age) });
+
 export interface Cohort {
   key: string;
   birthMonth: string;

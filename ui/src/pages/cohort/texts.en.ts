@@ -1,5 +1,6 @@
 // Texts of the entry-cohort page.
 const texts: Record<string, string> = {
+  "insights_plus.cohort.age_months": "{{n}}m",
   "insights_plus.cohort.by_account": "Account",
   "insights_plus.cohort.by_magic": "Magic number",
   "insights_plus.cohort.by_symbol": "Symbol",

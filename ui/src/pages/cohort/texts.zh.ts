@@ -1,5 +1,6 @@
 // Texts of the entry-cohort page.
 const texts: Record<string, string> = {
+  "insights_plus.cohort.age_months": "{{n}} 个月",
   "insights_plus.cohort.by_account": "账户",
   "insights_plus.cohort.by_magic": "魔术号",
   "insights_plus.cohort.by_symbol": "品种",

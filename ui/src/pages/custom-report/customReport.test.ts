@@ -159,7 +159,7 @@ describe("custom report rules", () => {
       n: 1,
       depth: "$100.00",
       depthPct: "10.00%",
-      duration: "0d",
+      duration: "0 天",
       recovered: true,
     });
     expect(drawdownRows(null)).toEqual([]);
@@ -167,7 +167,7 @@ describe("custom report rules", () => {
 
   it("rounds durations and shows a dash for figures a drawdown lacks", () => {
     const [row] = drawdownRows({ drawdowns: [{ duration_days: 84.41427083333333 }] });
-    expect([row.depth, row.depthPct, row.duration]).toEqual(["—", "—", "84.41d"]);
+    expect([row.depth, row.depthPct, row.duration]).toEqual(["—", "—", "84.41 天"]);
   });
 });
 

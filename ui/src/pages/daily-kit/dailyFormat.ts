@@ -1,12 +1,13 @@
 // The figures of the daily pages: durations from minutes, percentages already in percent, and
 // money in the scope's currency grouped in the user's locale. Absent or non-finite values read "—".
-import { displayLocale, t } from "../../i18n";
+import { displayLocale } from "../../i18n";
 import {
   currencySymbol,
   isFiniteNumber,
   moneyDigits,
   formatFixed,
   formatDecimal,
+  formatDuration,
 } from "../../lib/format";
 
 const DASH = "—";
@@ -15,12 +16,7 @@ const grouped = (value: number, digits: number): string =>
   formatDecimal(value, Number.isFinite(digits) ? digits : 0, displayLocale());
 
 /** Minutes as "45 min", "2.5 h" or "3.0 d"; the unit is chosen on the unrounded minutes. */
-export function formatDailyDuration(minutes: unknown): string {
-  if (!isFiniteNumber(minutes) || minutes < 0) return DASH;
-  if (minutes < 60) return t("daily.shared.minutes", { n: formatFixed(minutes, 0) });
-  if (minutes < 1440) return t("daily.shared.hours", { n: formatFixed(minutes / 60, 1) });
-  return t("daily.shared.days", { n: formatFixed(minutes / 1440, 1) });
-}
+export const formatDailyDuration = (minutes: unknown): string => formatDuration(minutes, "minutes");
 
 /** A value already in percent: "12.3%". */
 export function formatDailyPct(value: unknown, digits = 1): string {

@@ -2,11 +2,8 @@
 const enDailyShared: Record<string, string> = {
   "daily.shared.calc_failed": "Calculation failed",
   "daily.shared.calculating": "Calculating…",
-  "daily.shared.days": "{{n}} d",
   "daily.shared.empty_default": "No data to analyze yet",
-  "daily.shared.hours": "{{n}} h",
   "daily.shared.insufficient_data": "Not enough data",
-  "daily.shared.minutes": "{{n}} min",
   "daily.shared.no_scatter": "No scatter data to plot",
   "daily.shared.no_scope":
     "Select an account or scenario at the top, or import MT4/MT5 trades first.",

@@ -2,11 +2,8 @@
 const zhDailyShared: Record<string, string> = {
   "daily.shared.calc_failed": "计算失败",
   "daily.shared.calculating": "计算中…",
-  "daily.shared.days": "{{n}} 天",
   "daily.shared.empty_default": "暂无可分析的数据",
-  "daily.shared.hours": "{{n}} 小时",
   "daily.shared.insufficient_data": "数据不足",
-  "daily.shared.minutes": "{{n}} 分钟",
   "daily.shared.no_scatter": "暂无可绘制的散点数据",
   "daily.shared.no_scope": "请在顶部选择账户或方案，或先导入 MT4/MT5 交易记录。",
   "daily.shared.quality_detail":

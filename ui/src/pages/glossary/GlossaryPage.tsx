@@ -11,6 +11,7 @@ import { currentLanguage, t } from "../../i18n";
 import { useEngineReady } from "../../stores/appStore";
 import { InsightEmpty, InsightError, InsightLoading, insightInputClass } from "../insights-kit";
 import { englishCategory, englishTerm } from "./glossaryEnglish";
+import { formulaText } from "./glossaryFormulas";
 import {
   countSummary,
   hashSlug,
@@ -283,7 +284,7 @@ function TermCard({
                 className="whitespace-pre-wrap break-words border-l-[3px] border-accent bg-bg-elevated px-3 py-2 font-mono text-xs"
                 data-testid="glossary-formula"
               >
-                {term.formula}
+                {formulaText(term.formula, t)}
               </pre>
             </div>
           ) : null}

@@ -14,6 +14,42 @@ const zhGlossary: Record<string, string> = {
   "insights_plus.glossary.section_explanation": "解释",
   "insights_plus.glossary.section_formula": "公式",
   "insights_plus.glossary.section_see_also": "相关术语",
+  "insights_plus.glossary.formula_sharpe": "夏普比率 = (平均收益 − 无风险收益) / 收益标准差 × √252",
+  "insights_plus.glossary.formula_sortino": "索提诺比率 = 平均收益 / 下行偏差 × √252",
+  "insights_plus.glossary.formula_calmar": "卡玛比率 = CAGR / |最大回撤|",
+  "insights_plus.glossary.formula_max_drawdown":
+    "MDD = 各时点 t 的 (t 之前的峰值 − t 时的净值) / 峰值 中的最大值",
+  "insights_plus.glossary.formula_profit_factor": "PF = 总盈利 / |总亏损|",
+  "insights_plus.glossary.formula_win_rate": "胜率 = 盈利交易数 / 全部交易数",
+  "insights_plus.glossary.formula_expectancy": "E = 胜率 × 平均盈利 − 败率 × |平均亏损|",
+  "insights_plus.glossary.formula_r_multiple": "R = 交易结果 / 初始风险（入场到止损）",
+  "insights_plus.glossary.formula_sqn": "SQN = √N × R 的均值 / R 的标准差",
+  "insights_plus.glossary.formula_z_score": "Z = (x − 均值) / 标准差",
+  "insights_plus.glossary.formula_skewness": "偏度 = E[(x − μ)³] / σ³",
+  "insights_plus.glossary.formula_kurtosis": "超额峰度 = E[(x − μ)⁴] / σ⁴ − 3",
+  "insights_plus.glossary.formula_cv": "CV = 标准差 / |均值|",
+  "insights_plus.glossary.formula_iqr":
+    "IQR = Q3 − Q1；低于 Q1 − 1.5·IQR 或高于 Q3 + 1.5·IQR 的为离群值",
+  "insights_plus.glossary.formula_gini": "G = Σᵢ Σⱼ |xᵢ − xⱼ| / (2 n² × 均值)",
+  "insights_plus.glossary.formula_ulcer": "UI = √(各回撤百分比平方的均值)",
+  "insights_plus.glossary.formula_k_ratio": "K = 对数净值的斜率 / 斜率的标准误",
+  "insights_plus.glossary.formula_mfe": "MFE = 持仓期间的最大浮盈",
+  "insights_plus.glossary.formula_mae": "MAE = 持仓期间的最大浮亏",
+  "insights_plus.glossary.formula_pips":
+    "点数 = 价格变动 / 一点的大小（0.0001；日元货币对为 0.01）",
+  "insights_plus.glossary.formula_slippage": "滑点（点） = |成交价 − 请求价| / 一点的大小",
+  "insights_plus.glossary.formula_spread": "点差 = 买入价（Ask） − 卖出价（Bid）",
+  "insights_plus.glossary.formula_risk_of_ruin":
+    "破产概率 ≈ ((1 − 优势) / (1 + 优势))^(资金单位数)",
+  "insights_plus.glossary.formula_kelly": "f* = W − (1 − W) / R（W 为胜率，R 为盈亏比）",
+  "insights_plus.glossary.formula_monte_carlo": "路径 = 重新抽样或重排后的交易结果",
+  "insights_plus.glossary.formula_what_if": "指标 = 在过滤或改写后的交易上重新计算",
+  "insights_plus.glossary.formula_walk_forward": "效率 = OOS 期望值 / IS 期望值（逐段计算）",
+  "insights_plus.glossary.formula_alpha":
+    "α = (r 的均值 − β × r_b 的均值) × 252，r 与 r_b 为日收益",
+  "insights_plus.glossary.formula_beta": "β = r 与 r_b 的协方差 / r_b 的方差",
+  "insights_plus.glossary.formula_tracking_error": "TE = (r − r_b) 的标准差 × √252",
+  "insights_plus.glossary.formula_information_ratio": "IR = (r − r_b) 的均值 × 252 / TE",
 };
 
 export default zhGlossary;

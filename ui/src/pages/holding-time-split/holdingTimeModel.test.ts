@@ -37,11 +37,11 @@ describe("holding time cards", () => {
     )!;
     expect(card.count).toBe(t("daily.holdingTime.count", { n: 3 }));
     expect(Object.fromEntries(card.rows.map((r) => [r.id, r.value]))).toEqual({
-      avg: t("daily.shared.hours", { n: "1.5" }),
-      median: t("daily.shared.minutes", { n: "45" }),
-      p25: t("daily.shared.minutes", { n: "20" }),
-      p75: t("daily.shared.days", { n: "1.0" }),
-      min_max: `${t("daily.shared.minutes", { n: "5" })} / ${t("daily.shared.days", { n: "2.1" })}`,
+      avg: t("common.duration_hours", { n: "1.5" }),
+      median: t("common.duration_minutes", { n: "45" }),
+      p25: t("common.duration_minutes", { n: "20" }),
+      p75: t("common.duration_days", { n: "1.0" }),
+      min_max: `${t("common.duration_minutes", { n: "5" })} / ${t("common.duration_days", { n: "2.1" })}`,
       avg_pnl: "-$12",
     });
     expect(card.rows.filter((r) => r.accent).map((r) => r.id)).toEqual(["avg", "avg_pnl"]);

@@ -56,6 +56,7 @@ import {
   type Mark,
   type Verdict,
 } from "./oosModel";
+import { DateField } from "../../components/DateField";
 
 const PANEL: Record<string, string> = {
   good: "border-success/40 bg-success/10",
@@ -264,12 +265,11 @@ export function OOSConsistencyPage() {
       <InsightSection title={k("split_title")} hint={k("split_hint")}>
         <div className="grid items-end gap-3 md:grid-cols-3">
           <InsightField label={k("field_start_date")}>
-            <input
-              type="date"
+            <DateField
               className={insightInputClass}
               value={startDate}
-              onChange={(e) => setStartDate(e.target.value)}
-              data-testid="oos-start-date"
+              onChange={setStartDate}
+              testId="oos-start-date"
             />
           </InsightField>
           <InsightField label={k("field_oos_pct")} hint={k("field_oos_pct_hint")}>

@@ -8,6 +8,7 @@ import { currenciesOf, mixedCurrencies } from "../../stores/analysisScope";
 import { accountName } from "../../i18n/engineLabels";
 import { CURRENCIES, toggleId, type Side } from "./projectModel";
 import type { ProjectActions } from "./useProjectActions";
+import { DateField } from "../../components/DateField";
 
 const inputClass = "h-8 w-full rounded border border-border-default bg-bg-elevated px-2 text-sm";
 
@@ -62,21 +63,19 @@ export function ProjectFormPanel({ a }: { a: ProjectActions }) {
         </label>
         <label className="flex flex-col gap-1">
           <span>{t("projects.f_date_from")}</span>
-          <input
-            type="date"
+          <DateField
             className={inputClass}
             value={form.dateFrom}
-            onChange={(e) => setForm({ ...form, dateFrom: e.target.value })}
+            onChange={(dateFrom) => setForm({ ...form, dateFrom })}
             name="project-date-from"
           />
         </label>
         <label className="flex flex-col gap-1">
           <span>{t("projects.f_date_to")}</span>
-          <input
-            type="date"
+          <DateField
             className={inputClass}
             value={form.dateTo}
-            onChange={(e) => setForm({ ...form, dateTo: e.target.value })}
+            onChange={(dateTo) => setForm({ ...form, dateTo })}
             name="project-date-to"
           />
         </label>

@@ -170,12 +170,12 @@ function LossAversion({ s }: { s: PsychologySection }) {
       <StatTile
         id="winner_hold"
         label={t("psychology.stat_winner_hold")}
-        value={duration(s.avg_winner_minutes, t)}
+        value={duration(s.avg_winner_minutes)}
       />
       <StatTile
         id="loser_hold"
         label={t("psychology.stat_loser_hold")}
-        value={duration(s.avg_loser_minutes, t)}
+        value={duration(s.avg_loser_minutes)}
       />
       <StatTile
         id="median_factor"

@@ -92,11 +92,11 @@ describe("formats", () => {
   });
 
   it.each([
-    [45, t("psychology.min_minutes", { v: "45" })],
-    [90, t("psychology.min_hours", { v: "1.5" })],
-    [2880, t("psychology.min_days", { v: "2.0" })],
+    [45, t("common.duration_minutes", { n: "45" })],
+    [90, t("common.duration_hours", { n: "1.5" })],
+    [2880, t("common.duration_days", { n: "2.0" })],
     [null, "—"],
-  ])("a duration of %s minutes reads %s", (m, shown) => expect(duration(m, t)).toBe(shown));
+  ])("a duration of %s minutes reads %s", (m, shown) => expect(duration(m)).toBe(shown));
 });
 
 describe("score panel", () => {

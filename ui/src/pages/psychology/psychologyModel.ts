@@ -4,7 +4,7 @@
 import type { QualityItem } from "../../components/analysis";
 import { currencySymbol, formatMoney } from "../../lib/format";
 
-import { formatFixed } from "../../lib/format";
+import { formatDuration, formatFixed } from "../../lib/format";
 export type Tone = "success" | "warning" | "danger" | "muted" | "info";
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 type Obj = Record<string, unknown>;
@@ -54,13 +54,7 @@ export const pct = (v: unknown, digits = 1): string => {
 export { moneyText as signedDollars } from "../coach/coachModel";
 
 /** A duration from minutes: minutes under an hour, hours under a day, else days. */
-export function duration(minutes: unknown, t: Translate): string {
-  const m = finite(minutes);
-  if (m === null) return "—";
-  if (m < 60) return t("psychology.min_minutes", { v: formatFixed(m, 0) });
-  if (m < 1440) return t("psychology.min_hours", { v: formatFixed(m / 60, 1) });
-  return t("psychology.min_days", { v: formatFixed(m / 1440, 1) });
-}
+export const duration = (minutes: unknown): string => formatDuration(minutes, "minutes");
 
 /** A tile's number: "—" when not a number, else its decimals and suffix. */
 export const figure = (v: unknown, digits = 1, suffix = ""): string => {

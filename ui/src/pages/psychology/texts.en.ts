@@ -83,9 +83,6 @@ const texts: Record<string, string> = {
   "psychology.loss_aversion_desc":
     "Compares how long losing and winning trades are held: holding losers much longer is a sign of hoping they turn.",
   "psychology.loss_aversion_title": "Loss aversion",
-  "psychology.min_days": "{{v}} d",
-  "psychology.min_hours": "{{v}} h",
-  "psychology.min_minutes": "{{v}} min",
   "psychology.minus_points": "−{{n}} pts",
   "psychology.no_account_desc":
     "After choosing an analysis scope, behavioral biases are checked from your trades and a reference score is given.",

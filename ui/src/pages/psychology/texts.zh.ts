@@ -73,9 +73,6 @@ const texts: Record<string, string> = {
   "psychology.loss_aversion_desc":
     "比较亏损单与盈利单的持仓时长：亏损单拿得更久，往往是在等它回本。",
   "psychology.loss_aversion_title": "损失厌恶",
-  "psychology.min_days": "{{v}} 天",
-  "psychology.min_hours": "{{v}} 小时",
-  "psychology.min_minutes": "{{v}} 分钟",
   "psychology.minus_points": "−{{n}} 分",
   "psychology.no_account_desc": "选择分析范围后，将根据你的交易检查行为偏差并给出参考评分。",
   "psychology.no_account_title": "请先选择账户或场景",

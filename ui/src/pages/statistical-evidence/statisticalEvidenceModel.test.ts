@@ -1,3 +1,4 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
 import {
@@ -173,5 +174,23 @@ describe("statistical evidence sections", () => {
       bootstrapSeed: 42,
       oosRatio: 0.3,
     });
+  });
+});
+
+describe("statistical evidence row names", () => {
+  const label = (rows: { id: string; label: string }[], id: string) =>
+    rows.find((r) => r.id === id)?.label;
+  it.each([
+    ["zh", ["t 统计量", "Welch 检验 p 值", "Z 分数"]],
+    ["en", ["t-stat", "Welch p-value", "Z-score"]],
+  ])("stand in %s", async (lang, names) => {
+    await i18next.changeLanguage(lang);
+    const shown = [
+      label(meanSection({}, t).rows, "t_stat"),
+      label(oosSection({}, t).rows, "welch_p"),
+      label(runsSection({}, t).rows, "z_score"),
+    ];
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual(names);
   });
 });

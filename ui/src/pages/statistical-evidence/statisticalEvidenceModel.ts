@@ -105,7 +105,7 @@ export function meanSection(result: unknown, t: Translate): EvidenceSection {
       ? { state: "good", text: t(`${k}evidence_clear`) }
       : { state: "warn", text: t(`${k}evidence_weak`) },
     rows: [
-      { id: "t_stat", label: "t-stat", value: countText(mean.t_stat, 3) },
+      { id: "t_stat", label: t(`${k}t_stat`), value: countText(mean.t_stat, 3) },
       { id: "std_error", label: t(`${k}std_error`), value: countText(mean.standard_error, 3) },
       {
         id: "bootstrap_mean",
@@ -138,7 +138,7 @@ export function oosSection(result: unknown, t: Translate): EvidenceSection {
         value: countText(cmp.mean_difference, 3),
       },
       { id: "effect_size", label: t(`${k}effect_size`), value: countText(cmp.effect_size, 3) },
-      { id: "welch_p", label: "Welch p-value", value: pText(cmp.p_value) },
+      { id: "welch_p", label: t(`${k}welch_p`), value: pText(cmp.p_value) },
       { id: "diff_ci", label: t(`${k}diff_ci`), value: range(cmp.ci_lower, cmp.ci_upper) },
     ],
   };
@@ -160,7 +160,7 @@ export function runsSection(result: unknown, t: Translate): EvidenceSection {
       text: t(`${k}${RUNS_TEXT[reading] ?? "runs_na"}`),
     },
     rows: [
-      { id: "z_score", label: "Z-score", value: countText(runs.z_score, 3) },
+      { id: "z_score", label: t(`${k}z_score`), value: countText(runs.z_score, 3) },
       { id: "n", label: t(`${k}binary_n`), value: countText(runs.n, 0) },
       { id: "runs_actual", label: t(`${k}actual_runs`), value: countText(runs.runs_actual, 0) },
       {

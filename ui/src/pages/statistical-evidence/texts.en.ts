@@ -59,6 +59,9 @@ const enStatisticalEvidence: Record<string, string> = {
   "professional_analysis.statistical.transition_title": "WW / WL / LW / LL transitions",
   "professional_analysis.statistical.win_after_loss": "Win after loss",
   "professional_analysis.statistical.win_after_win": "Win after win",
+  "professional_analysis.statistical.t_stat": "t-stat",
+  "professional_analysis.statistical.welch_p": "Welch p-value",
+  "professional_analysis.statistical.z_score": "Z-score",
 };
 
 export default enStatisticalEvidence;

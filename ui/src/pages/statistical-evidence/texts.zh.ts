@@ -57,6 +57,9 @@ const zhStatisticalEvidence: Record<string, string> = {
   "professional_analysis.statistical.transition_title": "WW / WL / LW / LL 转移",
   "professional_analysis.statistical.win_after_loss": "负后转胜",
   "professional_analysis.statistical.win_after_win": "胜后再胜",
+  "professional_analysis.statistical.t_stat": "t 统计量",
+  "professional_analysis.statistical.welch_p": "Welch 检验 p 值",
+  "professional_analysis.statistical.z_score": "Z 分数",
 };
 
 export default zhStatisticalEvidence;

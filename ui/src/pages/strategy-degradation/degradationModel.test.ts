@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import i18next from "i18next";
 import { beforeAll, describe, expect, it } from "vitest";
 import { initTranslations, t } from "../../i18n";
 import {
@@ -17,6 +18,7 @@ import {
   rollingRows,
   scoreText,
   segmentRows,
+  severityText,
   signalCards,
   signalChange,
   signalValue,
@@ -228,10 +230,23 @@ describe("signals", () => {
       label: "strategy_degradation.signal_win_rate",
       explanation: "strategy_degradation.signal_ok_explain",
       status: "ok",
-      severity: "INFO",
+      severity: "strategy_degradation.severity_info",
     });
     expect(watched.explanation).toBe("strategy_degradation.signal_win_rate_explain");
     expect(b).toMatchObject({ label: "Own", explanation: "Own text", status: "watch" });
+  });
+});
+
+describe("signal severities", () => {
+  it.each([
+    ["zh", ["提示", "中", "高", "严重", "SEVERE"]],
+    ["en", ["INFO", "MEDIUM", "HIGH", "CRITICAL", "SEVERE"]],
+  ])("read in %s, one the page does not know in capitals", async (lang, words) => {
+    void t("common.empty");
+    await i18next.changeLanguage(lang);
+    const shown = ["info", "medium", "high", "critical", "severe"].map((v) => severityText(v, t));
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual(words);
   });
 });
 

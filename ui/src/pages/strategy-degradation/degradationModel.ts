@@ -233,6 +233,12 @@ export interface SignalCard {
   explanation: string;
 }
 
+const SEVERITIES = new Set(["info", "medium", "high", "critical"]);
+
+/** A signal's severity in the reader's words; one the page does not know in capitals as it came. */
+export const severityText = (severity: string, t: Translate): string =>
+  SEVERITIES.has(severity) ? t(`${k}severity_${severity}`) : severity.toUpperCase();
+
 export function signalCards(r: Rec, t: Translate): SignalCard[] {
   return recordsOf(r.signals).map((s) => {
     const key = text(s.key);
@@ -242,7 +248,7 @@ export function signalCards(r: Rec, t: Translate): SignalCard[] {
       key,
       status,
       label: known ? t(`${k}signal_${key}`) : text(s.label),
-      severity: text(s.severity).toUpperCase(),
+      severity: severityText(text(s.severity), t),
       baseline: signalValue(key, s.baseline),
       recent: signalValue(key, s.recent),
       change: signalChange(s, t),

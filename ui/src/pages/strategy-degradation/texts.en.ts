@@ -107,6 +107,10 @@ const texts: Record<string, string> = {
   "strategy_degradation.status_normal": "Normal",
   "strategy_degradation.status_watch": "Watch",
   "strategy_degradation.trades_unit": "{{v}} trades",
+  "strategy_degradation.severity_critical": "CRITICAL",
+  "strategy_degradation.severity_high": "HIGH",
+  "strategy_degradation.severity_info": "INFO",
+  "strategy_degradation.severity_medium": "MEDIUM",
 };
 
 export default texts;

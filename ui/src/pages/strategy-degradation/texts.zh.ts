@@ -97,6 +97,10 @@ const texts: Record<string, string> = {
   "strategy_degradation.status_normal": "正常",
   "strategy_degradation.status_watch": "观察",
   "strategy_degradation.trades_unit": "{{v}} 笔",
+  "strategy_degradation.severity_critical": "严重",
+  "strategy_degradation.severity_high": "高",
+  "strategy_degradation.severity_info": "提示",
+  "strategy_degradation.severity_medium": "中",
 };
 
 export default texts;

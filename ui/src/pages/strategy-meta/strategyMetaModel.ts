@@ -184,7 +184,7 @@ export const hints = (rule: Rec): string[] =>
     rule.hint_codes,
     (p) => ({
       ...fixedFigures(p, { lots: 2, corr: 2, ratio: 2 }),
-      ...(p.minutes === undefined ? {} : { duration: durationText(p.minutes, translate) }),
+      ...(p.minutes === undefined ? {} : { duration: durationText(p.minutes) }),
       ...(typeof p.style === "string"
         ? { style_name: translate(`messages.rules.style.${p.style}`) }
         : {}),

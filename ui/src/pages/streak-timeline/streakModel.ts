@@ -1,5 +1,6 @@
 // The streak page's pure parts: the period hints, the timeline bars and the top streaks.
 import type { DailyStreakReply } from "../../api/decode";
+import { t } from "../../i18n";
 import { isFiniteNumber } from "../../lib/format";
 import { DAILY_COLORS, formatDailySignedMoney } from "../daily-kit";
 
@@ -21,6 +22,22 @@ export interface StreakBar {
 }
 
 const BAR_COLORS: Record<string, string> = { win: DAILY_COLORS.green, loss: DAILY_COLORS.red };
+const BAR_KINDS: Record<string, string> = {
+  win: "daily.streak.bar_win",
+  loss: "daily.streak.bar_loss",
+  flat: "daily.streak.bar_flat",
+};
+
+/** A bar's tooltip in the reader's words: its closing time, kind, place in its streak and P&L. */
+function barTitle(r: NonNullable<DailyStreakReply["timeline"]>[number]): string {
+  const type = String(r.type ?? "");
+  return t("daily.streak.bar_title", {
+    time: (r.close_time ?? "").replace("T", " ").replace(/Z$/, ""),
+    kind: type in BAR_KINDS ? t(BAR_KINDS[type]) : type,
+    n: isFiniteNumber(r.streak_index) ? String(r.streak_index) : "—",
+    pnl: formatDailySignedMoney(r.pnl),
+  });
+}
 
 /** One bar per trade: its place in its streak against the longest run shown (at least 1). */
 export function streakBars(timeline: DailyStreakReply["timeline"]): StreakBar[] {
@@ -29,7 +46,7 @@ export function streakBars(timeline: DailyStreakReply["timeline"]): StreakBar[] 
   return rows.map((r) => ({
     heightPct: (countOf(r.streak_index) / top) * 100,
     color: BAR_COLORS[String(r.type)] ?? DAILY_COLORS.slate,
-    title: `${(r.close_time ?? "").replace("T", " ").replace(/Z$/, "")} | ${r.type ?? ""} | streak ${r.streak_index ?? ""} | ${formatDailySignedMoney(r.pnl)}`,
+    title: barTitle(r),
   }));
 }
 

@@ -2,6 +2,10 @@
 const texts: Record<string, string> = {
   "daily.streak.bar_note":
     "Bar height = the trade's position in the current streak (e.g. the 5th bar of a 5-win streak is tallest), reflecting accumulated psychological pressure.",
+  "daily.streak.bar_flat": "flat",
+  "daily.streak.bar_loss": "loss",
+  "daily.streak.bar_title": "{{time}} | {{kind}} | streak {{n}} | {{pnl}}",
+  "daily.streak.bar_win": "win",
   "daily.streak.current": "Current: {{n}} {{kind}} in a row",
   "daily.streak.current_detail": "Started {{date}}, total {{pnl}}",
   "daily.streak.loss_streak": "{{n}} losses",

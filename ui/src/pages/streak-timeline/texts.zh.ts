@@ -2,6 +2,10 @@
 const texts: Record<string, string> = {
   "daily.streak.bar_note":
     "柱高 = 该笔交易在当前连续中的位置 (如 5 连胜的第 5 根最高), 反映累积的心理压力。",
+  "daily.streak.bar_flat": "持平",
+  "daily.streak.bar_loss": "亏损",
+  "daily.streak.bar_title": "{{time}} | {{kind}} | 连续第 {{n}} 笔 | {{pnl}}",
+  "daily.streak.bar_win": "盈利",
   "daily.streak.current": "当前: 连续 {{n}} 笔{{kind}}",
   "daily.streak.current_detail": "始于 {{date}}, 合计 {{pnl}}",
   "daily.streak.loss_streak": "{{n}} 连败",

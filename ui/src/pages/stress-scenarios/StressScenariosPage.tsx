@@ -15,6 +15,7 @@ import {
 } from "../../components/analysis";
 import { NumberField } from "../../features/background-task";
 import { t } from "../../i18n";
+import { formatDuration } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -330,7 +331,7 @@ function Correlation({ data }: { data: Rec }) {
             <div className="flex items-center justify-between gap-2 text-xs">
               <span className="font-medium">{text(row.symbol)}</span>
               <span className="text-text-muted">
-                {typeof row.n_days === "number" ? row.n_days : "—"}d ·{" "}
+                {formatDuration(row.n_days, "days", { as: "days", digits: 0 })} ·{" "}
                 {t("stress_scenarios.std_eq", { v: figure(row.daily_std, 1) })}
               </span>
               <span className="font-mono text-danger" data-value>

@@ -64,11 +64,11 @@ describe("the profile", () => {
     [Number.POSITIVE_INFINITY, "default"],
   ])("profit factor %j is %s", (pf, v) => expect(pfVariant(pf)).toBe(v));
   it.each<[unknown, string]>([
-    [59.4, 'retail_symbol_deep.unit_min{"v":"59"}'],
-    [90, 'retail_symbol_deep.unit_hour{"v":"1.5"}'],
-    [2880, 'retail_symbol_deep.unit_day{"v":"2.0"}'],
+    [59.4, "59 分钟"],
+    [90, "1.5 小时"],
+    [2880, "2.0 天"],
     [null, "—"],
-  ])("%j minutes read %s", (m, text) => expect(durationText(m, tr)).toBe(text));
+  ])("%j minutes read %s", (m, text) => expect(durationText(m)).toBe(text));
   it("reads the key figures, with — where the engine has none", () => {
     const kpis = profileKpis(
       {

@@ -1,7 +1,7 @@
 // The symbol deep dive: which symbol stays selected when the list reloads, the profile's key
 // figures and tones, durations in minutes, hours or days, and the side and session rows.
 import type { KpiVariant, QualityItem } from "../../components/analysis";
-import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
+import { formatDuration, formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 import { sessionLabel, codedTexts, fixedFigures } from "../../i18n/engineLabels";
 import type { RetailKpi } from "../RetailParts";
 import {
@@ -46,12 +46,7 @@ export function nextSelection(current: string, list: Obj[]): string {
 }
 
 /** A holding time: minutes without decimals below an hour, hours below a day, else days. */
-export function durationText(minutes: unknown, t: Translate): string {
-  if (!isFiniteNumber(minutes)) return "—";
-  if (minutes < 60) return t("retail_symbol_deep.unit_min", { v: formatFixed(minutes, 0) });
-  if (minutes < 1440) return t("retail_symbol_deep.unit_hour", { v: formatFixed(minutes / 60, 1) });
-  return t("retail_symbol_deep.unit_day", { v: formatFixed(minutes / 1440, 1) });
-}
+export const durationText = (minutes: unknown): string => formatDuration(minutes, "minutes");
 
 /** Profit factor 1.5 and above is good, a non-zero one below 1 bad, anything else neutral. */
 export function pfVariant(pf: unknown): KpiVariant {
@@ -150,7 +145,7 @@ export function durationTiles(
   return DURATIONS.map(([field, key]) => ({
     id: field,
     label: t(key),
-    value: durationText(d[field], t),
+    value: durationText(d[field]),
   }));
 }
 

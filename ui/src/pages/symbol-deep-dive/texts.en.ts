@@ -39,9 +39,6 @@ const enSymbolDeepDive: Record<string, string> = {
   "retail_symbol_deep.th_side": "Direction",
   "retail_symbol_deep.th_trades": "Trades",
   "retail_symbol_deep.th_win_rate": "Win rate",
-  "retail_symbol_deep.unit_day": "{{v}} d",
-  "retail_symbol_deep.unit_hour": "{{v}} h",
-  "retail_symbol_deep.unit_min": "{{v}} min",
 };
 
 export default enSymbolDeepDive;

@@ -37,9 +37,6 @@ const zhSymbolDeepDive: Record<string, string> = {
   "retail_symbol_deep.th_side": "方向",
   "retail_symbol_deep.th_trades": "交易数",
   "retail_symbol_deep.th_win_rate": "胜率",
-  "retail_symbol_deep.unit_day": "{{v}} 天",
-  "retail_symbol_deep.unit_hour": "{{v}} 小时",
-  "retail_symbol_deep.unit_min": "{{v}} 分钟",
 };
 
 export default zhSymbolDeepDive;

@@ -25,6 +25,7 @@ import {
   requestFilter,
   sideText,
   timeText,
+  tradeColumns,
   tradeScopeKey,
   MAX_SYMBOL_LENGTH,
   MAX_TAG_LENGTH,
@@ -42,27 +43,6 @@ const VIEWPORT_HEIGHT = 640;
 const SYMBOL_DELAY_MS = 400;
 
 const gainClass = (v: unknown) => signClass(v);
-
-interface Column {
-  id: string;
-  label: string;
-  sort?: SortColumn;
-  align?: "right";
-}
-
-function columns(): Column[] {
-  return [
-    { id: "ticket", label: "Ticket", sort: "ticket" },
-    { id: "symbol", label: t("trades.symbol"), sort: "symbol" },
-    { id: "side", label: t("trades.side") },
-    { id: "lots", label: t("trades.lots"), sort: "lots", align: "right" },
-    { id: "open", label: t("trades.open_time"), sort: "open_time_utc" },
-    { id: "close", label: t("trades.close_time"), sort: "close_time_utc" },
-    { id: "pips", label: t("trades.pips"), sort: "pips", align: "right" },
-    { id: "profit", label: t("trades.profit_net"), sort: "profit_net", align: "right" },
-    { id: "tag", label: t("trades.tag") },
-  ];
-}
 
 function FilterBar({
   narrow,
@@ -217,7 +197,7 @@ function TradeTable({
     rowHeight: ROW_HEIGHT,
     count: rows.length,
   });
-  const cols = columns();
+  const cols = tradeColumns(t);
   return (
     <div
       ref={box}

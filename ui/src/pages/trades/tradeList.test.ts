@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
+import i18next from "i18next";
 import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { moveMutationEpoch } from "../../api/epoch.testing";
 import { flush, renderHook } from "../../lib/render-hook.testing";
+import { t } from "../../i18n";
 import { useAppStore } from "../../stores/appStore";
 import {
   INITIAL_SORT,
@@ -16,6 +18,7 @@ import {
   requestFilter,
   sideText,
   timeText,
+  tradeColumns,
   tradeRequestKey,
   tradeScopeKey,
   type SortState,
@@ -111,6 +114,23 @@ describe("trade list rules", () => {
     [{ by_symbol: null }, []],
     [null, []],
   ])("reads the symbols of the pack %j", (pack, out) => expect(packSymbols(pack)).toEqual(out));
+
+  it.each([
+    [
+      "zh",
+      ["订单号", "品种", "方向", "手数", "开仓时间", "平仓时间", "点数（pips）", "净盈亏", "标签"],
+    ],
+    [
+      "en",
+      ["Ticket", "Symbol", "Side", "Lots", "Open time", "Close time", "Pips", "Net P/L", "Tag"],
+    ],
+  ])("heads the columns in %s", async (lang, labels) => {
+    void t("common.empty");
+    await i18next.changeLanguage(lang);
+    const shown = tradeColumns(t).map((c) => c.label);
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual(labels);
+  });
 
   it("words the cells", () => {
     expect(sideText("buy", tt)).toBe("trades.buy");

@@ -17,6 +17,28 @@ export const SORT_COLUMNS = [
 export type SortColumn = (typeof SORT_COLUMNS)[number];
 export type SortDir = "asc" | "desc";
 
+export interface TradeColumn {
+  id: string;
+  label: string;
+  sort?: SortColumn;
+  align?: "right";
+}
+
+/** The list's columns, headed in the reader's language, with the column each one sorts by. */
+export function tradeColumns(t: Translate): TradeColumn[] {
+  return [
+    { id: "ticket", label: t("trades.ticket"), sort: "ticket" },
+    { id: "symbol", label: t("trades.symbol"), sort: "symbol" },
+    { id: "side", label: t("trades.side") },
+    { id: "lots", label: t("trades.lots"), sort: "lots", align: "right" },
+    { id: "open", label: t("trades.open_time"), sort: "open_time_utc" },
+    { id: "close", label: t("trades.close_time"), sort: "close_time_utc" },
+    { id: "pips", label: t("trades.pips"), sort: "pips", align: "right" },
+    { id: "profit", label: t("trades.profit_net"), sort: "profit_net", align: "right" },
+    { id: "tag", label: t("trades.tag") },
+  ];
+}
+
 export interface SortState {
   column: SortColumn;
   direction: SortDir;

@@ -36,9 +36,6 @@ const enTradingStyle: Record<string, string> = {
   "retail_style.quality_ok":
     "Open/close times detected; trading style and holding distribution can be computed.",
   "retail_style.style_label": "Trading style",
-  "retail_style.unit_day": "{{v}} d",
-  "retail_style.unit_hour": "{{v}} h",
-  "retail_style.unit_min": "{{v}} min",
   "retail_style.bucket_under_5m": "< 5 min",
   "retail_style.bucket_5m_30m": "5-30 min",
   "retail_style.bucket_30m_1h": "30 min-1 h",

@@ -42,15 +42,15 @@ describe("consistency", () => {
 
 describe("holding durations", () => {
   it.each<[unknown, string]>([
-    [59.96, "retail_style.unit_min" + JSON.stringify({ v: "60.0" })],
-    [60, "retail_style.unit_hour" + JSON.stringify({ v: "1.0" })],
-    [1439, "retail_style.unit_hour" + JSON.stringify({ v: "24.0" })],
-    [1440, "retail_style.unit_day" + JSON.stringify({ v: "1.0" })],
+    [59.96, "60.0 分钟"],
+    [60, "1.0 小时"],
+    [1439, "24.0 小时"],
+    [1440, "1.0 天"],
     [null, "—"],
     [Number.POSITIVE_INFINITY, "—"],
-  ])("%j minutes read %s", (m, text) => expect(durationText(m, tr)).toBe(text));
+  ])("%j minutes read %s", (m, text) => expect(durationText(m)).toBe(text));
   it("reads its unit from the translation table", () =>
-    expect(durationText(90, t)).toMatch(/^1\.5 \S/));
+    expect(durationText(90)).toMatch(/^1\.5 \S/));
 });
 
 describe("cards, distribution and quality", () => {
@@ -59,7 +59,7 @@ describe("cards, distribution and quality", () => {
     expect(kpis.map((k) => k.id)).toEqual(["median", "active_days", "trades_per_day", "range"]);
     expect(kpis[1].value).toBe("0");
     expect(kpis[2].value).toBe("0.0");
-    expect(kpis[0].value).toBe("retail_style.unit_min" + JSON.stringify({ v: "0.0" }));
+    expect(kpis[0].value).toBe("0.0 分钟");
   });
   it("reads the engine's figures", () => {
     const kpis = styleKpis(

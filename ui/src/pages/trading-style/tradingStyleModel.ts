@@ -2,7 +2,7 @@
 // holding durations in minutes, hours or days, and the distribution bars.
 import type { QualityItem } from "../../components/analysis";
 import type { RetailKpi } from "../RetailParts";
-import { isFiniteNumber, formatFixed } from "../../lib/format";
+import { isFiniteNumber, formatDuration, formatFixed } from "../../lib/format";
 import { keyedLabel } from "../keyedLabel";
 import { listOf, numOr, objOf, textOf, type Obj, type Translate } from "../retailView";
 
@@ -49,19 +49,15 @@ export function consistencyView(score: unknown, t: Translate) {
   };
 }
 
-/** A holding time: "—" when not finite; minutes below an hour, hours below a day, else days. */
-export function durationText(minutes: unknown, t: Translate): string {
-  if (!isFiniteNumber(minutes)) return "—";
-  if (minutes < 60) return t("retail_style.unit_min", { v: formatFixed(minutes, 1) });
-  if (minutes < 1440) return t("retail_style.unit_hour", { v: formatFixed(minutes / 60, 1) });
-  return t("retail_style.unit_day", { v: formatFixed(minutes / 1440, 1) });
-}
+/** A holding time with a tenth: minutes below an hour, hours below a day, else days. */
+export const durationText = (minutes: unknown): string =>
+  formatDuration(minutes, "minutes", { digits: 1 });
 
 /** The four cards; a missing number counts as 0. */
 export function styleKpis(r: Obj, t: Translate): RetailKpi[] {
   const d = objOf(r.duration);
   const f = objOf(r.frequency);
-  const dur = (v: unknown) => durationText(numOr(v, 0), t);
+  const dur = (v: unknown) => durationText(numOr(v, 0));
   return [
     {
       id: "median",
