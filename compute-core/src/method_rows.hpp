@@ -1,4 +1,4 @@
-// Each module's rows of the method table, and the join that puts them in the table's order.
+// Each module's rows of the method table, and the join that makes the table of them.
 #pragma once
 
 #include <span>
@@ -37,9 +37,9 @@ std::span<const MethodEntry> coach_method_rows();
 std::span<const MethodEntry> compounding_method_rows();
 std::span<const MethodEntry> portfolio_master_method_rows();
 
-// The rows of `groups` in the order of `names`. A name found in no group, a name found twice and
-// a row whose name is not in `names` are faults, returned as the message to stop on.
+// The rows of `groups`, one group after the other. A name found twice, as a method's own name or
+// as one of its engine names, is a fault, returned as the message to stop on.
 Expected<std::vector<MethodEntry>, std::string> join_method_rows(
-    std::span<const std::string_view> names, std::span<const std::span<const MethodEntry>> groups);
+    std::span<const std::span<const MethodEntry>> groups);
 
 }  // namespace kovra::compute

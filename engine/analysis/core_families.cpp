@@ -22,9 +22,7 @@ std::vector<CoreFamily> joined_families() {
 #undef KOVRA_CORE_FAMILIES
   for (std::size_t i = 0; i < all.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      const bool twice = all[i].name == all[j].name ||
-                         (!all[i].engine_name.empty() && all[i].engine_name == all[j].engine_name);
-      if (twice) {
+      if (all[i].name == all[j].name) {
         std::fprintf(stderr, "duplicate core family %.*s\n", static_cast<int>(all[i].name.size()),
                      all[i].name.data());
         std::abort();
@@ -58,8 +56,9 @@ const CoreFamily* core_family(std::string_view method) {
 }
 
 std::optional<std::string_view> core_method_for(std::string_view engine_method) {
-  for (const CoreFamily& f : families()) {
-    if (!f.engine_name.empty() && f.engine_name == engine_method) return f.name;
+  if (engine_method.empty()) return std::nullopt;
+  for (const compute::MethodEntry& row : compute::method_table()) {
+    if (row.engine.engine_name == engine_method) return row.name;
   }
   return std::nullopt;
 }

@@ -31,9 +31,6 @@ struct CoreFamily {
   std::string_view name;  // a core method, or a group prefix ending in "."
   SeriesWriter series;
   TypedRun typed = nullptr;  // null: the core takes this family's series as JSON only
-  // The engine's own name of the core method, when it has one ("metrics.basic" for
-  // "basic.compute_metrics"); only on a row of one method.
-  std::string_view engine_name = {};
 };
 
 std::span<const CoreFamily> core_families();
@@ -41,7 +38,7 @@ std::span<const CoreFamily> core_families();
 // The family of a core method: the row of its own name, else the row of its group's prefix.
 const CoreFamily* core_family(std::string_view core_method);
 
-// The core method that computes an engine method (a core method maps to itself); nullopt when
+// The core method that computes an engine method, by the core rows' engine names; nullopt when
 // the core has no such computation.
 std::optional<std::string_view> core_method_for(std::string_view engine_method);
 

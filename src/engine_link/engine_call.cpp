@@ -14,67 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::string_view kForcedSidecar[] = {"equity_control.simulate",
-                                               "psychology.summary",
-                                               "coach.summary",
-                                               "coach.optimal_sl",
-                                               "coach.optimal_tp",
-                                               "coach.optimal_holding",
-                                               "coach.symbol_blacklist",
-                                               "coach.session_blacklist",
-                                               "coach.entry_cooldown",
-                                               "coach.sl_curve",
-                                               "coach.simulate_sl_curve",
-                                               "distribution_plus.summary",
-                                               "distribution_plus.qq_plot",
-                                               "distribution_plus.lift_curve",
-                                               "distribution_plus.streak_depth",
-                                               "distribution_plus.normality_test",
-                                               "distribution_plus.transition_matrix",
-                                               "distribution_plus.martingale",
-                                               "advanced.distribution_plus",
-                                               "mfe_mae.full",
-                                               "mfe_mae.mfe_histogram",
-                                               "mfe_mae.mae_histogram",
-                                               "mfe_mae.stop_loss_diag",
-                                               "mfe_mae.take_profit_diag",
-                                               "mfe_mae.scatter",
-                                               "mfe_mae.sl_simulation",
-                                               "advanced.mfe_mae",
-                                               "strategy_degradation.warning",
-                                               "strategy_meta.degradation_warning",
-                                               "trader_rating.rating",
-                                               "strategy.rating",
-                                               "stress_scenarios.replay_one",
-                                               "stress_scenarios.replay_all",
-                                               "stress_scenarios.summary",
-                                               "stress_scenarios.correlation_breakdown",
-                                               "stress_scenarios.margin_call",
-                                               "stress_scenarios.liquidity_drought",
-                                               "basic.compute_metrics",
-                                               "metrics.basic",
-                                               "whatif.run"};
-
-constexpr std::string_view kInprocCandidates[] = {"ps.risk_of_ruin",
-                                                  "metrics.distribution",
-                                                  "metrics.sessions",
-                                                  "advanced.risk_metrics",
-                                                  "strategy.rolling_win_rate",
-                                                  "metrics.monthly_returns",
-                                                  "strategy.monthly_autocorrelation",
-                                                  "strategy.frequency_trend",
-                                                  "strategy.monthly_full",
-                                                  "strategy.drawdown_behavior",
-                                                  "strategy.compounding",
-                                                  "ps.simulate",
-                                                  "ps.compare_all",
-                                                  "metrics.basic",
-                                                  "coach.simulate_sl_curve",
-                                                  "advanced.distribution_plus",
-                                                  "advanced.mfe_mae",
-                                                  "strategy_meta.degradation_warning",
-                                                  "strategy.rating"};
-
 constexpr const char* kFallbackSuffix = "，回退到分析引擎";
 
 bool in_core_table(std::string_view method) {
@@ -85,17 +24,10 @@ bool in_core_table(std::string_view method) {
 
 }  // namespace
 
-bool is_forced_sidecar(std::string_view method) {
-  for (auto n : kForcedSidecar)
-    if (n == method) return true;
-  return false;
-}
+// Both lists are the core rows' engine-call fields.
+bool is_forced_sidecar(std::string_view method) { return compute::always_engine(method); }
 
-bool is_inproc_candidate(std::string_view method) {
-  for (auto n : kInprocCandidates)
-    if (n == method) return true;
-  return false;
-}
+bool is_inproc_candidate(std::string_view method) { return compute::in_process_candidate(method); }
 
 bool inproc_switch_on() {
   const char* v = std::getenv("KOVRA_RUST_ENGINE");

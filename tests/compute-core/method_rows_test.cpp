@@ -10,34 +10,36 @@ namespace {
 JsonResult answer(const nlohmann::json&) { return nlohmann::json(true); }
 
 constexpr MethodEntry kFirst[] = {{"a.one", "", &answer}, {"a.two", "profit_net", &answer}};
-constexpr MethodEntry kSecond[] = {{"b.one", "values", nullptr}};
+constexpr MethodEntry kSecond[] = {{"b.one", "values", nullptr, {.engine_name = "x.b_one"}}};
 constexpr MethodEntry kTwin[] = {{"a.two", "profit_net", nullptr}};
+constexpr MethodEntry kNamedAsARow[] = {{"c.one", "values", nullptr, {.engine_name = "a.one"}}};
+constexpr MethodEntry kSameEngineName[] = {
+    {"c.one", "values", nullptr, {.engine_analysis = "x.b_one"}}};
 
-TEST(MethodRows, JoinsTheModulesRowsInTheTablesOrder) {
-  constexpr std::array<std::string_view, 3> order{"b.one", "a.two", "a.one"};
-  const std::array<std::span<const MethodEntry>, 2> groups{kFirst, kSecond};
-  auto table = join_method_rows(order, groups);
+TEST(MethodRows, JoinsTheModulesRowsOneGroupAfterTheOther) {
+  const std::array<std::span<const MethodEntry>, 2> groups{kSecond, kFirst};
+  auto table = join_method_rows(groups);
   ASSERT_TRUE(table);
   ASSERT_EQ(table->size(), 3U);
   EXPECT_EQ((*table)[0].name, "b.one");
   EXPECT_EQ((*table)[0].handler, nullptr);
-  EXPECT_EQ((*table)[1].primary_key, "profit_net");
+  EXPECT_EQ((*table)[0].engine.engine_name, "x.b_one");
+  EXPECT_EQ((*table)[1].name, "a.one");
+  EXPECT_EQ((*table)[2].primary_key, "profit_net");
   EXPECT_EQ((*table)[2].handler, &answer);
 }
 
 TEST(MethodRows, EveryFaultOfTheJoinStopsIt) {
   struct Case {
-    std::vector<std::string_view> order;
     std::vector<std::span<const MethodEntry>> groups;
     std::string message;
   } cases[] = {
-      {{"a.one", "a.two"}, {kFirst, kTwin}, "duplicate method name a.two"},
-      {{"a.one", "a.two", "c.one"}, {kFirst}, "no row for method c.one"},
-      {{"a.one", "a.two"}, {kFirst, kSecond}, "method b.one is not in the table's order"},
-      {{"a.one", "a.two", "a.one"}, {kFirst}, "a method name is listed twice in the table's order"},
+      {{kFirst, kTwin}, "duplicate method name a.two"},
+      {{kFirst, kNamedAsARow}, "duplicate method name a.one"},
+      {{kSecond, kSameEngineName}, "duplicate method name x.b_one"},
   };
   for (const auto& c : cases) {
-    auto table = join_method_rows(c.order, c.groups);
+    auto table = join_method_rows(c.groups);
     ASSERT_FALSE(table) << c.message;
     EXPECT_EQ(table.error(), c.message);
   }

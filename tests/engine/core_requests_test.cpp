@@ -209,6 +209,27 @@ TEST(CoreRequests, PreparedParametersGiveTheTypedRoadsOutcomeByteForByte) {
   }
 }
 
+// Every method of the core's table whose family runs typed over the frame, a method added later
+// too: the typed road and the prepared parameters give one outcome, byte for byte.
+TEST(CoreRequests, EveryTypedFamilyOfTheTableGivesTheJsonRoadsOutcome) {
+  const AnalysisData data = rich_selection(40);
+  std::size_t typed_methods = 0;
+  for (const auto& entry : compute::method_table()) {
+    const CoreFamily* family = core_family(entry.name);
+    if (family == nullptr || family->typed == nullptr) continue;
+    SCOPED_TRACE(std::string(entry.name));
+    const auto typed = typed_run(entry.name, data, Json::object());
+    if (!typed.has_value()) continue;  // the family gives way to the JSON road for this method
+    ++typed_methods;
+    const auto by_json =
+        compute::dispatch_method(entry.name, prepare_core_params(entry.name, data, Json::object()));
+    ASSERT_TRUE(by_json.has_value());
+    EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
+  }
+  // At least the methods the test above names run typed.
+  EXPECT_GE(typed_methods, std::size(kTypedMethods));
+}
+
 // The caller's own settings reach the simulation and scenario methods on both roads alike.
 TEST(CoreRequests, CallerSettingsReachTheTypedSimulations) {
   const AnalysisData data = rich_selection();
@@ -427,15 +448,21 @@ TEST(CoreRequests, EveryCoreMethodWithASeriesHasOneFamily) {
     EXPECT_TRUE(params.contains(std::string(entry.primary_key)));
     EXPECT_TRUE(run_over_frame(entry.name, data, Json::object()).has_value());
   }
-  // Each engine name of a core method names one row of one method, and no core method.
+  // Each engine name of a core method names one row of one method, and no core method; an engine
+  // analysis built on a method is no name of it for the prepared parameters.
   std::set<std::string_view> engine_names;
-  for (const CoreFamily& f : core_families()) {
-    if (f.engine_name.empty()) continue;
-    EXPECT_FALSE(f.name.ends_with('.')) << f.engine_name;
-    EXPECT_TRUE(engine_names.insert(f.engine_name).second) << f.engine_name;
-    EXPECT_EQ(core_method_for(f.engine_name), f.name);
-    EXPECT_FALSE(compute::dispatch_method(f.engine_name, {{"profit_net", Json::array()}}));
+  for (const auto& entry : compute::method_table()) {
+    for (const std::string_view name : {entry.engine.engine_name, entry.engine.engine_analysis}) {
+      if (name.empty()) continue;
+      EXPECT_TRUE(engine_names.insert(name).second) << name;
+      EXPECT_FALSE(compute::dispatch_method(name, {{"profit_net", Json::array()}})) << name;
+    }
+    if (!entry.engine.engine_name.empty())
+      EXPECT_EQ(core_method_for(entry.engine.engine_name), entry.name);
+    if (!entry.engine.engine_analysis.empty())
+      EXPECT_FALSE(core_method_for(entry.engine.engine_analysis).has_value());
   }
+  EXPECT_FALSE(core_method_for("").has_value());
   EXPECT_FALSE(core_method_for("basic.compute_metrics").has_value());
   EXPECT_EQ(core_family("no_such.method"), nullptr);
   EXPECT_FALSE(run_over_frame("no_such.method", data, Json::object()).has_value());

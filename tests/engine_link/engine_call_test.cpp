@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "kovra/compute_core.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -36,6 +38,87 @@ TEST(InprocSwitch, Values) {
   EXPECT_TRUE(is_forced_sidecar("metrics.basic"));
   EXPECT_TRUE(is_inproc_candidate("metrics.basic"));
   EXPECT_FALSE(is_forced_sidecar("Metrics.basic"));
+}
+
+// The fixed routing lists, as the core rows' engine-call fields give them: every listed name is a
+// member, and no other name a row answers to (its own, its engine name, its engine analysis) is.
+TEST(EngineCallLists, TheRowsGiveExactlyTheFixedLists) {
+  const std::set<std::string_view> forced{"equity_control.simulate",
+                                          "psychology.summary",
+                                          "coach.summary",
+                                          "coach.optimal_sl",
+                                          "coach.optimal_tp",
+                                          "coach.optimal_holding",
+                                          "coach.symbol_blacklist",
+                                          "coach.session_blacklist",
+                                          "coach.entry_cooldown",
+                                          "coach.sl_curve",
+                                          "coach.simulate_sl_curve",
+                                          "distribution_plus.summary",
+                                          "distribution_plus.qq_plot",
+                                          "distribution_plus.lift_curve",
+                                          "distribution_plus.streak_depth",
+                                          "distribution_plus.normality_test",
+                                          "distribution_plus.transition_matrix",
+                                          "distribution_plus.martingale",
+                                          "advanced.distribution_plus",
+                                          "mfe_mae.full",
+                                          "mfe_mae.mfe_histogram",
+                                          "mfe_mae.mae_histogram",
+                                          "mfe_mae.stop_loss_diag",
+                                          "mfe_mae.take_profit_diag",
+                                          "mfe_mae.scatter",
+                                          "mfe_mae.sl_simulation",
+                                          "advanced.mfe_mae",
+                                          "strategy_degradation.warning",
+                                          "strategy_meta.degradation_warning",
+                                          "trader_rating.rating",
+                                          "strategy.rating",
+                                          "stress_scenarios.replay_one",
+                                          "stress_scenarios.replay_all",
+                                          "stress_scenarios.summary",
+                                          "stress_scenarios.correlation_breakdown",
+                                          "stress_scenarios.margin_call",
+                                          "stress_scenarios.liquidity_drought",
+                                          "basic.compute_metrics",
+                                          "metrics.basic",
+                                          "whatif.run"};
+  const std::set<std::string_view> candidates{"ps.risk_of_ruin",
+                                              "metrics.distribution",
+                                              "metrics.sessions",
+                                              "advanced.risk_metrics",
+                                              "strategy.rolling_win_rate",
+                                              "metrics.monthly_returns",
+                                              "strategy.monthly_autocorrelation",
+                                              "strategy.frequency_trend",
+                                              "strategy.monthly_full",
+                                              "strategy.drawdown_behavior",
+                                              "strategy.compounding",
+                                              "ps.simulate",
+                                              "ps.compare_all",
+                                              "metrics.basic",
+                                              "coach.simulate_sl_curve",
+                                              "advanced.distribution_plus",
+                                              "advanced.mfe_mae",
+                                              "strategy_meta.degradation_warning",
+                                              "strategy.rating"};
+  ASSERT_EQ(forced.size(), 40U);
+  ASSERT_EQ(candidates.size(), 19U);
+  std::set<std::string_view> answered;
+  for (const auto& row : compute::method_table()) {
+    for (std::string_view name : {row.name, row.engine.engine_name, row.engine.engine_analysis})
+      if (!name.empty()) answered.insert(name);
+  }
+  for (std::string_view name : forced) EXPECT_TRUE(answered.contains(name)) << name;
+  for (std::string_view name : candidates) EXPECT_TRUE(answered.contains(name)) << name;
+  for (std::string_view name : answered) {
+    EXPECT_EQ(is_forced_sidecar(name), forced.contains(name)) << name;
+    EXPECT_EQ(is_inproc_candidate(name), candidates.contains(name)) << name;
+  }
+  for (std::string_view name : {"", "imports.list", "metrics", "coach."}) {
+    EXPECT_FALSE(is_forced_sidecar(name)) << name;
+    EXPECT_FALSE(is_inproc_candidate(name)) << name;
+  }
 }
 
 TEST_F(EngineCallTest, CoreAnswersMethodsCarryingTheirSeriesEvenWithTheEngineDown) {

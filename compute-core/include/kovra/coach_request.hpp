@@ -43,6 +43,9 @@ JsonResult summary(const Request& request);
 // with the defaults reads exactly as the method.
 Result<Request> with_options(std::string_view method, Request request, const nlohmann::json& params,
                              std::vector<double>& candidates);
+// The typed entry of a "coach.*" method, by its name; null for a name of no coach method.
+using TypedRun = JsonResult (*)(const Request& request);
+TypedRun typed_run(std::string_view method);
 JsonResult optimal_sl(const Request& request);
 JsonResult optimal_tp(const Request& request);
 JsonResult optimal_holding(const Request& request);

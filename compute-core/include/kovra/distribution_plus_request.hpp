@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "kovra/error.hpp"
 
@@ -27,6 +28,10 @@ Request with_options(Request request, const nlohmann::json& params);
 // Each gives the same errors and result as the method of the same name given these columns as
 // JSON parameters; the single-analysis methods read only the members their JSON form reads.
 JsonResult summary(const Request& request);
+// The typed entry of a "distribution_plus.*" method, by its name; null for a name of no such
+// method.
+using TypedRun = JsonResult (*)(const Request& request);
+TypedRun typed_run(std::string_view method);
 JsonResult qq_plot(const Request& request);
 JsonResult lift_curve(const Request& request);
 JsonResult streak_depth(const Request& request);

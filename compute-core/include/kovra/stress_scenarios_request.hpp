@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "kovra/error.hpp"
 
@@ -37,6 +38,10 @@ struct Request {
   std::optional<std::string> scenario;
 };
 
+// The typed entry of a "stress_scenarios.*" method, by its name; null for a name of no such
+// method.
+using TypedRun = JsonResult (*)(const Request& request);
+TypedRun typed_run(std::string_view method);
 JsonResult summary(const Request& request);
 JsonResult replay_one(const Request& request);
 JsonResult replay_all(const Request& request);

@@ -257,7 +257,10 @@ JsonResult handle_basic_compute_metrics(const Json& params) {
 
 std::span<const MethodEntry> basic_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"basic.compute_metrics", "profits", &handle_basic_compute_metrics},
+      {"basic.compute_metrics",
+       "profits",
+       &handle_basic_compute_metrics,
+       {.always_engine = true, .engine_name = "metrics.basic"}},
   };
   return kRows;
 }

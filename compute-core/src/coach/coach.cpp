@@ -1,5 +1,5 @@
 // The "coach.*" methods: each reads and checks its parameters in its own order, then runs its
-// analysis; "coach.summary" runs six of them side by side.
+// typed entry; "coach.summary" runs six of them side by side. Each method is one row at the end.
 #include <array>
 #include <cmath>
 #include <string>
@@ -10,6 +10,7 @@
 #include "kovra/format.hpp"
 #include "method_rows.hpp"
 #include "psychology/behaviour_readers.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace coach {
@@ -307,89 +308,120 @@ Check read_lots_inputs(const Json& params, Owned& o, Request& r) {
   return check_len(r.profit_net.size(), "lots", r.lots);
 }
 
-JsonResult handle_coach_optimal_sl(const Json& params) {
-  Owned o;
-  Request r;
-  if (auto e = read_lots_inputs(params, o, r)) return *e;
-  return analyze_optimal_sl(r.profit_net, or_empty(r.lots));
+Check read_lots_only(const Json& params, Owned& o, Request& r) {
+  return read_lots_inputs(params, o, r);
 }
 
-JsonResult handle_coach_optimal_tp(const Json& params) {
-  Owned o;
-  Request r;
-  if (auto e = read_lots_inputs(params, o, r)) return *e;
-  return analyze_optimal_tp(r.profit_net, or_empty(r.lots));
-}
-
-JsonResult handle_coach_sl_curve(const Json& params) {
-  Owned o;
-  Request r;
-  if (auto e = read_lots_inputs(params, o, r)) return *e;
+Check read_sl_curve(const Json& params, Owned& o, Request& r) {
+  if (auto e = read_lots_inputs(params, o, r)) return e;
   KOVRA_TRY(r.n_points, read_int(params, kPoints));
-  return sl_curve(r);
+  return std::nullopt;
 }
 
-JsonResult handle_coach_optimal_holding(const Json& params) {
-  Owned o;
-  Request r;
-  if (auto e = read_profit(params, o, r)) return *e;
-  if (auto e = read_optional(params, "duration_sec", o.duration, r.duration_sec)) return *e;
-  if (auto e = check_len(r.profit_net.size(), "duration_sec", r.duration_sec)) return *e;
+Check read_optimal_holding(const Json& params, Owned& o, Request& r) {
+  if (auto e = read_profit(params, o, r)) return e;
+  if (auto e = read_optional(params, "duration_sec", o.duration, r.duration_sec)) return e;
+  if (auto e = check_len(r.profit_net.size(), "duration_sec", r.duration_sec)) return e;
   KOVRA_TRY(r.n_buckets, read_int(params, kBuckets));
-  return optimal_holding(r);
+  return std::nullopt;
 }
 
-JsonResult handle_coach_symbol_blacklist(const Json& params) {
-  Owned o;
-  Request r;
-  if (auto e = read_profit(params, o, r)) return *e;
-  if (auto e = read_symbol_column(params, o, r)) return *e;
-  if (auto e = check_len(r.profit_net.size(), "symbol", r.symbol)) return *e;
-  if (auto e = check_distinct_symbols(r.symbol)) return *e;
+Check read_symbol_blacklist(const Json& params, Owned& o, Request& r) {
+  if (auto e = read_profit(params, o, r)) return e;
+  if (auto e = read_symbol_column(params, o, r)) return e;
+  if (auto e = check_len(r.profit_net.size(), "symbol", r.symbol)) return e;
+  if (auto e = check_distinct_symbols(r.symbol)) return e;
   KOVRA_TRY(r.min_count, read_int(params, kMinSymbol));
-  return analyze_symbol_blacklist(r.profit_net, or_empty(r.symbol), *r.min_count);
+  return std::nullopt;
 }
 
-JsonResult handle_coach_session_blacklist(const Json& params) {
-  Owned o;
-  Request r;
-  if (auto e = read_profit(params, o, r)) return *e;
-  if (auto e = read_hour_column(params, o, r)) return *e;
-  if (auto e = check_len(r.profit_net.size(), "open_hour", r.open_hour)) return *e;
+Check read_session_blacklist(const Json& params, Owned& o, Request& r) {
+  if (auto e = read_profit(params, o, r)) return e;
+  if (auto e = read_hour_column(params, o, r)) return e;
+  if (auto e = check_len(r.profit_net.size(), "open_hour", r.open_hour)) return e;
   KOVRA_TRY(r.min_count, read_int(params, kMinSession));
-  return analyze_session_blacklist(r.profit_net, or_empty(r.open_hour), *r.min_count);
+  return std::nullopt;
 }
 
-JsonResult handle_coach_entry_cooldown(const Json& params) {
-  Owned o;
-  Request r;
-  if (auto e = read_profit(params, o, r)) return *e;
-  if (auto e = read_optional(params, "gap_minutes", o.gaps, r.gap_minutes)) return *e;
-  if (auto e = check_len(r.profit_net.size(), "gap_minutes", r.gap_minutes)) return *e;
+// The candidates (the default list when absent), which the request then views, and their work.
+Check read_candidate_work(const Json& params, Owned& o, Request& r) {
   KOVRA_TRY(o.candidates, read_candidates(params));
-  if (auto e = check_work_limit(r.profit_net.size(), o.candidates.size(), "candidate_minutes")) {
-    return *e;
-  }
-  return analyze_entry_cooldown(r.profit_net, or_empty(r.gap_minutes), o.candidates);
+  r.candidate_minutes = std::span<const double>(o.candidates);
+  return check_work_limit(r.profit_net.size(), o.candidates.size(), "candidate_minutes");
 }
 
-JsonResult handle_coach_summary(const Json& params) {
-  Owned o;
-  Request r;
-  if (auto e = read_profit(params, o, r)) return *e;
-  if (auto e = read_optional(params, "lots", o.lots, r.lots)) return *e;
-  if (auto e = read_optional(params, "duration_sec", o.duration, r.duration_sec)) return *e;
-  if (auto e = read_symbol_column(params, o, r)) return *e;
-  if (auto e = read_hour_column(params, o, r)) return *e;
-  if (auto e = read_optional(params, "gap_minutes", o.gaps, r.gap_minutes)) return *e;
-  if (auto e = check_summary_shapes(r)) return *e;
+Check read_entry_cooldown(const Json& params, Owned& o, Request& r) {
+  if (auto e = read_profit(params, o, r)) return e;
+  if (auto e = read_optional(params, "gap_minutes", o.gaps, r.gap_minutes)) return e;
+  if (auto e = check_len(r.profit_net.size(), "gap_minutes", r.gap_minutes)) return e;
+  return read_candidate_work(params, o, r);
+}
+
+Check read_summary(const Json& params, Owned& o, Request& r) {
+  if (auto e = read_profit(params, o, r)) return e;
+  if (auto e = read_optional(params, "lots", o.lots, r.lots)) return e;
+  if (auto e = read_optional(params, "duration_sec", o.duration, r.duration_sec)) return e;
+  if (auto e = read_symbol_column(params, o, r)) return e;
+  if (auto e = read_hour_column(params, o, r)) return e;
+  if (auto e = read_optional(params, "gap_minutes", o.gaps, r.gap_minutes)) return e;
+  if (auto e = check_summary_shapes(r)) return e;
   KOVRA_TRY(r.min_count_symbol, read_int(params, kMinSymbolOfSummary));
   KOVRA_TRY(r.min_count_session, read_int(params, kMinSessionOfSummary));
-  KOVRA_TRY(o.candidates, read_candidates(params));
-  if (auto e = check_work_limit(r.profit_net.size(), o.candidates.size(), "candidate_minutes")) {
-    return *e;
-  }
-  return run_summary(r, o.candidates);
+  return read_candidate_work(params, o, r);
+}
+
+// --- The settings a typed caller gives over a request, each method's own --------------------
+
+// The candidates when the key carries some; absent or null, the member stays as it is.
+Check read_candidate_list(Request& r, const Json& params, std::vector<double>& candidates) {
+  const Json* v = find_member(params, "candidate_minutes");
+  if (v == nullptr || v->is_null()) return std::nullopt;
+  KOVRA_TRY(candidates, read_candidates(params));
+  r.candidate_minutes = std::span<const double>(candidates);
+  return std::nullopt;
+}
+
+Result<Request> summary_options(Request r, const Json& params, std::vector<double>& candidates) {
+  if (auto e = check_summary_columns(r)) return *e;
+  KOVRA_TRY(r.min_count_symbol, read_int_or(params, kMinSymbolOfSummary, r.min_count_symbol));
+  KOVRA_TRY(r.min_count_session, read_int_or(params, kMinSessionOfSummary, r.min_count_session));
+  if (auto e = read_candidate_list(r, params, candidates)) return *e;
+  return r;
+}
+
+Result<Request> lots_options(Request r, const Json&, std::vector<double>&) {
+  if (auto e = check_lots(r)) return *e;
+  return r;
+}
+
+Result<Request> sl_curve_options(Request r, const Json& params, std::vector<double>&) {
+  if (auto e = check_lots(r)) return *e;
+  KOVRA_TRY(r.n_points, read_int_or(params, kPoints, r.n_points));
+  return r;
+}
+
+Result<Request> holding_options(Request r, const Json& params, std::vector<double>&) {
+  if (auto e = check_profit_and(r, "duration_sec", r.duration_sec)) return *e;
+  KOVRA_TRY(r.n_buckets, read_int_or(params, kBuckets, r.n_buckets));
+  return r;
+}
+
+Result<Request> symbol_blacklist_options(Request r, const Json& params, std::vector<double>&) {
+  if (auto e = check_symbol_columns(r)) return *e;
+  KOVRA_TRY(r.min_count, read_int_or(params, kMinSymbol, r.min_count.value_or(kMinSymbol.def)));
+  return r;
+}
+
+Result<Request> session_blacklist_options(Request r, const Json& params, std::vector<double>&) {
+  if (auto e = check_session_columns(r)) return *e;
+  KOVRA_TRY(r.min_count, read_int_or(params, kMinSession, r.min_count.value_or(kMinSession.def)));
+  return r;
+}
+
+Result<Request> cooldown_options(Request r, const Json& params, std::vector<double>& candidates) {
+  if (auto e = check_profit_and(r, "gap_minutes", r.gap_minutes)) return *e;
+  if (auto e = read_candidate_list(r, params, candidates)) return *e;
+  return r;
 }
 
 }  // namespace
@@ -454,56 +486,50 @@ JsonResult summary(const Request& r) {
   return run_summary(r, candidates);
 }
 
+namespace {
+
+using Options = Result<Request> (*)(Request, const Json&, std::vector<double>&);
+
+// The "coach.*" methods, in the table's order.
+constexpr TypedRow<Owned, Request, Options> kCoachRows[] = {
+    {"coach.summary", "profit_net", read_summary, summary, summary_options, kAlwaysEngine},
+    {"coach.optimal_sl", "profit_net", read_lots_only, optimal_sl, lots_options, kAlwaysEngine},
+    {"coach.optimal_tp", "profit_net", read_lots_only, optimal_tp, lots_options, kAlwaysEngine},
+    {"coach.optimal_holding", "profit_net", read_optimal_holding, optimal_holding, holding_options,
+     kAlwaysEngine},
+    {"coach.symbol_blacklist", "profit_net", read_symbol_blacklist, symbol_blacklist,
+     symbol_blacklist_options, kAlwaysEngine},
+    {"coach.session_blacklist", "profit_net", read_session_blacklist, session_blacklist,
+     session_blacklist_options, kAlwaysEngine},
+    {"coach.entry_cooldown", "profit_net", read_entry_cooldown, entry_cooldown, cooldown_options,
+     kAlwaysEngine},
+    {"coach.sl_curve",
+     "profit_net",
+     read_sl_curve,
+     sl_curve,
+     sl_curve_options,
+     {.always_engine = true, .engine_name = "coach.simulate_sl_curve"}},
+};
+
+}  // namespace
+
 Result<Request> with_options(std::string_view method, Request r, const Json& params,
                              std::vector<double>& candidates) {
-  // The candidates when the key carries some; absent or null, the member stays as it is.
-  const auto read_candidate_list = [&]() -> Check {
-    const Json* v = find_member(params, "candidate_minutes");
-    if (v == nullptr || v->is_null()) return std::nullopt;
-    KOVRA_TRY(candidates, read_candidates(params));
-    r.candidate_minutes = std::span<const double>(candidates);
-    return std::nullopt;
-  };
-  if (method == "coach.summary") {
-    if (auto e = check_summary_columns(r)) return *e;
-    KOVRA_TRY(r.min_count_symbol, read_int_or(params, kMinSymbolOfSummary, r.min_count_symbol));
-    KOVRA_TRY(r.min_count_session, read_int_or(params, kMinSessionOfSummary, r.min_count_session));
-    if (auto e = read_candidate_list()) return *e;
-  } else if (method == "coach.optimal_sl" || method == "coach.optimal_tp") {
-    if (auto e = check_lots(r)) return *e;
-  } else if (method == "coach.sl_curve") {
-    if (auto e = check_lots(r)) return *e;
-    KOVRA_TRY(r.n_points, read_int_or(params, kPoints, r.n_points));
-  } else if (method == "coach.optimal_holding") {
-    if (auto e = check_profit_and(r, "duration_sec", r.duration_sec)) return *e;
-    KOVRA_TRY(r.n_buckets, read_int_or(params, kBuckets, r.n_buckets));
-  } else if (method == "coach.symbol_blacklist" || method == "coach.session_blacklist") {
-    const bool symbols = method == "coach.symbol_blacklist";
-    if (auto e = symbols ? check_symbol_columns(r) : check_session_columns(r)) return *e;
-    const IntParam& p = symbols ? kMinSymbol : kMinSession;
-    KOVRA_TRY(r.min_count, read_int_or(params, p, r.min_count.value_or(p.def)));
-  } else if (method == "coach.entry_cooldown") {
-    if (auto e = check_profit_and(r, "gap_minutes", r.gap_minutes)) return *e;
-    if (auto e = read_candidate_list()) return *e;
-  }
-  return r;
+  const auto* row = find_typed_row(kCoachRows, method);
+  if (row == nullptr) return r;
+  return row->options(std::move(r), params, candidates);
+}
+
+TypedRun typed_run(std::string_view method) {
+  const auto* row = find_typed_row(kCoachRows, method);
+  return row == nullptr ? nullptr : row->run;
 }
 
 }  // namespace coach
 
 std::span<const MethodEntry> coach_method_rows() {
-  using namespace coach;
-  static constexpr MethodEntry kRows[] = {
-      {"coach.summary", "profit_net", &handle_coach_summary},
-      {"coach.optimal_sl", "profit_net", &handle_coach_optimal_sl},
-      {"coach.optimal_tp", "profit_net", &handle_coach_optimal_tp},
-      {"coach.optimal_holding", "profit_net", &handle_coach_optimal_holding},
-      {"coach.symbol_blacklist", "profit_net", &handle_coach_symbol_blacklist},
-      {"coach.session_blacklist", "profit_net", &handle_coach_session_blacklist},
-      {"coach.entry_cooldown", "profit_net", &handle_coach_entry_cooldown},
-      {"coach.sl_curve", "profit_net", &handle_coach_sl_curve},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<coach::kCoachRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

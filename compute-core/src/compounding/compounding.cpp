@@ -156,7 +156,10 @@ JsonResult handle_compounding_compute(const Json& params) {
 
 std::span<const MethodEntry> compounding_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"compounding.compute", "profit_net", &handle_compounding_compute},
+      {"compounding.compute",
+       "profit_net",
+       &handle_compounding_compute,
+       {.engine_name = "strategy.compounding"}},
   };
   return kRows;
 }

@@ -145,7 +145,10 @@ JsonResult distribution::compute(const Request& request) {
 
 std::span<const MethodEntry> distribution_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"distribution.compute", "values", &handle_distribution_compute},
+      {"distribution.compute",
+       "values",
+       &handle_distribution_compute,
+       {.engine_name = "metrics.distribution"}},
   };
   return kRows;
 }

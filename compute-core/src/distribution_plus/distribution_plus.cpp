@@ -12,6 +12,7 @@
 #include "kovra/readers.hpp"
 #include "method_rows.hpp"
 #include "series_readers.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace dp = distribution_plus;
@@ -178,7 +179,6 @@ JsonResult run_martingale(const dp::Request& r) {
 struct ReadColumns {
   std::vector<double> profit_net;
   std::array<std::optional<std::vector<double>>, kColumns.size()> columns;
-  dp::Request request;
 };
 
 Check read_optional(const Json& params, std::string_view key,
@@ -191,37 +191,33 @@ Check read_optional(const Json& params, std::string_view key,
 }
 
 // Reads profit_net and the columns whose keys are listed in `wanted` (in the table's order).
-Result<ReadColumns> read_columns(const Json& params,
-                                 std::initializer_list<std::string_view> wanted) {
+Check read_columns(const Json& params, std::initializer_list<std::string_view> wanted,
+                   ReadColumns& out, dp::Request& request) {
   if (!params.is_object()) return invalid_params("params 必须是对象");
-  ReadColumns out;
   KOVRA_TRY(out.profit_net, read_finite_array(params, "profit_net", kJsonRule));
-  out.request.profit_net = out.profit_net;
+  request.profit_net = out.profit_net;
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
     if (std::find(wanted.begin(), wanted.end(), kColumns[c].key) == wanted.end()) continue;
-    if (auto e = read_optional(params, kColumns[c].key, out.columns[c])) return *e;
-    if (out.columns[c]) out.request.*kColumns[c].member = std::span<const double>(*out.columns[c]);
+    if (auto e = read_optional(params, kColumns[c].key, out.columns[c])) return e;
+    if (out.columns[c]) request.*kColumns[c].member = std::span<const double>(*out.columns[c]);
   }
-  out.request = dp::with_options(std::move(out.request), params);
-  return out;
+  request = dp::with_options(std::move(request), params);
+  return std::nullopt;
 }
 
-template <JsonResult (*Run)(const dp::Request&)>
-JsonResult handle_profit_only(const Json& params) {
-  KOVRA_TRY(const ReadColumns read, read_columns(params, {}));
-  return Run(read.request);
+Check read_profit_only(const Json& params, ReadColumns& out, dp::Request& request) {
+  return read_columns(params, {}, out, request);
 }
 
-JsonResult handle_summary(const Json& params) {
-  KOVRA_TRY(const ReadColumns read,
-            read_columns(params, {"duration_sec", "lots", "open_hour", "open_minute", "r_multiple",
-                                  "sl_pips", "tp_pips", "wait_hours"}));
-  return run_summary(read.request);
+Check read_summary_columns(const Json& params, ReadColumns& out, dp::Request& request) {
+  return read_columns(params,
+                      {"duration_sec", "lots", "open_hour", "open_minute", "r_multiple", "sl_pips",
+                       "tp_pips", "wait_hours"},
+                      out, request);
 }
 
-JsonResult handle_martingale(const Json& params) {
-  KOVRA_TRY(const ReadColumns read, read_columns(params, {"lots"}));
-  return run_martingale(read.request);
+Check read_lots_column(const Json& params, ReadColumns& out, dp::Request& request) {
+  return read_columns(params, {"lots"}, out, request);
 }
 
 JsonResult run_normality(const dp::Request& r) {
@@ -282,17 +278,71 @@ JsonResult dp::martingale(const Request& r) {
   return run_martingale(r);
 }
 
+namespace {
+
+// The "distribution_plus.*" methods, in the table's order.
+constexpr TypedRow<ReadColumns, dp::Request> kDistributionPlusRows[] = {
+    {"distribution_plus.summary",
+     "profit_net",
+     read_summary_columns,
+     dp::summary,
+     {},
+     {.always_engine = true, .engine_analysis = "advanced.distribution_plus"},
+     run_summary},
+    {"distribution_plus.qq_plot",
+     "profit_net",
+     read_profit_only,
+     dp::qq_plot,
+     {},
+     kAlwaysEngine,
+     run_qq_plot},
+    {"distribution_plus.lift_curve",
+     "profit_net",
+     read_profit_only,
+     dp::lift_curve,
+     {},
+     kAlwaysEngine,
+     run_lift_curve},
+    {"distribution_plus.streak_depth",
+     "profit_net",
+     read_profit_only,
+     dp::streak_depth,
+     {},
+     kAlwaysEngine,
+     run_streaks},
+    {"distribution_plus.normality_test",
+     "profit_net",
+     read_profit_only,
+     dp::normality_test,
+     {},
+     kAlwaysEngine,
+     run_normality},
+    {"distribution_plus.transition_matrix",
+     "profit_net",
+     read_profit_only,
+     dp::transition_matrix,
+     {},
+     kAlwaysEngine,
+     run_transitions},
+    {"distribution_plus.martingale",
+     "profit_net",
+     read_lots_column,
+     dp::martingale,
+     {},
+     kAlwaysEngine,
+     run_martingale},
+};
+
+}  // namespace
+
+dp::TypedRun dp::typed_run(std::string_view method) {
+  const auto* row = find_typed_row(kDistributionPlusRows, method);
+  return row == nullptr ? nullptr : row->run;
+}
+
 std::span<const MethodEntry> distribution_plus_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"distribution_plus.summary", "profit_net", &handle_summary},
-      {"distribution_plus.qq_plot", "profit_net", &handle_profit_only<run_qq_plot>},
-      {"distribution_plus.lift_curve", "profit_net", &handle_profit_only<run_lift_curve>},
-      {"distribution_plus.streak_depth", "profit_net", &handle_profit_only<run_streaks>},
-      {"distribution_plus.normality_test", "profit_net", &handle_profit_only<run_normality>},
-      {"distribution_plus.transition_matrix", "profit_net", &handle_profit_only<run_transitions>},
-      {"distribution_plus.martingale", "profit_net", &handle_martingale},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kDistributionPlusRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -140,7 +140,10 @@ JsonResult drawdown_behavior::compute(const Request& r) {
 
 std::span<const MethodEntry> drawdown_behavior_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"drawdown_behavior.compute", "profit_net", &handle_drawdown_behavior_compute},
+      {"drawdown_behavior.compute",
+       "profit_net",
+       &handle_drawdown_behavior_compute,
+       {.engine_name = "strategy.drawdown_behavior"}},
   };
   return kRows;
 }

@@ -211,7 +211,7 @@ std::optional<std::vector<double>> equity_control::rule_multipliers(
 
 std::span<const MethodEntry> equity_control_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"equity_control.simulate", "profit_net", &handle_equity_control_simulate},
+      {"equity_control.simulate", "profit_net", &handle_equity_control_simulate, kAlwaysEngine},
   };
   return kRows;
 }

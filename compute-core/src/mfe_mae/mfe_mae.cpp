@@ -145,13 +145,16 @@ JsonResult mfe_mae::compute_full(const mfe_mae::Request& r) {
 
 std::span<const MethodEntry> mfe_mae_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"mfe_mae.full", "mfe_pips", &handle_mfe_mae_full},
-      {"mfe_mae.mfe_histogram", "mfe_pips", &handle_mfe_mae_mfe_histogram},
-      {"mfe_mae.mae_histogram", "mfe_pips", &handle_mfe_mae_mae_histogram},
-      {"mfe_mae.stop_loss_diag", "mfe_pips", &handle_mfe_mae_stop_loss_diag},
-      {"mfe_mae.take_profit_diag", "mfe_pips", &handle_mfe_mae_take_profit_diag},
-      {"mfe_mae.scatter", "mfe_pips", &handle_mfe_mae_scatter},
-      {"mfe_mae.sl_simulation", "mfe_pips", &handle_mfe_mae_sl_simulation},
+      {"mfe_mae.full",
+       "mfe_pips",
+       &handle_mfe_mae_full,
+       {.always_engine = true, .engine_name = "advanced.mfe_mae"}},
+      {"mfe_mae.mfe_histogram", "mfe_pips", &handle_mfe_mae_mfe_histogram, kAlwaysEngine},
+      {"mfe_mae.mae_histogram", "mfe_pips", &handle_mfe_mae_mae_histogram, kAlwaysEngine},
+      {"mfe_mae.stop_loss_diag", "mfe_pips", &handle_mfe_mae_stop_loss_diag, kAlwaysEngine},
+      {"mfe_mae.take_profit_diag", "mfe_pips", &handle_mfe_mae_take_profit_diag, kAlwaysEngine},
+      {"mfe_mae.scatter", "mfe_pips", &handle_mfe_mae_scatter, kAlwaysEngine},
+      {"mfe_mae.sl_simulation", "mfe_pips", &handle_mfe_mae_sl_simulation, kAlwaysEngine},
   };
   return kRows;
 }

@@ -277,10 +277,22 @@ JsonResult handle_monthly_full_compute(const Json& params) {
 
 std::span<const MethodEntry> monthly_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"monthly_returns.compute", "profit_net", &handle_monthly_returns_compute},
-      {"monthly_autocorr.compute", "profit_net", &handle_monthly_autocorr_compute},
-      {"frequency_trend.compute", "profit_net", &handle_frequency_trend_compute},
-      {"monthly_full.compute", "profit_net", &handle_monthly_full_compute},
+      {"monthly_returns.compute",
+       "profit_net",
+       &handle_monthly_returns_compute,
+       {.engine_name = "metrics.monthly_returns"}},
+      {"monthly_autocorr.compute",
+       "profit_net",
+       &handle_monthly_autocorr_compute,
+       {.engine_name = "strategy.monthly_autocorrelation"}},
+      {"frequency_trend.compute",
+       "profit_net",
+       &handle_frequency_trend_compute,
+       {.engine_name = "strategy.frequency_trend"}},
+      {"monthly_full.compute",
+       "profit_net",
+       &handle_monthly_full_compute,
+       {.engine_name = "strategy.monthly_full"}},
   };
   return kRows;
 }

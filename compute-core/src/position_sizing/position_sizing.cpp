@@ -80,8 +80,14 @@ JsonResult position_sizing::compare_all(const Request& request) {
 
 std::span<const MethodEntry> position_sizing_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"position_sizing.simulate", "profit_net", &handle_position_sizing_simulate},
-      {"position_sizing.compare_all", "profit_net", &handle_position_sizing_compare_all},
+      {"position_sizing.simulate",
+       "profit_net",
+       &handle_position_sizing_simulate,
+       {.engine_name = "ps.simulate"}},
+      {"position_sizing.compare_all",
+       "profit_net",
+       &handle_position_sizing_compare_all,
+       {.engine_name = "ps.compare_all"}},
   };
   return kRows;
 }

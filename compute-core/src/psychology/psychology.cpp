@@ -318,7 +318,7 @@ JsonResult compute(const Request& r) {
 
 std::span<const MethodEntry> psychology_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"psychology.summary", "profit_net", &psychology::handle_psychology_summary},
+      {"psychology.summary", "profit_net", &psychology::handle_psychology_summary, kAlwaysEngine},
   };
   return kRows;
 }

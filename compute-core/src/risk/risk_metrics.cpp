@@ -173,7 +173,10 @@ JsonResult risk_metrics::compute(const Request& request) {
 
 std::span<const MethodEntry> risk_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"risk_metrics.compute", "profit_net", &handle_risk_metrics_compute},
+      {"risk_metrics.compute",
+       "profit_net",
+       &handle_risk_metrics_compute,
+       {.engine_name = "advanced.risk_metrics"}},
   };
   return kRows;
 }

@@ -283,7 +283,10 @@ JsonResult handle_compute_ror_full(const Json& params) {
 }
 
 constexpr MethodEntry kRows[] = {
-    {"risk_of_ruin.compute_ror_full", "profit_net", handle_compute_ror_full},
+    {"risk_of_ruin.compute_ror_full",
+     "profit_net",
+     handle_compute_ror_full,
+     {.engine_name = "ps.risk_of_ruin"}},
 };
 
 }  // namespace

@@ -174,7 +174,10 @@ JsonResult rolling::compute(const Request& r) {
 
 std::span<const MethodEntry> rolling_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"rolling.compute", "profit_net", &handle_rolling_compute},
+      {"rolling.compute",
+       "profit_net",
+       &handle_rolling_compute,
+       {.engine_name = "strategy.rolling_win_rate"}},
   };
   return kRows;
 }

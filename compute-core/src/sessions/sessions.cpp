@@ -198,7 +198,10 @@ JsonResult handle_sessions_compute(const Json& params) {
 
 std::span<const MethodEntry> sessions_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"sessions.compute", "profit_net", &handle_sessions_compute},
+      {"sessions.compute",
+       "profit_net",
+       &handle_sessions_compute,
+       {.engine_name = "metrics.sessions"}},
   };
   return kRows;
 }

@@ -302,7 +302,10 @@ JsonResult sd::warning(const Request& r) {
 
 std::span<const MethodEntry> strategy_degradation_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"strategy_degradation.warning", "profit_net", &handle_warning},
+      {"strategy_degradation.warning",
+       "profit_net",
+       &handle_warning,
+       {.always_engine = true, .engine_name = "strategy_meta.degradation_warning"}},
   };
   return kRows;
 }

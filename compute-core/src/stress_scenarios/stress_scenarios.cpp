@@ -1,9 +1,10 @@
 // The six "stress_scenarios." methods: each reads its inputs in its own order from either road
-// and hands them to the analyses.
+// and hands them to the analyses. Each method is one row at the end.
 #include "kovra/stress_scenarios_request.hpp"
 #include "method_rows.hpp"
 #include "stress_scenarios/stress_analyses.hpp"
 #include "stress_scenarios/stress_inputs.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -129,16 +130,34 @@ JsonResult stress_scenarios::liquidity_drought(const Request& r) {
   return liquidity_of(TypedSource(r));
 }
 
+namespace {
+
+// The "stress_scenarios.*" methods, in the table's order.
+constexpr SharedReadRow<stress_scenarios::Request> kStressScenarioRows[] = {
+    {"stress_scenarios.summary", "profit_net", &handle<summary_of>, stress_scenarios::summary,
+     kAlwaysEngine},
+    {"stress_scenarios.replay_one", "profit_net", &handle<replay_one_of>,
+     stress_scenarios::replay_one, kAlwaysEngine},
+    {"stress_scenarios.replay_all", "profit_net", &handle<replay_all_of>,
+     stress_scenarios::replay_all, kAlwaysEngine},
+    {"stress_scenarios.correlation_breakdown", "profit_net", &handle<correlation_of>,
+     stress_scenarios::correlation_breakdown, kAlwaysEngine},
+    {"stress_scenarios.margin_call", "profit_net", &handle<margin_call_of>,
+     stress_scenarios::margin_call, kAlwaysEngine},
+    {"stress_scenarios.liquidity_drought", "profit_net", &handle<liquidity_of>,
+     stress_scenarios::liquidity_drought, kAlwaysEngine},
+};
+
+}  // namespace
+
+stress_scenarios::TypedRun stress_scenarios::typed_run(std::string_view method) {
+  const auto* row = find_typed_row(kStressScenarioRows, method);
+  return row == nullptr ? nullptr : row->run;
+}
+
 std::span<const MethodEntry> stress_scenarios_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"stress_scenarios.summary", "profit_net", &handle<summary_of>},
-      {"stress_scenarios.replay_one", "profit_net", &handle<replay_one_of>},
-      {"stress_scenarios.replay_all", "profit_net", &handle<replay_all_of>},
-      {"stress_scenarios.correlation_breakdown", "profit_net", &handle<correlation_of>},
-      {"stress_scenarios.margin_call", "profit_net", &handle<margin_call_of>},
-      {"stress_scenarios.liquidity_drought", "profit_net", &handle<liquidity_of>},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kStressScenarioRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -187,7 +187,10 @@ JsonResult handle_trader_rating_rating(const Json& params) {
 
 std::span<const MethodEntry> trader_rating_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"trader_rating.rating", "profit_net", &handle_trader_rating_rating},
+      {"trader_rating.rating",
+       "profit_net",
+       &handle_trader_rating_rating,
+       {.always_engine = true, .engine_analysis = "strategy.rating"}},
   };
   return kRows;
 }

@@ -423,7 +423,7 @@ JsonResult whatif::run_explained(const Request& r) { return run_request(r, Detai
 
 std::span<const MethodEntry> whatif_method_rows() {
   static constexpr MethodEntry kRows[] = {
-      {"whatif.run", "profit_net", &handle_whatif_run},
+      {"whatif.run", "profit_net", &handle_whatif_run, kAlwaysEngine},
   };
   return kRows;
 }

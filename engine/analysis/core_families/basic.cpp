@@ -1,3 +1,4 @@
+// The basic metrics over a selection, typed from the frame or through the series it writes.
 #include <array>
 #include <future>
 
@@ -64,6 +65,6 @@ Outcome run(std::string_view, const AnalysisData& d, const Json& caller, const J
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(basic, {"basic.compute_metrics", series, run, "metrics.basic"})
+KOVRA_CORE_FAMILY_ROWS(basic, {"basic.compute_metrics", series, run})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The "coach.*" methods over a selection: the behaviour columns go to the core typed.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 
@@ -15,26 +16,18 @@ Outcome run(std::string_view method, const AnalysisData& d, const Json& caller,
             const Json& settings) {
   if (sends_any(caller, {"lots", "duration_sec", "gap_minutes", "symbol", "open_hour"}))
     return std::nullopt;
+  const coach::TypedRun typed = coach::typed_run(method);
+  if (typed == nullptr) return std::nullopt;
   auto r = coach_request(d);
   std::vector<double> candidates;
   auto request = coach::with_options(method, std::move(r.request), settings, candidates);
   if (!request) return JsonResult(std::move(request).take_error());
   r.request = std::move(*request);
-  const std::string_view name = method.substr(method.find('.') + 1);
-  if (name == "summary") return coach::summary(r);
-  if (name == "optimal_sl") return coach::optimal_sl(r);
-  if (name == "optimal_tp") return coach::optimal_tp(r);
-  if (name == "optimal_holding") return coach::optimal_holding(r);
-  if (name == "sl_curve") return coach::sl_curve(r);
-  if (name == "symbol_blacklist") return coach::symbol_blacklist(r);
-  if (name == "session_blacklist") return coach::session_blacklist(r);
-  if (name == "entry_cooldown") return coach::entry_cooldown(r);
-  return std::nullopt;
+  return typed(r);
 }
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(coach, {"coach.", series, run},
-                       {"coach.sl_curve", series, run, "coach.simulate_sl_curve"})
+KOVRA_CORE_FAMILY_ROWS(coach, {"coach.", series, run})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The compounding projection over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/portfolio_requests.hpp"
 
@@ -18,6 +19,6 @@ Outcome run(std::string_view, const AnalysisData& d, const Json& caller, const J
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(compounding, {"compounding.compute", series, run, "strategy.compounding"})
+KOVRA_CORE_FAMILY_ROWS(compounding, {"compounding.compute", series, run})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The distribution over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/core_series.hpp"
@@ -27,6 +28,6 @@ Outcome run(std::string_view, const AnalysisData& d, const Json& caller, const J
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(distribution, {"distribution.compute", series, run, "metrics.distribution"})
+KOVRA_CORE_FAMILY_ROWS(distribution, {"distribution.compute", series, run})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The "distribution_plus.*" methods over a selection: one frame request serves all seven.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/core_trade_columns.hpp"
@@ -27,17 +28,11 @@ Outcome run(std::string_view method, const AnalysisData& d, const Json& caller,
   if (sends_any(caller, {"duration_sec", "lots", "open_hour", "open_minute", "r_multiple",
                          "sl_pips", "tp_pips", "wait_hours"}))
     return std::nullopt;
+  const distribution_plus::TypedRun typed = distribution_plus::typed_run(method);
+  if (typed == nullptr) return std::nullopt;
   auto r = distribution_plus_request(d);
   r.request = distribution_plus::with_options(std::move(r.request), settings);
-  const std::string_view name = method.substr(method.find('.') + 1);
-  if (name == "summary") return distribution_plus::summary(r);
-  if (name == "qq_plot") return distribution_plus::qq_plot(r);
-  if (name == "lift_curve") return distribution_plus::lift_curve(r);
-  if (name == "streak_depth") return distribution_plus::streak_depth(r);
-  if (name == "normality_test") return distribution_plus::normality_test(r);
-  if (name == "transition_matrix") return distribution_plus::transition_matrix(r);
-  if (name == "martingale") return distribution_plus::martingale(r);
-  return std::nullopt;
+  return typed(r);
 }
 
 }  // namespace

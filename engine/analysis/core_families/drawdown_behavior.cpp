@@ -1,3 +1,4 @@
+// The drawdown behaviour over a selection, typed from the frame or as JSON series.
 #include <kovra/drawdown_behavior_request.hpp>
 
 #include "analysis/core_family_parts.hpp"
@@ -25,7 +26,6 @@ Outcome run(std::string_view, const AnalysisData& d, const Json& caller, const J
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(drawdown_behavior,
-                       {"drawdown_behavior.compute", series, run, "strategy.drawdown_behavior"})
+KOVRA_CORE_FAMILY_ROWS(drawdown_behavior, {"drawdown_behavior.compute", series, run})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The equity-control simulation over a selection, with the caller's rules, typed or as JSON.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 

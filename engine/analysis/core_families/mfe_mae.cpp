@@ -1,3 +1,4 @@
+// The "mfe_mae.*" methods over a selection: the full report typed, the other views as JSON.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/excursions.hpp"
@@ -18,8 +19,7 @@ void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
 
 KOVRA_CORE_FAMILY_ROWS(mfe_mae,
                        {"mfe_mae.full", series,
-                        (selection_run<&compute::mfe_mae::compute_full, &excursion_request>),
-                        "advanced.mfe_mae"},
+                        (selection_run<&compute::mfe_mae::compute_full, &excursion_request>)},
                        {"mfe_mae.", series})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The monthly views over a selection: profits with their period labels, typed or as JSON.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/core_series.hpp"
@@ -44,13 +45,11 @@ Outcome periods_run(std::string_view, const AnalysisData& d, const Json& caller,
 
 KOVRA_CORE_FAMILY_ROWS(monthly,
                        {"monthly_returns.compute", series,
-                        (selection_run<&monthly::compute_returns, &monthly_request>),
-                        "metrics.monthly_returns"},
-                       {"monthly_autocorr.compute", series, periods_run<&monthly::compute_autocorr>,
-                        "strategy.monthly_autocorrelation"},
+                        (selection_run<&monthly::compute_returns, &monthly_request>)},
+                       {"monthly_autocorr.compute", series,
+                        periods_run<&monthly::compute_autocorr>},
                        {"frequency_trend.compute", series,
-                        periods_run<&monthly::compute_frequency_trend>, "strategy.frequency_trend"},
-                       {"monthly_full.compute", series, periods_run<&monthly::compute_full>,
-                        "strategy.monthly_full"})
+                        periods_run<&monthly::compute_frequency_trend>},
+                       {"monthly_full.compute", series, periods_run<&monthly::compute_full>})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The position-sizing simulations over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 
@@ -29,8 +30,7 @@ Outcome compare_all(std::string_view, const AnalysisData& d, const Json& caller,
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(position_sizing,
-                       {"position_sizing.simulate", series, simulate, "ps.simulate"},
-                       {"position_sizing.compare_all", series, compare_all, "ps.compare_all"})
+KOVRA_CORE_FAMILY_ROWS(position_sizing, {"position_sizing.simulate", series, simulate},
+                       {"position_sizing.compare_all", series, compare_all})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The psychology summary over a selection, with the revenge samples named from the frame.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/revenge_samples.hpp"

@@ -1,3 +1,4 @@
+// The risk metrics over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/trade_series.hpp"
@@ -23,7 +24,6 @@ void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
 }  // namespace
 
 KOVRA_CORE_FAMILY_ROWS(risk_metrics, {"risk_metrics.compute", series,
-                                      (selection_run<&risk_metrics::compute, &risk_request>),
-                                      "advanced.risk_metrics"})
+                                      (selection_run<&risk_metrics::compute, &risk_request>)})
 
 }  // namespace kovra::engine::analysis

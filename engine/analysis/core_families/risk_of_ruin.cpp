@@ -1,3 +1,4 @@
+// The risk of ruin over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 
@@ -22,7 +23,6 @@ Outcome run(std::string_view, const AnalysisData& d, const Json&, const Json& se
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(risk_of_ruin,
-                       {"risk_of_ruin.compute_ror_full", series, run, "ps.risk_of_ruin"})
+KOVRA_CORE_FAMILY_ROWS(risk_of_ruin, {"risk_of_ruin.compute_ror_full", series, run})
 
 }  // namespace kovra::engine::analysis

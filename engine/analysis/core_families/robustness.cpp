@@ -1,3 +1,4 @@
+// The robustness suite and walk-forward over a selection, each on its own frame columns.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/core_trade_columns.hpp"

@@ -1,3 +1,4 @@
+// The rolling views over a selection, typed from the frame or as JSON series.
 #include <kovra/rolling_request.hpp>
 
 #include "analysis/core_family_parts.hpp"
@@ -26,6 +27,6 @@ Outcome run(std::string_view, const AnalysisData& d, const Json& caller, const J
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(rolling, {"rolling.compute", series, run, "strategy.rolling_win_rate"})
+KOVRA_CORE_FAMILY_ROWS(rolling, {"rolling.compute", series, run})
 
 }  // namespace kovra::engine::analysis

@@ -1,3 +1,4 @@
+// The session statistics over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 #include "analysis/instrument.hpp"
@@ -19,8 +20,7 @@ void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(sessions,
-                       {"sessions.compute", series,
-                        (selection_run<&sessions::compute, &sessions_request>), "metrics.sessions"})
+KOVRA_CORE_FAMILY_ROWS(sessions, {"sessions.compute", series,
+                                  (selection_run<&sessions::compute, &sessions_request>)})
 
 }  // namespace kovra::engine::analysis

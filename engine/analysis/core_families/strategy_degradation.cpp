@@ -1,3 +1,4 @@
+// The degradation warning over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 
@@ -19,7 +20,6 @@ Outcome run(std::string_view, const AnalysisData& d, const Json&, const Json& se
 
 }  // namespace
 
-KOVRA_CORE_FAMILY_ROWS(strategy_degradation, {"strategy_degradation.warning", series, run,
-                                              "strategy_meta.degradation_warning"})
+KOVRA_CORE_FAMILY_ROWS(strategy_degradation, {"strategy_degradation.warning", series, run})
 
 }  // namespace kovra::engine::analysis

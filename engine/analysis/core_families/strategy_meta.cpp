@@ -1,3 +1,4 @@
+// The overfitting estimate over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 

@@ -1,3 +1,4 @@
+// The "stress_scenarios.*" methods over a selection: one frame request serves all six.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 
@@ -41,16 +42,11 @@ bool read_settings(compute::stress_scenarios::Request& r, const Json& caller) {
 Outcome run(std::string_view method, const AnalysisData& d, const Json& caller, const Json&) {
   if (sends_any(caller, {"symbol", "lots", "commission", "daily_pnl", "daily_pnl_by_symbol"}))
     return std::nullopt;
+  const stress_scenarios::TypedRun typed = stress_scenarios::typed_run(method);
+  if (typed == nullptr) return std::nullopt;
   auto r = stress_scenarios_request(d, caller);
   if (caller.is_object() && !read_settings(r.request, caller)) return std::nullopt;
-  const std::string_view name = method.substr(method.find('.') + 1);
-  if (name == "summary") return stress_scenarios::summary(r);
-  if (name == "replay_one") return stress_scenarios::replay_one(r);
-  if (name == "replay_all") return stress_scenarios::replay_all(r);
-  if (name == "correlation_breakdown") return stress_scenarios::correlation_breakdown(r);
-  if (name == "margin_call") return stress_scenarios::margin_call(r);
-  if (name == "liquidity_drought") return stress_scenarios::liquidity_drought(r);
-  return std::nullopt;
+  return typed(r);
 }
 
 }  // namespace

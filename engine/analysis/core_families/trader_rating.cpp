@@ -1,4 +1,4 @@
-
+// The trader rating over a selection: the core reads the gathered inputs as JSON only.
 #include "analysis/core_family_parts.hpp"
 
 namespace kovra::engine::analysis {

@@ -1,3 +1,4 @@
+// The what-if transforms over a selection, typed from the frame or as JSON series.
 #include "analysis/core_family_parts.hpp"
 #include "analysis/core_requests.hpp"
 
