@@ -51,6 +51,11 @@ ComputeError invalid_params_owned(std::string message) {
   return ComputeError{std::string(kInvalidParamsCode), std::move(message)};
 }
 
+ComputeError work_refusal(std::string message, std::string_view code, nlohmann::json params) {
+  return ComputeError{std::string(kInvalidParamsCode), std::move(message),
+                      nlohmann::json{{"code", code}, {"params", std::move(params)}}};
+}
+
 std::optional<double> parse_f64_text(std::string_view text) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();

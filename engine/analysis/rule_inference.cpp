@@ -39,6 +39,13 @@ std::string duration_text(double minutes) {
   return fixed(minutes / 1440.0, 1) + " d";
 }
 
+// "a swing style", "an intraday style".
+const char* article_of(std::string_view word) {
+  return !word.empty() && std::string_view("aeiou").find(word.front()) != std::string_view::npos
+             ? "an"
+             : "a";
+}
+
 const char* holding_style(double minutes) {
   if (minutes < 5) return "scalping";
   if (minutes < 1440) return "intraday";
@@ -64,10 +71,10 @@ void holding_clues(const store::TradeFrame& f, Json& traits, Hints& hints) {
   traits["median_holding_minutes"] = json_number(median);
   traits["holding_style"] = style;
   traits["holding_iqr_ratio"] = median > 0 ? json_number(iqr / median) : Json(nullptr);
-  hints.push_back(
-      message(MessageCode::RuleHoldingStyle,
-              "Median holding time " + duration_text(median) + ": a " + style + " style.",
-              {{"minutes", json_number(median)}, {"style", style}}));
+  hints.push_back(message(MessageCode::RuleHoldingStyle,
+                          "Median holding time " + duration_text(median) + ": " +
+                              article_of(style) + " " + style + " style.",
+                          {{"minutes", json_number(median)}, {"style", style}}));
   if (median > 0 && iqr / median < 0.2)
     hints.push_back(message(MessageCode::RuleFixedHolding,
                             "Holding times are nearly fixed around " + duration_text(median) +

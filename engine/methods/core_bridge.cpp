@@ -24,7 +24,10 @@ Result<nlohmann::json> run_core(std::string_view core_method, const nlohmann::js
 }
 
 Result<nlohmann::json> core_outcome(kovra::compute::JsonResult outcome) {
-  if (!outcome.has_value()) return Failure{outcome.error().code, outcome.error().message, nullptr};
+  if (!outcome.has_value()) {
+    const auto& e = outcome.error();
+    return Failure{e.code, e.message, kovra::compute::error_detail(e)};
+  }
   return std::move(outcome).value();
 }
 

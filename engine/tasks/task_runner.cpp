@@ -218,8 +218,9 @@ void TaskRunner::run_one(const std::shared_ptr<TaskState>& task) {
   } else if (outcome) {
     finish(task, "completed", *outcome, nullptr);
   } else {
-    finish(task, "failed", nullptr,
-           Json{{"code", outcome.error().code}, {"message", outcome.error().message}});
+    Json error{{"code", outcome.error().code}, {"message", outcome.error().message}};
+    if (!outcome.error().data.is_null()) error["data"] = outcome.error().data;
+    finish(task, "failed", nullptr, error);
   }
 }
 

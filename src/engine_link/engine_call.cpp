@@ -43,7 +43,10 @@ std::optional<Result<json>> offer_to_core(std::string_view method, const json& p
   auto core = compute::dispatch_method(method, params);
   if (!core) return std::nullopt;
   if (*core) return Result<json>(std::move(core->value()));
-  return Result<json>(engine_error(core->error().code, core->error().message, std::nullopt));
+  const compute::ComputeError& e = core->error();
+  json detail = compute::error_detail(e);
+  return Result<json>(
+      engine_error(e.code, e.message, detail.is_null() ? std::nullopt : std::optional(detail)));
 }
 
 }  // namespace

@@ -107,6 +107,26 @@ TEST_F(AnalysisMethods, SimulationsOverTheSelection) {
             "seed 必须是非负整数");
 }
 
+// A bound on the core's work refuses over the selection as over a caller's series: the message,
+// and beside it in the failure's data the code with its figures, for the page's language.
+TEST_F(AnalysisMethods, AWorkRefusalOverTheSelectionCarriesItsCode) {
+  json caller = sel();
+  caller["horizon"] = 10000;
+  caller["n_simulations"] = 2001;
+  for (const char* method : {"ps.risk_of_ruin", "risk_of_ruin.compute_ror_full"}) {
+    SCOPED_TRACE(method);
+    auto r = call(method, caller);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().code, "COMPUTE.INVALID_PARAMS");
+    EXPECT_EQ(r.error().message, "n_simulations × horizon 过大；请降低模拟次数或交易步数");
+    EXPECT_EQ(
+        r.error().data,
+        (json{{"message_code",
+               {{"code", "core.work.ruin_paths"},
+                {"params", {{"simulations", 2001}, {"horizon", 10000}, {"limit", 20000000}}}}}}));
+  }
+}
+
 // The compounding comparison under its engine name and the portfolio search over the stored
 // accounts: the engine's answer is the core's on the prepared parameters.
 TEST_F(AnalysisMethods, CompoundingAndPortfolioSearchOverTheSelection) {

@@ -255,8 +255,9 @@ TEST_F(StrategyMetaMethods, RuleCluesNameFixedLotsLongBiasAndMartingaleSizing) {
   const json a = ok("strategy_meta.rule_inference", account(fixed, "fixed"));
   ASSERT_EQ(a["available"], true) << a.dump();
   const std::string hints = a["hints"].dump();
-  for (const char* clue : {"Fixed lot size of about 0.10 lots", "long-only", "single-symbol",
-                           "UTC hour 9", "nearly fixed around 30 min"})
+  for (const char* clue :
+       {"Fixed lot size of about 0.10 lots", "long-only", "single-symbol", "UTC hour 9",
+        "nearly fixed around 30 min", "Median holding time 30 min: an intraday style."})
     EXPECT_NE(hints.find(clue), std::string::npos) << clue << " in " << hints;
   EXPECT_DOUBLE_EQ(a["traits"]["buy_share"].get<double>(), 1.0);
   const json b = ok("strategy_meta.rule_inference", account(martingale, "martingale"));

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/app_error.hpp"
 #include "kovra/compute_core.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -135,6 +136,18 @@ TEST_F(EngineCallTest, CoreAnswersMethodsCarryingTheirSeriesEvenWithTheEngineDow
   // Without its series the core declines and the engine road (down here) answers.
   EXPECT_EQ(call_engine(*manager, "distribution.compute", json::object()).error().kind,
             ErrorKind::SidecarDown);
+}
+
+TEST_F(EngineCallTest, ACoreWorkRefusalKeepsItsCodeAndFiguresForThePage) {
+  auto r = call_engine(*manager, "risk_of_ruin.compute_ror_full",
+                       {{"profit_net", {1, -1, 2}}, {"horizon", 10000}, {"n_simulations", 2001}});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, "COMPUTE.INVALID_PARAMS");
+  ASSERT_TRUE(r.error().detail.has_value());
+  EXPECT_EQ((*r.error().detail)["message_code"],
+            (json{{"code", "core.work.ruin_paths"},
+                  {"params", {{"simulations", 2001}, {"horizon", 10000}, {"limit", 20000000}}}}));
+  EXPECT_EQ(app_error_to_json(r.error())["detail"], *r.error().detail);
 }
 
 TEST_F(EngineCallTest, RoutingWithTheSwitch) {

@@ -60,11 +60,20 @@ Check check_int(const IntParam& p, std::int64_t v) {
   return behaviour::check_int_bounded(p.key, v, p.min, p.max);
 }
 
-Check check_work_limit(std::size_t n_trades, std::uint64_t k, std::string_view name) {
+// The parameter whose count multiplies the trades, and the code its refusal goes out under.
+struct WorkParam {
+  std::string_view name, code;
+};
+constexpr WorkParam kCandidateWork{"candidate_minutes", "core.work.coach_candidates"};
+constexpr WorkParam kPointWork{"n_points", "core.work.coach_points"};
+constexpr WorkParam kBucketWork{"n_buckets", "core.work.coach_buckets"};
+
+Check check_work_limit(std::size_t n_trades, std::uint64_t k, const WorkParam& p) {
   const std::uint64_t n = n_trades;
   if (k == 0 || n <= kWorkLimit / k) return std::nullopt;
-  return invalid_params_owned(
-      fill_template("交易笔数 × {} 数量过大；请缩小分析范围或减少参数数量", {name}));
+  return work_refusal(
+      fill_template("交易笔数 × {} 数量过大；请缩小分析范围或减少参数数量", {p.name}), p.code,
+      {{"trades", n}, {"values", k}, {"limit", kWorkLimit}});
 }
 
 // Unicode scalar values of well-formed UTF-8: the bytes that do not continue a sequence.
@@ -347,7 +356,7 @@ Check read_session_blacklist(const Json& params, Owned& o, Request& r) {
 Check read_candidate_work(const Json& params, Owned& o, Request& r) {
   KOVRA_TRY(o.candidates, read_candidates(params));
   r.candidate_minutes = std::span<const double>(o.candidates);
-  return check_work_limit(r.profit_net.size(), o.candidates.size(), "candidate_minutes");
+  return check_work_limit(r.profit_net.size(), o.candidates.size(), kCandidateWork);
 }
 
 Check read_entry_cooldown(const Json& params, Owned& o, Request& r) {
@@ -442,7 +451,7 @@ JsonResult sl_curve(const Request& r) {
   if (auto e = check_lots(r)) return *e;
   if (auto e = check_int(kPoints, r.n_points)) return *e;
   const auto points = static_cast<std::uint64_t>(r.n_points);
-  if (auto e = check_work_limit(r.profit_net.size(), points, "n_points")) return *e;
+  if (auto e = check_work_limit(r.profit_net.size(), points, kPointWork)) return *e;
   return analyze_sl_curve(r.profit_net, or_empty(r.lots), points);
 }
 
@@ -450,7 +459,7 @@ JsonResult optimal_holding(const Request& r) {
   if (auto e = check_profit_and(r, "duration_sec", r.duration_sec)) return *e;
   if (auto e = check_int(kBuckets, r.n_buckets)) return *e;
   const auto buckets = static_cast<std::uint64_t>(r.n_buckets);
-  if (auto e = check_work_limit(r.profit_net.size(), buckets, "n_buckets")) return *e;
+  if (auto e = check_work_limit(r.profit_net.size(), buckets, kBucketWork)) return *e;
   return analyze_optimal_holding(r.profit_net, or_empty(r.duration_sec), buckets);
 }
 
@@ -471,7 +480,7 @@ JsonResult session_blacklist(const Request& r) {
 JsonResult entry_cooldown(const Request& r) {
   if (auto e = check_profit_and(r, "gap_minutes", r.gap_minutes)) return *e;
   KOVRA_TRY(const std::vector<double> candidates, checked_candidates(r));
-  if (auto e = check_work_limit(r.profit_net.size(), candidates.size(), "candidate_minutes")) {
+  if (auto e = check_work_limit(r.profit_net.size(), candidates.size(), kCandidateWork)) {
     return *e;
   }
   return analyze_entry_cooldown(r.profit_net, or_empty(r.gap_minutes), candidates);
@@ -480,7 +489,7 @@ JsonResult entry_cooldown(const Request& r) {
 JsonResult summary(const Request& r) {
   if (auto e = check_summary(r)) return *e;
   KOVRA_TRY(const std::vector<double> candidates, checked_candidates(r));
-  if (auto e = check_work_limit(r.profit_net.size(), candidates.size(), "candidate_minutes")) {
+  if (auto e = check_work_limit(r.profit_net.size(), candidates.size(), kCandidateWork)) {
     return *e;
   }
   return run_summary(r, candidates);

@@ -36,9 +36,10 @@ struct History {
 };
 
 ComputeError too_much_work() {
-  return invalid_params_owned(fill_template(
-      "规则计算量过大：规则回看窗口之和 × 交易笔数 不能超过 {}，请减少规则、缩小窗口或减少交易笔数",
-      {uint_text(kMaxWindowWork)}));
+  return work_refusal(fill_template("规则计算量过大：规则回看窗口之和 × 交易笔数 不能超过 {}，"
+                                    "请减少规则、缩小窗口或减少交易笔数",
+                                    {uint_text(kMaxWindowWork)}),
+                      "core.work.equity_rule_windows", {{"limit", kMaxWindowWork}});
 }
 
 // Each recognised rule runs alone and once more in the combined run.
@@ -133,9 +134,11 @@ JsonResult simulate_history(const History& h, const Json& rules) {
   });
   for (auto& run : runs) {
     if (!run) {
-      return invalid_params_owned(fill_template(
-          "volatility_filter 计算量过大：精确回看超过 {} 次，请缩小窗口或减少交易笔数",
-          {uint_text(kMaxVolatilityWork)}));
+      return work_refusal(
+          fill_template(
+              "volatility_filter 计算量过大：精确回看超过 {} 次，请缩小窗口或减少交易笔数",
+              {uint_text(kMaxVolatilityWork)}),
+          "core.work.equity_volatility", {{"limit", kMaxVolatilityWork}});
     }
   }
   Json entries = Json::array();

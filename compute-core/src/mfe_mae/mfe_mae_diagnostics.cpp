@@ -117,7 +117,11 @@ JsonResult stop_loss_replay(std::span<const double> mae, std::span<const double>
     const double work = static_cast<double>(std::max(mae.size(), pips.size())) *
                         static_cast<double>(distances.size());
     if (work > kMaxReplayWork) {
-      return invalid_params("交易笔数 × SL 阈值数量过大；请缩小分析范围或减少阈值");
+      return work_refusal("交易笔数 × SL 阈值数量过大；请缩小分析范围或减少阈值",
+                          "core.work.stop_replay",
+                          {{"trades", std::max(mae.size(), pips.size())},
+                           {"thresholds", distances.size()},
+                           {"limit", static_cast<std::uint64_t>(kMaxReplayWork)}});
     }
   }
   const std::size_t n = std::min(mae.size(), pips.size());

@@ -290,18 +290,26 @@ JsonResult search_with(const Request& r, const DecodeFaults& faults) {
     return invalid_params("组合数量超出安全范围，请缩小账户数或 K");
   const auto total = static_cast<std::uint64_t>(*total_wide);
   if (saturating_product({n, n, days}) > kMaxCorrelationWork) {
-    return invalid_params("账户数 × 账户数 × 交易日数量过大；请缩小账户或日期范围");
+    return work_refusal("账户数 × 账户数 × 交易日数量过大；请缩小账户或日期范围",
+                        "core.work.portfolio_correlation",
+                        {{"accounts", n}, {"days", days}, {"limit", kMaxCorrelationWork}});
   }
   const std::uint64_t searched = std::min(total, settings.max_combinations);
   if (saturating_product({searched, days, k, k}) > kMaxEvaluationWork) {
-    return invalid_params("组合数 × 交易日 × 组合维度工作量过大；请缩小范围或减少搜索数量");
+    return work_refusal(
+        "组合数 × 交易日 × 组合维度工作量过大；请缩小范围或减少搜索数量",
+        "core.work.portfolio_evaluation",
+        {{"combinations", searched}, {"days", days}, {"k", k}, {"limit", kMaxEvaluationWork}});
   }
   const bool risk_parity = settings.weight_method == "risk_parity";
   if (risk_parity && saturating_product({searched, 18, k, k - 1, k, k}) > kMaxRiskParityWork) {
-    return invalid_params_owned(fill_template(
-        "risk_parity 权重搜索工作量过大：组合数 × 18 × K × (K − 1) × K × K 不能超过 {}；"
-        "请减少搜索数量、缩小 K 或改用其他权重方法",
-        {uint_text(kMaxRiskParityWork)}));
+    return work_refusal(
+        fill_template(
+            "risk_parity 权重搜索工作量过大：组合数 × 18 × K × (K − 1) × K × K 不能超过 {}；"
+            "请减少搜索数量、缩小 K 或改用其他权重方法",
+            {uint_text(kMaxRiskParityWork)}),
+        "core.work.portfolio_risk_parity",
+        {{"combinations", searched}, {"k", k}, {"limit", kMaxRiskParityWork}});
   }
 
   const Accounts accounts = describe_accounts(ids, rows, balances, risk_parity);

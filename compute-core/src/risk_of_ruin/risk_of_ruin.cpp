@@ -24,6 +24,12 @@ constexpr std::array<std::int64_t, 4> kHorizons{100, 250, 500, 1000};
 // A sweep level this close to the asked risk per trade is the asked one (as the page marks it).
 constexpr double kSameRiskLevel = 0.01 + 1e-9;
 
+ComputeError too_many_path_steps(std::int64_t horizon, std::int64_t simulations) {
+  return work_refusal(
+      "n_simulations × horizon 过大；请降低模拟次数或交易步数", "core.work.ruin_paths",
+      {{"simulations", simulations}, {"horizon", horizon}, {"limit", kMaxPathSteps}});
+}
+
 struct TradeStats {
   std::size_t n = 0;
   double win_rate = 0, avg_win = 0, avg_loss = 0;
@@ -209,7 +215,7 @@ Check check_request(const Request& r) {
   }
   if (auto e = check_range_i64("n_simulations", r.n_simulations, kMaxSimulations)) return *e;
   if (r.horizon && *r.horizon * r.n_simulations > kMaxPathSteps) {
-    return invalid_params("n_simulations × horizon 过大；请降低模拟次数或交易步数");
+    return too_many_path_steps(*r.horizon, r.n_simulations);
   }
   struct Bound {
     const char* key;
@@ -305,7 +311,7 @@ Result<Request> with_options(Request r, const Json& params) {
   }
   KOVRA_TRY(r.n_simulations, param_int_in_range(params, "n_simulations", 10000, kMaxSimulations));
   if (r.horizon && *r.horizon * r.n_simulations > kMaxPathSteps) {
-    return invalid_params("n_simulations × horizon 过大；请降低模拟次数或交易步数");
+    return too_many_path_steps(*r.horizon, r.n_simulations);
   }
   KOVRA_TRY(r.initial_balance, param_f64_nullable(params, "initial_balance", 10000, 1, 1e15));
   KOVRA_TRY(r.risk_pct, param_f64_nullable(params, "risk_pct", 2, 0.01, 100));

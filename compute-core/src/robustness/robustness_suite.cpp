@@ -107,7 +107,10 @@ constexpr Bounds kRealBounds[] = {
 Check check_work(std::size_t n, std::int64_t n_iterations) {
   const auto iterations = static_cast<std::uint64_t>(n_iterations);
   if (iterations != 0 && n > rb::kMaxTradeVisits / iterations) {
-    return invalid_params("交易笔数 × n_iterations 过大；请缩小分析范围或降低迭代次数");
+    return work_refusal(
+        "交易笔数 × n_iterations 过大；请缩小分析范围或降低迭代次数",
+        "core.work.robustness_iterations",
+        {{"trades", n}, {"iterations", iterations}, {"limit", rb::kMaxTradeVisits}});
   }
   return std::nullopt;
 }

@@ -296,9 +296,12 @@ Check check_work(const Json& transforms, std::size_t n) {
     }
   }
   if (passes * n > whatif::kMaxPasses) {
-    return invalid_params_owned(fill_template(
-        "假设场景计算量过大：场景与规则数 × 交易笔数 不能超过 {}；请减少场景或交易笔数",
-        {uint_text(whatif::kMaxPasses)}));
+    return work_refusal(
+        fill_template(
+            "假设场景计算量过大：场景与规则数 × 交易笔数 不能超过 {}；请减少场景或交易笔数",
+            {uint_text(whatif::kMaxPasses)}),
+        "core.work.whatif_passes",
+        {{"passes", passes}, {"trades", n}, {"limit", whatif::kMaxPasses}});
   }
   return std::nullopt;
 }

@@ -1,5 +1,8 @@
+import i18next from "i18next";
 import { t } from "../i18n";
 import { ErrorCode, PAGE_ERROR_CODES } from "./generated/errorCodes";
+import { engineMessage } from "../i18n/engineLabels";
+import { formatCount, isFiniteNumber } from "../lib/format";
 import { keyFolderRefusalText } from "../stores/protectionNotices";
 
 // Turns any failure into one short user text; technical back-end wording never reaches the user.
@@ -116,6 +119,18 @@ function parseJsonText(text: string): { ok: true; value: unknown } | { ok: false
   }
 }
 
+// A refusal sent with a message code (the compute core's bounds on its work): written by its code
+// in the page's language, its figures (counts and bounds) grouped as whole numbers.
+function codedRefusalText(detail: Record<string, unknown> | undefined): string | null {
+  const m = engineMessage(detail?.message_code);
+  const key = m ? `messages.${m.code}` : "";
+  if (!m || !i18next.exists(key)) return null;
+  const figures: Record<string, unknown> = {};
+  for (const [name, v] of Object.entries(m.params))
+    figures[name] = isFiniteNumber(v) ? formatCount(v) : v;
+  return t(key, figures);
+}
+
 // Engine failures whose text the page builds from the failure's detail, in the page's language.
 function detailedCodeText(
   code: unknown,
@@ -155,7 +170,7 @@ export function errorText(f: unknown): string {
       o.detail !== null && typeof o.detail === "object"
         ? (o.detail as Record<string, unknown>)
         : data;
-    const detailed = detailedCodeText(o.code, detail);
+    const detailed = detailedCodeText(o.code, detail) ?? codedRefusalText(detail);
     if (detailed !== null) return detailed;
     return composeErrorText({
       code: textOf(o.code) ?? "",

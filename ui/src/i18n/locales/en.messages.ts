@@ -370,5 +370,30 @@ const enMessages: Record<string, string> = {
     "The smaller segment holds only {{n}} trades; the comparison is very uncertain.",
   "messages.oos.warning.few_trades_one":
     "The smaller segment holds only {{n}} trade; the comparison is very uncertain.",
+  // The compute core's refusals of too much work, with their figures.
+  "messages.core.work.coach_candidates":
+    "Too much work: {{trades}} trades × {{values}} cooling-off lengths exceeds {{limit}}; narrow the analysis or use fewer values.",
+  "messages.core.work.coach_points":
+    "Too much work: {{trades}} trades × {{values}} test points exceeds {{limit}}; narrow the analysis or use fewer points.",
+  "messages.core.work.coach_buckets":
+    "Too much work: {{trades}} trades × {{values}} buckets exceeds {{limit}}; narrow the analysis or use fewer buckets.",
+  "messages.core.work.equity_rule_windows":
+    "Too much work for the rules: the sum of their look-back windows × the trades may not exceed {{limit}}; use fewer rules, shorter windows or fewer trades.",
+  "messages.core.work.equity_volatility":
+    "Too much work for the volatility filter: more than {{limit}} exact look-backs; use a shorter window or fewer trades.",
+  "messages.core.work.robustness_iterations":
+    "Too much work: {{trades}} trades × {{iterations}} iterations exceeds {{limit}}; narrow the analysis or use fewer iterations.",
+  "messages.core.work.portfolio_correlation":
+    "Too much work: accounts × accounts × trading days ({{accounts}} accounts, {{days}} trading days) exceeds {{limit}}; choose fewer accounts or a shorter date range.",
+  "messages.core.work.portfolio_evaluation":
+    "Too much work: combinations × trading days × combination size ({{combinations}} combinations, {{days}} trading days, {{k}} accounts each) exceeds {{limit}}; narrow the range or search fewer combinations.",
+  "messages.core.work.portfolio_risk_parity":
+    "Too much work for the risk-parity weight search: combinations × 18 × K × (K − 1) × K × K may not exceed {{limit}} ({{combinations}} combinations, K = {{k}}); search fewer combinations, use a smaller K or another weighting method.",
+  "messages.core.work.whatif_passes":
+    "Too much work for the scenarios: scenarios and rules × trades may not exceed {{limit}} ({{passes}} × {{trades}}); use fewer scenarios or fewer trades.",
+  "messages.core.work.stop_replay":
+    "Too much work: {{trades}} trades × {{thresholds}} stop-loss levels exceeds {{limit}}; narrow the analysis or use fewer levels.",
+  "messages.core.work.ruin_paths":
+    "Too much work: {{simulations}} simulations × {{horizon}} trades each exceeds {{limit}}; use fewer simulations or a shorter horizon.",
 };
 export default enMessages;

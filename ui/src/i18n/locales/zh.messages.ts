@@ -280,5 +280,30 @@ const zhMessages: Record<string, string> = {
   "messages.oos.warning.earlier_no_drawdown": "历史前段的余额从未高于零，没有百分比回撤。",
   "messages.oos.warning.later_no_drawdown": "历史后段的余额从未高于零，没有百分比回撤。",
   "messages.oos.warning.few_trades": "较小的一段只有 {{n}} 笔交易，比较结果非常不确定。",
+  // The compute core's refusals of too much work, with their figures.
+  "messages.core.work.coach_candidates":
+    "交易笔数 × 候选冷却时长数量过大（{{trades}} × {{values}}，最多 {{limit}}）；请缩小分析范围或减少参数数量。",
+  "messages.core.work.coach_points":
+    "交易笔数 × 测算点数过大（{{trades}} × {{values}}，最多 {{limit}}）；请缩小分析范围或减少参数数量。",
+  "messages.core.work.coach_buckets":
+    "交易笔数 × 分组数过大（{{trades}} × {{values}}，最多 {{limit}}）；请缩小分析范围或减少参数数量。",
+  "messages.core.work.equity_rule_windows":
+    "规则计算量过大：规则回看窗口之和 × 交易笔数 不能超过 {{limit}}，请减少规则、缩小窗口或减少交易笔数。",
+  "messages.core.work.equity_volatility":
+    "波动率过滤计算量过大：精确回看超过 {{limit}} 次，请缩小窗口或减少交易笔数。",
+  "messages.core.work.robustness_iterations":
+    "交易笔数 × 迭代次数过大（{{trades}} × {{iterations}}，最多 {{limit}}）；请缩小分析范围或降低迭代次数。",
+  "messages.core.work.portfolio_correlation":
+    "账户数 × 账户数 × 交易日数量过大（{{accounts}} 个账户、{{days}} 个交易日，最多 {{limit}}）；请缩小账户或日期范围。",
+  "messages.core.work.portfolio_evaluation":
+    "组合数 × 交易日 × 组合维度工作量过大（{{combinations}} 个组合、{{days}} 个交易日、每组 {{k}} 个账户，最多 {{limit}}）；请缩小范围或减少搜索数量。",
+  "messages.core.work.portfolio_risk_parity":
+    "风险平价权重搜索工作量过大：组合数 × 18 × K × (K − 1) × K × K 不能超过 {{limit}}（{{combinations}} 个组合、K = {{k}}）；请减少搜索数量、缩小 K 或改用其他权重方法。",
+  "messages.core.work.whatif_passes":
+    "假设场景计算量过大：场景与规则数 × 交易笔数 不能超过 {{limit}}（{{passes}} × {{trades}}）；请减少场景或交易笔数。",
+  "messages.core.work.stop_replay":
+    "交易笔数 × 止损阈值数量过大（{{trades}} × {{thresholds}}，最多 {{limit}}）；请缩小分析范围或减少阈值。",
+  "messages.core.work.ruin_paths":
+    "模拟次数 × 交易步数过大（{{simulations}} × {{horizon}}，最多 {{limit}}）；请降低模拟次数或交易步数。",
 };
 export default zhMessages;
