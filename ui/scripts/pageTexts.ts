@@ -16,8 +16,8 @@ const TABLE = "texts.zh.ts";
 const notCode = (file: string): boolean =>
   /\.test\.tsx?$|[\\/]texts\.(zh|en)\.ts$|[\\/]i18n[\\/]locales[\\/]/.test(file);
 
-function resolveImport(from: string, spec: string): string | null {
-  const base = resolve(dirname(from), spec);
+function resolveImport(from: string, specifier: string): string | null {
+  const base = resolve(dirname(from), specifier);
   for (const c of [
     base,
     `${base}.ts`,
