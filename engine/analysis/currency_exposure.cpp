@@ -87,6 +87,62 @@ std::optional<double> LatestRates::of(const std::string& from) const {
   return it == rates_.end() ? std::nullopt : std::optional<double>(it->second.second);
 }
 
+namespace {
+
+constexpr const char* kDollar = "USD";
+
+// The notionals of every currency pair traded, valued in one currency.
+struct Valuation {
+  std::string currency;
+  std::map<std::string, Exposure> by_currency;
+  std::set<std::string> not_pairs, no_price, no_rate;
+  std::size_t counted = 0;
+};
+
+Valuation value_in(const store::TradeFrame& f,
+                   const std::vector<std::optional<CurrencyPair>>& pairs,
+                   const std::string& target) {
+  Valuation v;
+  v.currency = target;
+  const LatestRates rates(f, target);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const auto& p = pairs[f.symbol[i]];
+    if (!p) {
+      v.not_pairs.insert(f.symbol_of(i));
+      continue;
+    }
+    const double price = f.open_price[i];
+    if (!f.has(i, store::kHasOpenPrice) || !(price > 0) || !(f.lots[i] > 0)) {
+      v.no_price.insert(f.symbol_of(i));
+      continue;
+    }
+    const double units = f.lots[i] * p->contract_size;
+    // Valued at the trade's own price when the target is a leg of the pair; both legs are worth
+    // the same at the open.
+    std::optional<double> notional = convert_at_price(units, *p, price, p->base, target);
+    if (!notional) {
+      if (const auto rate = rates.of(p->base)) notional = units * *rate;
+    }
+    if (!notional) {
+      v.no_rate.insert(f.symbol_of(i));
+      continue;
+    }
+    Exposure& base = v.by_currency[p->base];
+    Exposure& quote = v.by_currency[p->quote];
+    if (f.sell[i]) {
+      base.short_notional += *notional;
+      quote.long_notional += *notional;
+    } else {
+      base.long_notional += *notional;
+      quote.short_notional += *notional;
+    }
+    ++v.counted;
+  }
+  return v;
+}
+
+}  // namespace
+
 Json currency_exposure(const store::TradeFrame& f, const std::string& account) {
   if (f.empty()) {
     return {{"available", false},
@@ -98,43 +154,24 @@ Json currency_exposure(const store::TradeFrame& f, const std::string& account) {
   std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
   for (std::size_t s = 0; s < f.symbols.size(); ++s)
     pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
-  const LatestRates rates(f, account);
-  std::map<std::string, Exposure> by_currency;
-  std::set<std::string> not_pairs, no_price, no_rate;
-  std::size_t counted = 0;
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const auto& p = pairs[f.symbol[i]];
-    if (!p) {
-      not_pairs.insert(f.symbol_of(i));
-      continue;
+  Valuation v = value_in(f, pairs, account);
+  // Without a price joining a pair to the account's currency, the notionals stay in dollars (every
+  // major pair has a dollar leg or a dollar cross traded beside it), labelled as such, rather than
+  // leaving those trades out; the note still names what could not be valued in the account's own.
+  std::vector<std::pair<std::string, std::set<std::string>>> unvalued;
+  if (!v.no_rate.empty() && account != kDollar) {
+    Valuation dollars = value_in(f, pairs, kDollar);
+    if (dollars.no_rate.size() < v.no_rate.size()) {
+      unvalued.emplace_back(account, std::move(v.no_rate));
+      v = std::move(dollars);
     }
-    const double price = f.open_price[i];
-    if (!f.has(i, store::kHasOpenPrice) || !(price > 0) || !(f.lots[i] > 0)) {
-      no_price.insert(f.symbol_of(i));
-      continue;
-    }
-    const double units = f.lots[i] * p->contract_size;
-    // Valued at the trade's own price when the account currency is a leg of the pair; both legs
-    // are worth the same at the open.
-    std::optional<double> notional = convert_at_price(units, *p, price, p->base, account);
-    if (!notional) {
-      if (const auto rate = rates.of(p->base)) notional = units * *rate;
-    }
-    if (!notional) {
-      no_rate.insert(f.symbol_of(i));
-      continue;
-    }
-    Exposure& base = by_currency[p->base];
-    Exposure& quote = by_currency[p->quote];
-    if (f.sell[i]) {
-      base.short_notional += *notional;
-      quote.long_notional += *notional;
-    } else {
-      base.long_notional += *notional;
-      quote.short_notional += *notional;
-    }
-    ++counted;
   }
+  if (!v.no_rate.empty()) unvalued.emplace_back(v.currency, v.no_rate);
+  const std::string& valued_in = v.currency;
+  const std::map<std::string, Exposure>& by_currency = v.by_currency;
+  const std::set<std::string>& not_pairs = v.not_pairs;
+  const std::set<std::string>& no_price = v.no_price;
+  const std::size_t counted = v.counted;
   auto list = [](const std::set<std::string>& s) {
     std::string out;
     std::size_t k = 0;
@@ -148,16 +185,18 @@ Json currency_exposure(const store::TradeFrame& f, const std::string& account) {
     return out;
   };
   std::vector<Message> notes;
-  auto note = [&](MessageCode code, const std::string& lead, const std::set<std::string>& s) {
+  auto note = [&](MessageCode code, const std::string& lead, const std::set<std::string>& s,
+                  Json params = Json::object()) {
     if (s.empty()) return;
     const std::string names = list(s);
-    Json params{{"symbols", names}};
-    if (code == MessageCode::CurrencyNoRate) params["currency"] = account;
+    params["symbols"] = names;
     notes.push_back(message(code, lead + names, std::move(params)));
   };
   note(MessageCode::CurrencyNotPairs, "非货币对，未计入敞口：", not_pairs);
   note(MessageCode::CurrencyNoPrice, "缺少开仓价或手数的交易，未计入：", no_price);
-  note(MessageCode::CurrencyNoRate, "所选数据中没有可用于折算为 " + account + " 的汇率：", no_rate);
+  for (const auto& [currency, symbols] : unvalued)
+    note(MessageCode::CurrencyNoRate, "所选数据中没有可用于折算为 " + currency + " 的汇率：",
+         symbols, {{"currency", currency}});
 
   std::vector<std::pair<std::string, Exposure>> rows(by_currency.begin(), by_currency.end());
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -239,8 +278,8 @@ Json currency_exposure(const store::TradeFrame& f, const std::string& account) {
           {"currency_net_exposure", std::move(net_rows)},
           {"currency_long_short", std::move(ls_rows)},
           {"correlation_clusters", std::move(clusters)},
-          {"notional_currency", account},
-          {"units", account + " notional traded, at each trade's open price"}};
+          {"notional_currency", valued_in},
+          {"units", valued_in + " notional traded, at each trade's open price"}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -21,10 +21,11 @@ import { withKovraPage } from "./support/kovra-page.mjs";
 
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 
-// Money as the daily pages print it: whole units, signed; "—" only without an engine figure.
+// Money as the daily pages print it: whole units, signed; "—" only without an engine figure. A
+// figure that rounds to zero is written without a sign, so it reads as 0, never as -0.
 const money = (text, v, what) => {
   if (!Number.isFinite(v)) assert.equal(text.trim(), "—", what);
-  else assert.equal(numberIn(text), fixed(v, 0), `${what}: ${text} for ${v}`);
+  else assert.equal(numberIn(text), fixed(v, 0) + 0, `${what}: ${text} for ${v}`);
 };
 const pct = (text, v, what) =>
   assert.equal(numberIn(text), fixed(v, 1), `${what}: ${text} for ${v}`);

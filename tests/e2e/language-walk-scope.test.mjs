@@ -55,6 +55,106 @@ const knownFailures = [
   ["stress-suite", "en", "jpy", "currency", "100,000 USD"],
   ["stress-suite", "zh", "jpy", "currency", "100,000 USD"],
   ["stress-suite", "zh-TW", "jpy", "currency", "100,000 USD"],
+].map(([page, lang, scope, kind, text]) => ({ page, lang, scope, kind, text }));
+
+const CJK = /[\u3400-\u9fff\uf900-\ufaff]/g;
+
+// Latin words a Chinese page may show besides the report's names. First the words the page's own
+// Chinese texts use (product names, method names, units the translation keeps), read from the
+// front end's Chinese dictionaries with their placeholders and markup taken out; then the
+// abbreviations and names of the trade a Chinese trader reads as they are.
+function ownLatinWords() {
+  const files = [
+    ...readdirSync(join(repoRoot, "ui", "src", "i18n", "locales"))
+      .filter((f) => /^zh\..*ts$/.test(f))
+      .map((f) => ["ui", "src", "i18n", "locales", f]),
+    ...readdirSync(join(repoRoot, "ui", "src", "pages"), {
+      withFileTypes: true,
+    })
+      .filter((d) => d.isDirectory())
+      .flatMap((d) =>
+        readdirSync(join(repoRoot, "ui", "src", "pages", d.name))
+          .filter((f) => f === "texts.zh.ts")
+          .map((f) => ["ui", "src", "pages", d.name, f]),
+      ),
+  ];
+  const words = new Set();
+  for (const parts of files)
+    for (const m of read(...parts).matchAll(
+      /:\s*"((?:[^"\\]|\\.)*)"|:\s*`([^`]*)`/g,
+    ))
+      for (const w of (m[1] ?? m[2])
+        .replace(/\{\{[^}]*\}\}|\$\{[^}]*\}|<[^>]*>/g, "")
+        .matchAll(/[A-Za-z][A-Za-z0-9]*/g))
+        words.add(w[0].toLowerCase());
+  assert.ok(words.size > 20, "the Chinese texts' own Latin words were read");
+  return words;
+}
+const tradeWords = [
+  // MetaTrader and its report's own terms.
+  "EA",
+  "MT4",
+  "MT5",
+  "Magic",
+  "pips",
+  "pip",
+  "SL",
+  "TP",
+  // Figures known by their letters.
+  "MAE",
+  "MFE",
+  "SQN",
+  "PF",
+  "K",
+  "R",
+  "Z",
+  "KPI",
+  "IS",
+  "OOS",
+  "CAGR",
+  "MDD",
+  // Currency codes and time zones.
+  "USD",
+  "JPY",
+  "EUR",
+  "GBP",
+  "CHF",
+  "AUD",
+  "CAD",
+  "NZD",
+  "CNY",
+  "HKD",
+  "UTC",
+  "GMT",
+  // File kinds a page names.
+  "CSV",
+  "HTML",
+  "HTM",
+  "XLSX",
+  "PDF",
+  "PNG",
+  "JSON",
+  // The heat map's year-to-date column; gold and silver as currencies.
+  "YTD",
+  "XAU",
+  "XAG",
+].map((w) => w.toLowerCase());
+
+// A negative zero: a minus before a zero amount, with or without a currency sign or decimals.
+const negativeZero = /(?<![\d.,:\w])[−-]\s?[$¥￥€£]?\s?0([.,]0+)?(?![\d.,])%?/g;
+// A count written with decimals: a count of trades or times with a fraction, or a figure with
+// decimals under a count's label.
+const decimalCount =
+  /\b\d[\d,]*\.\d+\s?(笔|筆|trades?\b|单|單|次)|(笔数|筆數|交易数|交易數|交易次数|交易次數|Trades|Trade frequency)[:：\s]\s?\d[\d,]*\.\d+(?![\d%])/g;
+// What a Chinese page may write in Latin letters that is no word: keyboard shortcuts, version
+// numbers, web addresses, and codes and ids (a run of letters and digits mixed, such as a
+// verification code or an id's hex prefix).
+const notWords = [
+  /\b(Ctrl|Alt|Shift|Cmd|alt|ctrl|shift)\+\w\b/g,
+  /\bv\d+(\.\d+)+\b/g,
+  /\b[\w-]+\.(app|com|net|org|io)\b/g,
+  /\S*(?=\S*\d)(?=\S*[A-Za-z])\S{12,}/g,
+  /\b(?=[0-9a-f]*\d)(?=[0-9a-f]*[a-f])[0-9a-f]{8,}\b/g,
 ];
 // English words that are fixed texts of their page in every language: the what-if scenario
 // panel's "Scenario" tag.
@@ -84,10 +184,15 @@ function findingsOf(lines, { lang, page, scope, allowed, names }) {
   const each = (kind, re, line) => {
     for (const m of line.matchAll(re)) add(kind, m[0].trim());
   };
+  // Where no price reaches the account's currency, the currency exposure values its notionals in
+  // dollars and names them so in its column heads: those amounts are labelled, not foreign.
+  const labelledDollars =
+    page === "currency-exposure" && lines.some((l) => /[(（]USD[)）]/.test(l));
   for (const line of lines) {
     const own = remove(line, names);
     // The accounts page lists every account, each in its own currency.
-    if (page !== "accounts") each("currency", scope.foreignMoney, own);
+    if (page !== "accounts" && !labelledDollars)
+      each("currency", scope.foreignMoney, own);
     if (lang === "en") {
       const han = remove(own, fixedChinese).match(CJK);
       if (han) add("han on english page", han.join(""));

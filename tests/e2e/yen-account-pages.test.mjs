@@ -92,7 +92,8 @@ test("a yen account's pages write yen, and dollars only where the amount is in d
     assert.ok(!/¥[\d,]+\.\d\d/.test(coach), "no yen with cents");
     await screenshot(page, "yen-coach", { fullPage: true });
 
-    // Currency exposure: the engine's notionals are dollars, written as dollars.
+    // Currency exposure: no price of this account's EURUSD trades reaches the yen, so the
+    // notionals stay dollars, written and labelled as dollars.
     await open("/analysis/risk/currency-exposure");
     await page.waitForSelector('[data-testid="currency-kpis"]', { timeout: 120_000 });
     const dominant = await text('[data-testid="currency-kpis"] [data-kpi="dominant"]');

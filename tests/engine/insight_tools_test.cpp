@@ -214,6 +214,36 @@ TEST(InsightCurrencyExposure, NotionalsInTheAccountCurrency) {
   }
 }
 
+// A yen account that trades only EURUSD has no price joining either leg to the yen: its notionals
+// stay in dollars, labelled so, and the note names what could not be valued in yen.
+TEST(InsightCurrencyExposure, DollarsWhereNoPriceReachesTheAccountCurrency) {
+  const store::TradeFrame f = frame({
+      rec("EURUSD", "sell", 1.0, kJan2024, kJan2024 + 60, 1, 1.10),
+      rec("EURUSD", "buy", 0.5, kJan2024 + 120, kJan2024 + 180, 1, 1.20),
+  });
+  const json r = analysis::currency_exposure(f, "JPY");
+  ASSERT_EQ(r["available"], true) << r.dump();
+  EXPECT_EQ(r["notional_currency"], "USD");
+  EXPECT_EQ(r["n_trades_counted"], 2);
+  // Short 110,000 USD of EUR, long 60,000: net short 50,000.
+  const json& ls = r["currency_long_short"];
+  ASSERT_EQ(ls.size(), 2u) << ls.dump();
+  EXPECT_EQ(ls[0]["currency"], "EUR");
+  EXPECT_NEAR(ls[0]["long_notional"].get<double>(), 60000.0, 1e-6);
+  EXPECT_NEAR(ls[0]["short_notional"].get<double>(), 110000.0, 1e-6);
+  EXPECT_EQ(r["warning_codes"],
+            json::array({{{"code", "currency.no_rate"},
+                          {"params", {{"symbols", "EURUSD"}, {"currency", "JPY"}}}}}));
+  // Where the yen is reached, it is the yen: the same trade beside a EURJPY trade, whose price
+  // values the euro.
+  const json yen = analysis::currency_exposure(
+      frame({rec("EURUSD", "sell", 1.0, kJan2024, kJan2024 + 60, 1, 1.10),
+             rec("EURJPY", "buy", 0.1, kJan2024 + 120, kJan2024 + 180, 1, 160.0)}),
+      "JPY");
+  EXPECT_EQ(yen["notional_currency"], "JPY");
+  EXPECT_EQ(yen["warning_codes"], json::array());
+}
+
 TEST(InsightCurrencyExposure, ConvertsAtThePairsOwnPrice) {
   const analysis::CurrencyPair usdjpy{"USD", "JPY", 100000.0};
   struct Case {
