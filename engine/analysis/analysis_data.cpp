@@ -56,9 +56,10 @@ Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohm
   KOVRA_TRY(data.initial_balance, methods::number(p, "initial_balance", 10000.0, 1.0, 1e15));
   KOVRA_TRY(auto conn, methods::connect(ctx));
   KOVRA_TRY(data.selection, store::resolve_selection(conn.db(), p));
-  if (data.selection.account_ids.size() > 1) {
+  if (!data.selection.account_ids.empty()) {
     KOVRA_TRY(auto currencies, store::account_currencies(conn.db(), data.selection.account_ids));
     if (currencies.size() > 1) return mixed_currencies(currencies);
+    if (!currencies.empty()) data.account_currency = currencies.front();
   }
   const std::string key = store::selection_key(data.selection);
   // Read the generation before loading: a write during the load leaves a stale generation

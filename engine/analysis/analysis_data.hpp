@@ -52,6 +52,8 @@ struct AnalysisData {
   std::vector<store::CashFlowRecord> cash_flows;
   std::vector<store::ReportFigures> reports;
   double initial_balance = 10000.0;
+  // The currency of the selection's accounts; empty when it names none.
+  std::string account_currency;
   // "backtest", "account_history", "sample", "manual" ... of the selected accounts, one each.
   std::vector<std::string> record_kinds;
   FrameOfRecords records_frame;

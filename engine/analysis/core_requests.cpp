@@ -13,6 +13,7 @@
 
 #include "analysis/core_series.hpp"
 #include "analysis/core_trade_columns.hpp"
+#include "analysis/currency_exposure.hpp"
 #include "analysis/fill_rows.hpp"
 #include "analysis/frame_work_columns.hpp"
 #include "analysis/instrument.hpp"
@@ -309,6 +310,10 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
   r.daily_pnl_by_symbol =
       std::span<const compute::stress_scenarios::SymbolDays>(out.daily_pnl_by_symbol);
   r.initial_balance = d.initial_balance;
+  if (!d.account_currency.empty() && d.account_currency != "USD") {
+    out.lot_value = lot_values(f, d.account_currency);
+    r.lot_value = std::span<const double>(out.lot_value);
+  }
   if (const auto* s = caller_member(caller, "scenario"); s && s->is_string()) {
     r.scenario = s->get<std::string>();
   }

@@ -79,6 +79,7 @@ struct StressColumns {
   // Each symbol's totals of the days it closed trades on, in day order, symbols ascending.
   std::vector<std::vector<double>> symbol_days;
   std::vector<compute::stress_scenarios::SymbolDays> daily_pnl_by_symbol;
+  std::vector<double> lot_value;  // one lot of each trade in the account's currency
 };
 struct DistributionPlusColumns {
   std::vector<double> durations, open_hour, open_minute, r_multiples, sl_pips, tp_pips, wait_hours;
@@ -146,6 +147,8 @@ RiskRequest risk_request(const AnalysisData& data);
 SizingRequest position_sizing_request(const AnalysisData& data, const nlohmann::json& caller);
 WhatIfRequest whatif_request(const AnalysisData& data, const nlohmann::json& caller);
 EquityRequest equity_control_request(const AnalysisData& data, const nlohmann::json& caller);
+// An account in another currency than the dollar values each trade's lot in its own currency;
+// a dollar account (or a selection of none) keeps the core's 100,000 a lot.
 StressRequest stress_scenarios_request(const AnalysisData& data, const nlohmann::json& caller);
 
 // The frame's own columns (Monte Carlo, the stress test) or with the R multiples beside them.

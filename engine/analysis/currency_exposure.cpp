@@ -87,6 +87,31 @@ std::optional<double> LatestRates::of(const std::string& from) const {
   return it == rates_.end() ? std::nullopt : std::optional<double>(it->second.second);
 }
 
+std::optional<double> notional_in(double units, const CurrencyPair& pair, double price,
+                                  const LatestRates& rates, const std::string& account) {
+  if (auto notional = convert_at_price(units, pair, price, pair.base, account)) return notional;
+  if (const auto rate = rates.of(pair.base)) return units * *rate;
+  return std::nullopt;
+}
+
+std::vector<double> lot_values(const store::TradeFrame& f, const std::string& account) {
+  std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
+  for (std::size_t s = 0; s < f.symbols.size(); ++s)
+    pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
+  const LatestRates rates(f, account);
+  const std::optional<double> dollar = rates.of("USD");
+  std::vector<double> out(f.size(), 0.0);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const auto& p = pairs[f.symbol[i]];
+    const double price = f.has(i, store::kHasOpenPrice) ? f.open_price[i] : 0.0;
+    const std::optional<double> value =
+        p ? notional_in(p->contract_size, *p, price, rates, account)
+          : (dollar ? std::optional<double>(100000.0 * *dollar) : std::nullopt);
+    if (value && std::isfinite(*value)) out[i] = *value;
+  }
+  return out;
+}
+
 namespace {
 
 constexpr const char* kDollar = "USD";
@@ -119,10 +144,7 @@ Valuation value_in(const store::TradeFrame& f,
     const double units = f.lots[i] * p->contract_size;
     // Valued at the trade's own price when the target is a leg of the pair; both legs are worth
     // the same at the open.
-    std::optional<double> notional = convert_at_price(units, *p, price, p->base, target);
-    if (!notional) {
-      if (const auto rate = rates.of(p->base)) notional = units * *rate;
-    }
+    const std::optional<double> notional = notional_in(units, *p, price, rates, target);
     if (!notional) {
       v.no_rate.insert(f.symbol_of(i));
       continue;

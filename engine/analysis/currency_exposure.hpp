@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/trade_frame.hpp"
 
@@ -43,6 +44,16 @@ class LatestRates {
   std::string to_;
   std::map<std::string, std::pair<std::int64_t, double>, std::less<>> rates_;
 };
+
+// `units` of the pair's base in `account`: at the trade's own `price` when the account currency
+// is a leg of the pair, else at the latest rate of the base; none without either.
+std::optional<double> notional_in(double units, const CurrencyPair& pair, double price,
+                                  const LatestRates& rates, const std::string& account);
+
+// The value of one lot of each trade of the frame in `account`: a pair's contract valued as
+// above, another instrument as 100,000 USD at the latest rate of the dollar; 0 where no price or
+// rate values it.
+std::vector<double> lot_values(const store::TradeFrame& frame, const std::string& account);
 
 // Symbols with at least this many trading days take part in the correlation clusters.
 inline constexpr std::size_t kClusterMinDays = 5;

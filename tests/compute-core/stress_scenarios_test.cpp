@@ -317,6 +317,62 @@ TEST(StressScenarioLiquidity, Costs) {
             "commission 长度必须与 profit_net 一致");
 }
 
+TEST(StressScenarioReplay, LotsValuedInTheAccountsCurrency) {
+  // One lot of each trade in the account's currency: USDJPY at 150, EURJPY at 162, a pair no
+  // price values (0), and gold.
+  const Json base{{"profit_net", {1, 2, 3, 4}},
+                  {"symbol", {"USDJPY", "EURJPY", "GBPJPY", "XAUUSD"}},
+                  {"lots", {1, 0.5, 3, 1}},
+                  {"lot_value", {15000000, 16200000, 0, 30000000}},
+                  {"initial_balance", 500000}};
+  struct Case {
+    const char* scenario;
+    Json lot_value;
+    Json expected;  // the members compared
+  };
+  const Case cases[] = {
+      // JPY: USDJPY and EURJPY valued, GBPJPY left out of the average; 3 of 4 trades hit,
+      // concurrency max(3/4 x 3, 1) = 2.25, average position (15,000,000 + 8,100,000) / 2.
+      {"yen_2024",
+       base["lot_value"],
+       {{"n_affected_trades", 3},
+        {"avg_lots_in_affected", 1.5},
+        {"shock_loss_per_trade_usd", -1155000.0},
+        {"estimated_loss_usd", -2598750.0},
+        {"estimated_loss_pct", -519.75}}},
+      // GBPJPY alone, with no value: nothing to average.
+      {"brexit_2016", base["lot_value"], {{"available", false}, {"reason", "no_lot_value"}}},
+      // No column: 100,000 a lot, 1.5 lots on average.
+      {"yen_2024",
+       nullptr,
+       {{"shock_loss_per_trade_usd", -15000.0}, {"estimated_loss_usd", -33750.0}}},
+  };
+  for (const Case& c : cases) {
+    Json params = base;
+    params["scenario"] = c.scenario;
+    if (c.lot_value.is_null()) params.erase("lot_value");
+    const Json r = call_ok("stress_scenarios.replay_one", params);
+    for (const auto& [key, value] : c.expected.items())
+      EXPECT_EQ(r[key], value) << c.scenario << " " << key << " " << r.dump();
+  }
+  EXPECT_EQ(call_error("stress_scenarios.replay_all", {{"profit_net", {1, 2}},
+                                                       {"symbol", {"USDJPY", "EURJPY"}},
+                                                       {"lots", {1, 1}},
+                                                       {"lot_value", {1}}}),
+            "lot_value 长度必须与 profit_net 一致");
+  // The typed road reads the column as the JSON road does.
+  const std::vector<double> p{1, 2, 3, 4}, lots{1, 0.5, 3, 1}, value{15000000, 16200000, 0, 3e7};
+  const std::vector<std::string> symbols{"USDJPY", "EURJPY", "GBPJPY", "XAUUSD"};
+  ss::Request req;
+  req.profit_net = p;
+  req.symbol = std::span<const std::string>(symbols);
+  req.lots = std::span<const double>(lots);
+  req.lot_value = std::span<const double>(value);
+  req.initial_balance = 500000;
+  EXPECT_EQ(ss::replay_all(req).value().dump(),
+            call_ok("stress_scenarios.replay_all", base).dump());
+}
+
 TEST(StressScenarioMethods, TypedRoadGivesTheSameBytes) {
   const std::vector<double> p{120, -340, 55, 80, -20, 410};
   const std::vector<std::string> symbols{"EURCHF", "gbpjpy", "BTCUSD", "US30", "XAUUSD", "USDJPY"};

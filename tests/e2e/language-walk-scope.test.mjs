@@ -47,15 +47,13 @@ const languages = ["zh", "en", "zh-TW"];
 // texts, number formats). Empty this table as those mends land; a finding not listed fails the
 // walk, and an entry no longer found is named in the test's diagnostics. Each entry: page,
 // language, scope, kind, offending text.
-const knownFailures = [
-  // currency
-  ["stress-scenarios", "en", "jpy", "currency", "100,000 USD"],
-  ["stress-scenarios", "zh", "jpy", "currency", "100,000 USD"],
-  ["stress-scenarios", "zh-TW", "jpy", "currency", "100,000 USD"],
-  ["stress-suite", "en", "jpy", "currency", "100,000 USD"],
-  ["stress-suite", "zh", "jpy", "currency", "100,000 USD"],
-  ["stress-suite", "zh-TW", "jpy", "currency", "100,000 USD"],
-].map(([page, lang, scope, kind, text]) => ({ page, lang, scope, kind, text }));
+const knownFailures = [].map(([page, lang, scope, kind, text]) => ({
+  page,
+  lang,
+  scope,
+  kind,
+  text,
+}));
 
 const CJK = /[\u3400-\u9fff\uf900-\ufaff]/g;
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <kovra/compute_core.hpp>
+#include <tuple>
 
 #include "common/time_text.hpp"
 #include "core_method_fixture.hpp"
@@ -168,6 +169,63 @@ TEST_F(BehaviourStressMethods, CrisisReplayAndMarginCallOfKnownPositions) {
   EXPECT_EQ(keys, (std::vector<std::string>{"chf_2015", "brexit_2016", "covid_2020", "yen_2024",
                                             "crypto_winter_2022"}));
   EXPECT_EQ(list["scenarios"][0]["name"], "瑞郎黑天鹅 (2015-01-15)");
+}
+
+TEST_F(BehaviourStressMethods, CrisisReplayValuesALotInTheAccountsCurrency) {
+  // USDJPY at 150 (1 lot), EURGBP (2 lots) and EURJPY at 162 (0.5 lot). On a yen account a lot
+  // of USDJPY is 100,000 x 150 = 15,000,000 JPY and one of EURJPY 16,200,000 JPY, each at its own
+  // price; EURGBP joins no yen leg, so its 100,000 EUR go at the latest EURJPY price, 16,200,000.
+  // A dollar account keeps 100,000 a lot.
+  const std::tuple<const char*, const char*, double, double, double> pairs[] = {
+      {"USDJPY", "buy", 1.0, 150.0, 10.0},
+      {"EURGBP", "sell", 2.0, 0.86, -20.0},
+      {"EURJPY", "buy", 0.5, 162.0, 30.0}};
+  struct Case {
+    std::string currency, scenario;
+    int affected;
+    double loss, pct;
+  };
+  const Case cases[] = {
+      // yen: USDJPY and EURJPY, concurrency max(2/3 x 3, 1) = 2; average position
+      // (15,000,000 + 0.5 x 16,200,000) / 2 = 11,550,000, a 10 % shock twice.
+      {"JPY", "yen_2024", 2, -2310000.0, -231.0},
+      // EURGBP alone, concurrency 1: 10 % of 2 x 16,200,000.
+      {"JPY", "brexit_2016", 1, -3240000.0, -324.0},
+      // The dollar account: (1 + 0.5) / 2 lots of 100,000, 10 % twice; 2 lots of 100,000.
+      {"USD", "yen_2024", 2, -15000.0, -1.5},
+      {"USD", "brexit_2016", 1, -20000.0, -2.0},
+  };
+  for (const Case& c : cases) {
+    importers::ImportedReport r;
+    r.source_type = "mt4_html";
+    r.summary.currency = c.currency;
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+      const auto& [symbol, side, lots, price, profit] = pairs[i];
+      auto t = trade(std::to_string(i + 1), symbol, side, kJan15 + std::int64_t(i) * kDay,
+                     kJan15 + std::int64_t(i) * kDay + 3600, profit);
+      t.lots = lots;
+      t.open_price = price;
+      t.close_price = price;
+      r.trades.push_back(t);
+    }
+    auto stored = store(r, "lot-value-" + c.currency + "-" + c.scenario);
+    ASSERT_TRUE(stored.has_value()) << stored.error().message;
+    const json sel = {{"account_id", (*stored)["account_id"]},
+                      {"project_id", nullptr},
+                      {"filter", nullptr},
+                      {"initial_balance", 1000000.0},
+                      {"scenario", c.scenario}};
+    const json got = ok("stress_scenarios.replay_one", sel);
+    ASSERT_EQ(got["available"], true) << c.currency << " " << c.scenario << got.dump();
+    EXPECT_EQ(got["n_affected_trades"], c.affected) << c.currency << " " << c.scenario;
+    EXPECT_DOUBLE_EQ(got["estimated_loss_usd"].get<double>(), c.loss)
+        << c.currency << " " << c.scenario;
+    EXPECT_DOUBLE_EQ(got["estimated_loss_pct"].get<double>(), c.pct)
+        << c.currency << " " << c.scenario;
+    // The summary replays the same way, and the JSON road reads the same values.
+    const json summary = ok("stress_scenarios.summary", sel);
+    EXPECT_EQ(summary.dump(), core_answer("stress_scenarios.summary", sel).dump()) << c.currency;
+  }
 }
 
 }  // namespace

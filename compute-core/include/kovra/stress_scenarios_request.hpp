@@ -26,6 +26,9 @@ struct Request {
   std::span<const double> profit_net;
   std::optional<std::span<const std::string>> symbol;
   std::optional<std::span<const double>> lots;
+  // The value of one lot of each trade in the account's currency (0 where it has none); absent,
+  // a lot is taken as 100,000 of the account's currency.
+  std::optional<std::span<const double>> lot_value;
   std::optional<std::span<const double>> commission;
   std::optional<std::span<const double>> daily_pnl;
   std::optional<std::span<const SymbolDays>> daily_pnl_by_symbol;

@@ -70,13 +70,15 @@ Json unavailable_result(std::string_view reason) {
   return Json{{"available", false}, {"reason", reason}};
 }
 
-Json replay_scenario(std::size_t n, std::span<const std::string> symbols,
-                     std::span<const double> lots, const StressScenario& s, double initial) {
+Json replay_scenario(std::size_t n, const Positions& positions, const StressScenario& s,
+                     double initial) {
+  const auto& [symbols, lots, lot_value] = positions;
   if (n == 0) return unavailable_result("no_data");
   if (symbols.size() != n) return unavailable_result("missing_symbol_column");
   if (lots.size() != n) return unavailable_result("missing_lots_column");
-  std::size_t k = 0;
-  double lot_sum = 0.0;
+  const bool valued = !lot_value.empty();
+  std::size_t k = 0, k_valued = 0;
+  double lot_sum = 0.0, notional_sum = 0.0;
   // Whether a symbol is touched depends on its text alone: each distinct one is tested once.
   std::unordered_map<std::string_view, bool> touched;
   for (std::size_t i = 0; i < n; ++i) {
@@ -88,7 +90,12 @@ Json replay_scenario(std::size_t n, std::span<const std::string> symbols,
     }
     if (!seen->second) continue;
     ++k;
-    lot_sum += lots[i] > 0.0 ? lots[i] : 0.000001;
+    const double size = lots[i] > 0.0 ? lots[i] : 0.000001;
+    lot_sum += size;
+    if (valued && lot_value[i] > 0.0) {
+      ++k_valued;
+      notional_sum += size * lot_value[i];
+    }
   }
   const Json scenario{{"name", s.name},
                       {"date", s.date},
@@ -103,9 +110,14 @@ Json replay_scenario(std::size_t n, std::span<const std::string> symbols,
                 {"estimated_loss_usd", 0.0}, {"estimated_loss_pct", 0.0},
                 {"verdict", "未受影响"},     {"advice", "您的交易品种与本情景无重叠."}};
   }
+  // Without a value of its own, a lot is 100,000 of the account's currency; with them, the
+  // average position is that of the affected trades that have one.
+  if (valued && k_valued == 0) return unavailable_result("no_lot_value");
   const double t = lot_sum / static_cast<double>(k);
   const double c = std::max(static_cast<double>(k) / static_cast<double>(n) * 3.0, 1.0);
-  const double v = std::fabs(s.shock_pct) / 100.0 * t * (-100000.0);
+  const double share = std::fabs(s.shock_pct) / 100.0;
+  const double v =
+      valued ? share * -(notional_sum / static_cast<double>(k_valued)) : share * t * (-100000.0);
   const double loss = c * v;
   const double b = std::max(initial, 1.0);
   const double h = loss / b * 100.0;
@@ -114,28 +126,29 @@ Json replay_scenario(std::size_t n, std::span<const std::string> symbols,
       "如{}再次发生, 您 {} 笔涉及 {} 的交易可能在并发约 {} 笔的情况下亏损 ≈ ${} ({}% 账户). {}.",
       {s.name, uint_text(k), s.affected_keywords.front(), num_text_fixed(c, 1),
        num_text_fixed(-loss, 0), num_text_fixed(h, 1), verdict});
-  return Json{{"available", true},
-              {"scenario", scenario},
-              {"n_total_trades", n},
-              {"n_affected_trades", k},
-              {"avg_lots_in_affected", rounded(t, 4)},
-              {"avg_concurrent_estimate", rounded(c, 2)},
-              {"shock_loss_per_trade_usd", rounded(v, 2)},
-              {"estimated_loss_usd", rounded(loss, 2)},
-              {"estimated_loss_pct", rounded(h, 2)},
-              {"initial_balance", b},
-              {"verdict", verdict},
-              {"advice", advice},
-              {"disclaimer",
-               "估算假设 1 标准手 = 100,000 USD notional, 仅适用外汇主流品种. "
-               "指数/商品/加密误差较大, 仅作量级感知."}};
+  return Json{
+      {"available", true},
+      {"scenario", scenario},
+      {"n_total_trades", n},
+      {"n_affected_trades", k},
+      {"avg_lots_in_affected", rounded(t, 4)},
+      {"avg_concurrent_estimate", rounded(c, 2)},
+      {"shock_loss_per_trade_usd", rounded(v, 2)},
+      {"estimated_loss_usd", rounded(loss, 2)},
+      {"estimated_loss_pct", rounded(h, 2)},
+      {"initial_balance", b},
+      {"verdict", verdict},
+      {"advice", advice},
+      {"disclaimer", valued ? "估算按每笔交易 1 标准手折算为账户币种的名义价值, "
+                              "仅适用外汇主流品种. 指数/商品/加密误差较大, 仅作量级感知."
+                            : "估算假设 1 标准手 = 100,000 USD notional, 仅适用外汇主流品种. "
+                              "指数/商品/加密误差较大, 仅作量级感知."}};
 }
 
-Json replay_all_scenarios(std::size_t n, std::span<const std::string> symbols,
-                          std::span<const double> lots, double initial) {
+Json replay_all_scenarios(std::size_t n, const Positions& positions, double initial) {
   Json rows = Json::array();
   for (const StressScenario& s : kScenarios) {
-    Json r = replay_scenario(n, symbols, lots, s, initial);
+    Json r = replay_scenario(n, positions, s, initial);
     if (r.value("available", false) != true) continue;
     r["key"] = s.key;
     rows.push_back(std::move(r));

@@ -26,11 +26,17 @@ const StressScenario* find_scenario(std::string_view key);
 Json scenario_library();
 Json unavailable_result(std::string_view reason);
 
-Json replay_scenario(std::size_t n, std::span<const std::string> symbols,
-                     std::span<const double> lots, const StressScenario& scenario,
+// The trades a replay shocks: each one's symbol and lots, and the value of one of its lots in the
+// account's currency (empty: 100,000 a lot; 0 for a trade with no value, which a replay leaves
+// out of the average position).
+struct Positions {
+  std::span<const std::string> symbols;
+  std::span<const double> lots, lot_value;
+};
+
+Json replay_scenario(std::size_t n, const Positions& positions, const StressScenario& scenario,
                      double initial_balance);
-Json replay_all_scenarios(std::size_t n, std::span<const std::string> symbols,
-                          std::span<const double> lots, double initial_balance);
+Json replay_all_scenarios(std::size_t n, const Positions& positions, double initial_balance);
 
 Json analyze_correlation_breakdown(const std::optional<DailyBySymbol>& symbols,
                                    double initial_balance, double crisis_factor);

@@ -121,6 +121,7 @@ Result<std::string> JsonSource::scenario_key() const {
 Result<std::optional<std::vector<double>>> TypedSource::series(std::string_view key) const {
   const std::optional<std::span<const double>>* column = key == "profit_net"   ? nullptr
                                                          : key == "lots"       ? &r_.lots
+                                                         : key == "lot_value"  ? &r_.lot_value
                                                          : key == "commission" ? &r_.commission
                                                                                : &r_.daily_pnl;
   const std::span<const double> values =

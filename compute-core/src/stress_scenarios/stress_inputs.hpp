@@ -17,7 +17,7 @@ using DailyBySymbol = std::vector<std::pair<std::string, std::vector<double>>>;
 struct StressInputs {
   std::vector<double> profit_net;
   std::optional<std::vector<std::string>> symbol;
-  std::optional<std::vector<double>> lots, commission, daily_pnl;
+  std::optional<std::vector<double>> lots, lot_value, commission, daily_pnl;
   std::optional<DailyBySymbol> daily_pnl_by_symbol;
   double initial_balance = 10000.0, leverage = 100.0, margin_call_level_pct = 50.0;
   double crisis_factor = 1.0, spread_multiplier = 3.0, slippage_pct_per_trade = 0.5;

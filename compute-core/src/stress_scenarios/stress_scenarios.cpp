@@ -26,6 +26,10 @@ std::span<const T> or_empty(const std::optional<std::vector<T>>& v) {
   return v ? std::span<const T>(*v) : std::span<const T>();
 }
 
+Positions positions_of(const StressInputs& in) {
+  return {or_empty(in.symbol), or_empty(in.lots), or_empty(in.lot_value)};
+}
+
 Result<std::vector<double>> read_profits(const InputSource& src) {
   KOVRA_TRY(auto p, src.series("profit_net"));
   return p ? std::move(*p) : std::vector<double>{};
@@ -37,9 +41,11 @@ Result<StressInputs> read_trades(const InputSource& src) {
   KOVRA_TRY(in.profit_net, read_profits(src));
   KOVRA_TRY(in.symbol, src.symbols());
   KOVRA_TRY(in.lots, src.series("lots"));
+  KOVRA_TRY(in.lot_value, src.series("lot_value"));
   const std::size_t n = in.profit_net.size();
   if (auto e = symbol_matches(n, in.symbol)) return *e;
   if (auto e = length_matches(n, in.lots, "lots")) return *e;
+  if (auto e = length_matches(n, in.lot_value, "lot_value")) return *e;
   KOVRA_TRY(in.initial_balance, src.number("initial_balance", 10000.0, 1.0, 1e15));
   return in;
 }
@@ -49,17 +55,18 @@ JsonResult summary_of(const InputSource& src) {
   KOVRA_TRY(in.profit_net, read_profits(src));
   KOVRA_TRY(in.symbol, src.symbols());
   KOVRA_TRY(in.lots, src.series("lots"));
+  KOVRA_TRY(in.lot_value, src.series("lot_value"));
   KOVRA_TRY(in.commission, src.series("commission"));
   const std::size_t n = in.profit_net.size();
   if (auto e = length_matches(n, in.lots, "lots")) return *e;
+  if (auto e = length_matches(n, in.lot_value, "lot_value")) return *e;
   if (auto e = length_matches(n, in.commission, "commission")) return *e;
   if (auto e = symbol_matches(n, in.symbol)) return *e;
   KOVRA_TRY(in.daily_pnl, src.series("daily_pnl"));
   KOVRA_TRY(in.daily_pnl_by_symbol, src.daily_by_symbol());
   KOVRA_TRY(in.initial_balance, src.number("initial_balance", 10000.0, 1.0, 1e15));
   KOVRA_TRY(in.leverage, src.number("leverage", 100.0, 1.0, 1000000.0));
-  return Json{{"black_swans",
-               replay_all_scenarios(n, or_empty(in.symbol), or_empty(in.lots), in.initial_balance)},
+  return Json{{"black_swans", replay_all_scenarios(n, positions_of(in), in.initial_balance)},
               {"correlation_breakdown",
                analyze_correlation_breakdown(in.daily_pnl_by_symbol, in.initial_balance, 1.0)},
               {"margin_call_forecast", forecast_margin_call(in.profit_net, or_empty(in.daily_pnl),
@@ -74,14 +81,12 @@ JsonResult replay_one_of(const InputSource& src) {
   KOVRA_TRY(const std::string key, src.scenario_key());
   const StressScenario* s = find_scenario(key);
   if (s == nullptr) return invalid_params_owned("未知压力情景: " + key);
-  return replay_scenario(in.profit_net.size(), or_empty(in.symbol), or_empty(in.lots), *s,
-                         in.initial_balance);
+  return replay_scenario(in.profit_net.size(), positions_of(in), *s, in.initial_balance);
 }
 
 JsonResult replay_all_of(const InputSource& src) {
   KOVRA_TRY(const StressInputs in, read_trades(src));
-  return replay_all_scenarios(in.profit_net.size(), or_empty(in.symbol), or_empty(in.lots),
-                              in.initial_balance);
+  return replay_all_scenarios(in.profit_net.size(), positions_of(in), in.initial_balance);
 }
 
 JsonResult correlation_of(const InputSource& src) {

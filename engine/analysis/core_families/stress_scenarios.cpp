@@ -13,6 +13,7 @@ void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   p["profit_net"] = json_list(r.request.profit_net);
   p["symbol"] = json_list<std::string>(r.symbol);
   p["lots"] = json_list(*r.request.lots);
+  if (r.request.lot_value) p["lot_value"] = json_list(*r.request.lot_value);
   p["commission"] = json_list(*r.request.commission);
   p["daily_pnl"] = json_list<double>(r.daily_pnl);
   Json by_symbol = Json::object();
@@ -40,7 +41,8 @@ bool read_settings(compute::stress_scenarios::Request& r, const Json& caller) {
 }
 
 Outcome run(std::string_view method, const AnalysisData& d, const Json& caller, const Json&) {
-  if (sends_any(caller, {"symbol", "lots", "commission", "daily_pnl", "daily_pnl_by_symbol"}))
+  if (sends_any(caller,
+                {"symbol", "lots", "lot_value", "commission", "daily_pnl", "daily_pnl_by_symbol"}))
     return std::nullopt;
   const stress_scenarios::TypedRun typed = stress_scenarios::typed_run(method);
   if (typed == nullptr) return std::nullopt;

@@ -803,6 +803,8 @@ const ADDITIONS = [
   "messages.oos.warning.earlier_no_drawdown",
   "messages.oos.warning.later_no_drawdown",
   "messages.oos.warning.few_trades",
+  "stress_scenarios.notice_body_valued",
+  "stress_scenarios.reason_no_lot_value",
 ];
 
 describe("key catalogue", () => {

@@ -28,6 +28,7 @@ import {
   isDirty,
   listOf,
   lossBar,
+  lotNotice,
   partOf,
   plainMoney,
   riskStyle,
@@ -410,6 +411,7 @@ function Answer({ reply }: { reply: StressScenariosSummaryReply }) {
 
 export function StressScenariosPage() {
   const scope = useAnalysisScope();
+  const notice = lotNotice(scope.currency);
   const basis = useAnalysisBasis();
   const start: StressParams = { initialBalance: basis.initialBalance, leverage: basis.leverage };
   const [remembered, setRemembered] = useState(() => basisSignature(start));
@@ -512,9 +514,10 @@ export function StressScenariosPage() {
         </div>
       </section>
       <AnalysisNotice tone="warn" title={t("stress_scenarios.notice_title")}>
-        {t("stress_scenarios.notice_body", {
+        {t(notice.key, {
           basis: basis.balanceLabel,
           leverage: edited.leverage,
+          currency: notice.currency,
         })}
       </AnalysisNotice>
       {isDirty(edited, applied) ? (

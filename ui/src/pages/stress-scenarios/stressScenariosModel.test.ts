@@ -1,3 +1,4 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
 import {
@@ -8,6 +9,7 @@ import {
   figure,
   isDirty,
   lossBar,
+  lotNotice,
   partOf,
   plainMoney,
   riskStyle,
@@ -223,5 +225,36 @@ describe("engine texts in the reader's language", () => {
 
   it("keeps an advice it does not know", () => {
     expect(stressAdvice("something else")).toBe("something else");
+  });
+});
+
+describe("what a lot is worth", () => {
+  it.each([
+    [undefined, "stress_scenarios.notice_body", "USD"],
+    ["", "stress_scenarios.notice_body", "USD"],
+    ["usd", "stress_scenarios.notice_body", "USD"],
+    ["JPY", "stress_scenarios.notice_body_valued", "JPY"],
+    [" eur ", "stress_scenarios.notice_body_valued", "EUR"],
+  ])("an account in %j reads %s naming %s", (code, key, currency) => {
+    expect(lotNotice(code)).toEqual({ key, currency });
+  });
+
+  it.each([
+    ["zh", "USD", "100,000 USD"],
+    ["en", "USD", "100,000 USD"],
+    ["zh", "JPY", "JPY"],
+    ["en", "JPY", "JPY"],
+    ["zh-TW", "JPY", "JPY"],
+  ])("in %s an account in %s names %s", async (lang, code, named) => {
+    await i18next.changeLanguage(lang);
+    try {
+      const notice = lotNotice(code);
+      const text = t(notice.key, { basis: "b", leverage: 100, currency: notice.currency });
+      expect(text).toContain(named);
+      expect(text).not.toContain("{{");
+      if (code !== "USD") expect(text).not.toContain("USD");
+    } finally {
+      await i18next.changeLanguage("zh");
+    }
   });
 });

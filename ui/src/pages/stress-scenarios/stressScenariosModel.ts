@@ -14,6 +14,19 @@ const num = (v: unknown): number | null => (isFiniteNumber(v) ? v : null);
 // Every page of the application writes a loss's sign before the currency symbol ("-$1,234"), so
 // the stress page does too.
 
+/**
+ * The notice on what a lot is worth, by its key and the currency it names: the engine takes a
+ * dollar account's lot as 100,000 USD, and values another account's lot at 100,000 units of the
+ * pair's base currency in the account's own.
+ */
+export function lotNotice(currency: string | null | undefined): { key: string; currency: string } {
+  const code = (currency ?? "").trim().toUpperCase() || "USD";
+  return {
+    key: code === "USD" ? "stress_scenarios.notice_body" : "stress_scenarios.notice_body_valued",
+    currency: code,
+  };
+}
+
 /** "+$1,234" for 0 and above (and for what rounds to 0), "-$1,234" below; "—" when absent. */
 export function signedMoney(v: unknown, digits: number): string {
   const n = num(v);

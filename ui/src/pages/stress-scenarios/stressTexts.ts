@@ -22,6 +22,7 @@ const REASONS: Record<string, string> = {
   not_enough_daily_data: "stress_scenarios.reason_not_enough_daily_data",
   missing_symbol_column: "stress_scenarios.reason_missing_symbol",
   missing_lots_column: "stress_scenarios.reason_missing_lots",
+  no_lot_value: "stress_scenarios.reason_no_lot_value",
 };
 
 const SCENARIOS = new Set([

@@ -43,7 +43,9 @@ const texts: Record<string, string> = {
   "stress_scenarios.no_data_yet": "No data to analyze yet",
   "stress_scenarios.no_description": "No description",
   "stress_scenarios.notice_body":
-    "Figures are order-of-magnitude estimates on the basis {{basis}} at {{leverage}}× leverage: one standard lot is taken as 100,000 USD notional, so index, commodity and crypto figures are rough.",
+    "Figures are order-of-magnitude estimates on the basis {{basis}} at {{leverage}}× leverage: one standard lot is taken as 100,000 {{currency}} notional, so index, commodity and crypto figures are rough.",
+  "stress_scenarios.notice_body_valued":
+    "Figures are order-of-magnitude estimates on the basis {{basis}} at {{leverage}}× leverage: one standard lot is taken as 100,000 units of its base currency, valued in {{currency}} at the trade's open price or the latest rate, so index, commodity and crypto figures are rough.",
   "stress_scenarios.notice_title": "Scenario notes",
   "stress_scenarios.original_pnl": "Original net P&L",
   "stress_scenarios.pct_account": "{{pct}} of account",
@@ -53,6 +55,8 @@ const texts: Record<string, string> = {
     "Margin and correlation breakdown estimates rely on {{leverage}}x leverage and the current initial balance.",
   "stress_scenarios.quality_label": "Extreme scenarios",
   "stress_scenarios.reason_missing_lots": "The trades carry no lot sizes",
+  "stress_scenarios.reason_no_lot_value":
+    "No price or rate values the affected trades in the account's currency",
   "stress_scenarios.reason_missing_symbol": "The trades carry no symbols",
   "stress_scenarios.reason_no_daily_data": "No daily results per symbol",
   "stress_scenarios.reason_no_data": "No closed trades in this selection",

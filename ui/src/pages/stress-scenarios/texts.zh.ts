@@ -38,7 +38,9 @@ const texts: Record<string, string> = {
   "stress_scenarios.no_data_yet": "暂无可分析的数据",
   "stress_scenarios.no_description": "暂无描述",
   "stress_scenarios.notice_body":
-    "数字为量级估算, 基于 {{basis}} 与 {{leverage}}× 杠杆: 1 标准手按 100,000 USD 名义价值计, 指数、商品与加密品种误差较大。",
+    "数字为量级估算, 基于 {{basis}} 与 {{leverage}}× 杠杆: 1 标准手按 100,000 {{currency}} 名义价值计, 指数、商品与加密品种误差较大。",
+  "stress_scenarios.notice_body_valued":
+    "数字为量级估算, 基于 {{basis}} 与 {{leverage}}× 杠杆: 1 标准手按 100,000 单位基础货币计, 以开仓价或最新汇率折算为 {{currency}} 名义价值, 指数、商品与加密品种误差较大。",
   "stress_scenarios.notice_title": "场景说明",
   "stress_scenarios.original_pnl": "原净盈亏",
   "stress_scenarios.pct_account": "占账户 {{pct}}",
@@ -48,6 +50,7 @@ const texts: Record<string, string> = {
     "保证金与相关性崩溃估算依赖 {{leverage}}x 杠杆和当前初始资金。",
   "stress_scenarios.quality_label": "极端场景",
   "stress_scenarios.reason_missing_lots": "交易缺少手数",
+  "stress_scenarios.reason_no_lot_value": "受影响的交易没有可折算为账户币种的价格或汇率",
   "stress_scenarios.reason_missing_symbol": "交易缺少品种",
   "stress_scenarios.reason_no_daily_data": "没有按品种的日度盈亏",
   "stress_scenarios.reason_no_data": "当前范围内没有已平仓交易",
