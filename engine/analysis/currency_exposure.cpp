@@ -65,10 +65,20 @@ std::optional<double> convert_at_price(double amount, const CurrencyPair& pair, 
   return std::nullopt;
 }
 
-LatestRates::LatestRates(const store::TradeFrame& f, std::string to) : to_(std::move(to)) {
+namespace {
+
+// Each symbol of the frame read as a currency pair, by symbol index.
+std::vector<std::optional<CurrencyPair>> pairs_of(const store::TradeFrame& f) {
   std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
   for (std::size_t s = 0; s < pairs.size(); ++s)
     pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
+  return pairs;
+}
+
+}  // namespace
+
+LatestRates::LatestRates(const store::TradeFrame& f, std::string to) : to_(std::move(to)) {
+  const std::vector<std::optional<CurrencyPair>> pairs = pairs_of(f);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const auto& p = pairs[f.symbol[i]];
     if (!p || !f.has(i, store::kHasOpenPrice)) continue;
@@ -95,9 +105,7 @@ std::optional<double> notional_in(double units, const CurrencyPair& pair, double
 }
 
 std::vector<double> lot_values(const store::TradeFrame& f, const std::string& account) {
-  std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
-  for (std::size_t s = 0; s < f.symbols.size(); ++s)
-    pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
+  const std::vector<std::optional<CurrencyPair>> pairs = pairs_of(f);
   const LatestRates rates(f, account);
   const std::optional<double> dollar = rates.of("USD");
   std::vector<double> out(f.size(), 0.0);
@@ -173,9 +181,7 @@ Json currency_exposure(const store::TradeFrame& f, const std::string& account) {
             {"warnings", Json::array()},
             {"warning_codes", Json::array()}};
   }
-  std::vector<std::optional<CurrencyPair>> pairs(f.symbols.size());
-  for (std::size_t s = 0; s < f.symbols.size(); ++s)
-    pairs[s] = currency_pair(f.symbols.text(std::uint32_t(s)));
+  const std::vector<std::optional<CurrencyPair>> pairs = pairs_of(f);
   Valuation v = value_in(f, pairs, account);
   // Without a price joining a pair to the account's currency, the notionals stay in dollars (every
   // major pair has a dollar leg or a dollar cross traded beside it), labelled as such, rather than
