@@ -156,10 +156,12 @@ export function untilReady(page, timeout = 180_000) {
   );
 }
 
-// Opens a route of the app afresh (the hash set, then the page reloaded) and waits for the engine.
+// Opens a route of the app in a fresh document and waits for the engine. Setting the hash on the
+// open app and then reloading would race the app: a page that takes its parameters out of the
+// address (such as "?login=1") can do so before the reload, which then opens it without them.
 export async function openRoute(page, baseUrl, path) {
+  await page.goto("about:blank");
   await page.goto(new URL(`/#${path}`, baseUrl).href);
-  await page.reload();
   await untilReady(page);
 }
 

@@ -115,12 +115,6 @@ function SignInDialog({ open, onClose }: { open: boolean; onClose: () => void })
 }
 
 // The web account: who is signed in on this device, sync and sign-out, or the sign-in dialog.
-
-// "?login=1" asks for the sign-in dialog and leaves the address at once. The card can be drawn
-// afresh before the dialog shows (while a slow start settles), so the request outlives the card
-// that read it, until the dialog is closed.
-let signInAsked = false;
-
 export function AccountCard() {
   const { t } = useTranslation();
   const state = useAuthStore((s) => s.state) as Rec | null;
@@ -130,11 +124,7 @@ export function AccountCard() {
   const notices = useAuthStore((s) => s.notices);
   const dismissNotices = useAuthStore((s) => s.dismissNotices);
   const [params, setParams] = useSearchParams();
-  const [dialog, setDialogShown] = useState(() => signInAsked);
-  const setDialog = (open: boolean) => {
-    signInAsked = open;
-    setDialogShown(open);
-  };
+  const [dialog, setDialog] = useState(false);
   const signedIn = state?.authenticated === true;
   const user = (state?.user as Rec | null | undefined) ?? null;
 
