@@ -144,7 +144,7 @@ function NetExposure({ view }: { view: CurrencyView }) {
               )}
               data-value
             >
-              {r.abs === null ? "—" : `${r.long ? "+" : "−"}${formatWholeNumber(r.abs)}`}
+              {r.abs === null ? "—" : `${r.long ? "+" : "-"}${formatWholeNumber(r.abs)}`}
             </span>
           </div>
         ))}
