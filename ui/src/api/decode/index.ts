@@ -92,14 +92,19 @@ export type {
 } from "./reports";
 export type {
   EquityControlReply,
+  EquityPreset,
   EquityPresetList,
   OosConsistencyReply,
+  OosMark,
   OosMarkList,
   PortfolioSave,
+  PortfolioSaveEntry,
   PortfolioSaveList,
+  ProfileShare,
   ProfileShareList,
   PublicProfileReply,
   SectorBreakdownReply,
+  SectorTag,
   SectorTagList,
 } from "./insights";
 export type {
@@ -157,3 +162,15 @@ export type { CoachPart, CoachSummaryReply, SlCurveReply } from "./coach";
 export type { PsychologySection, PsychologySummaryReply } from "./psychology";
 export type { DegradationWarningReply, StrategyMetaSummaryReply } from "./strategyMeta";
 export type { StressScenariosSummaryReply } from "./stressScenarios";
+export type {
+  MagicAlias,
+  MagicAliasListReply,
+  MagicCompareReply,
+  MagicCorrelationReply,
+  MagicCurvePoint,
+  MagicGroup,
+  MagicGroupsReply,
+  MagicKpis,
+  MagicMatrixCell,
+  MagicMatrixReply,
+} from "./magic";

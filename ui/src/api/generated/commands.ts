@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CoachSummaryReply, CohortReply, ComponentStatusReply, CompoundingProjectionReply, CorePackReply, CostSensitivityReply, CostTransparencyReply, CurrencyExposureReply, DailyCoolingReply, DailyEconomicEventReply, DailyEntryPercentileReply, DailyExitReasonReply, DailyHoldingTimeReply, DailyHolidayReply, DailyLotScatterReply, DailyMarginReply, DailyMonthlyTargetReply, DailyOvernightReply, DailyReplayReply, DailyRiskBudgetReply, DailyRollingTrendReply, DailyStreakReply, DailySummaryReply, DailyTopWorstReply, DailyWhipsawReply, DashboardSnapshotReply, DayTradesReply, DegradationWarningReply, DeletedReply, DisciplineScoreReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityMilestonesReply, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMarkList, PackReply, ParameterLabReply, ParetoConcentrationReply, PathReply, PortfolioSave, PortfolioSaveList, ProfileShareList, ProjectListReply, ProjectReply, PsychologySummaryReply, PublicProfileReply, QuantStatsValidationReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTagList, SlCurveReply, SlSimulationReply, StatisticalEvidenceReply, StrategyDiagnosticsReply, StrategyMetaSummaryReply, StrategyProfileReply, StrategyRatingReply, StressScenariosSummaryReply, StressTestReply, SymbolDeepDiveReply, SymbolsListReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, TradingStyleReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CoachSummaryReply, CohortReply, ComponentStatusReply, CompoundingProjectionReply, CorePackReply, CostSensitivityReply, CostTransparencyReply, CurrencyExposureReply, DailyCoolingReply, DailyEconomicEventReply, DailyEntryPercentileReply, DailyExitReasonReply, DailyHoldingTimeReply, DailyHolidayReply, DailyLotScatterReply, DailyMarginReply, DailyMonthlyTargetReply, DailyOvernightReply, DailyReplayReply, DailyRiskBudgetReply, DailyRollingTrendReply, DailyStreakReply, DailySummaryReply, DailyTopWorstReply, DailyWhipsawReply, DashboardSnapshotReply, DayTradesReply, DegradationWarningReply, DeletedReply, DisciplineScoreReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityMilestonesReply, EquityPreset, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MagicAlias, MagicAliasListReply, MagicCompareReply, MagicCorrelationReply, MagicGroupsReply, MagicMatrixReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMark, OosMarkList, PackReply, ParameterLabReply, ParetoConcentrationReply, PathReply, PortfolioSave, PortfolioSaveEntry, PortfolioSaveList, ProfileShare, ProfileShareList, ProjectListReply, ProjectReply, PsychologySummaryReply, PublicProfileReply, QuantStatsValidationReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTag, SectorTagList, SlCurveReply, SlSimulationReply, StatisticalEvidenceReply, StrategyDiagnosticsReply, StrategyMetaSummaryReply, StrategyProfileReply, StrategyRatingReply, StressScenariosSummaryReply, StressTestReply, SymbolDeepDiveReply, SymbolsListReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, TradingStyleReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -270,15 +270,15 @@ export interface CommandApi {
   getAdvancedRiskMetrics(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
   getDistributionPlus(accountId?: string | null, projectId?: string | null, filter?: unknown, by?: string | null): Promise<DistributionPlusReply>;
   getSessionsPlus(accountId?: string | null, projectId?: string | null, filter?: unknown, metric?: string | null, customSessions?: unknown, holidays?: string[] | null): Promise<any>;
-  getMagicGroups(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
+  getMagicGroups(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MagicGroupsReply>;
   getMagicDetail(magic: number, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getMagicSymbolMatrix(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  getMagicSessionMatrix(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  getMagicCompare(magics: number[], accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getMagicCorrelation(magics?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  listMagicAliases(accountId: string): Promise<any>;
-  upsertMagicAlias(accountId: string, magic: number, alias?: string | null, color?: string | null, notes?: string | null): Promise<any>;
-  deleteMagicAlias(accountId: string, magic: number): Promise<any>;
+  getMagicSymbolMatrix(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MagicMatrixReply>;
+  getMagicSessionMatrix(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MagicMatrixReply>;
+  getMagicCompare(magics: number[], accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<MagicCompareReply>;
+  getMagicCorrelation(magics?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MagicCorrelationReply>;
+  listMagicAliases(accountId: string): Promise<MagicAliasListReply>;
+  upsertMagicAlias(accountId: string, magic: number, alias?: string | null, color?: string | null, notes?: string | null): Promise<MagicAlias>;
+  deleteMagicAlias(accountId: string, magic: number): Promise<DeletedReply>;
   getMfeMae(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   simulateSlThresholds(slPipsTest: number[], accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<SlSimulationReply>;
   getAiSummary(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
@@ -375,26 +375,26 @@ export interface CommandApi {
   stressTestRun(initialBalance?: number | null, scenarios?: string[] | null, customParams?: unknown, seed?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<StressTestReply>;
   mlPredictorCompute(cvFolds?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MlPredictorReply>;
   equityControlSimulate(initialBalance?: number | null, rules?: unknown[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<EquityControlReply>;
-  equityControlSavePreset(name: string, rules: unknown[]): Promise<any>;
+  equityControlSavePreset(name: string, rules: unknown[]): Promise<EquityPreset>;
   equityControlListPresets(): Promise<EquityPresetList>;
-  equityControlDeletePreset(id: string): Promise<any>;
+  equityControlDeletePreset(id: string): Promise<DeletedReply>;
   portfolioMasterSearch(k?: number | null, initialBalance?: number | null, constraints?: unknown, seed?: number | null, projectId?: string | null, filter?: unknown): Promise<AnalysisReply>;
-  portfolioMasterSave(name: string, projectId?: string | null, k?: number | null, constraints?: unknown, result?: unknown): Promise<any>;
+  portfolioMasterSave(name: string, projectId?: string | null, k?: number | null, constraints?: unknown, result?: unknown): Promise<PortfolioSaveEntry>;
   portfolioMasterList(): Promise<PortfolioSaveList>;
   portfolioMasterGet(id: string): Promise<PortfolioSave>;
-  portfolioMasterDelete(id: string): Promise<any>;
+  portfolioMasterDelete(id: string): Promise<DeletedReply>;
   sectorsList(): Promise<SectorTagList>;
-  sectorsUpsert(accountId: string, sector: string, color?: string | null, description?: string | null): Promise<any>;
-  sectorsDelete(accountId: string): Promise<any>;
+  sectorsUpsert(accountId: string, sector: string, color?: string | null, description?: string | null): Promise<SectorTag>;
+  sectorsDelete(accountId: string): Promise<DeletedReply>;
   sectorsBreakdown(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<SectorBreakdownReply>;
   oosListMarks(): Promise<OosMarkList>;
-  oosUpsert(accountId: string, oosStartDate: string, note?: string | null): Promise<any>;
-  oosDelete(accountId: string): Promise<any>;
+  oosUpsert(accountId: string, oosStartDate: string, note?: string | null): Promise<OosMark>;
+  oosDelete(accountId: string): Promise<DeletedReply>;
   oosConsistency(oosStartDate?: string | null, oosPct?: number | null, initialBalance?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<OosConsistencyReply>;
   publicProfileGenerate(initialBalance?: number | null, showTradeDetails?: boolean | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<PublicProfileReply>;
-  publicProfileSaveShare(options: { title?: string | null; signature?: string | null; qrPayload?: string | null; showTradeDetails?: boolean | null; accountId?: string | null; projectId?: string | null; htmlPath?: string | null; expiresAt?: string | null; [key: string]: unknown }): Promise<any>;
+  publicProfileSaveShare(options: { title?: string | null; signature?: string | null; qrPayload?: string | null; showTradeDetails?: boolean | null; accountId?: string | null; projectId?: string | null; htmlPath?: string | null; expiresAt?: string | null; [key: string]: unknown }): Promise<ProfileShare>;
   publicProfileListShares(): Promise<ProfileShareList>;
-  publicProfileDeleteShare(id: string): Promise<any>;
+  publicProfileDeleteShare(id: string): Promise<DeletedReply>;
   getMetrics(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<MetricsReply>;
   getDrawdown(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<DrawdownReply>;
   getDistribution(accountId?: string | null, projectId?: string | null, filter?: unknown, bins?: number | null, by?: string | null): Promise<DistributionReply>;
@@ -437,7 +437,7 @@ export interface CommandApi {
   runRobustnessSuite(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, skipPct?: number | null, slippagePips?: number | null, spreadMult?: number | null, blackoutHours?: number | null, nIterations?: number | null): Promise<any>;
   loadOptimizationFile(filePath: string): Promise<any>;
   listOptimizationFiles(): Promise<any>;
-  deleteOptimizationFile(fileId: string): Promise<any>;
+  deleteOptimizationFile(fileId: string): Promise<DeletedReply>;
   getOptimizationScatter(filePath: string, paramX: string, paramY?: string | null, kpiField?: string | null): Promise<any>;
   detectOptimizationPlateau(filePath: string, paramX: string, paramY?: string | null, kpiField?: string | null, topPct?: number | null): Promise<any>;
   computeOverfittingScore(filePath: string, isKpi?: string | null, oosKpi?: string | null): Promise<any>;
