@@ -174,3 +174,13 @@ export type {
   MagicMatrixCell,
   MagicMatrixReply,
 } from "./magic";
+export type {
+  BenchmarkCompareReply,
+  BenchmarkListReply,
+  CompareCurvesReply,
+  CompareKpiMatrixReply,
+  ComparePair,
+  ComparePairHeatmapReply,
+  ComparePeriodFigures,
+  ComparePeriodReply,
+} from "./compare";

@@ -2,7 +2,7 @@
 // compute arrive as null (a profit factor without losses, a coefficient of a flat series).
 
 /** One magic number's totals: the groups list and the comparison's table share them. */
-export interface MagicKpis {
+export type MagicKpis = {
   magic: number;
   trade_count: number;
   net_profit: number;
@@ -11,49 +11,49 @@ export interface MagicKpis {
   win_rate: number;
   profit_factor: number | null;
   expectancy: number;
-}
+};
 
-export interface MagicGroup extends MagicKpis {
+export type MagicGroup = MagicKpis & {
   /** The symbols it traded, the most traded first. */
   symbols: string[];
   first_trade: string;
   last_trade: string;
-}
+};
 
 /** The groups, the best net first. */
-export interface MagicGroupsReply {
+export type MagicGroupsReply = {
   groups: MagicGroup[];
-}
+};
 
-export interface MagicCurvePoint {
+export type MagicCurvePoint = {
   time: string;
   equity: number;
-}
+};
 
-export interface MagicCompareReply {
+export type MagicCompareReply = {
   series: { magic: number; points: MagicCurvePoint[] }[];
   kpis: (MagicKpis & { max_drawdown_pct: number; return_pct: number | null })[];
-}
+};
 
 /** A cell of a magic × symbol or magic × session matrix: only pairs that hold trades. */
-export interface MagicMatrixCell {
+export type MagicMatrixCell = {
   magic: number;
   symbol?: string;
   session?: string;
   net_profit: number;
   trade_count: number;
-}
+};
 
-export interface MagicMatrixReply {
+export type MagicMatrixReply = {
   magics: number[];
   /** The symbol matrix's columns, in name order. */
   symbols?: string[];
   /** The session matrix's columns, in the sessions' order. */
   sessions?: string[];
   matrix: MagicMatrixCell[];
-}
+};
 
-export interface MagicCorrelationReply {
+export type MagicCorrelationReply = {
   magics: number[];
   /** Trading days the chosen magic numbers span together. */
   days: number;
@@ -61,17 +61,17 @@ export interface MagicCorrelationReply {
   matrix: { magic_a: number; magic_b: number; rho: number | null }[];
   /** Why there is no matrix. */
   message?: string;
-}
+};
 
-export interface MagicAlias {
+export type MagicAlias = {
   account_id: string;
   magic: number;
   alias: string;
   color: string;
   notes: string;
   updated_at: string;
-}
+};
 
-export interface MagicAliasListReply {
+export type MagicAliasListReply = {
   items: MagicAlias[];
-}
+};
