@@ -25,6 +25,7 @@ export {
   type AccountListReply,
   type AccountReply,
   type ImportListReply,
+  type ReplayColumnsReply,
   type TradePage,
   type TradePageReply,
   type TradeReply,
@@ -184,3 +185,4 @@ export type {
   ComparePeriodFigures,
   ComparePeriodReply,
 } from "./compare";
+export type { AuthNotice, AuthStateReply, AuthUser } from "./auth";

@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, BackupEntryReply, BackupListReply, BackupRestoreReply, BenchmarkCompareReply, BenchmarkListReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CoachSummaryReply, CohortReply, CompareCurvesReply, CompareKpiMatrixReply, ComparePairHeatmapReply, ComparePeriodReply, ComponentStatusReply, CompoundingProjectionReply, CorePackReply, CostSensitivityReply, CostTransparencyReply, CurrencyExposureReply, DailyCoolingReply, DailyEconomicEventReply, DailyEntryPercentileReply, DailyExitReasonReply, DailyHoldingTimeReply, DailyHolidayReply, DailyLotScatterReply, DailyMarginReply, DailyMonthlyTargetReply, DailyOvernightReply, DailyReplayReply, DailyRiskBudgetReply, DailyRollingTrendReply, DailyStreakReply, DailySummaryReply, DailyTopWorstReply, DailyWhipsawReply, DashboardSnapshotReply, DayTradesReply, DegradationWarningReply, DeletedReply, DisciplineScoreReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityMilestonesReply, EquityPreset, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MagicAlias, MagicAliasListReply, MagicCompareReply, MagicCorrelationReply, MagicGroupsReply, MagicMatrixReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMark, OosMarkList, PackReply, ParameterLabReply, ParetoConcentrationReply, PathReply, PortfolioSave, PortfolioSaveEntry, PortfolioSaveList, ProfileShare, ProfileShareList, ProjectListReply, ProjectReply, PsychologySummaryReply, PublicProfileReply, QuantStatsValidationReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTag, SectorTagList, SlCurveReply, SlSimulationReply, StatisticalEvidenceReply, StrategyDiagnosticsReply, StrategyMetaSummaryReply, StrategyProfileReply, StrategyRatingReply, StressScenariosSummaryReply, StressTestReply, SymbolDeepDiveReply, SymbolsListReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, TradingStyleReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, AuthStateReply, BackupEntryReply, BackupListReply, BackupRestoreReply, BenchmarkCompareReply, BenchmarkListReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CoachSummaryReply, CohortReply, CompareCurvesReply, CompareKpiMatrixReply, ComparePairHeatmapReply, ComparePeriodReply, ComponentStatusReply, CompoundingProjectionReply, CorePackReply, CostSensitivityReply, CostTransparencyReply, CurrencyExposureReply, DailyCoolingReply, DailyEconomicEventReply, DailyEntryPercentileReply, DailyExitReasonReply, DailyHoldingTimeReply, DailyHolidayReply, DailyLotScatterReply, DailyMarginReply, DailyMonthlyTargetReply, DailyOvernightReply, DailyReplayReply, DailyRiskBudgetReply, DailyRollingTrendReply, DailyStreakReply, DailySummaryReply, DailyTopWorstReply, DailyWhipsawReply, DashboardSnapshotReply, DayTradesReply, DegradationWarningReply, DeletedReply, DisciplineScoreReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityMilestonesReply, EquityPreset, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MagicAlias, MagicAliasListReply, MagicCompareReply, MagicCorrelationReply, MagicGroupsReply, MagicMatrixReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMark, OosMarkList, PackReply, ParameterLabReply, ParetoConcentrationReply, PathReply, PortfolioSave, PortfolioSaveEntry, PortfolioSaveList, ProfileShare, ProfileShareList, ProjectListReply, ProjectReply, PsychologySummaryReply, PublicProfileReply, QuantStatsValidationReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReplayColumnsReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTag, SectorTagList, SlCurveReply, SlSimulationReply, StatisticalEvidenceReply, StrategyDiagnosticsReply, StrategyMetaSummaryReply, StrategyProfileReply, StrategyRatingReply, StressScenariosSummaryReply, StressTestReply, SymbolDeepDiveReply, SymbolsListReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, TradingStyleReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -293,10 +293,10 @@ export interface CommandApi {
   updateCheck(channel?: unknown): Promise<UpdateCheckReply>;
   updateDownload(payload: unknown): Promise<UpdateDownloadReply>;
   updateInstall(payload: { version: string }): Promise<NoReply>;
-  authState(): Promise<any>;
-  authLogin(username: string, password: string): Promise<any>;
-  authRefresh(): Promise<any>;
-  authLogout(): Promise<any>;
+  authState(): Promise<AuthStateReply>;
+  authLogin(username: string, password: string): Promise<AuthStateReply>;
+  authRefresh(): Promise<AuthStateReply>;
+  authLogout(): Promise<AuthStateReply>;
   createBackup(name?: string | null): Promise<BackupEntryReply>;
   listBackups(): Promise<BackupListReply>;
   deleteBackup(path: string): Promise<DeletedReply>;
@@ -352,7 +352,7 @@ export interface CommandApi {
   eaLibraryCachedRuns(): Promise<any>;
   eaLibraryLinkDomains(): Promise<any>;
   eaLibraryOpenCachedRun(runId: string): Promise<any>;
-  eaLibraryDeleteCachedRun(runId: string): Promise<any>;
+  eaLibraryDeleteCachedRun(runId: string): Promise<DeletedReply>;
   eaLibraryRevocationCheck(runId: string, preview?: boolean | null): Promise<any>;
   eaLibraryAnalyze(runId: string, metric: string, paramsHash?: string | null, contentVersion?: number | null, preview?: boolean | null): Promise<any>;
   detectFormat(filePath: string): Promise<FormatDetectionReply>;
@@ -490,7 +490,7 @@ export interface CommandApi {
   getTaskResult(taskId: string): Promise<TaskRecordReply>;
   listTasks(status?: string | null, limit?: number | null): Promise<TaskListReply>;
   listTrades(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; page?: number | null; pageSize?: number | null; sort?: unknown; [key: string]: unknown }): Promise<TradePageReply>;
-  tradeReplay(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; limit?: number | null; [key: string]: unknown }): Promise<any>;
+  tradeReplay(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; limit?: number | null; [key: string]: unknown }): Promise<ReplayColumnsReply>;
   getTrade(tradeId: number): Promise<TradeReply>;
   updateTradeTag(tradeId: number, tag?: string | null, noteMd?: string | null, isOutlier?: boolean | null): Promise<TradeReply>;
 }
