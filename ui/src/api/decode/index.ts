@@ -186,3 +186,13 @@ export type {
   ComparePeriodReply,
 } from "./compare";
 export type { AuthNotice, AuthStateReply, AuthUser } from "./auth";
+export type {
+  OptimizationFile,
+  OptimizationFileList,
+  OptimizationLoadReply,
+  OptimizationPlateauReply,
+  OptimizationScatterReply,
+  OptimizationUnavailable,
+  OverfittingRating,
+  OverfittingScoreReply,
+} from "./optimization";
