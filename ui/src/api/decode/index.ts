@@ -196,3 +196,4 @@ export type {
   OverfittingRating,
   OverfittingScoreReply,
 } from "./optimization";
+export type { SizingComparisonReply, SizingSimulationReply } from "./positionSizing";
