@@ -25,6 +25,7 @@ export {
   type AccountListReply,
   type AccountReply,
   type ImportListReply,
+  type ReplayColumnsReply,
   type TradePage,
   type TradePageReply,
   type TradeReply,
@@ -92,14 +93,19 @@ export type {
 } from "./reports";
 export type {
   EquityControlReply,
+  EquityPreset,
   EquityPresetList,
   OosConsistencyReply,
+  OosMark,
   OosMarkList,
   PortfolioSave,
+  PortfolioSaveEntry,
   PortfolioSaveList,
+  ProfileShare,
   ProfileShareList,
   PublicProfileReply,
   SectorBreakdownReply,
+  SectorTag,
   SectorTagList,
 } from "./insights";
 export type {
@@ -157,3 +163,37 @@ export type { CoachPart, CoachSummaryReply, SlCurveReply } from "./coach";
 export type { PsychologySection, PsychologySummaryReply } from "./psychology";
 export type { DegradationWarningReply, StrategyMetaSummaryReply } from "./strategyMeta";
 export type { StressScenariosSummaryReply } from "./stressScenarios";
+export type {
+  MagicAlias,
+  MagicAliasListReply,
+  MagicCompareReply,
+  MagicCorrelationReply,
+  MagicCurvePoint,
+  MagicGroup,
+  MagicGroupsReply,
+  MagicKpis,
+  MagicMatrixCell,
+  MagicMatrixReply,
+} from "./magic";
+export type {
+  BenchmarkCompareReply,
+  BenchmarkListReply,
+  CompareCurvesReply,
+  CompareKpiMatrixReply,
+  ComparePair,
+  ComparePairHeatmapReply,
+  ComparePeriodFigures,
+  ComparePeriodReply,
+} from "./compare";
+export type { AuthNotice, AuthStateReply, AuthUser } from "./auth";
+export type {
+  OptimizationFile,
+  OptimizationFileList,
+  OptimizationLoadReply,
+  OptimizationPlateauReply,
+  OptimizationScatterReply,
+  OptimizationUnavailable,
+  OverfittingRating,
+  OverfittingScoreReply,
+} from "./optimization";
+export type { SizingComparisonReply, SizingSimulationReply } from "./positionSizing";

@@ -34,18 +34,29 @@ export interface OosConsistencyReply {
   method_notes?: string[];
 }
 
+/** An account's out-of-sample start; an upsert answers the stored mark. */
+export interface OosMark {
+  account_id: string;
+  oos_start_date: string;
+  note: string;
+  updated_at: string;
+}
+
 export interface OosMarkList {
-  marks: { account_id: string; oos_start_date: string; note: string; updated_at: string }[];
+  marks: OosMark[];
+}
+
+/** An account's sector; an upsert answers the stored tag. */
+export interface SectorTag {
+  account_id: string;
+  sector: string;
+  color: string;
+  description: string;
+  updated_at: string;
 }
 
 export interface SectorTagList {
-  sectors: {
-    account_id: string;
-    sector: string;
-    color: string;
-    description: string;
-    updated_at: string;
-  }[];
+  sectors: SectorTag[];
 }
 
 export interface SectorBreakdownReply {
@@ -91,8 +102,16 @@ export interface EquityRule {
   params: Record<string, number>;
 }
 
+/** A saved rule set; a save answers the stored preset. */
+export interface EquityPreset {
+  id: string;
+  name: string;
+  rules: EquityRule[];
+  created_at: string;
+}
+
 export interface EquityPresetList {
-  presets: { id: string; name: string; rules: EquityRule[]; created_at: string }[];
+  presets: EquityPreset[];
 }
 
 export interface EquityDelta {
@@ -175,19 +194,25 @@ export interface PublicProfileReply {
   qr_payload?: string;
 }
 
-/** A saved share; `tampered` is true when its stored record or profile no longer verifies. */
+/** A saved share; `tampered` is true when its stored record or profile no longer verifies. A
+ * save answers the stored share. */
+export interface ProfileShare {
+  id: string;
+  title: string;
+  created_at: string;
+  show_trade_details: boolean;
+  account_id: string | null;
+  project_id: string | null;
+  expires_at: string | null;
+  /** The expiry has passed (a date alone lasts to its end). */
+  expired: boolean;
+  /** Null for a share sealed before seals named their scope: not checked. */
+  verified: boolean | null;
+  tampered: boolean;
+  license_id?: string;
+  summary?: Record<string, unknown>;
+}
+
 export interface ProfileShareList {
-  shares: {
-    id: string;
-    title: string;
-    created_at: string;
-    show_trade_details: boolean;
-    account_id: string | null;
-    project_id: string | null;
-    expires_at: string | null;
-    verified: boolean;
-    tampered: boolean;
-    license_id?: string;
-    summary?: Record<string, unknown>;
-  }[];
+  shares: ProfileShare[];
 }

@@ -48,3 +48,10 @@ export interface TradePageReply {
 }
 /** One trade record with its fields by name. */
 export type TradeReply = Rec;
+
+/** The selection's history as two columns in closing order, at most `limit` trades of `total`. */
+export type ReplayColumnsReply = {
+  close_time_utc: string[];
+  profit_net: number[];
+  total: number;
+};

@@ -2,7 +2,7 @@
 // `python3 scripts/gen-commands.py`. The UI's build fails while this file is stale.
 /* eslint-disable @typescript-eslint/no-explicit-any */
 
-import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, BackupEntryReply, BackupListReply, BackupRestoreReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CoachSummaryReply, CohortReply, ComponentStatusReply, CompoundingProjectionReply, CorePackReply, CostSensitivityReply, CostTransparencyReply, CurrencyExposureReply, DailyCoolingReply, DailyEconomicEventReply, DailyEntryPercentileReply, DailyExitReasonReply, DailyHoldingTimeReply, DailyHolidayReply, DailyLotScatterReply, DailyMarginReply, DailyMonthlyTargetReply, DailyOvernightReply, DailyReplayReply, DailyRiskBudgetReply, DailyRollingTrendReply, DailyStreakReply, DailySummaryReply, DailyTopWorstReply, DailyWhipsawReply, DashboardSnapshotReply, DayTradesReply, DegradationWarningReply, DeletedReply, DisciplineScoreReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityMilestonesReply, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMarkList, PackReply, ParameterLabReply, ParetoConcentrationReply, PathReply, PortfolioSave, PortfolioSaveList, ProfileShareList, ProjectListReply, ProjectReply, PsychologySummaryReply, PublicProfileReply, QuantStatsValidationReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTagList, SlCurveReply, SlSimulationReply, StatisticalEvidenceReply, StrategyDiagnosticsReply, StrategyMetaSummaryReply, StrategyProfileReply, StrategyRatingReply, StressScenariosSummaryReply, StressTestReply, SymbolDeepDiveReply, SymbolsListReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, TradingStyleReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
+import type { AccountChangeReply, AccountListReply, AccountReply, AnalysisReply, AnomaliesReply, AppInfoReply, AttributionReply, AuthStateReply, BackupEntryReply, BackupListReply, BackupRestoreReply, BenchmarkCompareReply, BenchmarkListReply, CalculatorPositionReply, CalculatorSimpleReply, CalendarDailyReply, CalendarEventReply, CalendarEventsReply, CausalPositioningReply, CoachSummaryReply, CohortReply, CompareCurvesReply, CompareKpiMatrixReply, ComparePairHeatmapReply, ComparePeriodReply, ComponentStatusReply, CompoundingProjectionReply, CorePackReply, CostSensitivityReply, CostTransparencyReply, CurrencyExposureReply, DailyCoolingReply, DailyEconomicEventReply, DailyEntryPercentileReply, DailyExitReasonReply, DailyHoldingTimeReply, DailyHolidayReply, DailyLotScatterReply, DailyMarginReply, DailyMonthlyTargetReply, DailyOvernightReply, DailyReplayReply, DailyRiskBudgetReply, DailyRollingTrendReply, DailyStreakReply, DailySummaryReply, DailyTopWorstReply, DailyWhipsawReply, DashboardSnapshotReply, DayTradesReply, DegradationWarningReply, DeletedReply, DisciplineScoreReply, DistributionPlusReply, DistributionReply, DrawdownReply, EngineReadyReply, EquityControlReply, EquityMilestonesReply, EquityPreset, EquityPresetList, FormatDetectionReply, GlossaryListReply, GlossarySearchReply, GlossaryTerm, ImportListReply, ImportReply, LifecycleReply, MagicAlias, MagicAliasListReply, MagicCompareReply, MagicCorrelationReply, MagicGroupsReply, MagicMatrixReply, MetricsReply, MlPredictorReply, NoReply, NoteListReply, NoteReply, NoteTemplatesReply, OosConsistencyReply, OosMark, OosMarkList, OptimizationFileList, OptimizationLoadReply, OptimizationPlateauReply, OptimizationScatterReply, OverfittingScoreReply, PackReply, ParameterLabReply, ParetoConcentrationReply, PathReply, PortfolioSave, PortfolioSaveEntry, PortfolioSaveList, ProfileShare, ProfileShareList, ProjectListReply, ProjectReply, PsychologySummaryReply, PublicProfileReply, QuantStatsValidationReply, RegimeReply, RenderedReportReply, RepairPreviewReply, ReplayColumnsReply, ReportAttestReply, ReportComponentsReply, ReportTemplatesReply, RiskPackReply, SectorBreakdownReply, SectorTag, SectorTagList, SizingComparisonReply, SizingSimulationReply, SlCurveReply, SlSimulationReply, StatisticalEvidenceReply, StrategyDiagnosticsReply, StrategyMetaSummaryReply, StrategyProfileReply, StrategyRatingReply, StressScenariosSummaryReply, StressTestReply, SymbolDeepDiveReply, SymbolsListReply, TaskCancelReply, TaskListReply, TaskRecordReply, TaskStartedReply, TradePageReply, TradeReply, TradingStyleReply, UndoImportReply, UpdateCheckReply, UpdateDownloadReply } from "../decode";
 
 export type CallForm = "plain" | "cached" | "write";
 
@@ -270,15 +270,15 @@ export interface CommandApi {
   getAdvancedRiskMetrics(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
   getDistributionPlus(accountId?: string | null, projectId?: string | null, filter?: unknown, by?: string | null): Promise<DistributionPlusReply>;
   getSessionsPlus(accountId?: string | null, projectId?: string | null, filter?: unknown, metric?: string | null, customSessions?: unknown, holidays?: string[] | null): Promise<any>;
-  getMagicGroups(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
+  getMagicGroups(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MagicGroupsReply>;
   getMagicDetail(magic: number, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getMagicSymbolMatrix(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  getMagicSessionMatrix(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  getMagicCompare(magics: number[], accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getMagicCorrelation(magics?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
-  listMagicAliases(accountId: string): Promise<any>;
-  upsertMagicAlias(accountId: string, magic: number, alias?: string | null, color?: string | null, notes?: string | null): Promise<any>;
-  deleteMagicAlias(accountId: string, magic: number): Promise<any>;
+  getMagicSymbolMatrix(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MagicMatrixReply>;
+  getMagicSessionMatrix(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MagicMatrixReply>;
+  getMagicCompare(magics: number[], accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<MagicCompareReply>;
+  getMagicCorrelation(magics?: number[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MagicCorrelationReply>;
+  listMagicAliases(accountId: string): Promise<MagicAliasListReply>;
+  upsertMagicAlias(accountId: string, magic: number, alias?: string | null, color?: string | null, notes?: string | null): Promise<MagicAlias>;
+  deleteMagicAlias(accountId: string, magic: number): Promise<DeletedReply>;
   getMfeMae(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<any>;
   simulateSlThresholds(slPipsTest: number[], accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<SlSimulationReply>;
   getAiSummary(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
@@ -293,10 +293,10 @@ export interface CommandApi {
   updateCheck(channel?: unknown): Promise<UpdateCheckReply>;
   updateDownload(payload: unknown): Promise<UpdateDownloadReply>;
   updateInstall(payload: { version: string }): Promise<NoReply>;
-  authState(): Promise<any>;
-  authLogin(username: string, password: string): Promise<any>;
-  authRefresh(): Promise<any>;
-  authLogout(): Promise<any>;
+  authState(): Promise<AuthStateReply>;
+  authLogin(username: string, password: string): Promise<AuthStateReply>;
+  authRefresh(): Promise<AuthStateReply>;
+  authLogout(): Promise<AuthStateReply>;
   createBackup(name?: string | null): Promise<BackupEntryReply>;
   listBackups(): Promise<BackupListReply>;
   deleteBackup(path: string): Promise<DeletedReply>;
@@ -321,12 +321,12 @@ export interface CommandApi {
   coachSymbolBlacklist(accountId?: string | null, projectId?: string | null, filter?: unknown, minCount?: number | null): Promise<any>;
   coachSessionBlacklist(accountId?: string | null, projectId?: string | null, filter?: unknown, minCount?: number | null): Promise<any>;
   coachEntryCooldown(accountId?: string | null, projectId?: string | null, filter?: unknown, candidateMinutes?: number[] | null): Promise<any>;
-  listBenchmarks(): Promise<any>;
-  compareBenchmark(accountId?: string | null, projectId?: string | null, filter?: unknown, benchmarkId?: string | null, initialBalance?: number | null): Promise<any>;
-  getCompareKpiMatrix(accountIds: string[], filter?: unknown, initialBalance?: number | null, initialBalances?: unknown): Promise<any>;
-  getCompareNormalizedCurves(accountIds: string[], filter?: unknown, initialValue?: number | null, initialBalance?: number | null, initialBalances?: unknown): Promise<any>;
-  comparePeriods(periodA: unknown, periodB: unknown, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
-  getComparePairHeatmap(accountIds: string[], filter?: unknown): Promise<any>;
+  listBenchmarks(): Promise<BenchmarkListReply>;
+  compareBenchmark(accountId?: string | null, projectId?: string | null, filter?: unknown, benchmarkId?: string | null, initialBalance?: number | null): Promise<BenchmarkCompareReply>;
+  getCompareKpiMatrix(accountIds: string[], filter?: unknown, initialBalance?: number | null, initialBalances?: unknown): Promise<CompareKpiMatrixReply>;
+  getCompareNormalizedCurves(accountIds: string[], filter?: unknown, initialValue?: number | null, initialBalance?: number | null, initialBalances?: unknown): Promise<CompareCurvesReply>;
+  comparePeriods(periodA: unknown, periodB: unknown, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<ComparePeriodReply>;
+  getComparePairHeatmap(accountIds: string[], filter?: unknown): Promise<ComparePairHeatmapReply>;
   dailySummary(accountId?: string | null, projectId?: string | null, filter?: unknown, period?: string | null, nDays?: number | null, initialBalance?: number | null): Promise<DailySummaryReply>;
   dailyRollingTrend(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<DailyRollingTrendReply>;
   dailyTopWorstTrades(accountId?: string | null, projectId?: string | null, filter?: unknown, n?: number | null): Promise<DailyTopWorstReply>;
@@ -352,7 +352,7 @@ export interface CommandApi {
   eaLibraryCachedRuns(): Promise<any>;
   eaLibraryLinkDomains(): Promise<any>;
   eaLibraryOpenCachedRun(runId: string): Promise<any>;
-  eaLibraryDeleteCachedRun(runId: string): Promise<any>;
+  eaLibraryDeleteCachedRun(runId: string): Promise<DeletedReply>;
   eaLibraryRevocationCheck(runId: string, preview?: boolean | null): Promise<any>;
   eaLibraryAnalyze(runId: string, metric: string, paramsHash?: string | null, contentVersion?: number | null, preview?: boolean | null): Promise<any>;
   detectFormat(filePath: string): Promise<FormatDetectionReply>;
@@ -375,26 +375,26 @@ export interface CommandApi {
   stressTestRun(initialBalance?: number | null, scenarios?: string[] | null, customParams?: unknown, seed?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<StressTestReply>;
   mlPredictorCompute(cvFolds?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<MlPredictorReply>;
   equityControlSimulate(initialBalance?: number | null, rules?: unknown[] | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<EquityControlReply>;
-  equityControlSavePreset(name: string, rules: unknown[]): Promise<any>;
+  equityControlSavePreset(name: string, rules: unknown[]): Promise<EquityPreset>;
   equityControlListPresets(): Promise<EquityPresetList>;
-  equityControlDeletePreset(id: string): Promise<any>;
+  equityControlDeletePreset(id: string): Promise<DeletedReply>;
   portfolioMasterSearch(k?: number | null, initialBalance?: number | null, constraints?: unknown, seed?: number | null, projectId?: string | null, filter?: unknown): Promise<AnalysisReply>;
-  portfolioMasterSave(name: string, projectId?: string | null, k?: number | null, constraints?: unknown, result?: unknown): Promise<any>;
+  portfolioMasterSave(name: string, projectId?: string | null, k?: number | null, constraints?: unknown, result?: unknown): Promise<PortfolioSaveEntry>;
   portfolioMasterList(): Promise<PortfolioSaveList>;
   portfolioMasterGet(id: string): Promise<PortfolioSave>;
-  portfolioMasterDelete(id: string): Promise<any>;
+  portfolioMasterDelete(id: string): Promise<DeletedReply>;
   sectorsList(): Promise<SectorTagList>;
-  sectorsUpsert(accountId: string, sector: string, color?: string | null, description?: string | null): Promise<any>;
-  sectorsDelete(accountId: string): Promise<any>;
+  sectorsUpsert(accountId: string, sector: string, color?: string | null, description?: string | null): Promise<SectorTag>;
+  sectorsDelete(accountId: string): Promise<DeletedReply>;
   sectorsBreakdown(accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<SectorBreakdownReply>;
   oosListMarks(): Promise<OosMarkList>;
-  oosUpsert(accountId: string, oosStartDate: string, note?: string | null): Promise<any>;
-  oosDelete(accountId: string): Promise<any>;
+  oosUpsert(accountId: string, oosStartDate: string, note?: string | null): Promise<OosMark>;
+  oosDelete(accountId: string): Promise<DeletedReply>;
   oosConsistency(oosStartDate?: string | null, oosPct?: number | null, initialBalance?: number | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<OosConsistencyReply>;
   publicProfileGenerate(initialBalance?: number | null, showTradeDetails?: boolean | null, accountId?: string | null, projectId?: string | null, filter?: unknown): Promise<PublicProfileReply>;
-  publicProfileSaveShare(options: { title?: string | null; signature?: string | null; qrPayload?: string | null; showTradeDetails?: boolean | null; accountId?: string | null; projectId?: string | null; htmlPath?: string | null; expiresAt?: string | null; [key: string]: unknown }): Promise<any>;
+  publicProfileSaveShare(options: { title?: string | null; signature?: string | null; qrPayload?: string | null; showTradeDetails?: boolean | null; accountId?: string | null; projectId?: string | null; htmlPath?: string | null; expiresAt?: string | null; [key: string]: unknown }): Promise<ProfileShare>;
   publicProfileListShares(): Promise<ProfileShareList>;
-  publicProfileDeleteShare(id: string): Promise<any>;
+  publicProfileDeleteShare(id: string): Promise<DeletedReply>;
   getMetrics(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<MetricsReply>;
   getDrawdown(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<DrawdownReply>;
   getDistribution(accountId?: string | null, projectId?: string | null, filter?: unknown, bins?: number | null, by?: string | null): Promise<DistributionReply>;
@@ -405,8 +405,8 @@ export interface CommandApi {
   getDailyPack(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<PackReply>;
   getStrategyPack(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<PackReply>;
   getPortfolioPack(accountIds: string[], filter?: unknown, initialBalance?: number | null, initialBalances?: unknown): Promise<PackReply>;
-  simulatePositionSizing(model: string, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, params?: unknown): Promise<any>;
-  comparePositionSizingModels(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<any>;
+  simulatePositionSizing(model: string, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, params?: unknown): Promise<SizingSimulationReply>;
+  comparePositionSizingModels(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<SizingComparisonReply>;
   computeRiskOfRuin(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, targetBalance?: number | null, riskPct?: number | null, nSimulations?: number | null, horizon?: number | null, ruinFloorPct?: number | null): Promise<any>;
   professionalStatisticalEvidence(options?: { measure?: string | null; confidence?: number | null; bootstrapIterations?: number | null; bootstrapSeed?: number | null; oosRatio?: number | null; accountId?: string | null; projectId?: string | null; filter?: unknown; [key: string]: unknown }): Promise<StatisticalEvidenceReply>;
   professionalCausalPositioning(options?: { model?: string | null; mode?: string | null; initialBalance?: number | null; minHistory?: number | null; window?: number | null; minLots?: number | null; maxLots?: number | null; maxRiskPct?: number | null; fractionMult?: number | null; riskPct?: number | null; fallbackSlPips?: number | null; accountId?: string | null; projectId?: string | null; filter?: unknown; [key: string]: unknown }): Promise<CausalPositioningReply>;
@@ -435,12 +435,12 @@ export interface CommandApi {
   getSymbolDeepDive(symbol: string, accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null): Promise<SymbolDeepDiveReply>;
   runWalkForwardPlus(accountId?: string | null, projectId?: string | null, filter?: unknown, mode?: string | null, nSegments?: number | null, isRatio?: number | null, initialBalance?: number | null): Promise<any>;
   runRobustnessSuite(accountId?: string | null, projectId?: string | null, filter?: unknown, initialBalance?: number | null, skipPct?: number | null, slippagePips?: number | null, spreadMult?: number | null, blackoutHours?: number | null, nIterations?: number | null): Promise<any>;
-  loadOptimizationFile(filePath: string): Promise<any>;
-  listOptimizationFiles(): Promise<any>;
-  deleteOptimizationFile(fileId: string): Promise<any>;
-  getOptimizationScatter(filePath: string, paramX: string, paramY?: string | null, kpiField?: string | null): Promise<any>;
-  detectOptimizationPlateau(filePath: string, paramX: string, paramY?: string | null, kpiField?: string | null, topPct?: number | null): Promise<any>;
-  computeOverfittingScore(filePath: string, isKpi?: string | null, oosKpi?: string | null): Promise<any>;
+  loadOptimizationFile(filePath: string): Promise<OptimizationLoadReply>;
+  listOptimizationFiles(): Promise<OptimizationFileList>;
+  deleteOptimizationFile(fileId: string): Promise<DeletedReply>;
+  getOptimizationScatter(filePath: string, paramX: string, paramY?: string | null, kpiField?: string | null): Promise<OptimizationScatterReply>;
+  detectOptimizationPlateau(filePath: string, paramX: string, paramY?: string | null, kpiField?: string | null, topPct?: number | null): Promise<OptimizationPlateauReply>;
+  computeOverfittingScore(filePath: string, isKpi?: string | null, oosKpi?: string | null): Promise<OverfittingScoreReply>;
   sidecarComponentStatus(): Promise<ComponentStatusReply>;
   ensureSidecarComponent(): Promise<ComponentStatusReply>;
   ensureSidecarReady(): Promise<EngineReadyReply>;
@@ -490,7 +490,7 @@ export interface CommandApi {
   getTaskResult(taskId: string): Promise<TaskRecordReply>;
   listTasks(status?: string | null, limit?: number | null): Promise<TaskListReply>;
   listTrades(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; page?: number | null; pageSize?: number | null; sort?: unknown; [key: string]: unknown }): Promise<TradePageReply>;
-  tradeReplay(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; limit?: number | null; [key: string]: unknown }): Promise<any>;
+  tradeReplay(options?: { accountId?: string | null; projectId?: string | null; filter?: unknown; limit?: number | null; [key: string]: unknown }): Promise<ReplayColumnsReply>;
   getTrade(tradeId: number): Promise<TradeReply>;
   updateTradeTag(tradeId: number, tag?: string | null, noteMd?: string | null, isOutlier?: boolean | null): Promise<TradeReply>;
 }

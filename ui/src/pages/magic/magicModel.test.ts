@@ -1,4 +1,6 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
+import { t } from "../../i18n";
 import {
   aliasMap,
   correlationShade,
@@ -116,6 +118,24 @@ describe("matrices", () => {
 });
 
 describe("correlation", () => {
+  it.each([
+    ["zh", "至少需要三个交易日才能计算相关性。", "魔术号太多（120 个），一个相关矩阵最多 100 个。"],
+    [
+      "en",
+      "At least three trading days are needed for a correlation.",
+      "Too many magic numbers (120) for one correlation matrix; choose at most 100.",
+    ],
+  ])("says why there is no matrix in %s", async (lang, days, many) => {
+    void t("common.empty");
+    await i18next.changeLanguage(lang);
+    const shown = [
+      "At least three trading days are needed for a correlation.",
+      "Too many magic numbers (120) for one correlation matrix; choose at most 100.",
+      "",
+    ].map((message) => correlationView({ message, magics: [], matrix: [] }).message);
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual([days, many, ""]);
+  });
   it("a message wins over the table, and pairs are read either way round", () => {
     const withMessage = correlationView({ message: "too few days", magics: [1, 2], matrix: [] });
     expect(withMessage.message).toBe("too few days");

@@ -7,6 +7,7 @@ import {
   formatFixed,
   signClass,
 } from "../../lib/format";
+import { phraseText, type PhraseBook } from "../enginePhrases";
 
 type Obj = Record<string, unknown>;
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -210,6 +211,22 @@ export interface CorrelationView {
   rho: (a: number, b: number) => number | undefined;
 }
 
+// The engine's reasons for giving no correlation matrix, read in the page's language.
+const correlationReasons: PhraseBook = {
+  exact: {
+    "At least two magic numbers with trades are needed for a correlation.": "magic.corr_need_two",
+    "At least three trading days are needed for a correlation.": "magic.corr_need_days",
+  },
+  phrases: [
+    {
+      pattern:
+        /^Too many magic numbers \((\d+)\) for one correlation matrix; choose at most (\d+)\.$/,
+      key: "magic.corr_too_many",
+      names: ["count", "max"],
+    },
+  ],
+};
+
 export function correlationView(answer: unknown): CorrelationView {
   const a = isObj(answer) ? answer : {};
   const pairs = new Map<string, number>();
@@ -221,7 +238,7 @@ export function correlationView(answer: unknown): CorrelationView {
     pairs.set(`${x}\u0000${y}`, c.rho);
   }
   return {
-    message: text(a.message),
+    message: phraseText(correlationReasons, text(a.message)),
     magics: list(a.magics)
       .map(magicOf)
       .filter((m): m is number => m !== null),

@@ -18,6 +18,10 @@ const enMagic: Record<string, string> = {
   "magic.corr_need_2_desc": "Correlation compares the daily returns of two or more magic numbers.",
   "magic.corr_title": "Daily-return correlation between magic numbers (ρ)",
   "magic.corr_unavailable": "Correlation cannot be computed for now",
+  "magic.corr_need_two": "At least two magic numbers with trades are needed for a correlation.",
+  "magic.corr_need_days": "At least three trading days are needed for a correlation.",
+  "magic.corr_too_many":
+    "Too many magic numbers ({{count}}) for one correlation matrix; choose at most {{max}}.",
   "magic.del_alias": "Delete alias",
   "magic.edit": "Edit",
   "magic.edit_title": "Edit magic number {{magic}}",

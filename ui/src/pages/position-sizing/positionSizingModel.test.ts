@@ -1,3 +1,4 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
 import {
@@ -12,7 +13,26 @@ import {
   simulationKey,
   simulationKpis,
   stopCoverage,
+  warningText,
 } from "./positionSizingModel";
+
+describe("model warnings", () => {
+  it.each([
+    ["zh", "Martingale 高破产风险，仅供参考"],
+    ["en", "Martingale carries a high risk of ruin: for reference only"],
+  ])("read in %s, one the page does not know as it came, none when absent", async (lang, text) => {
+    void t("common.empty");
+    await i18next.changeLanguage(lang);
+    const shown = [
+      warningText({ warning: " Martingale 高破产风险，仅供参考 " }),
+      warningText({ warning: "别的提示" }),
+      warningText({ warning: "  " }),
+      warningText({}),
+    ];
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual([text, "别的提示", "", ""]);
+  });
+});
 
 describe("fields", () => {
   it("gives each model its own copy of its defaults", () => {

@@ -2,6 +2,7 @@
 // comparison answers. The engine computes every figure; the page formats, "—" where none is given.
 import { formatMoney, isFiniteNumber, formatFixed, signClass } from "../../lib/format";
 import { parseFieldNumber } from "../../features/background-task";
+import { engineText } from "../engineText";
 
 type Obj = Record<string, unknown>;
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -133,9 +134,14 @@ export function simulationKpis(r: Obj, t: Translate): Kpi[] {
   ];
 }
 
-/** The warning text of a replay, when it carries one. */
+// The engine's model warnings, read in the page's language.
+const warningWords = engineText({
+  "Martingale 高破产风险，仅供参考": "position_sizing.warning_martingale",
+});
+
+/** The warning text of a replay, when it carries one, in the page's language. */
 export const warningText = (r: Obj): string =>
-  typeof r.warning === "string" ? r.warning.trim() : "";
+  typeof r.warning === "string" && r.warning.trim() !== "" ? warningWords(r.warning.trim()) : "";
 
 /** A stop-risk count: a whole number, truncated toward zero, never below 0; "—" when absent. */
 export function countText(v: unknown): string {

@@ -69,6 +69,8 @@ const enPositionSizing: Record<string, string> = {
     "Replays the recorded trade sequence under another sizing rule; prices and order are those of history.",
   "position_sizing.quality_label": "Historical position-sizing replay",
   "position_sizing.ruined_msg": "Ruin triggered during simulation (equity hit zero)",
+  "position_sizing.warning_martingale":
+    "Martingale carries a high risk of ruin: for reference only",
   "position_sizing.run": "Replay historical sequence",
   "position_sizing.running": "Replaying history…",
   "position_sizing.stop_actual": "Recorded stop",

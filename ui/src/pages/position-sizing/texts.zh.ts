@@ -61,6 +61,7 @@ const zhPositionSizing: Record<string, string> = {
     "按另一种仓位规则回放已记录的交易序列；价格与顺序均为历史实际。",
   "position_sizing.quality_label": "历史仓位回放",
   "position_sizing.ruined_msg": "仿真中触发破产（净值归零）",
+  "position_sizing.warning_martingale": "Martingale 高破产风险，仅供参考",
   "position_sizing.run": "回放历史序列",
   "position_sizing.running": "正在回放历史…",
   "position_sizing.stop_actual": "已记录止损",

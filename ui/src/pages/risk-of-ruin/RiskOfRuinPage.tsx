@@ -34,6 +34,7 @@ import {
   startFields,
   sweepRows,
   TIMEOUT_MS,
+  unavailableText,
   zeroExplanation,
   type ChipTone,
   type Kpi,
@@ -270,11 +271,7 @@ export function RiskOfRuinPage() {
   ) : result && result.available !== true ? (
     <ErrorState
       title={t("ror.unavailable")}
-      description={
-        typeof result.message === "string" && result.message
-          ? result.message
-          : t("ror.unavailable_default")
-      }
+      description={unavailableText(result) || t("ror.unavailable_default")}
     />
   ) : result ? (
     <Result result={result} fields={fields} />

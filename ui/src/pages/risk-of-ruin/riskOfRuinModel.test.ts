@@ -1,3 +1,4 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
 import {
@@ -13,7 +14,34 @@ import {
   sampleKpis,
   startFields,
   sweepRows,
+  unavailableText,
+  zeroExplanation,
 } from "./riskOfRuinModel";
+
+describe("engine wordings", () => {
+  const zero =
+    "当前显示 0% 通常表示在本次参数下未触发破产路径，不等于绝对无风险；主要原因：破产线设置很低、历史样本不足 100 笔。";
+  it.each([
+    ["zh", zero, "样本太少（< 10 笔）"],
+    [
+      "en",
+      "A 0% here usually means no simulated path reached the ruin line with these settings; it does not mean there is no risk. Main reasons: the ruin line is set very low, fewer than 100 trades of history.",
+      "Too few trades (under 10)",
+    ],
+  ])("read in %s; a wording the page does not know as it came", async (lang, explained, why) => {
+    void t("common.empty");
+    await i18next.changeLanguage(lang);
+    const shown = [
+      zeroExplanation({ zero_explanation: zero }),
+      unavailableText({ available: false, message: "样本太少（< 10 笔）" }),
+      unavailableText({ available: false, message: "别的原因" }),
+      zeroExplanation({ zero_explanation: null }),
+      unavailableText({ available: false }),
+    ];
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual([explained, why, "别的原因", "", ""]);
+  });
+});
 
 describe("fields", () => {
   it("starts from the basis with a doubled target", () =>

@@ -2,6 +2,8 @@
 // are fractions shown as per cent, money in the display currency, "—" where the engine gives none.
 import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 import { plainEdit } from "../../features/background-task";
+import { t as translate } from "../../i18n";
+import { phraseText, type PhraseBook } from "../enginePhrases";
 
 type Obj = Record<string, unknown>;
 export type Translate = (key: string, params?: Record<string, unknown>) => string;
@@ -297,6 +299,43 @@ export function minStats(r: Obj, t: Translate): Stat[] | null {
   ];
 }
 
-/** The explanation of a zero ruin probability, when the engine gives one. */
+// The engine's reasons a zero ruin probability was found, joined by "、".
+const ZERO_REASONS: Readonly<Record<string, string>> = {
+  破产线设置很低: "ror.zero_reason_low_floor",
+  未来交易笔数较短: "ror.zero_reason_short_horizon",
+  "历史样本不足 100 笔": "ror.zero_reason_small_sample",
+  "历史 R 倍数在当前风险比例下没有触达破产线": "ror.zero_reason_never_reached",
+};
+
+// The engine's wordings this page shows: the zero explanation and why there is no result.
+const book: PhraseBook = {
+  exact: {
+    无交易数据: "ror.engine_no_trades",
+    "样本太少（< 10 笔）": "ror.engine_too_few",
+    缺少盈利或亏损样本: "ror.engine_one_sided",
+  },
+  phrases: [
+    {
+      pattern:
+        /^当前显示 0% 通常表示在本次参数下未触发破产路径，不等于绝对无风险；主要原因：(.+)。$/,
+      key: "ror.engine_zero_explanation",
+      names: ["reasons"],
+    },
+  ],
+  param: (_name, raw) =>
+    raw
+      .split("、")
+      .map((r) => {
+        const key = ZERO_REASONS[r];
+        return key ? translate(key) : r;
+      })
+      .join(translate("ror.zero_reason_separator")),
+};
+
+/** The explanation of a zero ruin probability, when the engine gives one, in the page's language. */
 export const zeroExplanation = (r: Obj): string =>
-  typeof r.zero_explanation === "string" ? r.zero_explanation.trim() : "";
+  typeof r.zero_explanation === "string" ? phraseText(book, r.zero_explanation.trim()) : "";
+
+/** Why the engine gives no result, in the page's language; "" when it says nothing. */
+export const unavailableText = (r: Obj): string =>
+  typeof r.message === "string" ? phraseText(book, r.message.trim()) : "";

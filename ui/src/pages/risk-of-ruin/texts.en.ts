@@ -72,6 +72,17 @@ const enRiskOfRuin: Record<string, string> = {
     "Risk-of-ruin computation timed out, please retry later or lower the future trade count.",
   "ror.unavailable": "Risk of ruin cannot be computed for now",
   "ror.unavailable_default": "The selected trades are not enough to estimate the risk of ruin.",
+  "ror.engine_no_trades": "No trades to work from",
+  "ror.engine_too_few": "Too few trades (under 10)",
+  "ror.engine_one_sided": "The trades hold no wins or no losses",
+  "ror.engine_zero_explanation":
+    "A 0% here usually means no simulated path reached the ruin line with these settings; it does not mean there is no risk. Main reasons: {{reasons}}.",
+  "ror.zero_reason_low_floor": "the ruin line is set very low",
+  "ror.zero_reason_short_horizon": "the number of future trades is short",
+  "ror.zero_reason_small_sample": "fewer than 100 trades of history",
+  "ror.zero_reason_never_reached":
+    "the historical R multiples never reach the ruin line at this risk per trade",
+  "ror.zero_reason_separator": ", ",
   "ror.zero_title": "Why it shows 0%",
 };
 

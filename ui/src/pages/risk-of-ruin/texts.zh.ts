@@ -66,6 +66,16 @@ const zhRiskOfRuin: Record<string, string> = {
   "ror.timeout": "破产概率计算超时，请稍后重试或减少未来交易笔数。",
   "ror.unavailable": "暂时无法计算破产概率",
   "ror.unavailable_default": "所选交易不足以估计破产概率。",
+  "ror.engine_no_trades": "无交易数据",
+  "ror.engine_too_few": "样本太少（< 10 笔）",
+  "ror.engine_one_sided": "缺少盈利或亏损样本",
+  "ror.engine_zero_explanation":
+    "当前显示 0% 通常表示在本次参数下未触发破产路径，不等于绝对无风险；主要原因：{{reasons}}。",
+  "ror.zero_reason_low_floor": "破产线设置很低",
+  "ror.zero_reason_short_horizon": "未来交易笔数较短",
+  "ror.zero_reason_small_sample": "历史样本不足 100 笔",
+  "ror.zero_reason_never_reached": "历史 R 倍数在当前风险比例下没有触达破产线",
+  "ror.zero_reason_separator": "、",
   "ror.zero_title": "为什么显示 0%",
 };
 

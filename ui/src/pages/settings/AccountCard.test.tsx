@@ -83,6 +83,9 @@ describe("web-account card", () => {
 describe("data protection notices on the account card", () => {
   const replaced = {
     authenticated: false,
+    user: null,
+    expiresAt: null,
+    deviceId: "device-1",
     message: "本机数据保护密钥已损坏，已另存为 local-secret.key.damaged 并换用新密钥；…",
     notices: [
       { code: "PROTECT.KEY_REPLACED", detail: "local-secret.key.damaged" },

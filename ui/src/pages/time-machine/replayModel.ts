@@ -4,6 +4,7 @@
 // columns, with the recent trades' own rows read around the position.
 
 import { formatMoney } from "../../lib/format";
+import type { ReplayColumnsReply } from "../../api/decode";
 
 export interface ReplayTrade {
   id: number | string;
@@ -134,18 +135,12 @@ export function parseBalance(text: string): number | null {
 // The replayed history: at most this many trades, oldest close first.
 export const HISTORY_ROW_CAP = 50_000;
 
-export interface ReplayColumnsReply {
-  close_time_utc?: unknown;
-  profit_net?: unknown;
-  total?: unknown;
-}
-
 /**
  * The history from the engine's two replay columns (closing time, net profit), one entry per
  * trade in closing order; an entry's `index` is its place, its `id` too until its row is read.
  */
 export function replayTrades(reply: unknown): ReplayTrade[] {
-  const r = (reply ?? {}) as ReplayColumnsReply;
+  const r = (reply ?? {}) as Partial<ReplayColumnsReply>;
   const times = Array.isArray(r.close_time_utc) ? r.close_time_utc : [];
   const profits = Array.isArray(r.profit_net) ? r.profit_net : [];
   const n = Math.min(times.length, profits.length, HISTORY_ROW_CAP);

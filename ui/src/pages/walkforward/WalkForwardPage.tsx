@@ -26,6 +26,7 @@ import {
   SEGMENT_LIMITS,
   segmentRows,
   stabilityCards,
+  unavailableText,
   walkState,
   type StatCard,
   type Tone,
@@ -266,11 +267,7 @@ export function WalkForwardPage() {
         <ErrorState
           height={260}
           title={t(`${k}unavailable_title`)}
-          description={
-            typeof result?.message === "string" && result.message !== ""
-              ? result.message
-              : t(`${k}unavailable_desc`)
-          }
+          description={unavailableText(result) || t(`${k}unavailable_desc`)}
         />
       ) : null}
       {state === "no_segments" ? (

@@ -59,6 +59,7 @@ const enWalkForward: Record<string, string> = {
   "walkforward.term_wf": "Walk-forward",
   "walkforward.title": "Walk-forward analysis",
   "walkforward.unavailable_desc": "The selected trades are too few to split into segments.",
+  "walkforward.engine_too_few": "Too few trades: at least {{need}} are needed, there are {{count}}",
   "walkforward.unavailable_title": "Walk-forward unavailable for now",
   "walkforward.reason_efficiency":
     "Validation expectancy / training expectancy, not a share kept: the training part did not earn a positive expectancy",

@@ -56,6 +56,7 @@ const zhWalkForward: Record<string, string> = {
   "walkforward.term_wf": "前后验证",
   "walkforward.title": "前后验证",
   "walkforward.unavailable_desc": "所选交易太少，无法分段。",
+  "walkforward.engine_too_few": "样本太少（需要至少 {{need}} 笔，当前 {{count}}）",
   "walkforward.unavailable_title": "暂时无法进行前后验证",
   "walkforward.reason_efficiency": "验证期望 / 训练期望，并非保留比例：训练部分的期望值不为正",
   "walkforward.reason_mean_zero": "各段期望均值为零，相对波动无定义",

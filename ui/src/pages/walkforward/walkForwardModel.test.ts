@@ -1,4 +1,6 @@
+import i18next from "i18next";
 import { describe, expect, it } from "vitest";
+import { t as translate } from "../../i18n";
 import {
   clampField,
   modeHint,
@@ -8,8 +10,27 @@ import {
   segmentRows,
   stabilityCards,
   stepTone,
+  unavailableText,
   walkState,
 } from "./walkForwardModel";
+
+describe("the engine's reason for no split", () => {
+  it.each([
+    ["zh", "样本太少（需要至少 40 笔，当前 12）"],
+    ["en", "Too few trades: at least 40 are needed, there are 12"],
+  ])("reads in %s; one the page does not know as it came", async (lang, text) => {
+    void translate("common.empty");
+    await i18next.changeLanguage(lang);
+    const shown = [
+      unavailableText({ available: false, message: "样本太少（需要至少 40 笔，当前 12）" }),
+      unavailableText({ available: false, message: "别的原因" }),
+      unavailableText({ available: false }),
+      unavailableText(null),
+    ];
+    await i18next.changeLanguage("zh");
+    expect(shown).toEqual([text, "别的原因", "", ""]);
+  });
+});
 
 const t = (key: string, p?: Record<string, unknown>) => (p ? `${key} ${JSON.stringify(p)}` : key);
 

@@ -4,6 +4,7 @@
 import { figureOf, recordOf, recordsOf, type Rec } from "../../api/decode/shape";
 import type { Translate } from "../../components/analysis/types";
 import { formatMoney, formatNumber, isFiniteNumber, formatFixed } from "../../lib/format";
+import { phraseText, type PhraseBook } from "../enginePhrases";
 
 const k = "walkforward.";
 
@@ -159,3 +160,19 @@ export function walkState(result: Rec | null, running: boolean, error: string | 
   if (recordsOf(result.segments).length > 0) return "result";
   return error ? "none" : "no_segments";
 }
+
+// The engine's reasons for giving no split, read in the page's language.
+const unavailableBook: PhraseBook = {
+  exact: {},
+  phrases: [
+    {
+      pattern: /^样本太少（需要至少 (\d+) 笔，当前 (\d+)）$/,
+      key: `${k}engine_too_few`,
+      names: ["need", "count"],
+    },
+  ],
+};
+
+/** Why the engine gives no split, in the page's language; "" when it says nothing. */
+export const unavailableText = (result: Rec | null): string =>
+  typeof result?.message === "string" ? phraseText(unavailableBook, result.message.trim()) : "";
