@@ -136,7 +136,6 @@ CausalHistory causal_history(const store::TradeFrame& f, double fallback_sl_pips
     h.closed[i] = closed_before(f.close_time, i, f.open_time[i]);
     if (std::isfinite(v)) {
       h.finite.push_back(v);
-      t.finite += 1;
       if (v > 0.0) t.wins += 1, t.win_sum += v;
       if (v < 0.0) t.losses += 1, t.loss_sum -= v;
     }
@@ -172,8 +171,8 @@ CausalView causal_view(const CausalHistory& h, const CausalState& st, std::size_
                                                                    : st.begin;
   const Tally& a = h.prefix[v.from];
   const Tally& b = h.prefix[v.closed];
-  v.tally = {b.wins - a.wins, b.losses - a.losses, b.win_sum - a.win_sum, b.loss_sum - a.loss_sum,
-             b.finite - a.finite};
+  v.tally = {b.wins - a.wins, b.losses - a.losses, b.win_sum - a.win_sum, b.loss_sum - a.loss_sum};
+  v.count = h.finite_at[v.closed] - h.finite_at[v.from];
   return v;
 }
 
@@ -192,7 +191,7 @@ CausalStep causal_step(const CausalHistory& h, CausalState& st, std::size_t i, C
   const CausalSizingSettings& s = *st.settings;
   const std::size_t closed = v.closed, from = v.from;
   CausalStep d;
-  d.history_count = std::size_t(v.tally.finite);
+  d.history_count = v.count;
   d.warmup = d.history_count < s.min_history;
   // Kelly reads running tallies and is exact for every trade; Optimal-f searches its history
   // and is refreshed once the history has moved by 1 % of its length (at least one trade).
@@ -376,7 +375,6 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
   }
   Tally all;
   for (double v : finite) {
-    all.finite += 1;
     if (v > 0.0) all.wins += 1, all.win_sum += v;
     if (v < 0.0) all.losses += 1, all.loss_sum -= v;
   }

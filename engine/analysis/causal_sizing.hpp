@@ -28,13 +28,13 @@ inline constexpr std::size_t kMaxReplayTrace = 2000;
 
 // The history's wins and losses (per-lot outcomes), summed.
 struct CausalTally {
-  double wins = 0, losses = 0, win_sum = 0, loss_sum = 0, finite = 0;
+  double wins = 0, losses = 0, win_sum = 0, loss_sum = 0;
 };
 
 // What a replay reads of the trades that no sizing setting but the fallback stop changes, so
 // that many replays of one selection share it.
 struct CausalHistory {
-  std::vector<double> lots;            // as recorded
+  std::span<const double> lots;        // as recorded: the frame's column, which outlives this
   std::vector<double> per_lot, risk;   // result and money risked per lot; NaN when unknown
   std::vector<const char*> source;     // where the risk per lot came from
   std::vector<std::size_t> closed;     // rows closed no later than each row opened
@@ -84,7 +84,7 @@ CausalState causal_start(const CausalHistory& h, const CausalSizingSettings& s, 
 // last `window` of them when rolling) and their tally. Kelly's fraction of it is taken once, by
 // the first replay that needs it.
 struct CausalView {
-  std::size_t from = 0, closed = 0;
+  std::size_t from = 0, closed = 0, count = 0;  // count: the history's finite outcomes
   CausalTally tally;
   double kelly = 0;
   bool kelly_known = false;

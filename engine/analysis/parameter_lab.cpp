@@ -213,13 +213,16 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
     return out;
   }
   // The recorded results in close order; the trailing segment is the last `oos_ratio` share.
-  std::vector<double> profits;
-  profits.reserve(n);
-  for (double v : f.profit_net)
-    if (std::isfinite(v)) profits.push_back(v);
   const std::optional<CausalHistory> history =
       family == LabFamily::equity ? std::nullopt
                                   : std::optional(causal_history(f, s.sizing.fallback_sl_pips));
+  // The equity family replays the recorded results; the sizing families read the history.
+  std::vector<double> profits;
+  if (!history) {
+    profits.reserve(n);
+    for (double v : f.profit_net)
+      if (std::isfinite(v)) profits.push_back(v);
+  }
   const std::size_t finite = history ? history->finite.size() : profits.size();
   const std::size_t rows = history ? n : profits.size();
   const auto oos = std::size_t(std::floor(double(rows) * s.oos_ratio));
