@@ -61,8 +61,7 @@ double optimal_f(const double* x, std::size_t n) {
 // Optimal-f reads at most this many of the latest outcomes, so that a replay stays linear.
 constexpr std::size_t kOptimalFHistory = 500;
 
-// The sizing model, read once from its name rather than at every trade of a replay.
-enum class Model { kelly, optimal_f, fixed_fractional, other };
+using Model = CausalModel;
 
 Model model_of(const CausalSizingSettings& s) {
   if (s.model == "kelly") return Model::kelly;
@@ -90,135 +89,251 @@ double applied(const CausalSizingSettings& s, Model model, double theoretical) {
 
 }  // namespace
 
+namespace {
+
+// The rows of `close` (ascending) before `i` closed no later than `open`: std::upper_bound over
+// [0, i), searched back from `i` first, as most trades open after the rows just before them closed.
+std::size_t closed_before(const std::vector<std::int64_t>& close, std::size_t i,
+                          std::int64_t open) {
+  std::size_t lo = i, hi = i, step = 1;
+  while (lo > 0 && close[lo - 1] > open) {
+    hi = lo - 1;
+    lo = lo > step ? lo - step : 0;
+    step <<= 1;
+  }
+  // The answer lies in [lo, hi]: row lo - 1 closed in time, row hi (when before i) did not.
+  return std::size_t(std::upper_bound(close.begin() + lo, close.begin() + hi, open) -
+                     close.begin());
+}
+
+}  // namespace
+
 CausalHistory causal_history(const store::TradeFrame& f, double fallback_sl_pips) {
   const std::size_t n = f.size();
   // Per trade: its result per lot and the money it risked per lot.
   StopRisk stops = stop_risk_per_lot(f, pip_values_per_lot(f), fallback_sl_pips);
   CausalHistory h;
   h.lots = f.lots;
-  h.per_lot.assign(n, kNaN);
+  h.per_lot.resize(n);
   h.risk = std::move(stops.per_lot);
   h.source = std::move(stops.source);
   h.actual = stops.actual, h.fallback = stops.fallback, h.unavailable = stops.missing;
   std::vector<double> bases;
+  bases.reserve(n);
+  // Running tallies over the rows in close order: the history of a trade is a range of them.
+  h.prefix.reserve(n + 1);
+  h.finite_at.reserve(n + 1);
+  h.closed.resize(n);
+  h.finite.reserve(n);
+  Tally t;
+  h.prefix.push_back(t);
+  h.finite_at.push_back(0);
   for (std::size_t i = 0; i < n; ++i) {
-    if (f.lots[i] > 0.0 && std::isfinite(f.profit_net[i]))
-      h.per_lot[i] = f.profit_net[i] / f.lots[i];
+    const double v =
+        f.lots[i] > 0.0 && std::isfinite(f.profit_net[i]) ? f.profit_net[i] / f.lots[i] : kNaN;
+    h.per_lot[i] = v;
     if (std::isfinite(h.risk[i])) bases.push_back(h.risk[i]);
+    h.closed[i] = closed_before(f.close_time, i, f.open_time[i]);
+    if (std::isfinite(v)) {
+      h.finite.push_back(v);
+      if (v > 0.0) t.wins += 1, t.win_sum += v;
+      if (v < 0.0) t.losses += 1, t.loss_sum -= v;
+    }
+    h.prefix.push_back(t);
+    h.finite_at.push_back(h.finite.size());
   }
   h.loss_basis = kNaN;
   if (!bases.empty()) {
     std::nth_element(bases.begin(), bases.begin() + bases.size() / 2, bases.end());
     h.loss_basis = bases[bases.size() / 2];
   }
-  // Running tallies over the rows in close order: the history of a trade is a range of them.
-  h.prefix.assign(n + 1, Tally{});
-  h.finite_at.assign(n + 1, 0);
-  h.closed.assign(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    h.prefix[i + 1] = h.prefix[i];
-    h.finite_at[i + 1] = h.finite_at[i];
-    h.closed[i] = std::size_t(
-        std::upper_bound(f.close_time.begin(), f.close_time.begin() + i, f.open_time[i]) -
-        f.close_time.begin());
-    const double v = h.per_lot[i];
-    if (!std::isfinite(v)) continue;
-    h.finite.push_back(v);
-    ++h.finite_at[i + 1];
-    h.prefix[i + 1].finite += 1;
-    if (v > 0.0) h.prefix[i + 1].wins += 1, h.prefix[i + 1].win_sum += v;
-    if (v < 0.0) h.prefix[i + 1].losses += 1, h.prefix[i + 1].loss_sum -= v;
-  }
   return h;
+}
+
+CausalState causal_start(const CausalHistory& h, const CausalSizingSettings& s, std::size_t begin) {
+  const std::size_t n = h.per_lot.size();
+  CausalState st;
+  st.settings = &s;
+  st.model = model_of(s);
+  st.rolling = s.mode == "rolling";
+  st.begin = begin;
+  st.equity = st.peak = s.initial_balance;
+  st.cached_from = st.cached_to = n + 1;
+  st.cached_fraction = kNaN;
+  return st;
+}
+
+CausalView causal_view(const CausalHistory& h, const CausalState& st, std::size_t i) {
+  CausalView v;
+  // Rows of the segment closed no later than this one opened, in close order.
+  v.closed = std::max(h.closed[i], st.begin);
+  v.from = st.rolling && v.closed - st.begin > st.settings->window ? v.closed - st.settings->window
+                                                                   : st.begin;
+  const Tally& a = h.prefix[v.from];
+  const Tally& b = h.prefix[v.closed];
+  v.tally = {b.wins - a.wins, b.losses - a.losses, b.win_sum - a.win_sum, b.loss_sum - a.loss_sum};
+  v.count = h.finite_at[v.closed] - h.finite_at[v.from];
+  return v;
+}
+
+bool same_history(const CausalState& a, const CausalState& b) {
+  return a.begin == b.begin && a.rolling == b.rolling &&
+         (!a.rolling || a.settings->window == b.settings->window);
+}
+
+CausalStep causal_step(const CausalHistory& h, CausalState& st, std::size_t i) {
+  CausalView v = causal_view(h, st, i);
+  return causal_step(h, st, i, v);
+}
+
+CausalStep causal_step(const CausalHistory& h, CausalState& st, std::size_t i, CausalView& v) {
+  const std::size_t n = h.per_lot.size();
+  const CausalSizingSettings& s = *st.settings;
+  const std::size_t closed = v.closed, from = v.from;
+  CausalStep d;
+  d.history_count = v.count;
+  d.warmup = d.history_count < s.min_history;
+  // Kelly reads running tallies and is exact for every trade; Optimal-f searches its history
+  // and is refreshed once the history has moved by 1 % of its length (at least one trade).
+  // (Open times are not in close order, so the history can also shrink.)
+  auto apart = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+  const std::size_t moved =
+      st.cached_to > n ? n + 1 : apart(closed, st.cached_to) + apart(from, st.cached_from);
+  const std::size_t refresh =
+      st.model == Model::optimal_f ? std::max<std::size_t>(1, d.history_count / 100) : 1;
+  if (!d.warmup && moved >= refresh) {
+    st.cached_from = from, st.cached_to = closed;
+    double theoretical;
+    if (st.model == Model::kelly) {
+      // Kelly depends on the history alone: replays of one history share it.
+      if (!v.kelly_known) v.kelly = kelly_fraction(v.tally), v.kelly_known = true;
+      theoretical = v.kelly;
+    } else {
+      theoretical = model_fraction(s, st.model, v.tally, h.finite.data() + h.finite_at[from],
+                                   h.finite_at[closed] - h.finite_at[from]);
+    }
+    st.cached_fraction = applied(s, st.model, theoretical);
+  }
+  d.fraction = d.warmup ? std::min(s.risk_pct, s.max_risk_pct) / 100.0 : st.cached_fraction;
+  if (!std::isfinite(d.fraction)) d.fraction = 0.0;
+  d.sized = std::isfinite(h.risk[i]);
+  // A trade without a money risk per lot keeps its recorded lots.
+  d.lots =
+      d.sized ? std::clamp(st.equity * d.fraction / h.risk[i], s.min_lots, s.max_lots) : h.lots[i];
+  d.profit = d.lots * h.per_lot[i];
+  CausalReplay& r = st.r;
+  st.equity += d.profit;
+  // The replay stops at ruin with nothing left.
+  if (st.equity <= 0.0) {
+    st.equity = 0.0;
+    r.ruined = true;
+  }
+  ++r.trade_count;
+  r.warmup_count += d.warmup;
+  st.fraction_sum += d.fraction;
+  st.lots_sum += d.lots;
+  r.lots_max = std::max(r.lots_max, d.lots);
+  st.peak = std::max(st.peak, st.equity);
+  if (const auto fall = compute::drawdown_fraction(st.peak, st.equity))
+    st.worst_dd = std::max(st.worst_dd, *fall);
+  return d;
+}
+
+CausalReplay causal_finish(const CausalState& st) {
+  CausalReplay r = st.r;
+  const double count = double(r.trade_count);
+  const double initial = st.settings->initial_balance;
+  r.fraction_avg = r.trade_count ? st.fraction_sum / count : 0.0;
+  r.lots_avg = r.trade_count ? st.lots_sum / count : 0.0;
+  r.final_equity = st.equity;
+  r.return_pct = (st.equity - initial) / initial * 100.0;
+  r.max_drawdown_pct = st.worst_dd * 100.0;
+  return r;
 }
 
 CausalReplay replay_causal(const CausalHistory& h, const CausalSizingSettings& s, std::size_t begin,
                            Json* detail) {
   const std::size_t n = h.per_lot.size();
   const std::size_t stride = (n - std::min(begin, n) + kMaxReplayTrace - 1) / kMaxReplayTrace;
-  CausalReplay r;
-  double equity = s.initial_balance, peak = equity, worst_dd = 0.0;
-  double fraction_sum = 0.0, lots_sum = 0.0;
-  std::map<std::string, std::size_t> sources;
+  CausalState st = causal_start(h, s, begin);
+  // Counted by the source texts' addresses: a handful of distinct literals.
+  std::vector<std::pair<const char*, std::size_t>> sources;
   Json curve = Json::array(), trace = Json::array();
-  std::size_t cached_from = n + 1, cached_to = n + 1;
-  double cached_fraction = kNaN;
-  const Model model = model_of(s);
-  const bool rolling = s.mode == "rolling";
-  for (std::size_t i = begin; i < n && !r.ruined; ++i) {
+  for (std::size_t i = begin; i < n && !st.r.ruined; ++i) {
     if (!std::isfinite(h.per_lot[i])) continue;
-    // Rows of the segment closed no later than this one opened, in close order.
-    const std::size_t closed = std::max(h.closed[i], begin);
-    const std::size_t from = rolling && closed - begin > s.window ? closed - s.window : begin;
-    const Tally& a = h.prefix[from];
-    const Tally& b = h.prefix[closed];
-    const Tally t{b.wins - a.wins, b.losses - a.losses, b.win_sum - a.win_sum,
-                  b.loss_sum - a.loss_sum, b.finite - a.finite};
-    const auto history_count = std::size_t(t.finite);
-    const bool warmup = history_count < s.min_history;
-    // Kelly reads running tallies and is exact for every trade; Optimal-f searches its history
-    // and is refreshed once the history has moved by 1 % of its length (at least one trade).
-    // (Open times are not in close order, so the history can also shrink.)
-    auto apart = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
-    const std::size_t moved =
-        cached_to > n ? n + 1 : apart(closed, cached_to) + apart(from, cached_from);
-    const std::size_t refresh =
-        model == Model::optimal_f ? std::max<std::size_t>(1, history_count / 100) : 1;
-    if (!warmup && moved >= refresh) {
-      cached_from = from, cached_to = closed;
-      cached_fraction = applied(s, model,
-                                model_fraction(s, model, t, h.finite.data() + h.finite_at[from],
-                                               h.finite_at[closed] - h.finite_at[from]));
-    }
-    double fraction = warmup ? std::min(s.risk_pct, s.max_risk_pct) / 100.0 : cached_fraction;
-    if (!std::isfinite(fraction)) fraction = 0.0;
-    const bool sized = std::isfinite(h.risk[i]);
-    // A trade without a money risk per lot keeps its recorded lots.
-    const double lots =
-        sized ? std::clamp(equity * fraction / h.risk[i], s.min_lots, s.max_lots) : h.lots[i];
-    const double profit = lots * h.per_lot[i];
-    equity += profit;
-    // The replay stops at ruin with nothing left.
-    if (equity <= 0.0) {
-      equity = 0.0;
-      r.ruined = true;
-    }
-    ++r.trade_count;
-    r.warmup_count += warmup;
-    fraction_sum += fraction;
-    lots_sum += lots;
-    r.lots_max = std::max(r.lots_max, lots);
-    peak = std::max(peak, equity);
-    if (const auto fall = compute::drawdown_fraction(peak, equity))
-      worst_dd = std::max(worst_dd, *fall);
+    const CausalStep d = causal_step(h, st, i);
     if (detail == nullptr) continue;
-    const char* why = sized ? h.source[i] : "recorded_lots";
-    ++sources[why];
-    if ((i - begin) % stride == 0 || i + 1 == n || r.ruined) {
-      curve.push_back(equity);
+    const char* why = d.sized ? h.source[i] : "recorded_lots";
+    auto seen = std::find_if(sources.begin(), sources.end(),
+                             [why](const auto& c) { return c.first == why; });
+    if (seen == sources.end())
+      sources.emplace_back(why, 1);
+    else
+      ++seen->second;
+    if ((i - begin) % stride == 0 || i + 1 == n || st.r.ruined) {
+      curve.push_back(st.equity);
       trace.push_back({{"index", i},
-                       {"history_count", history_count},
-                       {"applied_fraction", fraction},
-                       {"lots", lots},
-                       {"profit", profit},
-                       {"equity", equity},
+                       {"history_count", d.history_count},
+                       {"applied_fraction", d.fraction},
+                       {"lots", d.lots},
+                       {"profit", d.profit},
+                       {"equity", st.equity},
                        {"risk_source", why},
-                       {"warmup", warmup}});
+                       {"warmup", d.warmup}});
     }
   }
-  const double count = double(r.trade_count);
-  r.fraction_avg = r.trade_count ? fraction_sum / count : 0.0;
-  r.lots_avg = r.trade_count ? lots_sum / count : 0.0;
-  r.final_equity = equity;
-  r.return_pct = (equity - s.initial_balance) / s.initial_balance * 100.0;
-  r.max_drawdown_pct = worst_dd * 100.0;
   if (detail != nullptr) {
+    // Distinct addresses may hold the same text: merge by text, in the text's order.
+    std::map<std::string, std::size_t> counts;
+    for (const auto& [why, count] : sources) counts[why] += count;
     (*detail)["equity_curve"] = std::move(curve);
     (*detail)["trace"] = std::move(trace);
     (*detail)["trace_stride"] = stride;
-    (*detail)["risk_source_counts"] = sources;
+    (*detail)["risk_source_counts"] = counts;
   }
-  return r;
+  return causal_finish(st);
+}
+
+std::vector<CausalReplay> replay_causal_all(const CausalHistory& h,
+                                            std::span<const CausalRun> runs) {
+  const std::size_t n = h.per_lot.size();
+  std::vector<CausalState> states;
+  states.reserve(runs.size());
+  std::size_t first = n;
+  for (const CausalRun& run : runs) {
+    states.push_back(causal_start(h, *run.settings, run.begin));
+    first = std::min(first, run.begin);
+  }
+  // Runs that read the same history (segment and window) share each trade's view of it.
+  std::vector<std::size_t> group(states.size());
+  std::vector<const CausalState*> heads;
+  for (std::size_t k = 0; k < states.size(); ++k) {
+    std::size_t g = 0;
+    while (g < heads.size() && !same_history(*heads[g], states[k])) ++g;
+    if (g == heads.size()) heads.push_back(&states[k]);
+    group[k] = g;
+  }
+  std::vector<CausalView> views(heads.size());
+  // The states still trading, in run order; a ruined one leaves the walk.
+  std::vector<std::size_t> live(states.size());
+  for (std::size_t k = 0; k < live.size(); ++k) live[k] = k;
+  for (std::size_t i = first; i < n && !live.empty(); ++i) {
+    if (!std::isfinite(h.per_lot[i])) continue;
+    for (std::size_t g = 0; g < heads.size(); ++g)
+      if (i >= heads[g]->begin) views[g] = causal_view(h, *heads[g], i);
+    bool ruin = false;
+    for (const std::size_t k : live) {
+      CausalState& st = states[k];
+      if (i < st.begin) continue;
+      causal_step(h, st, i, views[group[k]]);
+      ruin = ruin || st.r.ruined;
+    }
+    if (ruin) std::erase_if(live, [&](std::size_t k) { return states[k].r.ruined; });
+  }
+  std::vector<CausalReplay> out;
+  out.reserve(states.size());
+  for (const CausalState& st : states) out.push_back(causal_finish(st));
+  return out;
 }
 
 Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& s) {
@@ -260,7 +375,6 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
   }
   Tally all;
   for (double v : finite) {
-    all.finite += 1;
     if (v > 0.0) all.wins += 1, all.win_sum += v;
     if (v < 0.0) all.losses += 1, all.loss_sum -= v;
   }

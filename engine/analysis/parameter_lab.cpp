@@ -213,13 +213,16 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
     return out;
   }
   // The recorded results in close order; the trailing segment is the last `oos_ratio` share.
-  std::vector<double> profits;
-  profits.reserve(n);
-  for (double v : f.profit_net)
-    if (std::isfinite(v)) profits.push_back(v);
   const std::optional<CausalHistory> history =
       family == LabFamily::equity ? std::nullopt
                                   : std::optional(causal_history(f, s.sizing.fallback_sl_pips));
+  // The equity family replays the recorded results; the sizing families read the history.
+  std::vector<double> profits;
+  if (!history) {
+    profits.reserve(n);
+    for (double v : f.profit_net)
+      if (std::isfinite(v)) profits.push_back(v);
+  }
   const std::size_t finite = history ? history->finite.size() : profits.size();
   const std::size_t rows = history ? n : profits.size();
   const auto oos = std::size_t(std::floor(double(rows) * s.oos_ratio));
@@ -248,18 +251,37 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
   const std::vector<double> ys = two ? s.secondary->values : std::vector<double>{kNaN};
   const std::size_t nx = xs.size(), ny = ys.size();
   std::vector<double> obj(nx * ny, kNaN);
-  Json points = Json::array();
+  std::vector<PointSettings> grid;
+  grid.reserve(nx * ny);
   for (std::size_t yi = 0; yi < ny; ++yi) {
     for (std::size_t xi = 0; xi < nx; ++xi) {
-      PointSettings p{s.sizing, s.equity};
+      PointSettings& p = grid.emplace_back(PointSettings{s.sizing, s.equity});
       if (family == LabFamily::fixed_fractional) p.sizing.model = "fixed_fractional";
       if (family == LabFamily::kelly) p.sizing.model = "kelly";
       set_value(p, s.primary.experiment->id, xs[xi]);
       if (two) set_value(p, s.secondary->experiment->id, ys[yi]);
+    }
+  }
+  // The sizing replays of every point, full history and trailing segment, share one walk.
+  std::vector<CausalReplay> replays;
+  if (history) {
+    std::vector<CausalRun> runs;
+    for (const PointSettings& p : grid) {
+      runs.push_back({&p.sizing, 0});
+      if (trailing) runs.push_back({&p.sizing, begin});
+    }
+    replays = replay_causal_all(*history, runs);
+  }
+  const std::size_t per_point = trailing ? 2 : 1;
+  Json points = Json::array();
+  for (std::size_t yi = 0; yi < ny; ++yi) {
+    for (std::size_t xi = 0; xi < nx; ++xi) {
+      const std::size_t k = yi * nx + xi;
+      const PointSettings& p = grid[k];
       Outcome full, late;
       if (history) {
-        full = sizing_outcome(replay_causal(*history, p.sizing, 0));
-        if (trailing) late = sizing_outcome(replay_causal(*history, p.sizing, begin));
+        full = sizing_outcome(replays[k * per_point]);
+        if (trailing) late = sizing_outcome(replays[k * per_point + 1]);
       } else {
         full = equity_replay(profits, p.equity, initial);
         if (trailing)

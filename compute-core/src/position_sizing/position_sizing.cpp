@@ -33,7 +33,7 @@ Json member_or(const Json& r, const char* key, Json fallback) {
 std::vector<Json> simulate_models_parallel(std::span<const std::string_view> models,
                                            const SizingInputs& in, const Json& params) {
   return parallel_map(models.size(), [&](std::size_t i) {
-    const Json r = position_sizing::run_sizing_model(models[i], in, params);
+    const Json r = position_sizing::run_sizing_model(models[i], in, params, false);
     return Json{{"model", models[i]},
                 {"final_equity", member_or(r, "final_equity", json_f64(in.initial_balance))},
                 {"net_profit", member_or(r, "net_profit", 0)},

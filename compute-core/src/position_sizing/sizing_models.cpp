@@ -27,58 +27,63 @@ double clamp_lots(double value, double fallback) {
   return std::min(std::max(value, 0.01), 1000000.0);
 }
 
-// The lists of one replay, with room for every trade.
+// One replay's equity and figures; the equity path is kept only when its curve is asked for.
 struct Replay {
-  std::vector<double> equity, lots, pnl;
+  std::vector<double> equity;
+  SizingTally tally;
   double e = 0.0;
-  bool ruined = false;
+  bool ruined = false, curve = true;
 
-  Replay(std::size_t n, double b) : e(b) {
-    equity.reserve(n + 1);
-    lots.reserve(n);
-    pnl.reserve(n);
-    equity.push_back(b);
+  Replay(std::size_t n, double b, bool keep_curve) : e(b), curve(keep_curve) {
+    if (curve) equity.reserve(n + 1);
+    point(b);
+  }
+  void point(double v) {
+    if (curve) equity.push_back(v);
+    tally.point(v);
   }
   // One trade at size s; false when the equity fell to zero or below: the replay stops there
   // with the equity at 0.
   bool step(double s, double x) {
-    lots.push_back(s);
     const double p = s * x;
-    pnl.push_back(p);
+    tally.trade(s, p);
+    last_pnl = p;
     e += p;
     if (e <= 0.0) {
       e = 0.0;
       ruined = true;
     }
-    equity.push_back(e);
+    point(e);
     return !ruined;
   }
   Json result(std::string_view model, double b, Json params) const {
-    return build_sizing_result(model, equity, lots, pnl, b, ruined, std::move(params));
+    return tally.result(model, b, ruined, std::move(params),
+                        curve ? std::optional(replayed_curve(equity)) : std::nullopt);
   }
+  double last_pnl = 0.0;
 };
 
 // Replays every trade at the size `size_of(i, equity)` and calls `after(p)` after each trade the
 // replay goes on from.
 template <class Size, class After>
-Replay replay(const SizingInputs& in, Size&& size_of, After&& after) {
-  Replay r(in.size(), in.initial_balance);
+Replay replay(const SizingInputs& in, bool curve, Size&& size_of, After&& after) {
+  Replay r(in.size(), in.initial_balance, curve);
   for (std::size_t i = 0; i < in.size(); ++i) {
     if (!r.step(size_of(i, r.e), in.pnl_per_lot[i])) break;
-    after(r.pnl.back());
+    after(r.last_pnl);
   }
   return r;
 }
 template <class Size>
-Replay replay(const SizingInputs& in, Size&& size_of) {
-  return replay(in, size_of, [](double) {});
+Replay replay(const SizingInputs& in, bool curve, Size&& size_of) {
+  return replay(in, curve, size_of, [](double) {});
 }
 
-Json fixed_lots(const SizingInputs& in, const Json& params) {
+Json fixed_lots(const SizingInputs& in, const Json& params, bool curve) {
   const double s = model_param(params, "lots", 0.1, 0.01, 1000000.0);
   const double b = in.initial_balance;
   if (in.size() == 0) return sizing_empty_result("fixed_lots", b);
-  const Replay r = replay(in, [s](std::size_t, double) { return s; });
+  const Replay r = replay(in, curve, [s](std::size_t, double) { return s; });
   Json out = r.result("fixed_lots", b, {{"lots", s}});
   // Every trade is the same size: its mean is that size, not a sum of copies divided back.
   out["lots_avg"] = s;
@@ -86,13 +91,13 @@ Json fixed_lots(const SizingInputs& in, const Json& params) {
   return out;
 }
 
-Json fixed_fractional(const SizingInputs& in, const Json& params) {
+Json fixed_fractional(const SizingInputs& in, const Json& params, bool curve) {
   const double risk_pct = model_param(params, "risk_pct", 1.0, 0.01, 100.0);
   const double sl_pips = model_param(params, "sl_pips", 50.0, 0.1, 1e9);
   const double b = in.initial_balance;
   if (in.size() == 0) return sizing_empty_result("fixed_fractional", b);
   const double rf = risk_pct / 100.0;
-  Replay r(in.size(), b);
+  Replay r(in.size(), b, curve);
   for (std::size_t i = 0; i < in.size(); ++i) {
     const double pip = in.pip_value_per_lot[i];
     const double v = std::isfinite(pip) && pip > 0.0 ? pip : 10.0;
@@ -105,15 +110,14 @@ Json fixed_fractional(const SizingInputs& in, const Json& params) {
     const double s = clamp_lots((rf * r.e) / risk, 0.01);
     double p = s * in.pnl_per_lot[i];
     if (!std::isfinite(p)) p = 0.0;
-    r.lots.push_back(s);
-    r.pnl.push_back(p);
+    r.tally.trade(s, p);
     r.e += p;
     if (!(std::isfinite(r.e) && r.e > 0.0)) {
-      r.equity.push_back(0.0);
+      r.point(0.0);
       r.ruined = true;
       break;
     }
-    r.equity.push_back(r.e);
+    r.point(r.e);
   }
   const double pip_avg = in.pip_value_per_lot.empty() ? 10.0 : mean_left(in.pip_value_per_lot);
   Json out = r.result(
@@ -123,12 +127,12 @@ Json fixed_fractional(const SizingInputs& in, const Json& params) {
   return out;
 }
 
-Json fixed_ratio(const SizingInputs& in, const Json& params) {
+Json fixed_ratio(const SizingInputs& in, const Json& params, bool curve) {
   const double delta = model_param(params, "delta", 5000.0, 1.0, 1e15);
   const double base = model_param(params, "base_lots", 0.1, 0.01, 1000000.0);
   const double b = in.initial_balance;
   if (in.size() == 0) return sizing_empty_result("fixed_ratio", b);
-  const Replay r = replay(in, [&](std::size_t, double e) {
+  const Replay r = replay(in, curve, [&](std::size_t, double e) {
     const double profit = e - b;
     double size = base;
     if (delta > 0.0 && profit > 0.0) {
@@ -150,7 +154,7 @@ std::optional<double> largest_loss(std::span<const double> x) {
   return std::fabs(*worst);
 }
 
-Json kelly(const SizingInputs& in, const Json& params) {
+Json kelly(const SizingInputs& in, const Json& params, bool curve) {
   const double fm = model_param(params, "fraction_mult", 1.0, 0.0, 1.0);
   const double b = in.initial_balance;
   const std::size_t n = in.size();
@@ -181,7 +185,7 @@ Json kelly(const SizingInputs& in, const Json& params) {
   }
   const double kelly_f = fm * k;
   const double scale = losses > 0 ? std::max(std::fabs(avg_loss), 1.0) : 100.0;
-  const Replay r = replay(in, [&](std::size_t, double e) {
+  const Replay r = replay(in, curve, [&](std::size_t, double e) {
     return kelly_f > 0.0 ? clamp_lots((kelly_f * e) / scale, 0.01) : 0.01;
   });
   return r.result("kelly", b, {{"fraction_mult", json_f64(fm)}, {"kelly_f", json_f64(kelly_f)}});
@@ -290,7 +294,7 @@ std::optional<std::size_t> best_fraction(std::span<const double> scaled,
   return scan();
 }
 
-Json optimal_f(const SizingInputs& in, const Json&) {
+Json optimal_f(const SizingInputs& in, const Json&, bool curve) {
   const double b = in.initial_balance;
   if (in.size() < 10) return sizing_empty_result("optimal_f", b, kTooFew);
   const std::optional<double> loss = largest_loss(in.pnl_per_lot);
@@ -307,25 +311,26 @@ Json optimal_f(const SizingInputs& in, const Json&) {
     }
   }
   const double scale = loss ? *loss : 100.0;
-  const Replay r =
-      replay(in, [&](std::size_t, double e) { return clamp_lots((best_f * e) / scale, 0.01); });
+  const Replay r = replay(
+      in, curve, [&](std::size_t, double e) { return clamp_lots((best_f * e) / scale, 0.01); });
   return r.result("optimal_f", b, {{"optimal_f", best_f}, {"twr", json_f64(twr)}});
 }
 
-Json larry_williams(const SizingInputs& in, const Json& params) {
+Json larry_williams(const SizingInputs& in, const Json& params, bool curve) {
   const double risk_pct = model_param(params, "risk_pct", 10.0, 0.01, 100.0);
   const double b = in.initial_balance;
   if (in.size() < 10) return sizing_empty_result("larry_williams", b, kTooFew);
   const double m = largest_loss(in.pnl_per_lot).value_or(100.0);
-  const Replay r = replay(
-      in, [&](std::size_t, double e) { return clamp_lots(((risk_pct * e) / 100.0) / m, 0.01); });
+  const Replay r = replay(in, curve, [&](std::size_t, double e) {
+    return clamp_lots(((risk_pct * e) / 100.0) / m, 0.01);
+  });
   return r.result("larry_williams", b, {{"risk_pct", risk_pct}, {"max_loss_per_lot", m}});
 }
 
 // Martingale and its mirror: the size grows by `multiplier` after each trade that `grows`
 // accepts, for at most max_steps trades, and returns to the base otherwise.
 template <class Grows>
-Json progression(std::string_view model, const SizingInputs& in, const Json& params,
+Json progression(std::string_view model, const SizingInputs& in, const Json& params, bool curve,
                  double default_base, double default_multiplier, std::int64_t default_steps,
                  Grows&& grows) {
   const double base = model_param(params, "base_lots", default_base, 0.01, 1000000.0);
@@ -337,7 +342,7 @@ Json progression(std::string_view model, const SizingInputs& in, const Json& par
   double c = base;
   std::int64_t counter = 0;
   const Replay r = replay(
-      in, [&](std::size_t, double) { return clamp_lots(c, base); },
+      in, curve, [&](std::size_t, double) { return clamp_lots(c, base); },
       [&](double p) {
         if (!grows(p)) {
           c = base;
@@ -354,7 +359,7 @@ Json progression(std::string_view model, const SizingInputs& in, const Json& par
   return r.result(model, b, {{"base_lots", base}, {"multiplier", m}, {"max_steps", steps}});
 }
 
-Json vol_targeted(const SizingInputs& in, const Json& params) {
+Json vol_targeted(const SizingInputs& in, const Json& params, bool curve) {
   const double target = model_param(params, "target_vol_pct", 15.0, 0.01, 1000.0);
   const std::int64_t lookback_param = param_i64(params, "lookback", 20);
   const std::size_t lookback =
@@ -378,7 +383,7 @@ Json vol_targeted(const SizingInputs& in, const Json& params) {
   }
   std::vector<std::size_t> run(n, 1);
   for (std::size_t i = 1; i < n; ++i) run[i] = x[i] == x[i - 1] ? run[i - 1] + 1 : 1;
-  Replay r(n, b);
+  Replay r(n, b, curve);
   for (std::size_t j = 0; j < n; ++j) {
     double size = 0.1;
     if (j >= lookback) {
@@ -416,22 +421,24 @@ Json vol_targeted(const SizingInputs& in, const Json& params) {
 
 }  // namespace
 
-Json run_sizing_model(std::string_view model, const SizingInputs& in, const Json& params) {
-  if (model == "fixed_lots") return fixed_lots(in, params);
-  if (model == "fixed_fractional") return fixed_fractional(in, params);
-  if (model == "fixed_ratio") return fixed_ratio(in, params);
-  if (model == "kelly") return kelly(in, params);
-  if (model == "optimal_f") return optimal_f(in, params);
-  if (model == "larry_williams") return larry_williams(in, params);
+Json run_sizing_model(std::string_view model, const SizingInputs& in, const Json& params,
+                      bool curve) {
+  if (model == "fixed_lots") return fixed_lots(in, params, curve);
+  if (model == "fixed_fractional") return fixed_fractional(in, params, curve);
+  if (model == "fixed_ratio") return fixed_ratio(in, params, curve);
+  if (model == "kelly") return kelly(in, params, curve);
+  if (model == "optimal_f") return optimal_f(in, params, curve);
+  if (model == "larry_williams") return larry_williams(in, params, curve);
   if (model == "martingale") {
-    Json out = progression(model, in, params, 0.01, 2.0, 6, [](double p) { return !(p > 0.0); });
+    Json out =
+        progression(model, in, params, curve, 0.01, 2.0, 6, [](double p) { return !(p > 0.0); });
     if (out.contains("params")) out["warning"] = "Martingale 高破产风险，仅供参考";
     return out;
   }
   if (model == "anti_martingale") {
-    return progression(model, in, params, 0.1, 1.5, 4, [](double p) { return !(p < 0.0); });
+    return progression(model, in, params, curve, 0.1, 1.5, 4, [](double p) { return !(p < 0.0); });
   }
-  if (model == "vol_targeted") return vol_targeted(in, params);
+  if (model == "vol_targeted") return vol_targeted(in, params, curve);
   return Json{{"error", fill_template("未知模型: {}", {model})}};
 }
 

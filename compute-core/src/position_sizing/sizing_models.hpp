@@ -13,7 +13,9 @@ inline constexpr std::array<std::string_view, 9> kModels{
     "larry_williams", "martingale",       "anti_martingale", "vol_targeted"};
 
 // The sizing result of replaying `model` with the members of `params` over its defaults; an
-// unknown model gives {"error": ...}. Never fails.
-Json run_sizing_model(std::string_view model, const SizingInputs& in, const Json& params);
+// unknown model gives {"error": ...}. Never fails. Without `curve` the result has no
+// "equity_curve" and the replay keeps no path (a comparison reads only the figures).
+Json run_sizing_model(std::string_view model, const SizingInputs& in, const Json& params,
+                      bool curve = true);
 
 }  // namespace kovra::compute::position_sizing
