@@ -1,5 +1,6 @@
 #include "engine_link/start_pack.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "backend_support/log.hpp"
 #include "engine_link/engine_call.hpp"
 #include "engine_link/engine_settings.hpp"
 #include "engine_link/sidecar_manager.hpp"
@@ -86,7 +88,18 @@ void warm_start_pack(const std::shared_ptr<SidecarManager>& m) {
     auto params = read_remembered(path);
     if (!params) return;
     const std::string key = request_key(kStartPackMethod, *params);
-    m->shared_replies.ask_ahead(key, [&] { return ask_engine(*m, kStartPackMethod, *params); });
+    const auto t0 = std::chrono::steady_clock::now();
+    bool answered = false;
+    m->shared_replies.ask_ahead(key, [&] {
+      auto r = ask_engine(*m, kStartPackMethod, *params);
+      answered = r.has_value();
+      return r;
+    });
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+    startup_info("[KOVRA startup] start pack asked ahead " + std::to_string(ms) + "ms " +
+                 (answered ? "answered" : "failed"));
   }).detach();
 }
 
