@@ -35,6 +35,7 @@ std::optional<fs::path> remembered_file() {
 // may still read it while the process exits.
 struct Remembered {
   std::mutex mu;
+  fs::path file;
   std::string text;
 };
 Remembered& remembered() {
@@ -52,8 +53,10 @@ std::optional<json> read_remembered(const fs::path& file) {
   if (!in.good() && !in.eof()) return std::nullopt;
   json params = compute::parse_bounded_json_or_discarded(text.str());
   if (params.is_discarded() || !params.is_object()) return std::nullopt;
-  std::lock_guard lock(remembered().mu);
-  remembered().text = text.str();
+  Remembered& r = remembered();
+  std::lock_guard lock(r.mu);
+  r.file = file;
+  r.text = text.str();
   return params;
 }
 
@@ -65,7 +68,7 @@ void remember_start_pack(const json& params) {
   const std::string text = params.dump();
   Remembered& r = remembered();
   std::lock_guard lock(r.mu);
-  if (text == r.text) return;
+  if (r.file == *file && text == r.text) return;
   // Written aside and renamed over, so a start never reads half a file; not synced: a lost
   // write only costs the next start its head start.
   const fs::path aside = fs::path(*file) += ".new";
@@ -76,7 +79,9 @@ void remember_start_pack(const json& params) {
   }
   std::error_code ec;
   fs::rename(aside, *file, ec);
-  if (!ec) r.text = text;
+  if (ec) return;
+  r.file = *file;
+  r.text = text;
 }
 
 void warm_start_pack(const std::shared_ptr<SidecarManager>& m) {
