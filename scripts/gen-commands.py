@@ -534,7 +534,9 @@ def cxx_rows(groups):
                 body = f"&forward_body<{cid}Forward>"
             else:
                 body = f"&{c['body']}"
-            rows.append(f"    CommandRow{{{cxx_string(c['name'])}, {state}, {args_ref}, {body}}},")
+            writes = "true" if c.get("form") not in ("plain", "cached") else "false"
+            rows.append(f"    CommandRow{{{cxx_string(c['name'])}, {state}, {args_ref}, {body}, "
+                        f"{writes}}},")
         if not rows:
             continue
         gid = cxx_id("kovra_" + g["group"])

@@ -93,6 +93,8 @@ struct CommandRow {
   bool takes_state;
   std::span<const ParamSpec> params;
   CommandBody body;
+  // Changes stored data: answers shared or kept in the back end are dropped around it.
+  bool writes = false;
 };
 
 }  // namespace kovra

@@ -3,6 +3,8 @@
 #include <asio/post.hpp>
 #include <variant>
 
+#include "engine_link/sidecar_manager.hpp"
+
 namespace kovra {
 namespace {
 
@@ -11,6 +13,11 @@ namespace {
 constexpr std::size_t kDefaultWorkers = 64;
 
 std::size_t pool_size(std::size_t wanted) { return wanted != 0 ? wanted : kDefaultWorkers; }
+
+// Before and after a write: an engine answer begun before it is handed to no later request.
+void drop_shared_replies(const std::shared_ptr<const AppState>& state) {
+  if (state && state->sidecar) state->sidecar->shared_replies.invalidate();
+}
 
 }  // namespace
 
@@ -52,7 +59,10 @@ CommandOutcome Dispatcher::run(const CommandRow& row, const CallBody& body) cons
   if (auto* err = std::get_if<std::string>(&args))
     return {CommandOutcome::Kind::ArgumentFailure, *err};
   ctx.args = std::move(std::get<CommandArgs>(args));
+  const auto writer = row.writes ? state() : nullptr;
+  drop_shared_replies(writer);
   auto result = row.body(ctx);
+  drop_shared_replies(writer);
   if (!result) return {CommandOutcome::Kind::CommandFailure, app_error_to_json(result.error())};
   return {CommandOutcome::Kind::Success, std::move(result).value()};
 }

@@ -6,6 +6,7 @@
 #include "backend_support/log.hpp"
 #include "backend_support/text_util.hpp"
 #include "engine_link/rpc_protocol.hpp"
+#include "engine_link/start_pack.hpp"
 #include "kovra/compute_core.hpp"
 
 namespace kovra::sidecar {
@@ -59,6 +60,13 @@ Result<json> call_engine(const AppState& state, std::string_view method, json pa
 }
 
 Result<json> call_engine(SidecarManager& m, std::string_view method, json params) {
+  if (method != kStartPackMethod) return ask_engine(m, method, std::move(params));
+  remember_start_pack(params);
+  const std::string key = request_key(method, params);
+  return m.shared_replies.answer(key, [&] { return ask_engine(m, method, params); });
+}
+
+Result<json> ask_engine(SidecarManager& m, std::string_view method, json params) {
   if (auto core = offer_to_core(method, params)) return std::move(*core);
   const std::string name(method);
   if (inproc_switch_on() && !is_forced_sidecar(method) &&

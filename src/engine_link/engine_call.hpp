@@ -18,11 +18,16 @@ namespace kovra::sidecar {
 Result<nlohmann::json> call_engine(const AppState& state, std::string_view method,
                                    nlohmann::json params);
 
-// The single road from a command to the engine: the in-process compute core first, then (with
-// KOVRA_RUST_ENGINE on and an eligible method) the core on parameters the engine prepares, else
-// one engine request with the method's time-out. Never starts the engine.
+// The single road from a command to the engine: `ask_engine`, with the core pack shared between
+// identical requests (and remembered for the next start's warm-up). Never starts the engine.
 Result<nlohmann::json> call_engine(SidecarManager& m, std::string_view method,
                                    nlohmann::json params);
+
+// One answer: the in-process compute core first, then (with KOVRA_RUST_ENGINE on and an
+// eligible method) the core on parameters the engine prepares, else one engine request with the
+// method's time-out.
+Result<nlohmann::json> ask_engine(SidecarManager& m, std::string_view method,
+                                  nlohmann::json params);
 
 // Whether the in-process switch is on for this call.
 bool inproc_switch_on();

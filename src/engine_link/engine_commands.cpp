@@ -23,11 +23,8 @@ std::string ms_since(Clock::time_point t) {
 Result<json> ensure_sidecar_ready(const std::shared_ptr<SidecarManager>& m, const EventEmitter& app,
                                   const ComponentOptions& options) {
   const auto t0 = Clock::now();
-  SidecarStatus status = read_sidecar_state(*m);
-  for (int i = 0; i < 30 && status == SidecarStatus::Starting; ++i) {
-    std::this_thread::sleep_for(m->timings().ready_poll);
-    status = read_sidecar_state(*m);
-  }
+  // A start under way is waited out; its end is heard at once, not at the next look.
+  const SidecarStatus status = wait_out_start(*m, 30 * m->timings().ready_poll);
   if (status == SidecarStatus::Starting) return internal_error("分析引擎仍在启动中，请稍后重试");
   if (status == SidecarStatus::Ready) {
     startup_info("[KOVRA startup] ensure_sidecar_ready already-ready " + ms_since(t0) + "ms");

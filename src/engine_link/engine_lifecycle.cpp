@@ -4,6 +4,7 @@
 #include "backend_support/log.hpp"
 #include "engine_link/engine_launch.hpp"
 #include "engine_link/sidecar_manager.hpp"
+#include "engine_link/start_pack.hpp"
 
 namespace kovra::sidecar {
 
@@ -64,6 +65,7 @@ Result<void> start_sidecar(const std::shared_ptr<SidecarManager>& m, const Event
       set_sidecar_state(*m, SidecarStatus::Ready);
       reset_restart_budget(*m);
       emit_sidecar_status(app, "ready", "分析引擎已就绪", false, std::nullopt);
+      warm_start_pack(m);
       startup_info("[KOVRA startup] sidecar ready attempt=" + std::to_string(attempt) +
                    " ping=" + ms_since(tk) + "ms total=" + ms_since(t0) + "ms");
       return {};

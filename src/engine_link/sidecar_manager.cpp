@@ -20,8 +20,17 @@ SidecarStatus read_sidecar_state(SidecarManager& m) {
 }
 
 void set_sidecar_state(SidecarManager& m, SidecarStatus s) {
-  std::unique_lock lock(m.status_mu);
-  m.status = s;
+  {
+    std::unique_lock lock(m.status_mu);
+    m.status = s;
+  }
+  m.status_changed.notify_all();
+}
+
+SidecarStatus wait_out_start(SidecarManager& m, std::chrono::milliseconds limit) {
+  std::shared_lock lock(m.status_mu);
+  m.status_changed.wait_for(lock, limit, [&] { return m.status != SidecarStatus::Starting; });
+  return m.status;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -19,6 +21,7 @@
 #include "engine_link/engine_settings.hpp"
 #include "engine_link/reply_channel.hpp"
 #include "engine_link/rpc_protocol.hpp"
+#include "engine_link/shared_replies.hpp"
 
 namespace kovra::sidecar {
 
@@ -43,6 +46,8 @@ class SidecarManager {
 
   std::shared_mutex status_mu;
   SidecarStatus status = SidecarStatus::NotStarted;
+  // Told of every status change, so a caller waiting out a start hears its end at once.
+  std::condition_variable_any status_changed;
 
   std::mutex writer_mu;
   std::optional<EngineWriter> writer;
@@ -71,6 +76,9 @@ class SidecarManager {
   // The generation whose engine output has ended; requests to it fail at once from then on.
   std::atomic<std::uint64_t> output_ended{0};
 
+  // Answers shared between identical requests; every write invalidates them.
+  SharedReplies shared_replies;
+
  private:
   std::string token_;
   EngineTimings timings_;
@@ -78,6 +86,8 @@ class SidecarManager {
 
 SidecarStatus read_sidecar_state(SidecarManager& m);
 void set_sidecar_state(SidecarManager& m, SidecarStatus s);
+// The status once it is no longer Starting, or Starting still after `limit`.
+SidecarStatus wait_out_start(SidecarManager& m, std::chrono::milliseconds limit);
 
 // Writes one request and waits for its reply at most `timeout`; returns the reply's result.
 Result<nlohmann::json> send_rpc_request(SidecarManager& m, std::string_view method,

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/dispatcher.hpp"
+#include "engine_link/sidecar_manager.hpp"
 
 namespace kovra {
 namespace {
@@ -59,13 +60,17 @@ Result<CommandValue> slow(const CommandContext&) {
   return CommandValue(nlohmann::json(true));
 }
 
-constexpr std::array<CommandRow, 6> kRows{{
+Result<CommandValue> nothing(const CommandContext&) { return CommandValue(nlohmann::json()); }
+
+constexpr std::array<CommandRow, 8> kRows{{
     {"kovra_echo", false, kEchoParams, &echo},
     {"kovra_record", false, kRecordParams, &echo_first},
     {"kovra_attest", false, kObjectOnlyParams, &echo_first},
     {"kovra_fail", false, {}, &fail},
     {"kovra_workspace", true, {}, &workspace},
     {"kovra_slow", false, {}, &slow},
+    {"kovra_read_only", false, {}, &nothing},
+    {"kovra_store", false, {}, &nothing, true},
 }};
 
 const CommandTable& table() {
@@ -208,6 +213,24 @@ TEST(CommandDispatch, StateCommandsWaitForTheRegisteredState) {
   auto after = d.run(*row, CallBody{});
   EXPECT_EQ(after.kind, Kind::Success);
   EXPECT_EQ(after.value.to_json(), "/tmp/ws");
+}
+
+// An engine answer kept for a later request does not outlive a command that writes.
+TEST(CommandDispatch, AWritingCommandDropsKeptEngineAnswers) {
+  for (const char* command : {"kovra_read_only", "kovra_store"}) {
+    const bool writes = std::string_view(command) == "kovra_store";
+    Dispatcher d(table(), 2);
+    auto state = std::make_shared<AppState>(nullptr, std::make_shared<DataDir>(DataDir{"/tmp/ws"}),
+                                            "/tmp/ws");
+    state->sidecar = std::make_shared<sidecar::SidecarManager>();
+    d.manage(state);
+    auto& shared = state->sidecar->shared_replies;
+    shared.ask_ahead("k", []() -> Result<nlohmann::json> { return nlohmann::json("kept"); });
+    EXPECT_EQ(d.run(*table().find(command), CallBody{}).kind, Kind::Success);
+    auto r = shared.answer("k", []() -> Result<nlohmann::json> { return nlohmann::json("fresh"); });
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, nlohmann::json(writes ? "fresh" : "kept")) << command;
+  }
 }
 
 TEST(CommandDispatch, CallsOfOneCommandRunAtTheSameTime) {

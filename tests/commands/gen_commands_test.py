@@ -211,6 +211,17 @@ class Shorthand(unittest.TestCase):
                 self.assertIn("{{" + ", ".join(specs) + "}}", rows)
                 self.assertIn("{{" + ", ".join("ForwardParam" + p for p in params) + "}}", rows)
 
+    def test_a_row_says_whether_its_command_writes(self):
+        # Only reads leave what the back end shares between requests in place.
+        no_client = with_changes(GOOD, ["client"], KeyError)
+        for form, writes in (("cached", "false"), ("plain", "false"), ("write", "true"),
+                             (KeyError, "true")):
+            with self.subTest(form):
+                # A command the page never sends has no form: it may write.
+                base = no_client if form is KeyError else GOOD
+                rows = gen.cxx_rows(expanded(with_changes(base, ["form"], form)))
+                self.assertIn(", &forward_body<kGetThingForward>, " + writes + "},", rows)
+
     def test_shapes_without_parameters_send_none(self):
         for shape, args in (("null", []), ("argument", [{"name": "payload", "type": "json"}])):
             with self.subTest(shape):
