@@ -4,6 +4,8 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -43,17 +45,40 @@ void give_back_free_heap() {
   const struct mallinfo2 heap = mallinfo2();
   if (heap.fordblks > std::max(kKeptFree, heap.uordblks / 4)) malloc_trim(0);
 }
+
+// A fault costs tens of microseconds on a busy machine, and the work buffers of a call over a
+// million trades are tens of megabytes: given back between calls (give_back_free_heap) and faulted
+// in again 4 KiB at a time, they cost a warm call most of its time. On huge pages they fault in
+// 2 MiB at a time. glibc puts its heap on them only when told so before the program starts, so
+// the engine starts itself once more with that setting added to the ones it was given.
+constexpr const char* kHugeHeapTunable = "glibc.malloc.hugetlb=1";
+void restart_with_huge_heap(char** argv) {
+  const char* given = std::getenv("GLIBC_TUNABLES");
+  const std::string tunables = given == nullptr ? "" : given;
+  if (tunables.find("glibc.malloc.hugetlb") != std::string::npos) return;
+  const std::string wanted =
+      tunables.empty() ? kHugeHeapTunable : tunables + ":" + kHugeHeapTunable;
+  if (setenv("GLIBC_TUNABLES", wanted.c_str(), 1) != 0) return;
+  execv("/proc/self/exe", argv);
+  // Without exec the engine runs on as it is, only slower on large selections.
+  if (given == nullptr)
+    unsetenv("GLIBC_TUNABLES");
+  else
+    setenv("GLIBC_TUNABLES", given, 1);
+}
 #endif
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
 #if defined(__GLIBC__)
+  restart_with_huge_heap(argv);
   // Every thread that allocates would otherwise get a heap of its own, each keeping the peak of
   // the work it last did: the engine's size then climbs call after call as requests land on
-  // other threads. Two heaps shared by all keep warm calls on memory they have used before.
-  // glibc's own MALLOC_ARENA_MAX, when set, decides instead.
-  if (std::getenv("MALLOC_ARENA_MAX") == nullptr) mallopt(M_ARENA_MAX, 2);
+  // other threads. One heap shared by all keeps every call on the memory the calls before it
+  // used; with two, a request landing on the other one faults a selection's work buffers in
+  // afresh. glibc's own MALLOC_ARENA_MAX, when set, decides instead.
+  if (std::getenv("MALLOC_ARENA_MAX") == nullptr) mallopt(M_ARENA_MAX, 1);
   // Columns of a large selection are megabytes each. Left to itself, glibc maps each one afresh
   // until it has seen one that large freed, and hands the top of a heap back to the system once a
   // few megabytes lie free there; either way the next call faults the same memory in again.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <kovra/huge_pages.hpp>
 #include <kovra/parallel.hpp>
 #include <limits>
 #include <random>
@@ -177,7 +178,9 @@ Scaling z_score_scaling(const FeatureMatrix& m) {
 }
 
 FeatureMatrix scaled(const FeatureMatrix& m, const Scaling& s) {
-  FeatureMatrix out{m.rows, m.dims, std::vector<double>(m.values.size(), 0.0)};
+  // As large as the matrix it scales, and as fresh on every call: on huge pages.
+  FeatureMatrix out{m.rows, m.dims, compute::reserved_on_huge_pages<double>(m.values.size())};
+  out.values.resize(m.values.size(), 0.0);
   for (std::size_t r = 0; r < m.rows; ++r)
     for (std::size_t d = 0; d < m.dims; ++d)
       if (s.scale[d] > 0.0) out.values[r * m.dims + d] = (m.at(r, d) - s.mean[d]) / s.scale[d];

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <kovra/huge_pages.hpp>
 
 #include "analysis/analysis_data.hpp"
 #include "analysis/clustering.hpp"
@@ -27,8 +28,10 @@ FeatureMatrix trade_features(const store::TradeFrame& f, std::size_t stride) {
   FeatureMatrix m;
   m.dims = kDims;
   // Room for every row at once: a growing matrix of a long history would copy itself into fresh
-  // memory (and its page faults) several times over.
-  m.values.reserve((f.size() + stride - 1) / stride * kDims);
+  // memory (and its page faults) several times over. A million trades' matrix is larger than
+  // the heap hands out from memory it keeps, so it is mapped afresh on every call: on huge pages
+  // that costs a fault per 2 MiB rather than per 4 KiB.
+  m.values = compute::reserved_on_huge_pages<double>((f.size() + stride - 1) / stride * kDims);
   for (std::size_t i = 0; i < f.size(); i += stride) {
     const double hours = double(f.close_time[i] - f.open_time[i]) / 3600.0;
     const auto day_seconds = ((f.open_time[i] % 86400) + 86400) % 86400;
