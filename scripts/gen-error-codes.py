@@ -6,13 +6,12 @@ The back end, the engine and the compute core read the C++ enum `kovra::ErrorCod
 `ui/src/errors/generated/errorCodes.ts`, committed, which `--check` compares with the list.
 """
 
-import json
 import pathlib
 import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from generated_text import run_generator  # noqa: E402
+from generated_text import read_json, run_generator, wrapped_comment  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 LIST = ROOT / "common" / "errors" / "error_codes.json"
@@ -52,10 +51,7 @@ def check_entry(i, e):
 
 
 def load_list(path=LIST):
-    try:
-        data = json.loads(pathlib.Path(path).read_text(encoding="utf-8"))
-    except (OSError, json.JSONDecodeError) as err:
-        raise ListError(f"{path}: {err}") from err
+    data = read_json(path, ListError)
     codes = data.get("codes") if isinstance(data, dict) else None
     if not isinstance(codes, list) or not codes:
         raise ListError(f"{path}: no codes")
@@ -74,17 +70,6 @@ def load_list(path=LIST):
 def page_key(code):
     return "errors.code." + code.lower().replace(".", "_")
 
-
-def wrapped_comment(text, indent):
-    lines, line = [], ""
-    for word in text.split():
-        if line and len(indent) + 3 + len(line) + 1 + len(word) > 100:
-            lines.append(line)
-            line = word
-        else:
-            line = f"{line} {word}" if line else word
-    lines.append(line)
-    return [f"{indent}// {l}" for l in lines]
 
 
 def cxx_header(codes):

@@ -1,8 +1,30 @@
 """A generated file that is committed: written only when its text changed, or checked against it."""
 
 import argparse
+import json
 import pathlib
 import sys
+
+
+def read_json(path, fault):
+    """The JSON document at `path`, or `fault` naming the file and why it cannot be read."""
+    try:
+        return json.loads(pathlib.Path(path).read_text(encoding="utf-8"))
+    except (OSError, json.JSONDecodeError) as err:
+        raise fault(f"{path}: {err}") from err
+
+
+def wrapped_comment(text, indent):
+    """`text` as `//` comment lines of at most 100 columns, indented by `indent`."""
+    lines, line = [], ""
+    for word in text.split():
+        if line and len(indent) + 3 + len(line) + 1 + len(word) > 100:
+            lines.append(line)
+            line = word
+        else:
+            line = f"{line} {word}" if line else word
+    lines.append(line)
+    return [f"{indent}// {l}" for l in lines]
 
 
 def write_if_changed(path, text):

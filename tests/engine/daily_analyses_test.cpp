@@ -572,6 +572,11 @@ TEST_F(DailyWeek, NotesGoOutInChineseWithTheirCodesAndFigures) {
     const bool bad = text.starts_with(kBad), good = text.starts_with(kGood);
     EXPECT_EQ(bad, c.marker == kBad) << text;
     EXPECT_EQ(good, c.marker == kGood) << text;
+    // A verdict's tone goes beside its code and agrees with the text's marker; an advice or a
+    // label has none.
+    EXPECT_EQ(coded.contains("tone"), key != "advice" && key != "label") << coded.dump();
+    if (bad) EXPECT_EQ(coded.value("tone", ""), "bad") << coded.dump();
+    if (good) EXPECT_EQ(coded.value("tone", ""), "good") << coded.dump();
   }
   // A verdict without advice has an empty text and no code.
   const Json holding = holding_time_split(d, 5);

@@ -21,16 +21,16 @@ import { searchNoteText } from "../pages/portfolio-master/portfolioMasterModel";
 import { matrixView, curveSeries } from "../pages/compare/compareModel";
 import { fieldsProblem, startFields } from "../pages/risk-of-ruin/riskOfRuinModel";
 
-const header = readFileSync(
-  join(__dirname, "..", "..", "..", "engine", "common", "message_codes.hpp"),
-  "utf8",
-);
-const CODES = [...header.matchAll(/return "([a-z0-9_.]+)";/g)].map((m) => m[1]);
+const catalogue = JSON.parse(
+  readFileSync(join(__dirname, "..", "..", "..", "common", "messages", "messages.json"), "utf8"),
+) as { groups: { messages: { code: string; name?: string }[] }[] };
+// The codes the engine sends: the catalogue's entries that name an engine code.
+const CODES = catalogue.groups.flatMap((g) => g.messages.filter((m) => m.name).map((m) => m.code));
 const placeholders = (s: string | undefined) =>
   [...(s ?? "").matchAll(/\{\{(\w+)\}\}/g)].map((m) => m[1]).sort();
 
 describe("the engine's message codes", () => {
-  it("are read from the engine's own list", () => {
+  it("are read from the message catalogue", () => {
     expect(CODES.length).toBeGreaterThan(150);
     expect(CODES).toContain("discipline.detail.stop_loss");
   });

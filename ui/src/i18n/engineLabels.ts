@@ -110,17 +110,19 @@ export function distributionText(text: string | null): string | null {
 export interface EngineMessage {
   code: string;
   params: Record<string, unknown>;
+  /** A verdict's tone as the engine judged it ("good", "bad", "neutral"). */
+  tone?: string;
 }
 
 export function engineMessage(value: unknown): EngineMessage | null {
   if (value === null || typeof value !== "object") return null;
-  const { code, params } = value as Record<string, unknown>;
+  const { code, params, tone } = value as Record<string, unknown>;
   if (typeof code !== "string" || code === "") return null;
   const figures =
     params !== null && typeof params === "object" && !Array.isArray(params)
       ? (params as Record<string, unknown>)
       : {};
-  return { code, params: figures };
+  return typeof tone === "string" ? { code, params: figures, tone } : { code, params: figures };
 }
 
 /** A note in the reader's language; `part` names a second text of the same note ("impact"). */

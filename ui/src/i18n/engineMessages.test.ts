@@ -6,6 +6,7 @@ import { messageText, messageTexts, reportPartText, monteCarloText } from "./eng
 import { sideText } from "../pages/trades/tradeListModel";
 import { affectedRows, ruleEffectLabel } from "../pages/whatif/whatIfModel";
 import { shownText, startTraditionalConversion } from "./zhHant";
+import { catalogue, engineNote as coded } from "./messageCatalogue.testing";
 
 const CJK = /[\u3400-\u9fff]/;
 
@@ -82,21 +83,6 @@ const notes: [string, Record<string, unknown>, string, string, string][] = [
     "Fewer than 20 trading days (2 days)",
     "交易日",
   ],
-  ["import.basis.from_summary", {}, "初始资金取自报告摘要", "from the report summary", "資金"],
-  [
-    "import.basis.from_opening_balance",
-    {},
-    "初始资金取自报告首笔成交前的余额",
-    "before the report's first trade",
-    "餘額",
-  ],
-  [
-    "import.basis.from_first_deposit",
-    {},
-    "初始资金取自第一笔入金",
-    "from the first deposit",
-    "資金",
-  ],
   [
     "import.basis.assumed_initial",
     { amount: 10000 },
@@ -132,15 +118,6 @@ const notes: [string, Record<string, unknown>, string, string, string][] = [
     "3 comments were longer than 4096 bytes",
     "備註",
   ],
-  ["task.progress.computing", {}, "正在计算", "Computing", "計算"],
-  ["task.progress.done", {}, "已完成", "Done", "完成"],
-  [
-    "task.progress.risk_budget_preparing",
-    {},
-    "正在整理交易样本并启动扫描…",
-    "Preparing the trade sample",
-    "樣本",
-  ],
   [
     "task.progress.risk_budget_scanning",
     { done: 12, total: 40 },
@@ -156,20 +133,6 @@ const notes: [string, Record<string, unknown>, string, string, string][] = [
     "樣本",
   ],
   [
-    "risk_budget.note.sizing",
-    {},
-    "每档风险按固定比例复利：一笔与样本内典型亏损（亏损中位数）同样大的亏损，恰好亏掉当时资金的该比例。",
-    "compounds at a fixed fraction",
-    "風險",
-  ],
-  [
-    "risk_budget.note.shared_paths",
-    {},
-    "所有风险档位使用同一组固定种子的抽样路径，档位之间只差风险大小。",
-    "same resampled paths",
-    "風險",
-  ],
-  [
     "risk_budget.note.ruin",
     { pct: 50 },
     "破产指资金曾跌到初始资金的 50% 及以下；P95 回撤为各路径最大回撤的第 95 百分位。",
@@ -177,81 +140,11 @@ const notes: [string, Record<string, unknown>, string, string, string][] = [
     "破產",
   ],
   [
-    "risk_budget.note.neutral",
-    {},
-    "中性值取最长可行区间中点附近的网格值。",
-    "longest feasible range",
-    "區間",
-  ],
-  [
-    "risk_budget.limit.independence",
-    {},
-    "Bootstrap 假设交易结果彼此独立，无法反映连续亏损的聚集。",
-    "independent",
-    "獨立",
-  ],
-  [
-    "risk_budget.limit.past",
-    {},
-    "历史表现不代表未来，结果仅用于风险评估，不构成投资建议。",
-    "not investment advice",
-    "歷史",
-  ],
-  [
-    "risk_budget.limit.typical_loss",
-    {},
-    "按典型亏损折算风险，与每笔实际止损距离可能不同。",
-    "typical loss",
-    "風險",
-  ],
-  [
-    "evidence.note.mean_interval",
-    {},
-    "均值区间为 Student-t 置信区间，p 值检验每笔均值是否为 0（双侧）",
-    "Student-t confidence interval",
-    "區間",
-  ],
-  [
-    "evidence.note.bootstrap",
-    {},
-    "自助法以固定种子有放回重抽样，区间取重抽样均值的分位数",
-    "resamples with replacement",
-    "區間",
-  ],
-  [
     "evidence.note.split",
     { pct: 30 },
     "前段与后段按交易时间顺序切分，后段占 30%；差异用 Welch t 检验，效应量为 Hedges g",
     "the late part taking 30% of the trades",
     "檢驗",
-  ],
-  [
-    "evidence.note.streaks",
-    {},
-    "连续性为非零结果的游程检验；转移胜率区间为 Wilson 区间，差异用 Fisher 精确检验",
-    "runs test",
-    "檢驗",
-  ],
-  [
-    "evidence.note.budget",
-    {},
-    "样本较长，自助法重抽样次数已按计算预算下调",
-    "computation budget",
-    "樣本",
-  ],
-  [
-    "evidence.limit.independence",
-    {},
-    "交易结果若不独立同分布（如仓位随盈亏调整），p 值与区间会偏乐观",
-    "too optimistic",
-    "獨立",
-  ],
-  [
-    "evidence.limit.future",
-    {},
-    "显著的历史优势不保证未来表现，样本外期间仍可能失效",
-    "out of sample",
-    "歷史",
   ],
   [
     "degradation.confidence",
@@ -262,28 +155,31 @@ const notes: [string, Record<string, unknown>, string, string, string][] = [
   ],
 ];
 
-// The second text of each data-quality issue, as the engine writes it and in English.
-const impacts: [string, string, string][] = [
-  [
-    "import.quality.under_30_trades",
-    "样本太少，统计指标波动很大，结论仅供参考",
-    "The sample is too small",
-  ],
-  ["import.quality.under_100_trades", "样本偏少，风险与分布类指标的置信度有限", "A small sample"],
-  [
-    "import.quality.missing_sl",
-    "无法按止损计算 R 倍数，止损诊断不可用",
-    "R multiples cannot be computed",
-  ],
-  ["import.quality.missing_tp", "止盈诊断不可用", "Take-profit diagnosis is unavailable"],
-  ["import.quality.missing_magic", "无法按 EA（魔术号）拆分分析", "cannot be split by EA"],
-  [
-    "import.quality.no_costs",
-    "报告可能未包含交易成本，净利润可能被高估",
-    "net profit may be overstated",
-  ],
-  ["import.quality.close_before_open", "持仓时长与时段统计会失真", "Holding times"],
-  ["import.quality.few_trading_days", "年化与日度指标不可靠", "Annualized and daily figures"],
+// The second text of each data-quality issue, as the catalogue words it in each language.
+const impacts = catalogue.flatMap((e) => (e.impact ? [[e.code, e.impact.zh, e.impact.en]] : []));
+
+// The notes without figures, in the catalogue's own words (the engine writes the same Simplified
+// words), and a part of each one's Traditional wording.
+const plain = catalogue.filter((e) => !/\{\{\w+\}\}/.test(e.zh)).map((e) => [e.code, e.zh, e.en]);
+const traditional: [string, string][] = [
+  ["import.basis.from_summary", "資金"],
+  ["import.basis.from_opening_balance", "餘額"],
+  ["import.basis.from_first_deposit", "資金"],
+  ["task.progress.computing", "計算"],
+  ["task.progress.done", "完成"],
+  ["task.progress.risk_budget_preparing", "樣本"],
+  ["risk_budget.note.sizing", "風險"],
+  ["risk_budget.note.shared_paths", "風險"],
+  ["risk_budget.note.neutral", "區間"],
+  ["risk_budget.limit.independence", "獨立"],
+  ["risk_budget.limit.past", "歷史"],
+  ["risk_budget.limit.typical_loss", "風險"],
+  ["evidence.note.mean_interval", "區間"],
+  ["evidence.note.bootstrap", "區間"],
+  ["evidence.note.streaks", "檢驗"],
+  ["evidence.note.budget", "樣本"],
+  ["evidence.limit.independence", "獨立"],
+  ["evidence.limit.future", "歷史"],
 ];
 
 // The Monte Carlo sample warnings, whose wording the core fixes, and their English.
@@ -297,8 +193,6 @@ const warnings: [string, string][] = [
   ],
 ];
 
-const coded = (code: string, params: Record<string, unknown>) => ({ code, params });
-
 describe("the engine's coded notes", () => {
   beforeAll(() => initTranslations());
 
@@ -306,8 +200,11 @@ describe("the engine's coded notes", () => {
     it.each(notes)("%s %j reads as the engine wrote it", (code, params, zh) =>
       expect(messageText(coded(code, params), "fallback")).toBe(zh),
     );
-    it.each(impacts)("the impact of %s reads as the engine wrote it", (code, zh) =>
-      expect(messageText(coded(code, {}), "fallback", "impact")).toBe(zh),
+    it.each(plain)("%s reads as the catalogue words it", (code, zh) =>
+      expect(messageText(coded(code), "fallback")).toBe(zh),
+    );
+    it.each(impacts)("the impact of %s reads as the catalogue words it", (code, zh) =>
+      expect(messageText(coded(code), "fallback", "impact")).toBe(zh),
     );
     it.each(warnings)("the sample warning %s stays as the core wrote it", (text) =>
       expect(monteCarloText(text)).toBe(text),
@@ -327,9 +224,14 @@ describe("the engine's coded notes", () => {
       expect(shown).toContain(en);
       expect(shown).not.toMatch(CJK);
     });
+    it.each(plain)("%s", (code, zh, en) => {
+      const shown = messageText(coded(code), zh);
+      expect(shown).toBe(en);
+      expect(shown).not.toMatch(CJK);
+    });
     it.each(impacts)("the impact of %s", (code, zh, en) => {
-      const shown = messageText(coded(code, {}), zh, "impact");
-      expect(shown).toContain(en);
+      const shown = messageText(coded(code), zh, "impact");
+      expect(shown).toBe(en);
       expect(shown).not.toMatch(CJK);
     });
     it.each(warnings)("the sample warning %s", (text, en) => {
@@ -370,6 +272,9 @@ describe("the engine's coded notes", () => {
     it.each(notes)("%s %j", (code, params, zh, _en, tw) => {
       const shown = shownText(messageText(coded(code, params), zh));
       expect(shown).toContain(tw);
+    });
+    it.each(traditional)("%s", (code, tw) => {
+      expect(shownText(messageText(coded(code), "fallback"))).toContain(tw);
     });
   });
 });

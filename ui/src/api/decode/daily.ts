@@ -8,6 +8,8 @@
 export interface DailyNoteCode {
   code?: string;
   params?: Record<string, unknown>;
+  /** A verdict's tone as the engine judged it; an advice or a label has none. */
+  tone?: "good" | "bad" | "neutral";
 }
 type NoteCode = DailyNoteCode | null;
 

@@ -1,5 +1,5 @@
 // English table; a key it lacks falls back to the Simplified text.
-import enMessages from "./en.messages";
+import enMessages from "../generated/messages.en";
 
 // Each page folder keeps its own texts beside it (`texts.en.ts`); they join the table here.
 const pageTexts = Object.values(
@@ -1519,5 +1519,33 @@ const en: Record<string, string> = {
   "mfemae.engine_tp_early": "Take profit somewhat early",
   "mfemae.engine_tp_sound": "Take profit sound",
   "mfemae.engine_tp_too_early": "Take profit too early",
+  // The Monte Carlo refusals and notes, by the engine's ids.
+  "montecarlo.engine_sample_under_30":
+    "Fewer than 30 trades in the sample: read the result as a stress view, not as stable probabilities.",
+  "montecarlo.engine_sample_under_100":
+    "Fewer than 100 trades in the sample: tail probabilities are easily swayed by a few trades.",
+  "montecarlo.engine_no_sample": "No trades in the sample",
+  "montecarlo.engine_degenerate_note":
+    "With reshuffling and fixed lots the final equity does not depend on the order: it always equals the initial capital plus the total profit, so the final-equity distribution collapses to one point and the profit and loss probabilities are 0 or 100 %. This mode shows only how sensitive the drawdown path is; to see the spread of final equity, use bootstrap (resampling with replacement).",
+  // The report components and quick templates, by the engine's ids.
+  "custom_report.component.kpi_grid": "Key figures",
+  "custom_report.component.advanced_risk": "Advanced risk figures",
+  "custom_report.component.equity_curve": "Equity curve overview",
+  "custom_report.component.monthly_heatmap": "Monthly returns heat map",
+  "custom_report.component.drawdown_table": "Drawdown analysis",
+  "custom_report.component.trade_list": "Trade details",
+  "custom_report.component.ai_summary": "AI summary",
+  "custom_report.component.behavior_patterns": "Behaviour patterns",
+  "custom_report.template.full_analysis": "Full analysis",
+  "custom_report.template.full_analysis_desc":
+    "Key figures, risk, equity curve, monthly returns, drawdowns and a written conclusion",
+  "custom_report.template.quick_summary": "Quick summary",
+  "custom_report.template.quick_summary_desc":
+    "Key figures and the equity curve, for quick sharing",
+  "custom_report.template.risk_review": "Risk review",
+  "custom_report.template.risk_review_desc":
+    "Key figures, advanced risk figures and the main drawdowns",
+  "custom_report.template.trade_detail": "Trade details",
+  "custom_report.template.trade_detail_desc": "Key figures and the trade-by-trade record",
 };
 export default en;

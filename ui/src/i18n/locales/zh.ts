@@ -1,6 +1,6 @@
 // Simplified Chinese table: the default and the fallback of every lookup. The texts of the pages
 // that load lazily come with each page (scripts/pageTexts.ts); `zh.pages.ts` joins them all.
-import zhMessages from "./zh.messages";
+import zhMessages from "../generated/messages.zh";
 
 const zh: Record<string, string> = {
   ...zhMessages,
@@ -1394,5 +1394,28 @@ const zh: Record<string, string> = {
   "mfemae.engine_tp_early": "止盈偏早",
   "mfemae.engine_tp_sound": "止盈合理",
   "mfemae.engine_tp_too_early": "止盈过早",
+  // The Monte Carlo refusals and notes, by the engine's ids.
+  "montecarlo.engine_sample_under_30": "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。",
+  "montecarlo.engine_sample_under_100": "样本少于 100 笔，尾部概率容易被少数交易影响。",
+  "montecarlo.engine_no_sample": "无交易样本",
+  "montecarlo.engine_degenerate_note":
+    "重排(reshuffle)+固定手数下，终值与顺序无关、恒等于『初始资金+总盈亏』，因此终值分布退化为一个点、盈亏概率非 0 即 100%；此模式只反映『回撤路径』敏感性。若要看终值的分散度，请改用 bootstrap(有放回重抽样)模式。",
+  // The report components and quick templates, by the engine's ids.
+  "custom_report.component.kpi_grid": "核心指标",
+  "custom_report.component.advanced_risk": "高级风险指标",
+  "custom_report.component.equity_curve": "资金曲线概览",
+  "custom_report.component.monthly_heatmap": "月度收益热力图",
+  "custom_report.component.drawdown_table": "回撤分析",
+  "custom_report.component.trade_list": "交易明细",
+  "custom_report.component.ai_summary": "AI 摘要",
+  "custom_report.component.behavior_patterns": "行为模式",
+  "custom_report.template.full_analysis": "完整分析",
+  "custom_report.template.full_analysis_desc": "核心指标、风险、资金曲线、月度收益、回撤与文字结论",
+  "custom_report.template.quick_summary": "快速摘要",
+  "custom_report.template.quick_summary_desc": "核心指标与资金曲线，适合快速分享",
+  "custom_report.template.risk_review": "风险复盘",
+  "custom_report.template.risk_review_desc": "核心指标、高级风险指标与主要回撤",
+  "custom_report.template.trade_detail": "交易明细",
+  "custom_report.template.trade_detail_desc": "核心指标与逐笔交易记录",
 };
 export default zh;

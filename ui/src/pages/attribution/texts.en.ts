@@ -33,9 +33,6 @@ const texts: Record<string, string> = {
   "insights_plus.attribution.symbol_title": "Top contributing symbols",
   "insights_plus.attribution.waterfall_empty": "No attribution breakdown yet",
   "insights_plus.attribution.waterfall_title": "Waterfall: net profit breakdown",
-  // The engine's notes, by their codes.
-  "messages.attribution.narrative":
-    "Net profit **{{net}}** over {{n}} trades; the largest factor is **{{factor}}** ({{value}}), against a base edge of {{base}}.",
 };
 
 export default texts;

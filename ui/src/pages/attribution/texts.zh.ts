@@ -33,9 +33,6 @@ const texts: Record<string, string> = {
   "insights_plus.attribution.symbol_title": "贡献最大的品种",
   "insights_plus.attribution.waterfall_empty": "暂无归因拆解",
   "insights_plus.attribution.waterfall_title": "瀑布图：净利润拆解",
-  // The engine's notes, by their codes.
-  "messages.attribution.narrative":
-    "{{n}} 笔交易净利润 **{{net}}**；最大的因子是**{{factor}}**（{{value}}），基础优势为 {{base}}。",
 };
 
 export default texts;

@@ -28,11 +28,6 @@ const texts: Record<string, string> = {
   "insights_plus.currency.quality_detail":
     "Notional traded per currency in the account's currency at each trade's open price; it sums the traded volume, not the positions open at one time.",
   "insights_plus.currency.quality_label": "Notional exposure",
-  // The engine's notes, by their codes.
-  "messages.currency.cluster_cap": "Correlation clusters cover the {{n}} most traded symbols",
-  "messages.currency.no_price": "Trades without an open price or lots, left out: {{symbols}}",
-  "messages.currency.no_rate": "No {{currency}} rate in the selection to value: {{symbols}}",
-  "messages.currency.not_pairs": "Not currency pairs, left out of the exposure: {{symbols}}",
 };
 
 export default texts;

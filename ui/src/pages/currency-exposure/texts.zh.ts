@@ -26,11 +26,6 @@ const texts: Record<string, string> = {
   "insights_plus.currency.quality_detail":
     "按每笔交易的开仓价折算为账户币种的各货币成交名义金额；它累计的是成交量，而非同一时刻的持仓。",
   "insights_plus.currency.quality_label": "名义敞口",
-  // The engine's notes, by their codes.
-  "messages.currency.cluster_cap": "相关性聚类只涵盖交易最多的 {{n}} 个品种",
-  "messages.currency.no_price": "缺少开仓价或手数的交易，未计入：{{symbols}}",
-  "messages.currency.no_rate": "所选数据中没有可用于折算为 {{currency}} 的汇率：{{symbols}}",
-  "messages.currency.not_pairs": "非货币对，未计入敞口：{{symbols}}",
 };
 
 export default texts;

@@ -3,6 +3,7 @@ import i18next from "i18next";
 import { beforeAll, describe, expect, it } from "vitest";
 import { t } from "../../i18n";
 import { mount } from "../../lib/render-hook.testing";
+import { catalogue, engineNote } from "../../i18n/messageCatalogue.testing";
 import {
   barRows,
   dailyEmptyView,
@@ -77,6 +78,33 @@ describe("verdict tone", () => {
     ["", "neutral"],
     [undefined, "neutral"],
   ])("%s → %s", (verdict, tone) => expect(verdictTone(verdict)).toBe(tone));
+
+  const note = (code: string, tone?: string) => ({ code, params: {}, ...(tone ? { tone } : {}) });
+  it.each<[string, string, ReturnType<typeof note>, string]>([
+    [
+      "the engine's tone over the text's marker",
+      "⚠️ 已达成",
+      note("daily.target.reached", "good"),
+      "good",
+    ],
+    [
+      "the engine's tone of a note beyond the daily pages",
+      "进度落后",
+      note("oos.warning.x", "bad"),
+      "bad",
+    ],
+    ["the markers for a code without a tone", "⚠️ 新提示", note("oos.warning.x"), "bad"],
+    [
+      "neutral for a daily code with a tone the page does not know",
+      "✓ 好",
+      note("daily.x", "loud"),
+      "neutral",
+    ],
+  ])("reads %s", (_, verdict, code, tone) => expect(verdictTone(verdict, code)).toBe(tone));
+
+  it.each(catalogue.filter((e) => e.tone))("colours $code as the catalogue's $tone", (e) =>
+    expect(verdictTone("", engineNote(e.code))).toBe(e.tone),
+  );
 });
 
 describe("small chart geometry", () => {

@@ -3,11 +3,13 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import i18next from "i18next";
 import { initTranslations } from "../../i18n";
 import { shownText, startTraditionalConversion } from "../../i18n/zhHant";
+import { engineNote } from "../../i18n/messageCatalogue.testing";
 import { mount } from "../../lib/render-hook.testing";
 import { DailyVerdictBanner, dailyNote, dailyNotes, verdictTone, type DailyTone } from "./index";
 
 const CJK = /[\u3400-\u9fff]/;
-const coded = (code: string, params: Record<string, unknown> = {}) => ({ code, params });
+// A note as the engine sends it, with the tone the catalogue gives a verdict.
+const coded = engineNote;
 
 // A daily note as the engine sends it (code, raw figures, its Simplified text) and how the page
 // shows it in Simplified Chinese and in English, with the tone its banner takes.

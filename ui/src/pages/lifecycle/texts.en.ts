@@ -29,22 +29,6 @@ const texts: Record<string, string> = {
   "insights_plus.lifecycle.stages.incubating": "Incubating",
   "insights_plus.lifecycle.stages.stable": "Stable",
   "insights_plus.lifecycle.stages.unknown": "Unknown",
-  // The engine's notes, by their codes.
-  "messages.lifecycle.alert.profit_factor":
-    "Recent profit factor is below 1: the last {{window}} trades lost money",
-  "messages.lifecycle.alert.sharpe":
-    "Recent Sharpe is more than 2 standard deviations below its mean",
-  "messages.lifecycle.alert.win_rate":
-    "Recent win rate is more than 10 points below the full history",
-  "messages.lifecycle.stage.decaying": "Recent Sharpe is below its historical range",
-  "messages.lifecycle.stage.dying":
-    "Recent Sharpe is negative and more than 2 standard deviations below its history",
-  "messages.lifecycle.stage.flat": "The recent results do not vary enough for a Sharpe ratio",
-  "messages.lifecycle.stage.growing":
-    "Recent Sharpe is more than 1 standard deviation above its history",
-  "messages.lifecycle.stage.incubating": "{{n}} trades: too short a history to judge its stage",
-  "messages.lifecycle.stage.stable":
-    "Recent Sharpe lies within 1 standard deviation of its history",
   "insights_plus.lifecycle.badges.decaying": "DECAYING",
   "insights_plus.lifecycle.badges.dying": "DYING",
   "insights_plus.lifecycle.badges.growing": "GROWING",

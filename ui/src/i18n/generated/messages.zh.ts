@@ -1,7 +1,9 @@
-// Simplified Chinese wording of the engine's coded notes: import quality and basis, importer
-// warnings, task progress, and the method notes of the professional analyses. Each reads as
-// the engine's own text.
+// Written by scripts/gen-messages.py from common/messages/messages.json; edit the catalogue
+// and run `python3 scripts/gen-messages.py`. The UI's build fails while this file is stale.
+
+// The Simplified Chinese wording of the engine's coded notes, under "messages." and the code.
 const zhMessages: Record<string, string> = {
+  // Data quality of an import: a message and its impact.
   "messages.import.quality.under_30_trades": "交易笔数少于 30 笔（{{n}} 笔）",
   "messages.import.quality.under_30_trades_impact": "样本太少，统计指标波动很大，结论仅供参考",
   "messages.import.quality.under_100_trades": "交易笔数少于 100 笔（{{n}} 笔）",
@@ -18,18 +20,22 @@ const zhMessages: Record<string, string> = {
   "messages.import.quality.close_before_open_impact": "持仓时长与时段统计会失真",
   "messages.import.quality.few_trading_days": "交易日少于 20 天（{{n}} 天）",
   "messages.import.quality.few_trading_days_impact": "年化与日度指标不可靠",
+  // Where an import's starting balance and leverage came from.
   "messages.import.basis.from_summary": "初始资金取自报告摘要",
   "messages.import.basis.from_opening_balance": "初始资金取自报告首笔成交前的余额",
   "messages.import.basis.from_first_deposit": "初始资金取自第一笔入金",
   "messages.import.basis.assumed_initial": "报告未给出初始资金，按 {{amount}} 估算",
   "messages.import.basis.assumed_leverage": "报告未给出杠杆，按 1:{{leverage}} 估算",
+  // What an importer left out or changed.
   "messages.import.warning.rows_skipped": "{{n}} 行无法识别，已跳过。",
   "messages.import.warning.levels_unreadable": "{{n}} 笔交易的止损/止盈无法识别，已按未设置处理。",
   "messages.import.warning.comments_cut": "{{n}} 条备注超过 {{bytes}} 字节，已截断。",
+  // Progress of a background task.
   "messages.task.progress.computing": "正在计算",
   "messages.task.progress.done": "已完成",
   "messages.task.progress.risk_budget_preparing": "正在整理交易样本并启动扫描…",
   "messages.task.progress.risk_budget_scanning": "正在扫描风险档位 {{done}}/{{total}}",
+  // How the risk budget was computed, and what it cannot say.
   "messages.risk_budget.note.pools":
     "把前 {{is}} 笔交易作为样本内 Bootstrap 抽样池，后 {{oos}} 笔作为历史后段单独回放。",
   "messages.risk_budget.note.sizing":
@@ -43,6 +49,7 @@ const zhMessages: Record<string, string> = {
     "Bootstrap 假设交易结果彼此独立，无法反映连续亏损的聚集。",
   "messages.risk_budget.limit.past": "历史表现不代表未来，结果仅用于风险评估，不构成投资建议。",
   "messages.risk_budget.limit.typical_loss": "按典型亏损折算风险，与每笔实际止损距离可能不同。",
+  // How the statistical evidence was computed, and what it cannot say.
   "messages.evidence.note.mean_interval":
     "均值区间为 Student-t 置信区间，p 值检验每笔均值是否为 0（双侧）",
   "messages.evidence.note.bootstrap": "自助法以固定种子有放回重抽样，区间取重抽样均值的分位数",
@@ -54,6 +61,7 @@ const zhMessages: Record<string, string> = {
   "messages.evidence.limit.independence":
     "交易结果若不独立同分布（如仓位随盈亏调整），p 值与区间会偏乐观",
   "messages.evidence.limit.future": "显著的历史优势不保证未来表现，样本外期间仍可能失效",
+  // How the causal sizing replay works, and what it cannot say.
   "messages.causal.note.no_look_ahead": "每笔交易只用开仓前已经平仓的交易来决定仓位（不看未来）。",
   "messages.causal.note.sizing":
     "仓位 = 权益 × 风险比例 ÷ 每手风险；每手风险取交易的止损距离，没有止损时取备用止损点数。",
@@ -62,6 +70,7 @@ const zhMessages: Record<string, string> = {
   "messages.causal.limit.pip_value":
     "每手的点值取同一品种历史交易的中位数，点差与滑点没有另行计入。",
   "messages.causal.limit.recorded_lots": "没有点值可用的交易保留原手数。",
+  // How the parameter lab replays its grid, and what it cannot say.
   "messages.lab.note.replay":
     "每个网格点都用生产环境的回放重新计算：仓位类参数用因果仓位回放，资金曲线类参数用资金曲线控制规则回放。",
   "messages.lab.note.trailing":
@@ -76,23 +85,35 @@ const zhMessages: Record<string, string> = {
     "网格在同一段历史上挑选最优点，本身就有过拟合的风险；请看近优区域是否连续，而不是只看最优点。",
   "messages.lab.limit.trailing": "历史后段是单独回放的，不是完整的前推检验。",
   "messages.lab.limit.short_trailing": "历史后段不足 4 笔有效交易，后段目标值不计算。",
+  // How far the degradation warning's recent period can be trusted.
   "messages.degradation.confidence":
     "近期段共 {{n}} 笔交易；笔数越少，其指标变化越难说明策略本身的变化。",
+  // The win/loss classifier's refusals and warnings, and the regime summary.
   "messages.classifier.too_few_trades": "至少需要 {{n}} 笔交易才能训练并验证模型",
   "messages.classifier.too_few_for_folds": "交易太少，无法做 {{folds}} 折前向验证",
   "messages.classifier.recent_rows": "模型只使用最近 {{used}} 笔交易（共 {{total}} 笔）",
   "messages.classifier.unbalanced": "盈利与亏损笔数相差悬殊：准确率说明不了多少，请看 AUC 与基线",
   "messages.regime.narrative":
     "在按此前 {{window}} 笔结果归类的 {{n}} 笔交易中，表现最好的状态是**{{best}}**（{{trades}} 笔）。",
-  "montecarlo.engine_sample_under_30": "样本少于 30 笔，结果只能作为压力观察，不能作为稳定概率。",
-  "montecarlo.engine_sample_under_100": "样本少于 100 笔，尾部概率容易被少数交易影响。",
-  "montecarlo.engine_no_sample": "无交易样本",
-  "montecarlo.engine_degenerate_note":
-    "重排(reshuffle)+固定手数下，终值与顺序无关、恒等于『初始资金+总盈亏』，因此终值分布退化为一个点、盈亏概率非 0 即 100%；此模式只反映『回撤路径』敏感性。若要看终值的分散度，请改用 bootstrap(有放回重抽样)模式。",
+  // The lifecycle stage's reason and alerts, the attribution summary and the currency exposure's
+  // warnings.
+  "messages.lifecycle.stage.incubating": "仅 {{n}} 笔交易：历史太短，尚不能判断所处阶段",
+  "messages.lifecycle.stage.flat": "近期结果波动不足，无法计算夏普比率",
+  "messages.lifecycle.stage.dying": "近期夏普为负，且低于历史均值超过 2 个标准差",
+  "messages.lifecycle.stage.decaying": "近期夏普低于其历史区间",
+  "messages.lifecycle.stage.growing": "近期夏普高于历史均值超过 1 个标准差",
+  "messages.lifecycle.stage.stable": "近期夏普处于历史均值 1 个标准差以内",
+  "messages.lifecycle.alert.sharpe": "近期夏普低于历史均值超过 2 个标准差",
+  "messages.lifecycle.alert.profit_factor": "近期盈利因子低于 1：最近 {{window}} 笔交易整体亏损",
+  "messages.lifecycle.alert.win_rate": "近期胜率比全部历史低 10 个百分点以上",
+  "messages.attribution.narrative":
+    "{{n}} 笔交易净利润 **{{net}}**；最大的因子是**{{factor}}**（{{value}}），基础优势为 {{base}}。",
+  "messages.currency.not_pairs": "非货币对，未计入敞口：{{symbols}}",
+  "messages.currency.no_price": "缺少开仓价或手数的交易，未计入：{{symbols}}",
+  "messages.currency.no_rate": "所选数据中没有可用于折算为 {{currency}} 的汇率：{{symbols}}",
+  "messages.currency.cluster_cap": "相关性聚类只涵盖交易最多的 {{n}} 个品种",
   // The daily analyses' verdicts, advice, headlines, highlights, labels and refusals.
   "messages.daily.no_trades": "当前选择中没有已平仓的交易。",
-  "messages.daily.timezone.one": "{{offset}}",
-  "messages.daily.timezone.each": "各账户自身的时区（{{offsets}}）",
   "messages.daily.summary.label_today": "今天",
   "messages.daily.summary.label_this_week": "本周",
   "messages.daily.summary.label_this_month": "本月",
@@ -143,8 +164,6 @@ const zhMessages: Record<string, string> = {
     "追单频繁：{{long_pct}} 的多单在日内高位入场，{{short_pct}} 的空单在日内低位入场。",
   "messages.daily.entry.rarely_chasing":
     "很少追单：{{long_pct}} 的多单靠近日内高位，{{short_pct}} 的空单靠近日内低位。",
-  "messages.daily.entry.bin_low": "0-20%（日内低位）",
-  "messages.daily.entry.bin_high": "80-100%（日内高位）",
   "messages.daily.lot.invalid_lots": "部分交易没有有效的手数。",
   "messages.daily.lot.heavy_losing":
     "重仓（≥ {{threshold_lots}} 手）平均亏损（{{heavy_signed}}），而轻仓没有亏损。",
@@ -200,6 +219,11 @@ const zhMessages: Record<string, string> = {
     "高重要性数据发布前后 {{minutes}} 分钟内保持空仓，或减小仓位。",
   "messages.daily.events.some":
     "{{count}} 个事件前后 {{minutes}} 分钟内有交易；高重要性事件胜率 {{high_pct}}，其他时段 {{base_pct}}。",
+  "messages.daily.timezone.one": "{{offset}}",
+  "messages.daily.timezone.each": "各账户自身的时区（{{offsets}}）",
+  "messages.daily.entry.bin_low": "0-20%（日内低位）",
+  "messages.daily.entry.bin_high": "80-100%（日内高位）",
+  // The names of the built-in market holidays.
   "messages.daily.holiday.name.new_year": "元旦",
   "messages.daily.holiday.name.martin_luther_king": "马丁·路德·金纪念日",
   "messages.daily.holiday.name.washington": "华盛顿诞辰日",
@@ -212,27 +236,12 @@ const zhMessages: Record<string, string> = {
   "messages.daily.holiday.name.thanksgiving": "感恩节",
   "messages.daily.holiday.name.christmas": "圣诞节",
   "messages.daily.holiday.name.boxing": "节礼日",
+  // The spans of the re-entry gaps.
   "messages.daily.cooling.bucket_up_to": "≤ {{n}} 分钟",
   "messages.daily.cooling.bucket_minutes": "{{from}}-{{to}} 分钟",
   "messages.daily.cooling.bucket_hours": "{{from}}-{{to}} 小时",
   "messages.daily.cooling.bucket_from_hours": "≥ {{n}} 小时",
-  // The report components and quick templates, by the engine's ids.
-  "custom_report.component.kpi_grid": "核心指标",
-  "custom_report.component.advanced_risk": "高级风险指标",
-  "custom_report.component.equity_curve": "资金曲线概览",
-  "custom_report.component.monthly_heatmap": "月度收益热力图",
-  "custom_report.component.drawdown_table": "回撤分析",
-  "custom_report.component.trade_list": "交易明细",
-  "custom_report.component.ai_summary": "AI 摘要",
-  "custom_report.component.behavior_patterns": "行为模式",
-  "custom_report.template.full_analysis": "完整分析",
-  "custom_report.template.full_analysis_desc": "核心指标、风险、资金曲线、月度收益、回撤与文字结论",
-  "custom_report.template.quick_summary": "快速摘要",
-  "custom_report.template.quick_summary_desc": "核心指标与资金曲线，适合快速分享",
-  "custom_report.template.risk_review": "风险复盘",
-  "custom_report.template.risk_review_desc": "核心指标、高级风险指标与主要回撤",
-  "custom_report.template.trade_detail": "交易明细",
-  "custom_report.template.trade_detail_desc": "核心指标与逐笔交易记录",
+  // The strategy's inferred rules.
   "messages.rules.hint.holding_style": "持仓时间中位数 {{duration}}，属于{{style_name}}风格。",
   "messages.rules.hint.fixed_holding": "持仓时间几乎固定在 {{duration}} 左右：可能按时间离场。",
   "messages.rules.hint.session_filter":
@@ -246,10 +255,7 @@ const zhMessages: Record<string, string> = {
   "messages.rules.hint.stops_rare": "只有 {{pct}}% 的交易设置了止损。",
   "messages.rules.hint.fixed_reward_risk": "止盈与止损保持约 1:{{ratio}} 的固定盈亏比。",
   "messages.rules.hint.single_symbol": "{{pct}}% 的交易在 {{symbol}} 上：单品种策略。",
-  "messages.rules.style.scalping": "剥头皮",
-  "messages.rules.style.intraday": "日内",
-  "messages.rules.style.swing": "波段",
-  "messages.rules.style.position": "长线持仓",
+  // What each discipline item counted.
   "messages.discipline.detail.stop_loss": "{{judged}} 笔交易中有 {{kept}} 笔设置了止损。",
   "messages.discipline.detail.risk_per_trade":
     "{{judged}} 笔亏损交易中有 {{kept}} 笔的亏损不超过开仓前余额的 {{pct}}%。",
@@ -259,6 +265,7 @@ const zhMessages: Record<string, string> = {
   "messages.discipline.detail.weekend_holding": "{{judged}} 笔交易中有 {{kept}} 笔在周末前平仓。",
   "messages.discipline.detail.sizing_after_loss":
     "亏损后开仓的 {{judged}} 笔交易中有 {{kept}} 笔的手数不超过上一笔的 {{pct}}% 以上。",
+  // A symbol's key insights.
   "messages.symbol.insight.share":
     "{{symbol}} 占所选交易的 {{share_pct}}%，胜率 {{win_pct}}%，全部品种的胜率为 {{all_win_pct}}%。",
   "messages.symbol.insight.buy_better":
@@ -268,6 +275,7 @@ const zhMessages: Record<string, string> = {
   "messages.symbol.insight.best_session": "最佳时段：{{session_name}}，{{n}} 笔净盈亏 {{net}}。",
   "messages.symbol.insight.weakest_session": "最弱时段：{{session_name}}，{{n}} 笔净盈亏 {{net}}。",
   "messages.symbol.insight.median_holding": "持仓时间中位数 {{minutes}} 分钟。",
+  // Why the out-of-sample comparison is unavailable or uncertain.
   "messages.oos.warning.no_trades": "所选范围内没有交易。",
   "messages.oos.warning.no_earlier_trades": "历史前段没有交易。",
   "messages.oos.warning.no_later_trades": "历史后段没有交易。",
@@ -280,6 +288,11 @@ const zhMessages: Record<string, string> = {
   "messages.oos.warning.earlier_no_drawdown": "历史前段的余额从未高于零，没有百分比回撤。",
   "messages.oos.warning.later_no_drawdown": "历史后段的余额从未高于零，没有百分比回撤。",
   "messages.oos.warning.few_trades": "较小的一段只有 {{n}} 笔交易，比较结果非常不确定。",
+  // The holding styles a rule hint names, by the engine's ids.
+  "messages.rules.style.scalping": "剥头皮",
+  "messages.rules.style.intraday": "日内",
+  "messages.rules.style.swing": "波段",
+  "messages.rules.style.position": "长线持仓",
   // The compute core's refusals of too much work, with their figures.
   "messages.core.work.coach_candidates":
     "交易笔数 × 候选冷却时长数量过大（{{trades}} × {{values}}，最多 {{limit}}）；请缩小分析范围或减少参数数量。",

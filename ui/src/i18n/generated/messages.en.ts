@@ -1,5 +1,9 @@
-// English wording of the engine's coded notes (see zh.messages.ts).
+// Written by scripts/gen-messages.py from common/messages/messages.json; edit the catalogue
+// and run `python3 scripts/gen-messages.py`. The UI's build fails while this file is stale.
+
+// The English wording of the engine's coded notes, under "messages." and the code.
 const enMessages: Record<string, string> = {
+  // Data quality of an import: a message and its impact.
   "messages.import.quality.under_30_trades": "Fewer than 30 trades ({{n}} trades)",
   "messages.import.quality.under_30_trades_one": "Fewer than 30 trades ({{n}} trade)",
   "messages.import.quality.under_30_trades_impact":
@@ -24,6 +28,7 @@ const enMessages: Record<string, string> = {
   "messages.import.quality.few_trading_days": "Fewer than 20 trading days ({{n}} days)",
   "messages.import.quality.few_trading_days_one": "Fewer than 20 trading days ({{n}} day)",
   "messages.import.quality.few_trading_days_impact": "Annualized and daily figures are unreliable",
+  // Where an import's starting balance and leverage came from.
   "messages.import.basis.from_summary": "Initial balance taken from the report summary",
   "messages.import.basis.from_opening_balance":
     "Initial balance taken from the balance before the report's first trade",
@@ -32,6 +37,7 @@ const enMessages: Record<string, string> = {
     "The report gives no initial balance; {{amount}} is assumed",
   "messages.import.basis.assumed_leverage":
     "The report gives no leverage; 1:{{leverage}} is assumed",
+  // What an importer left out or changed.
   "messages.import.warning.rows_skipped": "{{n}} rows could not be read and were skipped.",
   "messages.import.warning.rows_skipped_one": "{{n}} row could not be read and was skipped.",
   "messages.import.warning.levels_unreadable":
@@ -42,11 +48,13 @@ const enMessages: Record<string, string> = {
     "{{n}} comments were longer than {{bytes}} bytes and were shortened.",
   "messages.import.warning.comments_cut_one":
     "{{n}} comment was longer than {{bytes}} bytes and was shortened.",
+  // Progress of a background task.
   "messages.task.progress.computing": "Computing",
   "messages.task.progress.done": "Done",
   "messages.task.progress.risk_budget_preparing":
     "Preparing the trade sample and starting the scan…",
   "messages.task.progress.risk_budget_scanning": "Scanning risk levels {{done}}/{{total}}",
+  // How the risk budget was computed, and what it cannot say.
   "messages.risk_budget.note.pools":
     "The first {{is}} trades form the in-sample bootstrap pool; the last {{oos}} are replayed on their own as the late history.",
   "messages.risk_budget.note.sizing":
@@ -63,6 +71,7 @@ const enMessages: Record<string, string> = {
     "Past performance does not predict the future; the results serve risk assessment only and are not investment advice.",
   "messages.risk_budget.limit.typical_loss":
     "Risk is measured by the typical loss, which may differ from each trade's actual stop distance.",
+  // How the statistical evidence was computed, and what it cannot say.
   "messages.evidence.note.mean_interval":
     "The mean interval is a Student-t confidence interval; the p-value tests whether the mean per trade is 0 (two-sided)",
   "messages.evidence.note.bootstrap":
@@ -77,6 +86,7 @@ const enMessages: Record<string, string> = {
     "When trade outcomes are not independent and identically distributed (such as position size following results), p-values and intervals are too optimistic",
   "messages.evidence.limit.future":
     "A significant historical edge does not guarantee future performance; it can still fail out of sample",
+  // How the causal sizing replay works, and what it cannot say.
   "messages.causal.note.no_look_ahead":
     "Each trade is sized only from the trades that had closed before it opened (no look-ahead).",
   "messages.causal.note.sizing":
@@ -89,6 +99,7 @@ const enMessages: Record<string, string> = {
     "The pip value per lot is the median of the symbol's own trades; spread and slippage are not added.",
   "messages.causal.limit.recorded_lots":
     "Trades without a usable pip value keep their recorded lots.",
+  // How the parameter lab replays its grid, and what it cannot say.
   "messages.lab.note.replay":
     "Every grid point is recomputed with the production replay: sizing parameters with the causal sizing replay, equity-curve parameters with the equity-control rules.",
   "messages.lab.note.trailing":
@@ -107,8 +118,10 @@ const enMessages: Record<string, string> = {
     "The trailing segment is replayed on its own; it is not a full walk-forward test.",
   "messages.lab.limit.short_trailing":
     "The trailing segment has fewer than 4 valid trades; its objective is not computed.",
+  // How far the degradation warning's recent period can be trusted.
   "messages.degradation.confidence":
     "The recent period holds {{n}} trades; the fewer, the less a change in its figures says about the strategy.",
+  // The win/loss classifier's refusals and warnings, and the regime summary.
   "messages.classifier.too_few_trades":
     "At least {{n}} trades are needed to train and validate the model",
   "messages.classifier.too_few_for_folds": "Too few trades for {{folds}} forward folds",
@@ -117,17 +130,31 @@ const enMessages: Record<string, string> = {
     "Wins and losses are very unequal in number: accuracy says little; read the AUC and the baseline",
   "messages.regime.narrative":
     "Over {{n}} trades placed by their previous {{window}} results, the best regime was **{{best}}** ({{trades}} trades).",
-  "montecarlo.engine_sample_under_30":
-    "Fewer than 30 trades in the sample: read the result as a stress view, not as stable probabilities.",
-  "montecarlo.engine_sample_under_100":
-    "Fewer than 100 trades in the sample: tail probabilities are easily swayed by a few trades.",
-  "montecarlo.engine_no_sample": "No trades in the sample",
-  "montecarlo.engine_degenerate_note":
-    "With reshuffling and fixed lots the final equity does not depend on the order: it always equals the initial capital plus the total profit, so the final-equity distribution collapses to one point and the profit and loss probabilities are 0 or 100 %. This mode shows only how sensitive the drawdown path is; to see the spread of final equity, use bootstrap (resampling with replacement).",
+  // The lifecycle stage's reason and alerts, the attribution summary and the currency exposure's
+  // warnings.
+  "messages.lifecycle.stage.incubating": "{{n}} trades: too short a history to judge its stage",
+  "messages.lifecycle.stage.flat": "The recent results do not vary enough for a Sharpe ratio",
+  "messages.lifecycle.stage.dying":
+    "Recent Sharpe is negative and more than 2 standard deviations below its history",
+  "messages.lifecycle.stage.decaying": "Recent Sharpe is below its historical range",
+  "messages.lifecycle.stage.growing":
+    "Recent Sharpe is more than 1 standard deviation above its history",
+  "messages.lifecycle.stage.stable":
+    "Recent Sharpe lies within 1 standard deviation of its history",
+  "messages.lifecycle.alert.sharpe":
+    "Recent Sharpe is more than 2 standard deviations below its mean",
+  "messages.lifecycle.alert.profit_factor":
+    "Recent profit factor is below 1: the last {{window}} trades lost money",
+  "messages.lifecycle.alert.win_rate":
+    "Recent win rate is more than 10 points below the full history",
+  "messages.attribution.narrative":
+    "Net profit **{{net}}** over {{n}} trades; the largest factor is **{{factor}}** ({{value}}), against a base edge of {{base}}.",
+  "messages.currency.not_pairs": "Not currency pairs, left out of the exposure: {{symbols}}",
+  "messages.currency.no_price": "Trades without an open price or lots, left out: {{symbols}}",
+  "messages.currency.no_rate": "No {{currency}} rate in the selection to value: {{symbols}}",
+  "messages.currency.cluster_cap": "Correlation clusters cover the {{n}} most traded symbols",
   // The daily analyses' verdicts, advice, headlines, highlights, labels and refusals.
   "messages.daily.no_trades": "No closed trades in the current selection.",
-  "messages.daily.timezone.one": "{{offset}}",
-  "messages.daily.timezone.each": "each account's own offset ({{offsets}})",
   "messages.daily.summary.label_today": "Today",
   "messages.daily.summary.label_this_week": "This week",
   "messages.daily.summary.label_this_month": "This month",
@@ -194,8 +221,6 @@ const enMessages: Record<string, string> = {
     "Frequent chasing: {{long_pct}} of long entries near the day's high, {{short_pct}} of short entries near the day's low.",
   "messages.daily.entry.rarely_chasing":
     "Entries rarely chase: {{long_pct}} of longs near the high, {{short_pct}} of shorts near the low.",
-  "messages.daily.entry.bin_low": "0-20% (day low)",
-  "messages.daily.entry.bin_high": "80-100% (day high)",
   "messages.daily.lot.invalid_lots": "Some trades carry no valid lot size.",
   "messages.daily.lot.heavy_losing":
     "Heavy positions (>= {{threshold_lots}} lots) lose on average ({{heavy_signed}}) while lighter ones do not.",
@@ -273,6 +298,11 @@ const enMessages: Record<string, string> = {
     "{{count}} events had trades within {{minutes}} minutes; high-impact win rate {{high_pct}}, elsewhere {{base_pct}}.",
   "messages.daily.events.some_one":
     "{{count}} event had trades within {{minutes}} minutes; high-impact win rate {{high_pct}}, elsewhere {{base_pct}}.",
+  "messages.daily.timezone.one": "{{offset}}",
+  "messages.daily.timezone.each": "each account's own offset ({{offsets}})",
+  "messages.daily.entry.bin_low": "0-20% (day low)",
+  "messages.daily.entry.bin_high": "80-100% (day high)",
+  // The names of the built-in market holidays.
   "messages.daily.holiday.name.new_year": "New Year's Day",
   "messages.daily.holiday.name.martin_luther_king": "Martin Luther King Jr. Day",
   "messages.daily.holiday.name.washington": "Washington's Birthday",
@@ -285,30 +315,12 @@ const enMessages: Record<string, string> = {
   "messages.daily.holiday.name.thanksgiving": "Thanksgiving Day",
   "messages.daily.holiday.name.christmas": "Christmas Day",
   "messages.daily.holiday.name.boxing": "Boxing Day",
+  // The spans of the re-entry gaps.
   "messages.daily.cooling.bucket_up_to": "<= {{n}} min",
   "messages.daily.cooling.bucket_minutes": "{{from}}-{{to}} min",
   "messages.daily.cooling.bucket_hours": "{{from}}-{{to}} h",
   "messages.daily.cooling.bucket_from_hours": ">= {{n}} h",
-  // The report components and quick templates, by the engine's ids.
-  "custom_report.component.kpi_grid": "Key figures",
-  "custom_report.component.advanced_risk": "Advanced risk figures",
-  "custom_report.component.equity_curve": "Equity curve overview",
-  "custom_report.component.monthly_heatmap": "Monthly returns heat map",
-  "custom_report.component.drawdown_table": "Drawdown analysis",
-  "custom_report.component.trade_list": "Trade details",
-  "custom_report.component.ai_summary": "AI summary",
-  "custom_report.component.behavior_patterns": "Behaviour patterns",
-  "custom_report.template.full_analysis": "Full analysis",
-  "custom_report.template.full_analysis_desc":
-    "Key figures, risk, equity curve, monthly returns, drawdowns and a written conclusion",
-  "custom_report.template.quick_summary": "Quick summary",
-  "custom_report.template.quick_summary_desc":
-    "Key figures and the equity curve, for quick sharing",
-  "custom_report.template.risk_review": "Risk review",
-  "custom_report.template.risk_review_desc":
-    "Key figures, advanced risk figures and the main drawdowns",
-  "custom_report.template.trade_detail": "Trade details",
-  "custom_report.template.trade_detail_desc": "Key figures and the trade-by-trade record",
+  // The strategy's inferred rules.
   "messages.rules.hint.holding_style": "Median holding time {{duration}}; style: {{style_name}}.",
   "messages.rules.hint.fixed_holding":
     "Holding times are nearly fixed around {{duration}}: the exit is likely time-based.",
@@ -327,10 +339,7 @@ const enMessages: Record<string, string> = {
     "Take-profit and stop-loss keep a fixed reward-to-risk of about 1:{{ratio}}.",
   "messages.rules.hint.single_symbol":
     "{{pct}}% of trades are on {{symbol}}: a single-symbol strategy.",
-  "messages.rules.style.scalping": "scalping",
-  "messages.rules.style.intraday": "intraday",
-  "messages.rules.style.swing": "swing",
-  "messages.rules.style.position": "position",
+  // What each discipline item counted.
   "messages.discipline.detail.stop_loss": "{{kept}} of {{judged}} trades had a stop loss set.",
   "messages.discipline.detail.risk_per_trade":
     "{{kept}} of {{judged}} losing trades lost at most {{pct}}% of the balance before them.",
@@ -341,6 +350,7 @@ const enMessages: Record<string, string> = {
     "{{kept}} of {{judged}} trades were closed before the weekend.",
   "messages.discipline.detail.sizing_after_loss":
     "{{kept}} of {{judged}} trades opened after a loss kept the size within {{pct}}% of the previous one.",
+  // A symbol's key insights.
   "messages.symbol.insight.share":
     "{{symbol}} holds {{share_pct}}% of the selection's trades and wins {{win_pct}}% of them, against {{all_win_pct}}% over all symbols.",
   "messages.symbol.insight.buy_better":
@@ -352,6 +362,7 @@ const enMessages: Record<string, string> = {
   "messages.symbol.insight.weakest_session":
     "Weakest session: {{session_name}}, net {{net}} over {{n}} trades.",
   "messages.symbol.insight.median_holding": "Median holding time {{minutes}} minutes.",
+  // Why the out-of-sample comparison is unavailable or uncertain.
   "messages.oos.warning.no_trades": "The selection holds no trades.",
   "messages.oos.warning.no_earlier_trades": "The earlier segment holds no trades.",
   "messages.oos.warning.no_later_trades": "The later segment holds no trades.",
@@ -370,6 +381,11 @@ const enMessages: Record<string, string> = {
     "The smaller segment holds only {{n}} trades; the comparison is very uncertain.",
   "messages.oos.warning.few_trades_one":
     "The smaller segment holds only {{n}} trade; the comparison is very uncertain.",
+  // The holding styles a rule hint names, by the engine's ids.
+  "messages.rules.style.scalping": "scalping",
+  "messages.rules.style.intraday": "intraday",
+  "messages.rules.style.swing": "swing",
+  "messages.rules.style.position": "position",
   // The compute core's refusals of too much work, with their figures.
   "messages.core.work.coach_candidates":
     "Too much work: {{trades}} trades × {{values}} cooling-off lengths exceeds {{limit}}; narrow the analysis or use fewer values.",
