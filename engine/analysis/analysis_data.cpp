@@ -43,10 +43,10 @@ namespace {
 Failure mixed_currencies(const std::vector<std::string>& currencies) {
   std::string list;
   for (const auto& c : currencies) list += (list.empty() ? "" : "、") + c;
-  return Failure{std::string(kMixedCurrenciesCode),
-                 "所选范围包含不同币种的账户（" + list +
-                     "），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
-                 nlohmann::json{{"currencies", currencies}}};
+  return make_failure(ErrorCode::AnalysisMixedCurrencies,
+                      "所选范围包含不同币种的账户（" + list +
+                          "），没有汇率无法把金额相加；请按币种分别建立项目，或逐个账户分析。",
+                      nlohmann::json{{"currencies", currencies}});
 }
 
 }  // namespace

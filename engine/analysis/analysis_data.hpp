@@ -59,11 +59,8 @@ struct AnalysisData {
   FrameOfRecords records_frame;
 };
 
-// The failure code of a selection whose accounts hold different currencies.
-inline constexpr std::string_view kMixedCurrenciesCode = "ANALYSIS.MIXED_CURRENCIES";
-
 // Reads the selection and `initial_balance` (default 10000, 1..1e15) from the parameters. A
-// selection of accounts in more than one currency fails with kMixedCurrenciesCode.
+// selection of accounts in more than one currency fails with ErrorCode::AnalysisMixedCurrencies.
 Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohmann::json& params);
 
 }  // namespace kovra::engine::analysis

@@ -5,6 +5,7 @@
 
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "kovra/error_code.hpp"
 #include "kovra/montecarlo_request.hpp"
 #include "kovra/numeric.hpp"
 #include "methods/params.hpp"
@@ -161,7 +162,7 @@ Result<Json> risk_budget(const std::vector<double>& raw, const RiskBudgetParams&
   std::vector<Candidate> candidates;
   for (std::size_t c = 0; c < grid.size(); ++c) {
     if (hooks.cancelled && hooks.cancelled())
-      return Failure{"TASK.CANCELLED", "任务已取消", nullptr};
+      return make_failure(ErrorCode::TaskCancelled, "任务已取消");
     compute::montecarlo::Request mc;
     mc.profits = in_sample;
     mc.seed = p.seed;  // every candidate sees the same resampled paths

@@ -12,23 +12,23 @@ Result<std::vector<std::byte>> read_import_file(const std::filesystem::path& pat
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
-    return make_failure(FailureCode::ImportFileNotFound, "文件不存在: " + path.string());
+    return make_failure(ErrorCode::ImportFileNotFound, "文件不存在: " + path.string());
   }
   if (!std::filesystem::is_regular_file(status)) {
-    return make_failure(FailureCode::ImportNotAFile, "只能导入普通文件: " + path.string());
+    return make_failure(ErrorCode::ImportNotAFile, "只能导入普通文件: " + path.string());
   }
   const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return make_failure(FailureCode::ImportReadFailed, "无法读取文件: " + ec.message());
-  if (size == 0) return make_failure(FailureCode::ImportEmptyFile, "文件为空，无法导入");
+  if (ec) return make_failure(ErrorCode::ImportReadFailed, "无法读取文件: " + ec.message());
+  if (size == 0) return make_failure(ErrorCode::ImportEmptyFile, "文件为空，无法导入");
   if (size > max_bytes) {
     return make_failure(
-        FailureCode::ImportTooLarge,
+        ErrorCode::ImportTooLarge,
         "文件过大，请选择小于 " + std::to_string(max_bytes / 1048576) + " MB 的文件");
   }
   std::ifstream in(path, std::ios::binary);
   std::vector<std::byte> bytes(static_cast<std::size_t>(size));
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    return make_failure(FailureCode::ImportReadFailed, "无法读取文件: " + path.string());
+    return make_failure(ErrorCode::ImportReadFailed, "无法读取文件: " + path.string());
   }
   return bytes;
 }

@@ -198,7 +198,7 @@ Status same_trading_account(const Json& account, const importers::ReportSummary&
   const std::string held = trimmed(account.value("account_no", std::string()));
   const std::string given = trimmed(s.account_number);
   if (held.empty() || given.empty() || held == given) return ok_status();
-  return make_failure(FailureCode::ImportAccountMismatch,
+  return make_failure(ErrorCode::ImportAccountMismatch,
                       "这份报告与当前账户不一致，请选择正确账户或新建账户后导入。",
                       Json{{"account_no", held}, {"report_account_no", given}});
 }
@@ -236,8 +236,8 @@ Result<Json> store_report(store::Database& db, const importers::ImportedReport& 
 
   KOVRA_TRY(const auto known, store::find_import_by_hash(db, src.file_hash));
   if (known) {
-    const auto code = FailureCode::ImportDuplicateFile;
-    return make_failure(code, "该文件已经导入过（" + std::string(failure_code_text(code)) + "）",
+    const auto code = ErrorCode::ImportDuplicateFile;
+    return make_failure(code, "该文件已经导入过（" + std::string(error_code_text(code)) + "）",
                         Json{{"account_id", known->account_id}, {"import_id", known->import_id}});
   }
 

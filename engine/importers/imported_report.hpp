@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/message_codes.hpp"
+#include "kovra/error_code.hpp"
 #include "kovra/expected.hpp"
 
 namespace kovra::engine::importers {
@@ -20,11 +21,9 @@ namespace kovra::engine::importers {
 using kovra::Expected;
 
 struct ImportError {
-  // Codes the page translates: "PARSER.UNSUPPORTED_FORMAT", "PARSER.MALFORMED_HTML",
-  // "PARSER.EMPTY_TRADES"; ours besides: "IMPORT.TOO_LARGE", "IMPORT.TESTER_GRAPH_ONLY",
-  // "IMPORT.LEGACY_XLS", "IMPORT.CSV_MAPPING", "IMPORT.BAD_TIME_ZONE", and
-  // "PARSER.INVALID_VALUE" for a row holding a value no analysis could use. The message is the
-  // user-facing text.
+  // A code of the shared list (kovra/error_code.hpp): the page translates
+  // "PARSER.UNSUPPORTED_FORMAT", "PARSER.MALFORMED_HTML" and "PARSER.EMPTY_TRADES"; the other
+  // "PARSER." and "IMPORT." codes are ours. The message is the user-facing text.
   std::string code;
   std::string message;
 };

@@ -28,7 +28,8 @@ const date::time_zone* find_zone(std::string_view name) {
 
 std::optional<ImportError> check_server_time_zone(const ImportOptions& options) {
   if (options.server_time_zone.empty() || find_zone(options.server_time_zone)) return std::nullopt;
-  return ImportError{"IMPORT.BAD_TIME_ZONE", "无法识别的时区: " + options.server_time_zone};
+  return ImportError{std::string(error_code_text(ErrorCode::ImportBadTimeZone)),
+                     "无法识别的时区: " + options.server_time_zone};
 }
 
 std::int64_t server_to_utc(std::int64_t wall, const ImportOptions& options) {

@@ -34,7 +34,7 @@ Result<CoreCall> core_call(const std::string& method, const Json& caller) {
   if (auto mapped = analysis::core_method_for(method)) core = *mapped;
   const kovra::compute::MethodEntry* entry = core_entry(core);
   if (entry == nullptr) {
-    return make_failure(FailureCode::ComputeNotEligible,
+    return make_failure(ErrorCode::ComputeNotEligible,
                         "method has no compute-core form: " + method);
   }
   return CoreCall{core, carries_series(*entry, caller)};

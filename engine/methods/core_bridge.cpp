@@ -11,7 +11,7 @@ namespace {
 
 Failure unavailable(std::string_view core_method) {
   return make_failure(
-      FailureCode::ComputeUnavailable,
+      ErrorCode::ComputeUnavailable,
       "compute core cannot answer " + std::string(core_method) + " with these parameters");
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kTaskWorkers = 2;
 
 Result<std::shared_ptr<tasks::TaskRunner>> runner(MethodContext& ctx) {
-  if (!ctx.tasks) return make_failure(FailureCode::Internal, "background tasks are not set up");
+  if (!ctx.tasks) return make_failure(ErrorCode::Internal, "background tasks are not set up");
   std::lock_guard lock(ctx.tasks->mutex);
   if (!ctx.tasks->runner) {
     MethodContext own = ctx;

@@ -6,9 +6,9 @@
 #include <istream>
 #include <ostream>
 
+#include "kovra/error_code.hpp"
 #include "kovra/json_depth.hpp"
 #include "rpc/token_check.hpp"
-#include "rpc/wire_codes.hpp"
 
 namespace kovra::engine::rpc {
 
@@ -17,10 +17,6 @@ using nlohmann::json;
 namespace {
 
 constexpr std::string_view kTokenKey = "__kovra_rpc_token";
-
-Failure failure(WireCode code, std::string message) {
-  return Failure{std::string(wire_code_text(code)), std::move(message), nullptr};
-}
 
 // Deeply nested values would exhaust the stack when copied or destroyed; no request of ours
 // nests more than a few levels, so such a line is refused before it is parsed.
@@ -83,7 +79,7 @@ void Server::run(std::istream& in) {
   std::string line;
   while (std::getline(in, line)) {
     if (line.size() > options_.max_line_bytes) {
-      answer(nullptr, failure(WireCode::InvalidRequest, "request line too long"));
+      answer(nullptr, make_failure(ErrorCode::RpcInvalidRequest, "request line too long"));
       continue;
     }
     handle_line(line);
@@ -97,28 +93,30 @@ void Server::handle_line(std::string_view line) {
 
   auto parsed = compute::parse_bounded_json(line, nullptr, kMaxNesting);
   if (!parsed && parsed.error().too_deep) {
-    answer(shallow_id(line), failure(WireCode::InvalidRequest, "request nests too deeply"));
+    answer(shallow_id(line),
+           make_failure(ErrorCode::RpcInvalidRequest, "request nests too deeply"));
     return;
   }
   if (!parsed) {
     log("unreadable request line (" + std::to_string(line.size()) + " bytes)");
-    answer(nullptr, failure(WireCode::ParseError, "request is not valid JSON"));
+    answer(nullptr, make_failure(ErrorCode::RpcParseError, "request is not valid JSON"));
     return;
   }
   json request = std::move(*parsed);
   if (!request.is_object()) {
-    answer(nullptr, failure(WireCode::InvalidRequest, "request must be a JSON object"));
+    answer(nullptr, make_failure(ErrorCode::RpcInvalidRequest, "request must be a JSON object"));
     return;
   }
   auto id_it = request.find("id");
   json id = id_it != request.end() ? std::move(*id_it) : json(nullptr);
   if (!valid_id(id)) {
-    answer(nullptr, failure(WireCode::InvalidRequest, "request id must be a number or a string"));
+    answer(nullptr,
+           make_failure(ErrorCode::RpcInvalidRequest, "request id must be a number or a string"));
     return;
   }
   auto method_it = request.find("method");
   if (method_it == request.end() || !method_it->is_string()) {
-    answer(id, failure(WireCode::InvalidRequest, "request method must be a string"));
+    answer(id, make_failure(ErrorCode::RpcInvalidRequest, "request method must be a string"));
     return;
   }
   std::string method = std::move(method_it->get_ref<std::string&>());
@@ -127,7 +125,7 @@ void Server::handle_line(std::string_view line) {
   json params = params_it != request.end() ? std::move(*params_it) : json::object();
   if (params.is_null()) params = json::object();
   if (!params.is_object()) {
-    answer(id, failure(WireCode::InvalidParams, "params must be an object"));
+    answer(id, make_failure(ErrorCode::RpcInvalidParams, "params must be an object"));
     return;
   }
 
@@ -137,7 +135,7 @@ void Server::handle_line(std::string_view line) {
                           tokens_equal(options_.token, token_it->get_ref<const std::string&>());
     if (!token_ok) {
       log("request refused: missing or wrong request token");
-      answer(id, failure(WireCode::Unauthorized, "request token missing or wrong"));
+      answer(id, make_failure(ErrorCode::RpcUnauthorized, "request token missing or wrong"));
       return;
     }
   }
@@ -145,7 +143,7 @@ void Server::handle_line(std::string_view line) {
 
   const methods::MethodEntry* entry = table_.find(method);
   if (entry == nullptr) {
-    answer(id, failure(WireCode::MethodNotFound, "unknown method: " + method));
+    answer(id, make_failure(ErrorCode::RpcMethodNotFound, "unknown method: " + method));
     return;
   }
   dispatch(std::move(id), *entry, std::move(params), std::move(method));
@@ -154,16 +152,17 @@ void Server::handle_line(std::string_view line) {
 void Server::dispatch(json id, const methods::MethodEntry& entry, json params, std::string method) {
   auto run_one = [this, &entry, id = std::move(id), params = std::move(params),
                   method = std::move(method)]() mutable {
-    Result<json> outcome = failure(WireCode::Internal, "method did not complete");
+    Result<json> outcome = make_failure(ErrorCode::Internal, "method did not complete");
     try {
       methods::MethodContext ctx = context_;
       outcome = entry.handler(ctx, params);
     } catch (const json::exception& e) {
       log(method + ": bad parameter: " + e.what());
-      outcome = failure(WireCode::InvalidParams, std::string("invalid parameters: ") + e.what());
+      outcome =
+          make_failure(ErrorCode::RpcInvalidParams, std::string("invalid parameters: ") + e.what());
     } catch (const std::exception& e) {
       log(method + " failed: " + e.what());
-      outcome = failure(WireCode::Internal, std::string("internal error: ") + e.what());
+      outcome = make_failure(ErrorCode::Internal, std::string("internal error: ") + e.what());
     }
     answer(id, std::move(outcome));
   };

@@ -1,6 +1,7 @@
 #include "store/ea_library_runs.hpp"
 
 #include "common/time_text.hpp"
+#include "kovra/error_code.hpp"
 #include "kovra/json_depth.hpp"
 #include "store/accounts.hpp"
 
@@ -15,9 +16,9 @@ constexpr std::string_view kColumns =
     "backtest_from, backtest_to, storage_mode, meta_json";
 
 Status read_only_failure(const std::string& account_id) {
-  return Failure{"EA_LIBRARY.READ_ONLY",
-                 "EA 测评样本账户为只读：不能导入、删除交易或修改标签与笔记",
-                 Json{{"account_id", account_id}}};
+  return make_failure(ErrorCode::EaLibraryReadOnly,
+                      "EA 测评样本账户为只读：不能导入、删除交易或修改标签与笔记",
+                      Json{{"account_id", account_id}});
 }
 
 Status refuse_when_library(Statement& stmt) {

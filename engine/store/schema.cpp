@@ -421,7 +421,7 @@ Status migrate(Database& db) { return migrate(db, schema_version()); }
 Status migrate(Database& db, int target) {
   KOVRA_TRY(auto version, current_version(db));
   if (version > schema_version()) {
-    return make_failure(FailureCode::SchemaTooNew,
+    return make_failure(ErrorCode::StorageSchemaTooNew,
                         "workspace database was written by a newer engine (schema " +
                             std::to_string(version) + ")");
   }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "common/time_text.hpp"
+#include "kovra/error_code.hpp"
 #include "kovra/json_depth.hpp"
 
 namespace kovra::engine::store {
@@ -135,8 +136,8 @@ Status fail_unfinished_tasks(Database& db, const std::string& message) {
   KOVRA_TRY(auto stmt,
             db.prepare("UPDATE tasks SET status = 'failed', error_json = ?1, finished_at = ?2, "
                        "duration_ms = NULL WHERE status IN ('pending', 'running')"));
-  stmt.bind(1, Json{{"code", "TASK.INTERRUPTED"}, {"message", message}}.dump())
-      .bind(2, now_utc_text());
+  const Json error{{"code", error_code_text(ErrorCode::TaskInterrupted)}, {"message", message}};
+  stmt.bind(1, error.dump()).bind(2, now_utc_text());
   return stmt.run();
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/risk_budget.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "kovra/error_code.hpp"
 #include "methods/core_bridge.hpp"
 
 namespace kovra::engine::tasks {
@@ -25,12 +26,12 @@ TaskKind core_kind(std::string kind, std::string core_method, Finish finish = nu
   return [kind, core_method, finish](methods::MethodContext& ctx, const Json& params,
                                      TaskControl& control) -> Result<Json> {
     KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, params));
-    if (control.cancelled()) return Failure{"TASK.CANCELLED", "任务已取消", nullptr};
+    if (control.cancelled()) return make_failure(ErrorCode::TaskCancelled, "任务已取消");
     control.progress(0, 1, message(MessageCode::TaskComputing, "正在计算"));
     auto out = methods::run_core_on(core_method, data, params);
-    if (!out && out.error().code == "COMPUTE.UNAVAILABLE") {
-      return Failure{"TASK.KIND_UNAVAILABLE",
-                     "任务类型 " + kind + " 暂不可用：计算核心尚未提供 " + core_method, nullptr};
+    if (!out && out.error().code == error_code_text(ErrorCode::ComputeUnavailable)) {
+      return make_failure(ErrorCode::TaskKindUnavailable,
+                          "任务类型 " + kind + " 暂不可用：计算核心尚未提供 " + core_method);
     }
     if (out && finish) finish(data, *out);
     if (out) control.progress(1, 1, message(MessageCode::TaskDone, "已完成"));
@@ -117,7 +118,7 @@ void finish_whatif(const analysis::AnalysisData& data, Json& out) {
 // in one call, like a core kind.
 Result<Json> whatif_kind(methods::MethodContext& ctx, const Json& params, TaskControl& control) {
   KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, params));
-  if (control.cancelled()) return Failure{"TASK.CANCELLED", "任务已取消", nullptr};
+  if (control.cancelled()) return make_failure(ErrorCode::TaskCancelled, "任务已取消");
   control.progress(0, 1, message(MessageCode::TaskComputing, "正在计算"));
   KOVRA_TRY(auto out, methods::core_outcome(compute::whatif::run_explained(
                           analysis::whatif_request(data, params).request)));

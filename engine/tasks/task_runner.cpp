@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/ids.hpp"
+#include "kovra/error_code.hpp"
 #include "methods/store_access.hpp"
 #include "store/task_records.hpp"
 
@@ -25,7 +26,9 @@ namespace {
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
-Json cancelled_error() { return Json{{"code", "TASK.CANCELLED"}, {"message", "任务已取消"}}; }
+Json cancelled_error() {
+  return Json{{"code", error_code_text(ErrorCode::TaskCancelled)}, {"message", "任务已取消"}};
+}
 
 template <typename Write>
 Status write(methods::MethodContext& ctx, Write&& body) {
@@ -211,7 +214,7 @@ void TaskRunner::run_one(const std::shared_ptr<TaskState>& task) {
   try {
     outcome = kinds_.at(task->kind)(ctx_, task->params, control);
   } catch (const std::exception& e) {
-    outcome = make_failure(FailureCode::Internal, std::string("task failed: ") + e.what());
+    outcome = make_failure(ErrorCode::Internal, std::string("task failed: ") + e.what());
   }
   if (task->cancel) {
     finish(task, "cancelled", nullptr, cancelled_error());

@@ -9,25 +9,17 @@
 #include <string_view>
 #include <system_error>
 
-namespace kovra {
+#include "kovra/error_code.hpp"
 
-enum class ErrorKind {
-  Storage,
-  SidecarDown,
-  RpcTimeout,
-  InvalidParams,
-  SidecarError,
-  TaskCancelled,
-  AuthRequired,
-  Io,
-  Json,
-  Internal
-};
+namespace kovra {
 
 // The one error value at the command boundary. Plain data: each kind uses the members its
 // constructor fills and leaves the others empty.
 struct AppError {
-  ErrorKind kind = ErrorKind::Internal;
+  // A code of the shared list: StorageUnknown, RpcSidecarDown, RpcTimeout, RpcInvalidParams,
+  // RpcSidecarError (an engine or web-service error under its own `code`), TaskCancelled,
+  // AuthRequired, IoUnknown, JsonParse or Internal, each made by its constructor below.
+  ErrorCode kind = ErrorCode::Internal;
   std::string text;                      // payload text; the message of an engine error
   std::string code;                      // engine error code, or an internal refusal's own code
   std::optional<nlohmann::json> detail;  // engine error data, or an internal refusal's reason
@@ -38,7 +30,10 @@ struct AppError {
   static AppError sidecar_down();
   static AppError rpc_timeout(std::uint64_t millis);
   static AppError invalid_params(std::string text);
+  // `code` as the engine or the web service sent it; ours are codes of the list.
   static AppError sidecar_error(std::string code, std::string message,
+                                std::optional<nlohmann::json> detail);
+  static AppError sidecar_error(ErrorCode code, std::string message,
                                 std::optional<nlohmann::json> detail);
   static AppError task_cancelled(std::string task_id);
   static AppError auth_required(std::string text);
@@ -49,14 +44,11 @@ struct AppError {
   static AppError internal(std::string text);
   // An internal failure the page tells apart by its own code ("EA_LIBRARY.VIEWPACK_REJECTED")
   // and the reason in its detail, so it can say why in the page's language.
-  static AppError refused(std::string code, std::string text, nlohmann::json detail);
+  static AppError refused(ErrorCode code, std::string text, nlohmann::json detail);
 };
 
 inline constexpr std::string_view kAuthSuggestion = "请登录网站账号后重试";
 
-// The wire code of each kind ("RPC.TIMEOUT"); an engine error goes out under its own code instead,
-// and this one ("RPC.SIDECAR_ERROR") only tags its display text.
-std::string_view error_kind_code(ErrorKind kind);
 // The error's code as the page sees it ("RPC.TIMEOUT", or an engine error's own code).
 std::string app_error_code(const AppError& e);
 // "[RPC.TIMEOUT] 请求超时: 30000ms" and its siblings.

@@ -8,6 +8,7 @@
 #include "backend_support/text_util.hpp"
 #include "backend_support/uuid.hpp"
 #include "component_update/component_paths.hpp"
+#include "kovra/error_code.hpp"
 #include "kovra/json_depth.hpp"
 #include "net/service_settings.hpp"
 #include "net/small_reply.hpp"
@@ -35,7 +36,7 @@ std::string new_device_id() { return "kovra-" + sidecar::random_uuid_v4(); }
 std::string http_error_text(const net::HttpError& e) { return cut(e.message); }
 
 std::string app_error_message(const AppError& e) {
-  return e.kind == ErrorKind::AuthRequired ? e.text : app_error_display(e);
+  return e.kind == ErrorCode::AuthRequired ? e.text : app_error_display(e);
 }
 
 std::string map_auth_server_error(long status, const std::string& body) {
@@ -55,7 +56,7 @@ std::string map_auth_server_error(long status, const std::string& body) {
         it != v.end() && it->is_string() && !is_blank(it->get<std::string>()))
       message = it->get<std::string>();
   }
-  if (code == "AUTH.WRONG_PASSWORD") return "网站账号或密码不正确";
+  if (code == error_code_text(ErrorCode::AuthWrongPassword)) return "网站账号或密码不正确";
   if (code.empty()) return "授权服务器返回异常: HTTP " + code_text + " " + message;
   return message + " (" + code + ")";
 }

@@ -9,30 +9,29 @@ std::string quoted(const std::string& s) { return nlohmann::json(s).dump(); }
 
 std::string debug_text(const AppError& e) {
   switch (e.kind) {
-    case ErrorKind::Storage:
+    case ErrorCode::StorageUnknown:
       return "Storage(" + quoted(e.text) + ")";
-    case ErrorKind::SidecarDown:
+    case ErrorCode::RpcSidecarDown:
       return "SidecarDown";
-    case ErrorKind::RpcTimeout:
+    case ErrorCode::RpcTimeout:
       return "RpcTimeout(" + std::to_string(e.millis) + ")";
-    case ErrorKind::InvalidParams:
+    case ErrorCode::RpcInvalidParams:
       return "InvalidParams(" + quoted(e.text) + ")";
-    case ErrorKind::SidecarError:
+    case ErrorCode::RpcSidecarError:
       return "SidecarError { code: " + quoted(e.code) + ", message: " + quoted(e.text) +
              ", detail: " + (e.detail ? "Some(" + e.detail->dump() + ")" : std::string("None")) +
              " }";
-    case ErrorKind::TaskCancelled:
+    case ErrorCode::TaskCancelled:
       return "TaskCancelled(" + quoted(e.text) + ")";
-    case ErrorKind::AuthRequired:
+    case ErrorCode::AuthRequired:
       return "AuthRequired(" + quoted(e.text) + ")";
-    case ErrorKind::Io:
+    case ErrorCode::IoUnknown:
       return "Io(" + quoted(e.text) + ")";
-    case ErrorKind::Json:
+    case ErrorCode::JsonParse:
       return "Json(" + quoted(e.text) + ")";
-    case ErrorKind::Internal:
+    default:
       return "Internal(" + quoted(e.text) + ")";
   }
-  return "Internal(" + quoted(e.text) + ")";
 }
 
 }  // namespace kovra::sidecar

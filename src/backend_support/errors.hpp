@@ -17,7 +17,7 @@
 namespace kovra::sidecar {
 
 using kovra::AppError;
-using kovra::ErrorKind;
+using kovra::ErrorCode;
 template <class T>
 using Result = kovra::Result<T>;
 

@@ -8,6 +8,7 @@
 #include "component_update/component_download.hpp"
 #include "component_update/component_paths.hpp"
 #include "engine_link/engine_call.hpp"
+#include "kovra/error_code.hpp"
 #include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 #include "net/service_settings.hpp"
@@ -315,7 +316,7 @@ std::optional<std::string> reply_error_text(std::string_view body) {
 
 AppError transport_failure(const EaTransportError& error, std::string text) {
   if (!error.unreachable) return AppError::internal(std::move(text));
-  return AppError::refused(std::string(kNoConnection), std::move(text),
+  return AppError::refused(ErrorCode::NetworkNoConnection, std::move(text),
                            json{{"reason", "unreachable"}});
 }
 
@@ -341,11 +342,13 @@ Result<json> send_ea_request(const net::HttpClientOptions& options, const EaRequ
     const json v =
         compute::parse_bounded_json_or_discarded(compute::trim_unicode_whitespace(r.body));
     const auto code = v.is_discarded() ? std::nullopt : first_code(v);
-    if (code && (compute::equals_ignore_ascii_case(*code, "AUTH.SIGNATURE") ||
-                 compute::equals_ignore_ascii_case(*code, "AUTH.UNAUTHORIZED")))
+    if (code &&
+        (compute::equals_ignore_ascii_case(*code, error_code_text(ErrorCode::AuthSignature)) ||
+         compute::equals_ignore_ascii_case(*code, error_code_text(ErrorCode::AuthUnauthorized))))
       return AppError::auth_required(
           "登录票据已过期或失效；公开测评内容不需要登录，请关闭草稿预览后重试");
-    if (code && compute::equals_ignore_ascii_case(*code, "EA_LIBRARY.PREVIEW_FORBIDDEN"))
+    if (code && compute::equals_ignore_ascii_case(
+                    *code, error_code_text(ErrorCode::EaLibraryPreviewForbidden)))
       return AppError::auth_required("草稿预览仅限指定运营账号，请关闭草稿预览后重试");
     return AppError::auth_required("EA 测评库公开接口暂不可用，请稍后重试");
   }

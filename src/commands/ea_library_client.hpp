@@ -47,12 +47,9 @@ struct EaTransportError {
   bool unreachable = false;
 };
 
-// The code of a failure to reach the web service, which the page tells the user as no connection
-// in its own language.
-inline constexpr std::string_view kNoConnection = "NETWORK.NO_CONNECTION";
-
-// A transfer failure as the command error: no connection when the service was not reached, else
-// an internal failure with `text`.
+// A transfer failure as the command error: no connection (ErrorCode::NetworkNoConnection, which
+// the page says in its own language) when the service was not reached, else an internal failure
+// with `text`.
 AppError transport_failure(const EaTransportError& error, std::string text);
 
 std::string web_api_base();

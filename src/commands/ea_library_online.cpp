@@ -9,6 +9,7 @@
 #include "component_update/release_manifest.hpp"
 #include "crypto/sha256.hpp"
 #include "engine_link/engine_call.hpp"
+#include "kovra/error_code.hpp"
 #include "kovra/json_depth.hpp"
 #include "kovra/text.hpp"
 
@@ -51,10 +52,9 @@ std::string text_member(const json& v, std::initializer_list<const char*> keys) 
 
 // A view pack refused for its signature or for files that do not match their digest. The code
 // lets the page say which in its own language; the text stays the fixed one, without digests.
-constexpr const char* kViewPackRejected = "EA_LIBRARY.VIEWPACK_REJECTED";
-
 AppError viewpack_refusal(std::string text, const char* reason) {
-  return AppError::refused(kViewPackRejected, std::move(text), json{{"reason", reason}});
+  return AppError::refused(ErrorCode::EaLibraryViewpackRejected, std::move(text),
+                           json{{"reason", reason}});
 }
 
 // The signed view-pack manifest and the files it names. The signature is required: a view pack

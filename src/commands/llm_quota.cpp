@@ -14,6 +14,7 @@
 #include "backend_support/text_util.hpp"
 #include "commands/command_bodies.hpp"
 #include "component_update/component_paths.hpp"
+#include "kovra/error_code.hpp"
 #include "kovra/json_depth.hpp"
 #include "net/service_settings.hpp"
 #include "net/small_reply.hpp"
@@ -124,7 +125,7 @@ bool expired_token_reply(long status, const RemoteQuotaResponse& r) {
 }
 
 AppError quota_exceeded_error(const LlmQuotaStatus& q) {
-  return AppError::sidecar_error("AI.QUOTA_EXCEEDED",
+  return AppError::sidecar_error(ErrorCode::AiQuotaExceeded,
                                  "今日 AI 额度已用完（" + q.label + "每天 " +
                                      std::to_string(q.limit) + " 次），明天 00:00 后恢复。",
                                  json(quota_json(q)));
@@ -233,8 +234,8 @@ bool is_auth_code(std::string_view code) {
 }
 
 bool is_auth_failure(const AppError& e) {
-  return e.kind == ErrorKind::AuthRequired ||
-         (e.kind == ErrorKind::SidecarError && is_auth_code(e.code));
+  return e.kind == ErrorCode::AuthRequired ||
+         (e.kind == ErrorCode::RpcSidecarError && is_auth_code(e.code));
 }
 
 AppError platform_ai_login_expired() {
@@ -242,7 +243,7 @@ AppError platform_ai_login_expired() {
 }
 
 AppError quota_server_unavailable(std::string reason) {
-  return AppError::sidecar_error("AI_QUOTA.SERVER_UNAVAILABLE",
+  return AppError::sidecar_error(ErrorCode::AiQuotaServerUnavailable,
                                  "平台 AI 服务暂时不可用，请稍后重试。",
                                  json{{"reason", std::move(reason)}});
 }
@@ -299,7 +300,8 @@ Result<RemoteQuotaResponse> call_quota_service(const AppState& state, std::strin
 
   if (ex.status >= 200 && ex.status <= 299) return std::move(ex.reply);
   const RemoteQuotaResponse& r = ex.reply;
-  if (r.code == "AI_QUOTA.EXCEEDED" || r.code == "AI.QUOTA_EXCEEDED") {
+  if (r.code == error_code_text(ErrorCode::AiQuotaServiceExceeded) ||
+      r.code == error_code_text(ErrorCode::AiQuotaExceeded)) {
     if (r.quota) return quota_exceeded_error(*r.quota);
     LlmQuotaStatus fallback;
     fallback.tier = "anonymous";
@@ -324,11 +326,11 @@ Result<QuotaReservation> reserve_ai_quota(const AppState& state) {
   auto call = call_quota_service(state, "/kovra/ai-quota/reserve", 1, std::nullopt);
   if (!call) {
     AppError e = call.take_error();
-    if (e.kind == ErrorKind::AuthRequired) return e;
-    if (e.kind == ErrorKind::SidecarError && is_auth_code(e.code))
+    if (e.kind == ErrorCode::AuthRequired) return e;
+    if (e.kind == ErrorCode::RpcSidecarError && is_auth_code(e.code))
       return platform_ai_login_expired();
-    if (e.kind == ErrorKind::SidecarError &&
-        (e.code == "AI.QUOTA_EXCEEDED" || e.code.starts_with("AI_QUOTA.")))
+    if (e.kind == ErrorCode::RpcSidecarError &&
+        (e.code == error_code_text(ErrorCode::AiQuotaExceeded) || e.code.starts_with("AI_QUOTA.")))
       return e;
     const std::string display = app_error_display(e);
     warn("llm_quota_reserve_server_fallback: " + display);

@@ -103,7 +103,7 @@ void shutdown_sidecar(SidecarManager& m) {
     m.io.reset();
   }
   set_sidecar_state(m, SidecarStatus::Stopped);
-  fail_pending_requests(m, RpcCode::SidecarDown, "sidecar shutdown");
+  fail_pending_requests(m, ErrorCode::RpcSidecarDown, "sidecar shutdown");
 }
 
 void stop_sidecar(SidecarManager& m) {

@@ -30,7 +30,7 @@ std::optional<std::uint64_t> handle_sidecar_lost(SidecarManager& m, const EventE
   set_sidecar_state(m, SidecarStatus::Crashed);
   emit_sidecar_status(app, "crashed", "分析引擎连接中断，正在自动恢复", true, std::nullopt);
   startup_warn("[KOVRA startup] " + reason + "; automatic recovery scheduled");
-  fail_pending_requests(m, RpcCode::SidecarDown, reason);
+  fail_pending_requests(m, ErrorCode::RpcSidecarDown, reason);
   {
     std::lock_guard lock(m.writer_mu);
     m.writer.reset();  // closes the engine's standard input

@@ -76,7 +76,7 @@ void sidecar_reader_task(EventEmitter app, std::shared_ptr<SidecarManager> m,
     // for the life-cycle lock: a start holding it may be waiting for a readiness reply.
     if (!stale(*m, generation)) {
       m->output_ended.store(generation);
-      fail_pending_requests(*m, RpcCode::SidecarDown, reason);
+      fail_pending_requests(*m, ErrorCode::RpcSidecarDown, reason);
     }
     if (auto next = handle_sidecar_lost(*m, app, reason, generation))
       start_recovery_thread(app, m, *next);

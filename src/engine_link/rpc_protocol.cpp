@@ -93,11 +93,6 @@ std::uint64_t rpc_timeout_secs(std::string_view m) {
   return 30;
 }
 
-// Spelt as the command error codes of the same kinds, so the page and the log read alike.
-std::string_view rpc_code_text(RpcCode code) {
-  return error_kind_code(code == RpcCode::Timeout ? ErrorKind::RpcTimeout : ErrorKind::SidecarDown);
-}
-
 Result<json> request_params(json params, std::string_view token) {
   if (params.is_null()) params = json::object();
   if (!params.is_object()) return internal_error(std::string(kNonObjectParams));

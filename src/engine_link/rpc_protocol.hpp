@@ -23,10 +23,6 @@ inline constexpr std::string_view kNonObjectParams =
 // engine's replies and notifications by the same bound.
 inline constexpr std::size_t kMaxRequestNesting = compute::kMaxRpcLineNesting;
 
-// The error codes this layer gives requests it answers itself, spelt out in one place.
-enum class RpcCode { SidecarDown, Timeout };
-std::string_view rpc_code_text(RpcCode code);
-
 struct RpcError {
   std::string code;
   std::string message;

@@ -41,9 +41,9 @@ void remove_pending(SidecarManager& m, std::uint64_t id) {
 }
 
 std::string failed_line(const std::string& method, const std::string& detail,
-                        RpcCode code = RpcCode::SidecarDown) {
-  return "[KOVRA RPC] method=" + method + " failed code=" + std::string(rpc_code_text(code)) + " " +
-         detail;
+                        ErrorCode code = ErrorCode::RpcSidecarDown) {
+  return "[KOVRA RPC] method=" + method + " failed code=" + std::string(error_code_text(code)) +
+         " " + detail;
 }
 
 std::uint64_t timeout_millis(std::chrono::milliseconds t) {
@@ -96,7 +96,7 @@ Result<json> send_rpc_request(SidecarManager& m, std::string_view method, json p
     case ReplyChannel::Receiver::Outcome::TimedOut: {
       remove_pending(m, id);
       const auto ms = timeout_millis(timeout);
-      startup_warn(failed_line(name, "timeout_ms=" + std::to_string(ms), RpcCode::Timeout));
+      startup_warn(failed_line(name, "timeout_ms=" + std::to_string(ms), ErrorCode::RpcTimeout));
       return rpc_timeout(ms);
     }
     case ReplyChannel::Receiver::Outcome::Closed:
@@ -112,7 +112,7 @@ Result<json> send_rpc_request(SidecarManager& m, std::string_view method, json p
   return engine_error(err.code, err.message, err.data);
 }
 
-void fail_pending_requests(SidecarManager& m, RpcCode code, const std::string& message) {
+void fail_pending_requests(SidecarManager& m, ErrorCode code, const std::string& message) {
   std::unordered_map<std::uint64_t, ReplyChannel::Sender> taken;
   {
     std::lock_guard lock(m.pending_mu);
@@ -124,7 +124,7 @@ void fail_pending_requests(SidecarManager& m, RpcCode code, const std::string& m
   for (auto& [id, sender] : taken) {
     RpcResponse r;
     r.id = id;
-    r.outcome = RpcError{std::string(rpc_code_text(code)), message, std::nullopt};
+    r.outcome = RpcError{std::string(error_code_text(code)), message, std::nullopt};
     (void)sender.send(std::move(r));
   }
 }

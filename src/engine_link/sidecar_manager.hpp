@@ -22,6 +22,7 @@
 #include "engine_link/reply_channel.hpp"
 #include "engine_link/rpc_protocol.hpp"
 #include "engine_link/shared_replies.hpp"
+#include "kovra/error_code.hpp"
 
 namespace kovra::sidecar {
 
@@ -94,7 +95,7 @@ Result<nlohmann::json> send_rpc_request(SidecarManager& m, std::string_view meth
                                         nlohmann::json params, std::chrono::milliseconds timeout);
 
 // Answers every waiting request with an error reply of `code` and `message`.
-void fail_pending_requests(SidecarManager& m, RpcCode code, const std::string& message);
+void fail_pending_requests(SidecarManager& m, ErrorCode code, const std::string& message);
 
 // Start, readiness and shutdown. Callers of start_sidecar and shutdown_sidecar hold lifecycle_mu.
 Result<void> start_sidecar(const std::shared_ptr<SidecarManager>& m, const EventEmitter& app);

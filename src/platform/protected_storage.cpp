@@ -17,6 +17,7 @@
 #include "backend_support/file_util.hpp"
 #include "backend_support/uuid.hpp"
 #include "crypto/sodium_init.hpp"
+#include "kovra/error_code.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/secret_service_key.hpp"
 
@@ -56,7 +57,7 @@ AppError os_failure(const std::string& what) {
 // `reason` is what the page reads to say it in its language: "not_a_folder", "another_user" or
 // "cannot_tighten".
 AppError folder_refused(const std::string& what, std::string_view reason) {
-  return AppError::refused("PROTECT.KEY_FOLDER",
+  return AppError::refused(ErrorCode::ProtectKeyFolder,
                            "本机敏感数据保护失败: 密钥文件夹 Kovra/protect " + what +
                                "，无法安全保存网站账号登录状态；请把它改为当前用户所有、仅本人可访"
                                "问（权限 700）或删除后重试",
@@ -66,9 +67,9 @@ AppError folder_refused(const std::string& what, std::string_view reason) {
 std::mutex g_notice_mu;
 std::vector<ProtectionNotice> g_notices;
 
-void tell_once(std::string code, std::string detail, std::string text) {
+void tell_once(ErrorCode code, std::string detail, std::string text) {
   std::lock_guard lock(g_notice_mu);
-  g_notices.push_back({std::move(code), std::move(detail), std::move(text)});
+  g_notices.push_back({std::string(error_code_text(code)), std::move(detail), std::move(text)});
 }
 
 // The folder must be ours alone: a real folder (no link), owned by this user, no group or other
@@ -101,7 +102,7 @@ Result<bool> check_folder(const fs::path& dir, bool repair) {
   startup_warn(std::string("[KOVRA startup] protected storage: the key folder was open to other "
                            "users (mode ") +
                mode + "); set back to 0700");
-  tell_once("PROTECT.KEY_FOLDER_TIGHTENED", mode,
+  tell_once(ErrorCode::ProtectKeyFolderTightened, mode,
             std::string("本机数据保护密钥文件夹 Kovra/protect 曾对其他用户开放（权限 ") + mode +
                 "），已改回仅本人可访问（700）");
   return true;
@@ -177,7 +178,7 @@ Result<std::optional<Bytes>> set_damaged_key_aside(const fs::path& file) {
   static_cast<void>(::fsync(d.get()));
   startup_warn("[KOVRA startup] protected storage: " + again.why + "; kept as " +
                kept.filename().string() + ", a new key replaces it");
-  tell_once("PROTECT.KEY_REPLACED", kept.filename().string(),
+  tell_once(ErrorCode::ProtectKeyReplaced, kept.filename().string(),
             "本机数据保护密钥已损坏，已另存为 " + kept.filename().string() +
                 " 并换用新密钥；用旧密钥保存的网站账号登录无法再读取，如显示未登录请重新登录");
   return std::optional<Bytes>();

@@ -39,7 +39,8 @@ TEST(AppError, DisplayTextAndJsonForEveryKind) {
       {"internal", AppError::internal("路径不能为空"), "[INTERNAL] 路径不能为空",
        R"({"code":"INTERNAL","message":"路径不能为空","recoverable":false})"},
       {"refusal with its own code",
-       AppError::refused("EA_LIBRARY.VIEWPACK_REJECTED", "结果包被拒绝", {{"reason", "digest"}}),
+       AppError::refused(ErrorCode::EaLibraryViewpackRejected, "结果包被拒绝",
+                         {{"reason", "digest"}}),
        "[INTERNAL] 结果包被拒绝",
        R"({"code":"EA_LIBRARY.VIEWPACK_REJECTED","detail":{"reason":"digest"},"message":"结果包被拒绝","recoverable":false})"},
   };
@@ -48,6 +49,28 @@ TEST(AppError, DisplayTextAndJsonForEveryKind) {
     EXPECT_EQ(app_error_display(c.error), c.display);
     EXPECT_EQ(app_error_to_json(c.error).dump(), c.json);
   }
+}
+
+TEST(AppError, EachOwnKindGoesOutUnderItsCodeOfTheList) {
+  const AppError errors[] = {
+      AppError::storage("s"),
+      AppError::sidecar_down(),
+      AppError::rpc_timeout(1),
+      AppError::invalid_params("p"),
+      AppError::task_cancelled("t"),
+      AppError::auth_required("a"),
+      AppError::io_error(std::make_error_code(std::errc::io_error)),
+      AppError::json("j"),
+      AppError::internal("i"),
+  };
+  for (const AppError& e : errors) {
+    EXPECT_EQ(error_code_from_text(app_error_code(e)), e.kind) << app_error_code(e);
+  }
+  // A refusal of our own and an error of ours sent as an engine error keep the code given.
+  EXPECT_EQ(app_error_code(AppError::refused(ErrorCode::NetworkNoConnection, "x", nullptr)),
+            "NETWORK.NO_CONNECTION");
+  EXPECT_EQ(app_error_code(AppError::sidecar_error(ErrorCode::AiQuotaExceeded, "x", std::nullopt)),
+            "AI.QUOTA_EXCEEDED");
 }
 
 TEST(AppError, RecoverableEngineCodes) {

@@ -256,7 +256,7 @@ TEST_F(AuthCommands, WhatIsNoRegularFileInPlaceOfTheSessionFailsTheStartAtOnce) 
     }
     const auto client = started.get();
     ASSERT_FALSE(client);
-    EXPECT_EQ(client.error().kind, ErrorKind::Io);
+    EXPECT_EQ(client.error().kind, ErrorCode::IoUnknown);
     EXPECT_TRUE(client.error().text.starts_with("cannot read wp_pro_auth.json: "))
         << client.error().text;
   }

@@ -118,7 +118,7 @@ TEST_F(UpdateCheckTest, ServiceAnswers) {
       EXPECT_TRUE(r) << r.error().text;
     } else {
       ASSERT_FALSE(r) << c.body;
-      EXPECT_EQ(r.error().kind, ErrorKind::Internal);
+      EXPECT_EQ(r.error().kind, ErrorCode::Internal);
       EXPECT_EQ(r.error().text.rfind(c.message, 0), 0u) << r.error().text;
     }
   }
@@ -251,7 +251,7 @@ TEST(UpdateFiles, NamesAndHashes) {
   testing::write_file(dir.path() / "empty", "");
   EXPECT_EQ(*hash_file_sha256(dir.path() / "empty"),
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(hash_file_sha256(dir.path() / "missing").error().kind, ErrorKind::Io);
+  EXPECT_EQ(hash_file_sha256(dir.path() / "missing").error().kind, ErrorCode::IoUnknown);
   unsetenv("XDG_DATA_HOME");
   const char* home = getenv("HOME");
   const std::string saved = home ? home : "";

@@ -62,7 +62,7 @@ TEST_F(InputFile, ChecksInOrder) {
       EXPECT_TRUE(r->is_absolute());
     } else {
       ASSERT_FALSE(r);
-      EXPECT_EQ(r.error().kind, ErrorKind::Internal);
+      EXPECT_EQ(r.error().kind, ErrorCode::Internal);
       EXPECT_EQ(r.error().text.rfind(c.message, 0), 0u) << r.error().text;
     }
   }

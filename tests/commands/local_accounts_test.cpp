@@ -90,7 +90,7 @@ TEST_F(LocalAccounts, FiltersAndOrderOnTheEnginesTable) {
   exec("UPDATE accounts SET leverage = 1.5 WHERE id = 'old'");
   auto failed = commands::read_local_accounts(db(), false, false);
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().kind, ErrorKind::Storage);
+  EXPECT_EQ(failed.error().kind, ErrorCode::StorageUnknown);
   EXPECT_EQ(failed.error().text.rfind("解析本地账户失败: ", 0), 0u);
 }
 

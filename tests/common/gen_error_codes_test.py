@@ -81,22 +81,88 @@ SOURCES = [("src", (".cpp", ".hpp")), ("engine", (".cpp", ".hpp")),
            ("compute-core", (".cpp", ".hpp")), ("ui/src", (".ts", ".tsx"))]
 
 
-def unlisted_codes(root, listed):
-    """The code literals of the sources below `root` that the list lacks, with a file each;
-    tests, generated files and the page's text tables are not sources of codes."""
-    found = {}
+def source_files(root):
+    """The sources below `root`; tests, generated files and the page's text tables are not
+    sources of codes."""
     for folder, endings in SOURCES:
         for path in sorted((root / folder).rglob("*")):
-            if (path.suffix not in endings or ".test." in path.name or
-                    {"node_modules", "generated", "locales"} & set(path.parts)):
-                continue
-            for m in CODE_LITERAL.finditer(path.read_text(encoding="utf-8", errors="replace")):
-                if m.group(1) not in listed:
-                    found.setdefault(m.group(1), str(path.relative_to(root)))
+            if (path.suffix in endings and ".test." not in path.name and
+                    not {"node_modules", "generated", "locales"} & set(path.parts)):
+                yield path
+
+
+def unlisted_codes(root, listed):
+    """The code literals of the sources below `root` that the list lacks, with a file each."""
+    found = {}
+    for path in source_files(root):
+        for m in CODE_LITERAL.finditer(path.read_text(encoding="utf-8", errors="replace")):
+            if m.group(1) not in listed:
+                found.setdefault(m.group(1), str(path.relative_to(root)))
+    return found
+
+
+BLOCK_COMMENT = re.compile(r"/\*.*?\*/", re.S)
+
+
+def without_comments(text):
+    """The text with its /* */ blocks and the // rest of each line cut (a // inside a string
+    stays), so that what is left is code."""
+    kept = []
+    for line in BLOCK_COMMENT.sub("", text).splitlines():
+        quote, i = None, 0
+        while i < len(line):
+            ch = line[i]
+            if quote:
+                if ch == "\\":
+                    i += 1
+                elif ch == quote:
+                    quote = None
+            elif ch in "\"'`":
+                quote = ch
+            elif line.startswith("//", i):
+                line = line[:i]
+                break
+            i += 1
+        kept.append(line)
+    return "\n".join(kept)
+
+
+def spelt_codes(root, listed):
+    """The listed codes the sources below `root` spell as a string in their code, with a file
+    each: the sources name them through the generated `ErrorCode` instead, so each code's text
+    is written once, in the list."""
+    literal = re.compile(r'"(' + "|".join(re.escape(c) for c in sorted(listed)) + r')"')
+    found = {}
+    for path in source_files(root):
+        for m in literal.finditer(without_comments(path.read_text(encoding="utf-8",
+                                                                  errors="replace"))):
+            found.setdefault(m.group(1), str(path.relative_to(root)))
     return found
 
 
 class Spellings(unittest.TestCase):
+    def test_no_source_spells_a_listed_code(self):
+        listed = {c["code"] for c in gen.load_list()}
+        self.assertEqual(spelt_codes(ROOT, listed), {})
+
+    def test_the_code_scan_skips_comments_but_not_strings(self):
+        cases = [
+            ('return Failure{"TASK.CANCELLED", "x"};', {"TASK.CANCELLED"}),
+            ('// fails with "TASK.CANCELLED"', set()),
+            ('x = 1;  // then "INTERNAL"', set()),
+            ('/* "INTERNAL"\n "NOT_FOUND" */ y;', set()),
+            ('url = "http://a"; c = "INTERNAL";', {"INTERNAL"}),
+            ("t = 'a//b'; c = \"NOT_FOUND\";", {"NOT_FOUND"}),
+            ('"TASK.CANCELLED_TOO"', set()),
+        ]
+        listed = {"TASK.CANCELLED", "INTERNAL", "NOT_FOUND"}
+        for text, expected in cases:
+            with self.subTest(text), tempfile.TemporaryDirectory() as d:
+                root = pathlib.Path(d)
+                (root / "engine").mkdir()
+                (root / "engine" / "a.cpp").write_text(text, encoding="utf-8")
+                self.assertEqual(set(spelt_codes(root, listed)), expected)
+
     def test_every_code_the_sources_spell_is_listed(self):
         listed = {c["code"] for c in gen.load_list()}
         self.assertEqual(unlisted_codes(ROOT, listed), {})

@@ -127,7 +127,7 @@ TEST_F(DownloadTest, LeftoverFileIsNotOverwritten) {
   testing::write_file(dest(), "leftover");
   auto client = make_component_client();
   auto r = download_component(nullptr, *client, manifest("ok", body), dest());
-  EXPECT_EQ(r.error().kind, ErrorKind::Io);
+  EXPECT_EQ(r.error().kind, ErrorCode::IoUnknown);
   EXPECT_EQ(testing::read_file(dest()), "leftover");
 }
 

@@ -95,7 +95,7 @@ TEST_F(TrustRecordTest, RecordFileSizesAndForms) {
   testing::write_file(path, std::string(65'537, ' '));
   EXPECT_EQ(read_trust_record().error().text, "sidecar 信任记录大小异常");
   testing::write_file(path, std::string(65'536, ' '));
-  EXPECT_EQ(read_trust_record().error().kind, ErrorKind::Json);
+  EXPECT_EQ(read_trust_record().error().kind, ErrorCode::JsonParse);
   fs::remove(path);
   fs::create_directory(path);
   EXPECT_EQ(read_trust_record().error().text, "sidecar 信任记录大小异常");
@@ -105,11 +105,11 @@ TEST_F(TrustRecordTest, RecordFileSizesAndForms) {
   auto text = testing::read_file(path);
   auto dup = text.substr(0, text.size() - 1) + ",\n  \"version\": \"9.9.9\"\n}";
   testing::write_file(path, dup);
-  EXPECT_EQ(read_trust_record().error().kind, ErrorKind::Json);
+  EXPECT_EQ(read_trust_record().error().kind, ErrorCode::JsonParse);
   auto big_schema = nlohmann::json::parse(text);
   big_schema["schemaVersion"] = 256;
   testing::write_file(path, big_schema.dump());
-  EXPECT_EQ(read_trust_record().error().kind, ErrorKind::Json);
+  EXPECT_EQ(read_trust_record().error().kind, ErrorCode::JsonParse);
   auto no_app = nlohmann::json::parse(text);
   no_app.erase("appId");
   testing::write_file(path, no_app.dump());

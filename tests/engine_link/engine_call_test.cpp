@@ -129,13 +129,13 @@ TEST_F(EngineCallTest, CoreAnswersMethodsCarryingTheirSeriesEvenWithTheEngineDow
   EXPECT_EQ(dist->dump(), compute::dispatch_method("distribution.compute", series)->value().dump());
   auto bad = call_engine(*manager, "distribution.compute", {{"values", "not numbers"}});
   ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error().kind, ErrorKind::SidecarError);
+  EXPECT_EQ(bad.error().kind, ErrorCode::RpcSidecarError);
   EXPECT_EQ(bad.error().code, "COMPUTE.INVALID_PARAMS");
   EXPECT_FALSE(bad.error().detail.has_value());
   EXPECT_EQ(manager->next_id.load(), 1u);  // the engine was never asked
   // Without its series the core declines and the engine road (down here) answers.
   EXPECT_EQ(call_engine(*manager, "distribution.compute", json::object()).error().kind,
-            ErrorKind::SidecarDown);
+            ErrorCode::RpcSidecarDown);
 }
 
 TEST_F(EngineCallTest, ACoreWorkRefusalKeepsItsCodeAndFiguresForThePage) {
@@ -201,7 +201,7 @@ TEST_F(EngineCallTest, SwitchOnWithTheEngineDownLogsBothRoads) {
       log.count("engine_inproc snapshot_params 失败 method=metrics.sessions err=SidecarDown");
   const auto own = log.count("method=metrics.sessions failed code=RPC.SIDECAR_DOWN stage=status");
   auto r = call_engine(*manager, "metrics.sessions", json::object());
-  EXPECT_EQ(r.error().kind, ErrorKind::SidecarDown);
+  EXPECT_EQ(r.error().kind, ErrorCode::RpcSidecarDown);
   EXPECT_EQ(
       log.count("method=computecore.snapshot_params failed code=RPC.SIDECAR_DOWN stage=status"),
       snap + 1);

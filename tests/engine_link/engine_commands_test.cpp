@@ -50,7 +50,7 @@ TEST_F(EngineCommandsTest, FirstStartErrorIsReportedWhenTheRetryFailsToo) {
   set_mode("silent");
   auto r = ensure_sidecar_ready(manager, app, options);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().kind, ErrorKind::RpcTimeout);
+  EXPECT_EQ(r.error().kind, ErrorCode::RpcTimeout);
   EXPECT_GE(LogCapture::instance().count("ensure_sidecar_ready retry install-check"), 1u);
   EXPECT_EQ(read_sidecar_state(*manager), SidecarStatus::Crashed);
 }

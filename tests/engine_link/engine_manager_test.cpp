@@ -24,13 +24,13 @@ class EngineManagerTest : public testing::EngineFixture {
 
 TEST_F(EngineManagerTest, BeforeAnyStartRequestsFailAtOnce) {
   auto r = call("metrics.basic");
-  EXPECT_EQ(r.error().kind, ErrorKind::SidecarDown);
+  EXPECT_EQ(r.error().kind, ErrorCode::RpcSidecarDown);
   EXPECT_EQ(manager->next_id.load(), 1u);
   EXPECT_GE(LogCapture::instance().count(
                 "method=metrics.basic failed code=RPC.SIDECAR_DOWN stage=status"),
             1u);
   auto ping = call("system.ping");
-  EXPECT_EQ(ping.error().kind, ErrorKind::SidecarDown);
+  EXPECT_EQ(ping.error().kind, ErrorCode::RpcSidecarDown);
   EXPECT_GE(
       LogCapture::instance().count("method=system.ping failed code=RPC.SIDECAR_DOWN stage=writer"),
       1u);
@@ -112,7 +112,7 @@ TEST_F(EngineManagerTest, EngineErrorsNotificationsAndStandardError) {
   ASSERT_TRUE(start());
   auto err = call("test.error");
   ASSERT_FALSE(err);
-  EXPECT_EQ(err.error().kind, ErrorKind::SidecarError);
+  EXPECT_EQ(err.error().kind, ErrorCode::RpcSidecarError);
   EXPECT_EQ(err.error().code, "RPC.INVALID_PARAMS");
   EXPECT_EQ(err.error().detail->dump(), R"({"field":"seed"})");
   EXPECT_GE(LogCapture::instance().count(
@@ -159,7 +159,7 @@ TEST_F(EngineManagerTest, RepliesOutOfOrderReachTheirRequests) {
 TEST_F(EngineManagerTest, TimeoutThenOrphanReply) {
   ASSERT_TRUE(start());
   auto r = call("test.late", json::object(), 200ms);
-  EXPECT_EQ(r.error().kind, ErrorKind::RpcTimeout);
+  EXPECT_EQ(r.error().kind, ErrorCode::RpcTimeout);
   EXPECT_EQ(r.error().millis, 200u);
   EXPECT_GE(LogCapture::instance().count("method=test.late failed code=RPC.TIMEOUT timeout_ms=200"),
             1u);
@@ -241,14 +241,14 @@ TEST_F(EngineManagerTest, EngineThatExitsAtOnceExhaustsTheRestarts) {
       errors[0].dump(),
       R"({"attempt":3,"message":"分析引擎自动恢复失败，请点击重试","retrying":false,"status":"error"})");
   EXPECT_EQ(events.statuses().front(), "starting");
-  EXPECT_EQ(call("metrics.basic").error().kind, ErrorKind::SidecarDown);
+  EXPECT_EQ(call("metrics.basic").error().kind, ErrorCode::RpcSidecarDown);
 }
 
 TEST_F(EngineManagerTest, EngineThatNeverAnswersFailsReadiness) {
   set_mode("silent");
   auto r = start();
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().kind, ErrorKind::RpcTimeout);
+  EXPECT_EQ(r.error().kind, ErrorCode::RpcTimeout);
   EXPECT_EQ(r.error().millis, 400u);
   EXPECT_EQ(read_sidecar_state(*manager), SidecarStatus::Crashed);
   EXPECT_EQ(events.statuses(), (std::vector<std::string>{"starting", "crashed"}));
@@ -275,7 +275,7 @@ TEST_F(EngineManagerTest, ShutdownFailsWaitingRequestsQuietly) {
   EXPECT_EQ(read_sidecar_state(*manager), SidecarStatus::Stopped);
   std::this_thread::sleep_for(150ms);
   EXPECT_EQ(events.all().size(), before);
-  EXPECT_EQ(call("metrics.basic").error().kind, ErrorKind::SidecarDown);
+  EXPECT_EQ(call("metrics.basic").error().kind, ErrorCode::RpcSidecarDown);
 }
 
 TEST_F(EngineManagerTest, UserRestartLeavesOldReaderStale) {
@@ -307,7 +307,7 @@ TEST_F(EngineManagerTest, EngineLostDuringItsReadinessPingFailsTheStartAtOnce) {
   const auto pings_before = LogCapture::instance().count("sidecar ping attempt");
   auto r = start();
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().kind, ErrorKind::SidecarError) << debug_text(r.error());
+  EXPECT_EQ(r.error().kind, ErrorCode::RpcSidecarError) << debug_text(r.error());
   EXPECT_EQ(r.error().code, "RPC.SIDECAR_DOWN");
   EXPECT_EQ(r.error().text, "sidecar EOF");
   // No later ping is tried on an engine whose output has ended.

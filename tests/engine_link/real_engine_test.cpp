@@ -68,7 +68,7 @@ TEST_F(RealEngineTest, DeepestParametersTheBackEndSendsAreAnswered) {
   auto refused =
       send_rpc_request(*manager, "system.ping", {{"deep", nlohmann::json::array({inner})}}, 2000ms);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error().kind, ErrorKind::InvalidParams);
+  EXPECT_EQ(refused.error().kind, ErrorCode::RpcInvalidParams);
 }
 
 // Thousands of requests written back to back to the engine alone, half answered on its worker

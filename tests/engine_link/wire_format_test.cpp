@@ -70,7 +70,7 @@ TEST(WireFormat, RequestLine) {
   }
   // Text that is not UTF-8 cannot be written as JSON: a Json error, not a crash.
   json broken = {{"s", std::string("\xff")}};
-  EXPECT_EQ(request_line(1, "m", broken).error().kind, ErrorKind::Json);
+  EXPECT_EQ(request_line(1, "m", broken).error().kind, ErrorCode::JsonParse);
 }
 
 // Parameters nested `levels` deep in all (the parameters object is the first level).
@@ -94,7 +94,7 @@ TEST(WireFormat, ParametersTooDeepForTheEngineAreRefusedBeforeSending) {
   EXPECT_EQ(deepest, kMaxRequestNesting);
   auto refused = request_params(nested_params(most + 1), "tok");
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error().kind, ErrorKind::InvalidParams);
+  EXPECT_EQ(refused.error().kind, ErrorCode::RpcInvalidParams);
 }
 
 TEST(WireFormat, ReplyLines) {

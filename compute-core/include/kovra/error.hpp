@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "kovra/error_code.hpp"
 #include "kovra/expected.hpp"
 
 namespace kovra::compute {
 
-inline constexpr std::string_view kInvalidParamsCode = "COMPUTE.INVALID_PARAMS";
+// The core's one code of its own; the engine passes it through unchanged.
+inline constexpr std::string_view kInvalidParamsCode =
+    error_code_text(ErrorCode::ComputeInvalidParams);
 
 struct ComputeError {
   std::string code;

@@ -1,4 +1,5 @@
 // A failure that asks for a published EA run's view pack, turned into a publication request.
+import { ErrorCode } from "../errors/generated/errorCodes";
 
 export interface ViewPackRetry {
   runId: string;
@@ -12,7 +13,7 @@ const isObject = (v: unknown): v is Record<string, unknown> =>
 const asText = (v: unknown) => (v === undefined || v === null ? "" : String(v));
 
 export function viewPackRetryRequest(failure: unknown): ViewPackRetry | null {
-  if (!isObject(failure) || failure.code !== "RPC.INVALID_PARAMS") return null;
+  if (!isObject(failure) || failure.code !== ErrorCode.RpcInvalidParams) return null;
   let d: unknown = failure.detail;
   if (isObject(d) && isObject(d.detail)) d = d.detail;
   if (!isObject(d) || d.reason !== "viewpack_params_not_published") return null;

@@ -1,14 +1,19 @@
 // Repairs of this computer's data protection key that the back end tells once, in the account
 // state's `notices`: the page words them in its own language.
+import { ErrorCode } from "../errors/generated/errorCodes";
+
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
 export interface ProtectionNotice {
-  code: "PROTECT.KEY_REPLACED" | "PROTECT.KEY_FOLDER_TIGHTENED";
+  code: typeof ErrorCode.ProtectKeyReplaced | typeof ErrorCode.ProtectKeyFolderTightened;
   /** The name the damaged key is kept under, or the folder's former mode. */
   detail: string;
 }
 
-const CODES: readonly string[] = ["PROTECT.KEY_REPLACED", "PROTECT.KEY_FOLDER_TIGHTENED"];
+const CODES: readonly string[] = [
+  ErrorCode.ProtectKeyReplaced,
+  ErrorCode.ProtectKeyFolderTightened,
+];
 
 /** The notices of an account-state record; none when it carries none this page can word. */
 export function noticesOf(state: unknown): ProtectionNotice[] {
@@ -23,7 +28,7 @@ export function noticesOf(state: unknown): ProtectionNotice[] {
 }
 
 export function protectionNoticeText(n: ProtectionNotice, t: Translate): string {
-  return n.code === "PROTECT.KEY_REPLACED"
+  return n.code === ErrorCode.ProtectKeyReplaced
     ? t("errors.protect_key_replaced", { file: n.detail })
     : t("errors.protect_folder_tightened", { mode: n.detail });
 }

@@ -1,5 +1,6 @@
 import { isSourceType } from "../../lib/sourceTypes";
 import { errorText } from "../../errors/errorText";
+import { ErrorCode } from "../../errors/generated/errorCodes";
 import { t } from "../../i18n";
 
 /** A label before its value, with the colon of the reader's language ("文件：", "File: "). */
@@ -44,10 +45,11 @@ export const fieldLabel = (f: string) => (IMPORT_FIELDS.includes(f) ? t(`import.
 export function isDuplicateError(err: unknown): boolean {
   if (err && typeof err === "object") {
     const o = err as Record<string, unknown>;
-    if (o.code === "IMPORT.DUPLICATE_FILE") return true;
-    if (typeof o.message === "string" && o.message.includes("IMPORT.DUPLICATE_FILE")) return true;
+    if (o.code === ErrorCode.ImportDuplicateFile) return true;
+    if (typeof o.message === "string" && o.message.includes(ErrorCode.ImportDuplicateFile))
+      return true;
   }
-  return typeof err === "string" && err.includes("IMPORT.DUPLICATE_FILE");
+  return typeof err === "string" && err.includes(ErrorCode.ImportDuplicateFile);
 }
 
 export function duplicateAccountId(err: unknown): string | null {
