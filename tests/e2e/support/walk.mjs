@@ -52,7 +52,7 @@ export function destinations() {
     if (/place: \{ path: "[\w/-]*:\w+" \}/.test(src)) continue;
     const path = src.match(/place: \{ path: "([\w-]*)" \}/);
     const sub = src.match(/\bsection: "([\w-]+)",\s*sub: "([\w-]+)"/);
-    const tab = src.match(/place: \{ suite: "([\w-]+)", tab: "([\w-]+)" \}/);
+    const tab = src.match(/\bsuite: "([\w-]+)",\s*tab: "([\w-]+)"/);
     if (path) built.push({ id: dir, route: `/${path[1]}` });
     else if (sub) {
       sectionOfSub.set(sub[2], sub[1]);

@@ -1,6 +1,6 @@
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { setDefaultCurrency } from "./format";
-import { formatDailyMoney, formatDailySignedMoney } from "../pages/daily-kit/dailyFormat";
+import { formatDailyMoney, formatDailySignedMoney } from "../components/daily/dailyFormat";
 import { presetLabel, targetButtonText } from "../pages/daily-monthly-target/monthlyTargetModel";
 import { moneyText, quantileText } from "../pages/coach/coachModel";
 import { plainMoney, signedMoney } from "../pages/stress-scenarios/stressScenariosModel";

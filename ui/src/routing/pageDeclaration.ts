@@ -7,13 +7,23 @@ import type { WarmupPriority } from "./warmupQueue";
 export type PackName = "core" | "risk" | "daily" | "strategy" | "psychology" | "portfolio";
 
 /**
+ * A tab of a suite: its id in the address fragment, its position in the suite's row of tabs
+ * (ascending) and its label and hint, named by literal translation keys.
+ */
+export interface TabPlace {
+  suite: string;
+  tab: string;
+  order: number;
+  labelKey: string;
+  hintKey: string;
+}
+
+/**
  * Where a page is reached: a top-level path of the router, a sub-page of an analysis section
  * (with its navigation texts, named by literal translation keys), or a tab of a suite.
  */
 export type PagePlace =
-  | { path: string }
-  | { section: string; sub: string; labelKey: string; hintKey: string }
-  | { suite: string; tab: string };
+  { path: string } | { section: string; sub: string; labelKey: string; hintKey: string } | TabPlace;
 
 export interface PageWarmup {
   /** Analysis packs queued when the user heads for the page; an analysis page without any reads the core pack. */
@@ -53,4 +63,4 @@ export const isRoutePlace = (p: PagePlace): p is { path: string } => "path" in p
 export const isSubPlace = (
   p: PagePlace,
 ): p is { section: string; sub: string; labelKey: string; hintKey: string } => "sub" in p;
-export const isTabPlace = (p: PagePlace): p is { suite: string; tab: string } => "tab" in p;
+export const isTabPlace = (p: PagePlace): p is TabPlace => "tab" in p;

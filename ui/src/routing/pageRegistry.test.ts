@@ -67,9 +67,19 @@ describe("the page registry", () => {
         const where = `${suite.subId}:${tab.id}`;
         expect([where, suiteTabPage(suite.subId, tab.id)?.place]).toEqual([
           where,
-          { suite: suite.subId, tab: tab.id },
+          {
+            suite: suite.subId,
+            tab: tab.id,
+            order: expect.any(Number),
+            labelKey: tab.labelKey,
+            hintKey: tab.hintKey,
+          },
         ]);
       }
+      // The row's order is the declared one, and no two tabs claim one position.
+      const orders = suite.tabs.map((t) => (t.page.place as { order: number }).order);
+      expect([suite.subId, new Set(orders).size]).toEqual([suite.subId, orders.length]);
+      expect(orders).toEqual([...orders].sort((a, b) => a - b));
     }
   });
 
@@ -114,6 +124,7 @@ describe("collecting declarations", () => {
   const page = (id: string, place: PageDeclaration["place"]): { page: PageDeclaration } => ({
     page: { id, place, load: () => Promise.resolve({ default: () => null }) },
   });
+  const texts = { labelKey: "suites.report_label", hintKey: "suites.report_hint" };
 
   it("orders the pages by id", () => {
     const got = collectPages({
@@ -138,8 +149,8 @@ describe("collecting declarations", () => {
     [
       "two pages in one suite tab",
       {
-        "a/page.ts": page("a", { suite: "export", tab: "report" }),
-        "b/page.ts": page("b", { suite: "export", tab: "report" }),
+        "a/page.ts": page("a", { suite: "export", tab: "report", order: 1, ...texts }),
+        "b/page.ts": page("b", { suite: "export", tab: "report", order: 2, ...texts }),
       },
       /both claim tab:export:report/,
     ],

@@ -1,7 +1,8 @@
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { initialTab, suiteBySub, suites } from "./suiteDefinitions";
+import type { PageDeclaration } from "../routing/pageDeclaration";
+import { initialTab, suiteBySub, suites, suiteTabsOf } from "./suiteDefinitions";
 
 describe("suite initial tab", () => {
   const stress = suiteBySub("stress-suite")!;
@@ -33,5 +34,31 @@ describe("suite initial tab", () => {
       const tab = initialTab(suite, "", null);
       expect([suite.subId, suite.tabs.some((t) => t.id === tab)]).toEqual([suite.subId, true]);
     }
+  });
+});
+
+describe("suite tabs from the page declarations", () => {
+  const load = () => Promise.resolve({ default: () => null });
+  const tab = (id: string, suite: string, tab: string, order: number): PageDeclaration => ({
+    id,
+    place: { suite, tab, order, labelKey: `k.${tab}_label`, hintKey: `k.${tab}_hint` },
+    load,
+  });
+  const pages: PageDeclaration[] = [
+    tab("c", "s", "third", 3),
+    tab("a", "s", "first", 1),
+    tab("x", "other", "elsewhere", 1),
+    { id: "p", place: { path: "import" }, load },
+    tab("b", "s", "second", 2),
+  ];
+
+  it("takes the suite's own tab pages in their declared order, with their texts and page", () => {
+    const tabs = suiteTabsOf("s", pages);
+    expect(tabs.map((t) => [t.id, t.labelKey, t.hintKey, t.page.id])).toEqual([
+      ["first", "k.first_label", "k.first_hint", "a"],
+      ["second", "k.second_label", "k.second_hint", "b"],
+      ["third", "k.third_label", "k.third_hint", "c"],
+    ]);
+    expect(suiteTabsOf("none", pages)).toEqual([]);
   });
 });

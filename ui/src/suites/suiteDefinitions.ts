@@ -1,106 +1,66 @@
-// The analysis suites: one sub-page gathering related analyses under hash tabs.
+// The analysis suites: one sub-page gathering related analyses under hash tabs. A suite names
+// its sub-page and where its last tab is kept; its tabs are the pages declaring a place in it.
+import { isTabPlace, type PageDeclaration } from "../routing/pageDeclaration";
+import { registeredPages } from "../routing/pageRegistry";
 
+/** A tab as its page declares it. */
 export interface SuiteTab {
   id: string;
   labelKey: string;
   hintKey: string;
+  page: PageDeclaration;
 }
 
-export interface Suite {
+interface SuiteFrame {
   subId: string;
   storageKey: string;
   defaultTabId?: string;
   rememberLastTab?: boolean;
+}
+
+export interface Suite extends SuiteFrame {
   tabs: SuiteTab[];
 }
 
-const tabs = (...ids: [string, string][]): SuiteTab[] =>
-  ids.map(([id, key]) => ({ id, labelKey: `suites.${key}_label`, hintKey: `suites.${key}_hint` }));
-
-export const suites: Suite[] = [
-  {
-    subId: "stress-suite",
-    storageKey: "subtab:stress-suite",
-    tabs: tabs(["scenario", "scenario"], ["param", "param"]),
-  },
-  {
-    subId: "meta-suite",
-    storageKey: "subtab:strategy-meta-suite",
-    tabs: tabs(
-      ["meta", "meta"],
-      ["oos", "oos"],
-      ["lifecycle", "lifecycle"],
-      ["degradation", "degradation"],
-    ),
-  },
-  {
-    subId: "market-cohort",
-    storageKey: "subtab:market-cohort-suite",
-    tabs: tabs(["regime", "regime"], ["cohort", "cohort"]),
-  },
-  {
-    subId: "anomaly-cost",
-    storageKey: "subtab:anomaly-cost-suite",
-    tabs: tabs(["anomaly", "anomaly"], ["cost", "cost"]),
-  },
-  {
-    subId: "position-suite",
-    storageKey: "subtab:position-suite",
-    tabs: tabs(["sizing", "sizing"], ["calc", "calc"], ["compounding", "compounding"]),
-  },
-  {
-    subId: "optimization-suite",
-    storageKey: "subtab:portfolio-opt-suite",
-    tabs: tabs(["portfolio", "portfolio"], ["master", "master"], ["sectors", "sectors"]),
-  },
+const frames: SuiteFrame[] = [
+  { subId: "stress-suite", storageKey: "subtab:stress-suite" },
+  { subId: "meta-suite", storageKey: "subtab:strategy-meta-suite" },
+  { subId: "market-cohort", storageKey: "subtab:market-cohort-suite" },
+  { subId: "anomaly-cost", storageKey: "subtab:anomaly-cost-suite" },
+  { subId: "position-suite", storageKey: "subtab:position-suite" },
+  { subId: "optimization-suite", storageKey: "subtab:portfolio-opt-suite" },
   {
     subId: "ai-suite",
     storageKey: "subtab:ai-review-suite",
     defaultTabId: "llm",
     rememberLastTab: false,
-    tabs: tabs(["llm", "aireview_llm"], ["rule", "aireview_rule"]),
   },
-  {
-    subId: "report",
-    storageKey: "subtab:daily-report-suite",
-    tabs: tabs(
-      ["summary", "summary"],
-      ["trend", "trend"],
-      ["top-worst", "topworst"],
-      ["target", "target"],
-    ),
-  },
-  {
-    subId: "execution",
-    storageKey: "subtab:daily-execution-suite",
-    tabs: tabs(["holding", "holding"], ["exit", "exit"], ["entry", "entry"], ["lot", "lot"]),
-  },
-  {
-    subId: "behavior",
-    storageKey: "subtab:daily-behavior-suite",
-    tabs: tabs(
-      ["cooling", "cooling"],
-      ["whipsaw", "whipsaw"],
-      ["streak", "streak"],
-      ["replay", "replay"],
-    ),
-  },
-  {
-    subId: "exposure",
-    storageKey: "subtab:daily-exposure-suite",
-    tabs: tabs(
-      ["overnight", "overnight"],
-      ["holiday", "holiday"],
-      ["margin", "margin"],
-      ["event", "event"],
-    ),
-  },
-  {
-    subId: "export",
-    storageKey: "subtab:report-suite",
-    tabs: tabs(["report", "report"], ["periodic", "periodic"], ["backup", "backup"]),
-  },
+  { subId: "report", storageKey: "subtab:daily-report-suite" },
+  { subId: "execution", storageKey: "subtab:daily-execution-suite" },
+  { subId: "behavior", storageKey: "subtab:daily-behavior-suite" },
+  { subId: "exposure", storageKey: "subtab:daily-exposure-suite" },
+  { subId: "export", storageKey: "subtab:report-suite" },
 ];
+
+/** The tabs of a suite from the declared pages, in their declared order. */
+export function suiteTabsOf(subId: string, pages: readonly PageDeclaration[]): SuiteTab[] {
+  return pages
+    .flatMap((page) =>
+      isTabPlace(page.place) && page.place.suite === subId ? [{ place: page.place, page }] : [],
+    )
+    .sort((a, b) => a.place.order - b.place.order)
+    .map(({ place, page }) => ({
+      id: place.tab,
+      labelKey: place.labelKey,
+      hintKey: place.hintKey,
+      page,
+    }));
+}
+
+export const suites: Suite[] = frames.map((f) => ({
+  ...f,
+  tabs: suiteTabsOf(f.subId, registeredPages),
+}));
 
 export const suiteBySub = (subId: string) => suites.find((s) => s.subId === subId);
 

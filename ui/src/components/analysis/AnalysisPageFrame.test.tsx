@@ -2,23 +2,12 @@
 import { describe, expect, it, vi } from "vitest";
 import { mount } from "../../lib/render-hook.testing";
 import { AnalysisPageFrame, ladderStep, type FrameResource } from "./AnalysisPageFrame";
-import type { AnalysisBasisView, AnalysisScopeView } from "./types";
-import { demoScope } from "./scope.testing";
+import type { AnalysisScopeView } from "./types";
+import { demoBasis, demoScope } from "./scope.testing";
 
 const scope = demoScope;
 const noScope: AnalysisScopeView = { ...scope, hasScope: false, accountId: undefined };
-const basis: AnalysisBasisView = {
-  scopeKey: "account:a",
-  initialBalance: 10000,
-  currency: "USD",
-  leverage: 100,
-  riskPct: 1,
-  isEstimatedBalance: false,
-  balanceLabel: "$10,000",
-  note: "",
-  setBasis: vi.fn(),
-  resetBasis: vi.fn(),
-};
+const basis = demoBasis;
 const missingItem = [{ label: "MFE", level: "missing" as const, detail: "none" }];
 
 type Rows = number[];
@@ -87,6 +76,24 @@ describe("AnalysisPageFrame", () => {
     expect(box.querySelector("i")?.textContent).toBe("choices");
     expect(box.querySelector(".kv-state--loading")).not.toBeNull();
     await kept.unmount();
+  });
+
+  it.each<[string, AnalysisScopeView, FrameResource<Rows>, string, boolean]>([
+    ["no selection", noScope, { data: [1] }, ".kv-state--no-account", false],
+    ["loading", scope, { data: null }, ".kv-state--loading", false],
+    ["error", scope, { data: null, error: "down" }, ".kv-state--error", false],
+    ["empty", scope, { data: [] }, ".kv-state--empty", false],
+    ["result", scope, { data: [1] }, ".result", true],
+  ])("keeps the box around the %s step, the quality bar only with a result", async (...c) => {
+    const [, s, resource, selector, quality] = c;
+    const { container, unmount } = await mount(
+      frame(resource, { scope: s, chrome: "box", before: <i>choices</i> }),
+    );
+    const box = container.querySelector("[data-testid=page]")!;
+    expect(box.querySelector(selector)).not.toBeNull();
+    expect(box.querySelector(".kv-quality") !== null).toBe(quality);
+    expect(box.querySelector("i") !== null).toBe(quality);
+    await unmount();
   });
 
   it("gives quality items the result once there is one", async () => {

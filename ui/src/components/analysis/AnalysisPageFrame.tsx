@@ -117,31 +117,40 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
   /**
    * "always": the page's box, quality bar and `before` stand while loading, failing or empty, and
    * the step shows below them. "result": the steps stand alone and the box comes with the result.
+   * "box": the page's box stands in every state, the no-selection one too, and the quality bar
+   * and `before` come with the result.
    */
-  chrome?: "always" | "result";
+  chrome?: "always" | "result" | "box";
   /** Controls above the result that stay while it loads (field choices, a range picker). */
   before?: ReactNode;
   testId?: string;
   className?: string;
 }
 
+function NoScopeView<T>({ noScope = {}, heights }: AnalysisPageFrameProps<T>) {
+  if (noScope.view !== undefined) return <>{noScope.view}</>;
+  if (noScope.title !== undefined)
+    return (
+      <StateDisplay
+        variant="no-account"
+        title={noScope.title}
+        description={noScope.description}
+        height={heights?.noScope}
+      />
+    );
+  return <NoAccountState description={noScope.description} height={heights?.noScope} />;
+}
+
 export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
   const { scope, resource, chrome = "result", className = "space-y-4" } = props;
-  if (!scope.hasScope) {
-    const s = props.noScope ?? {};
-    if (s.view !== undefined) return <>{s.view}</>;
-    if (s.title !== undefined)
-      return (
-        <StateDisplay
-          variant="no-account"
-          title={s.title}
-          description={s.description}
-          height={props.heights?.noScope}
-        />
-      );
-    return <NoAccountState description={s.description} height={props.heights?.noScope} />;
-  }
-  const step = ladderStep(resource, props.isEmpty, props.pending);
+  const step = scope.hasScope ? ladderStep(resource, props.isEmpty, props.pending) : null;
+  if (chrome === "box" && step !== "result")
+    return (
+      <div className={className} data-testid={props.testId}>
+        {step === null ? <NoScopeView {...props} /> : <AnalysisLadder {...props} />}
+      </div>
+    );
+  if (step === null) return <NoScopeView {...props} />;
   if (chrome === "result" && step !== "result") return <AnalysisLadder {...props} />;
   const data = step === "result" ? (resource.data as T) : null;
   const q = props.quality;

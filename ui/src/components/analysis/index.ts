@@ -3,9 +3,11 @@ export {
   AnalysisLadder,
   AnalysisPageFrame,
   ladderStep,
+  type AnalysisPageFrameProps,
   type FrameResource,
   type StateHeights,
 } from "./AnalysisPageFrame";
+export type { FrameProps, PageFrame, PageLoad, PageWiring } from "./pageFrame";
 export { AnalysisQualityBar } from "./AnalysisQualityBar";
 export { Button, type ButtonSize, type ButtonVariant } from "./Button";
 export { ChartCard } from "./ChartCard";

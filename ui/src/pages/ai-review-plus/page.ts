@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "ai-review-plus",
-  place: { suite: "ai-suite", tab: "llm" },
+  place: {
+    suite: "ai-suite",
+    tab: "llm",
+    order: 1,
+    labelKey: "suites.aireview_llm_label",
+    hintKey: "suites.aireview_llm_hint",
+  },
   load: namedView(() => import("./AiReviewPlusPage"), "AiReviewPlusPage"),
 };

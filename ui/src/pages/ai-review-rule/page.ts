@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "ai-review-rule",
-  place: { suite: "ai-suite", tab: "rule" },
+  place: {
+    suite: "ai-suite",
+    tab: "rule",
+    order: 2,
+    labelKey: "suites.aireview_rule_label",
+    hintKey: "suites.aireview_rule_hint",
+  },
   load: namedView(() => import("./ReviewRulePage"), "ReviewRulePage"),
 };

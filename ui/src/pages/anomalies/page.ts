@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "anomalies",
-  place: { suite: "anomaly-cost", tab: "anomaly" },
+  place: {
+    suite: "anomaly-cost",
+    tab: "anomaly",
+    order: 1,
+    labelKey: "suites.anomaly_label",
+    hintKey: "suites.anomaly_hint",
+  },
   load: namedView(() => import("./AnomaliesPage"), "AnomaliesPage"),
 };

@@ -19,16 +19,8 @@ import {
   formatWholeCurrency,
   signClass,
 } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import {
-  InsightEmpty,
-  InsightPageFrame,
-  insightPageState,
-  InsightSection,
-  renderBoldMarkdown,
-} from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
+import { analysisPage } from "../analysisPage";
+import { InsightEmpty, insightFrame, InsightSection, renderBoldMarkdown } from "../insights-kit";
 import {
   factorDesc,
   factorLabel,
@@ -43,32 +35,26 @@ import {
 const signed = (v: unknown) => formatWholeCurrency(v, { showPlus: true });
 const share = (v: unknown) => formatPercentRaw(typeof v === "number" ? v * 100 : null, 1);
 
-export function AttributionPage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
-  const resource = useAnalysisResource<AttributionView>("insights-attribution", async (s) =>
-    readAttributionResult(await commandApi.attributionCompute(s.accountId, s.projectId, s.filter)),
-  );
-  const state = insightPageState(scope.hasScope, resource, {
-    noScope: t("insights_plus.attribution.empty_no_scope"),
-    insufficient: t("insights_plus.attribution.empty_insufficient"),
-  });
-  return (
-    <InsightPageFrame
-      testId="attribution-page"
-      state={state}
-      scope={scope}
-      basis={qualityBasis(basis)}
-      quality={() => ({
+export const AttributionPage = analysisPage<AttributionView>({
+  useLoad: () =>
+    useAnalysisResource<AttributionView>("insights-attribution", async (s) =>
+      readAttributionResult(
+        await commandApi.attributionCompute(s.accountId, s.projectId, s.filter),
+      ),
+    ),
+  frame: (wiring, load) =>
+    insightFrame<AttributionView>({
+      testId: "attribution-page",
+      noScope: t("insights_plus.attribution.empty_no_scope"),
+      insufficient: t("insights_plus.attribution.empty_insufficient"),
+      quality: () => ({
         label: t("insights_plus.attribution.quality_label"),
         level: "estimated",
         detail: t("insights_plus.attribution.quality_detail"),
-      })}
-    >
-      {() => <AttributionResult view={resource.data!} />}
-    </InsightPageFrame>
-  );
-}
+      }),
+    })(wiring, load),
+  render: (view) => <AttributionResult view={view} />,
+});
 
 function AttributionResult({ view }: { view: AttributionView }) {
   return (

@@ -3,7 +3,13 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "backup",
-  place: { suite: "export", tab: "backup" },
+  place: {
+    suite: "export",
+    tab: "backup",
+    order: 3,
+    labelKey: "suites.backup_label",
+    hintKey: "suites.backup_hint",
+  },
   load: namedView(() => import("./BackupPage"), "BackupPage"),
   warmup: { data: "/backup" },
 };

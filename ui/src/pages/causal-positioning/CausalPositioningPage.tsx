@@ -4,10 +4,11 @@
 import { useState, type ReactNode } from "react";
 import { Crosshair, Gauge, History, ShieldCheck } from "lucide-react";
 import {
+  AnalysisPageFrame,
+  type DataColumn,
   DataTable,
   textColumn,
   useAnalysisResource,
-  type DataColumn,
 } from "../../components/analysis";
 import { ChoiceField } from "../../features/background-task/NumberField";
 import { commandApi } from "../../api/commandApi";
@@ -16,6 +17,7 @@ import { useMutationEpoch } from "../../api/client";
 import { t } from "../../i18n";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { usePageWiring } from "../analysisPage";
 import { pageResourceKey } from "../resourceKey";
 import {
   DataQualityStrip,
@@ -23,13 +25,12 @@ import {
   ProfessionalSection,
   ProfessionalControlPanel,
   ProfessionalKpiGrid,
-  professionalStateTexts,
   ProfessionalSwitch,
   StatusBadge,
   ValueRows,
-} from "../risk-budget/ProfessionalParts";
-import { ProfessionalDataState } from "../risk-budget/ProfessionalDataState";
-import { ProfessionalLineChart } from "../risk-budget/ProfessionalCharts";
+} from "../../components/professional/ProfessionalParts";
+import { professionalFrame } from "../../components/professional/professionalFrame";
+import { ProfessionalLineChart } from "../../components/professional/ProfessionalCharts";
 import {
   CAUSAL_LISTS,
   CAUSAL_MODELS,
@@ -184,6 +185,7 @@ function CausalBody({ result, currency }: { result: Rec; currency: string }) {
 
 export function CausalPositioningPage() {
   const scope = useAnalysisScope();
+  const wiring = usePageWiring();
   const basis = useAnalysisBasis();
   const epoch = useMutationEpoch();
   const [controls, setControls] = useState<CausalControls>(INITIAL_CONTROLS);
@@ -241,11 +243,9 @@ export function CausalPositioningPage() {
           ))}
         </div>
       </ProfessionalControlPanel>
-      <ProfessionalDataState
-        resource={resource}
-        {...professionalStateTexts(k)}
-        render={(result) => <CausalBody result={result} currency={scope.currency} />}
-      />
+      <AnalysisPageFrame {...professionalFrame<Rec>(k)(wiring, resource)}>
+        {(result) => <CausalBody result={result} currency={scope.currency} />}
+      </AnalysisPageFrame>
     </div>
   );
 }

@@ -9,8 +9,8 @@ import {
   pctText,
   probabilityText,
   type Translate,
-} from "../risk-budget/professionalFormat";
-import type { QualityCell } from "../risk-budget/ProfessionalParts";
+} from "../../components/professional/professionalFormat";
+import type { QualityCell } from "../../components/professional/ProfessionalParts";
 
 export type CausalModel = "kelly" | "optimal_f" | "fixed_fractional";
 export type CausalMode = "expanding" | "rolling";

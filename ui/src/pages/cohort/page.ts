@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "cohort",
-  place: { suite: "market-cohort", tab: "cohort" },
+  place: {
+    suite: "market-cohort",
+    tab: "cohort",
+    order: 2,
+    labelKey: "suites.cohort_label",
+    hintKey: "suites.cohort_hint",
+  },
   load: namedView(() => import("./CohortAnalysisPage"), "CohortAnalysisPage"),
 };

@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "compounding",
-  place: { suite: "position-suite", tab: "compounding" },
+  place: {
+    suite: "position-suite",
+    tab: "compounding",
+    order: 3,
+    labelKey: "suites.compounding_label",
+    hintKey: "suites.compounding_hint",
+  },
   load: namedView(() => import("./CompoundingProjectionPage"), "CompoundingProjectionPage"),
 };

@@ -7,12 +7,11 @@ import { t } from "../../i18n";
 import {
   dailyNote,
   dailyNumber,
-  DailyDataState,
+  DailyPage,
   DailyVerdictBanner,
   formatDailyDuration,
   formatDailyPct,
   formatDailySignedMoney,
-  useDailyResource,
 } from "../daily-kit";
 import { edgeLossText, edgeLossTone, groupCell } from "./coolingModel";
 
@@ -140,14 +139,14 @@ function Body({ r }: { r: DailyCoolingReply }) {
 }
 
 export function CoolingPeriodPage() {
-  const r = useDailyResource("cooling-period", (s) =>
-    commandApi.dailyCoolingPeriod(s.accountId, s.projectId, s.filter),
-  );
   return (
     <div className="space-y-4" data-testid="cooling-period-page">
-      <DailyDataState loading={r.loading} error={r.error} data={r.data}>
+      <DailyPage
+        name="cooling-period"
+        load={(s) => commandApi.dailyCoolingPeriod(s.accountId, s.projectId, s.filter)}
+      >
         {(d: DailyCoolingReply) => <Body r={d} />}
-      </DailyDataState>
+      </DailyPage>
     </div>
   );
 }

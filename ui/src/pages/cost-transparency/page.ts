@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "cost-transparency",
-  place: { suite: "anomaly-cost", tab: "cost" },
+  place: {
+    suite: "anomaly-cost",
+    tab: "cost",
+    order: 2,
+    labelKey: "suites.cost_label",
+    hintKey: "suites.cost_hint",
+  },
   load: namedView(() => import("./CostTransparencyPage"), "CostTransparencyPage"),
 };

@@ -1,20 +1,12 @@
 // The currency exposure page: the traded pairs split into their currencies, the net, long and
 // short notional of each, and the symbols whose daily results move together.
 import { commandApi } from "../../api/commandApi";
-import { KpiCard, useAnalysisResource } from "../../components/analysis";
+import { AnalysisPageFrame, KpiCard, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { t } from "../../i18n";
 import { formatWholeNumber } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import {
-  InsightBadge,
-  InsightEmpty,
-  InsightPageFrame,
-  insightPageState,
-  InsightSection,
-} from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
+import { InsightBadge, InsightEmpty, insightFrame, InsightSection } from "../insights-kit";
 import {
   barPercent,
   directionText,
@@ -26,31 +18,26 @@ import {
 } from "./currencyModel";
 
 export function CurrencyExposurePage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
   const resource = useAnalysisResource<CurrencyView>("insights-currency-exposure", async (s) =>
     readCurrencyResult(
       await commandApi.currencyExposureCompute(s.accountId, s.projectId, s.filter),
     ),
   );
-  const state = insightPageState(scope.hasScope, resource, {
+  const frame = insightFrame<CurrencyView>({
+    testId: "currency-page",
     noScope: t("insights_plus.currency.empty_no_scope"),
     insufficient: t("insights_plus.currency.empty_insufficient"),
+    quality: () => ({
+      label: t("insights_plus.currency.quality_label"),
+      level: "estimated",
+      detail: t("insights_plus.currency.quality_detail"),
+    }),
   });
   return (
-    <InsightPageFrame
-      testId="currency-page"
-      state={state}
-      scope={scope}
-      basis={qualityBasis(basis)}
-      quality={() => ({
-        label: t("insights_plus.currency.quality_label"),
-        level: "estimated",
-        detail: t("insights_plus.currency.quality_detail"),
-      })}
-    >
-      {() => <CurrencyResult view={resource.data!} />}
-    </InsightPageFrame>
+    <AnalysisPageFrame {...frame(wiring, resource)}>
+      {(view) => <CurrencyResult view={view} />}
+    </AnalysisPageFrame>
   );
 }
 

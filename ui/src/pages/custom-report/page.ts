@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "custom-report",
-  place: { suite: "export", tab: "report" },
+  place: {
+    suite: "export",
+    tab: "report",
+    order: 1,
+    labelKey: "suites.report_label",
+    hintKey: "suites.report_hint",
+  },
   load: namedView(() => import("./CustomReportPage"), "CustomReportPage"),
 };

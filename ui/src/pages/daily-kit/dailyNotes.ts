@@ -4,7 +4,11 @@
 // them, chosen by the figure's name.
 import { engineMessage, messageText } from "../../i18n/engineLabels";
 import { isFiniteNumber, formatFixed } from "../../lib/format";
-import { formatDailyMoney, formatDailyPct, formatDailySignedMoney } from "./dailyFormat";
+import {
+  formatDailyMoney,
+  formatDailyPct,
+  formatDailySignedMoney,
+} from "../../components/daily/dailyFormat";
 
 const twoDecimals = (v: unknown): string => (isFiniteNumber(v) ? formatFixed(v, 2) : "—");
 

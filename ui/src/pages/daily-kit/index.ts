@@ -1,7 +1,7 @@
-// The daily page kit: what the sixteen daily pages share.
+// The daily page kit: what the daily pages share.
 export { DailyBarList, DailyScatterPlot, DailySparkline } from "./DailyCharts";
 export { DailyChips, DailyControlBar, type DailyChipOption } from "./DailyChips";
-export { DailyDataState, type DailyDataStateProps } from "./DailyDataState";
+export { DailyPage, dailyFrame, type DailyPageProps } from "./dailyFrame";
 export { DailyVerdictBanner, type DailyVerdictBannerProps } from "./DailyVerdictBanner";
 export {
   dailyNumber,
@@ -9,7 +9,7 @@ export {
   formatDailyMoney,
   formatDailyPct,
   formatDailySignedMoney,
-} from "./dailyFormat";
+} from "../../components/daily/dailyFormat";
 export { barRows, scatterLayout, sparklinePoints } from "./dailyGeometry";
 export { dailyNote, dailyNotes } from "./dailyNotes";
 export { dailyEmptyView, dailyQualityItem } from "./dailyState";

@@ -11,9 +11,8 @@ import {
   DailyChips,
   DailyControlBar,
   dailyArgs,
-  DailyDataState,
+  DailyPage,
   DailyVerdictBanner,
-  useDailyResource,
 } from "../daily-kit";
 import {
   DEFAULT_TARGET,
@@ -149,19 +148,20 @@ export function MonthlyTargetEtaPage() {
   const [target, setTarget] = useState<number>(DEFAULT_TARGET * scale);
   // An account of another size starts from its own default goal.
   useEffect(() => setTarget(DEFAULT_TARGET * scale), [scale]);
-  const { data, loading, error } = useDailyResource<DailyMonthlyTargetReply>(
-    "monthly-target-eta",
-    (scope) => commandApi.dailyMonthlyTargetEta(...dailyArgs(scope), target, "this_month"),
-    [target],
-  );
   return (
     <div className="space-y-4" data-testid="daily-target-page">
       <DailyControlBar>
         <TargetControl target={target} presets={targetPresets(scale)} onChange={setTarget} />
       </DailyControlBar>
-      <DailyDataState loading={loading} error={error} data={data}>
+      <DailyPage
+        name="monthly-target-eta"
+        load={(scope) =>
+          commandApi.dailyMonthlyTargetEta(...dailyArgs(scope), target, "this_month")
+        }
+        deps={[target]}
+      >
         {(r: DailyMonthlyTargetReply) => <TargetBody r={r} />}
-      </DailyDataState>
+      </DailyPage>
     </div>
   );
 }

@@ -4,7 +4,7 @@ import { commandApi } from "../../api/commandApi";
 import type { DailyRollingTrendReply } from "../../api/decode";
 import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
-import { dailyArgs, DailyDataState, DailySparkline, useDailyResource } from "../daily-kit";
+import { dailyArgs, DailyPage, DailySparkline } from "../daily-kit";
 import { windowCards } from "./rollingTrendModel";
 
 function TrendBody({ r }: { r: DailyRollingTrendReply }) {
@@ -56,15 +56,14 @@ function TrendBody({ r }: { r: DailyRollingTrendReply }) {
 }
 
 export function RollingTrendPage() {
-  const { data, loading, error } = useDailyResource<DailyRollingTrendReply>(
-    "rolling-trend",
-    (scope) => commandApi.dailyRollingTrend(...dailyArgs(scope)),
-  );
   return (
     <div className="space-y-4" data-testid="daily-rolling-page">
-      <DailyDataState loading={loading} error={error} data={data}>
+      <DailyPage
+        name="rolling-trend"
+        load={(scope) => commandApi.dailyRollingTrend(...dailyArgs(scope))}
+      >
         {(r: DailyRollingTrendReply) => <TrendBody r={r} />}
-      </DailyDataState>
+      </DailyPage>
     </div>
   );
 }

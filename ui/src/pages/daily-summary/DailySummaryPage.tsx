@@ -11,9 +11,8 @@ import {
   DAILY_COLORS,
   DailyChips,
   DailyControlBar,
-  DailyDataState,
+  DailyPage,
   DailyVerdictBanner,
-  useDailyResource,
 } from "../daily-kit";
 import {
   dayExtremes,
@@ -143,11 +142,6 @@ function SummaryBody({ r }: { r: DailySummaryReply }) {
 export function DailySummaryPage() {
   const [period, setPeriod] = useState<SummaryPeriod>(DEFAULT_PERIOD);
   const { initialBalance } = useAnalysisBasis();
-  const { data, loading, error } = useDailyResource<DailySummaryReply>(
-    "daily-summary",
-    (scope) => commandApi.dailySummary(...summaryArgs(scope, period, initialBalance)),
-    [period, initialBalance],
-  );
   return (
     <div className="space-y-4" data-testid="daily-summary-page">
       <DailyControlBar>
@@ -159,9 +153,13 @@ export function DailySummaryPage() {
           options={SUMMARY_PERIODS.map((p) => ({ value: p.value, label: t(p.labelKey) }))}
         />
       </DailyControlBar>
-      <DailyDataState loading={loading} error={error} data={data}>
+      <DailyPage
+        name="daily-summary"
+        load={(scope) => commandApi.dailySummary(...summaryArgs(scope, period, initialBalance))}
+        deps={[period, initialBalance]}
+      >
         {(r: DailySummaryReply) => <SummaryBody r={r} />}
-      </DailyDataState>
+      </DailyPage>
     </div>
   );
 }

@@ -9,9 +9,8 @@ import {
   DailyChips,
   DailyControlBar,
   dailyArgs,
-  DailyDataState,
+  DailyPage,
   DailyVerdictBanner,
-  useDailyResource,
 } from "../daily-kit";
 import { boardColumns, boardView, DEFAULT_TOP_N, TOP_N_CHOICES, type Board } from "./topWorstModel";
 
@@ -59,11 +58,6 @@ function BoardTable({ r, board, n }: { r: DailyTopWorstReply; board: Board; n: n
 
 export function TopWorstTradesPage() {
   const [n, setN] = useState<number>(DEFAULT_TOP_N);
-  const { data, loading, error } = useDailyResource<DailyTopWorstReply>(
-    "top-worst-trades",
-    (scope) => commandApi.dailyTopWorstTrades(...dailyArgs(scope), n),
-    [n],
-  );
   return (
     <div className="space-y-4" data-testid="daily-topworst-page">
       <DailyControlBar>
@@ -76,7 +70,11 @@ export function TopWorstTradesPage() {
           options={TOP_N_CHOICES.map((v) => ({ value: v, label: String(v) }))}
         />
       </DailyControlBar>
-      <DailyDataState loading={loading} error={error} data={data}>
+      <DailyPage
+        name="top-worst-trades"
+        load={(scope) => commandApi.dailyTopWorstTrades(...dailyArgs(scope), n)}
+        deps={[n]}
+      >
         {(r: DailyTopWorstReply) => (
           <div className="space-y-4" data-testid="daily-topworst-body">
             <DailyVerdictBanner verdict={r.verdict} verdictCode={r.verdict_code} />
@@ -86,7 +84,7 @@ export function TopWorstTradesPage() {
             </div>
           </div>
         )}
-      </DailyDataState>
+      </DailyPage>
     </div>
   );
 }

@@ -5,8 +5,8 @@ import { commandApi } from "../../api/commandApi";
 import type { DailyEconomicEventReply } from "../../api/decode";
 import { DataTable, textColumn, type DataColumn } from "../../components/analysis";
 import { t } from "../../i18n";
-import { DailyChips, DailyControlBar, DailyVerdictBanner } from "../daily-kit";
-import { DailyResultPage, KpiRow } from "../daily-execution/DailyParts";
+import { DailyChips, DailyControlBar, DailyPage, DailyVerdictBanner } from "../daily-kit";
+import { KpiRow } from "../../components/daily/DailyParts";
 import { DEFAULT_WINDOW, eventKpis, eventRows, WINDOWS, type EventRow } from "./eventImpactModel";
 
 const k = "daily.economicEvent.";
@@ -82,14 +82,15 @@ export function EconomicEventImpactPage() {
           prefix={<span className="text-text-muted">{t(`${k}window_prefix`)}</span>}
         />
       </DailyControlBar>
-      <DailyResultPage<DailyEconomicEventReply>
+      <DailyPage<DailyEconomicEventReply>
         name="economic-event-impact"
         load={(s) =>
           commandApi.dailyEconomicEventImpact(s.accountId, s.projectId, s.filter, windowMinutes)
         }
         deps={[windowMinutes]}
-        body={(data) => <EventBody data={data} />}
-      />
+      >
+        {(data) => <EventBody data={data} />}
+      </DailyPage>
     </div>
   );
 }

@@ -3,9 +3,9 @@
 import { commandApi } from "../../api/commandApi";
 import type { DailyEntryPercentileReply } from "../../api/decode";
 import { t } from "../../i18n";
-import { DailyVerdictBanner, formatDailyPct } from "../daily-kit";
-import { pnlClass } from "../daily-execution/dailyFigures";
-import { DailyResultPage, KpiRow } from "../daily-execution/DailyParts";
+import { DailyPage, DailyVerdictBanner, formatDailyPct } from "../daily-kit";
+import { pnlClass } from "../../components/daily/dailyFigures";
+import { KpiRow } from "../../components/daily/DailyParts";
 import { chaseTone, entryBins } from "./entryPercentileModel";
 
 const k = "daily.entryPercentile.";
@@ -87,10 +87,11 @@ function EntryBody({ data }: { data: DailyEntryPercentileReply }) {
 
 export function EntryPricePercentilePage() {
   return (
-    <DailyResultPage<DailyEntryPercentileReply>
+    <DailyPage<DailyEntryPercentileReply>
       name="entry-price-percentile"
       load={(s) => commandApi.dailyEntryPricePercentile(s.accountId, s.projectId, s.filter)}
-      body={(data) => <EntryBody data={data} />}
-    />
+    >
+      {(data) => <EntryBody data={data} />}
+    </DailyPage>
   );
 }

@@ -4,8 +4,8 @@ import { commandApi } from "../../api/commandApi";
 import type { DailyExitReasonReply } from "../../api/decode";
 import { DataTable, figureColumn, textColumn, type DataColumn } from "../../components/analysis";
 import { t } from "../../i18n";
-import { DailyBarList, DailyVerdictBanner } from "../daily-kit";
-import { bucketColumns, DailyResultPage } from "../daily-execution/DailyParts";
+import { DailyBarList, DailyPage, DailyVerdictBanner } from "../daily-kit";
+import { bucketColumns } from "../../components/daily/DailyParts";
 import { exitBars, exitRows, type ExitRow } from "./exitReasonModel";
 
 const k = "daily.exitReason.";
@@ -75,10 +75,11 @@ function ExitBody({ data }: { data: DailyExitReasonReply }) {
 
 export function ExitReasonBreakdownPage() {
   return (
-    <DailyResultPage<DailyExitReasonReply>
+    <DailyPage<DailyExitReasonReply>
       name="exit-reason-breakdown"
       load={(s) => commandApi.dailyExitReasonBreakdown(s.accountId, s.projectId, s.filter)}
-      body={(data) => <ExitBody data={data} />}
-    />
+    >
+      {(data) => <ExitBody data={data} />}
+    </DailyPage>
   );
 }

@@ -2,7 +2,7 @@
 // and table, in the engine's order.
 import { figureOf, recordsOf } from "../../api/decode/shape";
 import { DAILY_COLORS, dailyNote, formatDailyPct } from "../daily-kit";
-import { bucketFigures, type BucketFigures } from "../daily-execution/dailyFigures";
+import { bucketFigures, type BucketFigures } from "../../components/daily/dailyFigures";
 
 const METHOD_COLORS: Record<string, string> = {
   TP: DAILY_COLORS.green,

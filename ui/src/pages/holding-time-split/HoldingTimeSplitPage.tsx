@@ -5,8 +5,8 @@ import type { DailyHoldingTimeReply } from "../../api/decode";
 import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
 import { currencySymbol } from "../../lib/format";
-import { DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
-import { DailyResultPage, Pairs, SampleCard } from "../daily-execution/DailyParts";
+import { DailyPage, DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
+import { Pairs, SampleCard } from "../../components/daily/DailyParts";
 import { holdCard, holdingPoints, holdingRatio, LOSS_COLOR, WIN_COLOR } from "./holdingTimeModel";
 
 const k = "daily.holdingTime.";
@@ -91,10 +91,11 @@ function HoldingBody({ data }: { data: DailyHoldingTimeReply }) {
 
 export function HoldingTimeSplitPage() {
   return (
-    <DailyResultPage<DailyHoldingTimeReply>
+    <DailyPage<DailyHoldingTimeReply>
       name="holding-time-split"
       load={(s) => commandApi.dailyHoldingTimeSplit(s.accountId, s.projectId, s.filter)}
-      body={(data) => <HoldingBody data={data} />}
-    />
+    >
+      {(data) => <HoldingBody data={data} />}
+    </DailyPage>
   );
 }

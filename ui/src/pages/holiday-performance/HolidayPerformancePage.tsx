@@ -10,9 +10,9 @@ import {
   type KpiTone,
 } from "../../components/analysis";
 import { t } from "../../i18n";
-import { DailyVerdictBanner } from "../daily-kit";
-import { pnlClass } from "../daily-execution/dailyFigures";
-import { bucketColumns, DailyResultPage, Pairs, SampleCard } from "../daily-execution/DailyParts";
+import { DailyPage, DailyVerdictBanner } from "../daily-kit";
+import { pnlClass } from "../../components/daily/dailyFigures";
+import { bucketColumns, Pairs, SampleCard } from "../../components/daily/DailyParts";
 import { DAY_KINDS, dayKindCard, holidayRows, type HolidayRow } from "./holidayModel";
 
 const k = "daily.holiday.";
@@ -117,10 +117,11 @@ function HolidayBody({ data }: { data: DailyHolidayReply }) {
 
 export function HolidayPerformancePage() {
   return (
-    <DailyResultPage<DailyHolidayReply>
+    <DailyPage<DailyHolidayReply>
       name="holiday-performance"
       load={(s) => commandApi.dailyHolidayPerformance(s.accountId, s.projectId, s.filter)}
-      body={(data) => <HolidayBody data={data} />}
-    />
+    >
+      {(data) => <HolidayBody data={data} />}
+    </DailyPage>
   );
 }

@@ -4,7 +4,7 @@ import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
 import { dailyNote, formatDailyPct, formatDailySignedMoney } from "../daily-kit";
 import { IMPACTS } from "../economic-event-impact/eventImpactModel";
-import { bucketFigures, type BucketFigures } from "../daily-execution/dailyFigures";
+import { bucketFigures, type BucketFigures } from "../../components/daily/dailyFigures";
 
 import { formatFixed } from "../../lib/format";
 export const DAY_KINDS: { id: string; key: string; labelKey: string; tone: KpiTone }[] = [

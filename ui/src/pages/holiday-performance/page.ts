@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "holiday-performance",
-  place: { suite: "exposure", tab: "holiday" },
+  place: {
+    suite: "exposure",
+    tab: "holiday",
+    order: 2,
+    labelKey: "suites.holiday_label",
+    hintKey: "suites.holiday_hint",
+  },
   load: namedView(() => import("./HolidayPerformancePage"), "HolidayPerformancePage"),
 };

@@ -14,4 +14,4 @@ export {
   InsightLoading,
   InsightSection,
 } from "./InsightParts";
-export { InsightPageFrame, insightPageState, type InsightLoad } from "./pageState";
+export { insightFrame, type InsightFrameTexts } from "./insightFrame";

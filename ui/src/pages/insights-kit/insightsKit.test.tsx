@@ -1,6 +1,9 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
+import { AnalysisPageFrame } from "../../components/analysis";
+import { demoBasis, demoScope } from "../../components/analysis/scope.testing";
 import { mount } from "../../lib/render-hook.testing";
+import type { PageWiring } from "../../components/analysis";
 import {
   boldMarkdownPieces,
   InsightBadge,
@@ -8,7 +11,7 @@ import {
   InsightError,
   InsightField,
   InsightLoading,
-  insightPageState,
+  insightFrame,
   InsightSection,
   insightToneClass,
 } from ".";
@@ -117,7 +120,17 @@ describe("insight kit components", () => {
 });
 
 describe("insight page states", () => {
-  const texts = { noScope: "pick one", insufficient: "too few" };
+  const texts = {
+    testId: "page",
+    noScope: "pick one",
+    insufficient: "too few",
+    quality: () => ({ label: "q", level: "info" as const, detail: "d" }),
+  };
+  const wiring = (hasScope: boolean): PageWiring => ({
+    scope: { ...demoScope, hasScope },
+    basis: demoBasis,
+    engineReady: true,
+  });
   const load = (
     data: { available: boolean } | null,
     loading = false,
@@ -135,10 +148,20 @@ describe("insight page states", () => {
     ["unavailable", true, load({ available: false }), "too few"],
     ["a shown result while loading", true, load({ available: true }, true, "boom"), null],
   ])("%s", async (_, hasScope, state, text) => {
-    const shown = insightPageState(hasScope, state, texts);
-    if (text === null) return expect(shown).toBeNull();
-    const { container, unmount } = await mount(<>{shown}</>);
-    expect(container.textContent).toBe(text);
+    const props = insightFrame<{ available: boolean }>(texts)(wiring(hasScope), state);
+    const { container, unmount } = await mount(
+      <AnalysisPageFrame {...props}>{() => <p className="result">shown</p>}</AnalysisPageFrame>,
+    );
+    const box = container.querySelector("[data-testid=page]")!;
+    if (text === null) {
+      expect(box.querySelector(".result")?.textContent).toBe("shown");
+      expect(box.querySelector(".kv-state")).toBeNull();
+    } else {
+      expect(box.textContent).toBe(text);
+      expect(box.querySelector(".kv-state")!.getAttribute("style")).toBe(
+        `min-height: ${state.loading ? 240 : 360}px;`,
+      );
+    }
     await unmount();
   });
 });

@@ -12,20 +12,12 @@ import {
   Sprout,
 } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
-import { KpiCard, useAnalysisResource } from "../../components/analysis";
+import { AnalysisPageFrame, KpiCard, useAnalysisResource } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { t } from "../../i18n";
 import { formatFixed, formatPercentRaw, formatWholeCurrency } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import {
-  InsightBadge,
-  InsightEmpty,
-  InsightPageFrame,
-  insightPageState,
-  InsightSection,
-} from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
+import { InsightBadge, InsightEmpty, insightFrame, InsightSection } from "../insights-kit";
 import {
   CHART_W,
   equityCurve,
@@ -58,8 +50,8 @@ const STAGE_ICON: Record<Stage, [ComponentType<{ className?: string }>, string]>
 };
 
 export function LifecyclePage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
+  const { basis } = wiring;
   const [counter, setCounter] = useState(0);
   const resource = useAnalysisResource<LifecycleView>(
     "insights-lifecycle",
@@ -75,20 +67,16 @@ export function LifecyclePage() {
       ),
     { deps: [basis.initialBalance], reloadDeps: [counter] },
   );
-  const state = insightPageState(scope.hasScope, resource, {
+  const frame = insightFrame<LifecycleView>({
+    testId: "lifecycle-page",
     noScope: t("insights_plus.lifecycle.empty_no_scope"),
     insufficient: t("insights_plus.lifecycle.empty_insufficient"),
+    quality: (view) => lifecycleQualityItem(view.nTrades),
   });
   return (
-    <InsightPageFrame
-      testId="lifecycle-page"
-      state={state}
-      scope={scope}
-      basis={qualityBasis(basis)}
-      quality={() => lifecycleQualityItem(resource.data!.nTrades)}
-    >
-      {() => <LifecycleResult view={resource.data!} onRefresh={() => setCounter((c) => c + 1)} />}
-    </InsightPageFrame>
+    <AnalysisPageFrame {...frame(wiring, resource)}>
+      {(view) => <LifecycleResult view={view} onRefresh={() => setCounter((c) => c + 1)} />}
+    </AnalysisPageFrame>
   );
 }
 

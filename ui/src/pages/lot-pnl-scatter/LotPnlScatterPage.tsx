@@ -5,8 +5,8 @@ import type { DailyLotScatterReply } from "../../api/decode";
 import { DataTable, textColumn, type DataColumn } from "../../components/analysis";
 import { t } from "../../i18n";
 import { currencySymbol } from "../../lib/format";
-import { DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
-import { bucketColumns, DailyResultPage, KpiRow } from "../daily-execution/DailyParts";
+import { DailyPage, DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
+import { bucketColumns, KpiRow } from "../../components/daily/DailyParts";
 import { lotBuckets, lotCards, lotPoints, regressionText, type LotBucketRow } from "./lotPnlModel";
 
 const k = "daily.lotPnl.";
@@ -71,10 +71,11 @@ function LotBody({ data }: { data: DailyLotScatterReply }) {
 
 export function LotPnlScatterPage() {
   return (
-    <DailyResultPage<DailyLotScatterReply>
+    <DailyPage<DailyLotScatterReply>
       name="lot-pnl-scatter"
       load={(s) => commandApi.dailyLotPnlScatter(s.accountId, s.projectId, s.filter)}
-      body={(data) => <LotBody data={data} />}
-    />
+    >
+      {(data) => <LotBody data={data} />}
+    </DailyPage>
   );
 }

@@ -4,7 +4,7 @@ import { figureOf, recordOrNull, recordsOf } from "../../api/decode/shape";
 import type { KpiTone } from "../../components/analysis";
 import type { Translate } from "../../components/analysis/types";
 import { DAILY_COLORS, formatDailyPct, formatDailySignedMoney } from "../daily-kit";
-import { bucketFigures, type BucketFigures } from "../daily-execution/dailyFigures";
+import { bucketFigures, type BucketFigures } from "../../components/daily/dailyFigures";
 
 import { formatFixed } from "../../lib/format";
 export interface LotCard {

@@ -4,8 +4,14 @@ import { commandApi } from "../../api/commandApi";
 import type { DailyMarginReply } from "../../api/decode";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { DAILY_COLORS, DailyChips, DailyControlBar, DailyVerdictBanner } from "../daily-kit";
-import { DailyResultPage, KpiRow } from "../daily-execution/DailyParts";
+import {
+  DAILY_COLORS,
+  DailyChips,
+  DailyControlBar,
+  DailyPage,
+  DailyVerdictBanner,
+} from "../daily-kit";
+import { KpiRow } from "../../components/daily/DailyParts";
 import { useAssumedLeverage } from "./useAssumedLeverage";
 import { CHART_H, CHART_W, LEVERAGES, marginChart, marginConfig, marginKpis } from "./marginModel";
 
@@ -99,7 +105,7 @@ export function MarginTimelinePage() {
           prefix={<span className="text-text-muted">{t(`${k}leverage_prefix`)}</span>}
         />
       </DailyControlBar>
-      <DailyResultPage<DailyMarginReply>
+      <DailyPage<DailyMarginReply>
         name="margin-timeline"
         load={(s) =>
           commandApi.dailyMarginTimeline(
@@ -111,8 +117,9 @@ export function MarginTimelinePage() {
           )
         }
         deps={[leverage, initialBalance]}
-        body={(data) => <MarginBody data={data} />}
-      />
+      >
+        {(data) => <MarginBody data={data} />}
+      </DailyPage>
     </div>
   );
 }

@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "oos-consistency",
-  place: { suite: "meta-suite", tab: "oos" },
+  place: {
+    suite: "meta-suite",
+    tab: "oos",
+    order: 2,
+    labelKey: "suites.oos_label",
+    hintKey: "suites.oos_hint",
+  },
   load: namedView(() => import("./OOSConsistencyPage"), "OOSConsistencyPage"),
 };

@@ -4,9 +4,9 @@ import { commandApi } from "../../api/commandApi";
 import type { DailyOvernightReply } from "../../api/decode";
 import { KpiCard, type KpiTone } from "../../components/analysis";
 import { t } from "../../i18n";
-import { DailyVerdictBanner } from "../daily-kit";
-import { pnlClass } from "../daily-execution/dailyFigures";
-import { DailyResultPage, Pairs, SampleCard } from "../daily-execution/DailyParts";
+import { DailyPage, DailyVerdictBanner } from "../daily-kit";
+import { pnlClass } from "../../components/daily/dailyFigures";
+import { Pairs, SampleCard } from "../../components/daily/DailyParts";
 import { sampleRows, spanCard, SPANS } from "./overnightModel";
 
 const k = "daily.overnight.";
@@ -95,10 +95,11 @@ function OvernightBody({ data }: { data: DailyOvernightReply }) {
 
 export function OvernightWeekendPage() {
   return (
-    <DailyResultPage<DailyOvernightReply>
+    <DailyPage<DailyOvernightReply>
       name="overnight-weekend"
       load={(s) => commandApi.dailyOvernightWeekend(s.accountId, s.projectId, s.filter)}
-      body={(data) => <OvernightBody data={data} />}
-    />
+    >
+      {(data) => <OvernightBody data={data} />}
+    </DailyPage>
   );
 }

@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "overnight-weekend",
-  place: { suite: "exposure", tab: "overnight" },
+  place: {
+    suite: "exposure",
+    tab: "overnight",
+    order: 1,
+    labelKey: "suites.overnight_label",
+    hintKey: "suites.overnight_hint",
+  },
   load: namedView(() => import("./OvernightWeekendPage"), "OvernightWeekendPage"),
 };

@@ -4,10 +4,11 @@
 import { useState, type ReactNode } from "react";
 import { ChartLine, Grid3x3, Microscope, Target } from "lucide-react";
 import {
+  AnalysisPageFrame,
+  type DataColumn,
   DataTable,
   textColumn,
   useAnalysisResource,
-  type DataColumn,
 } from "../../components/analysis";
 import { ChoiceField } from "../../features/background-task/NumberField";
 import { commandApi } from "../../api/commandApi";
@@ -16,6 +17,7 @@ import { useMutationEpoch } from "../../api/client";
 import { t } from "../../i18n";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
+import { usePageWiring } from "../analysisPage";
 import { pageResourceKey } from "../resourceKey";
 import {
   DataQualityStrip,
@@ -23,12 +25,14 @@ import {
   ProfessionalSection,
   ProfessionalControlPanel,
   ProfessionalKpiGrid,
-  professionalStateTexts,
   ProfessionalSwitch,
   StatusBadge,
-} from "../risk-budget/ProfessionalParts";
-import { ProfessionalDataState } from "../risk-budget/ProfessionalDataState";
-import { ProfessionalHeatTable, ProfessionalLineChart } from "../risk-budget/ProfessionalCharts";
+} from "../../components/professional/ProfessionalParts";
+import { professionalFrame } from "../../components/professional/professionalFrame";
+import {
+  ProfessionalHeatTable,
+  ProfessionalLineChart,
+} from "../../components/professional/ProfessionalCharts";
 import {
   choosePrimary,
   classBadge,
@@ -154,6 +158,7 @@ function LabBody({ result, controls }: { result: Rec; controls: LabControls }) {
 
 export function ParameterLabPage() {
   const scope = useAnalysisScope();
+  const wiring = usePageWiring();
   const basis = useAnalysisBasis();
   const epoch = useMutationEpoch();
   const [controls, setControls] = useState<LabControls>(INITIAL_LAB);
@@ -238,11 +243,9 @@ export function ParameterLabPage() {
           ) : null}
         </div>
       </ProfessionalControlPanel>
-      <ProfessionalDataState
-        resource={resource}
-        {...professionalStateTexts(k)}
-        render={(result) => <LabBody result={result} controls={controls} />}
-      />
+      <AnalysisPageFrame {...professionalFrame<Rec>(k)(wiring, resource)}>
+        {(result) => <LabBody result={result} controls={controls} />}
+      </AnalysisPageFrame>
     </div>
   );
 }

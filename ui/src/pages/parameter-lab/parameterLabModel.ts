@@ -3,7 +3,11 @@
 // the result's surface class, headline figures, surface and grid rows. Every figure is the
 // engine's; a missing one reads "—".
 import { figureOf, recordOf as record, type Rec } from "../../api/decode/shape";
-import { countText, pctText, type Translate } from "../risk-budget/professionalFormat";
+import {
+  countText,
+  pctText,
+  type Translate,
+} from "../../components/professional/professionalFormat";
 
 export type Family = "kelly" | "fixed_fractional" | "equity";
 

@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "periodic-snapshot",
-  place: { suite: "export", tab: "periodic" },
+  place: {
+    suite: "export",
+    tab: "periodic",
+    order: 2,
+    labelKey: "suites.periodic_label",
+    hintKey: "suites.periodic_hint",
+  },
   load: namedView(() => import("./PeriodicSnapshotPage"), "PeriodicSnapshotPage"),
 };

@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "portfolio",
-  place: { suite: "optimization-suite", tab: "portfolio" },
+  place: {
+    suite: "optimization-suite",
+    tab: "portfolio",
+    order: 1,
+    labelKey: "suites.portfolio_label",
+    hintKey: "suites.portfolio_hint",
+  },
   load: namedView(() => import("./PortfolioPage"), "PortfolioPage"),
 };

@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "position-calculator",
-  place: { suite: "position-suite", tab: "calc" },
+  place: {
+    suite: "position-suite",
+    tab: "calc",
+    order: 2,
+    labelKey: "suites.calc_label",
+    hintKey: "suites.calc_hint",
+  },
   load: namedView(() => import("./PositionCalculatorPage"), "PositionCalculatorPage"),
 };

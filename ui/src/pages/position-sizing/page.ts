@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "position-sizing",
-  place: { suite: "position-suite", tab: "sizing" },
+  place: {
+    suite: "position-suite",
+    tab: "sizing",
+    order: 1,
+    labelKey: "suites.sizing_label",
+    hintKey: "suites.sizing_hint",
+  },
   load: namedView(() => import("./PositionSizingPage"), "PositionSizingPage"),
 };

@@ -11,10 +11,9 @@ import { sideText } from "../trades/tradeListModel";
 import {
   DailyChips,
   DailyControlBar,
-  DailyDataState,
+  DailyPage,
   formatDailyDuration,
   formatDailySignedMoney,
-  useDailyResource,
 } from "../daily-kit";
 import {
   CURVE_H,
@@ -227,24 +226,24 @@ function Replay({
 export function ReplayTimelinePage() {
   const basis = useAnalysisBasis();
   const [speed, setSpeed] = useState<number>(DEFAULT_SPEED);
-  const r = useDailyResource(
-    "replay-timeline",
-    (s) =>
-      commandApi.dailyReplayTimeline(
-        s.accountId,
-        s.projectId,
-        s.filter,
-        speed,
-        TRADE_LIMIT,
-        basis.initialBalance,
-      ),
-    [speed, basis.initialBalance],
-  );
   return (
     <div className="space-y-4" data-testid="replay-timeline-page">
-      <DailyDataState loading={r.loading} error={r.error} data={r.data}>
+      <DailyPage
+        name="replay-timeline"
+        load={(s) =>
+          commandApi.dailyReplayTimeline(
+            s.accountId,
+            s.projectId,
+            s.filter,
+            speed,
+            TRADE_LIMIT,
+            basis.initialBalance,
+          )
+        }
+        deps={[speed, basis.initialBalance]}
+      >
         {(d: DailyReplayReply) => <Replay r={d} speed={speed} setSpeed={setSpeed} />}
-      </DailyDataState>
+      </DailyPage>
     </div>
   );
 }

@@ -23,8 +23,13 @@ import {
   MethodNotes,
   ProfessionalSection,
   StatusBadge,
-} from "./ProfessionalParts";
-import { moneyText, pctText, probabilityText, unavailableReasonText } from "./professionalFormat";
+} from "../../components/professional/ProfessionalParts";
+import {
+  moneyText,
+  pctText,
+  probabilityText,
+  unavailableReasonText,
+} from "../../components/professional/professionalFormat";
 import {
   adaptiveNotice,
   candidates,

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { t } from "../../i18n";
 import { zhJoined as zh } from "../../i18n/locales/zh.pages";
 import en from "../../i18n/locales/en";
-import { qualityCells } from "./ProfessionalParts";
+import { qualityCells } from "../../components/professional/ProfessionalParts";
 import {
   heatLevels,
   moneyText,
@@ -10,7 +10,7 @@ import {
   probabilityText,
   REASON_KEYS,
   unavailableReasonText,
-} from "./professionalFormat";
+} from "../../components/professional/professionalFormat";
 import {
   adaptiveNotice,
   feasibleIntervals,

@@ -2,7 +2,11 @@
 // of its result view.
 import { plainEdit } from "../../features/background-task/fieldEdit";
 import { isFiniteNumber, formatDecimal } from "../../lib/format";
-import { pctText, probabilityText, type Translate } from "./professionalFormat";
+import {
+  pctText,
+  probabilityText,
+  type Translate,
+} from "../../components/professional/professionalFormat";
 
 export type RbField =
   | "minRiskPct"

@@ -2,12 +2,13 @@
 // zero, does the trailing history drift from the leading one, and do wins and losses cluster.
 import { useState, type ReactNode } from "react";
 import { Activity, Binary, Shuffle, Sigma } from "lucide-react";
-import { useAnalysisResource } from "../../components/analysis";
+import { AnalysisPageFrame, useAnalysisResource } from "../../components/analysis";
 import { commandApi } from "../../api/commandApi";
 import type { Rec } from "../../api/decode/shape";
 import { useMutationEpoch } from "../../api/client";
 import { t } from "../../i18n";
 import { useAnalysisScope } from "../../stores/analysisScope";
+import { usePageWiring } from "../analysisPage";
 import { pageResourceKey } from "../resourceKey";
 import {
   DataQualityStrip,
@@ -15,12 +16,11 @@ import {
   ProfessionalControlPanel,
   ProfessionalKpiGrid,
   ProfessionalSection,
-  professionalStateTexts,
   ProfessionalSwitch,
   StatusBadge,
   ValueRows,
-} from "../risk-budget/ProfessionalParts";
-import { ProfessionalDataState } from "../risk-budget/ProfessionalDataState";
+} from "../../components/professional/ProfessionalParts";
+import { professionalFrame } from "../../components/professional/professionalFrame";
 import {
   adaptiveNotice,
   EVIDENCE_MEASURES,
@@ -154,6 +154,7 @@ function EvidenceBody({ result }: { result: Rec }) {
 
 export function StatisticalEvidencePage() {
   const scope = useAnalysisScope();
+  const wiring = usePageWiring();
   const epoch = useMutationEpoch();
   const [measure, setMeasure] = useState<EvidenceMeasure>("profit_net");
   const resource = useAnalysisResource<Rec>(
@@ -181,11 +182,9 @@ export function StatisticalEvidencePage() {
           />
         </label>
       </ProfessionalControlPanel>
-      <ProfessionalDataState
-        resource={resource}
-        {...professionalStateTexts(k)}
-        render={(result) => <EvidenceBody result={result} />}
-      />
+      <AnalysisPageFrame {...professionalFrame<Rec>(k)(wiring, resource)}>
+        {(result) => <EvidenceBody result={result} />}
+      </AnalysisPageFrame>
     </div>
   );
 }

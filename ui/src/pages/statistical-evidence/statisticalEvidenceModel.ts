@@ -3,8 +3,12 @@
 // the tone and badge its significance earns. Every member is optional; a missing one reads "—".
 import { formatPValue } from "../../lib/format";
 import { figureOf, recordOf as record, type Rec } from "../../api/decode/shape";
-import { countText, probabilityText, type Translate } from "../risk-budget/professionalFormat";
-import type { BadgeState } from "../risk-budget/ProfessionalParts";
+import {
+  countText,
+  probabilityText,
+  type Translate,
+} from "../../components/professional/professionalFormat";
+import type { BadgeState } from "../../components/professional/ProfessionalParts";
 
 export type EvidenceMeasure = "profit_net" | "r_multiple";
 export const EVIDENCE_MEASURES: EvidenceMeasure[] = ["profit_net", "r_multiple"];

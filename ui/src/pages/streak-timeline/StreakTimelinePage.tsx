@@ -5,7 +5,7 @@ import { commandApi } from "../../api/commandApi";
 import type { DailyStreakReply } from "../../api/decode";
 import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
-import { DailyDataState, formatDailySignedMoney, useDailyResource } from "../daily-kit";
+import { DailyPage, formatDailySignedMoney } from "../daily-kit";
 import { countOf, periodText, streakBars, topStreaks } from "./streakModel";
 import { signClass } from "../../lib/format";
 
@@ -161,14 +161,16 @@ function Body({ r }: { r: DailyStreakReply }) {
 }
 
 export function StreakTimelinePage() {
-  const r = useDailyResource("streak-timeline", (s) =>
-    commandApi.dailyStreakTimeline(s.accountId, s.projectId, s.filter, RECENT_LIMIT),
-  );
   return (
     <div className="space-y-4" data-testid="streak-timeline-page">
-      <DailyDataState loading={r.loading} error={r.error} data={r.data}>
+      <DailyPage
+        name="streak-timeline"
+        load={(s) =>
+          commandApi.dailyStreakTimeline(s.accountId, s.projectId, s.filter, RECENT_LIMIT)
+        }
+      >
         {(d: DailyStreakReply) => <Body r={d} />}
-      </DailyDataState>
+      </DailyPage>
     </div>
   );
 }

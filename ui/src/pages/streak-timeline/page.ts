@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "streak-timeline",
-  place: { suite: "behavior", tab: "streak" },
+  place: {
+    suite: "behavior",
+    tab: "streak",
+    order: 3,
+    labelKey: "suites.streak_label",
+    hintKey: "suites.streak_hint",
+  },
   load: namedView(() => import("./StreakTimelinePage"), "StreakTimelinePage"),
 };

@@ -3,6 +3,12 @@ import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
 
 export const page: PageDeclaration = {
   id: "stress-scenarios",
-  place: { suite: "stress-suite", tab: "scenario" },
+  place: {
+    suite: "stress-suite",
+    tab: "scenario",
+    order: 1,
+    labelKey: "suites.scenario_label",
+    hintKey: "suites.scenario_hint",
+  },
   load: namedView(() => import("./StressScenariosPage"), "StressScenariosPage"),
 };

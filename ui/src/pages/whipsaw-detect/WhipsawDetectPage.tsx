@@ -7,11 +7,10 @@ import { AnalysisNotice, KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
 import {
   dailyNumber,
-  DailyDataState,
+  DailyPage,
   DailyVerdictBanner,
   formatDailyDuration,
   formatDailySignedMoney,
-  useDailyResource,
 } from "../daily-kit";
 import {
   eventCountTone,
@@ -138,14 +137,16 @@ function Body({ r }: { r: DailyWhipsawReply }) {
 }
 
 export function WhipsawDetectPage() {
-  const r = useDailyResource("whipsaw-detect", (s) =>
-    commandApi.dailyWhipsawDetect(s.accountId, s.projectId, s.filter, GAP_THRESHOLD_MINUTES),
-  );
   return (
     <div className="space-y-4" data-testid="whipsaw-detect-page">
-      <DailyDataState loading={r.loading} error={r.error} data={r.data}>
+      <DailyPage
+        name="whipsaw-detect"
+        load={(s) =>
+          commandApi.dailyWhipsawDetect(s.accountId, s.projectId, s.filter, GAP_THRESHOLD_MINUTES)
+        }
+      >
         {(d: DailyWhipsawReply) => <Body r={d} />}
-      </DailyDataState>
+      </DailyPage>
     </div>
   );
 }

@@ -1,29 +1,8 @@
-// View pieces shared by the execution and exposure pages: the page body around one daily
-// command, a row of KPI cards, a titled sample card, label/value pairs and signed-money columns.
+// View pieces shared by the execution and exposure pages: a row of KPI cards, a titled sample
+// card, label/value pairs and signed-money columns.
 import type { ReactNode } from "react";
 import { figureColumn, KpiCard, type DataColumn, type KpiTone } from "../../components/analysis";
-import { DailyDataState, useDailyResource, type DailyScope } from "../daily-kit";
 import { pnlClass, type BucketFigures } from "./dailyFigures";
-
-/** A daily page's body: its one command through the kit's resource hook and data state. */
-export function DailyResultPage<T>({
-  name,
-  load,
-  deps = [],
-  body,
-}: {
-  name: string;
-  load: (scope: DailyScope) => Promise<T>;
-  deps?: readonly unknown[];
-  body: (data: T) => ReactNode;
-}) {
-  const { data, loading, error } = useDailyResource<T>(name, load, deps);
-  return (
-    <DailyDataState loading={loading} error={error} data={data}>
-      {data ? body(data) : null}
-    </DailyDataState>
-  );
-}
 
 export interface KpiItem {
   id: string;

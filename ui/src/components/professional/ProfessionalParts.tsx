@@ -211,16 +211,6 @@ export function ProfessionalControlPanel({
   );
 }
 
-/** The state texts of a professional page, all under its key prefix. */
-export const professionalStateTexts = (prefix: string) => ({
-  loadingText: t(`${prefix}loading`),
-  failedTitle: t(`${prefix}failed`),
-  emptyTitle: t(`${prefix}empty_title`),
-  emptyDescription: t(`${prefix}empty_desc`),
-  qualityLabel: t(`${prefix}quality_label`),
-  qualityDetail: t(`${prefix}quality_detail`),
-});
-
 export interface ProfessionalKpi {
   id: string;
   label: string;

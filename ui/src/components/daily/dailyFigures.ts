@@ -1,7 +1,7 @@
 // Figures shared by the execution and exposure pages: the colour of a signed amount, and the
 // win rate, average and total of a bucket, shown only when the bucket holds trades.
 import { figureOf, type Rec } from "../../api/decode/shape";
-import { formatDailyPct, formatDailySignedMoney } from "../daily-kit";
+import { formatDailyPct, formatDailySignedMoney } from "./dailyFormat";
 import { signClass } from "../../lib/format";
 
 /** Green above zero, red below, none at zero or without a figure. */

@@ -1,20 +1,19 @@
 // @vitest-environment jsdom
-// The daily resource and data state together, over the real stores: what a page body shows for
+// The daily page: its resource and frame together, over the real stores: what a page body shows for
 // each selection and answer, and when the command is asked at all.
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { flush, mount } from "../../lib/render-hook.testing";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { useAppStore } from "../../stores/appStore";
 import { wireSharedComponents } from "../../startup/wiring";
-import { DailyDataState } from "./DailyDataState";
-import { useDailyResource, type DailyScope } from "./useDailyResource";
+import { DailyPage } from "./dailyFrame";
+import type { DailyScope } from "./useDailyResource";
 
 function Probe({ load }: { load: (scope: DailyScope) => Promise<unknown> }) {
-  const { data, loading, error } = useDailyResource("probe", load, ["x"]);
   return (
-    <DailyDataState loading={loading} error={error} data={data} emptyText="Nothing here">
+    <DailyPage name="probe" load={load} deps={["x"]} emptyText="Nothing here">
       <div data-testid="body">body</div>
-    </DailyDataState>
+    </DailyPage>
   );
 }
 
@@ -45,7 +44,7 @@ beforeEach(() => {
   useAppStore.setState({ sidecarStatus: "ready", activeAccountId: "a1", activeProject: null });
 });
 
-describe("daily data state", () => {
+describe("daily page", () => {
   it.each<[string, () => void]>([
     ["no account", () => useAppStore.setState({ activeAccountId: null })],
     ["a project without accounts", () => useAppStore.setState({ activeProject: project([]) })],

@@ -1,0 +1,38 @@
+// The frame of an insight page, first match wins: no account or project, loading, failed, no
+// result or `available` false, all inside the page's box; with a result the quality bar of the
+// scope and basis with the page's one item stands above it. A result already shown stays while
+// a fresh load runs or after a failed refresh.
+import type { PageFrame, QualityItem } from "../../components/analysis";
+import { t } from "../../i18n";
+import { InsightEmpty } from "./InsightParts";
+
+export interface InsightFrameTexts<T> {
+  testId: string;
+  noScope: string;
+  insufficient: string;
+  quality: (data: T) => QualityItem;
+}
+
+const STATE_HEIGHT = 360;
+
+export function insightFrame<T extends { available: boolean }>(
+  texts: InsightFrameTexts<T>,
+): PageFrame<T> {
+  return ({ scope, basis }, { data, loading, error }) => {
+    const shown = data !== null && data !== undefined;
+    return {
+      scope,
+      resource: { data, error: shown ? null : error },
+      pending: loading && !shown,
+      chrome: "box",
+      testId: texts.testId,
+      noScope: { view: <InsightEmpty text={texts.noScope} /> },
+      loadingText: t("insights_plus.shared.loading"),
+      errorTitle: t("insights_plus.shared.load_failed"),
+      isEmpty: (d) => !d.available,
+      emptyTitle: texts.insufficient || undefined,
+      heights: { error: STATE_HEIGHT, empty: STATE_HEIGHT },
+      quality: { basis, items: (d) => (d ? [texts.quality(d)] : []) },
+    };
+  };
+}
