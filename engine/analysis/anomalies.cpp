@@ -4,9 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/frame_rows.hpp"
 #include "common/json_number.hpp"
 #include "kovra/numeric.hpp"
+#include "methods/over_selection.hpp"
+#include "methods/params.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -130,6 +133,28 @@ Json detect_anomalies(const store::TradeFrame& f, const AnomalyThresholds& t) {
                                      {{"avg_lots", json_number(avg_lots)}})},
               {"duration_jumps", section(f, std::move(duration_items), n, "jumps",
                                          {{"avg_duration_h", json_number(avg_hours)}})}};
+}
+
+namespace {
+
+Result<AnomalyThresholds> anomaly_thresholds(const Json& p) {
+  AnomalyThresholds t;
+  KOVRA_TRY(t.iqr_k, methods::number(p, "iqr_k", 1.5, 0.0, 1000.0));
+  KOVRA_TRY(t.zscore_threshold, methods::number(p, "zscore_threshold", 3.0, 0.0, 1000.0));
+  KOVRA_TRY(t.size_multiplier, methods::number(p, "size_multiplier", 5.0, 1e-9, 1e6));
+  KOVRA_TRY(t.duration_multiplier, methods::number(p, "duration_multiplier", 5.0, 1e-9, 1e6));
+  return t;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(anomalies) {
+  return {{"anomaly.detect",
+           methods::over_selection(
+               anomaly_thresholds,
+               [](const AnalysisData& data, const AnomalyThresholds& t) -> Result<Json> {
+                 return detect_anomalies(data.frame(), t);
+               })}};
 }
 
 }  // namespace kovra::engine::analysis

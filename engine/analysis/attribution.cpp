@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/frame_work_columns.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "methods/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -210,6 +212,13 @@ Json attribution(const store::TradeFrame& f) {
             "session effects are Brinson allocations against an even spread over the groups "
             "traded; costs are commission and swap. The factors and the base add up to the net "
             "profit."}}};
+}
+
+KOVRA_ANALYSIS_ROWS(attribution) {
+  return {{"attribution.compute",
+           methods::over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
+             return attribution(d.frame());
+           })}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "methods/over_selection.hpp"
+#include "methods/params.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -220,6 +224,42 @@ Json cohort_analysis(const store::TradeFrame& f, const CohortSettings& s) {
                      "least-squares slope of each trade's net result on its cohort age "
                      "(money per trade per month); |t| >= 2 names a trend"}};
   return out;
+}
+
+namespace {
+
+// One of the offered texts, the default when absent or null; the empty text is no choice.
+Result<std::string> cohort_choice(const Json& p, const char* key, const char* fallback,
+                                  std::initializer_list<const char*> allowed) {
+  auto it = p.find(key);
+  if (it == p.end() || it->is_null()) return std::string(fallback);
+  if (!it->is_string()) return invalid_params(std::string(key) + " must be a string");
+  const auto& v = it->get_ref<const std::string&>();
+  for (const char* a : allowed)
+    if (v == a) return v;
+  std::string list;
+  for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+  return invalid_params(std::string(key) + " must be one of " + list);
+}
+
+Result<CohortSettings> cohort_settings(const Json& p) {
+  CohortSettings s;
+  KOVRA_TRY(s.by, cohort_choice(p, "by", "symbol", {"symbol", "magic", "account"}));
+  KOVRA_TRY(s.metric, cohort_choice(p, "metric", "cumulative_pnl",
+                                    {"cumulative_pnl", "monthly_pnl", "win_rate", "trade_count"}));
+  KOVRA_TRY(const auto months, methods::integer(p, "max_months_since_birth", 24, 0, 120));
+  s.max_months_since_birth = int(months);
+  return s;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(cohorts) {
+  return {{"cohort.compute",
+           methods::over_selection(
+               cohort_settings, [](const AnalysisData& d, const CohortSettings& s) -> Result<Json> {
+                 return cohort_analysis(d.frame(), s);
+               })}};
 }
 
 }  // namespace kovra::engine::analysis

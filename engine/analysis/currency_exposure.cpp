@@ -8,10 +8,14 @@
 #include <set>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/correlation.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "methods/over_selection.hpp"
+#include "methods/store_access.hpp"
+#include "store/imports.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -308,6 +312,24 @@ Json currency_exposure(const store::TradeFrame& f, const std::string& account) {
           {"correlation_clusters", std::move(clusters)},
           {"notional_currency", valued_in},
           {"units", valued_in + " notional traded, at each trade's open price"}};
+}
+
+Result<std::string> selection_currency(MethodContext& ctx, const AnalysisData& data,
+                                       std::string fallback) {
+  if (data.selection.account_ids.empty()) return fallback;
+  KOVRA_TRY(auto conn, methods::connect(ctx));
+  KOVRA_TRY(const auto currencies,
+            store::account_currencies(conn.db(), data.selection.account_ids));
+  return currencies.empty() ? fallback : currencies.front();
+}
+
+KOVRA_ANALYSIS_ROWS(currency_exposure) {
+  return {{"currency_exposure.compute",
+           methods::over_selection(
+               [](MethodContext& ctx, const AnalysisData& d, const Json&) -> Result<Json> {
+                 KOVRA_TRY(const std::string currency, selection_currency(ctx, d, "USD"));
+                 return currency_exposure(d.frame(), currency);
+               })}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/analysis_data.hpp"
+#include "common/result.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis {
@@ -71,5 +73,10 @@ inline constexpr double kClusterThreshold = 0.6;
 // with |r| > 0.6, single linkage.
 nlohmann::json currency_exposure(const store::TradeFrame& frame,
                                  const std::string& account_currency = "USD");
+
+// The currency of the selection's accounts (one: a mixed selection is refused when loaded), or
+// `fallback` when it names no account.
+Result<std::string> selection_currency(methods::MethodContext& ctx, const AnalysisData& data,
+                                       std::string fallback);
 
 }  // namespace kovra::engine::analysis

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
+#include "methods/params.hpp"
+
 namespace kovra::engine::analysis {
 
 using Json = nlohmann::json;
@@ -420,6 +423,36 @@ Json glossary_search(std::string_view query) {
     if (hit) found.push_back(term_json(t));
   }
   return {{"query", std::string(query)}, {"terms", std::move(found)}};
+}
+
+namespace {
+
+constexpr std::size_t kMaxSlugBytes = 64;
+
+Result<Json> glossary_search_of(MethodContext&, const Json& p) {
+  KOVRA_TRY(const auto query, methods::optional_text(p, "query"));
+  const std::string q = query.value_or("");
+  if (q.size() > kGlossaryMaxQuery)
+    return invalid_params("query must be at most " + std::to_string(kGlossaryMaxQuery) + " bytes");
+  return glossary_search(q);
+}
+
+Result<Json> glossary_get_of(MethodContext&, const Json& p) {
+  KOVRA_TRY(const auto slug, methods::required_text(p, "slug"));
+  if (slug.size() > kMaxSlugBytes) return invalid_params("slug is too long");
+  if (auto term = glossary_term(slug)) return *term;
+  return not_found("No glossary term has the slug " + slug);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(glossary) {
+  return {
+      {"glossary.list",
+       [](MethodContext&, const Json&) -> Result<Json> { return glossary_list(); }},
+      {"glossary.search", glossary_search_of},
+      {"glossary.get", glossary_get_of},
+  };
 }
 
 }  // namespace kovra::engine::analysis

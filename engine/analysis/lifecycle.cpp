@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "methods/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -177,6 +180,38 @@ Json lifecycle(const store::TradeFrame& f, const LifecycleSettings& s) {
             {"sharpe", std::move(sharpe)},
             {"win_rate", std::move(win_rate)},
             {"cumulative_pnl", std::move(cumulative)}}}};
+}
+
+namespace {
+
+constexpr std::int64_t kMaxLifecycleWindow = 10000;
+constexpr std::size_t kMaxLifecycleWindows = 5;
+
+Result<LifecycleSettings> lifecycle_settings(const Json& p) {
+  LifecycleSettings s;
+  auto it = p.find("windows");
+  if (it == p.end() || it->is_null()) return s;
+  if (!it->is_array() || it->empty() || it->size() > kMaxLifecycleWindows)
+    return invalid_params("windows must be a list of 1 to 5 integers, or null");
+  std::set<std::size_t> windows;
+  for (const Json& w : *it) {
+    if (!w.is_number_integer() || w.get<std::int64_t>() < 2 ||
+        w.get<std::int64_t>() > kMaxLifecycleWindow)
+      return invalid_params("windows must hold integers from 2 to " +
+                            std::to_string(kMaxLifecycleWindow));
+    windows.insert(std::size_t(w.get<std::int64_t>()));
+  }
+  s.windows.assign(windows.begin(), windows.end());
+  return s;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(lifecycle) {
+  return {{"lifecycle.compute",
+           methods::over_selection(lifecycle_settings,
+                                   [](const AnalysisData& d, const LifecycleSettings& s)
+                                       -> Result<Json> { return lifecycle(d.frame(), s); })}};
 }
 
 }  // namespace kovra::engine::analysis

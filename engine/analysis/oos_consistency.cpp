@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/segment_kpis.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "methods/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -185,6 +187,14 @@ Json oos_consistency(const AnalysisData& d, const OosSettings& s) {
   out["consistency"] = std::move(consistency);
   out["reliability"] = reliability_of(smaller);
   return out;
+}
+
+KOVRA_ANALYSIS_ROWS(oos_consistency) {
+  return {{"oos.consistency",
+           methods::over_selection(read_oos_settings,
+                                   [](const AnalysisData& data, const OosSettings& s) {
+                                     return Result<Json>(oos_consistency(data, s));
+                                   })}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/analysis_data.hpp"
+#include "analysis/analysis_rows.hpp"
 #include "analysis/currency_exposure.hpp"
 #include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "methods/params.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -212,6 +215,84 @@ Json position_calculator(const PositionInput& in, const store::TradeFrame* histo
             {"remaining_budget_usd", remaining},
             {"this_trade_uses_pct_of_budget", json_number(uses)}}},
           {"history_context", std::move(hist)}};
+}
+
+namespace {
+
+constexpr std::size_t kMaxTextBytes = 64;
+constexpr double kMaxPrice = 1e12;
+
+// A number that may be null (none) but, when given, lies in (0, max].
+Result<std::optional<double>> optional_positive(const Json& p, const char* key, double max) {
+  auto it = p.find(key);
+  if (it == p.end() || it->is_null()) return std::optional<double>();
+  if (!it->is_number()) return invalid_params(std::string(key) + " must be a number or null");
+  const double v = it->get<double>();
+  if (!(v > 0 && v <= max))
+    return invalid_params(std::string(key) + " must be above 0 and at most " + std::to_string(max));
+  return std::optional<double>(v);
+}
+
+Result<PositionInput> position_input(const Json& p, bool with_side) {
+  PositionInput in;
+  auto symbol = p.find("symbol");
+  if (symbol == p.end() || !symbol->is_string()) return invalid_params("symbol must be a string");
+  in.symbol = symbol->get<std::string>();
+  if (in.symbol.size() > kMaxTextBytes)
+    return invalid_params("symbol must be at most " + std::to_string(kMaxTextBytes) + " bytes");
+  if (with_side) {
+    KOVRA_TRY(auto side, methods::optional_text(p, "side"));
+    in.side = side.value_or("buy");
+    if (in.side.size() > kMaxTextBytes) return invalid_params("side is too long");
+  }
+  KOVRA_TRY(in.entry, methods::number(p, "entry", 0.0, -kMaxPrice, kMaxPrice));
+  KOVRA_TRY(in.stop_loss, methods::number(p, "stop_loss", 0.0, -kMaxPrice, kMaxPrice));
+  KOVRA_TRY(in.account_balance, methods::number(p, "account_balance", 10000.0, -1e15, 1e15));
+  KOVRA_TRY(in.risk_pct, methods::number(p, "risk_pct", 1.0, 0.0, 100.0));
+  if (with_side) {
+    KOVRA_TRY(in.daily_loss_limit_pct, methods::number(p, "daily_loss_limit_pct", 3.0, 0.0, 100.0));
+  }
+  KOVRA_TRY(in.contract_size, optional_positive(p, "contract_size", 1e9));
+  if (with_side) {
+    KOVRA_TRY(in.pip_value_usd, optional_positive(p, "pip_value_usd", 1e9));
+  }
+  return in;
+}
+
+bool names_scope(const Json& p) {
+  for (const char* key : {"account_id", "project_id"}) {
+    auto it = p.find(key);
+    if (it != p.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) return true;
+  }
+  return false;
+}
+
+// With a scope the amounts are in its accounts' currency, and a pair of which that currency is
+// neither leg is valued at the latest price the scope traded of the pair joining its quote
+// currency to the account's.
+Result<Json> calculator_position(MethodContext& ctx, const Json& p) {
+  KOVRA_TRY(auto in, position_input(p, true));
+  if (!names_scope(p)) return position_calculator(in, nullptr, now_unix_seconds());
+  KOVRA_TRY(const AnalysisData data, load_analysis_data(ctx, p));
+  KOVRA_TRY(in.account_currency, selection_currency(ctx, data, in.account_currency));
+  if (const auto pair = currency_pair(in.symbol);
+      pair && pair->base != in.account_currency && pair->quote != in.account_currency)
+    in.quote_rate = latest_rate(data.frame(), pair->quote, in.account_currency);
+  return position_calculator(in, &data.frame(), now_unix_seconds());
+}
+
+Result<Json> calculator_simple(MethodContext&, const Json& p) {
+  KOVRA_TRY(const auto in, position_input(p, false));
+  return position_size(in);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(position_calculator) {
+  return {
+      {"calculator.position", calculator_position},
+      {"calculator.simple", calculator_simple},
+  };
 }
 
 }  // namespace kovra::engine::analysis

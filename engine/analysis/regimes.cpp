@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "methods/over_selection.hpp"
+#include "methods/params.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -161,6 +164,23 @@ Json regimes(const store::TradeFrame& f, std::size_t window) {
   out["narrative"] = narrative.text;
   out["narrative_code"] = message_json(narrative);
   return out;
+}
+
+namespace {
+
+Result<std::size_t> regime_window(const Json& p) {
+  KOVRA_TRY(const auto w, methods::integer(p, "window", 20, 2, 1000));
+  return std::size_t(w);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(regimes) {
+  return {{"regime.compute",
+           methods::over_selection(regime_window,
+                                   [](const AnalysisData& d, std::size_t w) -> Result<Json> {
+                                     return regimes(d.frame(), w);
+                                   })}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -6,8 +6,12 @@
 #include <set>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/group_stats.hpp"
 #include "analysis/trade_series.hpp"
+#include "methods/over_selection.hpp"
+#include "methods/store_access.hpp"
+#include "store/insight_records.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -142,6 +146,22 @@ Json sector_breakdown(const AnalysisData& d, const std::map<std::string, std::st
               {"correlation_matrix", std::move(matrix)},
               {"n_months", months},
               {"untagged_accounts", std::move(untagged)}};
+}
+
+namespace {
+
+Result<Json> sectors_breakdown(MethodContext& ctx, const AnalysisData& data, const Json&) {
+  KOVRA_TRY(auto conn, methods::connect(ctx));
+  KOVRA_TRY(const Json tags, store::list_sector_tags(conn.db()));
+  std::map<std::string, std::string> sector_of;
+  for (const Json& t : tags["sectors"]) sector_of[t["account_id"]] = t["sector"];
+  return sector_breakdown(data, sector_of);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(sector_breakdown) {
+  return {{"sectors.breakdown", methods::over_selection(sectors_breakdown)}};
 }
 
 }  // namespace kovra::engine::analysis

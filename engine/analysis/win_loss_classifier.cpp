@@ -6,10 +6,13 @@
 #include <cmath>
 #include <numeric>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "methods/over_selection.hpp"
+#include "methods/params.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -317,6 +320,23 @@ Json win_loss_classifier(const store::TradeFrame& frame, int folds) {
       "logistic regression, L2 = 1 on standardised features, expanding-window "
       "forward validation";
   return out;
+}
+
+namespace {
+
+Result<int> classifier_folds(const Json& p) {
+  KOVRA_TRY(const auto folds, methods::integer(p, "cv_folds", 5, 2, kClassifierMaxFolds));
+  return int(folds);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(win_loss_classifier) {
+  return {{"ml_predictor.compute",
+           methods::over_selection(classifier_folds,
+                                   [](const AnalysisData& d, int folds) -> Result<Json> {
+                                     return win_loss_classifier(d.frame(), folds);
+                                   })}};
 }
 
 }  // namespace kovra::engine::analysis

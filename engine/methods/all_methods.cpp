@@ -1,5 +1,6 @@
 #include "methods/all_methods.hpp"
 
+#include "analysis/analysis_rows.hpp"
 #include "methods/method_groups.hpp"
 
 namespace kovra::engine::methods {
@@ -9,6 +10,7 @@ MethodTable build_method_table() {
 #define KOVRA_METHOD_GROUP(group) table.add(group##_method_rows());
 #include "methods/method_groups.inc"
 #undef KOVRA_METHOD_GROUP
+  table.add(analysis::analysis_method_rows());
   return table;
 }
 

@@ -1,5 +1,4 @@
 #include "analysis/analysis_data.hpp"
-#include "analysis/anomalies.hpp"
 #include "analysis/calendar.hpp"
 #include "common/time_text.hpp"
 #include "methods/account_days.hpp"
@@ -72,19 +71,6 @@ Result<Json> delete_event(MethodContext& ctx, const Json& p) {
   });
 }
 
-Result<analysis::AnomalyThresholds> thresholds(const Json& p) {
-  analysis::AnomalyThresholds t;
-  KOVRA_TRY(t.iqr_k, number(p, "iqr_k", 1.5, 0.0, 1000.0));
-  KOVRA_TRY(t.zscore_threshold, number(p, "zscore_threshold", 3.0, 0.0, 1000.0));
-  KOVRA_TRY(t.size_multiplier, number(p, "size_multiplier", 5.0, 1e-9, 1e6));
-  KOVRA_TRY(t.duration_multiplier, number(p, "duration_multiplier", 5.0, 1e-9, 1e6));
-  return t;
-}
-
-Result<Json> anomalies(const analysis::AnalysisData& data, const analysis::AnomalyThresholds& t) {
-  return analysis::detect_anomalies(data.frame(), t);
-}
-
 }  // namespace
 
 MethodRows calendar_method_rows() {
@@ -94,7 +80,6 @@ MethodRows calendar_method_rows() {
       {"calendar.events", over_selection(events)},
       {"calendar.add_event", add_event},
       {"calendar.delete_event", delete_event},
-      {"anomaly.detect", over_selection(thresholds, anomalies)},
   };
 }
 

@@ -3,37 +3,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
-#include "common/result.hpp"
-#include "methods/method_context.hpp"
+#include "common/method_row.hpp"
 
 namespace kovra::engine::methods {
-
-using Json = nlohmann::json;
-using Handler = std::function<Result<Json>(MethodContext&, const Json& params)>;
-
-// Quick methods answer on the reading thread; everything else runs on a worker so that a long
-// import never holds up a ping.
-enum class Lane { Inline, Worker };
 
 struct MethodEntry {
   Handler handler;
   Lane lane = Lane::Worker;
 };
-
-// One method of a group: its name, its handler and its lane.
-struct MethodRow {
-  std::string name;
-  Handler handler;
-  Lane lane = Lane::Worker;
-};
-using MethodRows = std::vector<MethodRow>;
 
 class MethodTable {
  public:

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "analysis/analysis_data.hpp"
-#include "methods/method_table.hpp"
+#include "common/method_row.hpp"
 
 namespace kovra::engine::methods {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/analysis_rows.hpp"
 #include "engine_fixture.hpp"
 
 namespace kovra::engine::testing {
@@ -15,22 +16,14 @@ constexpr std::int64_t kFeb5 = 1707091200;  // 2024-02-05T00:00:00Z, a Monday
 constexpr std::int64_t kH = 3600, kM = 60, kD = 86400;
 const std::filesystem::path kFixtures = KOVRA_REAL_FIXTURES;
 
-const char* const kMethods[] = {"daily.summary",
-                                "daily.rolling_trend",
-                                "daily.top_worst_trades",
-                                "daily.monthly_target_eta",
-                                "daily.holding_time_split",
-                                "daily.exit_reason_breakdown",
-                                "daily.entry_price_percentile",
-                                "daily.lot_pnl_scatter",
-                                "daily.cooling_period",
-                                "daily.whipsaw_detect",
-                                "daily.streak_timeline",
-                                "daily.replay_timeline",
-                                "daily.overnight_weekend",
-                                "daily.holiday_performance",
-                                "daily.margin_timeline",
-                                "daily.economic_event_impact"};
+// Every daily analysis, as the analysis files declare their rows.
+std::vector<std::string> daily_methods() {
+  std::vector<std::string> out;
+  for (const auto& row : analysis::analysis_method_rows())
+    if (row.name.starts_with("daily.")) out.push_back(row.name);
+  return out;
+}
+const std::vector<std::string> kMethods = daily_methods();
 
 class DailyMethods : public EngineFixture {
  protected:
@@ -88,7 +81,8 @@ TEST_F(DailyMethods, SettingsOutOfBoundsAreRefused) {
     EXPECT_EQ(r.error().code, "RPC.INVALID_PARAMS") << method << " " << extra.dump();
   }
   // The defaults and the nulls the commands send are accepted.
-  for (const char* m : kMethods) ok(m, sel(a, {{"n_days", nullptr}, {"period", nullptr}}));
+  ASSERT_FALSE(kMethods.empty());
+  for (const std::string& m : kMethods) ok(m, sel(a, {{"n_days", nullptr}, {"period", nullptr}}));
 }
 
 TEST_F(DailyMethods, CloseReasonsComeFromTheStoredComments) {
@@ -148,7 +142,8 @@ TEST_P(DailyOnRealStatements, EveryMethodAnswersWithFiguresThatAgree) {
       {"account_id", (*imported)["account_id"]}, {"project_id", nullptr}, {"filter", nullptr}};
   const std::int64_t n = (*imported)["trade_count"];
   ASSERT_GT(n, 0);
-  for (const char* m : kMethods) {
+  ASSERT_FALSE(kMethods.empty());
+  for (const std::string& m : kMethods) {
     const json r = ok(m, p);
     EXPECT_TRUE(r.contains("available")) << m;
   }

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <kovra/compute_core.hpp>
+#include <set>
 
+#include "analysis/analysis_rows.hpp"
 #include "methods/all_methods.hpp"
 
 namespace kovra::engine {
@@ -89,6 +91,34 @@ TEST(MethodTable, EveryForwardedMethodIsAnsweredUnlessItsCommandIsNotBuilt) {
     EXPECT_TRUE(table.find(f.method) != nullptr || core_answers(f.method))
         << f.command << " forwards to " << f.method
         << ", which neither the engine nor the core answers";
+  }
+}
+
+// The methods of the engine bench's table (bench/engine/analysis_methods.tsv), in its order.
+std::vector<std::string> bench_methods() {
+  std::ifstream in(std::filesystem::path(KOVRA_SOURCE_DIR) / "bench" / "engine" /
+                   "analysis_methods.tsv");
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    out.push_back(line.substr(0, line.find('\t')));
+  }
+  return out;
+}
+
+TEST(MethodTable, TheBenchTimesEveryAnalysisRowAndOnlyMethodsTheEngineAnswers) {
+  const methods::MethodTable table = methods::build_method_table();
+  const auto benched = bench_methods();
+  ASSERT_FALSE(benched.empty());
+  const std::set<std::string> in_bench(benched.begin(), benched.end());
+  EXPECT_EQ(in_bench.size(), benched.size()) << "a method is benched twice";
+  for (const std::string& m : benched)
+    EXPECT_NE(table.find(m), nullptr) << m << " is benched but the engine does not answer it";
+  const auto rows = analysis::analysis_method_rows();
+  ASSERT_FALSE(rows.empty());
+  for (const auto& row : rows) {
+    EXPECT_TRUE(in_bench.contains(row.name)) << row.name << " is an analysis the bench misses";
+    EXPECT_TRUE(row.handler) << row.name;
   }
 }
 

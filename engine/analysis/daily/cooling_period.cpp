@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -152,3 +153,11 @@ Json cooling_period(const DailyFrame& d) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+KOVRA_ANALYSIS_ROWS(daily_cooling_period) {
+  return {{"daily.cooling_period", methods::over_selection(daily::plain<daily::cooling_period>)}};
+}
+
+}  // namespace kovra::engine::analysis

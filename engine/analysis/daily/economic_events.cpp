@@ -6,7 +6,11 @@
 #include <numeric>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
+#include "common/time_text.hpp"
+#include "methods/store_access.hpp"
+#include "store/calendar_events.hpp"
 
 namespace kovra::engine::analysis::daily {
 
@@ -143,3 +147,42 @@ Json economic_event_impact(const DailyFrame& d, const std::vector<EconomicEvent>
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Result<std::int64_t> event_window(const Json& p) {
+  return methods::integer(p, "window_minutes", 60, 1, daily::kMaxWindowMinutes);
+}
+Result<Json> economic_events_of(MethodContext& ctx, const AnalysisData& data,
+                                const std::int64_t& window) {
+  KOVRA_TRY(const auto d, daily::clock_of(ctx, data));
+  KOVRA_TRY(auto conn, methods::connect(ctx));
+  KOVRA_TRY(const auto stored, store::list_calendar_events(conn.db()));
+  std::vector<daily::EconomicEvent> events;
+  events.reserve(stored.size());
+  for (const auto& e : stored) {
+    daily::EconomicEvent ev;
+    ev.id = e.value("id", std::int64_t{0});
+    ev.name = e.value("event", std::string());
+    ev.date = e.value("date", std::string());
+    ev.currency = e.value("currency", std::string());
+    ev.impact = e.value("impact", std::string("medium"));
+    if (auto t = parse_date_minute(ev.date)) {
+      ev.time = *t;
+      ev.timed = true;
+    }
+    if (!daily::names_holiday(ev.name)) events.push_back(std::move(ev));
+  }
+  return daily::economic_event_impact(d, events, window);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_economic_events) {
+  return {
+      {"daily.economic_event_impact", methods::over_selection(event_window, economic_events_of)}};
+}
+
+}  // namespace kovra::engine::analysis

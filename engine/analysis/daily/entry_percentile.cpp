@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -117,3 +118,12 @@ Json entry_price_percentile(const DailyFrame& d) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+KOVRA_ANALYSIS_ROWS(daily_entry_percentile) {
+  return {{"daily.entry_price_percentile",
+           methods::over_selection(daily::plain<daily::entry_price_percentile>)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -5,9 +5,14 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
+#include "methods/store_access.hpp"
+#include "store/trade_comments.hpp"
 
 namespace kovra::engine::analysis::daily {
 
@@ -133,3 +138,57 @@ Json exit_reason_breakdown(const DailyFrame& d, const std::vector<CloseReason>& 
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+// Close reasons from the trades' comments, kept with the frame once read.
+struct CommentsUnread {
+  Failure failure;
+};
+
+Result<std::vector<daily::CloseReason>> close_reasons(MethodContext& ctx,
+                                                      const AnalysisData& data) {
+  const store::TradeFrame& f = data.frame();
+  const auto make = [&]() {
+    std::vector<daily::CloseReason> out(f.size(), daily::CloseReason::None);
+    if (!data.frame_list) {  // a selection held as records carries its comments
+      for (std::size_t i = 0; i < f.size() && i < data.trades().size(); ++i)
+        out[i] = daily::close_reason_of_comment(data.trades()[i].comment);
+      return out;
+    }
+    auto conn = methods::connect(ctx);
+    if (!conn) throw CommentsUnread{conn.error()};
+    auto rows = store::selection_comments(conn->db(), data.selection);
+    if (!rows) throw CommentsUnread{rows.error()};
+    std::unordered_map<std::int64_t, std::size_t> row_of;
+    row_of.reserve(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) row_of.emplace(f.id[i], i);
+    for (const auto& [id, comment] : *rows) {
+      auto it = row_of.find(id);
+      if (it != row_of.end()) out[it->second] = daily::close_reason_of_comment(comment);
+    }
+    return out;
+  };
+  try {
+    // A failed read leaves the column unmade, so the next call reads again.
+    return f.derived.get<daily::CloseReason>("daily.close_reasons", make);
+  } catch (const CommentsUnread& e) {
+    return e.failure;
+  }
+}
+
+Result<Json> exit_reasons(MethodContext& ctx, const AnalysisData& data, const Json&) {
+  KOVRA_TRY(const auto reasons, close_reasons(ctx, data));
+  KOVRA_TRY(const auto d, daily::clock_of(ctx, data));
+  return daily::exit_reason_breakdown(d, reasons);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_exit_reasons) {
+  return {{"daily.exit_reason_breakdown", methods::over_selection(exit_reasons)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -89,3 +90,21 @@ Json holding_time_split(const DailyFrame& d, std::int64_t scatter_limit) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Json holding_run(const daily::DailyFrame& d, std::int64_t limit) {
+  return daily::holding_time_split(d, limit);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_holding_time) {
+  return {
+      {"daily.holding_time_split",
+       methods::over_selection(daily::scatter_limit, daily::clocked<std::int64_t, holding_run>)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -10,9 +10,12 @@
 #include <set>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "methods/store_access.hpp"
+#include "store/calendar_events.hpp"
 
 namespace kovra::engine::analysis::daily {
 
@@ -188,3 +191,47 @@ Json holiday_performance(const DailyFrame& d, const std::vector<Holiday>& list) 
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+// The built-in holidays of the years traded, and the calendar events recorded as holidays.
+Result<Json> holidays_of(MethodContext& ctx, const AnalysisData& data, const Json&) {
+  KOVRA_TRY(const auto d, daily::clock_of(ctx, data));
+  const store::TradeFrame& f = d.frame;
+  std::vector<daily::Holiday> list;
+  if (!f.empty()) {
+    std::int64_t lo = INT64_MAX, hi = INT64_MIN;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      lo = std::min(lo, d.open_day(i));
+      hi = std::max(hi, d.close_day(i));
+    }
+    const int first = civil_from_days(lo - 1).year, last = civil_from_days(hi + 1).year;
+    if (last - first > 200)
+      return invalid_params("the selection's trades span more than 200 years");
+    list = daily::built_in_holidays(first, last);
+  }
+  KOVRA_TRY(auto conn, methods::connect(ctx));
+  KOVRA_TRY(const auto events, store::list_calendar_events(conn.db()));
+  for (const auto& e : events) {
+    const std::string name = e.value("event", std::string());
+    const auto start = parse_date_start(e.value("date", std::string()));
+    if (start && daily::names_holiday(name)) {
+      list.push_back(
+          {epoch_day(*start), name, e.value("impact", std::string("medium")), "calendar"});
+    }
+  }
+  // Recorded holidays take precedence over a built-in one of the same date.
+  std::stable_partition(list.begin(), list.end(),
+                        [](const daily::Holiday& h) { return h.source == "calendar"; });
+  return daily::holiday_performance(d, list);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_holidays) {
+  return {{"daily.holiday_performance", methods::over_selection(holidays_of)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -117,3 +118,20 @@ Json lot_pnl_scatter(const DailyFrame& d, std::int64_t scatter_limit) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Json lots_run(const daily::DailyFrame& d, std::int64_t limit) {
+  return daily::lot_pnl_scatter(d, limit);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_lot_pnl) {
+  return {{"daily.lot_pnl_scatter",
+           methods::over_selection(daily::scatter_limit, daily::clocked<std::int64_t, lots_run>)}};
+}
+
+}  // namespace kovra::engine::analysis

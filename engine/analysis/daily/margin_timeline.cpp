@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -196,3 +197,34 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Result<daily::MarginSettings> margin_settings(const Json& p) {
+  daily::MarginSettings s;
+  KOVRA_TRY(s.leverage, methods::number(p, "leverage", 100.0, 1.0, 10000.0));
+  KOVRA_TRY(s.contract_size, methods::number(p, "contract_size", 100000.0, 1e-6, 1e9));
+  KOVRA_TRY(s.sample_limit, methods::integer(p, "sample_limit", 500, 2, daily::kMaxRecent));
+  return s;
+}
+Result<Json> margin_of(MethodContext& ctx, const AnalysisData& data, daily::MarginSettings s) {
+  s.initial_balance = data.initial_balance;
+  for (const auto& r : data.reports) {
+    if (!r.currency.empty()) {
+      s.account_currency = r.currency;
+      break;
+    }
+  }
+  KOVRA_TRY(const auto d, daily::clock_of(ctx, data));
+  return daily::margin_timeline(d, s);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_margin_timeline) {
+  return {{"daily.margin_timeline", methods::over_selection(margin_settings, margin_of)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
@@ -124,3 +125,27 @@ Json monthly_target_eta(const DailyFrame& d, double target) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Result<double> target_of(const Json& p) {
+  KOVRA_TRY(auto period, methods::optional_text(p, "period"));
+  if (p.contains("period") && p["period"].is_string() && p["period"].get<std::string>().empty())
+    return invalid_params("period must be \"this_month\"");
+  if (period && *period != "this_month") return invalid_params("period must be \"this_month\"");
+  return methods::number(p, "target_amount", 3000.0, 0.0, 1e12);
+}
+Json target_run(const daily::DailyFrame& d, double target) {
+  return daily::monthly_target_eta(d, target);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_monthly_target) {
+  return {{"daily.monthly_target_eta",
+           methods::over_selection(target_of, daily::clocked<double, target_run>)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -114,3 +115,12 @@ Json overnight_weekend(const DailyFrame& d) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+KOVRA_ANALYSIS_ROWS(daily_overnight_weekend) {
+  return {
+      {"daily.overnight_weekend", methods::over_selection(daily::plain<daily::overnight_weekend>)}};
+}
+
+}  // namespace kovra::engine::analysis

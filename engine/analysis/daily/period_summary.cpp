@@ -5,6 +5,7 @@
 #include <map>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
@@ -174,3 +175,35 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Result<daily::SummarySettings> summary_settings(const Json& p) {
+  daily::SummarySettings s;
+  auto it = p.find("period");
+  if (it != p.end() && !it->is_null()) {
+    if (!it->is_string()) return invalid_params("period must be a string");
+    s.period = it->get<std::string>();
+  }
+  if (s.period != "today" && s.period != "this_week" && s.period != "this_month" &&
+      s.period != "custom") {
+    return invalid_params("period must be \"today\", \"this_week\", \"this_month\" or \"custom\"");
+  }
+  KOVRA_TRY(s.n_days, methods::integer(p, "n_days", 30, 1, daily::kMaxDays));
+  return s;
+}
+Json summary_run(const daily::DailyFrame& d, daily::SummarySettings s) {
+  return daily::period_summary(d, s);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_summary) {
+  return {{"daily.summary",
+           methods::over_selection(summary_settings,
+                                   daily::clocked<daily::SummarySettings, summary_run>)}};
+}
+
+}  // namespace kovra::engine::analysis

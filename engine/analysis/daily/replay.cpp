@@ -2,6 +2,7 @@
 // with the balance after each, starting from the balance those trades began with (the initial
 // balance plus every earlier trade's net result).
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -41,3 +42,27 @@ Json replay_timeline(const DailyFrame& d, const ReplaySettings& s) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Result<daily::ReplaySettings> replay_settings(const Json& p) {
+  daily::ReplaySettings s;
+  KOVRA_TRY(s.speed, methods::integer(p, "speed", 30, 1, 1000));
+  KOVRA_TRY(s.trade_limit, methods::integer(p, "trade_limit", 500, 1, daily::kMaxRecent));
+  return s;
+}
+Result<Json> replay_of(MethodContext& ctx, const AnalysisData& data, daily::ReplaySettings s) {
+  s.initial_balance = data.initial_balance;
+  KOVRA_TRY(const auto d, daily::clock_of(ctx, data));
+  return daily::replay_timeline(d, s);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_replay) {
+  return {{"daily.replay_timeline", methods::over_selection(replay_settings, replay_of)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -64,3 +65,11 @@ Json rolling_trend(const DailyFrame& d) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+KOVRA_ANALYSIS_ROWS(daily_rolling_trend) {
+  return {{"daily.rolling_trend", methods::over_selection(daily::plain<daily::rolling_trend>)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
@@ -140,3 +141,23 @@ Json streak_timeline(const DailyFrame& d, std::int64_t recent_limit) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Result<std::int64_t> recent_limit(const Json& p) {
+  return methods::integer(p, "recent_limit", 200, 1, daily::kMaxRecent);
+}
+Json streak_run(const daily::DailyFrame& d, std::int64_t limit) {
+  return daily::streak_timeline(d, limit);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_streaks) {
+  return {{"daily.streak_timeline",
+           methods::over_selection(recent_limit, daily::clocked<std::int64_t, streak_run>)}};
+}
+
+}  // namespace kovra::engine::analysis

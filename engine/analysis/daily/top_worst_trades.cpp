@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -106,3 +107,23 @@ Json top_worst_trades(const DailyFrame& d, std::int64_t n) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Result<std::int64_t> listed_n(const Json& p) {
+  return methods::integer(p, "n", 10, 1, daily::kMaxListed);
+}
+Json top_worst_run(const daily::DailyFrame& d, std::int64_t n) {
+  return daily::top_worst_trades(d, n);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_top_worst_trades) {
+  return {{"daily.top_worst_trades",
+           methods::over_selection(listed_n, daily::clocked<std::int64_t, top_worst_run>)}};
+}
+
+}  // namespace kovra::engine::analysis

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "analysis/daily/daily_analyses.hpp"
+#include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 
 namespace kovra::engine::analysis::daily {
@@ -102,3 +103,21 @@ Json whipsaw_detect(const DailyFrame& d, double threshold) {
 }
 
 }  // namespace kovra::engine::analysis::daily
+
+namespace kovra::engine::analysis {
+
+namespace {
+
+Result<double> gap_threshold(const Json& p) {
+  return methods::number(p, "gap_threshold_minutes", 60.0, 0.0, daily::kMaxGapMinutes);
+}
+Json whipsaw_run(const daily::DailyFrame& d, double gap) { return daily::whipsaw_detect(d, gap); }
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(daily_whipsaw) {
+  return {{"daily.whipsaw_detect",
+           methods::over_selection(gap_threshold, daily::clocked<double, whipsaw_run>)}};
+}
+
+}  // namespace kovra::engine::analysis
