@@ -110,8 +110,8 @@ TEST(MethodTable, TheBenchTimesEveryAnalysisRowAndOnlyMethodsTheEngineAnswers) {
   const methods::MethodTable table = methods::build_method_table();
   const auto benched = bench_methods();
   ASSERT_FALSE(benched.empty());
+  // A method may be benched under more than one setting (the parameter lab's experiments).
   const std::set<std::string> in_bench(benched.begin(), benched.end());
-  EXPECT_EQ(in_bench.size(), benched.size()) << "a method is benched twice";
   for (const std::string& m : benched)
     EXPECT_NE(table.find(m), nullptr) << m << " is benched but the engine does not answer it";
   const auto rows = analysis::analysis_method_rows();
