@@ -9,6 +9,7 @@ MethodTable build_method_table() {
 #define KOVRA_METHOD_GROUP(group) table.add(group##_method_rows());
 #include "methods/method_groups.inc"
 #undef KOVRA_METHOD_GROUP
+  add_core_engine_names(table);
   return table;
 }
 
