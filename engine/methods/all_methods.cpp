@@ -1,3 +1,4 @@
+// The engine's whole method table, joined from every group's rows at start.
 #include "methods/all_methods.hpp"
 
 #include "methods/method_groups.hpp"

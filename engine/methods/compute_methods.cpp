@@ -1,3 +1,5 @@
+// The compute core's methods answered by the engine: each core method under its own name, the
+// core's engine names no group answers, and the prepared parameters of an in-process call.
 #include <kovra/compute_core.hpp>
 
 #include "analysis/core_families.hpp"

@@ -1,3 +1,4 @@
+// The out-of-sample consistency and sector breakdown analyses over the selection.
 #include "analysis/oos_consistency.hpp"
 #include "analysis/sector_breakdown.hpp"
 #include "methods/method_groups.hpp"

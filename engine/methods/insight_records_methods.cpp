@@ -1,3 +1,5 @@
+// The records the insight pages keep: out-of-sample marks, sector maps, saved portfolios and
+// equity-control presets.
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"
