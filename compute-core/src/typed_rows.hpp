@@ -25,10 +25,19 @@ struct TypedRow {
   JsonResult (*run)(const Request& request);
   Options options = {};
   EngineCall engine = {};
-  // The run after the JSON reading when the reader has made the typed entry's checks already, so
-  // the series are not checked twice; null: `run`.
-  JsonResult (*read_run)(const Request& request) = nullptr;
+  // The run after the JSON reading, where it differs from `run`: when the reader has made the
+  // typed entry's checks already, so the series are not checked twice, or when the JSON form
+  // carries what the typed request does not (texts, labels, settings), kept in `owned`; null:
+  // `run`.
+  JsonResult (*read_run)(const Owned& owned, const Request& request) = nullptr;
 };
+
+// The analysis `F` over the request alone as a row's `read_run`; `F` may answer plain JSON when
+// it cannot fail once its request is read.
+template <auto F, class Owned, class Request>
+JsonResult run_of(const Owned&, const Request& request) {
+  return F(request);
+}
 
 // The table's handler of row `I` of `Rows`: the JSON parameters read, then the typed run.
 template <const auto& Rows, std::size_t I>
@@ -37,7 +46,8 @@ JsonResult read_and_run(const nlohmann::json& params) {
   typename Row::OwnedType owned;
   typename Row::RequestType request;
   if (auto e = Rows[I].read(params, owned, request)) return *e;
-  return (Rows[I].read_run != nullptr ? Rows[I].read_run : Rows[I].run)(request);
+  if (Rows[I].read_run != nullptr) return Rows[I].read_run(owned, request);
+  return Rows[I].run(request);
 }
 
 // The method table's rows of `Rows`, in their order.

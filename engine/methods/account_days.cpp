@@ -1,3 +1,4 @@
+// Where each selected account's trading days begin: the UTC offset stored with it.
 #include "methods/account_days.hpp"
 
 #include "common/time_text.hpp"

@@ -1,3 +1,5 @@
+// The "accounts.*" methods: the trading accounts of the workspace, created, changed, archived and
+// listed.
 #include "common/text.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"

@@ -1,3 +1,5 @@
+// The "advanced.*" methods over the selection: risk, distribution, session and excursion views, and
+// the per-EA (magic number) views.
 #include <kovra/distribution_plus_request.hpp>
 
 #include "analysis/analysis_data.hpp"

@@ -1,3 +1,5 @@
+// The "ai.*" methods: the rule-based review of the selection (summary, patterns, advice, the full
+// review).
 #include "analysis/analysis_data.hpp"
 #include "analysis/trade_review.hpp"
 #include "methods/analysis_parts.hpp"

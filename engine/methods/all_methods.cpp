@@ -1,3 +1,4 @@
+// The engine's whole method table, joined from every group's rows at start.
 #include "methods/all_methods.hpp"
 
 #include "analysis/analysis_rows.hpp"
@@ -11,6 +12,7 @@ MethodTable build_method_table() {
 #include "methods/method_groups.inc"
 #undef KOVRA_METHOD_GROUP
   table.add(analysis::analysis_method_rows());
+  add_core_engine_names(table);
   return table;
 }
 

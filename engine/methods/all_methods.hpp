@@ -1,3 +1,4 @@
+// The engine's whole method table, for the server and the tests.
 #pragma once
 
 #include "methods/method_table.hpp"

@@ -1,3 +1,5 @@
+// Shared parts of the metric methods and the dashboard packs, so that a pack member and the metric
+// method of the same name always agree.
 #include "methods/analysis_parts.hpp"
 
 #include <algorithm>

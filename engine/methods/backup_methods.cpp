@@ -1,3 +1,4 @@
+// The "backup.*" methods: archives of the workspace made, listed, deleted and restored.
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"

@@ -1,3 +1,5 @@
+// The "calendar.*" methods (the days' results, their trades, the user's events) and the anomaly
+// finder beside them.
 #include "analysis/analysis_data.hpp"
 #include "analysis/calendar.hpp"
 #include "common/time_text.hpp"

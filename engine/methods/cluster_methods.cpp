@@ -1,3 +1,4 @@
+// The "cluster.*" methods: k-means and DBSCAN over the selection's trade features.
 #include <algorithm>
 #include <cmath>
 #include <kovra/huge_pages.hpp>

@@ -1,3 +1,5 @@
+// The "compare.*" methods between accounts and periods, and the "benchmark.*" methods against a
+// benchmark line.
 #include <cmath>
 #include <set>
 

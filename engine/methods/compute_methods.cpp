@@ -1,3 +1,5 @@
+// The compute core's methods answered by the engine: each core method under its own name, the
+// core's engine names no group answers, and the prepared parameters of an in-process call.
 #include <kovra/compute_core.hpp>
 
 #include "analysis/core_families.hpp"
@@ -74,20 +76,21 @@ MethodRows compute_method_rows() {
   MethodRows rows = {
       {"computecore.snapshot_params", snapshot_params},
   };
-  // Engine names of core methods that no other module answers.
-  for (const char* name :
-       {"strategy.compounding", "strategy.drawdown_behavior", "strategy.monthly_autocorrelation",
-        "strategy.monthly_full", "strategy.rolling_win_rate", "strategy.frequency_trend"}) {
-    rows.push_back({name, [name = std::string(name)](MethodContext& ctx, const Json& p) {
-                      return run_method(ctx, name, p);
-                    }});
-  }
   for (const auto& e : kovra::compute::method_table()) {
     std::string name(e.name);
     rows.push_back(
         {name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); }});
   }
   return rows;
+}
+
+void add_core_engine_names(MethodTable& table) {
+  for (const auto& e : kovra::compute::method_table()) {
+    const std::string_view engine_name = e.engine.engine_name;
+    if (engine_name.empty() || table.find(engine_name) != nullptr) continue;
+    std::string name(engine_name);
+    table.add(name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); });
+  }
 }
 
 }  // namespace kovra::engine::methods

@@ -1,3 +1,5 @@
+// The engine's road into the linked compute core: a core method run on given series or over the
+// selection, its outcome in the engine's error form.
 #include "methods/core_bridge.hpp"
 
 #include <kovra/compute_core.hpp>

@@ -1,3 +1,5 @@
+// The "imports.*" methods (and format detection): MetaTrader exports read into the trade database,
+// repaired, listed and undone.
 #include <filesystem>
 #include <future>
 #include <system_error>

@@ -1,3 +1,5 @@
+// The "magic_aliases.*" methods: the names, colours and notes a user gives an account's magic
+// numbers.
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"

@@ -11,4 +11,8 @@ namespace kovra::engine::methods {
 #include "methods/method_groups.inc"
 #undef KOVRA_METHOD_GROUP
 
+// The engine names of core rows that no group answers, added once every group is in `table`: the
+// core answers them over the caller's selection.
+void add_core_engine_names(MethodTable& table);
+
 }  // namespace kovra::engine::methods

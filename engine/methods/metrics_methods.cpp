@@ -1,3 +1,5 @@
+// The "metrics.*" methods: the headline metrics, drawdown, distribution, sessions and monthly
+// returns of the selection.
 #include "methods/analysis_parts.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/over_selection.hpp"

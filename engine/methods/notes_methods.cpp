@@ -1,3 +1,4 @@
+// The "notes.*" methods: the trading journal's notes and their templates.
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"

@@ -1,3 +1,4 @@
+// The "packs.*" methods: the figures a page needs at once, gathered in one call over one selection.
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The "professional.*" methods: statistical evidence, causal positioning and the parameter lab.
 #include <cmath>
 #include <limits>
 #include <vector>

@@ -1,3 +1,4 @@
+// The "projects.*" methods: named groups of accounts analysed together.
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"
 #include "methods/store_access.hpp"

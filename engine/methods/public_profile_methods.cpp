@@ -1,3 +1,4 @@
+// The "public_profile.*" methods: a shareable profile of the selection and the shares made of it.
 #include <sodium.h>
 
 #include "analysis/public_profile.hpp"

@@ -1,3 +1,5 @@
+// The "reports.*" and "reports_plus.*" methods: reports of the selection rendered, and the custom
+// report's parts.
 #include <algorithm>
 
 #include "analysis/analysis_data.hpp"

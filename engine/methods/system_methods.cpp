@@ -1,3 +1,4 @@
+// The "system.*" methods: the engine answering that it lives, and its version.
 #include "common/version.hpp"
 #include "methods/method_groups.hpp"
 

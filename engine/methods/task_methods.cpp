@@ -1,3 +1,4 @@
+// The "tasks.*" methods: long analyses run in the background, cancelled and collected.
 #include <mutex>
 
 #include "methods/method_groups.hpp"

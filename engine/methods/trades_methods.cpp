@@ -1,3 +1,4 @@
+// The "trades.*" methods: the trade list, one trade, its replay and its tags.
 #include "common/text.hpp"
 #include "methods/method_groups.hpp"
 #include "methods/params.hpp"

@@ -51,6 +51,18 @@ TEST(MethodTable, TheFullTableBuildsWithEachGroupsRows) {
   }
 }
 
+TEST(MethodTable, EveryEngineNameOfACoreRowIsAnswered) {
+  const methods::MethodTable table = methods::build_method_table();
+  std::size_t named = 0;
+  for (const auto& e : compute::method_table()) {
+    if (e.engine.engine_name.empty()) continue;
+    ++named;
+    EXPECT_NE(table.find(e.engine.engine_name), nullptr)
+        << e.engine.engine_name << " of " << e.name;
+  }
+  EXPECT_GT(named, 0u);
+}
+
 // The manifests' `forward.method`, each with its command's name and whether it is built.
 struct Forward {
   std::string command, method;

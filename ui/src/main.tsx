@@ -1,3 +1,4 @@
+// The page's entry: texts of the chosen language first, then the application drawn into #root.
 import "./lib/installNonce";
 import "./styles/index.css";
 import "./styles/components/index.css";

@@ -7,6 +7,7 @@
 #include "basic_views.hpp"
 #include "kovra/numeric.hpp"
 #include "method_rows.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace basic {
@@ -240,29 +241,39 @@ JsonResult compute_metrics(const Request& request) {
 
 namespace {
 
-JsonResult handle_basic_compute_metrics(const Json& params) {
-  KOVRA_TRY(const basic::DecodedRequest decoded, basic::decode_request(params));
+// The JSON form is decoded into its own request, which holds the event lists and report summaries
+// as they come.
+Check read_compute_metrics(const Json& params, basic::DecodedRequest& decoded, basic::Request&) {
+  KOVRA_TRY(decoded, basic::decode_request(params));
   if (const auto& fault = decoded.fault) {
     // A value that failed its check before the fault is the first failure.
-    if (auto e = basic::check_request(decoded.request, fault->stage, fault->event_steps)) return *e;
+    if (auto e = basic::check_request(decoded.request, fault->stage, fault->event_steps)) return e;
     return fault->error;
   }
-  if (auto e = basic::check_request(decoded.request)) return *e;
+  return basic::check_request(decoded.request);
+}
+
+JsonResult compute_decoded(const basic::DecodedRequest& decoded, const basic::Request&) {
   basic::Inputs inputs;
   basic::build_inputs(decoded.request, inputs);
   return basic::compute_checked(inputs);
 }
 
+constexpr TypedRow<basic::DecodedRequest, basic::Request> kBasicRows[] = {
+    {"basic.compute_metrics",
+     "profits",
+     read_compute_metrics,
+     basic::compute_metrics,
+     {},
+     {.always_engine = true, .engine_name = "metrics.basic"},
+     compute_decoded},
+};
+
 }  // namespace
 
 std::span<const MethodEntry> basic_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"basic.compute_metrics",
-       "profits",
-       &handle_basic_compute_metrics,
-       {.always_engine = true, .engine_name = "metrics.basic"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kBasicRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

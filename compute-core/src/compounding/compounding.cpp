@@ -10,6 +10,7 @@
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
 #include "method_rows.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -136,32 +137,42 @@ Result<std::vector<std::string>> read_close_times(const Json& params) {
   return out;
 }
 
-JsonResult handle_compounding_compute(const Json& params) {
-  KOVRA_TRY(const auto profits, param_f64_list(params, "profit_net"));
-  if (profits.empty()) return compounding::compute({});
-  std::vector<double> lot_list;
+struct CompoundingOwned {
+  std::vector<double> profits, lots;
+  std::vector<std::string> times;
+};
+
+// Without trades the request keeps its defaults: the answer of no trades.
+Check read_compounding(const Json& params, CompoundingOwned& o, Request& r) {
+  KOVRA_TRY(o.profits, param_f64_list(params, "profit_net"));
+  if (o.profits.empty()) return std::nullopt;
   const Json* lots = find_member(params, "lots");
   if (lots != nullptr && !lots->is_null()) {
     if (!lots->is_array()) return invalid_params("lots 必须为数组或 null");
-    KOVRA_TRY(auto read, param_f64_list(params, "lots"));
-    lot_list = std::move(read);
+    KOVRA_TRY(o.lots, param_f64_list(params, "lots"));
   }
-  KOVRA_TRY(const auto times, read_close_times(params));
-  Request r{.profit_net = profits, .close_times = times};
-  if (lots != nullptr && !lots->is_null()) r.lots = std::span<const double>(lot_list);
-  return compounding::compute(compounding::with_settings(r, params));
+  KOVRA_TRY(o.times, read_close_times(params));
+  r.profit_net = o.profits;
+  r.close_times = o.times;
+  if (lots != nullptr && !lots->is_null()) r.lots = std::span<const double>(o.lots);
+  r = compounding::with_settings(r, params);
+  return std::nullopt;
 }
+
+constexpr TypedRow<CompoundingOwned, Request> kCompoundingRows[] = {
+    {"compounding.compute",
+     "profit_net",
+     read_compounding,
+     compounding::compute,
+     {},
+     {.engine_name = "strategy.compounding"}},
+};
 
 }  // namespace
 
 std::span<const MethodEntry> compounding_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"compounding.compute",
-       "profit_net",
-       &handle_compounding_compute,
-       {.engine_name = "strategy.compounding"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kCompoundingRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -8,6 +8,7 @@
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
 #include "method_rows.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -128,12 +129,17 @@ std::size_t bin_count_of(std::int64_t bins) {
   return bins >= 2 ? static_cast<std::size_t>(bins) : 1;
 }
 
-JsonResult handle_distribution_compute(const Json& params) {
-  std::string by = param_string(params, "by", "profit");
-  const std::int64_t bins = param_i64(params, "bins", 50);
-  if (auto e = check_bins(bins)) return *e;
-  KOVRA_TRY(const std::vector<double> values, param_f64_list(params, "values"));
-  return compute_distribution(values, std::move(by), bin_count_of(bins));
+struct DistributionOwned {
+  std::vector<double> values;
+};
+
+Check read_distribution(const Json& params, DistributionOwned& owned, distribution::Request& r) {
+  r.by = param_string(params, "by", "profit");
+  r.bins = param_i64(params, "bins", 50);
+  if (auto e = check_bins(r.bins)) return e;
+  KOVRA_TRY(owned.values, param_f64_list(params, "values"));
+  r.values = owned.values;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -143,14 +149,22 @@ JsonResult distribution::compute(const Request& request) {
   return compute_distribution(request.values, request.by, bin_count_of(request.bins));
 }
 
+namespace {
+
+constexpr TypedRow<DistributionOwned, distribution::Request> kDistributionRows[] = {
+    {"distribution.compute",
+     "values",
+     read_distribution,
+     distribution::compute,
+     {},
+     {.engine_name = "metrics.distribution"}},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> distribution_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"distribution.compute",
-       "values",
-       &handle_distribution_compute,
-       {.engine_name = "metrics.distribution"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kDistributionRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -8,6 +8,7 @@
 #include "kovra/numeric.hpp"
 #include "kovra/readers.hpp"
 #include "method_rows.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -115,14 +116,23 @@ Column view(const Series& s) {
   return std::span<const double>(*s);
 }
 
-JsonResult handle_drawdown_behavior_compute(const Json& params) {
-  KOVRA_TRY(auto profits, param_f64_list(params, "profit_net"));
-  const double initial = initial_of(params, 10000);
-  if (profits.empty()) return no_trades();
-  KOVRA_TRY(auto lots, param_optional_f64_list(params, "lots"));
-  KOVRA_TRY(auto duration, param_optional_f64_list(params, "duration_sec"));
-  if (auto e = check_lengths(profits.size(), view(lots), view(duration))) return *e;
-  return behaviour_of(profits, view(lots), view(duration), initial);
+struct DrawdownOwned {
+  std::vector<double> profits;
+  Series lots, duration;
+};
+
+// Without trades the request stays empty: the answer of no trades.
+Check read_drawdown_behavior(const Json& params, DrawdownOwned& o, drawdown_behavior::Request& r) {
+  KOVRA_TRY(o.profits, param_f64_list(params, "profit_net"));
+  r.initial_balance = initial_of(params, 10000);
+  if (o.profits.empty()) return std::nullopt;
+  KOVRA_TRY(o.lots, param_optional_f64_list(params, "lots"));
+  KOVRA_TRY(o.duration, param_optional_f64_list(params, "duration_sec"));
+  if (auto e = check_lengths(o.profits.size(), view(o.lots), view(o.duration))) return e;
+  r.profit_net = o.profits;
+  r.lots = view(o.lots);
+  r.duration_sec = view(o.duration);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -138,14 +148,22 @@ JsonResult drawdown_behavior::compute(const Request& r) {
   return behaviour_of(r.profit_net, r.lots, r.duration_sec, r.initial_balance);
 }
 
+namespace {
+
+constexpr TypedRow<DrawdownOwned, drawdown_behavior::Request> kDrawdownRows[] = {
+    {"drawdown_behavior.compute",
+     "profit_net",
+     read_drawdown_behavior,
+     drawdown_behavior::compute,
+     {},
+     {.engine_name = "strategy.drawdown_behavior"}},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> drawdown_behavior_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"drawdown_behavior.compute",
-       "profit_net",
-       &handle_drawdown_behavior_compute,
-       {.engine_name = "strategy.drawdown_behavior"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kDrawdownRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

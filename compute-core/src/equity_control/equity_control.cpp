@@ -9,6 +9,7 @@
 #include "kovra/numeric.hpp"
 #include "kovra/parallel.hpp"
 #include "method_rows.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -172,27 +173,33 @@ double f64_or(const Json& params, std::string_view key, double def) {
   return v == nullptr ? def : value_as_f64(*v).value_or(def);
 }
 
-JsonResult handle_equity_control_simulate(const Json& params) {
+struct EquityOwned {
+  std::vector<double> profits;
+  std::vector<std::int64_t> days;
+  std::vector<std::string> months;
+};
+
+// The JSON form is read leniently: values that are not numbers (or texts) are skipped or blank.
+Check read_simulate(const Json& params, EquityOwned& o, Request& r) {
   if (!params.is_object()) return invalid_params("params 必须是对象");
   const Json* profit = find_member(params, "profit_net");
-  const std::vector<double> profits =
-      profit != nullptr ? collect_numbers(*profit) : std::vector<double>{};
-  std::vector<std::int64_t> days;
+  if (profit != nullptr) o.profits = collect_numbers(*profit);
   if (const Json* d = find_member(params, "close_day"); d != nullptr && d->is_array()) {
     for (const Json& e : *d) {
-      if (auto v = value_as_i64_strict(e); v && e.is_number()) days.push_back(*v);
+      if (auto v = value_as_i64_strict(e); v && e.is_number()) o.days.push_back(*v);
     }
   }
-  std::vector<std::string> months;
   if (const Json* m = find_member(params, "close_month");
-      !profits.empty() && m != nullptr && m->is_array()) {
-    for (const Json& e : *m) months.push_back(e.is_string() ? e.get<std::string>() : "");
+      !o.profits.empty() && m != nullptr && m->is_array()) {
+    for (const Json& e : *m) o.months.push_back(e.is_string() ? e.get<std::string>() : "");
   }
-  const Json* rules = find_member(params, "rules");
-  const Json list = rules == nullptr ? default_rules() : rules->is_array() ? *rules : Json::array();
-  History h{profits, days, months, f64_or(params, "initial_balance", 10000.0),
-            f64_or(params, "elapsed_years", 0.0)};
-  return simulate_history(h, list);
+  if (const Json* rules = find_member(params, "rules"); rules != nullptr) r.rules = *rules;
+  r.profit_net = o.profits;
+  r.close_day = o.days;
+  r.close_month = o.months;
+  r.initial_balance = f64_or(params, "initial_balance", 10000.0);
+  r.elapsed_years = f64_or(params, "elapsed_years", 0.0);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -212,11 +219,17 @@ std::optional<std::vector<double>> equity_control::rule_multipliers(
   return simulate_equity_rules(profit_net, {}, initial_balance, list, kMaxVolatilityWork);
 }
 
+namespace {
+
+constexpr TypedRow<EquityOwned, Request> kEquityControlRows[] = {
+    {"equity_control.simulate", "profit_net", read_simulate, simulate, {}, kAlwaysEngine},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> equity_control_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"equity_control.simulate", "profit_net", &handle_equity_control_simulate, kAlwaysEngine},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kEquityControlRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -12,6 +12,7 @@
 #include "kovra/mfe_mae_request.hpp"
 #include "method_rows.hpp"
 #include "series_readers.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -87,48 +88,61 @@ JsonResult full(Column mfe, Column mae, Column pips, Column sl) {
   return out;
 }
 
-JsonResult handle_mfe_mae_full(const Json& params) {
-  KOVRA_TRY(auto lists, read_lists<4>(params, {"mfe_pips", "mae_pips", "pips", "sl_pips"}));
-  const auto& [mfe, mae, pips, sl] = lists;
-  return full(mfe, mae, pips, sl);
+// The excursion lists as the JSON form gives them, in the order of `mfe_mae::Request`, and the
+// parameters, where the stop-loss replay reads its settings.
+struct MfeOwned {
+  std::array<List, 4> lists;
+  const Json* params = nullptr;
+};
+
+enum ListKey : std::size_t { kMfe, kMae, kPips, kSl };
+
+constexpr std::array<std::string_view, 4> kListKeys{"mfe_pips", "mae_pips", "pips", "sl_pips"};
+
+// Reads the lists `Keys` in their order, each whole before the next.
+template <ListKey... Keys>
+Check read_keys(const Json& params, MfeOwned& o, mfe_mae::Request& r) {
+  KOVRA_TRY(auto lists, read_lists<sizeof...(Keys)>(params, {kListKeys[Keys]...}));
+  std::size_t i = 0;
+  ((o.lists[Keys] = std::move(lists[i++])), ...);
+  o.params = &params;
+  r = {o.lists[kMfe], o.lists[kMae], o.lists[kPips], o.lists[kSl]};
+  return std::nullopt;
 }
 
-JsonResult handle_mfe_mae_mfe_histogram(const Json& params) {
-  KOVRA_TRY(auto lists, read_lists<1>(params, {"mfe_pips"}));
-  return excursion_histogram(lists[0]);
+// Reads the lists `A` and `B`, then checks that their lengths agree.
+template <ListKey A, ListKey B>
+Check read_pair(const Json& params, MfeOwned& o, mfe_mae::Request& r) {
+  if (auto e = read_keys<A, B>(params, o, r)) return e;
+  return check_same_lengths({{kListKeys[A], o.lists[A]}, {kListKeys[B], o.lists[B]}});
 }
 
-JsonResult handle_mfe_mae_mae_histogram(const Json& params) {
-  KOVRA_TRY(auto lists, read_lists<1>(params, {"mae_pips"}));
-  return excursion_histogram(abs_values(lists[0]));
+JsonResult full_read(const MfeOwned& o, const mfe_mae::Request&) {
+  return full(o.lists[kMfe], o.lists[kMae], o.lists[kPips], o.lists[kSl]);
 }
 
-JsonResult handle_mfe_mae_stop_loss_diag(const Json& params) {
-  KOVRA_TRY(auto lists, read_lists<2>(params, {"mae_pips", "sl_pips"}));
-  const auto& [mae, sl] = lists;
-  if (auto e = check_same_lengths({{"mae_pips", mae}, {"sl_pips", sl}})) return *e;
-  return stop_loss_diagnostics(mae, sl);
+JsonResult mfe_histogram_read(const MfeOwned& o, const mfe_mae::Request&) {
+  return excursion_histogram(o.lists[kMfe]);
 }
 
-JsonResult handle_mfe_mae_take_profit_diag(const Json& params) {
-  KOVRA_TRY(auto lists, read_lists<2>(params, {"mfe_pips", "pips"}));
-  const auto& [mfe, pips] = lists;
-  if (auto e = check_same_lengths({{"mfe_pips", mfe}, {"pips", pips}})) return *e;
-  return take_profit_diagnostics(mfe, pips);
+JsonResult mae_histogram_read(const MfeOwned& o, const mfe_mae::Request&) {
+  return excursion_histogram(abs_values(o.lists[kMae]));
 }
 
-JsonResult handle_mfe_mae_scatter(const Json& params) {
-  KOVRA_TRY(auto lists, read_lists<2>(params, {"mfe_pips", "pips"}));
-  const auto& [mfe, pips] = lists;
-  if (auto e = check_same_lengths({{"mfe_pips", mfe}, {"pips", pips}})) return *e;
-  return excursion_scatter(mfe, pips);
+JsonResult stop_loss_diag_read(const MfeOwned& o, const mfe_mae::Request&) {
+  return stop_loss_diagnostics(o.lists[kMae], o.lists[kSl]);
 }
 
-JsonResult handle_mfe_mae_sl_simulation(const Json& params) {
-  KOVRA_TRY(auto lists, read_lists<2>(params, {"mae_pips", "pips"}));
-  const auto& [mae, pips] = lists;
-  if (auto e = check_same_lengths({{"mae_pips", mae}, {"pips", pips}})) return *e;
-  return stop_loss_replay(mae, pips, params);
+JsonResult take_profit_diag_read(const MfeOwned& o, const mfe_mae::Request&) {
+  return take_profit_diagnostics(o.lists[kMfe], o.lists[kPips]);
+}
+
+JsonResult scatter_read(const MfeOwned& o, const mfe_mae::Request&) {
+  return excursion_scatter(o.lists[kMfe], o.lists[kPips]);
+}
+
+JsonResult sl_simulation_read(const MfeOwned& o, const mfe_mae::Request&) {
+  return stop_loss_replay(o.lists[kMae], o.lists[kPips], *o.params);
 }
 
 }  // namespace
@@ -143,20 +157,66 @@ JsonResult mfe_mae::compute_full(const mfe_mae::Request& r) {
   return full(r.mfe_pips, r.mae_pips, r.pips, r.sl_pips);
 }
 
+namespace {
+
+// Only "mfe_mae.full" has a typed entry; the other methods are read + run on their JSON form.
+constexpr TypedRow<MfeOwned, mfe_mae::Request> kMfeMaeRows[] = {
+    {"mfe_mae.full",
+     "mfe_pips",
+     read_keys<kMfe, kMae, kPips, kSl>,
+     mfe_mae::compute_full,
+     {},
+     {.always_engine = true, .engine_name = "advanced.mfe_mae"},
+     full_read},
+    {"mfe_mae.mfe_histogram",
+     "mfe_pips",
+     read_keys<kMfe>,
+     nullptr,
+     {},
+     kAlwaysEngine,
+     mfe_histogram_read},
+    {"mfe_mae.mae_histogram",
+     "mfe_pips",
+     read_keys<kMae>,
+     nullptr,
+     {},
+     kAlwaysEngine,
+     mae_histogram_read},
+    {"mfe_mae.stop_loss_diag",
+     "mfe_pips",
+     read_pair<kMae, kSl>,
+     nullptr,
+     {},
+     kAlwaysEngine,
+     stop_loss_diag_read},
+    {"mfe_mae.take_profit_diag",
+     "mfe_pips",
+     read_pair<kMfe, kPips>,
+     nullptr,
+     {},
+     kAlwaysEngine,
+     take_profit_diag_read},
+    {"mfe_mae.scatter",
+     "mfe_pips",
+     read_pair<kMfe, kPips>,
+     nullptr,
+     {},
+     kAlwaysEngine,
+     scatter_read},
+    {"mfe_mae.sl_simulation",
+     "mfe_pips",
+     read_pair<kMae, kPips>,
+     nullptr,
+     {},
+     kAlwaysEngine,
+     sl_simulation_read},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> mfe_mae_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"mfe_mae.full",
-       "mfe_pips",
-       &handle_mfe_mae_full,
-       {.always_engine = true, .engine_name = "advanced.mfe_mae"}},
-      {"mfe_mae.mfe_histogram", "mfe_pips", &handle_mfe_mae_mfe_histogram, kAlwaysEngine},
-      {"mfe_mae.mae_histogram", "mfe_pips", &handle_mfe_mae_mae_histogram, kAlwaysEngine},
-      {"mfe_mae.stop_loss_diag", "mfe_pips", &handle_mfe_mae_stop_loss_diag, kAlwaysEngine},
-      {"mfe_mae.take_profit_diag", "mfe_pips", &handle_mfe_mae_take_profit_diag, kAlwaysEngine},
-      {"mfe_mae.scatter", "mfe_pips", &handle_mfe_mae_scatter, kAlwaysEngine},
-      {"mfe_mae.sl_simulation", "mfe_pips", &handle_mfe_mae_sl_simulation, kAlwaysEngine},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kMfeMaeRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

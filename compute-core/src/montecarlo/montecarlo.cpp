@@ -14,6 +14,7 @@
 #include "montecarlo/block_pipeline.hpp"
 #include "montecarlo/montecarlo_paths.hpp"
 #include "montecarlo/montecarlo_summary.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute::montecarlo {
 namespace {
@@ -252,26 +253,25 @@ double number_or(const Json& params, std::string_view key, double def) {
   return value_as_f64(*v).value_or(def);
 }
 
-JsonResult handle_run_montecarlo(const Json& params) {
+struct Owned {
+  std::vector<double> profits;
+};
+
+Check read_run_montecarlo(const Json& params, Owned& owned, Request& r) {
   if (!params.is_object()) return invalid_params("params 必须是对象");
   const Json* list = find_member(params, "profits");
   if (list == nullptr || !list->is_array()) return invalid_params("缺少 profits 数组");
-  if (auto e = check_max_items("profits", list->size(), kMaxProfits)) return *e;
-  std::vector<double> profits;
-  profits.reserve(list->size());
+  if (auto e = check_max_items("profits", list->size(), kMaxProfits)) return e;
+  owned.profits.reserve(list->size());
   for (std::size_t i = 0; i < list->size(); ++i) {
     auto x = value_as_f64((*list)[i]);
     if (!x) return invalid_params_owned(fill_template("profits[{}] 非法", {uint_text(i)}));
-    profits.push_back(*x);
+    owned.profits.push_back(*x);
   }
-  Request r;
-  r.profits = profits;
-  return run(with_options(std::move(r), params));
+  r.profits = owned.profits;
+  r = with_options(std::move(r), params);
+  return std::nullopt;
 }
-
-constexpr MethodEntry kRows[] = {
-    {"montecarlo.run_montecarlo", "profits", handle_run_montecarlo},
-};
 
 }  // namespace
 
@@ -292,8 +292,19 @@ Request with_options(Request r, const Json& params) {
   return r;
 }
 
+namespace {
+
+constexpr TypedRow<Owned, Request> kRows[] = {
+    {"montecarlo.run_montecarlo", "profits", read_run_montecarlo, run},
+};
+
+}  // namespace
+
 }  // namespace kovra::compute::montecarlo
 
 namespace kovra::compute {
-std::span<const MethodEntry> montecarlo_method_rows() { return montecarlo::kRows; }
+std::span<const MethodEntry> montecarlo_method_rows() {
+  static constexpr auto kEntries = method_entries<montecarlo::kRows>();
+  return kEntries;
+}
 }  // namespace kovra::compute

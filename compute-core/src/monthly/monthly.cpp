@@ -11,6 +11,7 @@
 #include "kovra/timestamps.hpp"
 #include "method_rows.hpp"
 #include "monthly_params.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -251,50 +252,62 @@ JsonResult monthly::compute_full(const Request& request) {
 
 namespace {
 
-JsonResult handle_monthly_returns_compute(const Json& params) {
-  KOVRA_TRY(auto p, read_monthly_params(params));
-  return monthly::compute_returns(p.request());
+Check read_monthly(const Json& params, MonthlyParams& owned, monthly::Request& request) {
+  KOVRA_TRY(owned, read_monthly_params(params));
+  request = owned.request();
+  return std::nullopt;
 }
 
-JsonResult handle_monthly_autocorr_compute(const Json& params) {
-  KOVRA_TRY(auto p, read_monthly_params(params));
+// The JSON form carries its own period labels: its periods are those labels' totals.
+JsonResult autocorr_of_labels(const MonthlyParams& p, const monthly::Request&) {
   return compute_monthly_autocorr(label_totals(p.profit_net, p.month_period), p.max_lag);
 }
 
-JsonResult handle_frequency_trend_compute(const Json& params) {
-  KOVRA_TRY(auto p, read_monthly_params(params));
+JsonResult frequency_trend_of_labels(const MonthlyParams& p, const monthly::Request&) {
   return compute_frequency_trend(label_totals(p.profit_net, p.month_period),
                                  label_totals(p.profit_net, p.week_period));
 }
 
-JsonResult handle_monthly_full_compute(const Json& params) {
-  KOVRA_TRY(auto p, read_monthly_params(params));
-  return compute_full(p.request(), label_totals(p.profit_net, p.month_period),
+JsonResult full_of_labels(const MonthlyParams& p, const monthly::Request& request) {
+  return compute_full(request, label_totals(p.profit_net, p.month_period),
                       label_totals(p.profit_net, p.week_period));
 }
+
+constexpr TypedRow<MonthlyParams, monthly::Request> kMonthlyRows[] = {
+    {"monthly_returns.compute",
+     "profit_net",
+     read_monthly,
+     monthly::compute_returns,
+     {},
+     {.engine_name = "metrics.monthly_returns"}},
+    {"monthly_autocorr.compute",
+     "profit_net",
+     read_monthly,
+     monthly::compute_autocorr,
+     {},
+     {.engine_name = "strategy.monthly_autocorrelation"},
+     autocorr_of_labels},
+    {"frequency_trend.compute",
+     "profit_net",
+     read_monthly,
+     monthly::compute_frequency_trend,
+     {},
+     {.engine_name = "strategy.frequency_trend"},
+     frequency_trend_of_labels},
+    {"monthly_full.compute",
+     "profit_net",
+     read_monthly,
+     monthly::compute_full,
+     {},
+     {.engine_name = "strategy.monthly_full"},
+     full_of_labels},
+};
 
 }  // namespace
 
 std::span<const MethodEntry> monthly_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"monthly_returns.compute",
-       "profit_net",
-       &handle_monthly_returns_compute,
-       {.engine_name = "metrics.monthly_returns"}},
-      {"monthly_autocorr.compute",
-       "profit_net",
-       &handle_monthly_autocorr_compute,
-       {.engine_name = "strategy.monthly_autocorrelation"}},
-      {"frequency_trend.compute",
-       "profit_net",
-       &handle_frequency_trend_compute,
-       {.engine_name = "strategy.frequency_trend"}},
-      {"monthly_full.compute",
-       "profit_net",
-       &handle_monthly_full_compute,
-       {.engine_name = "strategy.monthly_full"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kMonthlyRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -12,6 +12,7 @@
 #include "kovra/text.hpp"
 #include "method_rows.hpp"
 #include "portfolio_master/evaluation.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -444,10 +445,8 @@ void decode_balances(const Json& v, JsonInputs& in) {
   }
 }
 
-JsonResult handle_portfolio_master_search(const Json& params) {
+Check read_search(const Json& params, JsonInputs& in, Request& r) {
   if (!params.is_object()) return invalid_params("params 必须是对象");
-  JsonInputs in;
-  Request r;
   if (const Json* p = find_member(params, "profit_net")) {
     if (!p->is_array()) return invalid_params("profit_net 必须是数组");
     if (p->size() > kMaxProfits) return too_many_profits();
@@ -468,7 +467,13 @@ JsonResult handle_portfolio_master_search(const Json& params) {
     decode_balances(*p, in);
     r.account_balances = std::span<const double>(in.balances);
   }
-  return search_with(with_settings(std::move(r), params), in.faults);
+  r = with_settings(std::move(r), params);
+  return std::nullopt;
+}
+
+// The JSON form's values a reader could not take are kept as faults for the search to report.
+JsonResult search_with_faults(const JsonInputs& in, const Request& r) {
+  return search_with(r, in.faults);
 }
 
 }  // namespace
@@ -486,11 +491,23 @@ Request portfolio_master::with_settings(Request r, const Json& settings) {
 
 JsonResult portfolio_master::search(const Request& request) { return search_with(request, {}); }
 
+namespace {
+
+constexpr TypedRow<JsonInputs, Request> kPortfolioMasterRows[] = {
+    {"portfolio_master.search",
+     "profit_net",
+     read_search,
+     portfolio_master::search,
+     {},
+     {},
+     search_with_faults},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> portfolio_master_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"portfolio_master.search", "profit_net", &handle_portfolio_master_search},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kPortfolioMasterRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -6,6 +6,7 @@
 #include "method_rows.hpp"
 #include "position_sizing/sizing_models.hpp"
 #include "position_sizing/sizing_result.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -51,18 +52,34 @@ Json compare_all_on(const SizingInputs& in) {
   return Json{{"results", std::move(summaries)}, {"disclaimer", kDisclaimer}};
 }
 
-JsonResult handle_position_sizing_simulate(const Json& params) {
-  KOVRA_TRY(const SizingInputs in, position_sizing::read_sizing_inputs(params));
-  const std::string model = param_string(params, "model", "fixed_lots");
-  const Json* model_params = find_member(params, "params");
-  return simulate_on(
-      in, model,
-      model_params != nullptr && model_params->is_object() ? *model_params : Json::object());
+// The JSON form is read into the inputs the models take; the model's settings are read where they
+// stand in the parameters.
+struct SizingOwned {
+  SizingInputs inputs;
+  std::string model;
+  const Json* model_params = nullptr;
+};
+
+Check read_inputs(const Json& params, SizingOwned& owned, position_sizing::Request&) {
+  KOVRA_TRY(owned.inputs, position_sizing::read_sizing_inputs(params));
+  return std::nullopt;
 }
 
-JsonResult handle_position_sizing_compare_all(const Json& params) {
-  KOVRA_TRY(const SizingInputs in, position_sizing::read_sizing_inputs(params));
-  return compare_all_on(in);
+Check read_simulate(const Json& params, SizingOwned& owned, position_sizing::Request& r) {
+  if (auto e = read_inputs(params, owned, r)) return e;
+  owned.model = param_string(params, "model", "fixed_lots");
+  owned.model_params = find_member(params, "params");
+  return std::nullopt;
+}
+
+JsonResult simulate_read(const SizingOwned& o, const position_sizing::Request&) {
+  return simulate_on(
+      o.inputs, o.model,
+      o.model_params != nullptr && o.model_params->is_object() ? *o.model_params : Json::object());
+}
+
+JsonResult compare_all_read(const SizingOwned& o, const position_sizing::Request&) {
+  return compare_all_on(o.inputs);
 }
 
 }  // namespace
@@ -78,18 +95,30 @@ JsonResult position_sizing::compare_all(const Request& request) {
   return compare_all_on(in);
 }
 
+namespace {
+
+constexpr TypedRow<SizingOwned, position_sizing::Request> kPositionSizingRows[] = {
+    {"position_sizing.simulate",
+     "profit_net",
+     read_simulate,
+     position_sizing::simulate,
+     {},
+     {.engine_name = "ps.simulate"},
+     simulate_read},
+    {"position_sizing.compare_all",
+     "profit_net",
+     read_inputs,
+     position_sizing::compare_all,
+     {},
+     {.engine_name = "ps.compare_all"},
+     compare_all_read},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> position_sizing_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"position_sizing.simulate",
-       "profit_net",
-       &handle_position_sizing_simulate,
-       {.engine_name = "ps.simulate"}},
-      {"position_sizing.compare_all",
-       "profit_net",
-       &handle_position_sizing_compare_all,
-       {.engine_name = "ps.compare_all"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kPositionSizingRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -11,6 +11,7 @@
 #include "method_rows.hpp"
 #include "psychology/behaviour_readers.hpp"
 #include "psychology/psychology_analyses.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace psychology {
@@ -231,29 +232,32 @@ Check check_columns(const Request& r) {
   return check_lengths(r);
 }
 
-JsonResult handle_psychology_summary(const Json& params) {
-  if (!params.is_object()) return invalid_params("params 必须是对象");
-  KOVRA_TRY(Series profit, behaviour::read_series(params, "profit_net"));
-  KOVRA_TRY(Series lots, behaviour::read_series(params, "lots"));
-  KOVRA_TRY(Series duration, behaviour::read_series(params, "duration_sec"));
-  KOVRA_TRY(Series gaps, behaviour::read_series(params, "gap_minutes"));
+struct Owned {
+  Series profit, lots, duration, gaps;
   std::array<IntSeries, kIntSeries.size()> ints;
+};
+
+Check read_summary(const Json& params, Owned& o, Request& r) {
+  if (!params.is_object()) return invalid_params("params 必须是对象");
+  KOVRA_TRY(o.profit, behaviour::read_series(params, "profit_net"));
+  KOVRA_TRY(o.lots, behaviour::read_series(params, "lots"));
+  KOVRA_TRY(o.duration, behaviour::read_series(params, "duration_sec"));
+  KOVRA_TRY(o.gaps, behaviour::read_series(params, "gap_minutes"));
   for (std::size_t k = 0; k < kIntSeries.size(); ++k) {
     const IntRange& s = kIntSeries[k];
-    KOVRA_TRY(ints[k], behaviour::read_int_array(params, s.key, s.min, s.max));
+    KOVRA_TRY(o.ints[k], behaviour::read_int_array(params, s.key, s.min, s.max));
   }
-  Request r;
-  if (profit) r.profit_net = *profit;
-  r.lots = view_of(lots);
-  r.duration_sec = view_of(duration);
-  r.gap_minutes = view_of(gaps);
-  r.open_hour = view_of(ints[0]);
-  r.open_weekday = view_of(ints[1]);
-  r.open_dom = view_of(ints[2]);
-  r.intraday_idx = view_of(ints[3]);
-  if (auto e = check_lengths(r)) return *e;
+  if (o.profit) r.profit_net = *o.profit;
+  r.lots = view_of(o.lots);
+  r.duration_sec = view_of(o.duration);
+  r.gap_minutes = view_of(o.gaps);
+  r.open_hour = view_of(o.ints[0]);
+  r.open_weekday = view_of(o.ints[1]);
+  r.open_dom = view_of(o.ints[2]);
+  r.intraday_idx = view_of(o.ints[3]);
+  if (auto e = check_lengths(r)) return e;
   KOVRA_TRY(r, read_settings(std::move(r), params));
-  return summarise(r);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -314,13 +318,26 @@ JsonResult compute(const Request& r) {
   return summarise(r);
 }
 
+namespace {
+
+// `read` makes the typed entry's checks, so the JSON road runs the summary straight after it.
+constexpr TypedRow<Owned, Request> kRows[] = {
+    {"psychology.summary",
+     "profit_net",
+     read_summary,
+     compute,
+     {},
+     kAlwaysEngine,
+     run_of<summarise>},
+};
+
+}  // namespace
+
 }  // namespace psychology
 
 std::span<const MethodEntry> psychology_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"psychology.summary", "profit_net", &psychology::handle_psychology_summary, kAlwaysEngine},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<psychology::kRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

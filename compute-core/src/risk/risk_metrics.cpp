@@ -8,6 +8,7 @@
 #include "method_rows.hpp"
 #include "risk_groups.hpp"
 #include "series_readers.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -142,26 +143,27 @@ JsonResult compute_checked(const risk_metrics::Request& r) {
   };
 }
 
-JsonResult handle_risk_metrics_compute(const Json& params) {
-  KOVRA_TRY(const double initial, param_f64_between(params, "initial_balance", 10000, 1, 1e15));
-  KOVRA_TRY(const std::vector<double> profits, param_finite_series(params, "profit_net", false));
+struct RiskOwned {
+  std::vector<double> profits, daily;
   std::optional<std::vector<double>> r_multiple;
+  std::optional<std::vector<std::int64_t>> close_ns;
+};
+
+Check read_risk_metrics(const Json& params, RiskOwned& o, risk_metrics::Request& request) {
+  KOVRA_TRY(request.initial_balance, param_f64_between(params, "initial_balance", 10000, 1, 1e15));
+  KOVRA_TRY(o.profits, param_finite_series(params, "profit_net", false));
   if (const Json* r = find_member(params, "r_multiple"); r != nullptr && !r->is_null()) {
-    KOVRA_TRY(r_multiple, param_finite_series(params, "r_multiple", true));
+    KOVRA_TRY(o.r_multiple, param_finite_series(params, "r_multiple", true));
   }
-  KOVRA_TRY(const std::optional<std::vector<std::int64_t>> close_ns, read_close_ns(params));
-  KOVRA_TRY(const std::vector<double> daily, param_finite_series(params, "daily_returns", false));
-  KOVRA_TRY(const double years, param_f64_between(params, "elapsed_years", 0, 0, 1000));
-  KOVRA_TRY(const double risk_free, param_f64_between(params, "risk_free_rate", 0, -100, 100));
-  risk_metrics::Request request;
-  request.profit_net = profits;
-  request.initial_balance = initial;
-  request.daily_returns = daily;
-  request.elapsed_years = years;
-  request.risk_free_rate = risk_free;
-  if (r_multiple) request.r_multiple = *r_multiple;
-  if (close_ns) request.close_ns = *close_ns;
-  return compute_checked(request);
+  KOVRA_TRY(o.close_ns, read_close_ns(params));
+  KOVRA_TRY(o.daily, param_finite_series(params, "daily_returns", false));
+  KOVRA_TRY(request.elapsed_years, param_f64_between(params, "elapsed_years", 0, 0, 1000));
+  KOVRA_TRY(request.risk_free_rate, param_f64_between(params, "risk_free_rate", 0, -100, 100));
+  request.profit_net = o.profits;
+  request.daily_returns = o.daily;
+  if (o.r_multiple) request.r_multiple = *o.r_multiple;
+  if (o.close_ns) request.close_ns = *o.close_ns;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -171,14 +173,24 @@ JsonResult risk_metrics::compute(const Request& request) {
   return compute_checked(request);
 }
 
+namespace {
+
+// `read` makes the typed entry's checks, so the JSON road computes straight after it.
+constexpr TypedRow<RiskOwned, risk_metrics::Request> kRiskRows[] = {
+    {"risk_metrics.compute",
+     "profit_net",
+     read_risk_metrics,
+     risk_metrics::compute,
+     {},
+     {.engine_name = "advanced.risk_metrics"},
+     run_of<compute_checked>},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> risk_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"risk_metrics.compute",
-       "profit_net",
-       &handle_risk_metrics_compute,
-       {.engine_name = "advanced.risk_metrics"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kRiskRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

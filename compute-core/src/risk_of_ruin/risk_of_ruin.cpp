@@ -11,6 +11,7 @@
 #include "kovra/risk_of_ruin_request.hpp"
 #include "method_rows.hpp"
 #include "risk_of_ruin/ruin_paths.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute::risk_of_ruin {
 namespace {
@@ -271,29 +272,25 @@ Result<std::int64_t> param_int_in_range(const Json& params, std::string_view key
   return x;
 }
 
-JsonResult handle_compute_ror_full(const Json& params) {
+struct Owned {
+  std::vector<double> profit_net;
+  std::optional<std::vector<double>> r_multiple;
+};
+
+Check read_compute_ror_full(const Json& params, Owned& owned, Request& r) {
   if (!params.is_object()) return invalid_params("params 必须是对象");
   const Json* pn = find_member(params, "profit_net");
   if (pn == nullptr) return invalid_params("缺少 profit_net 数组");
-  KOVRA_TRY(std::vector<double> profit_net, read_numeric_array(*pn, "profit_net"));
-  std::optional<std::vector<double>> r_multiple;
+  KOVRA_TRY(owned.profit_net, read_numeric_array(*pn, "profit_net"));
   if (const Json* rm = find_member(params, "r_multiple"); rm != nullptr && !rm->is_null()) {
     KOVRA_TRY(std::vector<double> values, read_numeric_array(*rm, "r_multiple"));
-    r_multiple = std::move(values);
+    owned.r_multiple = std::move(values);
   }
-  Request r;
-  r.profit_net = profit_net;
-  if (r_multiple) r.r_multiple = std::span<const double>(*r_multiple);
+  r.profit_net = owned.profit_net;
+  if (owned.r_multiple) r.r_multiple = std::span<const double>(*owned.r_multiple);
   KOVRA_TRY(r, with_options(std::move(r), params));
-  return run_ror_full(r);
+  return std::nullopt;
 }
-
-constexpr MethodEntry kRows[] = {
-    {"risk_of_ruin.compute_ror_full",
-     "profit_net",
-     handle_compute_ror_full,
-     {.engine_name = "ps.risk_of_ruin"}},
-};
 
 }  // namespace
 
@@ -324,8 +321,26 @@ JsonResult compute(const Request& request) {
   return run_ror_full(request);
 }
 
+namespace {
+
+// `read` makes the typed entry's checks, so the JSON road runs the analysis straight after it.
+constexpr TypedRow<Owned, Request> kRows[] = {
+    {"risk_of_ruin.compute_ror_full",
+     "profit_net",
+     read_compute_ror_full,
+     compute,
+     {},
+     {.engine_name = "ps.risk_of_ruin"},
+     run_of<run_ror_full>},
+};
+
+}  // namespace
+
 }  // namespace kovra::compute::risk_of_ruin
 
 namespace kovra::compute {
-std::span<const MethodEntry> risk_of_ruin_method_rows() { return risk_of_ruin::kRows; }
+std::span<const MethodEntry> risk_of_ruin_method_rows() {
+  static constexpr auto kEntries = method_entries<risk_of_ruin::kRows>();
+  return kEntries;
+}
 }  // namespace kovra::compute

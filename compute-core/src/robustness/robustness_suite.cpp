@@ -10,6 +10,7 @@
 #include "kovra/robustness_request.hpp"
 #include "method_rows.hpp"
 #include "robustness/robustness_tests.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace rb = robustness;
@@ -196,22 +197,31 @@ Check check_hours(const rb::SuiteRequest& r) {
   return std::nullopt;
 }
 
-JsonResult handle_run_suite(const Json& params) {
-  KOVRA_TRY(const auto profit_net, read_numeric_array(params, "profit_net", true));
-  if (profit_net->empty()) return no_trades();
-  rb::SuiteRequest r;
-  r.profit_net = *profit_net;
-  if (auto e = read_scalars(params, r)) return *e;
-  KOVRA_TRY(const auto lots, read_numeric_array(params, "lots", false));
-  KOVRA_TRY(const auto pip_values, read_numeric_array(params, "pip_value_per_lot", false));
+struct SuiteOwned {
+  std::optional<std::vector<double>> profit_net, lots, pip_values, commission;
+  std::optional<std::vector<std::int64_t>> hours;
+};
+
+// Without trades the request stays empty, which the suite answers as no trades.
+Check read_run_suite(const Json& params, SuiteOwned& o, rb::SuiteRequest& r) {
+  KOVRA_TRY(o.profit_net, read_numeric_array(params, "profit_net", true));
+  if (o.profit_net->empty()) return std::nullopt;
+  r.profit_net = *o.profit_net;
+  if (auto e = read_scalars(params, r)) return e;
+  KOVRA_TRY(o.lots, read_numeric_array(params, "lots", false));
+  KOVRA_TRY(o.pip_values, read_numeric_array(params, "pip_value_per_lot", false));
   read_pip_value_notes(params, r);
-  KOVRA_TRY(const auto commission, read_numeric_array(params, "commission", false));
-  KOVRA_TRY(const auto hours, read_hours(params));
-  if (lots) r.lots = std::span<const double>(*lots);
-  if (pip_values) r.pip_value_per_lot = std::span<const double>(*pip_values);
-  if (commission) r.commission = std::span<const double>(*commission);
-  if (hours) r.open_time_hour = std::span<const std::int64_t>(*hours);
-  return suite_of(r);
+  KOVRA_TRY(o.commission, read_numeric_array(params, "commission", false));
+  KOVRA_TRY(o.hours, read_hours(params));
+  if (o.lots) r.lots = std::span<const double>(*o.lots);
+  if (o.pip_values) r.pip_value_per_lot = std::span<const double>(*o.pip_values);
+  if (o.commission) r.commission = std::span<const double>(*o.commission);
+  if (o.hours) r.open_time_hour = std::span<const std::int64_t>(*o.hours);
+  return std::nullopt;
+}
+
+JsonResult read_suite_run(const rb::SuiteRequest& r) {
+  return r.profit_net.empty() ? JsonResult(no_trades()) : suite_of(r);
 }
 
 }  // namespace
@@ -236,11 +246,24 @@ Result<rb::SuiteRequest> rb::with_options(SuiteRequest r, const Json& params) {
   return r;
 }
 
+namespace {
+
+// `read` makes the typed entry's checks, so the JSON road runs the suite straight after it.
+constexpr TypedRow<SuiteOwned, rb::SuiteRequest> kRobustnessRows[] = {
+    {"robustness.run_suite",
+     "profit_net",
+     read_run_suite,
+     rb::run_suite,
+     {},
+     {},
+     run_of<read_suite_run>},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> robustness_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"robustness.run_suite", "profit_net", &handle_run_suite},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kRobustnessRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

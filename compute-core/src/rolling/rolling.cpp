@@ -7,6 +7,7 @@
 #include "kovra/timestamps.hpp"
 #include "method_rows.hpp"
 #include "series_readers.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -125,23 +126,33 @@ Json rolling_of(std::size_t W, std::span<const double> p, TimeAt&& time_at) {
               {"window", W}};
 }
 
-JsonResult handle_rolling_compute(const Json& params) {
-  KOVRA_TRY(auto window, read_window(params));
-  KOVRA_TRY(auto profits_read, read_finite_series(params, "profit_net"));
+// The JSON form's close times are texts, which the typed request (epoch seconds) does not hold.
+struct RollingOwned {
+  std::vector<double> profits;
+  std::vector<std::string> times;
+};
+
+Check read_rolling(const Json& params, RollingOwned& owned, rolling::Request& r) {
+  KOVRA_TRY(r.window, read_window(params));
+  KOVRA_TRY(owned.profits, read_finite_series(params, "profit_net"));
   // Read in place: moving the optional list out of its result trips a false warning of GCC 12.
   auto times_result = read_text_series(params, "times", 128);
   if (!times_result) return times_result.take_error();
-  const auto& times_read = *times_result;
-  const std::vector<double>& p = profits_read;
-  const std::size_t n = p.size();
+  auto& times_read = *times_result;
+  const std::size_t n = owned.profits.size();
   if (times_read) {
-    if (auto e = check_len_matches_profit_net(n, times_read->size(), "times")) return *e;
+    if (auto e = check_len_matches_profit_net(n, times_read->size(), "times")) return e;
+    owned.times.swap(*times_read);
   } else if (n > 0) {
     return invalid_params("profit_net 非空时 times 不能缺失");
   }
-  return rolling_of(
-      static_cast<std::size_t>(window), p,
-      [&times_read](std::size_t i) -> const std::string& { return (*times_read)[i]; });
+  r.profit_net = owned.profits;
+  return std::nullopt;
+}
+
+JsonResult rolling_of_texts(const RollingOwned& owned, const rolling::Request& r) {
+  return rolling_of(static_cast<std::size_t>(r.window), owned.profits,
+                    [&owned](std::size_t i) -> const std::string& { return owned.times[i]; });
 }
 
 Check check_columns(const rolling::Request& r) {
@@ -172,14 +183,23 @@ JsonResult rolling::compute(const Request& r) {
                     [&r](std::size_t i) { return format_epoch_seconds(r.close_time[i]); });
 }
 
+namespace {
+
+constexpr TypedRow<RollingOwned, rolling::Request> kRollingRows[] = {
+    {"rolling.compute",
+     "profit_net",
+     read_rolling,
+     rolling::compute,
+     {},
+     {.engine_name = "strategy.rolling_win_rate"},
+     rolling_of_texts},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> rolling_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"rolling.compute",
-       "profit_net",
-       &handle_rolling_compute,
-       {.engine_name = "strategy.rolling_win_rate"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kRollingRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -12,6 +12,7 @@
 #include "kovra/sessions_request.hpp"
 #include "method_rows.hpp"
 #include "series_readers.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace {
@@ -165,8 +166,13 @@ struct DecodedSessions {
   sessions::Request series() const { return {profit_net, weekday, hour, std::nullopt}; }
 };
 
-JsonResult handle_sessions_compute(const Json& params) {
-  DecodedSessions d;
+struct SessionsOwned {
+  DecodedSessions decoded;
+  std::vector<sessions::Session> codes;
+};
+
+Check read_sessions(const Json& params, SessionsOwned& owned, sessions::Request& r) {
+  DecodedSessions& d = owned.decoded;
   Stage stop = Stage::kComplete;
   Check fault = decode_finite_array(params, "profit_net", FiniteArrayRule{}, d.profit_net);
   if (fault) {
@@ -179,31 +185,35 @@ JsonResult handle_sessions_compute(const Json& params) {
     stop = Stage::kEntrySession;
   }
   // A value that failed its check before the fault is the first failure.
-  if (auto e = check_series(d.series(), stop)) return *e;
+  if (auto e = check_series(d.series(), stop)) return e;
   if (stop > Stage::kHour) {
-    if (auto e = check_text_series("entry_session", d.entry_session, kMaxSessionBytes)) return *e;
+    if (auto e = check_text_series("entry_session", d.entry_session, kMaxSessionBytes)) return e;
   }
-  if (fault) return *fault;
-  sessions::Request r = d.series();
-  std::vector<sessions::Session> codes;
+  if (fault) return fault;
+  r = d.series();
   if (d.entry_session) {
+    std::vector<sessions::Session>& codes = owned.codes;
     codes.reserve(d.entry_session->size());
     for (const std::string& label : *d.entry_session) codes.push_back(sessions::session_of(label));
     r.entry_session = std::span<const sessions::Session>(codes);
   }
-  return sessions::compute(r);
+  return std::nullopt;
 }
+
+constexpr TypedRow<SessionsOwned, sessions::Request> kSessionsRows[] = {
+    {"sessions.compute",
+     "profit_net",
+     read_sessions,
+     sessions::compute,
+     {},
+     {.engine_name = "metrics.sessions"}},
+};
 
 }  // namespace
 
 std::span<const MethodEntry> sessions_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"sessions.compute",
-       "profit_net",
-       &handle_sessions_compute,
-       {.engine_name = "metrics.sessions"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kSessionsRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -11,6 +11,7 @@
 #include "method_rows.hpp"
 #include "series_readers.hpp"
 #include "strategy_degradation/window_metrics.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute {
 namespace sd = strategy_degradation;
@@ -268,15 +269,23 @@ Check check_counts(const sd::Request& r) {
 constexpr FiniteArrayRule kJsonRule{.max_items = 1000000, .not_array = "{} 必须是数组"};
 constexpr FiniteArrayRule kTypedRule{.max_items = SIZE_MAX, .not_array = "{} 必须是数组"};
 
-JsonResult handle_warning(const Json& params) {
+struct DegradationOwned {
+  std::vector<double> profits;
+};
+
+// Without trades the request stays empty, which reads as the answer of no trades.
+Check read_warning(const Json& params, DegradationOwned& owned, sd::Request& r) {
   if (!params.is_object()) return invalid_params("params 必须是对象");
-  if (find_member(params, "profit_net") == nullptr) return no_trades();
-  KOVRA_TRY(const std::vector<double> profits, read_finite_array(params, "profit_net", kJsonRule));
-  if (profits.empty()) return no_trades();
-  sd::Request r;
-  r.profit_net = profits;
+  if (find_member(params, "profit_net") == nullptr) return std::nullopt;
+  KOVRA_TRY(owned.profits, read_finite_array(params, "profit_net", kJsonRule));
+  if (owned.profits.empty()) return std::nullopt;
+  r.profit_net = owned.profits;
   KOVRA_TRY(r, sd::with_options(std::move(r), params));
-  return warning_of(r);
+  return std::nullopt;
+}
+
+JsonResult read_warning_run(const sd::Request& r) {
+  return r.profit_net.empty() ? no_trades() : warning_of(r);
 }
 
 }  // namespace
@@ -300,14 +309,24 @@ JsonResult sd::warning(const Request& r) {
   return warning_of(r);
 }
 
+namespace {
+
+// `read` makes the typed entry's checks, so the JSON road runs the analysis straight after it.
+constexpr TypedRow<DegradationOwned, sd::Request> kDegradationRows[] = {
+    {"strategy_degradation.warning",
+     "profit_net",
+     read_warning,
+     sd::warning,
+     {},
+     {.always_engine = true, .engine_name = "strategy_meta.degradation_warning"},
+     run_of<read_warning_run>},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> strategy_degradation_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"strategy_degradation.warning",
-       "profit_net",
-       &handle_warning,
-       {.always_engine = true, .engine_name = "strategy_meta.degradation_warning"}},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kDegradationRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -7,6 +7,7 @@
 #include "kovra/numeric.hpp"
 #include "kovra/strategy_meta_request.hpp"
 #include "method_rows.hpp"
+#include "typed_rows.hpp"
 #include "walkforward/segment_readers.hpp"
 
 namespace kovra::compute {
@@ -98,12 +99,18 @@ Json run_pbo_proxy(std::span<const double> profits, std::int64_t partitions) {
               {"verdict", verdict}};
 }
 
-JsonResult handle_pbo(const Json& params) {
-  KOVRA_TRY(const std::vector<double> profits, read_bounded_profit(params));
-  sm::PboRequest r{.profit_net = profits};
+struct PboOwned {
+  std::vector<double> profits;
+};
+
+Check read_pbo(const Json& params, PboOwned& owned, sm::PboRequest& r) {
+  KOVRA_TRY(owned.profits, read_bounded_profit(params));
+  r.profit_net = owned.profits;
   KOVRA_TRY(r, sm::with_options(r, params));
-  return run_pbo_proxy(profits, r.n_partitions);
+  return std::nullopt;
 }
+
+Json pbo_of(const sm::PboRequest& r) { return run_pbo_proxy(r.profit_net, r.n_partitions); }
 
 }  // namespace
 
@@ -124,11 +131,18 @@ JsonResult sm::pbo(const PboRequest& r) {
   return run_pbo_proxy(r.profit_net, r.n_partitions);
 }
 
+namespace {
+
+// `read` makes the typed entry's checks, so the JSON road runs the analysis straight after it.
+constexpr TypedRow<PboOwned, sm::PboRequest> kStrategyMetaRows[] = {
+    {"strategy_meta.pbo", "profit_net", read_pbo, sm::pbo, {}, {}, run_of<pbo_of>},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> strategy_meta_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"strategy_meta.pbo", "profit_net", &handle_pbo},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kStrategyMetaRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

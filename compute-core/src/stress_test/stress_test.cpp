@@ -13,6 +13,7 @@
 #include "kovra/rng.hpp"
 #include "kovra/stress_test_request.hpp"
 #include "method_rows.hpp"
+#include "typed_rows.hpp"
 
 namespace kovra::compute::stress_test {
 namespace {
@@ -454,26 +455,26 @@ Result<std::uint64_t> read_seed(const Json& params) {
   return invalid_params("seed 必须是非负整数");
 }
 
-JsonResult handle_run(const Json& params) {
-  if (!params.is_object()) return invalid_params("params 必须是对象");
+struct Owned {
   std::vector<double> profits, lots;
-  Request r;
+};
+
+Check read_run(const Json& params, Owned& owned, Request& r) {
+  if (!params.is_object()) return invalid_params("params 必须是对象");
   if (const Json* v = find_member(params, "profit_net"); v != nullptr) {
-    KOVRA_TRY(profits, read_bounded_array(*v, "profit_net"));
+    KOVRA_TRY(owned.profits, read_bounded_array(*v, "profit_net"));
   }
-  r.profit_net = profits;
+  r.profit_net = owned.profits;
   if (const Json* v = find_member(params, "lots"); v != nullptr && !v->is_null()) {
-    KOVRA_TRY(lots, read_bounded_array(*v, "lots"));
-    if (lots.size() != profits.size()) return invalid_params("lots 长度必须与 profit_net 一致");
-    r.lots = std::span<const double>(lots);
+    KOVRA_TRY(owned.lots, read_bounded_array(*v, "lots"));
+    if (owned.lots.size() != owned.profits.size()) {
+      return invalid_params("lots 长度必须与 profit_net 一致");
+    }
+    r.lots = std::span<const double>(owned.lots);
   }
   KOVRA_TRY(r, with_options(std::move(r), params));
-  return run_scenarios(r);
+  return std::nullopt;
 }
-
-constexpr MethodEntry kRows[] = {
-    {"stress_test.run", "profit_net", handle_run},
-};
 
 }  // namespace
 
@@ -491,8 +492,20 @@ JsonResult run(const Request& request) {
   return run_scenarios(request);
 }
 
+namespace {
+
+// `read` makes the typed entry's checks, so the JSON road runs the scenarios straight after it.
+constexpr TypedRow<Owned, Request> kRows[] = {
+    {"stress_test.run", "profit_net", read_run, run, {}, {}, run_of<run_scenarios>},
+};
+
+}  // namespace
+
 }  // namespace kovra::compute::stress_test
 
 namespace kovra::compute {
-std::span<const MethodEntry> stress_test_method_rows() { return stress_test::kRows; }
+std::span<const MethodEntry> stress_test_method_rows() {
+  static constexpr auto kEntries = method_entries<stress_test::kRows>();
+  return kEntries;
+}
 }  // namespace kovra::compute

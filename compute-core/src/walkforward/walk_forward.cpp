@@ -11,6 +11,7 @@
 #include "kovra/walkforward_request.hpp"
 #include "method_rows.hpp"
 #include "metric_passes.hpp"
+#include "typed_rows.hpp"
 #include "walkforward/segment_readers.hpp"
 
 namespace kovra::compute {
@@ -238,14 +239,18 @@ Result<std::optional<std::vector<std::string>>> read_times(const Json& params) {
   return std::optional<std::vector<std::string>>(std::move(out));
 }
 
-JsonResult handle_walk_forward_plus(const Json& params) {
-  KOVRA_TRY(const std::vector<double> profit, read_bounded_profit(params));
-  KOVRA_TRY(const auto times, read_times(params));
-  wf::Request r;
-  r.profit_net = profit;
-  if (times) r.close_time_iso = std::span<const std::string>(*times);
+struct WalkForwardOwned {
+  std::vector<double> profit;
+  std::optional<std::vector<std::string>> times;
+};
+
+Check read_walk_forward_plus(const Json& params, WalkForwardOwned& owned, wf::Request& r) {
+  KOVRA_TRY(owned.profit, read_bounded_profit(params));
+  KOVRA_TRY(owned.times, read_times(params));
+  r.profit_net = owned.profit;
+  if (owned.times) r.close_time_iso = std::span<const std::string>(*owned.times);
   KOVRA_TRY(r, wf::with_options(std::move(r), params));
-  return analysis_of(r);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -278,11 +283,24 @@ JsonResult wf::walk_forward_plus(const Request& r) {
   return analysis_of(r);
 }
 
+namespace {
+
+// `read` makes the typed entry's checks, so the JSON road runs the analysis straight after it.
+constexpr TypedRow<WalkForwardOwned, wf::Request> kWalkForwardRows[] = {
+    {"robustness.walk_forward_plus",
+     "profit_net",
+     read_walk_forward_plus,
+     wf::walk_forward_plus,
+     {},
+     {},
+     run_of<analysis_of>},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> walkforward_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"robustness.walk_forward_plus", "profit_net", &handle_walk_forward_plus},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kWalkForwardRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

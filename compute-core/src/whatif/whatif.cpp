@@ -9,6 +9,7 @@
 #include "kovra/readers.hpp"
 #include "kovra/whatif_request.hpp"
 #include "method_rows.hpp"
+#include "typed_rows.hpp"
 #include "whatif/whatif_kpis.hpp"
 #include "whatif/whatif_transforms.hpp"
 
@@ -351,18 +352,26 @@ std::size_t array_size(const Json& params, std::string_view key) {
   return v != nullptr && v->is_array() ? v->size() : 0;
 }
 
-JsonResult handle_whatif_run(const Json& params) {
+// The JSON form is read leniently (a value of another type counts as absent or blank), into the
+// trades the run takes; the transforms are read where they stand in the parameters.
+struct WhatIfOwned {
+  WhatIfTrades trades;
+  double balance = 10000.0;
+  const Json* transforms = nullptr;
+};
+
+Check read_whatif(const Json& params, WhatIfOwned& owned, whatif::Request&) {
   const Json* balance = find_member(params, "initial_balance");
-  const double b = balance == nullptr ? 10000.0 : value_as_f64(*balance).value_or(10000.0);
+  owned.balance = balance == nullptr ? 10000.0 : value_as_f64(*balance).value_or(10000.0);
   // Checked before anything is read, so an oversized request costs no more than its parsing.
   if (auto e = check_trade_columns({{"profit_net", array_size(params, "profit_net")},
                                     {"open_hour", array_size(params, "open_hour")},
                                     {"close_weekday", array_size(params, "close_weekday")},
                                     {"close_month", array_size(params, "close_month")},
                                     {"side", array_size(params, "side")}})) {
-    return *e;
+    return e;
   }
-  WhatIfTrades trades;
+  WhatIfTrades& trades = owned.trades;
   const Json* profits = find_member(params, "profit_net");
   if (profits != nullptr) trades.profits = collect_numbers(*profits);
   const std::size_t n = trades.profits.size();
@@ -377,7 +386,12 @@ JsonResult handle_whatif_run(const Json& params) {
                                           : std::string());
     }
   }
-  return run_whatif(trades, b, find_member(params, "transforms"), Detail::Record);
+  owned.transforms = find_member(params, "transforms");
+  return std::nullopt;
+}
+
+JsonResult run_read(const WhatIfOwned& owned, const whatif::Request&) {
+  return run_whatif(owned.trades, owned.balance, owned.transforms, Detail::Record);
 }
 
 std::vector<std::int32_t> int_column(std::optional<std::span<const std::int64_t>> c, std::size_t n,
@@ -424,11 +438,17 @@ JsonResult whatif::run(const Request& r) { return run_request(r, Detail::Record)
 
 JsonResult whatif::run_explained(const Request& r) { return run_request(r, Detail::Explained); }
 
+namespace {
+
+constexpr TypedRow<WhatIfOwned, whatif::Request> kWhatIfRows[] = {
+    {"whatif.run", "profit_net", read_whatif, whatif::run, {}, kAlwaysEngine, run_read},
+};
+
+}  // namespace
+
 std::span<const MethodEntry> whatif_method_rows() {
-  static constexpr MethodEntry kRows[] = {
-      {"whatif.run", "profit_net", &handle_whatif_run, kAlwaysEngine},
-  };
-  return kRows;
+  static constexpr auto kEntries = method_entries<kWhatIfRows>();
+  return kEntries;
 }
 
 }  // namespace kovra::compute

@@ -1,3 +1,5 @@
+// The application's frame around every page: title bar, sidebar, top bar and status bar, with the
+// page drawn only once the frame has been painted.
 import { useEffect, useState, type ReactNode } from "react";
 import { useLocation } from "react-router-dom";
 import { WindowTitleBar } from "./WindowTitleBar";

@@ -1,3 +1,4 @@
+// The notice, above every page, that the back end has gone away.
 import { useEffect } from "react";
 import { WifiOff } from "lucide-react";
 import { watchStream } from "../shell/events";

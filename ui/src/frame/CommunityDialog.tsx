@@ -1,3 +1,5 @@
+// The community dialog of the frame: the maker's site and QR code, closed by Escape or a click
+// outside.
 import { useEffect, useMemo } from "react";
 import { createPortal } from "react-dom";
 import { MessageCircle, X } from "lucide-react";

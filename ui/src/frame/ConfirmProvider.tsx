@@ -1,3 +1,5 @@
+// One confirmation dialog for the whole app: `useConfirm()` asks and answers a promise, so pages
+// need no dialog state of their own.
 import {
   createContext,
   useCallback,

@@ -1,3 +1,4 @@
+// The bar shown while a page reads an EA library run: which EA and run, and the way back to it.
 import { useNavigate } from "react-router-dom";
 import { ArrowLeft, X } from "lucide-react";
 import { useAppStore } from "../stores/appStore";

@@ -1,3 +1,5 @@
+// Keeps a page's render failure inside its content area, with a retry, instead of blanking the
+// frame.
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import { AlertTriangle } from "lucide-react";
 import { Button } from "../components/analysis";

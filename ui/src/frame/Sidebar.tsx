@@ -1,3 +1,5 @@
+// The navigation sidebar: the data pages and the analysis sections, with the group of the open page
+// unfolded.
 import { useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router-dom";
 import {

@@ -1,3 +1,4 @@
+// The status bar: the engine's state (or a lost back end) and the background tasks running.
 import { LoaderCircle } from "lucide-react";
 import { useAppStore } from "../stores/appStore";
 import { useTaskStore } from "../stores/taskStore";

@@ -1,3 +1,5 @@
+// The top bar: the project in scope (with the way out of it) or the account switcher, paged, or what
+// to do when there is no account yet; then the command palette and the theme.
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { ChevronDown, Folder, LoaderCircle, Moon, Search, Settings, Sun, X } from "lucide-react";

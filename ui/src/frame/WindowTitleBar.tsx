@@ -1,3 +1,4 @@
+// The title bar: a drag area and, only in the native window, its window buttons.
 import { useEffect, type MouseEvent } from "react";
 import { Minus, Square, X } from "lucide-react";
 import { appWindow, exitProcess, probeNativeWindow } from "../shell/window";

@@ -1,3 +1,4 @@
+// The maker's brand record (site, QR code, slogan) the frame and the dialogs show.
 import { t } from "../i18n";
 import { removeStorage } from "../lib/storage";
 import { DEFAULT_POSTER_BRAND } from "../components/share-poster/posterSettings";

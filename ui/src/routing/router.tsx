@@ -1,3 +1,5 @@
+// The route table: each declared page at its path, lazily loaded except the dashboard and the
+// analysis container.
 import { Navigate, createHashRouter, type RouteObject } from "react-router-dom";
 import { AppLayout } from "../frame/AppLayout";
 import { DashboardPage } from "../pages/dashboard/DashboardPage";

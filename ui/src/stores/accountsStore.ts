@@ -1,3 +1,5 @@
+// The account list the frame and pages share, kept in local storage so the switcher is filled
+// before the back end answers.
 import { create } from "zustand";
 import { readJson, writeStorage } from "../lib/storage";
 import type { AccountRow } from "./types";

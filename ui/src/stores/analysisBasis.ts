@@ -1,3 +1,5 @@
+// The analysis basis (initial balance, currency, leverage, risk) per scope, stored and shared by
+// every analysis page.
 import { useCallback, useEffect, useMemo, useRef, useSyncExternalStore } from "react";
 import { readJson, writeStorage } from "../lib/storage";
 import { commandApi } from "../api/commandApi";

@@ -1,3 +1,4 @@
+// The scope every analysis reads: the active project or account, its filter, label and currencies.
 import { useMemo } from "react";
 import { useAppStore } from "./appStore";
 import { useAccountsStore } from "./accountsStore";

@@ -1,3 +1,5 @@
+// The frame's own state: theme, sidebar, active account and project, engine status, each kept
+// across restarts where it should be.
 import { create } from "zustand";
 import { readJson, readStorage, removeStorage, writeStorage } from "../lib/storage";
 import { setPreviewFlagReader } from "../api/client";

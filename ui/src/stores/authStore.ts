@@ -1,3 +1,5 @@
+// The signed-in state of the account service, and the data-protection notices told once by the back
+// end.
 import { create } from "zustand";
 import { commandApi } from "../api/commandApi";
 import { isBuiltMethod } from "../api/builtCommands";

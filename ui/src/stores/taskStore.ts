@@ -1,3 +1,5 @@
+// The background tasks the back end reports, by id, for the status bar and the pages that wait on
+// them.
 import { create } from "zustand";
 import type { TaskEntry } from "./types";
 

@@ -1,3 +1,4 @@
+// The types the stores share: theme, engine status and progress, the active project.
 export type Theme = "light" | "dark" | "system";
 export type SidecarStatus = "starting" | "ready" | "stopped" | "error";
 
