@@ -15,10 +15,10 @@
 #include <random>
 #include <sstream>
 
-#include "analysis/analysis_data.hpp"
-#include "analysis/core_params.hpp"
-#include "analysis/core_requests.hpp"
-#include "analysis/trade_series.hpp"
+#include "core_bridge/core_params.hpp"
+#include "core_bridge/core_requests.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/trade_series.hpp"
 #include "generated_trades.hpp"
 #include "import_store/store_report.hpp"
 #include "methods/all_methods.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/trade_series.hpp"
+#include "frame/trade_series.hpp"
 #include "importers/imported_report.hpp"
 #include "store/trade_frame.hpp"
 

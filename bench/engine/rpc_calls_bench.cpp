@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_data.hpp"
+#include "frame/analysis_data.hpp"
 #include "generated_trades.hpp"
 #include "import_store/store_report.hpp"
 #include "store/store.hpp"

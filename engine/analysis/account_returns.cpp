@@ -5,8 +5,8 @@
 #include <kovra/numeric.hpp>
 #include <map>
 
-#include "analysis/core_requests.hpp"
 #include "common/time_text.hpp"
+#include "core_bridge/core_requests.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_data.hpp"
+#include "frame/analysis_data.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "analysis/analysis_rows.hpp"
-#include "analysis/frame_rows.hpp"
 #include "common/json_number.hpp"
+#include "common/params.hpp"
+#include "frame/frame_rows.hpp"
+#include "frame/over_selection.hpp"
 #include "kovra/numeric.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "analysis/analysis_rows.hpp"
-#include "analysis/frame_work_columns.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
-#include "methods/over_selection.hpp"
+#include "frame/frame_work_columns.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 

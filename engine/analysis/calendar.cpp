@@ -3,10 +3,10 @@
 #include <set>
 #include <vector>
 
-#include "analysis/frame_rows.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "frame/frame_rows.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "analysis/account_clock.hpp"
+#include "frame/account_clock.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis {

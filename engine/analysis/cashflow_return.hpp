@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "analysis/analysis_data.hpp"
+#include "frame/analysis_data.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <map>
 
-#include "analysis/core_trade_columns.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/message_codes.hpp"
+#include "core_bridge/core_trade_columns.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -5,8 +5,8 @@
 
 #include "analysis/group_stats.hpp"
 #include "analysis/retail_figures.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -13,9 +13,9 @@
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/store_access.hpp"
+#include "frame/over_selection.hpp"
 #include "store/imports.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::analysis {
 

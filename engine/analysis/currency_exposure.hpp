@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/analysis_data.hpp"
 #include "common/result.hpp"
+#include "frame/analysis_data.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis {

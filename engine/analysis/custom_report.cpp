@@ -6,9 +6,9 @@
 #include <map>
 #include <optional>
 
-#include "analysis/core_requests.hpp"
 #include "analysis/report_html.hpp"
 #include "common/time_text.hpp"
+#include "core_bridge/core_requests.hpp"
 
 namespace kovra::engine::analysis {
 

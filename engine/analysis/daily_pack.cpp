@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "analysis/group_stats.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/analysis_data.hpp"
+#include "frame/analysis_data.hpp"
 
 namespace kovra::engine::analysis {
 

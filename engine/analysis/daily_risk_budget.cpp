@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "analysis/retail_figures.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

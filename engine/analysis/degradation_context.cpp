@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/frame_work_columns.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "frame/frame_work_columns.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -5,9 +5,9 @@
 
 #include "analysis/report_html.hpp"
 #include "analysis/retail_figures.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/trade_series.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

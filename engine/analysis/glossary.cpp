@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_rows.hpp"
-#include "methods/params.hpp"
+#include "common/params.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -9,7 +9,7 @@
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
-#include "methods/over_selection.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -11,9 +11,9 @@
 
 #include "analysis/correlation.hpp"
 #include "analysis/group_stats.hpp"
-#include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "frame/instrument.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

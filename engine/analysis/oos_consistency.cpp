@@ -12,7 +12,7 @@
 #include "analysis/segment_kpis.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
-#include "methods/over_selection.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/analysis_data.hpp"
+#include "frame/analysis_data.hpp"
 
 namespace kovra::engine::analysis {
 

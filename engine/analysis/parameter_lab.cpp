@@ -4,8 +4,8 @@
 #include <cmath>
 #include <kovra/equity_floor.hpp>
 
-#include "analysis/trade_series.hpp"
 #include "common/message_codes.hpp"
+#include "frame/trade_series.hpp"
 #include "kovra/equity_control_request.hpp"
 
 namespace kovra::engine::analysis {

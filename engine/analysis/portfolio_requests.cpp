@@ -1,8 +1,8 @@
 #include "analysis/portfolio_requests.hpp"
 
 #include "analysis/account_returns.hpp"
-#include "analysis/core_params.hpp"
-#include "analysis/core_trade_columns.hpp"
+#include "core_bridge/core_params.hpp"
+#include "core_bridge/core_trade_columns.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core_requests.hpp"
+#include "core_bridge/core_requests.hpp"
 
 namespace kovra::engine::analysis {
 

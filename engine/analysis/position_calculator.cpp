@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/analysis_data.hpp"
 #include "analysis/analysis_rows.hpp"
 #include "analysis/currency_exposure.hpp"
-#include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
-#include "methods/params.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/instrument.hpp"
 
 namespace kovra::engine::analysis {
 

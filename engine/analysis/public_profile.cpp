@@ -7,8 +7,8 @@
 #include <string>
 
 #include "analysis/segment_kpis.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/time_text.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

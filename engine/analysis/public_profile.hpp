@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/analysis_data.hpp"
+#include "frame/analysis_data.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/frame_work_columns.hpp"
+#include "frame/frame_work_columns.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "analysis/core_requests.hpp"
 #include "common/time_text.hpp"
+#include "core_bridge/core_requests.hpp"
 
 namespace kovra::engine::analysis {
 

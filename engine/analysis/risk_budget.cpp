@@ -5,10 +5,10 @@
 
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "common/params.hpp"
 #include "kovra/error_code.hpp"
 #include "kovra/montecarlo_request.hpp"
 #include "kovra/numeric.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/correlation.hpp"
-#include "analysis/frame_work_columns.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "frame/frame_work_columns.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -8,10 +8,10 @@
 
 #include "analysis/analysis_rows.hpp"
 #include "analysis/group_stats.hpp"
-#include "analysis/trade_series.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/store_access.hpp"
+#include "frame/over_selection.hpp"
+#include "frame/trade_series.hpp"
 #include "store/insight_records.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::analysis {
 

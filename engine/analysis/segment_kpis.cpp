@@ -6,7 +6,7 @@
 #include <kovra/numeric.hpp>
 
 #include "analysis/group_stats.hpp"
-#include "analysis/trade_series.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

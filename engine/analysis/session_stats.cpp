@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "analysis/group_stats.hpp"
-#include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "frame/instrument.hpp"
 
 namespace kovra::engine::analysis {
 

@@ -7,7 +7,7 @@
 #include <kovra/rng.hpp>
 #include <vector>
 
-#include "analysis/test_distributions.hpp"
+#include "analysis/probability_distributions.hpp"
 #include "common/message_codes.hpp"
 
 namespace kovra::engine::analysis {

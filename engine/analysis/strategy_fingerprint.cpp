@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "analysis/frame_work_columns.hpp"
 #include "common/json_number.hpp"
+#include "frame/frame_work_columns.hpp"
 
 namespace kovra::engine::analysis {
 

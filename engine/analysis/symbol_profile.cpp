@@ -5,12 +5,12 @@
 #include <kovra/compute_core.hpp>
 #include <vector>
 
-#include "analysis/core_requests.hpp"
-#include "analysis/frame_work_columns.hpp"
 #include "analysis/report_html.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "core_bridge/core_requests.hpp"
+#include "frame/frame_work_columns.hpp"
 
 namespace kovra::engine::analysis {
 

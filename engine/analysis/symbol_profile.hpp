@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "analysis/analysis_data.hpp"
+#include "frame/analysis_data.hpp"
 
 namespace kovra::engine::analysis {
 

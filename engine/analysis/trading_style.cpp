@@ -6,9 +6,9 @@
 #include <string>
 
 #include "analysis/retail_figures.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 

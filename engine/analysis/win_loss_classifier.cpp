@@ -7,12 +7,12 @@
 #include <numeric>
 
 #include "analysis/analysis_rows.hpp"
-#include "analysis/instrument.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
+#include "frame/instrument.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 

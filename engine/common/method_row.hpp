@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/method_context.hpp"
 #include "common/result.hpp"
-#include "methods/method_context.hpp"
 
 namespace kovra::engine::methods {
 

@@ -1,11 +1,11 @@
 // The "accounts.*" methods: the trading accounts of the workspace, created, changed, archived and
 // listed.
+#include "common/params.hpp"
 #include "common/text.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/accounts.hpp"
 #include "store/ea_library_runs.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

@@ -2,15 +2,15 @@
 // the per-EA (magic number) views.
 #include <kovra/distribution_plus_request.hpp>
 
-#include "analysis/analysis_data.hpp"
-#include "analysis/core_requests.hpp"
 #include "analysis/magic_groups.hpp"
 #include "analysis/session_stats.hpp"
+#include "common/params.hpp"
+#include "core_bridge/core_bridge.hpp"
+#include "core_bridge/core_requests.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/analysis_parts.hpp"
-#include "methods/core_bridge.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::methods {
 

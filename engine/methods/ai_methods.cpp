@@ -1,10 +1,10 @@
 // The "ai.*" methods: the rule-based review of the selection (summary, patterns, advice, the full
 // review).
-#include "analysis/analysis_data.hpp"
 #include "analysis/trade_review.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/analysis_parts.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
 
 namespace kovra::engine::methods {
 

@@ -9,13 +9,13 @@
 #include <set>
 
 #include "analysis/cashflow_return.hpp"
-#include "analysis/core_requests.hpp"
 #include "analysis/drawdown.hpp"
-#include "analysis/instrument.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
-#include "methods/core_bridge.hpp"
+#include "core_bridge/core_bridge.hpp"
+#include "core_bridge/core_requests.hpp"
+#include "frame/instrument.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::methods {
 

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/analysis_data.hpp"
 #include "common/result.hpp"
+#include "frame/analysis_data.hpp"
 
 namespace kovra::engine::methods {
 

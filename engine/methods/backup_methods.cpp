@@ -1,8 +1,8 @@
 // The "backup.*" methods: archives of the workspace made, listed, deleted and restored.
+#include "common/params.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/backups.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

@@ -1,14 +1,14 @@
 // The "calendar.*" methods (the days' results, their trades, the user's events) and the anomaly
 // finder beside them.
-#include "analysis/analysis_data.hpp"
 #include "analysis/calendar.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
-#include "methods/account_days.hpp"
+#include "frame/account_days.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/calendar_events.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

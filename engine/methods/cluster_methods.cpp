@@ -3,11 +3,11 @@
 #include <cmath>
 #include <kovra/huge_pages.hpp>
 
-#include "analysis/analysis_data.hpp"
 #include "analysis/clustering.hpp"
+#include "common/params.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::methods {
 

@@ -1,8 +1,8 @@
 // The coaching methods the compute core answers under a name of its own: the stop-loss cap curve
 // is the core's "coach.sl_curve", with what the coach page reads of it besides the core's points.
 // The other coaching methods keep the core's names and are rows of the compute group.
+#include "core_bridge/through_core.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/through_core.hpp"
 
 namespace kovra::engine::methods {
 

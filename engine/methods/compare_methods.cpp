@@ -3,15 +3,15 @@
 #include <cmath>
 #include <set>
 
-#include "analysis/analysis_data.hpp"
 #include "analysis/benchmark.hpp"
 #include "analysis/correlation.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/analysis_parts.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

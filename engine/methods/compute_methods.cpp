@@ -2,11 +2,11 @@
 // core's engine names no group answers, and the prepared parameters of an in-process call.
 #include <kovra/compute_core.hpp>
 
-#include "analysis/core_families.hpp"
-#include "analysis/core_params.hpp"
-#include "methods/core_bridge.hpp"
+#include "common/params.hpp"
+#include "core_bridge/core_bridge.hpp"
+#include "core_bridge/core_families.hpp"
+#include "core_bridge/core_params.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::methods {
 

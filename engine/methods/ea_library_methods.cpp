@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "common/ids.hpp"
+#include "common/params.hpp"
 #include "common/text.hpp"
 #include "common/time_text.hpp"
 #include "import_store/store_report.hpp"
 #include "kovra/text.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/accounts.hpp"
 #include "store/ea_library_runs.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 
@@ -108,8 +108,8 @@ Result<importers::ImportedTrade> read_trade(const Json& row, std::size_t index) 
 }
 
 struct RunSource {
-  Json run;           // the published run as the web API describes it
-  Json trades;        // array of trade rows
+  Json run;                            // the published run as the web API describes it
+  Json trades;                         // array of trade rows
   Json dataset_meta = Json::object();  // {ea, run} of a downloaded dataset
   std::string digest;
   std::string storage_mode;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/ids.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
 #include "import_store/file_bytes.hpp"
 #include "import_store/sample_data.hpp"
@@ -12,10 +13,9 @@
 #include "importers/csv_repair.hpp"
 #include "importers/imported_report.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/ea_library_runs.hpp"
 #include "store/imports.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <numeric>
 
-#include "analysis/analysis_data.hpp"
 #include "common/json_number.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/analysis_parts.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
 
 namespace kovra::engine::methods {
 

@@ -1,9 +1,9 @@
 // The "magic_aliases.*" methods: the names, colours and notes a user gives an account's magic
 // numbers.
+#include "common/params.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/magic_aliases.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

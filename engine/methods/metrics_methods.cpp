@@ -1,9 +1,9 @@
 // The "metrics.*" methods: the headline metrics, drawdown, distribution, sessions and monthly
 // returns of the selection.
+#include "common/params.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/analysis_parts.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::methods {
 

@@ -1,9 +1,9 @@
 // The "notes.*" methods: the trading journal's notes and their templates.
+#include "common/params.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/ea_library_runs.hpp"
 #include "store/notes.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

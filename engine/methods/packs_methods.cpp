@@ -6,19 +6,19 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/analysis_data.hpp"
-#include "analysis/core_requests.hpp"
 #include "analysis/correlation.hpp"
 #include "analysis/daily_pack.hpp"
 #include "analysis/drawdown.hpp"
-#include "analysis/trade_series.hpp"
 #include "common/json_number.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
+#include "core_bridge/core_bridge.hpp"
+#include "core_bridge/core_requests.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
+#include "frame/trade_series.hpp"
 #include "methods/analysis_parts.hpp"
-#include "methods/core_bridge.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::methods {
 

@@ -3,15 +3,15 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/analysis_data.hpp"
 #include "analysis/causal_sizing.hpp"
 #include "analysis/parameter_lab.hpp"
 #include "analysis/statistical_evidence.hpp"
-#include "analysis/trade_series.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
+#include "frame/trade_series.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/param_choices.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::methods {
 

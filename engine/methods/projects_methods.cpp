@@ -1,8 +1,8 @@
 // The "projects.*" methods: named groups of accounts analysed together.
+#include "common/params.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/projects.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

@@ -2,8 +2,8 @@
 // the selection: the figures are the core's. The single methods' thresholds are the summary's
 // compatible names (loss_threshold_usd, cooldown_minutes, position_jump_pct, streak_min), which
 // the core reads and bounds itself.
+#include "core_bridge/through_core.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/through_core.hpp"
 
 namespace kovra::engine::methods {
 

@@ -2,13 +2,13 @@
 #include <sodium.h>
 
 #include "analysis/public_profile.hpp"
+#include "common/params.hpp"
 #include "common/profile_seal.hpp"
 #include "common/time_text.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/profile_shares.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "common/params.hpp"
 #include "methods/method_table.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

@@ -2,16 +2,16 @@
 // report's parts.
 #include <algorithm>
 
-#include "analysis/analysis_data.hpp"
 #include "analysis/custom_report.hpp"
 #include "analysis/drawdown.hpp"
 #include "analysis/report_html.hpp"
 #include "common/folder_files.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
+#include "frame/analysis_data.hpp"
 #include "methods/analysis_parts.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

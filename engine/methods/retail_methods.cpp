@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/analysis_data.hpp"
 #include "analysis/compounding_projection.hpp"
 #include "analysis/cost_transparency.hpp"
 #include "analysis/daily_risk_budget.hpp"
@@ -14,10 +13,11 @@
 #include "analysis/pareto_concentration.hpp"
 #include "analysis/symbol_profile.hpp"
 #include "analysis/trading_style.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/param_choices.hpp"
-#include "methods/params.hpp"
 
 namespace kovra::engine::methods {
 

@@ -6,10 +6,10 @@
 
 #include "analysis/optimization_analyses.hpp"
 #include "analysis/optimization_table.hpp"
+#include "common/params.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/optimization_files.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::methods {
 

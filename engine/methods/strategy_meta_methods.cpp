@@ -8,9 +8,9 @@
 #include "analysis/rule_inference.hpp"
 #include "analysis/strategy_fingerprint.hpp"
 #include "analysis/strategy_lifespan.hpp"
+#include "common/params.hpp"
+#include "core_bridge/through_core.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/through_core.hpp"
 
 namespace kovra::engine::methods {
 

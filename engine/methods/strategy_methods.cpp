@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/analysis_data.hpp"
 #include "analysis/cost_sensitivity.hpp"
 #include "analysis/group_stats.hpp"
 #include "analysis/metric_validation.hpp"
@@ -15,10 +14,11 @@
 #include "analysis/trading_style.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "core_bridge/core_bridge.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "methods/analysis_parts.hpp"
-#include "methods/core_bridge.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/over_selection.hpp"
 
 namespace kovra::engine::methods {
 

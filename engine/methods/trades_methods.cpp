@@ -1,10 +1,10 @@
 // The "trades.*" methods: the trade list, one trade, its replay and its tags.
+#include "common/params.hpp"
 #include "common/text.hpp"
 #include "methods/method_groups.hpp"
-#include "methods/params.hpp"
-#include "methods/store_access.hpp"
 #include "store/ea_library_runs.hpp"
 #include "store/selection.hpp"
+#include "store/store_access.hpp"
 #include "store/trades.hpp"
 
 namespace kovra::engine::methods {

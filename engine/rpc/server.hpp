@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "methods/method_context.hpp"
+#include "common/method_context.hpp"
 #include "methods/method_table.hpp"
 
 namespace asio {

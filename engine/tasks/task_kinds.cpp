@@ -4,13 +4,13 @@
 #include <kovra/whatif_request.hpp>
 #include <optional>
 
-#include "analysis/analysis_data.hpp"
-#include "analysis/core_requests.hpp"
 #include "analysis/risk_budget.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "core_bridge/core_bridge.hpp"
+#include "core_bridge/core_requests.hpp"
+#include "frame/analysis_data.hpp"
 #include "kovra/error_code.hpp"
-#include "methods/core_bridge.hpp"
 
 namespace kovra::engine::tasks {
 

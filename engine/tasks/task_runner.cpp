@@ -5,7 +5,7 @@
 
 #include "common/ids.hpp"
 #include "kovra/error_code.hpp"
-#include "methods/store_access.hpp"
+#include "store/store_access.hpp"
 #include "store/task_records.hpp"
 
 namespace kovra::engine::tasks {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "common/message_codes.hpp"
+#include "common/method_context.hpp"
 #include "common/result.hpp"
-#include "methods/method_context.hpp"
 
 namespace kovra::engine::tasks {
 

@@ -5,7 +5,7 @@
 #include <kovra/numeric.hpp>
 #include <memory>
 
-#include "analysis/core_requests.hpp"
+#include "core_bridge/core_requests.hpp"
 
 namespace kovra::engine::analysis {
 namespace {

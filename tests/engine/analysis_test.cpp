@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/drawdown.hpp"
-#include "analysis/instrument.hpp"
-#include "analysis/trade_series.hpp"
+#include "frame/instrument.hpp"
+#include "frame/trade_series.hpp"
 #include "import_store/import_quality.hpp"
 
 namespace kovra::engine::analysis {

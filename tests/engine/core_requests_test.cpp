@@ -1,4 +1,4 @@
-#include "analysis/core_requests.hpp"
+#include "core_bridge/core_requests.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core_families.hpp"
-#include "analysis/core_params.hpp"
+#include "core_bridge/core_families.hpp"
+#include "core_bridge/core_params.hpp"
 
 namespace kovra::engine::analysis {
 namespace {

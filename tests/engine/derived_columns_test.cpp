@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "analysis/frame_work_columns.hpp"
-#include "analysis/instrument.hpp"
-#include "analysis/trade_series.hpp"
+#include "frame/frame_work_columns.hpp"
+#include "frame/instrument.hpp"
+#include "frame/trade_series.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine {

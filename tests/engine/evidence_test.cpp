@@ -6,8 +6,8 @@
 #include <cmath>
 #include <kovra/compute_core.hpp>
 
+#include "analysis/probability_distributions.hpp"
 #include "analysis/statistical_evidence.hpp"
-#include "analysis/test_distributions.hpp"
 #include "engine_fixture.hpp"
 
 namespace kovra::engine {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/account_clock.hpp"
 #include "common/message_codes.hpp"
+#include "frame/account_clock.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis::daily {

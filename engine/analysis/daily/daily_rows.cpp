@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "common/time_text.hpp"
-#include "methods/account_days.hpp"
+#include "frame/account_days.hpp"
 
 namespace kovra::engine::analysis::daily {
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/analysis_data.hpp"
 #include "analysis/analysis_rows.hpp"
 #include "analysis/daily/daily_analyses.hpp"
+#include "common/params.hpp"
 #include "common/result.hpp"
-#include "methods/over_selection.hpp"
-#include "methods/params.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis::daily {
 

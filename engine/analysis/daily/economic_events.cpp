@@ -9,8 +9,8 @@
 #include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
-#include "methods/store_access.hpp"
 #include "store/calendar_events.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::analysis::daily {
 

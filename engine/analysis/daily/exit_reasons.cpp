@@ -11,7 +11,7 @@
 #include "analysis/daily/daily_analyses.hpp"
 #include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
-#include "methods/store_access.hpp"
+#include "store/store_access.hpp"
 #include "store/trade_comments.hpp"
 
 namespace kovra::engine::analysis::daily {

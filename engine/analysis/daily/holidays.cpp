@@ -14,8 +14,8 @@
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
-#include "methods/store_access.hpp"
 #include "store/calendar_events.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::analysis::daily {
 
