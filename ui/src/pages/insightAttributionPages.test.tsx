@@ -254,7 +254,7 @@ describe("the currency exposure page", () => {
       '[data-testid="currency-net"] [data-currency]',
     );
     expect(Array.from(bars, (b) => b.querySelector("[data-value]")!.textContent)).toEqual([
-      "−160,000",
+      "-160,000",
       "+50,000",
     ]);
     const widths = Array.from(bars, (b) =>
