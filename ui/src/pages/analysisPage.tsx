@@ -19,7 +19,7 @@ export function usePageWiring(): PageWiring {
   return { scope, basis, engineReady: useEngineReady() };
 }
 
-export interface AnalysisPageSpec<T, P> {
+export interface AnalysisPageDefinition<T, P> {
   /** The page's one resource: a hook, called on every render with the page's props. */
   useLoad: (props: P, wiring: PageWiring) => PageLoad<T>;
   /** A family's `PageFrame`, or one that also reads the page's props. */
@@ -29,14 +29,14 @@ export interface AnalysisPageSpec<T, P> {
 
 /** A page (or a page's body, given its controls' values as props) from its declared pieces. */
 export function analysisPage<T, P extends object = Record<string, never>>(
-  spec: AnalysisPageSpec<T, P>,
+  definition: AnalysisPageDefinition<T, P>,
 ): (props: P) => ReactNode {
   return function AnalysisPage(props: P) {
     const wiring = usePageWiring();
-    const load = spec.useLoad(props, wiring);
+    const load = definition.useLoad(props, wiring);
     return (
-      <AnalysisPageFrame<T> {...spec.frame(wiring, load, props)}>
-        {(data) => spec.render(data, props, wiring)}
+      <AnalysisPageFrame<T> {...definition.frame(wiring, load, props)}>
+        {(data) => definition.render(data, props, wiring)}
       </AnalysisPageFrame>
     );
   };
