@@ -66,6 +66,8 @@ function ownLatinWords() {
     ...readdirSync(join(repoRoot, "ui", "src", "i18n", "locales"))
       .filter((f) => /^zh\..*ts$/.test(f))
       .map((f) => ["ui", "src", "i18n", "locales", f]),
+    // The engine's coded notes, written from the message catalogue.
+    ["ui", "src", "i18n", "generated", "messages.zh.ts"],
     ...readdirSync(join(repoRoot, "ui", "src", "pages"), {
       withFileTypes: true,
     })
