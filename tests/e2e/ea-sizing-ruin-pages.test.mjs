@@ -207,6 +207,16 @@ test(
           assert.equal(await page.inputValue('[data-testid="ps-param-base_lots"]'), "0.01");
           assert.equal(await page.inputValue('[data-testid="ps-param-multiplier"]'), "2");
           assert.equal(await page.inputValue('[data-testid="ps-param-max_steps"]'), "6");
+          if (lang === "en") {
+            // The engine's caution for the model reads in the page's language.
+            await page.click('[data-testid="ps-run"]');
+            const warning = page.getByTestId("ps-warning");
+            await warning.waitFor({ timeout: 60_000 });
+            assert.equal(
+              await warning.innerText(),
+              "Martingale carries a high risk of ruin: for reference only",
+            );
+          }
 
           // Risk of ruin: a bad field is refused without a call, then the engine's answer.
           await open("/analysis/risk/risk-of-ruin");
