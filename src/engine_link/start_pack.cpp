@@ -2,13 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "backend_support/file_util.hpp"
 #include "backend_support/log.hpp"
 #include "engine_link/engine_call.hpp"
 #include "engine_link/engine_settings.hpp"
@@ -44,19 +43,14 @@ Remembered& remembered() {
 }
 
 std::optional<json> read_remembered(const fs::path& file) {
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec || size == 0 || size > kMaxRemembered) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) return std::nullopt;
-  json params = compute::parse_bounded_json_or_discarded(text.str());
+  std::string text;
+  if (read_small_file(file, kMaxRemembered, text) || text.empty()) return std::nullopt;
+  json params = compute::parse_bounded_json_or_discarded(text);
   if (params.is_discarded() || !params.is_object()) return std::nullopt;
   Remembered& r = remembered();
   std::lock_guard lock(r.mu);
   r.file = file;
-  r.text = text.str();
+  r.text = std::move(text);
   return params;
 }
 
@@ -69,17 +63,9 @@ void remember_start_pack(const json& params) {
   Remembered& r = remembered();
   std::lock_guard lock(r.mu);
   if (r.file == *file && text == r.text) return;
-  // Written aside and renamed over, so a start never reads half a file; not synced: a lost
-  // write only costs the next start its head start.
-  const fs::path aside = fs::path(*file) += ".new";
-  {
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.good()) return;
-  }
-  std::error_code ec;
-  fs::rename(aside, *file, ec);
-  if (ec) return;
+  // Replaced whole, so a start never reads half a file; written only when the page's scope or
+  // basis changes.
+  if (write_file_atomically(*file, text)) return;
   r.file = *file;
   r.text = text;
 }
