@@ -1,17 +1,22 @@
 // Estimated margin use over time, from closed trades alone. While a position is open it holds
-// its notional over the leverage: lots x contract size for a currency pair, priced at the open
-// when the pair is quoted in the account currency (the workspace keeps no cross rates, so any
-// other pair is taken at par with its base currency); lots x the metal's usual contract (100 oz
-// of gold, platinum or palladium, 5,000 oz of silver) x the open price for spot metals. Symbols
-// of other kinds (indices, shares, crypto) have contract sizes of their broker's own and are left
-// out. Usage is that sum over the balance at the time (the initial balance plus every trade
-// closed so far), sampled each time a position opens; floating results are unknown.
+// its notional over the leverage: lots x contract size for a currency pair, lots x the metal's
+// usual contract (100 oz of gold, platinum or palladium, 5,000 oz of silver) for spot metals,
+// valued in the account currency: as is when the account is in the pair's base currency, at the
+// open price when it is in the quote currency, and otherwise at the open price times the rate of
+// the quote currency that the symbol's own results imply (each result is booked in the account
+// currency), or the latest rate of a pair joining the two currencies. A symbol without either is
+// left out, as are symbols of other kinds (indices, shares, crypto), whose contract sizes are
+// their broker's own. Usage is that sum over the balance at the time (the initial balance plus
+// every trade closed so far), sampled each time a position opens; floating results are unknown.
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <string_view>
 
+#include "analysis/currency_exposure.hpp"
 #include "analysis/daily/daily_analyses.hpp"
 #include "analysis/daily/daily_rows.hpp"
 #include "common/json_number.hpp"
@@ -38,21 +43,75 @@ bool currency(const std::string& code) {
   return std::find(kCurrencies.begin(), kCurrencies.end(), code) != kCurrencies.end();
 }
 
-// The notional of one lot at `price` in the account currency, or a negative value for a symbol
-// whose contract is unknown.
-double notional_per_lot(const std::string& symbol, double price, const MarginSettings& s) {
-  const std::string base = upper3(symbol, 0), quote = upper3(symbol, 3);
-  const std::string account = s.account_currency.empty() ? "USD" : upper3(s.account_currency, 0);
-  if (currency(base) && currency(quote)) {
-    return s.contract_size * (quote == account ? price : 1.0);
-  }
-  if (currency(quote)) {
-    if (base == "XAU" || base == "XPT" || base == "XPD") return 100.0 * price;
-    if (base == "XAG") return 5000.0 * price;
-  }
-  return -1.0;
+// How one lot of a symbol is valued: units of its base per lot, and what turns the price (quote
+// units per base unit) into the account currency; no `per_quote` for a symbol left out.
+struct LotValue {
+  double units = 0.0;
+  bool base_is_account = false;
+  std::optional<double> per_quote;  // account units per quote unit
+};
+
+double median_of(std::vector<double>& xs) {
+  const std::size_t mid = xs.size() / 2;
+  std::nth_element(xs.begin(), xs.begin() + mid, xs.end());
+  const double hi = xs[mid];
+  if (xs.size() % 2 == 1) return hi;
+  return (*std::max_element(xs.begin(), xs.begin() + mid) + hi) / 2.0;
 }
 
+// Each symbol's lot value, by symbol index. A pair quoted in neither the account currency nor
+// priced through it takes the account units per quote unit its closed trades imply: the median of
+// result / (price move x direction x lots x units) over trades that moved.
+std::vector<LotValue> lot_values_of(const store::TradeFrame& f, const MarginSettings& s) {
+  const std::string account = s.account_currency.empty() ? "USD" : upper3(s.account_currency, 0);
+  std::vector<LotValue> values(f.symbols.size());
+  std::vector<std::string> quotes(values.size());
+  std::vector<bool> needs_rate(values.size(), false);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::string& symbol = f.symbols.text(std::uint32_t(k));
+    const std::string base = upper3(symbol, 0), quote = upper3(symbol, 3);
+    if (!currency(quote)) continue;
+    LotValue& v = values[k];
+    if (currency(base)) {
+      v.units = s.contract_size;
+    } else if (base == "XAU" || base == "XPT" || base == "XPD") {
+      v.units = 100.0;
+    } else if (base == "XAG") {
+      v.units = 5000.0;
+    } else {
+      continue;
+    }
+    if (base == account) {
+      v.base_is_account = true;
+      v.per_quote = 1.0;
+    } else if (quote == account) {
+      v.per_quote = 1.0;
+    } else {
+      quotes[k] = quote;
+      needs_rate[k] = true;
+    }
+  }
+  std::vector<std::vector<double>> implied(values.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const std::uint32_t k = f.symbol[i];
+    if (!needs_rate[k] || !f.has(i, store::kHasOpenPrice) || !f.has(i, store::kHasClosePrice))
+      continue;
+    const double move = (f.close_price[i] - f.open_price[i]) * (f.sell[i] ? -1.0 : 1.0);
+    const double rate = f.profit[i] / (move * f.lots[i] * values[k].units);
+    if (std::isfinite(rate) && rate > 0) implied[k].push_back(rate);
+  }
+  std::optional<LatestRates> latest;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (!needs_rate[k]) continue;
+    if (!implied[k].empty()) {
+      values[k].per_quote = median_of(implied[k]);
+      continue;
+    }
+    if (!latest) latest.emplace(f, account);
+    values[k].per_quote = latest->of(quotes[k]);
+  }
+  return values;
+}
 struct Sample {
   std::int64_t time;
   std::size_t row;
@@ -65,6 +124,7 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
   const store::TradeFrame& f = d.frame;
   if (f.empty()) return unavailable(no_trades());
   std::vector<double> margin(f.size(), 0.0);
+  const std::vector<LotValue> lot_values = lot_values_of(f, s);
   std::vector<std::size_t> opens;
   opens.reserve(f.size());
   std::set<std::string> left_out;
@@ -74,11 +134,12 @@ Json margin_timeline(const DailyFrame& d, const MarginSettings& s) {
       ++unpriced;
       continue;
     }
-    const double per_lot = notional_per_lot(f.symbol_of(i), f.open_price[i], s);
-    if (per_lot < 0) {
+    const LotValue& v = lot_values[f.symbol[i]];
+    if (!v.per_quote) {
       left_out.insert(f.symbol_of(i));
       continue;
     }
+    const double per_lot = v.base_is_account ? v.units : v.units * f.open_price[i] * *v.per_quote;
     margin[i] = f.lots[i] * per_lot / s.leverage;
     opens.push_back(i);
   }
