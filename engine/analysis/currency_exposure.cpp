@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <set>
@@ -81,7 +82,8 @@ std::vector<std::optional<CurrencyPair>> pairs_of(const store::TradeFrame& f) {
 
 }  // namespace
 
-LatestRates::LatestRates(const store::TradeFrame& f, std::string to) : to_(std::move(to)) {
+LatestRates::LatestRates(const store::TradeFrame& f, std::string to, bool results_in_to)
+    : to_(std::move(to)) {
   const std::vector<std::optional<CurrencyPair>> pairs = pairs_of(f);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const auto& p = pairs[f.symbol[i]];
@@ -92,6 +94,24 @@ LatestRates::LatestRates(const store::TradeFrame& f, std::string to) : to_(std::
     if (!v) continue;
     auto [it, added] = rates_.try_emplace(other, f.open_time[i], *v);
     if (!added && f.open_time[i] >= it->second.first) it->second = {f.open_time[i], *v};
+  }
+  if (!results_in_to) return;
+  std::map<std::string, std::vector<double>, std::less<>> implied;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const auto& p = pairs[f.symbol[i]];
+    if (!p || p->base == to_ || p->quote == to_ || rates_.count(p->quote) != 0) continue;
+    if (!f.has(i, store::kHasOpenPrice) || !f.has(i, store::kHasClosePrice)) continue;
+    const double move = (f.close_price[i] - f.open_price[i]) * (f.sell[i] ? -1.0 : 1.0);
+    const double rate = f.profit[i] / (move * f.lots[i] * p->contract_size);
+    if (std::isfinite(rate) && rate > 0) implied[p->quote].push_back(rate);
+  }
+  for (auto& [currency, rates] : implied) {
+    const std::size_t mid = rates.size() / 2;
+    std::nth_element(rates.begin(), rates.begin() + mid, rates.end());
+    double median = rates[mid];
+    if (rates.size() % 2 == 0)
+      median = (*std::max_element(rates.begin(), rates.begin() + mid) + median) / 2.0;
+    rates_.emplace(currency, std::pair{std::numeric_limits<std::int64_t>::min(), median});
   }
 }
 
@@ -105,12 +125,13 @@ std::optional<double> notional_in(double units, const CurrencyPair& pair, double
                                   const LatestRates& rates, const std::string& account) {
   if (auto notional = convert_at_price(units, pair, price, pair.base, account)) return notional;
   if (const auto rate = rates.of(pair.base)) return units * *rate;
+  if (const auto rate = rates.of(pair.quote); rate && price > 0) return units * price * *rate;
   return std::nullopt;
 }
 
 std::vector<double> lot_values(const store::TradeFrame& f, const std::string& account) {
   const std::vector<std::optional<CurrencyPair>> pairs = pairs_of(f);
-  const LatestRates rates(f, account);
+  const LatestRates rates(f, account, true);
   const std::optional<double> dollar = rates.of("USD");
   std::vector<double> out(f.size(), 0.0);
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -137,11 +158,11 @@ struct Valuation {
 };
 
 Valuation value_in(const store::TradeFrame& f,
-                   const std::vector<std::optional<CurrencyPair>>& pairs,
-                   const std::string& target) {
+                   const std::vector<std::optional<CurrencyPair>>& pairs, const std::string& target,
+                   bool account) {
   Valuation v;
   v.currency = target;
-  const LatestRates rates(f, target);
+  const LatestRates rates(f, target, account);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const auto& p = pairs[f.symbol[i]];
     if (!p) {
@@ -186,13 +207,13 @@ Json currency_exposure(const store::TradeFrame& f, const std::string& account) {
             {"warning_codes", Json::array()}};
   }
   const std::vector<std::optional<CurrencyPair>> pairs = pairs_of(f);
-  Valuation v = value_in(f, pairs, account);
+  Valuation v = value_in(f, pairs, account, true);
   // Without a price joining a pair to the account's currency, the notionals stay in dollars (every
   // major pair has a dollar leg or a dollar cross traded beside it), labelled as such, rather than
   // leaving those trades out; the note still names what could not be valued in the account's own.
   std::vector<std::pair<std::string, std::set<std::string>>> unvalued;
   if (!v.no_rate.empty() && account != kDollar) {
-    Valuation dollars = value_in(f, pairs, kDollar);
+    Valuation dollars = value_in(f, pairs, kDollar, false);
     if (dollars.no_rate.size() < v.no_rate.size()) {
       unvalued.emplace_back(account, std::move(v.no_rate));
       v = std::move(dollars);

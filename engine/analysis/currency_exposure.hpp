@@ -35,10 +35,13 @@ std::optional<double> convert_at_price(double amount, const CurrencyPair& pair, 
                                        std::string_view from, std::string_view to);
 
 // The latest valuation, by open time, of every currency the frame's pairs join to `to`: a
-// currency traded against `to` in several trades is valued at the last one opened.
+// currency traded against `to` in several trades is valued at the last one opened. When the
+// frame's results are booked in `to` (it is the account's currency), a quote currency no trade
+// joins to `to` takes the rate those results imply: the median, over its pairs' trades that
+// moved, of result / (price move x direction x lots x contract size).
 class LatestRates {
  public:
-  LatestRates(const store::TradeFrame& frame, std::string to);
+  LatestRates(const store::TradeFrame& frame, std::string to, bool results_in_to = false);
   // Units of `to` per unit of `from`; 1 for `to` itself, none when no trade joins them.
   std::optional<double> of(const std::string& from) const;
 
@@ -48,7 +51,8 @@ class LatestRates {
 };
 
 // `units` of the pair's base in `account`: at the trade's own `price` when the account currency
-// is a leg of the pair, else at the latest rate of the base; none without either.
+// is a leg of the pair, else at the latest rate of the base, else at the price times the rate of
+// the quote; none without any.
 std::optional<double> notional_in(double units, const CurrencyPair& pair, double price,
                                   const LatestRates& rates, const std::string& account);
 

@@ -73,7 +73,7 @@ Json history_of(const store::TradeFrame& f, const std::string& symbol, bool sell
 
 std::optional<double> latest_rate(const store::TradeFrame& f, const std::string& from,
                                   const std::string& to) {
-  return LatestRates(f, to).of(from);
+  return LatestRates(f, to, true).of(from);
 }
 
 Json position_size(const PositionInput& in) {

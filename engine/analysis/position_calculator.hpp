@@ -42,8 +42,9 @@ inline constexpr double kMaxAccountBalance = 1e11;
 // `quote_rate` otherwise; without a rate such a pair is not sized.
 nlohmann::json position_size(const PositionInput& in);
 
-// `to` per unit of `from` at the latest opened trade of the pair joining them (either way
-// round) in `frame`, or none when no such trade has an open price.
+// `to`, the account's currency in which `frame`'s results are booked, per unit of `from`: at the
+// latest opened trade of the pair joining them (either way round), else the rate the results of
+// `from`'s pairs imply; none without either.
 std::optional<double> latest_rate(const store::TradeFrame& frame, const std::string& from,
                                   const std::string& to);
 

@@ -361,30 +361,39 @@ TEST(DailyMargin, UsageOfOverlappingPositionsOverTheBalance) {
       1e-9);
 }
 
-TEST(DailyMargin, PairsQuotedInAnotherCurrencyAtTheRateTheirResultsImply) {
-  // A yen account: EURUSD results booked at 150 yen a dollar (median of 150, 150, 152) value a
-  // lot at 100,000 x 1.1 x 150 yen; USDJPY is priced in the account currency as it is; GBPCHF
-  // never moved and no pair joins the franc to the yen, so its value is unknown.
+TEST(DailyMargin, PairsQuotedInAnotherCurrencyAtTheQuoteCurrencysRate) {
+  // A yen account. Its EURUSD results are booked at 150, 150 and 152 yen a dollar: without a pair
+  // joining the dollar to the yen a lot is 100,000 x 1.1 x 150 (the median) yen; with a USDJPY
+  // trade opened at 151 it is valued at that rate. GBPCHF never moved and no pair joins the franc
+  // to the yen, so its value is unknown and it is left out rather than taken at par.
   const std::int64_t t0 = kFeb5;
-  const store::TradeFrame f = frame_of_rows({
+  const std::vector<Row> eurusd = {
       {"A", "EURUSD", "buy", t0, t0 + kH, 1500, 0.1, 1.1, 1.101},
       {"B", "EURUSD", "sell", t0 + 2 * kH, t0 + 3 * kH, 3000, 0.1, 1.1, 1.098},
       {"C", "EURUSD", "buy", t0 + 4 * kH, t0 + 5 * kH, -1520, 0.1, 1.1, 1.099},
-      {"D", "USDJPY", "buy", t0 + 6 * kH, t0 + 7 * kH, 0, 0.1, 150.0, 150.0},
       {"E", "GBPCHF", "buy", t0 + 8 * kH, t0 + 9 * kH, 0, 0.1, 1.12, 1.12},
-  });
+  };
+  std::vector<Row> with_usdjpy = eurusd;
+  with_usdjpy.push_back({"D", "USDJPY", "buy", t0 + 6 * kH, t0 + 7 * kH, 0, 0.1, 151.0, 151.0});
   MarginSettings s;
   s.account_currency = "JPY";
   s.initial_balance = 3'000'000;
-  const Json r = margin_timeline(DailyFrame{f, {}, kNow}, s);
-  ASSERT_EQ(r["timeline"].size(), 4u) << r.dump();
-  EXPECT_NEAR(r["timeline"][0]["margin_pct"].get<double>(),
-              0.1 * 100000 * 1.1 * 150 / 100 / 3'000'000 * 100, 1e-9);
+  const struct {
+    std::vector<Row> rows;
+    double yen_a_dollar;
+    std::size_t samples;
+  } cases[] = {{eurusd, 150.0, 3}, {with_usdjpy, 151.0, 4}};
+  for (const auto& c : cases) {
+    const Json r = margin_timeline(DailyFrame{frame_of_rows(c.rows), {}, kNow}, s);
+    ASSERT_EQ(r["timeline"].size(), c.samples) << r.dump();
+    EXPECT_NEAR(r["timeline"][0]["margin_pct"].get<double>(),
+                0.1 * 100000 * 1.1 * c.yen_a_dollar / 100 / 3'000'000 * 100, 1e-9);
+    EXPECT_EQ(r["symbols_left_out"], Json::array({"GBPCHF"}));
+  }
+  // USDJPY in a yen account: the dollar's notional at the trade's own price.
+  const Json r = margin_timeline(DailyFrame{frame_of_rows(with_usdjpy), {}, kNow}, s);
   EXPECT_NEAR(r["timeline"][3]["margin_pct"].get<double>(),
-              0.1 * 100000 * 150.0 / 100 / (3'000'000 + 1500 + 3000 - 1520) * 100, 1e-9);
-  EXPECT_EQ(r["symbols_left_out"], Json::array({"GBPCHF"}));
-  // The franc has no rate to the yen here (no pair joins them): left out, not taken at par.
-  EXPECT_EQ(r["n_trades_estimated"], 4);
+              0.1 * 100000 * 151.0 / 100 / (3'000'000 + 1500 + 3000 - 1520) * 100, 1e-9);
 }
 
 TEST_F(DailyWeek, EventWindowsAroundTimedEvents) {

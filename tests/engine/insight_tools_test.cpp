@@ -242,6 +242,18 @@ TEST(InsightCurrencyExposure, DollarsWhereNoPriceReachesTheAccountCurrency) {
       "JPY");
   EXPECT_EQ(yen["notional_currency"], "JPY");
   EXPECT_EQ(yen["warning_codes"], json::array());
+  // With their closes known, the yen results of the EURUSD trades themselves value the dollar:
+  // -0.001 x 1 lot = -100 USD booked as -15,000 JPY, +0.002 x 0.5 lot = 100 USD as 15,400 JPY
+  // (median 152 yen a dollar); short 110,000 USD of EUR = 16.72M JPY, long 60,000 = 9.12M.
+  TradeRecord sell = rec("EURUSD", "sell", 1.0, kJan2024, kJan2024 + 60, -15000, 1.10);
+  sell.close_price = 1.101;
+  TradeRecord buy = rec("EURUSD", "buy", 0.5, kJan2024 + 120, kJan2024 + 180, 15400, 1.20);
+  buy.close_price = 1.202;
+  const json implied = analysis::currency_exposure(frame({sell, buy}), "JPY");
+  EXPECT_EQ(implied["notional_currency"], "JPY");
+  EXPECT_EQ(implied["warning_codes"], json::array());
+  EXPECT_NEAR(implied["currency_long_short"][0]["short_notional"].get<double>(), 16.72e6, 1e-3);
+  EXPECT_NEAR(implied["currency_long_short"][0]["long_notional"].get<double>(), 9.12e6, 1e-3);
 }
 
 TEST(InsightCurrencyExposure, ConvertsAtThePairsOwnPrice) {

@@ -2,9 +2,9 @@
 // its notional over the leverage: lots x contract size for a currency pair, lots x the metal's
 // usual contract (100 oz of gold, platinum or palladium, 5,000 oz of silver) for spot metals,
 // valued in the account currency: as is when the account is in the pair's base currency, at the
-// open price when it is in the quote currency, and otherwise at the open price times the rate of
-// the quote currency that the symbol's own results imply (each result is booked in the account
-// currency), or the latest rate of a pair joining the two currencies. A symbol without either is
+// open price when it is in the quote currency, and otherwise at the open price times the quote
+// currency's rate: the latest of a pair joining it to the account currency, or the one its pairs'
+// results imply (each result is booked in the account currency). A symbol without either is
 // left out, as are symbols of other kinds (indices, shares, crypto), whose contract sizes are
 // their broker's own. Usage is that sum over the balance at the time (the initial balance plus
 // every trade closed so far), sampled each time a position opens; floating results are unknown.
@@ -51,17 +51,7 @@ struct LotValue {
   std::optional<double> per_quote;  // account units per quote unit
 };
 
-double median_of(std::vector<double>& xs) {
-  const std::size_t mid = xs.size() / 2;
-  std::nth_element(xs.begin(), xs.begin() + mid, xs.end());
-  const double hi = xs[mid];
-  if (xs.size() % 2 == 1) return hi;
-  return (*std::max_element(xs.begin(), xs.begin() + mid) + hi) / 2.0;
-}
-
-// Each symbol's lot value, by symbol index. A pair quoted in neither the account currency nor
-// priced through it takes the account units per quote unit its closed trades imply: the median of
-// result / (price move x direction x lots x units) over trades that moved.
+// Each symbol's lot value, by symbol index.
 std::vector<LotValue> lot_values_of(const store::TradeFrame& f, const MarginSettings& s) {
   const std::string account = s.account_currency.empty() ? "USD" : upper3(s.account_currency, 0);
   std::vector<LotValue> values(f.symbols.size());
@@ -91,24 +81,11 @@ std::vector<LotValue> lot_values_of(const store::TradeFrame& f, const MarginSett
       needs_rate[k] = true;
     }
   }
-  std::vector<std::vector<double>> implied(values.size());
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const std::uint32_t k = f.symbol[i];
-    if (!needs_rate[k] || !f.has(i, store::kHasOpenPrice) || !f.has(i, store::kHasClosePrice))
-      continue;
-    const double move = (f.close_price[i] - f.open_price[i]) * (f.sell[i] ? -1.0 : 1.0);
-    const double rate = f.profit[i] / (move * f.lots[i] * values[k].units);
-    if (std::isfinite(rate) && rate > 0) implied[k].push_back(rate);
-  }
-  std::optional<LatestRates> latest;
+  std::optional<LatestRates> rates;
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (!needs_rate[k]) continue;
-    if (!implied[k].empty()) {
-      values[k].per_quote = median_of(implied[k]);
-      continue;
-    }
-    if (!latest) latest.emplace(f, account);
-    values[k].per_quote = latest->of(quotes[k]);
+    if (!rates) rates.emplace(f, account, true);
+    values[k].per_quote = rates->of(quotes[k]);
   }
   return values;
 }
