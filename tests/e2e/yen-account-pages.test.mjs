@@ -1,7 +1,7 @@
 // A yen account beside a dollar account, in headless chromium against the real `kovra --headless`:
 // the position calculator sizes in yen and names the yen on its balance field, refuses an absurd
 // balance, the comparison writes each account's column in its own currency, the coach writes no
-// dollars for yen amounts, and the currency exposure writes its dollar notionals in dollars.
+// dollars for yen amounts, and the currency exposure values the yen account's notionals in yen.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
@@ -92,12 +92,12 @@ test("a yen account's pages write yen, and dollars only where the amount is in d
     assert.ok(!/¥[\d,]+\.\d\d/.test(coach), "no yen with cents");
     await screenshot(page, "yen-coach", { fullPage: true });
 
-    // Currency exposure: no price of this account's EURUSD trades reaches the yen, so the
-    // notionals stay dollars, written and labelled as dollars.
+    // Currency exposure: no pair of this account joins the dollar to the yen, but the yen results
+    // of its EURUSD trades value the dollar, so the notionals are yen, written as yen.
     await open("/analysis/risk/currency-exposure");
     await page.waitForSelector('[data-testid="currency-kpis"]', { timeout: 120_000 });
     const dominant = await text('[data-testid="currency-kpis"] [data-kpi="dominant"]');
-    assert.ok(dominant.includes("$") && !dominant.includes("¥"), `dollar notional: ${dominant}`);
+    assert.ok(dominant.includes("¥") && !dominant.includes("$"), `yen notional: ${dominant}`);
     await screenshot(page, "yen-currency-exposure", { fullPage: true });
   });
 });
