@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, test, vi } from "vitest";
+import { afterEach, describe, expect, test } from "vitest";
 import { LANG_KEY } from "../i18n";
 import { SIDEBAR_KEY } from "../stores/appStore";
 import { BOOT_VARIANTS, bootPage, styleAttributesToClasses, type FrameVariant } from "./bootPage";
@@ -58,11 +58,7 @@ describe("the entry page with its frame", () => {
   test("the slot holds inert, marked copies without test ids or style attributes", () => {
     const out = bootPage(PAGE, VARIANTS);
     expect(out).not.toContain("<!-- boot frame -->");
-    // The entry is fetched from the head but not run from there: the chooser runs it.
-    expect(out).not.toContain(ENTRY);
-    expect(out.slice(0, out.indexOf("</head>"))).toContain(
-      '<link rel="modulepreload" crossorigin href="/assets/index-abc.js">',
-    );
+    expect(out).toContain(ENTRY);
     expect(out).not.toMatch(/\sstyle="/);
     expect(out).not.toContain("data-testid");
     expect(out.match(/<template id="boot-frame-[a-z-]+">/g)).toHaveLength(4);
@@ -77,8 +73,6 @@ describe("the entry page with its frame", () => {
   test.each([
     ["no frame slot", PAGE.replace("<!-- boot frame -->", ""), VARIANTS, /frame slot/],
     ["no Simplified frame", PAGE, VARIANTS.slice(1), /Simplified/],
-    ["no entry script", PAGE.replace(ENTRY, ""), VARIANTS, /one entry script/],
-    ["two entry scripts", PAGE.replace(ENTRY, ENTRY + ENTRY), VARIANTS, /one entry script/],
   ])("a page with %s is refused", (_name, page, variants, message) => {
     expect(() => bootPage(page, variants)).toThrow(message);
   });
@@ -89,9 +83,6 @@ describe("the chooser in the page", () => {
     localStorage.clear();
     document.documentElement.lang = "";
     window.location.hash = "";
-    document.head.querySelectorAll("script").forEach((s) => s.remove());
-    vi.restoreAllMocks();
-    Reflect.deleteProperty(document, "visibilityState");
   });
 
   // Parses the built page's body into this document and runs its inline script, as a browser
@@ -125,56 +116,6 @@ describe("the chooser in the page", () => {
     );
     expect(frame.hasAttribute("data-boot-deep")).toBe(false);
     expect(document.querySelectorAll("template")).toHaveLength(0);
-  });
-
-  const entryScripts = () =>
-    [...document.head.querySelectorAll("script")].map((s) => [s.type, s.src, s.crossOrigin]);
-  const ENTRY_RUN = [["module", "http://localhost:3000/assets/index-abc.js", ""]];
-
-  // The page's own window (its inline scripts run there), its frames and timers held by the test.
-  function heldClock() {
-    const page = (globalThis as unknown as { jsdom: { window: Window } }).jsdom.window;
-    const frames: FrameRequestCallback[] = [];
-    const timers: { ms: number; run: () => void }[] = [];
-    vi.spyOn(page, "requestAnimationFrame").mockImplementation((f) => frames.push(f));
-    vi.spyOn(page, "setTimeout").mockImplementation(((run: () => void, ms = 0) =>
-      timers.push({ ms, run })) as typeof setTimeout);
-    return { frames, timers };
-  }
-
-  test("the entry runs after the frame's first paint, once", () => {
-    const { frames, timers } = heldClock();
-    load({});
-    expect(entryScripts()).toEqual([]);
-    // The latest start is set beside the frame's.
-    expect(timers.map((t) => t.ms)).toEqual([500]);
-    expect(frames).toHaveLength(1);
-    frames[0](0);
-    expect(entryScripts()).toEqual([]);
-    expect(timers.map((t) => t.ms)).toEqual([500, 0]);
-    timers[1].run();
-    expect(entryScripts()).toEqual(ENTRY_RUN);
-    timers[0].run();
-    expect(entryScripts()).toEqual(ENTRY_RUN);
-  });
-
-  test("without a frame the entry runs at the latest start", () => {
-    const { frames, timers } = heldClock();
-    load({});
-    expect(frames).toHaveLength(1);
-    timers[0].run();
-    expect(entryScripts()).toEqual(ENTRY_RUN);
-    frames[0](0);
-    timers.slice(1).forEach((t) => t.run());
-    expect(entryScripts()).toEqual(ENTRY_RUN);
-  });
-
-  test("a hidden page, which draws no frame, runs the entry at once", () => {
-    const { frames, timers } = heldClock();
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    load({});
-    expect(entryScripts()).toEqual(ENTRY_RUN);
-    expect([frames.length, timers.length]).toEqual([0, 0]);
   });
 
   test("away from the start page no entry is drawn as current", () => {

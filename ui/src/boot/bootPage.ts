@@ -2,9 +2,7 @@
 // style element a nonce and its inline scripts hashes, so the markup may carry no style
 // attribute: each one becomes a class of a style element of its own. One variant is chosen by a
 // small inline script before the first paint, from the language and the sidebar width the
-// interface will read from local storage. The entry script is fetched and compiled from the head
-// as before, but run only once the frame has been painted: its evaluation holds the main thread
-// for hundreds of milliseconds, and the frame would otherwise reach the screen only after it.
+// interface will read from local storage.
 import { LANG_KEY } from "../i18n";
 import { SIDEBAR_KEY } from "../stores/appStore";
 
@@ -27,10 +25,6 @@ export const BOOT_VARIANTS: { key: string; storage: Record<string, string> }[] =
 
 const STYLE_NONCE = "__KOVRA_STYLE_NONCE__";
 const FRAME_SLOT = "<!-- boot frame -->";
-const ENTRY_SCRIPT = /<script type="module"[^>]*\ssrc="([^"]+)"[^>]*><\/script>/g;
-// The entry runs at the latest this long after the frame is in, should no frame come (a window
-// the system does not draw yet).
-const ENTRY_LATEST_MS = 500;
 
 /** Moves every style attribute into a class; `rules` collects one rule per distinct style. */
 export function styleAttributesToClasses(html: string, rules: Map<string, string>): string {
@@ -64,7 +58,7 @@ const markFrame = (html: string): string =>
 
 // Mirrors the interface's reading of the language (`resolveLanguage`) and of the sidebar; a route
 // other than the start page has no current entry drawn.
-function chooserScript(entry: string): string {
+function chooserScript(): string {
   return `(function () {
   var lang = "zh", wide = true;
   try {
@@ -82,21 +76,6 @@ function chooserScript(entry: string): string {
   if (frame && route !== "" && route !== "/") frame.setAttribute("data-boot-deep", "");
   var all = document.querySelectorAll("template[id^='boot-frame-']");
   for (var i = 0; i < all.length; i++) all[i].remove();
-  var started = false;
-  function start() {
-    if (started) return;
-    started = true;
-    var s = document.createElement("script");
-    s.type = "module";
-    s.crossOrigin = "";
-    s.src = ${JSON.stringify(entry)};
-    document.head.appendChild(s);
-  }
-  if (document.visibilityState === "hidden") start();
-  else {
-    requestAnimationFrame(function () { setTimeout(start, 0); });
-    setTimeout(start, ${ENTRY_LATEST_MS});
-  }
 })();`;
 }
 
@@ -112,10 +91,7 @@ export function bootPage(indexHtml: string, variants: FrameVariant[]): string {
     })
     .join("");
   const css = [...rules].map(([style, name]) => `[data-boot-frame] .${name}{${style}}`).join("");
-  const entries = [...indexHtml.matchAll(ENTRY_SCRIPT)].map((m) => m[1]);
-  if (entries.length !== 1) throw new Error("the entry page must have one entry script");
   return indexHtml
-    .replace(ENTRY_SCRIPT, () => `<link rel="modulepreload" crossorigin href="${entries[0]}">`)
     .replace("</head>", () => `<style nonce="${STYLE_NONCE}">${css}</style></head>`)
-    .replace(FRAME_SLOT, () => `${templates}<script>${chooserScript(entries[0])}</script>`);
+    .replace(FRAME_SLOT, () => `${templates}<script>${chooserScript()}</script>`);
 }
