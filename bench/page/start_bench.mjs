@@ -8,7 +8,9 @@
 // and, from the spawn: the address printed; the engine ready through the bridge (a bare client
 // exchanging the access code and asking `kovra_ensure_sidecar_ready` until it answers); the
 // dashboard's figures in a fresh browser context (its strip painted and the frame after its
-// `kovra_get_core_pack` answer). Within
+// `kovra_get_core_pack` answer); then the same in one context kept across the starts at one
+// address, as the desktop shell keeps its web-view profile (a trader's next start: scripts from
+// the HTTP cache with their compiled code), printed as a table of its own. Within
 // the page, from its navigation start: entry script received, entry script run
 // (`kovra:entry-run`), translations in (`kovra:texts`), router made (`kovra:router`), engine
 // ready as the page sees it (`kovra:engine-ready`), first `kovra_get_core_pack` asked and
@@ -47,9 +49,10 @@ const median = (xs) => {
 };
 const f0 = (x) => (Number.isFinite(x) ? x.toFixed(0) : "-").padStart(7);
 
-// One kovra over a workspace folder of its own, kept across spawns.
-async function spawnKovra(home) {
-  const port = await freePort();
+// One kovra over a workspace folder of its own, kept across spawns; on the port given, else a
+// free one.
+async function spawnKovra(home, fixedPort) {
+  const port = fixedPort ?? (await freePort());
   const t0 = performance.now();
   const run = runKovra(
     [
@@ -162,9 +165,8 @@ function afterCorePack() {
   });
 }
 
-// One start: spawn, the bridge's engine ready, the dashboard's figures in a fresh context made
-// before the spawn (so that the browser's own set-up is not counted).
-async function oneStart(browser, home, accountId) {
+// A browser context that opens the dashboard of `accountId` and reports its figures shown.
+async function startContext(browser, accountId) {
   const context = await browser.newContext({
     viewport: { width: 1400, height: 1000 },
   });
@@ -179,8 +181,17 @@ async function oneStart(browser, home, accountId) {
     [accountId],
   );
   await context.addInitScript(figuresProbe);
+  return context;
+}
+
+// One start: spawn, the bridge's engine ready, the dashboard's figures in a fresh context made
+// before the spawn (so that the browser's own set-up is not counted). With `kept` ({context,
+// port}), the start is a trader's next one instead: the same context (its HTTP cache and the
+// scripts' compiled code from the starts before) at the same address.
+async function oneStart(browser, home, accountId, kept) {
+  const context = kept?.context ?? (await startContext(browser, accountId));
   const page = await context.newPage();
-  const app = await spawnKovra(home);
+  const app = await spawnKovra(home, kept?.port);
   try {
     const cookie = await sessionCookie(app.url);
     const bridge = engineReadyThroughBridge(app.origin, cookie).then(
@@ -206,7 +217,7 @@ async function oneStart(browser, home, accountId) {
       ...stages,
     };
   } finally {
-    await context.close();
+    await (kept ? page.close() : context.close());
     await app.stop();
   }
 }
@@ -316,6 +327,24 @@ try {
   for (let i = 0; i < runs; i++)
     for (const size of ["small", "large"])
       starts[size].push(await oneStart(browser, homes[size], accounts[size]));
+  // A trader's next start: one context per workspace kept across the starts, at one address, its
+  // first start untimed (it fills the cache).
+  const keptStarts = { small: [], large: [] };
+  for (const size of ["small", "large"]) {
+    const kept = {
+      context: await startContext(browser, accounts[size]),
+      port: await freePort(),
+    };
+    try {
+      await oneStart(browser, homes[size], accounts[size], kept);
+      for (let i = 0; i < runs; i++)
+        keptStarts[size].push(
+          await oneStart(browser, homes[size], accounts[size], kept),
+        );
+    } finally {
+      await kept.context.close();
+    }
+  }
 
   const keys = [
     ["printed", "address printed (from spawn)"],
@@ -332,22 +361,26 @@ try {
     ["shown", "dashboard figures painted"],
     ["figures", "dashboard figures (from spawn)"],
   ];
-  console.log(
-    `${"stage (median ms)".padEnd(48)} ${"400".padStart(7)} ${String(largeTrades).padStart(7)}`,
-  );
-  for (const [k, label] of keys)
+  const stageTable = (title, of) => {
     console.log(
-      `${label.padEnd(48)} ${f0(median(starts.small.map((r) => r[k])))} ${f0(median(starts.large.map((r) => r[k])))}`,
+      `${title.padEnd(48)} ${"400".padStart(7)} ${String(largeTrades).padStart(7)}`,
     );
-  const l = starts.large[0];
-  console.log(
-    `scripts fetched at the start: ${l.scriptCount}, ${(l.scriptWire / 1024).toFixed(0)} KiB on the wire, ${(l.scriptDecoded / 1024).toFixed(0)} KiB decoded`,
-  );
-  const fig = median(starts.large.map((r) => r.figures));
-  const bridge = median(starts.large.map((r) => r.bridge));
-  console.log(
-    `spawn to dashboard figures / spawn to engine ready through the bridge at ${largeTrades}: ${(fig / bridge).toFixed(2)}x (target <= 2x)`,
-  );
+    for (const [k, label] of keys)
+      console.log(
+        `${label.padEnd(48)} ${f0(median(of.small.map((r) => r[k])))} ${f0(median(of.large.map((r) => r[k])))}`,
+      );
+    const l = of.large[0];
+    console.log(
+      `scripts fetched at the start: ${l.scriptCount}, ${(l.scriptWire / 1024).toFixed(0)} KiB on the wire, ${(l.scriptDecoded / 1024).toFixed(0)} KiB decoded`,
+    );
+    const fig = median(of.large.map((r) => r.figures));
+    const bridge = median(of.large.map((r) => r.bridge));
+    console.log(
+      `spawn to dashboard figures / spawn to engine ready through the bridge at ${largeTrades}: ${(fig / bridge).toFixed(2)}x (target <= 2x)`,
+    );
+  };
+  stageTable("stage, fresh context (median ms)", starts);
+  stageTable("stage, kept context: next start (median ms)", keptStarts);
 
   // Paint and pages over the large workspace.
   const app = await spawnKovra(homes.large);

@@ -17,6 +17,9 @@ namespace {
 // get threads of their own so the I/O thread never waits.
 constexpr std::size_t kWorkThreads = 16;
 
+// Where the build puts the files whose names carry a hash of their content.
+constexpr std::string_view kContentNamedFolder = "/assets/";
+
 // A JSON answer; an ordered value keeps its members in their order.
 HttpResponse answer(bool success, const CommandValue& v) {
   return HttpResponse{success ? 200 : 400, "application/json", v.dump(), {}};
@@ -287,6 +290,11 @@ void LoopbackServer::page(const std::shared_ptr<HttpConnection>& conn, const Htt
     if (served->content_encoding)
       res.headers.emplace_back("Content-Encoding", *served->content_encoding);
     if (served->varies_by_encoding) res.headers.emplace_back("Vary", "Accept-Encoding");
+    // The built files are named by their content, so a kept web-view profile reuses them (and
+    // the scripts' compiled code) at the next start without asking again. A page is asked for
+    // each time: it carries a fresh nonce.
+    if (served->key.starts_with(kContentNamedFolder))
+      res.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
     reply(std::move(res));
   });
 }

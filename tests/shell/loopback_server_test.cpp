@@ -176,6 +176,25 @@ TEST_F(LoopbackServerTest, PrecompressedScriptFollowsAcceptEncoding) {
   EXPECT_EQ(client_->Get("/assets/logo-x.png", h)->body, fixture_.files[1].second);
 }
 
+// The built files, named by their content, may be kept by the browser for good; the page (fresh
+// nonce each time), other files and a missing file answered with the page may not.
+TEST_F(LoopbackServerTest, OnlyContentNamedFilesAreKept) {
+  struct Case {
+    const char* path;
+    bool kept;
+  };
+  for (const Case c : {Case{"/assets/index-AbCd1234.js", true}, Case{"/assets/logo-x.png", true},
+                       Case{"/assets/pages-Big.js", true}, Case{"/", false},
+                       Case{"/kovra-version.json", false}, Case{"/assets/missing-x.js", false}}) {
+    SCOPED_TRACE(c.path);
+    auto res = client_->Get(c.path, session());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Cache-Control"),
+              c.kept ? "public, max-age=31536000, immutable" : "");
+  }
+}
+
 TEST_F(LoopbackServerTest, ForeignHostOrOriginIsRefused) {
   httplib::Headers rebound = session();
   rebound.emplace("Host", "evil.example:" + std::to_string(port_));
