@@ -196,4 +196,36 @@ export type {
   OverfittingRating,
   OverfittingScoreReply,
 } from "./optimization";
-export type { SizingComparisonReply, SizingSimulationReply } from "./positionSizing";
+export type {
+  RiskOfRuinReply,
+  RuinAnalytical,
+  RuinHeatmapRow,
+  RuinMonteCarlo,
+  RuinSweepRow,
+  SizingComparisonReply,
+  SizingSimulationReply,
+} from "./positionSizing";
+export type {
+  IterationSummary,
+  RobustnessSuiteReply,
+  SuiteComparedTest,
+  SuiteFigures,
+  SuiteIteratedTest,
+  SuiteOrderReversal,
+  SuiteUnavailableTest,
+  TradeSetFigures,
+  WalkForwardFigures,
+  WalkForwardPlusReply,
+  WalkForwardSegment,
+} from "./robustness";
+export type { LlmKeyReply, LlmQuota, LlmReviewReply } from "./llm";
+export type {
+  EaCachedRun,
+  EaCachedRunsReply,
+  EaLibraryCachedReply,
+  EaLibraryServiceReply,
+  EaLinkDomainsReply,
+  EaOpenedRunReply,
+  EaRegisteredRunReply,
+  EaRevocationCheckReply,
+} from "./eaLibrary";
