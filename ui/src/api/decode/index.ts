@@ -161,8 +161,24 @@ export type {
 } from "./daily";
 export type { CoachPart, CoachSummaryReply, SlCurveReply } from "./coach";
 export type { PsychologySection, PsychologySummaryReply } from "./psychology";
-export type { DegradationWarningReply, StrategyMetaSummaryReply } from "./strategyMeta";
-export type { StressScenariosSummaryReply } from "./stressScenarios";
+export type {
+  DegradationWarningReply,
+  MetaEaConflictsReply,
+  MetaFingerprintReply,
+  MetaLifespanReply,
+  MetaPboReply,
+  MetaRuleInferenceReply,
+  StrategyMetaSummaryReply,
+} from "./strategyMeta";
+export type {
+  StressCorrelationReply,
+  StressPart,
+  StressReplayAllReply,
+  StressReplayOneReply,
+  StressScenario,
+  StressScenarioListReply,
+  StressScenariosSummaryReply,
+} from "./stressScenarios";
 export type {
   MagicAlias,
   MagicAliasListReply,
