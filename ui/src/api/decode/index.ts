@@ -236,6 +236,24 @@ export type {
 } from "./robustness";
 export type { LlmKeyReply, LlmQuota, LlmReviewReply } from "./llm";
 export type {
+  ReviewAdvice,
+  ReviewAdviceReply,
+  ReviewBasis,
+  ReviewFullReply,
+  ReviewPattern,
+  ReviewPatternsReply,
+  ReviewSummaryReply,
+  ReviewUnavailable,
+} from "./review";
+export type {
+  ClusterFeature,
+  ClusterScaling,
+  ClusterUnavailable,
+  DbscanReply,
+  KMeansReply,
+  TradeCluster,
+} from "./cluster";
+export type {
   EaCachedRun,
   EaCachedRunsReply,
   EaLibraryCachedReply,
