@@ -75,3 +75,30 @@ export type MagicAlias = {
 export type MagicAliasListReply = {
   items: MagicAlias[];
 };
+
+/** A group of trades (a symbol, a session) as the engine's group rows give it. */
+export type MagicGroupRow = {
+  key: string;
+  label: string;
+  count: number;
+  wins: number;
+  win_rate: number;
+  net_profit: number;
+  gross_profit: number;
+  gross_loss: number;
+  profit_factor: number | null;
+  avg_profit: number;
+};
+
+/**
+ * One magic number in depth: its row of the comparison, its equity curve and its trades by symbol
+ * and by session (sessions without trades left out); a number no trade carries says so.
+ */
+export type MagicDetailReply =
+  | { available: false; magic: number; reason: string }
+  | (MagicCompareReply["kpis"][number] & {
+      available: true;
+      equity_curve: MagicCurvePoint[];
+      by_symbol: MagicGroupRow[];
+      by_session: MagicGroupRow[];
+    });
