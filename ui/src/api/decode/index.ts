@@ -187,7 +187,6 @@ export type {
   MagicCurvePoint,
   MagicDetailReply,
   MagicGroup,
-  MagicGroupRow,
   MagicGroupsReply,
   MagicKpis,
   MagicMatrixCell,
@@ -237,6 +236,7 @@ export type {
   WalkForwardSegment,
 } from "./robustness";
 export type { LlmKeyReply, LlmQuota, LlmReviewReply } from "./llm";
+export type { GroupRow, SessionsPlusReply } from "./groups";
 export type {
   ReviewAdvice,
   ReviewAdviceReply,

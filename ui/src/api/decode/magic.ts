@@ -1,5 +1,6 @@
 // What the engine answers for the magic-number (per-EA) commands. Figures the engine cannot
 // compute arrive as null (a profit factor without losses, a coefficient of a flat series).
+import type { GroupRow } from "./groups";
 
 /** One magic number's totals: the groups list and the comparison's table share them. */
 export type MagicKpis = {
@@ -76,20 +77,6 @@ export type MagicAliasListReply = {
   items: MagicAlias[];
 };
 
-/** A group of trades (a symbol, a session) as the engine's group rows give it. */
-export type MagicGroupRow = {
-  key: string;
-  label: string;
-  count: number;
-  wins: number;
-  win_rate: number;
-  net_profit: number;
-  gross_profit: number;
-  gross_loss: number;
-  profit_factor: number | null;
-  avg_profit: number;
-};
-
 /**
  * One magic number in depth: its row of the comparison, its equity curve and its trades by symbol
  * and by session (sessions without trades left out); a number no trade carries says so.
@@ -99,6 +86,6 @@ export type MagicDetailReply =
   | (MagicCompareReply["kpis"][number] & {
       available: true;
       equity_curve: MagicCurvePoint[];
-      by_symbol: MagicGroupRow[];
-      by_session: MagicGroupRow[];
+      by_symbol: GroupRow[];
+      by_session: GroupRow[];
     });
