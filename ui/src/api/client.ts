@@ -1,3 +1,5 @@
+// The command client under every page: reads cached briefly and shared while in flight, writes that
+// drop every cached answer, and the mutation epoch that tells other tabs to drop theirs.
 import { useSyncExternalStore } from "react";
 import { invoke } from "../shell/ipc";
 import { canonicalJson } from "../lib/instant-resource";

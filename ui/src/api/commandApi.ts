@@ -1,3 +1,5 @@
+// The typed command client the pages call: one method per row of the generated command table,
+// each sending its arguments in the form its manifest entry declares.
 import { cachedRead, invokeCommand, LONG_TTL_MS, writeCommand } from "./client";
 import {
   commandTable,

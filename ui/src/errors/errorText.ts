@@ -1,11 +1,10 @@
+// Turns any failure into one short user text; technical back-end wording never reaches the user.
 import i18next from "i18next";
 import { t } from "../i18n";
 import { ErrorCode, PAGE_ERROR_CODES } from "./generated/errorCodes";
 import { engineMessage } from "../i18n/engineLabels";
 import { formatCount, isFiniteNumber } from "../lib/format";
 import { keyFolderRefusalText } from "../stores/protectionNotices";
-
-// Turns any failure into one short user text; technical back-end wording never reaches the user.
 
 const KNOWN_CODES: ReadonlySet<string> = new Set(PAGE_ERROR_CODES);
 const SIGN_IN_CODES: ReadonlySet<string> = new Set([

@@ -1,3 +1,4 @@
+// The back end's pushed events by name, and the task events fed into the task store.
 import { listen } from "../shell/events";
 import { useTaskStore } from "../stores/taskStore";
 import { commandApi } from "../api/commandApi";

@@ -1,10 +1,9 @@
-import i18next from "i18next";
-import { t } from "./index";
-import { formatFixed } from "../lib/format";
-
 // Labels the engine writes in Simplified Chinese into its results and into the names of the
 // accounts it creates. The page shows them through the translation tables, by the engine's key
 // where a row has one, so every language reads its own words.
+import i18next from "i18next";
+import { t } from "./index";
+import { formatFixed } from "../lib/format";
 
 const SESSION_KEYS: Record<string, string> = {
   asia: "performance.session_asia",

@@ -1,3 +1,5 @@
+// The page's languages: which one is chosen, the text tables loaded for it, and the lookup with
+// its fallback to Simplified Chinese.
 import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import zh from "./locales/zh";

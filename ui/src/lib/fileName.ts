@@ -1,7 +1,7 @@
-import { t } from "../i18n";
-
 // The name a user knows a stored file by: its last path part, never the folder it was kept in
 // (an upload from the browser lives in a folder of the workspace the user never chose).
+import { t } from "../i18n";
+
 export function recordFileName(path: unknown): string {
   const p = typeof path === "string" ? path : "";
   if (p === "") return t("accounts.file_unknown");

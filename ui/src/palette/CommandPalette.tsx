@@ -1,3 +1,4 @@
+// The command palette: search pages, accounts and actions from the keyboard and go there.
 import {
   useEffect,
   useMemo,

@@ -1,11 +1,11 @@
+// Loads the palette in the background after start, or at once when the search button asks for it
+// to open.
 import { lazy, Suspense, useEffect, useState } from "react";
 import { usePaletteOpen } from "./paletteOpen";
 
 const loadPalette = () => import("./CommandPalette").then((m) => ({ default: m.CommandPalette }));
 const CommandPalette = lazy(loadPalette);
 
-// Loads the palette in the background after start, or at once when the search button asks for it
-// to open.
 export function CommandPaletteHost() {
   const [loaded, setLoaded] = useState(false);
   const [pendingOpen, setPendingOpen] = useState(false);

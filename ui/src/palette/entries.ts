@@ -1,3 +1,4 @@
+// The palette's entries (pages, accounts, actions), how each is searched and how matches rank.
 import { sectionSummaries } from "../routing/sections";
 import { t } from "../i18n";
 import type { AccountRow } from "../stores/types";

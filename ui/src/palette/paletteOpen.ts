@@ -1,7 +1,7 @@
-import { create } from "zustand";
-
 // Whether the palette is open. Kept outside the lazily loaded palette, so the search button can
 // ask for it to open before its script has arrived.
+import { create } from "zustand";
+
 interface PaletteOpenState {
   open: boolean;
   setOpen: (open: boolean) => void;

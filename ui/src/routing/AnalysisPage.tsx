@@ -1,3 +1,5 @@
+// The analysis section's route: finds the section and sub-page of the address, redirects old
+// addresses and loads the sub-page's chunk.
 import { Suspense, useEffect, useMemo } from "react";
 import { Navigate, useNavigate, useParams } from "react-router-dom";
 import {

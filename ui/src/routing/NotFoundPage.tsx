@@ -1,8 +1,8 @@
+// A path that names no page: the frame stays, with a way back to the dashboard.
 import { Link, useLocation } from "react-router-dom";
 import { EmptyState } from "../components/analysis";
 import { t } from "../i18n";
 
-// A path that names no page: the frame stays, with a way back to the dashboard.
 export function NotFoundPage() {
   const { pathname } = useLocation();
   return (

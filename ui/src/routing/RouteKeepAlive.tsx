@@ -1,3 +1,4 @@
+// Keeps the last pages mounted, hidden, so going back shows them at once with their state.
 import { Suspense, useRef, type ReactElement } from "react";
 import { useLocation, useOutlet } from "react-router-dom";
 import { resolveAnalysisRedirect } from "./sections";

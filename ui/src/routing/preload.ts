@@ -1,3 +1,5 @@
+// Chunks and data fetched ahead of need: a section's other pages, the start's warm-ups and each
+// route's own.
 import { matchPath } from "react-router-dom";
 import { findSection, findSub, resolveAnalysisRedirect } from "./sections";
 import { warmupQueue, type WarmupPriority, type WarmupJob } from "./warmupQueue";

@@ -1,3 +1,5 @@
+// Picking files: the native dialog where a window hosts the page, else the page's own file input
+// and an upload.
 import { invoke } from "./ipc";
 
 export interface DialogFilter {

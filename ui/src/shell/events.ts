@@ -1,6 +1,5 @@
-import { invoke } from "./ipc";
-
 // One Server-Sent-Events stream per page; names are registered with plugin:event|listen.
+import { invoke } from "./ipc";
 
 type Handler = (payload: unknown) => void;
 type StreamWatcher = (open: boolean) => void;

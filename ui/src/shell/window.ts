@@ -1,3 +1,4 @@
+// The native window's operations (controls, exit, opening links), called through the shell.
 import { invoke } from "./ipc";
 
 const label = "main";

@@ -1,3 +1,5 @@
+// The application's root: the router, the theme, the engine gate while the engine starts, and
+// the notices told once wherever the user is.
 import { useEffect, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { RouterProvider } from "react-router-dom";

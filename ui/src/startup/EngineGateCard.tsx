@@ -1,3 +1,4 @@
+// The card shown while the engine starts or downloads, or when it failed, with its progress.
 import { AlertTriangle, LoaderCircle, RotateCw } from "lucide-react";
 import type { SidecarProgress } from "../stores/types";
 import { t } from "../i18n";

@@ -1,3 +1,5 @@
+// What the page does once at start: the engine gate, the accounts, the active project and the
+// first warm-ups, each retried or left so the page still opens.
 import { toast } from "sonner";
 import { commandApi } from "../api/commandApi";
 import { errorText } from "../errors/errorText";

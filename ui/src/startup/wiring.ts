@@ -1,3 +1,4 @@
+// The shared page kit knows nothing of the stores; the root hands them over once.
 import { configureInstantResource } from "../lib/instant-resource";
 import { configureAnalysisResource, type AnalysisScopeView } from "../components/analysis";
 import { useEngineReady } from "../stores/appStore";
@@ -5,7 +6,6 @@ import { useAnalysisScope } from "../stores/analysisScope";
 import { useMutationEpoch } from "../api/client";
 import { errorText } from "../errors/errorText";
 
-// The shared page kit knows nothing of the stores; the root hands them over once.
 export function wireSharedComponents(): void {
   configureInstantResource({ useEngineReady, errorText });
   configureAnalysisResource({

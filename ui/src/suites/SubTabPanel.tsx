@@ -1,3 +1,4 @@
+// A suite's tab bar and the shown tab's page, the tab kept in the address.
 import { Suspense, useEffect, useRef, useState, type ComponentType } from "react";
 import { useLocation, useNavigate } from "react-router-dom";
 import { readStorage, writeStorage } from "../lib/storage";

@@ -1,3 +1,4 @@
+// A suite of pages under one route, its tabs derived from the pages that declare them.
 import { useMemo } from "react";
 import { t } from "../i18n";
 import { pageView, preloadPage } from "../routing/pageRegistry";

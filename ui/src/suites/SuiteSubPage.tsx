@@ -1,3 +1,4 @@
+// The route view of one suite's sub-page.
 import { SuitePage } from "./SuitePage";
 import { suiteBySub } from "./suiteDefinitions";
 

@@ -1,3 +1,4 @@
+// The update dialog: check, download, integrity check and installation, all through the store.
 import { CheckCircle2, Download, LoaderCircle, Play, RefreshCw } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../components/analysis/Button";
@@ -25,7 +26,6 @@ const STEP_TINT: Record<StepState, string> = {
   idle: "border-border-subtle text-text-muted",
 };
 
-// The update dialog: check, download, integrity check and installation, all through the store.
 export function AppUpdateDialog() {
   const { t, i18n } = useTranslation();
   const s = useUpdateStore();

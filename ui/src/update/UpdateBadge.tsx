@@ -1,3 +1,4 @@
+// The badge that tells of an available or downloading update from the update store.
 import { AlertCircle, CheckCircle2, CloudDownload, LoaderCircle } from "lucide-react";
 import { selectAvailableUpdate, updatePresent, useUpdateStore } from "./updateStore";
 import { APP_VERSION } from "./versions";

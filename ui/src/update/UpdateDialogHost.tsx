@@ -1,3 +1,5 @@
+// Mounted once by the shell: arms the silent check and loads the dialog's module when the
+// browser is idle (at most 1.8 s), after 2.6 s, as soon as the dialog opens, or on request.
 import { lazy, Suspense, useEffect, useState } from "react";
 import { useUpdateStore } from "./updateStore";
 
@@ -7,8 +9,6 @@ const AppUpdateDialog = lazy(() =>
 
 export const CHECK_UPDATE_EVENT = "kovra:check-update";
 
-// Mounted once by the shell: arms the silent check and loads the dialog's module when the
-// browser is idle (at most 1.8 s), after 2.6 s, as soon as the dialog opens, or on request.
 export function UpdateDialogHost() {
   const [load, setLoad] = useState(false);
   const open = useUpdateStore((s) => s.dialogOpen);

@@ -1,3 +1,4 @@
+// The update dialog's host and, for Traditional Chinese, the page converter.
 import { lazy, Suspense, useState } from "react";
 import { UpdateDialogHost } from "./UpdateDialogHost";
 import { readStorage } from "../lib/storage";
@@ -7,7 +8,6 @@ const ZhHantBridge = lazy(() =>
   import("../i18n/ZhHantBridge").then((m) => ({ default: m.ZhHantBridge })),
 );
 
-// The update dialog's host and, for Traditional Chinese, the page converter.
 export function UpdateMonitor() {
   const [traditional] = useState(() => (readStorage(LANG_KEY) ?? "").toLowerCase() === "zh-tw");
   return (

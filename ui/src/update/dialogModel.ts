@@ -1,7 +1,7 @@
+// What the update dialog shows, derived from the update store alone.
 import { selectAvailableUpdate, type CheckResult, type UpdateStatus } from "./updateStore";
 
 import { formatFixed, formatDate } from "../lib/format";
-// What the update dialog shows, derived from the update store alone.
 
 export interface DialogInputs {
   status: UpdateStatus;

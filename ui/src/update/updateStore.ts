@@ -1,3 +1,5 @@
+// The software update's state: the check, the download, the dismissed version and the update
+// kept from the last check, for the dialog, the badge and the settings card.
 import { create } from "zustand";
 import { toast } from "sonner";
 import { commandApi } from "../api/commandApi";

@@ -1,3 +1,4 @@
+// The application's version and how two versions compare.
 export const APP_VERSION = "1.0.131";
 
 // Numeric part-by-part comparison; texts with a non-numeric part compare as text.

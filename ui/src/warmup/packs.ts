@@ -1,3 +1,4 @@
+// Analysis packs asked for ahead of need, so pages find them in the command client's cache.
 import { commandApi } from "../api/commandApi";
 import type { CommandApi } from "../api/generated/commands";
 import { useAppStore } from "../stores/appStore";
@@ -9,8 +10,6 @@ import { isBuiltMethod } from "../api/builtCommands";
 import { registeredPages } from "../routing/pageRegistry";
 import { plannedSubPages } from "../routing/plannedPages";
 import { isSubPlace, type PackName } from "../routing/pageDeclaration";
-
-// Analysis packs asked for ahead of need, so pages find them in the command client's cache.
 
 export interface WarmupScope {
   accountId?: string;

@@ -161,14 +161,31 @@ export type {
 } from "./daily";
 export type { CoachPart, CoachSummaryReply, SlCurveReply } from "./coach";
 export type { PsychologySection, PsychologySummaryReply } from "./psychology";
-export type { DegradationWarningReply, StrategyMetaSummaryReply } from "./strategyMeta";
-export type { StressScenariosSummaryReply } from "./stressScenarios";
+export type {
+  DegradationWarningReply,
+  MetaEaConflictsReply,
+  MetaFingerprintReply,
+  MetaLifespanReply,
+  MetaPboReply,
+  MetaRuleInferenceReply,
+  StrategyMetaSummaryReply,
+} from "./strategyMeta";
+export type {
+  StressCorrelationReply,
+  StressPart,
+  StressReplayAllReply,
+  StressReplayOneReply,
+  StressScenario,
+  StressScenarioListReply,
+  StressScenariosSummaryReply,
+} from "./stressScenarios";
 export type {
   MagicAlias,
   MagicAliasListReply,
   MagicCompareReply,
   MagicCorrelationReply,
   MagicCurvePoint,
+  MagicDetailReply,
   MagicGroup,
   MagicGroupsReply,
   MagicKpis,
@@ -196,4 +213,55 @@ export type {
   OverfittingRating,
   OverfittingScoreReply,
 } from "./optimization";
-export type { SizingComparisonReply, SizingSimulationReply } from "./positionSizing";
+export type {
+  RiskOfRuinReply,
+  RuinAnalytical,
+  RuinHeatmapRow,
+  RuinMonteCarlo,
+  RuinSweepRow,
+  SizingComparisonReply,
+  SizingSimulationReply,
+} from "./positionSizing";
+export type {
+  IterationSummary,
+  RobustnessSuiteReply,
+  SuiteComparedTest,
+  SuiteFigures,
+  SuiteIteratedTest,
+  SuiteOrderReversal,
+  SuiteUnavailableTest,
+  TradeSetFigures,
+  WalkForwardFigures,
+  WalkForwardPlusReply,
+  WalkForwardSegment,
+} from "./robustness";
+export type { LlmKeyReply, LlmQuota, LlmReviewReply } from "./llm";
+export type { GroupRow, SessionsPlusReply } from "./groups";
+export type {
+  ReviewAdvice,
+  ReviewAdviceReply,
+  ReviewBasis,
+  ReviewFullReply,
+  ReviewPattern,
+  ReviewPatternsReply,
+  ReviewSummaryReply,
+  ReviewUnavailable,
+} from "./review";
+export type {
+  ClusterFeature,
+  ClusterScaling,
+  ClusterUnavailable,
+  DbscanReply,
+  KMeansReply,
+  TradeCluster,
+} from "./cluster";
+export type {
+  EaCachedRun,
+  EaCachedRunsReply,
+  EaLibraryCachedReply,
+  EaLibraryServiceReply,
+  EaLinkDomainsReply,
+  EaOpenedRunReply,
+  EaRegisteredRunReply,
+  EaRevocationCheckReply,
+} from "./eaLibrary";

@@ -1,5 +1,6 @@
 // What the engine answers for the magic-number (per-EA) commands. Figures the engine cannot
 // compute arrive as null (a profit factor without losses, a coefficient of a flat series).
+import type { GroupRow } from "./groups";
 
 /** One magic number's totals: the groups list and the comparison's table share them. */
 export type MagicKpis = {
@@ -75,3 +76,16 @@ export type MagicAlias = {
 export type MagicAliasListReply = {
   items: MagicAlias[];
 };
+
+/**
+ * One magic number in depth: its row of the comparison, its equity curve and its trades by symbol
+ * and by session (sessions without trades left out); a number no trade carries says so.
+ */
+export type MagicDetailReply =
+  | { available: false; magic: number; reason: string }
+  | (MagicCompareReply["kpis"][number] & {
+      available: true;
+      equity_curve: MagicCurvePoint[];
+      by_symbol: GroupRow[];
+      by_session: GroupRow[];
+    });

@@ -48,3 +48,10 @@ export interface DegradationWarningReply {
   }[];
   [key: string]: unknown;
 }
+
+/** Each check asked alone: the summary's part of the same name. */
+export type MetaPboReply = NonNullable<StrategyMetaSummaryReply["pbo"]>;
+export type MetaLifespanReply = NonNullable<StrategyMetaSummaryReply["lifespan"]>;
+export type MetaRuleInferenceReply = NonNullable<StrategyMetaSummaryReply["rule_inference"]>;
+export type MetaEaConflictsReply = NonNullable<StrategyMetaSummaryReply["ea_conflicts"]>;
+export type MetaFingerprintReply = NonNullable<StrategyMetaSummaryReply["fingerprint_by_magic"]>;

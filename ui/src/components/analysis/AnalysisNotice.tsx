@@ -1,3 +1,5 @@
+// A boxed note above an analysis (information, caution, danger) and the list of an answer's
+// warnings, so every page words and colours them alike.
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { cx } from "./cx";

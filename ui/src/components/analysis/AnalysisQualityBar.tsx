@@ -1,3 +1,5 @@
+// The bar over an analysis that says what the figures rest on: the scope, the initial balance and
+// how sure each input is, with an editor for the basis where it was estimated.
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { formatBalanceLabel } from "../../lib/format";

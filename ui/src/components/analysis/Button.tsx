@@ -1,3 +1,4 @@
+// The one button of the page kit, so variants and sizes look the same on every page.
 import type { ComponentPropsWithRef } from "react";
 import { cx } from "./cx";
 

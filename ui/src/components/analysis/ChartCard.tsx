@@ -1,3 +1,4 @@
+// A titled card around a chart, so charts share one frame, heading and spacing.
 import type { ReactNode } from "react";
 import { cx } from "./cx";
 

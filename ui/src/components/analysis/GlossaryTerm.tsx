@@ -1,3 +1,4 @@
+// A term linked to its glossary entry, so a reader can look up any figure's definition in place.
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";

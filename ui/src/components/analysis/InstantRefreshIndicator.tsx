@@ -1,3 +1,4 @@
+// The small sign that cached figures are shown while fresh ones load, or that the refresh failed.
 import { useTranslation } from "react-i18next";
 import { cx } from "./cx";
 import { AlertCircleIcon } from "./icons";

@@ -1,3 +1,5 @@
+// One key figure as a card with its label, hint and tone; pages give a tone or a variant and
+// both read the same colours.
 import type { CSSProperties, ReactNode } from "react";
 import { formatKpiValue } from "../../lib/format";
 import { cx } from "./cx";

@@ -1,3 +1,4 @@
+// The page kit's dialog, so every dialog has the same frame, sizes and closing rules.
 import { useEffect, useId, useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { useTranslation } from "react-i18next";

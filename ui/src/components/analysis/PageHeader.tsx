@@ -1,3 +1,4 @@
+// The heading of a page: its title, badge, description and actions in one layout.
 import type { ReactNode } from "react";
 import { cx } from "./cx";
 

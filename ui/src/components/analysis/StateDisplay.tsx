@@ -1,3 +1,4 @@
+// The empty, loading, error and no-account states every page shows in place of its figures.
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { cx } from "./cx";

@@ -1,3 +1,4 @@
+// The page kit's one entry: pages import its parts from here, not from the files.
 export { AnalysisNotice, AnalysisWarningList, type NoticeTone } from "./AnalysisNotice";
 export {
   AnalysisLadder,

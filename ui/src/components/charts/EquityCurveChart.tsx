@@ -1,3 +1,5 @@
+// The equity curve chart; `sequenceMode` spaces the points by their order
+// instead of by time, without a time axis.
 import { LineSeries, LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
 import { useEffect, useRef } from "react";
 import { cx } from "../analysis/cx";

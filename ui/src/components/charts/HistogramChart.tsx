@@ -1,3 +1,4 @@
+// A histogram as bars with whole-number counts on the value axis.
 import { HistogramSeries, type AutoscaleInfo, type ISeriesApi } from "lightweight-charts";
 import { useEffect, useRef } from "react";
 import { cx } from "../analysis/cx";

@@ -1,3 +1,4 @@
+// The year-by-month table of profit and return, each cell toned by its sign.
 import { useTranslation } from "react-i18next";
 import { cx } from "../analysis/cx";
 import { DataTableHead } from "../analysis/DataTable";

@@ -1,3 +1,4 @@
+// Several named line series on one time axis, for comparisons.
 import { LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-charts";
 import { useEffect, useRef } from "react";
 import { useConversionReady } from "../../i18n/useConversionReady";

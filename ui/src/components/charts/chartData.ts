@@ -1,5 +1,5 @@
-import { formatDecimal } from "../../lib/format";
 // Turning arbitrary rows into the strictly increasing, positive times the chart library needs.
+import { formatDecimal } from "../../lib/format";
 
 export interface ChartPoint {
   time: number;

@@ -1,3 +1,4 @@
+// The monthly heatmap's cells: text and tone of a month's profit and return, and the year total.
 import { formatCurrency, formatFixed } from "../../lib/format";
 
 export interface MonthlyCell {

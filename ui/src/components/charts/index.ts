@@ -1,3 +1,4 @@
+// The chart kit's one entry: the heavy charts are loaded lazily behind it.
 export {
   arrayExtent,
   arrayMax,

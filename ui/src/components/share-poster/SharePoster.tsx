@@ -1,3 +1,5 @@
+// The share poster: an image of the account's key figures and equity sparkline, rendered in a
+// dialog to save or copy.
 import { toPng } from "html-to-image";
 import QRCode from "qrcode";
 import { useEffect, useRef, useState } from "react";

@@ -1,3 +1,5 @@
+// The poster's small equity line, drawn as plain SVG so the image renders without the chart
+// library.
 import { useId } from "react";
 import { useTranslation } from "react-i18next";
 import { formatCurrency } from "../../lib/format";

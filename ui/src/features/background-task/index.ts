@@ -1,3 +1,4 @@
+// The background-task kit's one entry: the progress panel and the field editors of long runs.
 export {
   useBackgroundTask,
   type BackgroundTask,

@@ -5,7 +5,6 @@ import { commandApi } from "../../api/commandApi";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { openExternal } from "../../shell/window";
-import { isRec } from "./eaModel";
 
 export interface LinkDomains {
   domains: string[];
@@ -24,18 +23,9 @@ let domainsOnce: Promise<LinkDomains> | null = null;
 /** The allowed domains, read once per run from the back end. */
 export function linkDomains(): Promise<LinkDomains> {
   domainsOnce ??= commandApi.eaLibraryLinkDomains().then(
-    (v) => {
-      const r = isRec(v) ? v : {};
-      const domains = Array.isArray(r.domains)
-        ? r.domains.filter((d): d is string => typeof d === "string" && d.trim() !== "")
-        : [];
-      return domains.length
-        ? {
-            domains: domains.map((d) => d.trim().toLowerCase()),
-            siteDomain: typeof r.siteDomain === "string" ? r.siteDomain.toLowerCase() : "",
-          }
-        : FALLBACK;
-    },
+    // The back end sends the domains trimmed and in lower case; an empty list means none is set.
+    (r) =>
+      r.domains.length ? { domains: r.domains, siteDomain: r.siteDomain.toLowerCase() } : FALLBACK,
     () => {
       domainsOnce = null;
       return FALLBACK;

@@ -2,6 +2,7 @@
 // the local copy or the signed remote view pack, then the account, its basis and the EA context.
 import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";
+import type { EaOpenedRunReply, EaRevocationCheckReply } from "../../api/decode";
 import { errorText } from "../../errors/errorText";
 import { tradesWarmupJob } from "../../routing/preload";
 import { warmupQueue } from "../../routing/warmupQueue";
@@ -41,9 +42,9 @@ export async function openEaRun(
   const title = text(run, "title") || id;
   try {
     if (run.requiresOnlineRevocationCheck === true) {
-      let check: Rec;
+      let check: EaRevocationCheckReply;
       try {
-        check = (await commandApi.eaLibraryRevocationCheck(id, preview)) as Rec;
+        check = await commandApi.eaLibraryRevocationCheck(id, preview);
       } catch {
         toast.warning(t("ea.detail.toast_revocation_offline"));
         return false;
@@ -54,17 +55,17 @@ export async function openEaRun(
         return false;
       }
     }
-    let result: Rec;
+    let result: EaOpenedRunReply;
     let kind: "cached" | "repaired" | "remote";
-    const openRemote = async () =>
-      (await commandApi.eaLibraryOpenRemoteRun(
+    const openRemote = () =>
+      commandApi.eaLibraryOpenRemoteRun(
         { ...run, eaName: text(ea, "name") || eaId || "" },
         viewPackPackages(run),
         preview,
-      )) as Rec;
+      );
     if (cached) {
       try {
-        result = (await commandApi.eaLibraryOpenCachedRun(id)) as Rec;
+        result = await commandApi.eaLibraryOpenCachedRun(id);
         kind = "cached";
       } catch (err) {
         if (!remote) throw err;

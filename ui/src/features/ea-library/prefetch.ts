@@ -17,7 +17,7 @@ async function prefetchOne(eaId: string): Promise<void> {
   const held = readDetailCache(eaId, DETAIL_FRESH_MS);
   if (held && detailComplete(held.detail)) return;
   try {
-    const off = (await commandApi.eaLibraryCachedDetail(eaId, DETAIL_FRESH_MS)) as Rec;
+    const off = await commandApi.eaLibraryCachedDetail(eaId, DETAIL_FRESH_MS);
     if (off?.hit === true && isRec(off.payload)) {
       // An incomplete offline copy would only hide the runs it lacks.
       if (detailComplete(off.payload)) writeDetailCache(eaId, off.payload);

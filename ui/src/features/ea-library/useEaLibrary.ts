@@ -32,8 +32,7 @@ const opt = (s: string) => (s.trim() ? s.trim() : undefined);
 
 async function cachedRuns(): Promise<Rec[]> {
   try {
-    const v = (await commandApi.eaLibraryCachedRuns()) as Rec;
-    return Array.isArray(v?.runs) ? v.runs.filter(isRec) : [];
+    return (await commandApi.eaLibraryCachedRuns()).runs;
   } catch {
     return [];
   }
@@ -75,7 +74,7 @@ export async function warmEaLibraryDefaultListCache(): Promise<ListEntry | undef
   const fresh = readListCache(key, LIST_FRESH_MS);
   if (fresh && fresh.items.length) return fresh;
   try {
-    const off = (await offlineList(DEFAULT_FILTERS, 1)) as Rec;
+    const off = await offlineList(DEFAULT_FILTERS, 1);
     if (off?.hit === true) {
       const entry = listEntry(off.payload, 1);
       if (entry.items.length) {
@@ -132,7 +131,7 @@ export function useEaLibraryList() {
           if (!force && local.items.length && Date.now() - local.cachedAt <= LIST_FRESH_MS) return;
         } else if (!f.preview) {
           try {
-            const off = (await offlineList(f, page)) as Rec;
+            const off = await offlineList(f, page);
             if (live() && off?.hit === true) {
               const e = listEntry(off.payload, page);
               if (e.items.length) {
@@ -310,7 +309,7 @@ export function useEaLibraryDetail(eaId: string, preview: boolean) {
       }
       if (!fresh && !preview) {
         try {
-          const off = (await commandApi.eaLibraryCachedDetail(eaId, MAX_AGE_MS)) as Rec;
+          const off = await commandApi.eaLibraryCachedDetail(eaId, MAX_AGE_MS);
           if (live() && off?.hit === true && isRec(off.payload)) {
             shown = off.payload;
             show(shown);

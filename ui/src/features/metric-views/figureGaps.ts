@@ -1,9 +1,9 @@
-import { num, type Metrics } from "./readers";
-import { asPoints, timeMs } from "./time";
-
 // Figures the engine cannot give for a record, with the reason shown in their place. The engine
 // still writes a number for them (0 by its empty-result convention), so the page must not show
 // that number as if it were measured.
+import { num, type Metrics } from "./readers";
+import { asPoints, timeMs } from "./time";
+
 export type FigureGap = "one_day_sample" | "no_stop_loss";
 
 /** Sharpe and Sortino rest on daily returns: a record whose results all fall on one UTC day has

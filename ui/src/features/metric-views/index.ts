@@ -1,3 +1,4 @@
+// The metric views' one entry: readers of the core metrics that several pages share.
 export * from "./annualization";
 export * from "./drawdown";
 export * from "./equityCurves";

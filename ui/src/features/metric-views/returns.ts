@@ -1,3 +1,4 @@
+// The return views the engine gives (standardised, on the report's balance, cash-flow adjusted).
 import { num, record, type Metrics } from "./readers";
 
 export type ReturnViewKey = "standardized" | "report_initial" | "cashflow_adjusted";

@@ -1,3 +1,4 @@
+// Which Sharpe ratio a page shows: the standardised one, or the report's where it applies.
 import { num, record, type Metrics } from "./readers";
 
 export function standardizedSharpe(metrics: Metrics | null | undefined): number | null {

@@ -1,3 +1,4 @@
+// Time readers the metric views share: day, month and year lengths and date-time texts as moments.
 export const DAY_MS = 86_400_000;
 export const YEAR_DAYS = 365.25;
 export const MONTH_DAYS = 30.4375;

@@ -1,3 +1,4 @@
+// The record's trading-day count, which annualised figures and their caveats rest on.
 import { positive, type Metrics } from "./readers";
 import { asPoints, timeMs } from "./time";
 

@@ -1,3 +1,4 @@
+// The panel of plain-language findings under an analysis (Monte Carlo, ruin, what-if, degradation).
 import { useTranslation } from "react-i18next";
 import {
   CheckCircleIcon,

@@ -1,3 +1,4 @@
+// Findings from the degradation warning: how serious the decay is and since when.
 import { readObject, readText, translate, type Translate } from "./readers";
 import type { Finding } from "./types";
 

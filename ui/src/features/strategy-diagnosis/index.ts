@@ -1,3 +1,4 @@
+// The strategy diagnosis' one entry: each analysis' findings and the panel showing them.
 export { diagnoseDegradation } from "./degradation";
 export { diagnoseMonteCarlo } from "./monteCarlo";
 export { diagnoseRiskOfRuin } from "./riskOfRuin";

@@ -1,3 +1,5 @@
+// Findings from a Monte Carlo run: what its odds say, and a caution where the
+// sample is too small to trust them.
 import {
   probabilityText,
   readNumber,

@@ -1,3 +1,5 @@
+// Findings from the risk-of-ruin answer: how likely ruin and doubling are, and
+// what a zero or a formula that disagrees means.
 import {
   probabilityText,
   readNumber,

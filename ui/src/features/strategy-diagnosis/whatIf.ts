@@ -1,3 +1,5 @@
+// Findings from a what-if run: whether the changed trades helped or hurt, and how
+// much of the gain rests on a few removed trades.
 import { readList, readNumber, readObject, translate, type Translate } from "./readers";
 import type { Finding } from "./types";
 

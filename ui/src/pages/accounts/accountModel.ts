@@ -1,3 +1,5 @@
+// The accounts page's sorting of accounts, imports and backtests, and the key figures of a
+// cached EA sample.
 import { isSourceType } from "../../lib/sourceTypes";
 import { t } from "../../i18n";
 export { recordFileName } from "../../lib/fileName";

@@ -199,7 +199,7 @@ export function AiReviewPlusPage() {
     }
     setQuotaLoading(true);
     try {
-      const q = (await commandApi.llmQuotaStatus()) as QuotaView;
+      const q = await commandApi.llmQuotaStatus();
       if (!alive.current) return;
       setQuota(q);
       setQuotaError(null);
@@ -265,12 +265,12 @@ export function AiReviewPlusPage() {
       if (reviewCounter.current === mine) setStage("waiting");
     }, 600);
     try {
-      const result = (await commandApi.llmAnalyze(...args)) as Rec;
+      const result = await commandApi.llmAnalyze(...args);
       if (!alive.current || reviewCounter.current !== mine) return;
       clearStageTimer();
       setStage("formatting");
       setReport(result);
-      if (result?.quota) setQuota(result.quota as QuotaView);
+      setQuota(result.quota);
       writeInstantResource(key, result);
       setAnswer(null);
       requestAnimationFrame(() => {
@@ -305,10 +305,10 @@ export function AiReviewPlusPage() {
     setAskError(null);
     setAnswer(null);
     try {
-      const result = (await commandApi.llmAsk(q, ...args)) as Rec;
+      const result = await commandApi.llmAsk(q, ...args);
       if (!alive.current || askCounter.current !== mine) return;
       setAnswer(result);
-      if (result?.quota) setQuota(result.quota as QuotaView);
+      setQuota(result.quota);
     } catch (e) {
       if (!alive.current || askCounter.current !== mine) return;
       const text = errorText(e);

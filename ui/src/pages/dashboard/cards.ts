@@ -1,3 +1,4 @@
+// The dashboard's key-figure cards and drawdown strip, read from the core metrics.
 import { formatCurrency, formatFixed, formatPercent } from "../../lib/format";
 import {
   annualization,

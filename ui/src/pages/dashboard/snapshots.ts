@@ -1,6 +1,5 @@
-import { readJson, removeStorage, writeStorage } from "../../lib/storage";
-
 // The last dashboard view of each scope, kept in local storage for the first frame of a start.
+import { readJson, removeStorage, writeStorage } from "../../lib/storage";
 
 export const INDEX_KEY = "kovra.dashboardSnapshot.index.v1";
 export const DATA_PREFIX = "kovra.dashboardSnapshot.data.v1";

@@ -1,3 +1,4 @@
+// Labels of the import page: the trade fields a column maps to, the formats and labelled values.
 import { isSourceType } from "../../lib/sourceTypes";
 import { errorText } from "../../errors/errorText";
 import { ErrorCode } from "../../errors/generated/errorCodes";

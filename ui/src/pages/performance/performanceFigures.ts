@@ -1,3 +1,5 @@
+// The performance page's figures as text and tone: ratios, money and per cent, a dash where the
+// engine has none.
 import {
   currencySymbol,
   formatCurrency,

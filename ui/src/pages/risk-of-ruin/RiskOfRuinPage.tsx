@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState } from "react";
 import { commandApi } from "../../api/commandApi";
+import type { RiskOfRuinReply } from "../../api/decode";
 import {
   AnalysisNotice,
   AnalysisQualityBar,
@@ -215,7 +216,7 @@ export function RiskOfRuinPage() {
 
   const runs = useActionRuns();
   const key = rorKey(basis.scopeKey, scope, fields);
-  const [result, setResult] = useKeyedAnswer<Obj>(key, () => {
+  const [result, setResult] = useKeyedAnswer<RiskOfRuinReply>(key, () => {
     runs.drop();
     runs.setError(null);
   });
@@ -244,10 +245,10 @@ export function RiskOfRuinPage() {
             N_SIMULATIONS,
             fields.horizon,
             fields.ruinFloorPct,
-          ) as Promise<Obj>,
+          ),
           TIMEOUT_MS,
         ),
-      (answer: Obj) => setResult(answer),
+      (answer) => setResult(answer),
       (e) => {
         setResult(null);
         runs.setError(e instanceof ActionTimeout ? t("ror.timeout") : errorText(e));

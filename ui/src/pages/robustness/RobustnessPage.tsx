@@ -1,6 +1,7 @@
 // The robustness page: the selection's trades replayed under worse execution, run on demand.
 import { useState } from "react";
 import { commandApi } from "../../api/commandApi";
+import type { RobustnessSuiteReply } from "../../api/decode";
 import type { Rec } from "../../api/decode/shape";
 import {
   AnalysisQualityBar,
@@ -190,7 +191,7 @@ export function RobustnessPage() {
     inputs.blackoutHours,
     inputs.nIterations,
   ];
-  const run = useManualRun<Rec>(key, scope.hasScope, async () =>
+  const run = useManualRun<RobustnessSuiteReply>(key, scope.hasScope, async () =>
     commandApi.runRobustnessSuite(
       scope.accountId,
       scope.projectId,

@@ -1,11 +1,10 @@
+// What the software-update card of the settings page shows, from the update store alone.
 import {
   selectAvailableUpdate,
   type CheckResult,
   type UpdateStatus,
 } from "../../update/updateStore";
 import { APP_VERSION } from "../../update/versions";
-
-// What the software-update card of the settings page shows, from the update store alone.
 
 export interface UpdateCardInputs {
   status: UpdateStatus;

@@ -2,6 +2,7 @@
 // run on demand.
 import { useState } from "react";
 import { commandApi } from "../../api/commandApi";
+import type { WalkForwardPlusReply } from "../../api/decode";
 import type { Rec } from "../../api/decode/shape";
 import {
   AnalysisNotice,
@@ -159,7 +160,7 @@ export function WalkForwardPage() {
     isRatio,
     basis.initialBalance,
   ];
-  const run = useManualRun<Rec>(key, scope.hasScope, async () =>
+  const run = useManualRun<WalkForwardPlusReply>(key, scope.hasScope, async () =>
     commandApi.runWalkForwardPlus(
       scope.accountId,
       scope.projectId,
