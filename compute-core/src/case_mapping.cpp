@@ -1,3 +1,4 @@
+// Letter-case mapping of UTF-8 text beyond ASCII.
 #include "case_mapping.hpp"
 
 #include "kovra/text.hpp"

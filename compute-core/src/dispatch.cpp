@@ -1,3 +1,4 @@
+// The in-process compute core: JSON parameters in, JSON result or ComputeError out, no I/O.
 #include "kovra/compute_core.hpp"
 
 namespace kovra::compute {

@@ -1,3 +1,4 @@
+// Equity at or below zero, one rule for every analysis that reads an equity path.
 #include "kovra/equity_floor.hpp"
 
 #include <algorithm>

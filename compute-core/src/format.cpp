@@ -1,3 +1,4 @@
+// Number and template formatting for messages.
 #include "kovra/format.hpp"
 
 #include <charconv>

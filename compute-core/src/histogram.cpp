@@ -1,3 +1,5 @@
+// Equal-width histogram shared by the distribution and risk modules, and the one rule that puts a
+// value into one of a row of buckets.
 #include "kovra/histogram.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Nesting-depth bounds on JSON from outside.
 #include "kovra/json_depth.hpp"
 
 namespace kovra::compute {

@@ -1,3 +1,4 @@
+// Numeric helpers shared by the analyses.
 #include "kovra/numeric.hpp"
 
 #include <algorithm>

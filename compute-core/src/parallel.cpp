@@ -1,3 +1,4 @@
+// The process-wide data-parallel pool.
 #include "kovra/parallel.hpp"
 
 namespace kovra::compute {

@@ -1,3 +1,4 @@
+// PCG64 seeded through SeedSequence, drawing exactly NumPy's default_rng streams.
 #include "kovra/rng.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Many outputs of one PCG64 stream at once: exactly the values next_u64 gives one by one, made
+// several steps of the generator side by side so the 128-bit multiplications overlap.
 #include "rng_bulk.hpp"
 
 #if defined(__x86_64__)

@@ -1,3 +1,4 @@
+// Readers for per-trade series shared by the session and rolling modules.
 #include "series_readers.hpp"
 
 #include <algorithm>

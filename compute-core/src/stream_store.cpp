@@ -1,3 +1,4 @@
+// Copies that bypass the cache on the way out.
 #include "stream_store.hpp"
 
 #include <cstring>

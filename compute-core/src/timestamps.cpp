@@ -1,3 +1,5 @@
+// The one timestamp form the core accepts (YYYY-MM-DDThh:mm:ss with an ignored suffix), day numbers
+// and epoch seconds.
 #include "kovra/timestamps.hpp"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The accounts of a selection as the portfolio search reads them: each account's day returns over
+// the days on which any of them closed a trade, its starting capital and its own figures.
 #include "analysis/account_returns.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Trades that stand out from their selection: profit beyond the interquartile fences, profit with
+// an extreme z-score, a position size or a holding time far above the average.
 #include "analysis/anomalies.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Profit attribution: the net profit split into a size-neutral base edge and the contributions of
+// session timing, symbol selection, position sizing and costs, which add up to it exactly.
 #include "analysis/attribution.hpp"
 
 #include <algorithm>

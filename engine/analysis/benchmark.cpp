@@ -1,3 +1,4 @@
+// A selection set against a benchmark over aligned days.
 #include "analysis/benchmark.hpp"
 
 #include <cmath>

@@ -1,12 +1,21 @@
+// The trading calendar: each day's result in the trader's own day, a day's trades, and the
+// user's events beside the days they fall on.
 #include "analysis/calendar.hpp"
 
 #include <set>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
+#include "frame/account_days.hpp"
+#include "frame/analysis_data.hpp"
 #include "frame/frame_rows.hpp"
+#include "frame/over_selection.hpp"
+#include "store/calendar_events.hpp"
+#include "store/store_access.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -151,6 +160,61 @@ Json calendar_events(const store::TradeFrame& f, const DayOffsets& offsets, cons
   return Json{{"available", true},
               {"events", events},
               {"stats", {{"event_days", on_event.stats()}, {"normal_days", normal.stats()}}}};
+}
+
+namespace {
+
+Result<std::optional<int>> optional_int(const Json& p, const char* key, int min, int max) {
+  if (!p.contains(key) || p[key].is_null()) return std::optional<int>();
+  KOVRA_TRY(auto v, methods::integer(p, key, 0, min, max));
+  return std::optional<int>(static_cast<int>(v));
+}
+
+struct Month {
+  std::optional<int> year, month;
+};
+
+Result<Month> month_of(const Json& p) {
+  KOVRA_TRY(auto year, optional_int(p, "year", 1970, 9999));
+  KOVRA_TRY(auto month, optional_int(p, "month", 1, 12));
+  if (year.has_value() != month.has_value()) {
+    return invalid_params("year and month must be given together");
+  }
+  return Month{year, month};
+}
+
+Result<Json> daily_pnl(MethodContext& ctx, const AnalysisData& data, const Month& m) {
+  KOVRA_TRY(auto offsets, methods::day_offsets(ctx, data.selection.account_ids));
+  return calendar_daily(data.frame(), offsets, m.year, m.month);
+}
+
+Result<std::int64_t> day_of(const Json& p) {
+  KOVRA_TRY(auto date, methods::required_text(p, "date"));
+  const auto start = date.size() >= 10 ? parse_date_start(date) : std::nullopt;
+  if (!start) return invalid_params("date must be a date YYYY-MM-DD");
+  return epoch_day(*start);
+}
+
+Result<Json> day_trades(MethodContext& ctx, const AnalysisData& data, const std::int64_t& day) {
+  KOVRA_TRY(auto offsets, methods::day_offsets(ctx, data.selection.account_ids));
+  return calendar_day_trades(data.frame(), offsets, day);
+}
+
+Result<Json> events(MethodContext& ctx, const AnalysisData& data, const Json&) {
+  KOVRA_TRY(auto offsets, methods::day_offsets(ctx, data.selection.account_ids));
+  KOVRA_TRY(auto conn, methods::connect(ctx));
+  KOVRA_TRY(auto list, store::list_calendar_events(conn.db()));
+  return calendar_events(data.frame(), offsets, list);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(calendar) {
+  return {
+      {"calendar.daily_pnl", methods::over_selection(month_of, daily_pnl)},
+      {"calendar.day_trades", methods::over_selection(day_of, day_trades)},
+      {"calendar.events", methods::over_selection(events)},
+  };
 }
 
 }  // namespace kovra::engine::analysis

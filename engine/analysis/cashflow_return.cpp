@@ -1,3 +1,5 @@
+// The return of a selection measured against the money actually paid in and out (Modified Dietz),
+// for account histories where the starting balance alone would mislead.
 #include "analysis/cashflow_return.hpp"
 
 #include <algorithm>

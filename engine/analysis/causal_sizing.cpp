@@ -1,3 +1,5 @@
+// A position-sizing replay in which every trade is sized only from trades already closed when it
+// opened.
 #include "analysis/causal_sizing.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Grouping trades by their features: z-score scaling, k-means (k-means++ seeding, Lloyd's
+// iterations) and DBSCAN (density-based, Euclidean distance in the scaled space).
 #include "analysis/clustering.hpp"
 
 #include <algorithm>

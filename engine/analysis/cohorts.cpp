@@ -1,3 +1,5 @@
+// Entry cohorts: trades grouped by symbol, magic number or account, each group dated by the month
+// of its first trade, and a chosen metric followed over the group's age in months.
 #include "analysis/cohorts.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The balance a trader's own history would compound to.
 #include "analysis/compounding_projection.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How closely accounts move together: the Pearson correlation of their results day by day.
 #include "analysis/correlation.hpp"
 
 #include <cmath>

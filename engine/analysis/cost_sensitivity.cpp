@@ -1,3 +1,4 @@
+// How the result would change if every trade had paid a wider (or narrower) spread.
 #include "analysis/cost_sensitivity.hpp"
 
 #include <cmath>

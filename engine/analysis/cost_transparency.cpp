@@ -1,3 +1,5 @@
+// What trading cost the selection paid: commission and swap charged, rebates and swap earned, set
+// against the trades' results before costs, in all and per symbol.
 #include "analysis/cost_transparency.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Currency exposure: each traded pair split into its base and quote currencies, the traded notional
+// summed per currency and direction in the account's currency, and the symbols whose daily.
 #include "analysis/currency_exposure.hpp"
 
 #include <algorithm>

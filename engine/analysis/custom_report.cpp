@@ -1,3 +1,5 @@
+// The custom report: a catalogue of report components and quick templates, and the HTML document
+// made of the components the user chose, in the order chosen.
 #include "analysis/custom_report.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The day-by-day view of realised results that the daily pack and the calendar pages read.
 #pragma once
 
 #include <nlohmann/json.hpp>

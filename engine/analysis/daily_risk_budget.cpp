@@ -1,3 +1,4 @@
+// How often the day's loss broke a daily loss limit set in percent of the initial balance.
 #include "analysis/daily_risk_budget.hpp"
 
 #include <algorithm>

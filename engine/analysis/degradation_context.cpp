@@ -1,3 +1,4 @@
+// What the degradation warning needs of the trades beyond their profits.
 #include "analysis/degradation_context.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A 0-100 discipline score from five habits of the trade record, each scored as the share of trades
+// (or days) that kept the rule, weighted into one figure with a letter grade.
 #include "analysis/discipline_score.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Drawdown of the closed-trade balance: the underwater curve and the drawdown periods.
 #include "analysis/drawdown.hpp"
 
 #include <algorithm>

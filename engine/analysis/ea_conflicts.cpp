@@ -1,3 +1,4 @@
+// Conflicts between the EAs of a selection (told apart by magic number).
 #include "analysis/ea_conflicts.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Progress of the closed-trade balance toward a target amount, the recent pace and the straight
+// line from that pace to the target.
 #include "analysis/equity_milestones.hpp"
 
 #include <algorithm>

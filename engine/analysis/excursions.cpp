@@ -1,3 +1,5 @@
+// The trades' maximum favourable and adverse excursions (in pips) with their results and stop
+// distances, as the excursion analyses read them.
 #include "analysis/excursions.hpp"
 
 #include <cmath>

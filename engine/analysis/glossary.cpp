@@ -1,3 +1,5 @@
+// The glossary of trading terms the pages link to by slug: names in Chinese and English, the
+// formula, an explanation, benchmark bands and related terms.
 #include "analysis/glossary.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The small set of figures shown for any group of trades (a symbol, a magic number, a day).
 #include "analysis/group_stats.hpp"
 
 #include <algorithm>

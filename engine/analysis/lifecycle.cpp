@@ -1,3 +1,5 @@
+// Strategy lifecycle: rolling per-trade Sharpe ratios and win rates over windows of trades, and the
+// stage (incubating, growing, stable, decaying, dying) that the recent window shows against.
 #include "analysis/lifecycle.hpp"
 
 #include <algorithm>

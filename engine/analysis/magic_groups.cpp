@@ -1,3 +1,5 @@
+// Trades split into virtual sub-accounts by the magic number an EA stamps on them (trades that
+// carry none fall under 0).
 #include "analysis/magic_groups.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// An independent check of the headline metrics.
 #include "analysis/metric_validation.hpp"
 
 #include <cmath>

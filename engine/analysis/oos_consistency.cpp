@@ -1,3 +1,4 @@
+// Earlier against later segment of one trade history.
 #include "analysis/oos_consistency.hpp"
 
 #include <algorithm>

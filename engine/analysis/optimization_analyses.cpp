@@ -1,3 +1,4 @@
+// The analyses of an optimisation table.
 #include "analysis/optimization_analyses.hpp"
 
 #include <algorithm>

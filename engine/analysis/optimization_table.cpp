@@ -1,3 +1,4 @@
+// An optimisation export of a strategy tester (one row per parameter set) read into columns.
 #include "analysis/optimization_table.hpp"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// A grid of one sizing or equity-control parameter, or of two of the same family, each point
+// replayed by the production replay of its family on the full history and on the trailing segment.
 #include "analysis/parameter_lab.hpp"
 
 #include <algorithm>

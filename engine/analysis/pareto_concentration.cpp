@@ -1,3 +1,5 @@
+// How much of the profit (and of the loss) the largest trades carry, and the net result without the
+// best or the worst few trades.
 #include "analysis/pareto_concentration.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Typed requests of the compounding comparison and the portfolio search, filled from a selection's
+// trade frame, and the JSON series of the same values.
 #include "analysis/portfolio_requests.hpp"
 
 #include "analysis/account_returns.hpp"

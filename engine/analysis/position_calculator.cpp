@@ -1,3 +1,5 @@
+// The pre-trade position calculator: lots from balance, risk percent, stop distance and pip value,
+// checked against a daily loss limit, with the history of the same symbol and side.
 #include "analysis/position_calculator.hpp"
 
 #include <algorithm>

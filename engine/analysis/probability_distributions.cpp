@@ -1,3 +1,5 @@
+// The reference distributions of the evidence tests: Student's t and the standard normal (tail
+// probabilities and quantiles), Fisher's exact test of a 2x2 table and Wilson's score interval.
 #include "analysis/probability_distributions.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The figures of a shareable performance profile of a selection: summary, monthly returns, the
+// drawdown curve and, when asked for, the last trades.
 #include "analysis/public_profile.hpp"
 
 #include <algorithm>

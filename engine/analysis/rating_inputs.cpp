@@ -1,3 +1,4 @@
+// The trade-record facts the strategy rating weighs beside the headline metrics.
 #include "analysis/rating_inputs.hpp"
 
 #include <algorithm>

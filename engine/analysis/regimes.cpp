@@ -1,3 +1,5 @@
+// Performance regimes: each trade placed by the results of the `window` trades closed before it
+// opened.
 #include "analysis/regimes.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The HTML report of a selection, from a fixed set of templates.
 #include "analysis/report_html.hpp"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// Small figures the retail views share: holding times in minutes, their percentile summary and the
+// figures of a set of rows.
 #include "analysis/retail_figures.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The trades the revenge rule flags, as rows a person can look up: the compute core counts them
+// from bare series.
 #include "analysis/revenge_samples.hpp"
 
 #include <cmath>

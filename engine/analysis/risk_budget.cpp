@@ -1,3 +1,5 @@
+// The risk-budget search: for each candidate risk per trade, the core's seeded bootstrap Monte
+// Carlo of compounding fixed-fractional trading over the earlier (in-sample) trades, checked.
 #include "analysis/risk_budget.hpp"
 
 #include <algorithm>

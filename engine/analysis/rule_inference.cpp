@@ -1,3 +1,4 @@
+// Clues to the rules behind a trade history from its own regularities.
 #include "analysis/rule_inference.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Performance by sector tag over the accounts of a selection, and how the sectors' monthly returns
+// move together.
 #include "analysis/sector_breakdown.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The standard figures of a run of consecutive trades (a segment of the history, a sector, a whole
+// selection) over a closed-trade balance that starts at a given capital.
 #include "analysis/segment_kpis.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Trade figures per trading session: the market sessions of the day, or sessions the user names by
+// their UTC opening hours, with chosen dates (holidays) left out.
 #include "analysis/session_stats.hpp"
 
 #include <array>

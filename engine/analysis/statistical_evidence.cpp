@@ -1,3 +1,4 @@
+// Statistical evidence of an edge in a series of per-trade outcomes.
 #include "analysis/statistical_evidence.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Diagnostics of a strategy's per-trade results: the statistical evidence of an edge, the shape of
+// the distribution and the dependence of each result on the ones before it.
 #include "analysis/strategy_diagnostics.hpp"
 
 #include <boost/math/special_functions/gamma.hpp>

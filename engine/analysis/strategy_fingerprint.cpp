@@ -1,3 +1,4 @@
+// How alike the trading of strategy groups is.
 #include "analysis/strategy_fingerprint.hpp"
 
 #include <algorithm>

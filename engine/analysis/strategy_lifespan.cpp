@@ -1,3 +1,4 @@
+// The recent stability trend of a strategy.
 #include "analysis/strategy_lifespan.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The traded symbols of a selection and the full profile of one of them.
 #include "analysis/symbol_profile.hpp"
 
 #include <algorithm>

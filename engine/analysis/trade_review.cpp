@@ -1,3 +1,5 @@
+// The engine's written review of a selection, built by fixed rules from its stored trades and
+// metrics (no language model).
 #include "analysis/trade_review.hpp"
 
 #include <cmath>

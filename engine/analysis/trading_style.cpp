@@ -1,3 +1,4 @@
+// The trader's holding-time style.
 #include "analysis/trading_style.hpp"
 
 #include <array>

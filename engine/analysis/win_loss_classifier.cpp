@@ -1,3 +1,4 @@
+// A win/loss classifier of trades.
 #include "analysis/win_loss_classifier.hpp"
 
 #include <Eigen/Dense>

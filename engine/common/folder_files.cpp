@@ -1,3 +1,5 @@
+// Files the engine writes into folders of the workspace: paths confined to one folder, and writes
+// that appear whole or not at all.
 #include "common/folder_files.hpp"
 
 #include <fcntl.h>

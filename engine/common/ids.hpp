@@ -1,3 +1,4 @@
+// Ids for tasks and import batches, random (UUID version 4) so that no two ever meet.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The one way a float goes into an answer: JSON has no NaN or infinity.
 #pragma once
 
 #include <cmath>

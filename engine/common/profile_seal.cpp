@@ -1,3 +1,5 @@
+// The verifiable form of a public profile: its key figures as a canonical JSON text, signed by the
+// workspace key.
 #include "common/profile_seal.hpp"
 
 #include "kovra/json_depth.hpp"

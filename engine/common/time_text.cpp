@@ -1,3 +1,4 @@
+// Times are kept as Unix seconds (UTC) and shown as "YYYY-MM-DDThh:mm:ssZ".
 #include "common/time_text.hpp"
 
 #include <date/date.h>

@@ -1,3 +1,4 @@
+// The engine's name and version, as it reports them to the back end.
 #pragma once
 
 #include <string_view>

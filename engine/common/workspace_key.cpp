@@ -1,3 +1,5 @@
+// The workspace's own Ed25519 key pair (libsodium), which signs the profile records the engine
+// stores so that a changed record is detected when it is read.
 #include "common/workspace_key.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The one road from a selection's trade frame into the compute core.
 #include "core_bridge/core_families.hpp"
 
 #include <cstdio>

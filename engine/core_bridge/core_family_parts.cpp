@@ -1,3 +1,5 @@
+// What the core family files (core_bridge/core_families/<module>.cpp) share: the per-trade JSON
+// series, the checks of what a caller sends, and the list of the family files the build makes.
 #include "core_bridge/core_family_parts.hpp"
 
 #include "common/json_number.hpp"

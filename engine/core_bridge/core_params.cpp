@@ -1,3 +1,4 @@
+// The JSON parameters of a compute-core method over a selection.
 #include "core_bridge/core_params.hpp"
 
 #include "core_bridge/core_families.hpp"

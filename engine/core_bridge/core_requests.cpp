@@ -1,3 +1,5 @@
+// Typed compute-core requests filled from a selection's trade frame, each family's input handed
+// over without writing and reading it as JSON.
 #include "core_bridge/core_requests.hpp"
 
 #include <algorithm>

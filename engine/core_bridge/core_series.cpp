@@ -1,3 +1,5 @@
+// What the compute-core inputs of the JSON parameters and of the typed requests share, so that both
+// roads carry the very same values.
 #include "core_bridge/core_series.hpp"
 
 #include <cmath>

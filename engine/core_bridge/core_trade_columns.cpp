@@ -1,3 +1,5 @@
+// Per-trade columns of the compute core's extended distribution and robustness methods, built from
+// a trade frame.
 #include "core_bridge/core_trade_columns.hpp"
 
 #include <algorithm>

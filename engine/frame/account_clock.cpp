@@ -1,3 +1,5 @@
+// Each account's own clock: the days and wall times of trades in the UTC offset stored with their
+// account, as the trade calendar and the daily analyses count them.
 #include "frame/account_clock.hpp"
 
 #include <cstdio>

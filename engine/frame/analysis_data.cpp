@@ -1,3 +1,5 @@
+// Everything an analysis reads for one selection: its trade frame (oldest close first), the
+// accounts' cash flows and report figures, and the starting balance to assume.
 #include "frame/analysis_data.hpp"
 
 #if defined(__GLIBC__)

@@ -1,3 +1,4 @@
+// One trade of a frame as the pages' trade record (the shape of the trade list).
 #include "frame/frame_rows.hpp"
 
 #include "common/json_number.hpp"

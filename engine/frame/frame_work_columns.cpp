@@ -1,3 +1,5 @@
+// The per-trade work columns the core requests read besides the frame's own, computed once per
+// frame and kept with it (see store::DerivedColumns).
 #include "frame/frame_work_columns.hpp"
 
 #include "common/time_text.hpp"

@@ -1,3 +1,5 @@
+// Pip sizes and market sessions: the per-trade facts that the analyses derive from a symbol and a
+// time.
 #include "frame/instrument.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Per-trade series derived from a trade frame, index-aligned with its rows.
 #include "frame/trade_series.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading an import file whole, within the size the importers accept.
 #include "import_store/file_bytes.hpp"
 
 #include <sodium.h>

@@ -1,3 +1,4 @@
+// The quality and duplicate-trade reports shown after an import.
 #include "import_store/import_quality.hpp"
 
 #include <cmath>

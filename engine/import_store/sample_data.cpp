@@ -1,3 +1,4 @@
+// A demonstration history for a new user: one year of plausible trades, the same every time.
 #include "import_store/sample_data.hpp"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Stores one imported report as a batch: the account (created when none is given), the batch row,
+// its trades, cash flows and report figures, all in one transaction.
 #include "import_store/store_report.hpp"
 
 #include <tbb/parallel_invoke.h>

@@ -1,3 +1,4 @@
+// Splitting delimited text (comma, semicolon or tab, chosen from the header line) into cells.
 #include "csv_table.hpp"
 
 #include <tbb/parallel_for.h>

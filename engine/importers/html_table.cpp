@@ -1,3 +1,4 @@
+// Table rows of an HTML report in document order, as the exporters lay them out.
 #include "html_table.hpp"
 
 #include <gumbo.h>

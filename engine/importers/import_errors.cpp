@@ -1,3 +1,4 @@
+// The user-facing errors of report import, in the application's language.
 #include "import_errors.hpp"
 
 namespace kovra::engine::importers {

@@ -1,3 +1,4 @@
+// The limits every imported value keeps, so that no stored trade can break a later analysis.
 #include "report_checks.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// A report laid out on a grid of absolute columns, the same whether it came from HTML (colspans
+// expanded, hidden cells set aside) or from an xlsx sheet.
 #include "report_grid.hpp"
 
 #include <algorithm>

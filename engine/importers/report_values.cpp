@@ -1,3 +1,4 @@
+// Numbers and times as real exports print them.
 #include "report_values.hpp"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Report times are the broker server's wall clock.
 #include "server_time.hpp"
 
 #include <date/tz.h>

@@ -1,3 +1,4 @@
+// Turning report bytes of any encoding MetaTrader writes into UTF-8 text.
 #include "text_decoding.hpp"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// Cell texts of an xlsx workbook, read with hard limits so a hostile archive cannot exhaust memory.
 #include "xlsx_reader.hpp"
 
 #include <zip.h>

@@ -1,4 +1,4 @@
-// The "imports.*" methods (and format detection): MetaTrader exports read into the trade database,
+// The "imports.*" methods: MetaTrader exports read into the trade database,
 // repaired, listed and undone.
 #include <filesystem>
 #include <future>
@@ -66,16 +66,6 @@ std::future<std::string> hash_beside(const std::vector<std::byte>& bytes) {
   } catch (const std::system_error&) {  // no thread to spare: hashed when asked for
     return std::async(std::launch::deferred, hash);
   }
-}
-
-Result<Json> detect(MethodContext&, const Json& p) {
-  KOVRA_TRY(auto path, file_param(p));
-  KOVRA_TRY(auto bytes, imports::read_import_file(path));
-  const importers::Detection d = importers::detect(bytes, path.filename().string());
-  return Json{{"source_type", d.source_type.empty() ? Json(nullptr) : Json(d.source_type)},
-              {"confidence", d.confidence},
-              {"file_size", bytes.size()},
-              {"file_name", path.filename().string()}};
 }
 
 Result<Json> run(MethodContext& ctx, const Json& p) {
@@ -161,7 +151,6 @@ Result<Json> undo(MethodContext& ctx, const Json& p) {
 
 MethodRows imports_method_rows() {
   return {
-      {"parsers.detect", detect},
       {"imports.run", run},
       {"imports.repair_preview", repair_preview},
       {"imports.run_repaired_csv", run_repaired_csv},

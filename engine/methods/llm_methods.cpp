@@ -6,10 +6,10 @@
 #include <map>
 #include <numeric>
 
+#include "analysis/analysis_parts.hpp"
 #include "common/json_number.hpp"
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
-#include "methods/analysis_parts.hpp"
 #include "methods/method_groups.hpp"
 
 namespace kovra::engine::methods {
@@ -114,7 +114,7 @@ Result<Json> evidence_of(const AnalysisData& d) {
   ev["sample_quality"] = sample_quality(n);
   if (n == 0) return ev;
 
-  KOVRA_TRY(const Json m, basic_metrics(d));
+  KOVRA_TRY(const Json m, analysis::basic_metrics(d));
   const double net = m.value("net_profit", 0.0);
   const Json sharpe = m.contains("sharpe") ? m["sharpe"] : Json(nullptr);
   ev["core_metrics"] = {{"net_profit", json_number(net)},

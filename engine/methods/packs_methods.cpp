@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/analysis_parts.hpp"
 #include "analysis/correlation.hpp"
 #include "analysis/daily_pack.hpp"
 #include "analysis/drawdown.hpp"
@@ -17,7 +18,6 @@
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
-#include "methods/analysis_parts.hpp"
 #include "methods/method_groups.hpp"
 
 namespace kovra::engine::methods {
@@ -45,20 +45,21 @@ Result<Json> core_pack(const analysis::AnalysisData& d, const Json&) {
   // The members are independent computations over one read-only trade frame.
   std::optional<Result<Json>> metrics, sessions, monthly, distribution;
   Json drawdown_analysis;
-  side_by_side([&] { sessions = sessions_of(d); }, [&] { monthly = monthly_of(d); },
-               [&] {
-                 distribution = distribution_of(d, Json{{"by", "profit"}, {"bins", 50}});
-               },
-               [&] {
-                 drawdown_analysis = analysis::drawdown_analysis(d.frame(), d.initial_balance, 5000,
-                                                                 kPackDrawdownPeriods);
-               },
-               [&] { metrics = basic_metrics(d); });
+  side_by_side(
+      [&] { sessions = analysis::sessions_of(d); }, [&] { monthly = analysis::monthly_of(d); },
+      [&] {
+        distribution = analysis::distribution_of(d, Json{{"by", "profit"}, {"bins", 50}});
+      },
+      [&] {
+        drawdown_analysis =
+            analysis::drawdown_analysis(d.frame(), d.initial_balance, 5000, kPackDrawdownPeriods);
+      },
+      [&] { metrics = analysis::basic_metrics(d); });
   if (!*metrics) return std::move(*metrics);
   for (auto* m : {&sessions, &monthly, &distribution}) {
     if (!**m) return std::move(**m);
   }
-  Json drawdown = drawdown_of(std::move(drawdown_analysis), **metrics);
+  Json drawdown = analysis::drawdown_of(std::move(drawdown_analysis), **metrics);
   return Json{{"metrics", std::move(**metrics)},     {"sessions", std::move(**sessions)},
               {"monthly", std::move(**monthly)},     {"distribution", std::move(**distribution)},
               {"drawdown", std::move(drawdown)},     {"trade_count", d.frame().size()},
@@ -67,7 +68,8 @@ Result<Json> core_pack(const analysis::AnalysisData& d, const Json&) {
 
 Result<Json> risk_pack(const analysis::AnalysisData& d, const Json&) {
   std::optional<Result<Json>> advanced, excursions;
-  side_by_side([&] { excursions = mfe_mae_of(d); }, [&] { advanced = risk_of(d); });
+  side_by_side([&] { excursions = analysis::mfe_mae_of(d); },
+               [&] { advanced = analysis::risk_of(d); });
   if (!*advanced) return std::move(*advanced);
   if (!*excursions) return std::move(*excursions);
   return Json{{"advanced", std::move(**advanced)},
@@ -124,7 +126,7 @@ Result<Json> portfolio(MethodContext& ctx, const Json& p) {
     Json one = {
         {"account_id", id}, {"filter", combined_params["filter"]}, {"initial_balance", balance}};
     KOVRA_TRY(const auto data, analysis::load_analysis_data(ctx, one));
-    KOVRA_TRY(Json metrics, basic_metrics(data));
+    KOVRA_TRY(Json metrics, analysis::basic_metrics(data));
     accounts.push_back({{"account_id", id},
                         {"initial_balance", balance},
                         {"trade_count", metrics["trade_count"]},

@@ -1,3 +1,4 @@
+// Newline-delimited JSON-RPC 2.0 over a pair of streams.
 #include "rpc/server.hpp"
 
 #include <asio/post.hpp>

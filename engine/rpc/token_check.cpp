@@ -1,3 +1,5 @@
+// The request token guards the engine against requests from anyone but the back end that started
+// it.
 #include "rpc/token_check.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The accounts table: rows in the shape the account list reads.
 #include "store/accounts.hpp"
 
 #include <array>

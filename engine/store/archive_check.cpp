@@ -1,3 +1,4 @@
+// Whether a database file is a workspace this engine can take in whole.
 #include "store/archive_check.hpp"
 
 #include <map>

@@ -1,3 +1,5 @@
+// Workspace backups: whole-database archives made with SQLite's online backup, kept in the
+// workspace's backups folder, checked before a restore, with a rollback copy of the data a restore.
 #include "store/backups.hpp"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Many rows written by one INSERT.
 #include "store/bulk_rows.hpp"
 
 #include <new>

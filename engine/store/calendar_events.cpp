@@ -1,3 +1,4 @@
+// Economic events the user records by hand for the trade calendar.
 #include "store/calendar_events.hpp"
 
 #include "common/text.hpp"

@@ -1,3 +1,5 @@
+// Runs of the EA library kept on this computer: each is a read-only account (source type
+// "ea_library") with one import batch, and a row of ea_library_cached_runs that names them.
 #include "store/ea_library_runs.hpp"
 
 #include "common/time_text.hpp"

@@ -1,3 +1,4 @@
+// Import batches and what comes with them: cash flows and the report's own summary figures.
 #include "store/imports.hpp"
 
 #include "kovra/json_depth.hpp"

@@ -1,3 +1,5 @@
+// The user's small insight records: the later-segment start per account, a sector tag per account,
+// saved portfolio searches and equity-control rule presets.
 #include "store/insight_records.hpp"
 
 #include <cmath>

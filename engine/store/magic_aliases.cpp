@@ -1,3 +1,4 @@
+// The display name, colour and notes a user gives each magic number of an account.
 #include "store/magic_aliases.hpp"
 
 #include "common/text.hpp"

@@ -1,3 +1,4 @@
+// The trading journal: review notes with tags and a scope, and the text templates they start from.
 #include "store/notes.hpp"
 
 #include <set>

@@ -1,3 +1,4 @@
+// The records of imported optimisation exports: one per file path, with the columns read from it.
 #include "store/optimization_files.hpp"
 
 #include "common/ids.hpp"

@@ -1,3 +1,4 @@
+// Saved shares of the public profile.
 #include "store/profile_shares.hpp"
 
 #include "common/ids.hpp"

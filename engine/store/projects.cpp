@@ -1,3 +1,4 @@
+// Projects: saved selections of accounts, dates and a trade filter.
 #include "store/projects.hpp"
 
 #include "common/ids.hpp"

@@ -1,3 +1,4 @@
+// The workspace database's schema, as a list of forward migrations.
 #include "store/schema.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Which trades an analysis sees: an account, or a project's accounts, narrowed by a filter.
 #include "store/selection.hpp"
 
 #include <algorithm>

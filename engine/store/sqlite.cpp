@@ -1,3 +1,4 @@
+// A thin RAII layer over the SQLite C API.
 #include "store/sqlite.hpp"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The workspace database: opened once, migrated, then lent out one connection per running request.
 #include "store/store.hpp"
 
 #include "store/bulk_rows.hpp"

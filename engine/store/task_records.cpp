@@ -1,3 +1,4 @@
+// Background-task records: what a page polls for while a task runs and after it has ended.
 #include "store/task_records.hpp"
 
 #include <chrono>

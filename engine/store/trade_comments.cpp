@@ -1,3 +1,5 @@
+// The trades' comment texts, which the frame does not carry: read on demand for the few analyses
+// that look at what the platform wrote there (close reasons).
 #include "store/trade_comments.hpp"
 
 namespace kovra::engine::store {

@@ -1,3 +1,5 @@
+// The trades of a selection as columns (one vector per field, index-aligned, oldest close first):
+// what every analysis reads, built once per selection straight from the database rows.
 #include "store/trade_frame.hpp"
 
 #include <algorithm>

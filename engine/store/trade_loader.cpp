@@ -1,3 +1,5 @@
+// Reading a selection's trades for an analysis: a large selection is read in id ranges on several
+// connections side by side, which is where most of a cold dashboard's time would otherwise go.
 #include "store/trade_loader.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading and writing trades.
 #include "store/trades.hpp"
 
 #include <algorithm>

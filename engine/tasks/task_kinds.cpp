@@ -1,3 +1,5 @@
+// The kinds of background task the engine runs: Monte Carlo, what-if scenarios and the risk-budget
+// search.
 #include "tasks/task_kinds.hpp"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Background tasks: long analyses started by one request and followed by polling.
 #include "tasks/task_runner.hpp"
 
 #include <algorithm>

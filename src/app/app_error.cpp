@@ -1,3 +1,5 @@
+// The back end's one error type, its kinds, and how each kind goes to the page: code, display text,
+// whether a retry may help, and the command error object built from them.
 #include "app/app_error.hpp"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The application state every command receives: workspace, shell handle and engine manager, built
+// once at set-up.
 #include "app/app_state.hpp"
 
 #include <system_error>

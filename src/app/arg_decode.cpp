@@ -1,3 +1,5 @@
+// Turning a call's HTTP body into the typed arguments a command row declares, with the failure
+// texts the page expects.
 #include "app/arg_decode.hpp"
 
 #include <limits>

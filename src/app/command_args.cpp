@@ -1,3 +1,4 @@
+// How a command is declared: its name, argument kinds and types, record shapes and body.
 #include "app/command_row.hpp"
 
 namespace kovra {

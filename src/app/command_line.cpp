@@ -1,3 +1,4 @@
+// The kovra executable's command-line options and their parser.
 #include "app/command_line.hpp"
 
 #include <charconv>

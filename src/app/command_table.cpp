@@ -1,3 +1,4 @@
+// The table of the program's own commands, built from every group's rows.
 #include "app/command_table.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The value a command answers with: plain JSON, or JSON whose object members keep the order they
+// were built in (records whose member order is fixed for the page).
 #include "app/command_value.hpp"
 
 namespace kovra {

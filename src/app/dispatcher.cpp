@@ -1,3 +1,5 @@
+// Runs the page's command calls on a worker pool: decodes the arguments, calls the body and turns
+// its result or error into one outcome.
 #include "app/dispatcher.hpp"
 
 #include <asio/post.hpp>

@@ -1,3 +1,4 @@
+// Log levels and the target-prefix filter read from SPDLOG_LEVEL.
 #include "app/log_filter.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The process-wide log sink: the program's log targets, installation, and the line format.
 #include "app/logging.hpp"
 
 #include <spdlog/sinks/base_sink.h>

@@ -1,3 +1,4 @@
+// What the running instance does when a second launch hands its arguments over.
 #include "app/second_instance.hpp"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The set-up hook run once the shell is up: builds the application state and gives it to the
+// dispatcher.
 #include "app/setup.hpp"
 
 #include "engine_link/engine_state.hpp"

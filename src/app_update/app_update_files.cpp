@@ -1,3 +1,5 @@
+// Where updates live on disk and how their files are named: the update folder, the installer and
+// receipt names formed from a version, and the streamed SHA-256 of an installer.
 #include "app_update/app_update_files.hpp"
 
 #include <fcntl.h>

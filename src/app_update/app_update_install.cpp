@@ -1,3 +1,4 @@
+// Starting a downloaded update.
 #include "app_update/app_update_install.hpp"
 
 #include <fcntl.h>

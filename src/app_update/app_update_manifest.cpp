@@ -1,3 +1,4 @@
+// The application-update manifest.
 #include "app_update/app_update_manifest.hpp"
 
 #include "backend_support/json_fields.hpp"

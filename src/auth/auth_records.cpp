@@ -1,3 +1,4 @@
+// The web account's records.
 #include "auth/auth_records.hpp"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The stored web-account session `wp_pro_auth.json`.
 #include "auth/credentials_file.hpp"
 
 #include <sys/stat.h>

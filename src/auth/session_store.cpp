@@ -1,3 +1,5 @@
+// The web-account client: the session in memory and in its sealed file, its renewal at the maker's
+// web API, the device identifier and the account-state view.
 #include "auth/session_store.hpp"
 
 #include <cerrno>

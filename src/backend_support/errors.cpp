@@ -1,3 +1,4 @@
+// The sidecar's names for the back end's error constructors, and the texts its logs use.
 #include "backend_support/errors.hpp"
 
 namespace kovra::sidecar {

@@ -1,3 +1,4 @@
+// The engine progress and status events the page listens to.
 #include "backend_support/events.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// File helpers the component code needs: an owning file descriptor, bounded reads and atomic
+// writes.
 #include "backend_support/file_util.hpp"
 
 #include <fcntl.h>

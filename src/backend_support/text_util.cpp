@@ -1,3 +1,5 @@
+// The sidecar's text checks: the core's UTF-8 helpers under the names the sidecar code uses, and
+// the token rule for manifest names and key ids, which only the sidecar has.
 #include "backend_support/text_util.hpp"
 
 namespace kovra::sidecar {

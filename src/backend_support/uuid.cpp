@@ -1,3 +1,4 @@
+// Random version-4 UUIDs: temporary file names and the engine's request token.
 #include "backend_support/uuid.hpp"
 
 #include <sodium.h>

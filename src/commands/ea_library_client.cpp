@@ -1,3 +1,4 @@
+// The EA library's client of the maker's web API.
 #include "commands/ea_library_client.hpp"
 
 #include <curl/curl.h>

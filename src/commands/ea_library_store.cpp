@@ -1,3 +1,4 @@
+// The EA library's local copy of the web catalogue in meta.sqlite.
 #include "commands/ea_library_store.hpp"
 
 #include <charconv>

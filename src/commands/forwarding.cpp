@@ -1,3 +1,5 @@
+// The forwarding command body: one data-driven body for every command that turns its arguments into
+// the parameters of one engine method and returns the engine's answer.
 #include "commands/forwarding.hpp"
 
 #include "app/app_state.hpp"

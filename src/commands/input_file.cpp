@@ -1,3 +1,4 @@
+// The check of a file the user picked, before any command hands it to the engine.
 #include "commands/input_file.hpp"
 
 #include <string>

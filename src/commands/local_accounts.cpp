@@ -1,3 +1,4 @@
+// The account list read straight from the workspace database, without the engine.
 #include "commands/local_accounts.hpp"
 
 #include <sqlite3.h>

@@ -1,3 +1,5 @@
+// The system command group: the front end's log lines written into the back end's log, cut to a
+// bounded length.
 #include "commands/system.hpp"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The component manifest fetched again in the background, so an engine update is found while the
+// application runs and not only at its start.
 #include <thread>
 
 #include "backend_support/file_util.hpp"

@@ -1,3 +1,4 @@
+// Making sure an engine is installed and trusted: finds, downloads, verifies and records it.
 #include "component_update/component_manager.hpp"
 
 #include <sys/stat.h>

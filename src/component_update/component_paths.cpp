@@ -1,3 +1,4 @@
+// Where the engine component, its trust record and their temporary copies live on disk.
 #include "component_update/component_paths.hpp"
 
 #include "backend_support/text_util.hpp"

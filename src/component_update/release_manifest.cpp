@@ -1,3 +1,5 @@
+// Signed release manifests: the canonical payload that is signed, the release keys, and the
+// signature check.
 #include "component_update/release_manifest.hpp"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Strict unpadded base64url, as used by signed release manifests.
 #include "crypto/base64url.hpp"
 
 namespace kovra::crypto {

@@ -1,3 +1,5 @@
+// SHA-256 digests, whole or streamed, and their hexadecimal form, for checking engine files against
+// their manifests.
 #include "crypto/sha256.hpp"
 
 #include "crypto/sodium_init.hpp"

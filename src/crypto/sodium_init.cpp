@@ -1,3 +1,4 @@
+// One-time libsodium initialisation, called before any use of its primitives.
 #include "crypto/sodium_init.hpp"
 
 #include <sodium.h>

@@ -1,3 +1,5 @@
+// A call to the engine from a command: answered in process by the compute core where it can,
+// otherwise sent to the engine process.
 #include "engine_link/engine_call.hpp"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The bodies of the engine commands: readiness, restart, component installation and status.
 #include "engine_link/engine_commands.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Finding, verifying and starting the engine executable, and what a launch hands to the manager.
 #include "engine_link/engine_launch.hpp"
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// Starting and stopping the engine process, each step logged with its time, so that a slow or
+// failed start can be told apart from a crash.
 #include <chrono>
 #include <thread>
 

@@ -1,3 +1,5 @@
+// The engine child process at the operating-system level: the verified executable it runs from,
+// spawning with pipes, and reaping.
 #include "engine_link/engine_process.hpp"
 
 #include <fcntl.h>

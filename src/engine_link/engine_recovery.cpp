@@ -1,3 +1,5 @@
+// Bringing the engine back after it died: restarts with a back-off and a budget, yielding to a
+// shutdown, another start or an engine that came up meanwhile.
 #include <thread>
 
 #include "backend_support/log.hpp"

@@ -1,3 +1,5 @@
+// The engine manager's settings and timings: where the engine is looked for, the digest of the
+// shipped copy, and the waits of start, restart and reading.
 #include "engine_link/engine_settings.hpp"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The link from the application state to the engine manager and its event stream.
 #include "engine_link/engine_state.hpp"
 
 #include "app/app_state.hpp"

@@ -1,3 +1,5 @@
+// The engine's standard output read line by line: replies handed to their waiting callers, events
+// to the page, and lines of an engine since replaced dropped.
 #include <chrono>
 #include <thread>
 

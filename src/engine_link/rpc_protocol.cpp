@@ -1,3 +1,5 @@
+// The JSON-RPC records exchanged with the engine and their wire form: request lines with the token,
+// responses, notifications, time-outs per method and the codes of this layer's own errors.
 #include "engine_link/rpc_protocol.hpp"
 
 #include <set>

@@ -1,3 +1,4 @@
+// One engine answer shared by identical requests.
 #include "engine_link/shared_replies.hpp"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The engine manager: the running engine's state, its pending requests, and start, stop, restart
+// and recovery.
 #include "engine_link/sidecar_manager.hpp"
 
 #include <limits>

@@ -1,3 +1,5 @@
+// Where the maker's web service and download host are, with the transport settings tests may
+// override: built-in values unless the environment names others.
 #include "net/service_settings.hpp"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// One request whose whole reply is kept, whatever its status, up to a size bound.
 #include "net/small_reply.hpp"
 
 namespace kovra::net {

@@ -1,3 +1,5 @@
+// Moving a finished file into place so that it survives a crash: its bytes on the disk first, then
+// one rename over the target, then the folder's entry.
 #include "platform/file_replace.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Our stand-in for the Windows known folders on Linux: per-user data and runtime folders.
 #include "platform/known_folders.hpp"
 
 #include <unistd.h>

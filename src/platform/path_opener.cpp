@@ -1,3 +1,5 @@
+// Showing a folder or a file of the user's in the desktop's file manager, and the check that a
+// resolved path lies inside a resolved folder.
 #include "platform/path_opener.hpp"
 
 #include <dbus/dbus.h>

@@ -1,3 +1,4 @@
+// Starting a program without waiting for it (opening a link or a folder for the user).
 #include "platform/process_launch.hpp"
 
 #include <spawn.h>

@@ -1,3 +1,4 @@
+// Our stand-in for the Windows per-user data protection.
 #include "platform/protected_storage.hpp"
 
 #include <fcntl.h>

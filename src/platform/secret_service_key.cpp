@@ -1,3 +1,5 @@
+// The user's data key in the Secret Service (libsecret), used only when a service already runs on
+// the session bus and its default collection is unlocked.
 #include "platform/secret_service_key.hpp"
 
 #include <cstdlib>

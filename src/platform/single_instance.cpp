@@ -1,3 +1,5 @@
+// One running instance per user and workspace: a second launch hands its arguments to the running
+// one.
 #include "platform/single_instance.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Writing a zip archive of in-memory entries.
 #include "platform/zip_writer.hpp"
 
 #include <zip.h>

@@ -1,3 +1,5 @@
+// Who may reach the loopback server: the per-start secret, its one-time code and the Host and
+// Origin rules, kept apart so that every route checks them on a request's head the same way.
 #include "shell/access.hpp"
 
 #include <sys/random.h>

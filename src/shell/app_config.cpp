@@ -1,3 +1,5 @@
+// The application's built-in configuration: window size and colours, the default port, the page's
+// security policy and the nonce placeholders the front-end build leaves in its pages.
 #include "shell/app_config.hpp"
 
 #include <algorithm>

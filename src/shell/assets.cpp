@@ -1,3 +1,5 @@
+// Serving the embedded front end: exact-key lookup, decompression and the policy of each page,
+// apart from the server so that it can be tested without sockets.
 #include "shell/assets.hpp"
 
 #include <brotli/decode.h>

@@ -1,3 +1,4 @@
+// Reading a request's Accept-Encoding: whether the client takes a given content coding.
 #include "shell/content_coding.hpp"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The content security policy as data: parsing and writing directives, fresh nonces, and rewriting
+// a page so its inline scripts carry the nonce the policy names.
 #include "shell/csp.hpp"
 
 #include <sys/random.h>

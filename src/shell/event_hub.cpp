@@ -1,3 +1,5 @@
+// Back-end events to the pages: one queue per open Server-Sent-Events stream and the hub that fans
+// each event out to all of them, independent of how the server writes the streams.
 #include "shell/event_hub.hpp"
 
 #include <set>

@@ -1,3 +1,4 @@
+// One client connection of the loopback server.
 #include "shell/http_connection.hpp"
 
 #include <asio/post.hpp>

@@ -1,3 +1,4 @@
+// The HTTP/1.1 wire of the loopback server: request heads in, response heads out.
 #include "shell/http_request.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The loopback HTTP server: the page's assets, its IPC bridge, event streams and uploads.
 #include "shell/http_server.hpp"
 
 #include <asio/post.hpp>

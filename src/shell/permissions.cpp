@@ -1,3 +1,5 @@
+// The permission set of the add-on commands: which "plugin:<module>|<command>" names the main
+// window may call, and the refusal text for the others.
 #include "shell/permissions.hpp"
 
 #include <algorithm>

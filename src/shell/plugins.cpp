@@ -1,3 +1,5 @@
+// The add-on commands of our shell layer (app, event, window, dialog, shell open, process, os),
+// answered in process without the command table.
 #include "shell/plugins.hpp"
 
 #include <sys/utsname.h>

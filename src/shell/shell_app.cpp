@@ -1,3 +1,5 @@
+// The shell layer put together for one run: the application handle the commands emit events
+// through, with its server, event hub, add-on commands and optional window.
 #include "shell/shell_app.hpp"
 
 #include <thread>

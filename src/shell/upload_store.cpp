@@ -1,3 +1,5 @@
+// Files a browser page sends without native dialogs: each one in a fresh private folder under its
+// own (sanitised) name, so what the user sees later is the name they chose.
 #include "shell/upload_store.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Choosing between the desktop window and headless serving, and the window's own loop where the
+// build has WebKitGTK.
 #include "shell/window_mode.hpp"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The command table's dispatch: bodies checked before parsing, exact names only, argument edge
+// cases, state waits and writes that drop kept answers.
 #include <gtest/gtest.h>
 
 #include <array>

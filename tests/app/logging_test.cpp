@@ -1,3 +1,4 @@
+// Tests of the process-wide log sink: the program's log targets, installation, and the line format.
 #include "app/logging.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the start-up log file beside the ordinary log: lines about start-up and the engine that
+// must outlive the process, written without ever blocking the caller.
 #include "app/startup_log.hpp"
 
 #include <gtest/gtest.h>

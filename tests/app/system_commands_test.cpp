@@ -1,3 +1,5 @@
+// The log command the page writes through: lines cut by characters, control characters that cannot
+// forge a line, and the levels, logged to a folder of the tests' own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,5 @@
+// The application update check against the loopback fake update service: a signed newer release,
+// the same or an older one, channels, time-outs and every rule's message.
 #include <gtest/gtest.h>
 
 #include <thread>

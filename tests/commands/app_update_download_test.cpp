@@ -1,3 +1,4 @@
+// Tests of bringing an update's installer into the update folder.
 #include "app_update/app_update_download.hpp"
 
 #include <gtest/gtest.h>

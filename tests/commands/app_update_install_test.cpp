@@ -1,3 +1,4 @@
+// Tests of starting a downloaded update.
 #include "app_update/app_update_install.hpp"
 
 #include <gtest/gtest.h>

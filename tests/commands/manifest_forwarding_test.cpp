@@ -179,6 +179,15 @@ TEST_F(ManifestForwarding, EveryCommandSendsItsEntrysParameters) {
       every["filter"] = json{{"sides", json::array({"buy"})}};
     }
     expect_forwarded(f, every);
+    // Whole numbers for `number` arguments go out in float form, as the engine reads them.
+    json whole = every;
+    bool has_number = false;
+    for (const ManifestArg& a : f.args) {
+      if (a.type == "number") whole[a.name] = 4;
+      if (a.type == "number_list") whole[a.name] = json::array({1, 2});
+      has_number = has_number || a.type == "number" || a.type == "number_list";
+    }
+    if (has_number) expect_forwarded(f, whole);
   }
 }
 
@@ -212,11 +221,15 @@ std::vector<json> mistyped(const std::string& type) {
   if (type == "text") return {5, false};
   if (type == "number") return {"5", true};
   if (type == "bool") return {"true", 1};
-  if (type == "int32" || type == "int64") return {2.5, "5"};
-  if (type == "uint32" || type == "uint64") return {-1, 2.5, "5"};
+  // An integer written as a float is not one; past its type's range it is refused too.
+  if (type == "int32") return {2.5, "5", 5.0, 2147483648LL, -2147483649LL};
+  if (type == "int64") return {2.5, "5", 5.0, 9223372036854775808ULL};
+  if (type == "uint32") return {-1, 2.5, "5", 5.0, 4294967296LL};
+  if (type == "uint64") return {-1, 2.5, "5", 5.0};
   if (type == "text_list") return {"a", json::array({"a", 1}), json::array({"a", nullptr})};
   if (type == "number_list") return {1, json::array({1, "2"}), json::array({1, nullptr})};
-  if (type == "int64_list") return {1, json::array({1, 2.5}), json::array({1, nullptr})};
+  if (type == "int64_list")
+    return {1, json::array({1, 2.5}), json::array({1, 5.0}), json::array({1, nullptr})};
   if (type == "json_list") return {"x", json::object()};
   ADD_FAILURE() << "an argument type this test has no wrong value for: " << type;
   return {};

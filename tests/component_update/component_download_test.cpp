@@ -1,3 +1,5 @@
+// Tests of fetching the engine component: its manifest from the web service, then the file itself,
+// each with bounded size and time.
 #include "component_update/component_download.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of putting a downloaded engine file in place once its size and SHA-256 match the manifest.
 #include "component_update/component_install.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the engine component manifest: its fields, limits, and the checks a manifest must pass
+// before anything it names is downloaded.
 #include "component_update/component_manifest.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of signed release manifests: the canonical payload that is signed, the release keys, and
+// the signature check.
 #include "component_update/release_manifest.hpp"
 
 #include <gtest/gtest.h>

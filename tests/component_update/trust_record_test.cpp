@@ -1,3 +1,5 @@
+// Tests of the trust record of the installed engine: what was verified about the file, stored so a
+// later start can trust it without the network.
 #include "component_update/trust_record.hpp"
 
 #include <gtest/gtest.h>

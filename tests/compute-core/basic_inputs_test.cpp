@@ -1,3 +1,4 @@
+// The basic metrics' parameters: which inputs are read, which are refused, and with what message.
 #include <gtest/gtest.h>
 
 #include <cmath>

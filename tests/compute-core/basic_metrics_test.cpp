@@ -1,3 +1,5 @@
+// The basic metrics' figures on small stated histories: counts, ratios and streaks as a trader
+// would work them out.
 #include <gtest/gtest.h>
 
 #include "call.hpp"

@@ -1,3 +1,5 @@
+// The basic metrics' equity views over cash-flow events: the balance path, the points and the
+// drawdown on each basis.
 #include <gtest/gtest.h>
 
 #include "call.hpp"

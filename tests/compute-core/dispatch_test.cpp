@@ -1,3 +1,5 @@
+// The compute core's dispatch by name: every row's primary key, its refusals and its answers
+// through the one entry point.
 #include <gtest/gtest.h>
 
 #include <set>

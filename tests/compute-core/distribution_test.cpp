@@ -1,3 +1,4 @@
+// The histogram of the distribution module on stated values: edges, counts and centres.
 #include <gtest/gtest.h>
 
 #include "call.hpp"

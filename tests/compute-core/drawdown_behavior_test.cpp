@@ -1,3 +1,4 @@
+// How a trader behaves in drawdown versus out of it, on small stated histories.
 #include <gtest/gtest.h>
 
 #include "call.hpp"

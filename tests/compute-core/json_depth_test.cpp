@@ -1,3 +1,4 @@
+// Tests of nesting-depth bounds on JSON from outside.
 #include "kovra/json_depth.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Joining the modules' method rows into one table: order kept, a name given twice refused, engine
+// names checked against rows.
 #include "method_rows.hpp"
 
 #include <gtest/gtest.h>

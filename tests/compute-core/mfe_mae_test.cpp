@@ -1,3 +1,5 @@
+// The excursion (MFE/MAE) methods: their input checks, caps and stated figures, and the members
+// that must equal the single methods.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Monthly and weekly returns on the running balance, with the period labels the pages show.
 #include <gtest/gtest.h>
 
 #include <cstdio>

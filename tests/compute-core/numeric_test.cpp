@@ -1,3 +1,4 @@
+// Tests of numeric helpers shared by the analyses.
 #include "kovra/numeric.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of shared readers that turn members of a parameters object into numbers, texts and lists,
+// and the shared input checks.
 #include "kovra/readers.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The risk metrics on stated and repeated return patterns, with the day-based ratios.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of pCG64 seeded through SeedSequence, drawing exactly NumPy's default_rng streams.
 #include "kovra/rng.hpp"
 
 #include <gtest/gtest.h>

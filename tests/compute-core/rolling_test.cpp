@@ -1,3 +1,5 @@
+// Rolling curves over a trade history: stated curves, short and empty histories, and the parameter
+// errors.
 #include <gtest/gtest.h>
 
 #include "call.hpp"

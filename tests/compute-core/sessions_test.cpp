@@ -1,3 +1,4 @@
+// Trade figures bucketed by weekday, hour and named session.
 #include <gtest/gtest.h>
 
 #include "call.hpp"

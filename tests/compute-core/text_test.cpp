@@ -1,3 +1,5 @@
+// Tests of small text helpers on UTF-8, shared by the compute core, the engine and the back end so
+// that every layer validates, trims and lower-cases text by the same rules.
 #include "kovra/text.hpp"
 
 #include <gtest/gtest.h>

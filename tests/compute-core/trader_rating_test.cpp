@@ -1,3 +1,4 @@
+// The trader rating's grades on stated inputs, and the inputs it ignores without trades.
 #include <gtest/gtest.h>
 
 #include "call.hpp"

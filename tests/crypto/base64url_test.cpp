@@ -1,3 +1,4 @@
+// Tests of strict unpadded base64url, as used by signed release manifests.
 #include "crypto/base64url.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of ed25519 for signed release manifests: strict signature verification, and the check that
+// a configured public key encodes a curve point.
 #include "crypto/ed25519.hpp"
 
 #include <gtest/gtest.h>

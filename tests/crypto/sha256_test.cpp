@@ -1,3 +1,5 @@
+// Tests of sHA-256 digests, whole or streamed, and their hexadecimal form, for checking engine
+// files against their manifests.
 #include "crypto/sha256.hpp"
 
 #include <gtest/gtest.h>

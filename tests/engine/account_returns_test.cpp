@@ -1,3 +1,5 @@
+// Tests of the accounts of a selection as the portfolio search reads them: each account's day
+// returns over the days on which any of them closed a trade.
 #include "analysis/account_returns.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Drawdown, sessions, pips and R multiples on small trade frames built by hand, checked figure by
+// figure.
 #include <gtest/gtest.h>
 
 #include "analysis/drawdown.hpp"

@@ -1,3 +1,5 @@
+// The per-trade columns derived from a frame, which the analyses read instead of computing their
+// own.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_rows.hpp"
 #include "methods/all_methods.hpp"
+#include "methods/method_groups.hpp"
 
 namespace kovra::engine {
 namespace {
@@ -35,19 +36,76 @@ TEST(MethodTableDeathTest, ADuplicateNameStopsTheEngineAndNamesTheMethod) {
       "duplicate engine method accounts\\.list");
 }
 
-TEST(MethodTable, TheFullTableBuildsWithEachGroupsRows) {
+// Every method group's rows, read from the generated group list, with the group's name.
+struct Group {
+  std::string name;
+  methods::MethodRows rows;
+};
+
+std::vector<Group> method_groups() {
+  std::vector<Group> out;
+#define KOVRA_METHOD_GROUP(group) out.push_back({#group, methods::group##_method_rows()});
+#include "methods/method_groups.inc"
+#undef KOVRA_METHOD_GROUP
+  return out;
+}
+
+// The compute group answers every core method under the core's own name, whatever its prefix.
+constexpr std::string_view kCoreGroup = "compute";
+
+TEST(MethodTable, TheFullTableHoldsEveryGroupsAndEveryAnalysisRows) {
   const methods::MethodTable table = methods::build_method_table();
-  for (const char* name :
-       {"system.ping", "accounts.list", "imports.run", "trades.list", "projects.list",
-        "metrics.basic", "packs.core", "computecore.snapshot_params", "tasks.run", "reports.render",
-        "notes.list", "backup.list", "calendar.daily_pnl"}) {
-    EXPECT_NE(table.find(name), nullptr) << name;
+  const auto groups = method_groups();
+  ASSERT_FALSE(groups.empty());
+  std::size_t rows = 0;
+  for (const Group& g : groups) {
+    EXPECT_FALSE(g.rows.empty()) << g.name << " holds no rows";
+    for (const auto& row : g.rows) {
+      ++rows;
+      ASSERT_NE(table.find(row.name), nullptr) << row.name << " of " << g.name;
+      EXPECT_TRUE(row.handler) << row.name;
+      EXPECT_EQ(table.find(row.name)->lane, row.lane) << row.name;
+    }
   }
+  const auto analyses = analysis::analysis_method_rows();
+  ASSERT_FALSE(analyses.empty());
+  for (const auto& row : analyses) {
+    ++rows;
+    ASSERT_NE(table.find(row.name), nullptr) << row.name;
+    EXPECT_TRUE(row.handler) << row.name;
+  }
+  // The table holds those rows and the core's engine names no row answers, nothing else.
+  std::size_t engine_names = 0;
+  for (const auto& e : compute::method_table())
+    if (!e.engine.engine_name.empty()) ++engine_names;
+  EXPECT_GE(table.size(), rows);
+  EXPECT_LE(table.size(), rows + engine_names);
   EXPECT_EQ(table.find("system.ping")->lane, methods::Lane::Inline);
   for (const auto& [name, entry] : table) EXPECT_TRUE(entry.handler) << name;
   // Every compute-core method is answered under its own name.
   for (const auto& e : compute::method_table()) {
     EXPECT_NE(table.find(e.name), nullptr) << e.name;
+  }
+}
+
+// A group file is named for the one method prefix it holds, so a method is found by its name.
+TEST(MethodTable, EachGroupHoldsTheOnePrefixItIsNamedFor) {
+  for (const Group& g : method_groups()) {
+    if (g.name == kCoreGroup) continue;
+    for (const auto& row : g.rows)
+      EXPECT_EQ(row.name.substr(0, row.name.find('.')), g.name)
+          << row.name << " is a row of methods/" << g.name << "_methods.cpp";
+  }
+}
+
+// Every name in the table is a prefix and a method, in lower case.
+TEST(MethodTable, EveryNameIsAPrefixAndAMethod) {
+  const methods::MethodTable table = methods::build_method_table();
+  for (const auto& [name, entry] : table) {
+    const auto dot = name.find('.');
+    EXPECT_TRUE(dot != std::string::npos && dot > 0 && dot + 1 < name.size()) << name;
+    EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_."), std::string::npos)
+        << name;
   }
 }
 
@@ -132,6 +190,26 @@ TEST(MethodTable, TheBenchTimesEveryAnalysisRowAndOnlyMethodsTheEngineAnswers) {
     EXPECT_TRUE(in_bench.contains(row.name)) << row.name << " is an analysis the bench misses";
     EXPECT_TRUE(row.handler) << row.name;
   }
+}
+
+// The analyses, the frame helpers and the bridge to the core sit below the method layer: none of
+// them includes methods/, so an analysis file with its rows builds without the groups.
+TEST(MethodTable, NothingBelowTheMethodLayerIncludesIt) {
+  const std::filesystem::path engine = std::filesystem::path(KOVRA_SOURCE_DIR) / "engine";
+  std::size_t scanned = 0;
+  for (const char* layer : {"analysis", "frame", "core_bridge", "common"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine / layer)) {
+      const auto ext = entry.path().extension();
+      if (ext != ".cpp" && ext != ".hpp") continue;
+      ++scanned;
+      std::ifstream in(entry.path());
+      for (std::string line; std::getline(in, line);) {
+        EXPECT_FALSE(line.starts_with("#include \"methods/"))
+            << entry.path().lexically_relative(engine).string() << ": " << line;
+      }
+    }
+  }
+  EXPECT_GT(scanned, 0u);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Returns measured against money paid in and out, and the correlation of accounts' day results.
 #include <gtest/gtest.h>
 
 #include <cmath>

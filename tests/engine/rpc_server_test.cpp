@@ -1,3 +1,5 @@
+// The engine's JSON-RPC server over a pair of streams: the token check, error replies to bad input,
+// pings beside long methods and handler exceptions.
 #include <gtest/gtest.h>
 
 #include <atomic>

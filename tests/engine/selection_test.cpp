@@ -1,3 +1,5 @@
+// Tests of which trades an analysis sees: an account, or a project's accounts, narrowed by a
+// filter.
 #include "store/selection.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the workspace database: opened once, migrated, then lent out one connection per running
+// request.
 #include "store/store.hpp"
 
 #include <gtest/gtest.h>

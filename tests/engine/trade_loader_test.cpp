@@ -1,3 +1,5 @@
+// Tests of reading a selection's trades for an analysis: a large selection is read in id ranges on
+// several connections side by side.
 #include "store/trade_loader.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of making sure an engine is installed and trusted: finds, downloads, verifies and records
+// it.
 #include "component_update/component_manager.hpp"
 
 #include <gtest/gtest.h>

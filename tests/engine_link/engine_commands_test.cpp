@@ -1,3 +1,5 @@
+// Tests of the bodies of the engine commands: readiness, restart, component installation and
+// status.
 #include "engine_link/engine_commands.hpp"
 
 #include <gtest/gtest.h>

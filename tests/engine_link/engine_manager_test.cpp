@@ -1,3 +1,5 @@
+// The back end's engine manager against the fake engine: the token and environment it starts with,
+// replies out of order, time-outs, losses and recovery.
 #include <gtest/gtest.h>
 
 #include <future>

@@ -1,3 +1,5 @@
+// The engine shipped with the application: trusted by its embedded digest, it starts offline and
+// answers.
 #include <gtest/gtest.h>
 #include <signal.h>
 

@@ -1,3 +1,4 @@
+// Tests of one engine answer shared by identical requests.
 #include "engine_link/shared_replies.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the core pack of the scope the page opened last, asked for as soon as the engine is up:
+// the page's first identical request then finds it under way or done instead of waiting for it.
 #include "engine_link/start_pack.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The request and reply lines between the back end and the engine, parameters too deep to send, and
+// each method's reply time-out.
 #include <gtest/gtest.h>
 
 #include "engine_link/rpc_protocol.hpp"

@@ -1,3 +1,5 @@
+// Tests of the back end's HTTP client over libcurl: requests with bounded replies and timeouts,
+// streamed downloads, and errors as values.
 #include "net/http_client.hpp"
 
 #include <gtest/gtest.h>

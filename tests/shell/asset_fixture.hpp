@@ -1,3 +1,4 @@
+// Embedded page assets made up for the shell tests, with the security policy the real build writes.
 #pragma once
 
 #include <brotli/encode.h>

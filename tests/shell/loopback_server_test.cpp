@@ -1,3 +1,5 @@
+// The loopback server that serves the page: the exchanged code, foreign hosts refused, command
+// answers, events and uploads.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>

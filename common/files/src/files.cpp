@@ -1,3 +1,5 @@
+// The file reads both programs share: regular files only, opened without blocking, bounded, and
+// renames that never replace another file.
 #include "kovra/files.hpp"
 
 #include <fcntl.h>

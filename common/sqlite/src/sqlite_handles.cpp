@@ -1,3 +1,4 @@
+// RAII handles over the SQLite C API shared by the back end and the engine.
 #include "kovra/sqlite_handles.hpp"
 
 namespace kovra::sqlite {

@@ -1,3 +1,5 @@
+// Scalar trade metrics of "basic.compute_metrics": counts, ratios, drawdown, daily Sharpe and
+// Sortino, streaks, durations, R multiples and annualization.
 #include "basic_metrics.hpp"
 
 #include <cmath>

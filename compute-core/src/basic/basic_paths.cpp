@@ -1,3 +1,4 @@
+// Equity points, point reduction and balance paths built from trade and cash-flow events.
 #include "basic_paths.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Drawdown views and equity curves on the standardized, report and account-path bases.
 #include "basic_views.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Moment statistics and the normality test that the extended distribution sections share (paired
+// sums come from kovra/stats.hpp).
 #include "distribution_plus/moments.hpp"
 
 #include <algorithm>

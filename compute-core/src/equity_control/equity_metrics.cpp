@@ -1,3 +1,4 @@
+// The statistics, differences and display curves of an equity-control replay.
 #include "equity_control/equity_metrics.hpp"
 
 #include <algorithm>

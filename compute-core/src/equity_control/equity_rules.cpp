@@ -1,3 +1,4 @@
+// The money-management rules and their causal replay: one size multiplier per trade.
 #include "equity_control/equity_rules.hpp"
 
 #include <algorithm>

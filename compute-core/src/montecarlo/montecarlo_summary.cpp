@@ -1,3 +1,5 @@
+// The summary of a Monte Carlo run: distribution tables, shares, representative paths and the
+// result object.
 #include "montecarlo/montecarlo_summary.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The parameter record shared by the four monthly methods, validated as a whole before use.
 #include "monthly_params.hpp"
 
 #include <span>

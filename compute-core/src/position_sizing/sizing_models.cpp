@@ -1,3 +1,4 @@
+// The nine lot-size rules and the replay that applies one of them to a trade history.
 #include "position_sizing/sizing_models.hpp"
 
 #include <algorithm>

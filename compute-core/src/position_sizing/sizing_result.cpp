@@ -1,3 +1,4 @@
+// The sizing result: the object that describes one finished replay, and its parts.
 #include "position_sizing/sizing_result.hpp"
 
 #include <algorithm>

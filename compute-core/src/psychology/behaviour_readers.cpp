@@ -1,3 +1,4 @@
+// Readers and checks of the behaviour modules (psychology and coach).
 #include "psychology/behaviour_readers.hpp"
 
 #include "kovra/format.hpp"

@@ -1,3 +1,5 @@
+// Ruin paths walked four at a time in vector registers, one path per lane: the same arithmetic in
+// the same order as ruin_path, so every figure is the same.
 #include "risk_of_ruin/ruin_lanes.hpp"
 
 #include <cmath>

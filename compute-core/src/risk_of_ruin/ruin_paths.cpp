@@ -1,3 +1,5 @@
+// Ruin paths: compounding a fixed share of equity over resampled R multiples until a floor or a
+// target is met, and the two estimators built on them.
 #include "risk_of_ruin/ruin_paths.hpp"
 
 #include <algorithm>

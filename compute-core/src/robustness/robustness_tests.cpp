@@ -1,3 +1,5 @@
+// The five tests of the robustness suite: two seeded resampling tests and three fixed changes of
+// every trade, each reported against the metric set of the unchanged series.
 #include "robustness/robustness_tests.hpp"
 
 #include <algorithm>

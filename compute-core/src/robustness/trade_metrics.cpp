@@ -1,3 +1,4 @@
+// The robustness metric set of a per-trade P&L series and the summary of resampled metric sets.
 #include "robustness/trade_metrics.hpp"
 
 #include <algorithm>

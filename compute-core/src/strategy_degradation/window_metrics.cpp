@@ -1,3 +1,4 @@
+// The metric set of a window of consecutive trades, as the degradation warning compares them.
 #include "strategy_degradation/window_metrics.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stress-scenario inputs as the analyses take them, and their readers from the JSON parameters
+// and from a typed request.
 #include "stress_scenarios/stress_inputs.hpp"
 
 #include <algorithm>

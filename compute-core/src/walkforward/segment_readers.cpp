@@ -1,3 +1,5 @@
+// Readers shared by the segment analyses of a trade sequence (walk-forward and the temporal decay
+// proxy): the bounded profit series and the whole-number parameter.
 #include "walkforward/segment_readers.hpp"
 
 #include <cmath>

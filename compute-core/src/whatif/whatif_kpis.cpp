@@ -1,3 +1,4 @@
+// The fixed set of performance figures the what-if scenarios are compared by.
 #include "whatif/whatif_kpis.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The what-if building blocks: transform names, value transforms, trade filters and the trade side
+// spelling they compare by.
 #include "whatif/whatif_transforms.hpp"
 
 #include <algorithm>

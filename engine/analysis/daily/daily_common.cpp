@@ -1,3 +1,5 @@
+// What the daily analyses share: the trade frame seen through each account's clock, the small
+// tallies of a group of trades, and the texts of their verdicts.
 #include "analysis/daily/daily_common.hpp"
 
 #include <charconv>

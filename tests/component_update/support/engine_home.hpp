@@ -1,3 +1,4 @@
+// A per-user data folder of the test's own, so component updates never touch the real one.
 #pragma once
 
 #include <stdlib.h>

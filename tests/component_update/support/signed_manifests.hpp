@@ -1,3 +1,5 @@
+// Component manifests signed by a test release key, so the update tests check signatures as a real
+// release is checked.
 #pragma once
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// The fixture of the engine-link tests: a fake engine started per test and every log line captured.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// An HTTPS server on loopback for the network tests, so the clients' TLS and host rules run as in
+// production.
 #include "fake_https_server.hpp"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// A throw-away certificate authority and server certificates for the fake HTTPS service.
 #include "test_pki.hpp"
 
 #include <unistd.h>

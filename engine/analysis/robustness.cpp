@@ -4,14 +4,14 @@
 // core's own rows.
 #include <filesystem>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/optimization_analyses.hpp"
 #include "analysis/optimization_table.hpp"
 #include "common/params.hpp"
-#include "methods/method_groups.hpp"
 #include "store/optimization_files.hpp"
 #include "store/store_access.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
 
@@ -21,14 +21,14 @@ constexpr std::size_t kMaxPathBytes = 4096;
 constexpr std::size_t kMaxColumnNameBytes = 1024;
 
 Result<std::string> bounded_text(const Json& p, const char* key, std::size_t limit) {
-  KOVRA_TRY(std::string t, required_text(p, key));
+  KOVRA_TRY(std::string t, methods::required_text(p, key));
   if (t.size() > limit) return invalid_params(std::string(key) + " is too long");
   return t;
 }
 
 Result<std::optional<std::string>> bounded_optional(const Json& p, const char* key,
                                                     std::size_t limit) {
-  KOVRA_TRY(auto t, optional_text(p, key));
+  KOVRA_TRY(auto t, methods::optional_text(p, key));
   if (t && t->size() > limit) return invalid_params(std::string(key) + " is too long");
   return t;
 }
@@ -75,8 +75,8 @@ Result<Json> load(MethodContext& ctx, const Json& p) {
             r.kpi_columns[c.kpi_key] = c.name;
           }
         }
-        KOVRA_TRY(auto conn, connect(ctx));
-        KOVRA_TRY(Json record, in_transaction(conn.db(), [&](store::Database& db) {
+        KOVRA_TRY(auto conn, methods::connect(ctx));
+        KOVRA_TRY(Json record, methods::in_transaction(conn.db(), [&](store::Database& db) {
                     return store::save_optimization_file(db, r);
                   }));
         record["available"] = true;
@@ -85,14 +85,14 @@ Result<Json> load(MethodContext& ctx, const Json& p) {
 }
 
 Result<Json> list(MethodContext& ctx, const Json&) {
-  KOVRA_TRY(auto conn, connect(ctx));
+  KOVRA_TRY(auto conn, methods::connect(ctx));
   return store::list_optimization_files(conn.db());
 }
 
 Result<Json> remove(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(const std::string id, bounded_text(p, "file_id", kMaxColumnNameBytes));
-  KOVRA_TRY(auto conn, connect(ctx));
-  return in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
+  KOVRA_TRY(auto conn, methods::connect(ctx));
+  return methods::in_transaction(conn.db(), [&](store::Database& db) -> Result<Json> {
     KOVRA_TRY_VOID(store::delete_optimization_file(db, id));
     return Json{{"deleted", true}, {"id", id}};
   });
@@ -108,7 +108,7 @@ Result<Json> scatter(MethodContext&, const Json& p) {
 
 Result<Json> plateau(MethodContext&, const Json& p) {
   KOVRA_TRY(const auto v, view_of(p));
-  KOVRA_TRY(const double top_pct, number(p, "top_pct", 20.0, 0.0, 100.0));
+  KOVRA_TRY(const double top_pct, methods::number(p, "top_pct", 20.0, 0.0, 100.0));
   if (top_pct <= 0.0) return invalid_params("top_pct must be above 0 and at most 100");
   return over_file(p,
                    [&](const analysis::OptimizationTable& t, const std::string&) -> Result<Json> {
@@ -127,7 +127,7 @@ Result<Json> overfitting(MethodContext&, const Json& p) {
 
 }  // namespace
 
-MethodRows robustness_method_rows() {
+KOVRA_ANALYSIS_ROWS(robustness) {
   return {
       {"robustness.load_optimization", load},     {"robustness.list_optimizations", list},
       {"robustness.delete_optimization", remove}, {"robustness.opt_scatter", scatter},
@@ -135,4 +135,4 @@ MethodRows robustness_method_rows() {
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

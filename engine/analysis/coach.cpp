@@ -1,10 +1,10 @@
 // The coaching methods the compute core answers under a name of its own: the stop-loss cap curve
 // is the core's "coach.sl_curve", with what the coach page reads of it besides the core's points.
 // The other coaching methods keep the core's names and are rows of the compute group.
+#include "analysis/analysis_rows.hpp"
 #include "core_bridge/through_core.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
 
@@ -23,7 +23,7 @@ bool monotonic_artifact(const Json& points) {
 }
 
 Result<Json> sl_curve(const analysis::AnalysisData& data, const Json& p) {
-  KOVRA_TRY(Json curve, run_core_on("coach.simulate_sl_curve", data, p));
+  KOVRA_TRY(Json curve, methods::run_core_on("coach.simulate_sl_curve", data, p));
   if (curve.is_object() && curve.value("available", false) == true) {
     curve["best_is_monotonic_artifact"] = monotonic_artifact(curve["points"]);
     curve["method_note"] =
@@ -35,6 +35,8 @@ Result<Json> sl_curve(const analysis::AnalysisData& data, const Json& p) {
 
 }  // namespace
 
-MethodRows coach_method_rows() { return {{"coach.simulate_sl_curve", over_selection(sl_curve)}}; }
+KOVRA_ANALYSIS_ROWS(coach) {
+  return {{"coach.simulate_sl_curve", methods::over_selection(sl_curve)}};
+}
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -2,6 +2,8 @@
 // report's parts.
 #include <algorithm>
 
+#include "analysis/analysis_parts.hpp"
+#include "analysis/analysis_rows.hpp"
 #include "analysis/custom_report.hpp"
 #include "analysis/drawdown.hpp"
 #include "analysis/report_html.hpp"
@@ -9,11 +11,9 @@
 #include "common/params.hpp"
 #include "common/time_text.hpp"
 #include "frame/analysis_data.hpp"
-#include "methods/analysis_parts.hpp"
-#include "methods/method_groups.hpp"
 #include "store/store_access.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
 
@@ -24,8 +24,8 @@ constexpr const char* kReportsFolder = "reports";
 // The names of the selection's accounts, or the project's name.
 Result<std::string> scope_label(MethodContext& ctx, const Json& p,
                                 const std::vector<std::string>& accounts) {
-  KOVRA_TRY(auto conn, connect(ctx));
-  KOVRA_TRY(auto project, optional_text(p, "project_id"));
+  KOVRA_TRY(auto conn, methods::connect(ctx));
+  KOVRA_TRY(auto project, methods::optional_text(p, "project_id"));
   if (project) {
     KOVRA_TRY(auto stmt, conn->prepare("SELECT name FROM projects WHERE id = ?1"));
     stmt.bind(1, *project);
@@ -76,12 +76,12 @@ Result<std::optional<fs::path>> named_file(const fs::path& folder,
 // file it goes to otherwise.
 Result<ReportOutput> output_of(MethodContext& ctx, const Json& p, std::string_view prefix) {
   ReportOutput o;
-  KOVRA_TRY(auto currency, optional_text(p, "currency"));
+  KOVRA_TRY(auto currency, methods::optional_text(p, "currency"));
   if (currency && currency->size() > 16) return invalid_params("currency is too long");
   o.currency = currency.value_or("USD");
-  KOVRA_TRY_VOID(number(p, "leverage", 0.0, 0.0, 1e9));
-  KOVRA_TRY(o.preview, optional_bool(p, "preview", false));
-  KOVRA_TRY(auto requested, optional_text(p, "output_path"));
+  KOVRA_TRY_VOID(methods::number(p, "leverage", 0.0, 0.0, 1e9));
+  KOVRA_TRY(o.preview, methods::optional_bool(p, "preview", false));
+  KOVRA_TRY(auto requested, methods::optional_text(p, "output_path"));
   if (!o.preview) {
     KOVRA_TRY(o.folder, workspace_folder(ctx.workspace, kReportsFolder));
     KOVRA_TRY(o.named, named_file(o.folder, requested));
@@ -111,10 +111,10 @@ Result<Json> deliver(Json out, const std::string& html, const ReportOutput& dest
 }
 
 Result<Json> render(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(auto format, required_text(p, "format"));
+  KOVRA_TRY(auto format, methods::required_text(p, "format"));
   if (format != "html") return invalid_params("unsupported report format: " + format + " (html)");
   analysis::ReportInput in;
-  KOVRA_TRY(auto tpl, optional_text(p, "template"));
+  KOVRA_TRY(auto tpl, methods::optional_text(p, "template"));
   if (tpl) {
     const auto& names = analysis::kReportTemplates;
     if (std::find(std::begin(names), std::end(names), *tpl) == std::end(names)) {
@@ -126,8 +126,8 @@ Result<Json> render(MethodContext& ctx, const Json& p) {
   in.currency = dest.currency;
 
   KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
-  KOVRA_TRY(in.metrics, basic_metrics(data));
-  KOVRA_TRY(in.monthly, monthly_of(data));
+  KOVRA_TRY(in.metrics, analysis::basic_metrics(data));
+  KOVRA_TRY(in.monthly, analysis::monthly_of(data));
   KOVRA_TRY(in.scope_label, scope_label(ctx, p, data.selection.account_ids));
   in.generated_at = now_utc_text();
   in.trades = &data.frame();
@@ -172,14 +172,14 @@ Result<Json> list_templates(MethodContext&, const Json&) {
 
 Result<Json> render_custom(MethodContext& ctx, const Json& p) {
   KOVRA_TRY(auto components, chosen_components(p));
-  KOVRA_TRY(auto format, optional_text(p, "format"));
+  KOVRA_TRY(auto format, methods::optional_text(p, "format"));
   const std::string fmt = format.value_or("html");
   if (fmt != "html") {
     return invalid_params("unsupported report format: " + fmt.substr(0, 16) + " (html)");
   }
   analysis::CustomReportInput in;
   in.components = std::move(components);
-  KOVRA_TRY(auto title, optional_text(p, "title"));
+  KOVRA_TRY(auto title, methods::optional_text(p, "title"));
   in.title = title.value_or(kDefaultCustomTitle);
   if (in.title.size() > analysis::kMaxTitleBytes) {
     return invalid_params("title must be at most " + std::to_string(analysis::kMaxTitleBytes) +
@@ -190,8 +190,8 @@ Result<Json> render_custom(MethodContext& ctx, const Json& p) {
 
   KOVRA_TRY(auto data, analysis::load_analysis_data(ctx, p));
   in.initial_balance = data.initial_balance;
-  KOVRA_TRY(in.metrics, basic_metrics(data));
-  KOVRA_TRY(in.monthly, monthly_of(data));
+  KOVRA_TRY(in.metrics, analysis::basic_metrics(data));
+  KOVRA_TRY(in.monthly, analysis::monthly_of(data));
   in.drawdown = analysis::drawdown_analysis(data.frame(), data.initial_balance);
   KOVRA_TRY(in.scope_label, scope_label(ctx, p, data.selection.account_ids));
   in.generated_at = now_utc_text();
@@ -205,7 +205,7 @@ Result<Json> render_custom(MethodContext& ctx, const Json& p) {
 
 }  // namespace
 
-MethodRows report_method_rows() {
+KOVRA_ANALYSIS_ROWS(reports) {
   return {
       {"reports.render", render},
       {"reports_plus.list_components", list_components},
@@ -214,4 +214,4 @@ MethodRows report_method_rows() {
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -1,16 +1,14 @@
 // The "ai.*" methods: the rule-based review of the selection (summary, patterns, advice, the full
 // review).
+#include "analysis/analysis_parts.hpp"
+#include "analysis/analysis_rows.hpp"
 #include "analysis/trade_review.hpp"
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
-#include "methods/analysis_parts.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
-
-using analysis::AnalysisData;
 
 // The review's parts over the stored trades; the chat with the web account's assistant is not
 // made here.
@@ -41,13 +39,13 @@ Result<Json> full_review(const AnalysisData& d, const Json&) {
 
 }  // namespace
 
-MethodRows ai_method_rows() {
+KOVRA_ANALYSIS_ROWS(ai_review) {
   return {
-      {"ai.summary", over_selection(summary)},
-      {"ai.patterns", over_selection(patterns)},
-      {"ai.advice", over_selection(advice)},
-      {"ai.full_review", over_selection(full_review)},
+      {"ai.summary", methods::over_selection(summary)},
+      {"ai.patterns", methods::over_selection(patterns)},
+      {"ai.advice", methods::over_selection(advice)},
+      {"ai.full_review", methods::over_selection(full_review)},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

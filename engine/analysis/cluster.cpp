@@ -3,13 +3,13 @@
 #include <cmath>
 #include <kovra/huge_pages.hpp>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/clustering.hpp"
 #include "common/params.hpp"
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
 
@@ -89,11 +89,11 @@ Json unavailable(const char* reason, std::size_t trades) {
 }
 
 Result<std::size_t> cluster_count(const Json& p) {
-  KOVRA_TRY(const auto k, integer(p, "n_clusters", 5, 1, kMaxClusters));
+  KOVRA_TRY(const auto k, methods::integer(p, "n_clusters", 5, 1, kMaxClusters));
   return std::size_t(k);
 }
 
-Result<Json> kmeans(const analysis::AnalysisData& data, const std::size_t& k) {
+Result<Json> kmeans_of_selection(const analysis::AnalysisData& data, const std::size_t& k) {
   const FeatureMatrix m = trade_features(data.frame(), 1);
   if (m.rows == 0) return unavailable("trade_data_required", m.rows);
   if (m.rows < k) return unavailable("fewer_trades_than_clusters", m.rows);
@@ -119,13 +119,13 @@ struct DbscanSettings {
 };
 
 Result<DbscanSettings> dbscan_settings(const Json& p) {
-  KOVRA_TRY(const double eps, number(p, "eps", 0.5, 0.0, 1e6));
+  KOVRA_TRY(const double eps, methods::number(p, "eps", 0.5, 0.0, 1e6));
   if (eps <= 0.0) return invalid_params("eps must be greater than 0");
-  KOVRA_TRY(const auto min_samples, integer(p, "min_samples", 5, 1, 100000));
+  KOVRA_TRY(const auto min_samples, methods::integer(p, "min_samples", 5, 1, 100000));
   return DbscanSettings{eps, std::size_t(min_samples)};
 }
 
-Result<Json> dbscan(const analysis::AnalysisData& data, const DbscanSettings& s) {
+Result<Json> dbscan_of_selection(const analysis::AnalysisData& data, const DbscanSettings& s) {
   const store::TradeFrame& f = data.frame();
   const std::size_t stride =
       std::max<std::size_t>(1, (f.size() + kDbscanPoints - 1) / kDbscanPoints);
@@ -153,11 +153,11 @@ Result<Json> dbscan(const analysis::AnalysisData& data, const DbscanSettings& s)
 
 }  // namespace
 
-MethodRows cluster_method_rows() {
+KOVRA_ANALYSIS_ROWS(cluster) {
   return {
-      {"cluster.kmeans", over_selection(cluster_count, kmeans)},
-      {"cluster.dbscan", over_selection(dbscan_settings, dbscan)},
+      {"cluster.kmeans", methods::over_selection(cluster_count, kmeans_of_selection)},
+      {"cluster.dbscan", methods::over_selection(dbscan_settings, dbscan_of_selection)},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -7,7 +7,7 @@
 #include "common/result.hpp"
 #include "frame/analysis_data.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 Result<nlohmann::json> basic_metrics(const analysis::AnalysisData& data);
 nlohmann::json drawdown_of(const analysis::AnalysisData& data, const nlohmann::json& metrics);
@@ -19,4 +19,4 @@ Result<nlohmann::json> monthly_of(const analysis::AnalysisData& data);
 Result<nlohmann::json> risk_of(const analysis::AnalysisData& data);
 Result<nlohmann::json> mfe_mae_of(const analysis::AnalysisData& data);
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -3,6 +3,7 @@
 // strategy groups, the health check that bundles the five, and the degradation warning (the
 // core's grading, dated and placed from the frame). "strategy_meta.pbo" keeps the core's name and
 // is a row of the compute group.
+#include "analysis/analysis_rows.hpp"
 #include "analysis/degradation_context.hpp"
 #include "analysis/ea_conflicts.hpp"
 #include "analysis/rule_inference.hpp"
@@ -10,13 +11,10 @@
 #include "analysis/strategy_lifespan.hpp"
 #include "common/params.hpp"
 #include "core_bridge/through_core.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
-
-using analysis::AnalysisData;
 
 Result<std::string> grouping(const Json& p) {
   const auto it = p.find("by");
@@ -27,14 +25,14 @@ Result<std::string> grouping(const Json& p) {
 }
 
 Result<std::int64_t> window_days(const Json& p) {
-  return integer(p, "window_days", 30, analysis::kLifespanMinWindowDays,
-                 analysis::kLifespanMaxWindowDays);
+  return methods::integer(p, "window_days", 30, analysis::kLifespanMinWindowDays,
+                          analysis::kLifespanMaxWindowDays);
 }
 
 // The decay proxy as a member of the bundle: a refusal of the core (more trades than it takes)
 // makes the member unavailable rather than failing the whole health check.
 Json pbo_member(const AnalysisData& data) {
-  auto pbo = run_core_on("strategy_meta.pbo", data, Json::object());
+  auto pbo = methods::run_core_on("strategy_meta.pbo", data, Json::object());
   if (pbo) return std::move(*pbo);
   return Json{{"available", false}, {"reason", "core_refused"}, {"message", pbo.error().message}};
 }
@@ -51,36 +49,36 @@ Result<Json> summary(const AnalysisData& data, const Json&) {
 // The core grades the windows of the profits; the frame adds their dates and where the recent
 // weakness sits.
 Result<Json> degradation_warning(const AnalysisData& data, const Json& p) {
-  KOVRA_TRY(Json warning, run_core_on("strategy_meta.degradation_warning", data, p));
+  KOVRA_TRY(Json warning, methods::run_core_on("strategy_meta.degradation_warning", data, p));
   analysis::add_degradation_context(warning, data.frame());
   return warning;
 }
 
 }  // namespace
 
-MethodRows strategy_meta_method_rows() {
+KOVRA_ANALYSIS_ROWS(strategy_meta) {
   return {
-      {"strategy_meta.summary", over_selection(summary)},
+      {"strategy_meta.summary", methods::over_selection(summary)},
       {"strategy_meta.fingerprint",
-       over_selection(grouping,
-                      [](const AnalysisData& d, const std::string& by) -> Result<Json> {
-                        return analysis::strategy_fingerprint(d.frame(), by);
-                      })},
+       methods::over_selection(grouping,
+                               [](const AnalysisData& d, const std::string& by) -> Result<Json> {
+                                 return analysis::strategy_fingerprint(d.frame(), by);
+                               })},
       {"strategy_meta.lifespan",
-       over_selection(window_days,
-                      [](const AnalysisData& d, std::int64_t days) -> Result<Json> {
-                        return analysis::strategy_lifespan(d.frame(), days);
-                      })},
+       methods::over_selection(window_days,
+                               [](const AnalysisData& d, std::int64_t days) -> Result<Json> {
+                                 return analysis::strategy_lifespan(d.frame(), days);
+                               })},
       {"strategy_meta.ea_conflicts",
-       over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
+       methods::over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
          return analysis::ea_conflicts(d.frame(), d.initial_balance);
        })},
       {"strategy_meta.rule_inference",
-       over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
+       methods::over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
          return analysis::rule_inference(d.frame(), d.initial_balance);
        })},
-      {"strategy_meta.degradation_warning", over_selection(degradation_warning)},
+      {"strategy_meta.degradation_warning", methods::over_selection(degradation_warning)},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -2,17 +2,17 @@
 // the selection: the figures are the core's. The single methods' thresholds are the summary's
 // compatible names (loss_threshold_usd, cooldown_minutes, position_jump_pct, streak_min), which
 // the core reads and bounds itself.
+#include "analysis/analysis_rows.hpp"
 #include "core_bridge/through_core.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
 
 Handler section_of_summary(const char* section) {
-  return over_selection(
+  return methods::over_selection(
       [section](const analysis::AnalysisData& data, const Json& p) -> Result<Json> {
-        KOVRA_TRY(Json summary, run_core_on("psychology.summary", data, p));
+        KOVRA_TRY(Json summary, methods::run_core_on("psychology.summary", data, p));
         auto it = summary.find(section);
         if (it == summary.end()) return Json{{"available", false}, {"reason", "no_data"}};
         return std::move(*it);
@@ -21,7 +21,7 @@ Handler section_of_summary(const char* section) {
 
 }  // namespace
 
-MethodRows psychology_method_rows() {
+KOVRA_ANALYSIS_ROWS(psychology) {
   return {
       {"psychology.revenge", section_of_summary("revenge_trading")},
       {"psychology.overconfidence", section_of_summary("overconfidence")},
@@ -32,4 +32,4 @@ MethodRows psychology_method_rows() {
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -2,6 +2,8 @@
 // the per-EA (magic number) views.
 #include <kovra/distribution_plus_request.hpp>
 
+#include "analysis/analysis_parts.hpp"
+#include "analysis/analysis_rows.hpp"
 #include "analysis/magic_groups.hpp"
 #include "analysis/session_stats.hpp"
 #include "common/params.hpp"
@@ -9,10 +11,8 @@
 #include "core_bridge/core_requests.hpp"
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
-#include "methods/analysis_parts.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
 
@@ -24,7 +24,7 @@ Result<Json> sl_simulation(const analysis::AnalysisData& data, const Json& p) {
   Json settings = Json::object();
   if (p.contains("sl_pips_test") && !p["sl_pips_test"].is_null())
     settings["sl_pips_test"] = p["sl_pips_test"];
-  return run_core_on("mfe_mae.sl_simulation", data, settings);
+  return methods::run_core_on("mfe_mae.sl_simulation", data, settings);
 }
 
 // The sections that describe the shape of the chosen series; on the R basis they are taken over
@@ -39,7 +39,7 @@ Status reshape_over_r(Json& out, std::span<const double> r_multiples) {
       {"streak_depth", dp::streak_depth},
       {"transition_matrix", dp::transition_matrix}};
   for (const auto& [key, build] : kShape) {
-    KOVRA_TRY(out[key], core_outcome(build(r)));
+    KOVRA_TRY(out[key], methods::core_outcome(build(r)));
   }
   out["qq_plot"]["by"] = "r_multiple";
   return ok_status();
@@ -48,7 +48,7 @@ Status reshape_over_r(Json& out, std::span<const double> r_multiples) {
 // The extended distribution of the selection's trades on the profit or the R basis: the core's
 // summary with the streak statistics also under the names the page reads.
 Result<std::string> distribution_basis(const Json& p) {
-  KOVRA_TRY(const auto by_given, optional_text(p, "by"));
+  KOVRA_TRY(const auto by_given, methods::optional_text(p, "by"));
   std::string by = by_given.value_or("profit");
   if (by != "profit" && by != "r_multiple")
     return invalid_params("by must be \"profit\" or \"r_multiple\"");
@@ -57,7 +57,7 @@ Result<std::string> distribution_basis(const Json& p) {
 
 Result<Json> distribution_plus(const analysis::AnalysisData& data, const std::string& by) {
   const analysis::DistributionPlusRequest request = analysis::distribution_plus_request(data);
-  KOVRA_TRY(Json out, core_outcome(dp::summary(request)));
+  KOVRA_TRY(Json out, methods::core_outcome(dp::summary(request)));
   if (by == "r_multiple") KOVRA_TRY_VOID(reshape_over_r(out, request.r_multiples));
   Json& streaks = out["streak_depth"];
   const Json& stats = streaks["stats"];
@@ -91,19 +91,19 @@ Result<std::vector<std::int64_t>> magic_list(const Json& p, bool required) {
 Result<std::vector<std::int64_t>> compared_magics(const Json& p) { return magic_list(p, true); }
 Result<std::vector<std::int64_t>> correlated_magics(const Json& p) { return magic_list(p, false); }
 
-Result<Json> magic_compare(const analysis::AnalysisData& data,
-                           const std::vector<std::int64_t>& magics) {
+Result<Json> magic_compare_of_selection(const analysis::AnalysisData& data,
+                                        const std::vector<std::int64_t>& magics) {
   return analysis::magic_compare(data.frame(), magics, data.initial_balance);
 }
 
-Result<Json> magic_correlation(const analysis::AnalysisData& data,
-                               const std::vector<std::int64_t>& magics) {
+Result<Json> magic_correlation_of_selection(const analysis::AnalysisData& data,
+                                            const std::vector<std::int64_t>& magics) {
   return analysis::magic_correlation(data.frame(), magics, data.initial_balance);
 }
 
-Result<std::int64_t> detail_magic(const Json& p) { return required_integer(p, "magic"); }
+Result<std::int64_t> detail_magic(const Json& p) { return methods::required_integer(p, "magic"); }
 
-Result<Json> magic_detail(const analysis::AnalysisData& data, std::int64_t magic) {
+Result<Json> magic_detail_of_selection(const analysis::AnalysisData& data, std::int64_t magic) {
   return analysis::magic_detail(data.frame(), magic, data.initial_balance);
 }
 
@@ -122,21 +122,26 @@ Result<Json> mfe_mae(const analysis::AnalysisData& data, const Json&) { return m
 
 }  // namespace
 
-MethodRows advanced_method_rows() {
+KOVRA_ANALYSIS_ROWS(advanced) {
   return {
-      {"advanced.risk_metrics", over_selection(risk_metrics)},
-      {"advanced.distribution_plus", over_selection(distribution_basis, distribution_plus)},
-      {"advanced.sessions_plus", over_selection(analysis::session_settings, sessions_plus)},
-      {"advanced.mfe_mae", over_selection(mfe_mae)},
-      {"advanced.sl_simulation", over_selection(sl_simulation)},
-      {"advanced.magic_groups", over_selection(over_frame<&analysis::magic_groups>)},
-      {"advanced.magic_detail", over_selection(detail_magic, magic_detail)},
-      {"advanced.magic_symbol_matrix", over_selection(over_frame<&analysis::magic_symbol_matrix>)},
+      {"advanced.risk_metrics", methods::over_selection(risk_metrics)},
+      {"advanced.distribution_plus",
+       methods::over_selection(distribution_basis, distribution_plus)},
+      {"advanced.sessions_plus",
+       methods::over_selection(analysis::session_settings, sessions_plus)},
+      {"advanced.mfe_mae", methods::over_selection(mfe_mae)},
+      {"advanced.sl_simulation", methods::over_selection(sl_simulation)},
+      {"advanced.magic_groups", methods::over_selection(over_frame<&analysis::magic_groups>)},
+      {"advanced.magic_detail", methods::over_selection(detail_magic, magic_detail_of_selection)},
+      {"advanced.magic_symbol_matrix",
+       methods::over_selection(over_frame<&analysis::magic_symbol_matrix>)},
       {"advanced.magic_session_matrix",
-       over_selection(over_frame<&analysis::magic_session_matrix>)},
-      {"advanced.magic_compare", over_selection(compared_magics, magic_compare)},
-      {"advanced.magic_correlation", over_selection(correlated_magics, magic_correlation)},
+       methods::over_selection(over_frame<&analysis::magic_session_matrix>)},
+      {"advanced.magic_compare",
+       methods::over_selection(compared_magics, magic_compare_of_selection)},
+      {"advanced.magic_correlation",
+       methods::over_selection(correlated_magics, magic_correlation_of_selection)},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -2,9 +2,9 @@
 // analyses keep the core's names and are rows of the compute group.
 #include <kovra/stress_scenarios_request.hpp>
 
-#include "methods/method_groups.hpp"
+#include "analysis/analysis_rows.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
 
@@ -16,8 +16,8 @@ Result<Json> scenario_list(MethodContext&, const Json&) {
 
 }  // namespace
 
-MethodRows stress_scenarios_method_rows() {
+KOVRA_ANALYSIS_ROWS(stress_scenarios) {
   return {{"stress_scenarios.list", scenario_list, Lane::Inline}};
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

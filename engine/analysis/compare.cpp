@@ -3,21 +3,19 @@
 #include <cmath>
 #include <set>
 
+#include "analysis/analysis_parts.hpp"
+#include "analysis/analysis_rows.hpp"
 #include "analysis/benchmark.hpp"
 #include "analysis/correlation.hpp"
 #include "common/params.hpp"
 #include "common/time_text.hpp"
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
-#include "methods/analysis_parts.hpp"
-#include "methods/method_groups.hpp"
 #include "store/store_access.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
-
-using analysis::AnalysisData;
 
 // The most accounts one comparison reads; each is one selection of its own.
 constexpr std::size_t kMaxCompared = 100;
@@ -49,7 +47,7 @@ Result<std::vector<std::string>> account_ids(const Json& p) {
 // An account's starting balance: its entry of `initial_balances` when that is a number in
 // (0, 1e15], else `initial_balance`.
 Result<double> balance_for(const Json& p, const std::string& id) {
-  KOVRA_TRY(const double fallback, number(p, "initial_balance", 10000.0, 1.0, 1e15));
+  KOVRA_TRY(const double fallback, methods::number(p, "initial_balance", 10000.0, 1.0, 1e15));
   const auto all = p.find("initial_balances");
   if (all == p.end() || all->is_null()) return fallback;
   if (!all->is_object()) return invalid_params("initial_balances must be an object or null");
@@ -67,7 +65,7 @@ Result<std::vector<Compared>> compared_accounts(MethodContext& ctx, const Json& 
   for (const std::string& id : ids) {
     std::string name;
     {
-      KOVRA_TRY(auto conn, connect(ctx));
+      KOVRA_TRY(auto conn, methods::connect(ctx));
       KOVRA_TRY(auto stmt, conn->prepare("SELECT name FROM accounts WHERE id = ?1"));
       stmt.bind(1, id);
       KOVRA_TRY(auto row, stmt.step());
@@ -138,7 +136,7 @@ Result<Json> kpi_matrix(MethodContext& ctx, const Json& p) {
 
 // Each account's balance after every trade, rescaled so that every curve starts at `base`.
 Result<Json> normalized_curves(MethodContext& ctx, const Json& p) {
-  KOVRA_TRY(const double base, number(p, "initial_value", 100.0, 0.0, 1e12));
+  KOVRA_TRY(const double base, methods::number(p, "initial_value", 100.0, 0.0, 1e12));
   if (base <= 0.0) return invalid_params("initial_value must be greater than 0");
   KOVRA_TRY(const auto accounts, compared_accounts(ctx, p));
   Json series = Json::array();
@@ -310,7 +308,7 @@ Result<Json> benchmark_compare(const AnalysisData& data, const std::string& id) 
 
 }  // namespace
 
-MethodRows compare_method_rows() {
+KOVRA_ANALYSIS_ROWS(compare) {
   return {
       {"compare.kpi_matrix", kpi_matrix},
       {"compare.normalized_curves", normalized_curves},
@@ -318,8 +316,8 @@ MethodRows compare_method_rows() {
       {"compare.period", compare_period},
       // The benchmark comparison sets one selection against a reference line.
       {"benchmark.list", list_benchmarks},
-      {"benchmark.compare", over_selection(benchmark_id, benchmark_compare)},
+      {"benchmark.compare", methods::over_selection(benchmark_id, benchmark_compare)},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

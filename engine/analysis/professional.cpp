@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/causal_sizing.hpp"
 #include "analysis/parameter_lab.hpp"
 #include "analysis/statistical_evidence.hpp"
@@ -11,15 +12,14 @@
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
 
 // A share or level strictly between 0 and 1; the default when absent or null.
 Result<double> open_unit(const Json& p, const char* key, double fallback) {
-  KOVRA_TRY(const double v, number(p, key, fallback, 0.0, 1.0));
+  KOVRA_TRY(const double v, methods::number(p, key, fallback, 0.0, 1.0));
   if (v <= 0.0 || v >= 1.0) return invalid_params(std::string(key) + " must lie between 0 and 1");
   return v;
 }
@@ -31,10 +31,10 @@ Result<analysis::EvidenceSettings> evidence_settings(const Json& p) {
   // Each resample costs one pass over the trades; the draw budget lowers the count further for
   // long histories.
   KOVRA_TRY(s.bootstrap_iterations,
-            integer(p, "bootstrap_iterations", s.bootstrap_iterations, 1, 100000));
-  KOVRA_TRY(s.bootstrap_seed,
-            integer(p, "bootstrap_seed", s.bootstrap_seed, std::numeric_limits<std::int64_t>::min(),
-                    std::numeric_limits<std::int64_t>::max()));
+            methods::integer(p, "bootstrap_iterations", s.bootstrap_iterations, 1, 100000));
+  KOVRA_TRY(s.bootstrap_seed, methods::integer(p, "bootstrap_seed", s.bootstrap_seed,
+                                               std::numeric_limits<std::int64_t>::min(),
+                                               std::numeric_limits<std::int64_t>::max()));
   return s;
 }
 
@@ -55,12 +55,13 @@ struct EvidenceCall {
 };
 
 Result<EvidenceCall> evidence_call(const Json& p) {
-  KOVRA_TRY(const auto measure_given, optional_text(p, "measure"));
+  KOVRA_TRY(const auto measure_given, methods::optional_text(p, "measure"));
   KOVRA_TRY(auto settings, evidence_settings(p));
   return EvidenceCall{measure_given.value_or("profit_net"), std::move(settings)};
 }
 
-Result<Json> statistical_evidence(const analysis::AnalysisData& data, const EvidenceCall& call) {
+Result<Json> statistical_evidence_of_selection(const analysis::AnalysisData& data,
+                                               const EvidenceCall& call) {
   const std::string& measure = call.measure;
   const analysis::EvidenceSettings& settings = call.settings;
   const store::TradeFrame& f = data.frame();
@@ -77,23 +78,25 @@ Result<Json> statistical_evidence(const analysis::AnalysisData& data, const Evid
 
 Result<analysis::CausalSizingSettings> causal_settings(const Json& p) {
   analysis::CausalSizingSettings s;
-  KOVRA_TRY(s.model, one_of(p, "model", "kelly", {"kelly", "optimal_f", "fixed_fractional"}));
-  KOVRA_TRY(s.mode, one_of(p, "mode", "expanding", {"expanding", "rolling"}));
-  KOVRA_TRY(const auto min_history, integer(p, "min_history", 20, 0, 100000));
-  KOVRA_TRY(const auto window, integer(p, "window", 100, 1, 100000));
+  KOVRA_TRY(s.model,
+            methods::one_of(p, "model", "kelly", {"kelly", "optimal_f", "fixed_fractional"}));
+  KOVRA_TRY(s.mode, methods::one_of(p, "mode", "expanding", {"expanding", "rolling"}));
+  KOVRA_TRY(const auto min_history, methods::integer(p, "min_history", 20, 0, 100000));
+  KOVRA_TRY(const auto window, methods::integer(p, "window", 100, 1, 100000));
   s.min_history = std::size_t(min_history);
   s.window = std::size_t(window);
-  KOVRA_TRY(s.min_lots, number_above(p, "min_lots", s.min_lots, 0.0, 1e9));
-  KOVRA_TRY(s.max_lots, number(p, "max_lots", s.max_lots, s.min_lots, 1e9));
-  KOVRA_TRY(s.max_risk_pct, number_above(p, "max_risk_pct", s.max_risk_pct, 0.0, 100.0));
-  KOVRA_TRY(s.fraction_mult, number(p, "fraction_mult", s.fraction_mult, 0.0, 10.0));
-  KOVRA_TRY(s.risk_pct, number_above(p, "risk_pct", s.risk_pct, 0.0, 100.0));
-  KOVRA_TRY(s.fallback_sl_pips, number_above(p, "fallback_sl_pips", s.fallback_sl_pips, 0.0, 1e6));
+  KOVRA_TRY(s.min_lots, methods::number_above(p, "min_lots", s.min_lots, 0.0, 1e9));
+  KOVRA_TRY(s.max_lots, methods::number(p, "max_lots", s.max_lots, s.min_lots, 1e9));
+  KOVRA_TRY(s.max_risk_pct, methods::number_above(p, "max_risk_pct", s.max_risk_pct, 0.0, 100.0));
+  KOVRA_TRY(s.fraction_mult, methods::number(p, "fraction_mult", s.fraction_mult, 0.0, 10.0));
+  KOVRA_TRY(s.risk_pct, methods::number_above(p, "risk_pct", s.risk_pct, 0.0, 100.0));
+  KOVRA_TRY(s.fallback_sl_pips,
+            methods::number_above(p, "fallback_sl_pips", s.fallback_sl_pips, 0.0, 1e6));
   return s;
 }
 
-Result<Json> causal_positioning(const analysis::AnalysisData& data,
-                                analysis::CausalSizingSettings s) {
+Result<Json> causal_positioning_of_selection(const analysis::AnalysisData& data,
+                                             analysis::CausalSizingSettings s) {
   s.initial_balance = data.initial_balance;
   return analysis::causal_positioning(data.frame(), s);
 }
@@ -101,7 +104,7 @@ Result<Json> causal_positioning(const analysis::AnalysisData& data,
 // One grid axis: a known experiment and its values, each finite, in the experiment's range and
 // whole where the experiment counts.
 Result<analysis::LabAxis> lab_axis(const Json& p, const char* id_key, const char* values_key) {
-  KOVRA_TRY(const std::string id, required_text(p, id_key));
+  KOVRA_TRY(const std::string id, methods::required_text(p, id_key));
   analysis::LabAxis axis;
   axis.experiment = analysis::lab_experiment(id);
   if (axis.experiment == nullptr)
@@ -130,17 +133,17 @@ Result<std::optional<double>> base_setting(const Json& base, const char* key, do
   const auto it = base.find(key);
   if (it == base.end() || it->is_null()) return std::optional<double>();
   if (whole) {
-    KOVRA_TRY(const auto v, integer(base, key, 0, std::int64_t(low), std::int64_t(high)));
+    KOVRA_TRY(const auto v, methods::integer(base, key, 0, std::int64_t(low), std::int64_t(high)));
     return std::optional<double>(double(v));
   }
-  KOVRA_TRY(const double v, number(base, key, 0.0, low, high));
+  KOVRA_TRY(const double v, methods::number(base, key, 0.0, low, high));
   return std::optional<double>(v);
 }
 
 Result<analysis::ParameterLabSettings> lab_settings(const Json& p) {
   analysis::ParameterLabSettings s;
   KOVRA_TRY(s.primary, lab_axis(p, "experiment", "values"));
-  KOVRA_TRY(const auto second, optional_text(p, "secondary_experiment"));
+  KOVRA_TRY(const auto second, methods::optional_text(p, "secondary_experiment"));
   const auto second_values = p.find("secondary_values");
   if (second) {
     KOVRA_TRY(auto axis, lab_axis(p, "secondary_experiment", "secondary_values"));
@@ -165,26 +168,30 @@ Result<analysis::ParameterLabSettings> lab_settings(const Json& p) {
             base_setting(base, "loss_pause_threshold", 1, 10000, true));
   KOVRA_TRY(s.equity.loss_pause_cooldown,
             base_setting(base, "loss_pause_cooldown", 0, 10000, true));
-  KOVRA_TRY(s.objective,
-            one_of(p, "objective", "return_pct", {"return_pct", "net_profit", "calmar_like"}));
-  KOVRA_TRY(s.tolerance_pct, number(p, "tolerance_pct", s.tolerance_pct, 0.0, 100.0));
+  KOVRA_TRY(s.objective, methods::one_of(p, "objective", "return_pct",
+                                         {"return_pct", "net_profit", "calmar_like"}));
+  KOVRA_TRY(s.tolerance_pct, methods::number(p, "tolerance_pct", s.tolerance_pct, 0.0, 100.0));
   KOVRA_TRY(s.oos_ratio, open_unit(p, "oos_ratio", s.oos_ratio));
   return s;
 }
 
-Result<Json> parameter_lab(const analysis::AnalysisData& data, analysis::ParameterLabSettings s) {
+Result<Json> parameter_lab_of_selection(const analysis::AnalysisData& data,
+                                        analysis::ParameterLabSettings s) {
   s.sizing.initial_balance = data.initial_balance;
   return analysis::parameter_lab(data.frame(), s);
 }
 
 }  // namespace
 
-MethodRows professional_method_rows() {
+KOVRA_ANALYSIS_ROWS(professional) {
   return {
-      {"professional.statistical_evidence", over_selection(evidence_call, statistical_evidence)},
-      {"professional.causal_positioning", over_selection(causal_settings, causal_positioning)},
-      {"professional.parameter_lab", over_selection(lab_settings, parameter_lab)},
+      {"professional.statistical_evidence",
+       methods::over_selection(evidence_call, statistical_evidence_of_selection)},
+      {"professional.causal_positioning",
+       methods::over_selection(causal_settings, causal_positioning_of_selection)},
+      {"professional.parameter_lab",
+       methods::over_selection(lab_settings, parameter_lab_of_selection)},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

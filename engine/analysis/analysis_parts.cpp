@@ -1,6 +1,6 @@
 // Shared parts of the metric methods and the dashboard packs, so that a pack member and the metric
 // method of the same name always agree.
-#include "methods/analysis_parts.hpp"
+#include "analysis/analysis_parts.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "frame/instrument.hpp"
 #include "frame/trade_series.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 using Json = nlohmann::json;
 
@@ -40,7 +40,8 @@ Json return_view(std::optional<double> pct) {
 }  // namespace
 
 Result<Json> basic_metrics(const analysis::AnalysisData& data) {
-  auto metrics = core_outcome(compute::basic::compute_metrics(analysis::basic_request(data)));
+  auto metrics =
+      methods::core_outcome(compute::basic::compute_metrics(analysis::basic_request(data)));
   if (!metrics) return metrics;
   const double profit = metrics->value("net_profit", 0.0);
   std::optional<double> report_initial;
@@ -80,26 +81,26 @@ Json drawdown_of(Json dd, const Json& metrics) {
 Result<Json> distribution_of(const analysis::AnalysisData& data, const Json& p) {
   const auto request = analysis::distribution_request(data, p.value("by", std::string("profit")),
                                                       p.value("bins", std::int64_t{50}));
-  KOVRA_TRY(Json dist, core_outcome(compute::distribution::compute(request)));
+  KOVRA_TRY(Json dist, methods::core_outcome(compute::distribution::compute(request)));
   // The distribution page reads the summary as `stats`.
   dist["stats"] = dist.value("stat", Json::object());
   return dist;
 }
 
 Result<Json> sessions_of(const analysis::AnalysisData& data) {
-  return core_outcome(compute::sessions::compute(analysis::sessions_request(data)));
+  return methods::core_outcome(compute::sessions::compute(analysis::sessions_request(data)));
 }
 
 Result<Json> monthly_of(const analysis::AnalysisData& data) {
-  return core_outcome(compute::monthly::compute_returns(analysis::monthly_request(data)));
+  return methods::core_outcome(compute::monthly::compute_returns(analysis::monthly_request(data)));
 }
 
 Result<Json> risk_of(const analysis::AnalysisData& data) {
-  return core_outcome(compute::risk_metrics::compute(analysis::risk_request(data)));
+  return methods::core_outcome(compute::risk_metrics::compute(analysis::risk_request(data)));
 }
 
 Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
-  auto full = run_core_on("advanced.mfe_mae", data, Json::object());
+  auto full = methods::run_core_on("advanced.mfe_mae", data, Json::object());
   if (!full) return full;
   const store::TradeFrame& f = data.frame();
   std::size_t covered = 0;
@@ -132,4 +133,4 @@ Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
   return full;
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/analysis_parts.hpp"
+#include "analysis/analysis_rows.hpp"
 #include "analysis/cost_sensitivity.hpp"
 #include "analysis/group_stats.hpp"
 #include "analysis/metric_validation.hpp"
@@ -17,14 +19,10 @@
 #include "core_bridge/core_bridge.hpp"
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
-#include "methods/analysis_parts.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
-
-using analysis::AnalysisData;
 
 constexpr std::size_t kMaxSpreadDeltas = 20;
 constexpr double kMaxSpreadDelta = 100.0;  // pips
@@ -42,10 +40,10 @@ Result<Json> strategy_rating(const AnalysisData& d, const Json&) {
   inputs["basic_metrics"] = std::move(headline);
   inputs["risk_metrics"] = {{"sqn", risk.value("sqn", Json::object())},
                             {"z_score", risk.value("z_score", Json::object())}};
-  return run_core_on("trader_rating.rating", d, inputs);
+  return methods::run_core_on("trader_rating.rating", d, inputs);
 }
 
-Result<Json> strategy_diagnostics(const AnalysisData& d, const Json&) {
+Result<Json> strategy_diagnostics_of_selection(const AnalysisData& d, const Json&) {
   const store::TradeFrame& f = d.frame();
   std::vector<double> values;
   values.reserve(f.size());
@@ -114,18 +112,19 @@ Result<Json> metric_check(const AnalysisData& d, const Json&) {
 
 }  // namespace
 
-MethodRows strategy_method_rows() {
+KOVRA_ANALYSIS_ROWS(strategy) {
   return {
-      {"strategy.rating", over_selection(strategy_rating)},
-      {"strategy.diagnostics", over_selection(strategy_diagnostics)},
+      {"strategy.rating", methods::over_selection(strategy_rating)},
+      {"strategy.diagnostics", methods::over_selection(strategy_diagnostics_of_selection)},
       {"strategy.cost_sensitivity",
-       over_selection(spread_deltas,
-                      [](const AnalysisData& d, const std::vector<double>& deltas) -> Result<Json> {
-                        return analysis::cost_sensitivity(d.frame(), deltas);
-                      })},
-      {"strategy.profile", over_selection(strategy_profile)},
-      {"quantstats.validate", over_selection(metric_check)},
+       methods::over_selection(
+           spread_deltas,
+           [](const AnalysisData& d, const std::vector<double>& deltas) -> Result<Json> {
+             return analysis::cost_sensitivity(d.frame(), deltas);
+           })},
+      {"strategy.profile", methods::over_selection(strategy_profile)},
+      {"quantstats.validate", methods::over_selection(metric_check)},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -1,15 +1,13 @@
 // The "metrics.*" methods: the headline metrics, drawdown, distribution, sessions and monthly
 // returns of the selection.
+#include "analysis/analysis_parts.hpp"
+#include "analysis/analysis_rows.hpp"
 #include "common/params.hpp"
 #include "frame/over_selection.hpp"
-#include "methods/analysis_parts.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
-
-using analysis::AnalysisData;
 
 Result<Json> drawdown(const AnalysisData& d, const Json&) {
   KOVRA_TRY(const Json metrics, basic_metrics(d));
@@ -17,7 +15,7 @@ Result<Json> drawdown(const AnalysisData& d, const Json&) {
 }
 
 Result<Json> distribution(const AnalysisData& d, const Json& p) {
-  KOVRA_TRY(const std::int64_t bins, integer(p, "bins", 50, 1, 1000));
+  KOVRA_TRY(const std::int64_t bins, methods::integer(p, "bins", 50, 1, 1000));
   auto by = p.value("by", Json("profit"));
   if (!by.is_string() ||
       (by != "profit" && by != "pips" && by != "r_multiple" && by != "duration_h")) {
@@ -28,17 +26,17 @@ Result<Json> distribution(const AnalysisData& d, const Json& p) {
 
 }  // namespace
 
-MethodRows metrics_method_rows() {
+KOVRA_ANALYSIS_ROWS(metrics) {
   return {
-      {"metrics.basic",
-       over_selection([](const AnalysisData& d, const Json&) { return basic_metrics(d); })},
-      {"metrics.drawdown", over_selection(drawdown)},
-      {"metrics.distribution", over_selection(distribution)},
+      {"metrics.basic", methods::over_selection(
+                            [](const AnalysisData& d, const Json&) { return basic_metrics(d); })},
+      {"metrics.drawdown", methods::over_selection(drawdown)},
+      {"metrics.distribution", methods::over_selection(distribution)},
       {"metrics.sessions",
-       over_selection([](const AnalysisData& d, const Json&) { return sessions_of(d); })},
+       methods::over_selection([](const AnalysisData& d, const Json&) { return sessions_of(d); })},
       {"metrics.monthly_returns",
-       over_selection([](const AnalysisData& d, const Json&) { return monthly_of(d); })},
+       methods::over_selection([](const AnalysisData& d, const Json&) { return monthly_of(d); })},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/compounding_projection.hpp"
 #include "analysis/cost_transparency.hpp"
 #include "analysis/daily_risk_budget.hpp"
@@ -17,26 +18,24 @@
 #include "common/params.hpp"
 #include "frame/analysis_data.hpp"
 #include "frame/over_selection.hpp"
-#include "methods/method_groups.hpp"
 
-namespace kovra::engine::methods {
+namespace kovra::engine::analysis {
 
 namespace {
-
-using analysis::AnalysisData;
 
 constexpr std::size_t kMaxMilestones = 20;
 constexpr std::size_t kMaxSymbolBytes = 64;
 
 Result<double> loss_limit_pct(const Json& p) {
-  return number_above(p, "daily_loss_limit_pct", 3.0, 0.0, 100.0);
+  return methods::number_above(p, "daily_loss_limit_pct", 3.0, 0.0, 100.0);
 }
 
 Result<analysis::DisciplineSettings> discipline_settings(const Json& p) {
   analysis::DisciplineSettings s;
-  KOVRA_TRY(s.target_risk_pct, number_above(p, "target_risk_pct", s.target_risk_pct, 0.0, 100.0));
+  KOVRA_TRY(s.target_risk_pct,
+            methods::number_above(p, "target_risk_pct", s.target_risk_pct, 0.0, 100.0));
   KOVRA_TRY(s.daily_loss_limit_pct, loss_limit_pct(p));
-  KOVRA_TRY(s.allow_weekend, optional_bool(p, "allow_weekend", false));
+  KOVRA_TRY(s.allow_weekend, methods::optional_bool(p, "allow_weekend", false));
   return s;
 }
 
@@ -49,10 +48,11 @@ Result<MilestoneCall> milestone_call(const Json& p) {
   MilestoneCall c;
   const auto goal = p.find("goal_amount");
   if (goal != p.end() && !goal->is_null()) {
-    KOVRA_TRY(const double g, number_above(p, "goal_amount", 0.0, 0.0, 1e15));
+    KOVRA_TRY(const double g, methods::number_above(p, "goal_amount", 0.0, 0.0, 1e15));
     c.goal = g;
   }
-  KOVRA_TRY(const std::string period, one_of(p, "period", "month", {"month", "quarter", "year"}));
+  KOVRA_TRY(const std::string period,
+            methods::one_of(p, "period", "month", {"month", "quarter", "year"}));
   c.settings.window_days = period == "month" ? 30 : period == "quarter" ? 91 : 365;
   const auto steps = p.find("milestone_steps");
   if (steps != p.end() && !steps->is_null()) {
@@ -73,7 +73,7 @@ Result<MilestoneCall> milestone_call(const Json& p) {
   return c;
 }
 
-Result<Json> equity_milestones(const AnalysisData& data, MilestoneCall c) {
+Result<Json> equity_milestones_of_selection(const AnalysisData& data, MilestoneCall c) {
   c.settings.initial_balance = data.initial_balance;
   c.settings.goal_amount = c.goal.value_or(2.0 * data.initial_balance);
   return analysis::equity_milestones(data.frame(), c.settings);
@@ -81,11 +81,12 @@ Result<Json> equity_milestones(const AnalysisData& data, MilestoneCall c) {
 
 Result<analysis::ProjectionSettings> projection_settings(const Json& p) {
   analysis::ProjectionSettings s;
-  KOVRA_TRY(const auto horizon, integer(p, "horizon_months", s.horizon_months, 1, 120));
+  KOVRA_TRY(const auto horizon, methods::integer(p, "horizon_months", s.horizon_months, 1, 120));
   s.horizon_months = static_cast<int>(horizon);
-  KOVRA_TRY(s.n_simulations, integer(p, "n_simulations", s.n_simulations, 1, 10000));
-  KOVRA_TRY(s.risk_pct, number_above(p, "risk_pct", s.risk_pct, 0.0, 100.0));
-  KOVRA_TRY(const auto seed, integer(p, "seed", 42, 0, std::numeric_limits<std::int64_t>::max()));
+  KOVRA_TRY(s.n_simulations, methods::integer(p, "n_simulations", s.n_simulations, 1, 10000));
+  KOVRA_TRY(s.risk_pct, methods::number_above(p, "risk_pct", s.risk_pct, 0.0, 100.0));
+  KOVRA_TRY(const auto seed,
+            methods::integer(p, "seed", 42, 0, std::numeric_limits<std::int64_t>::max()));
   s.seed = static_cast<std::uint64_t>(seed);
   return s;
 }
@@ -103,22 +104,23 @@ Result<std::string> symbol_of(const Json& p) {
 // A view of the frame alone.
 template <class View>
 Handler of_frame(View view) {
-  return over_selection(
+  return methods::over_selection(
       [view](const AnalysisData& d, const Json&) -> Result<Json> { return view(d.frame()); });
 }
 
 // A view whose settings, read first, take the selection's initial balance.
 template <class Read, class View>
 Handler with_balance(Read read, View view) {
-  return over_selection(read, [view](const AnalysisData& d, auto settings) -> Result<Json> {
-    settings.initial_balance = d.initial_balance;
-    return view(d.frame(), settings);
-  });
+  return methods::over_selection(read,
+                                 [view](const AnalysisData& d, auto settings) -> Result<Json> {
+                                   settings.initial_balance = d.initial_balance;
+                                   return view(d.frame(), settings);
+                                 });
 }
 
 }  // namespace
 
-MethodRows retail_method_rows() {
+KOVRA_ANALYSIS_ROWS(retail) {
   return {
       {"retail.cost_transparency", of_frame(analysis::cost_transparency)},
       {"retail.pareto_concentration", of_frame([](const store::TradeFrame& f) {
@@ -127,24 +129,28 @@ MethodRows retail_method_rows() {
       {"retail.trading_style", of_frame(analysis::trading_style)},
       {"retail.discipline_score", with_balance(discipline_settings, analysis::discipline_score)},
       {"retail.daily_risk_budget",
-       over_selection(loss_limit_pct,
-                      [](const AnalysisData& d, double pct) -> Result<Json> {
-                        return analysis::daily_risk_budget(d.frame(), d.initial_balance, pct);
-                      })},
-      {"retail.equity_milestones", over_selection(milestone_call, equity_milestones)},
+       methods::over_selection(loss_limit_pct,
+                               [](const AnalysisData& d, double pct) -> Result<Json> {
+                                 return analysis::daily_risk_budget(d.frame(), d.initial_balance,
+                                                                    pct);
+                               })},
+      {"retail.equity_milestones",
+       methods::over_selection(milestone_call, equity_milestones_of_selection)},
       {"retail.compounding_projection",
        with_balance(projection_settings, analysis::compounding_projection)},
       {"retail.symbols_list",
-       over_selection([](const Json& p) { return integer(p, "limit", 50, 1, 1000); },
-                      [](const AnalysisData& d, std::int64_t limit) -> Result<Json> {
-                        return analysis::symbols_list(d.frame(), static_cast<std::size_t>(limit));
-                      })},
+       methods::over_selection(
+           [](const Json& p) { return methods::integer(p, "limit", 50, 1, 1000); },
+           [](const AnalysisData& d, std::int64_t limit) -> Result<Json> {
+             return analysis::symbols_list(d.frame(), static_cast<std::size_t>(limit));
+           })},
       {"retail.symbol_deep_dive",
-       over_selection(symbol_of,
-                      [](const AnalysisData& d, const std::string& symbol) -> Result<Json> {
-                        return analysis::symbol_deep_dive(d, symbol);
-                      })},
+       methods::over_selection(
+           symbol_of,
+           [](const AnalysisData& d, const std::string& symbol) -> Result<Json> {
+             return analysis::symbol_deep_dive(d, symbol);
+           })},
   };
 }
 
-}  // namespace kovra::engine::methods
+}  // namespace kovra::engine::analysis
