@@ -69,14 +69,13 @@ export function CohortAnalysisPage() {
       ),
     { deps: [grouping, metric], reloadDeps: [counter] },
   );
-  if (!scope.hasScope) return <InsightEmpty text={t("insights_plus.cohort.empty_no_scope")} />;
+  if (!scope.hasScope) return <InsightEmpty text={t("cohort.empty_no_scope")} />;
   const view = resource.data;
   const busy = resource.loading || resource.refreshing;
   let body;
   if (resource.loading && !view) body = <InsightLoading />;
   else if (resource.error && !view) body = <InsightError text={resource.error} />;
-  else if (!view || !view.available)
-    body = <InsightEmpty text={t("insights_plus.cohort.empty_insufficient")} />;
+  else if (!view || !view.available) body = <InsightEmpty text={t("cohort.empty_insufficient")} />;
   else body = <CohortResult view={view} grouping={grouping} metric={metric} />;
   return (
     <div className="space-y-4" data-testid="cohort-page">
@@ -85,21 +84,18 @@ export function CohortAnalysisPage() {
         basis={qualityBasis(basis)}
         items={[
           {
-            label: t("insights_plus.cohort.quality_label"),
+            label: t("cohort.quality_label"),
             level: "info",
-            detail: t("insights_plus.cohort.quality_detail", {
+            detail: t("cohort.quality_detail", {
               by: groupingLabel(grouping),
               metric: metricLabel(metric),
             }),
           },
         ]}
       />
-      <InsightSection
-        title={t("insights_plus.cohort.params_title")}
-        hint={t("insights_plus.cohort.params_hint")}
-      >
+      <InsightSection title={t("cohort.params_title")} hint={t("cohort.params_hint")}>
         <div className="grid grid-cols-1 gap-3 md:grid-cols-2 lg:grid-cols-3">
-          <InsightField label={t("insights_plus.cohort.field_group")}>
+          <InsightField label={t("cohort.field_group")}>
             <select
               className={`${insightInputClass} font-sans`}
               value={grouping}
@@ -108,12 +104,12 @@ export function CohortAnalysisPage() {
             >
               {GROUPINGS.map((g) => (
                 <option key={g} value={g}>
-                  {t(`insights_plus.cohort.opt_${g}`)}
+                  {t(`cohort.opt_${g}`)}
                 </option>
               ))}
             </select>
           </InsightField>
-          <InsightField label={t("insights_plus.cohort.field_metric")}>
+          <InsightField label={t("cohort.field_metric")}>
             <select
               className={`${insightInputClass} font-sans`}
               value={metric}
@@ -122,7 +118,7 @@ export function CohortAnalysisPage() {
             >
               {METRICS.map((m) => (
                 <option key={m} value={m}>
-                  {t(`insights_plus.cohort.opt_${m}`)}
+                  {t(`cohort.opt_${m}`)}
                 </option>
               ))}
             </select>
@@ -136,7 +132,7 @@ export function CohortAnalysisPage() {
               data-testid="cohort-recompute"
             >
               <RefreshCw className={`h-4 w-4 ${busy ? "kv-spin" : ""}`} />
-              {t(busy ? "insights_plus.cohort.computing" : "insights_plus.cohort.recompute")}
+              {t(busy ? "cohort.computing" : "cohort.recompute")}
             </button>
           </div>
         </div>
@@ -147,22 +143,17 @@ export function CohortAnalysisPage() {
 }
 
 const detailColumns = (locale: string): DataColumn<Cohort>[] => [
-  textColumn("key", t("insights_plus.cohort.col_cohort"), (c) => c.key, {
+  textColumn("key", t("cohort.col_cohort"), (c) => c.key, {
     cellClassName: "font-mono",
   }),
-  textColumn("birth", t("insights_plus.cohort.col_birth_month"), (c) => c.birthMonth, {
+  textColumn("birth", t("cohort.col_birth_month"), (c) => c.birthMonth, {
     cellClassName: "font-mono",
   }),
-  figureColumn("trades", t("insights_plus.cohort.col_total_trades"), (c) => c.trades, String),
-  figureColumn(
-    "months",
-    t("insights_plus.cohort.col_active_months"),
-    (c) => c.activeMonths,
-    String,
-  ),
+  figureColumn("trades", t("cohort.col_total_trades"), (c) => c.trades, String),
+  figureColumn("months", t("cohort.col_active_months"), (c) => c.activeMonths, String),
   {
     key: "pnl",
-    label: t("insights_plus.cohort.col_cumulative_pnl"),
+    label: t("cohort.col_cumulative_pnl"),
     align: "right",
     render: (c) => lifetimeText(c.lifetimePnl, locale),
     cellClassName: (c) => `font-mono ${signClass(c.lifetimePnl)}`,
@@ -186,14 +177,14 @@ function CohortResult({
       <div className="grid grid-cols-1 gap-3 md:grid-cols-3" data-testid="cohort-kpis">
         <div data-kpi="cohorts">
           <KpiCard
-            label={t("insights_plus.cohort.kpi_cohorts")}
+            label={t("cohort.kpi_cohorts")}
             value={view.cohorts.length}
-            hint={t("insights_plus.cohort.kpi_cohorts_hint", { by: groupingLabel(grouping) })}
+            hint={t("cohort.kpi_cohorts_hint", { by: groupingLabel(grouping) })}
           />
         </div>
         <div data-kpi="decay">
           <KpiCard
-            label={t("insights_plus.cohort.kpi_decay")}
+            label={t("cohort.kpi_decay")}
             value={formatFixed(view.decaySlope, 3)}
             hint={t(decay.key)}
             tone={decay.tone}
@@ -201,29 +192,22 @@ function CohortResult({
         </div>
         <div data-kpi="max-age">
           <KpiCard
-            label={t("insights_plus.cohort.kpi_max_age")}
+            label={t("cohort.kpi_max_age")}
             value={view.ages[view.ages.length - 1] ?? 0}
-            hint={t("insights_plus.cohort.kpi_max_age_hint")}
+            hint={t("cohort.kpi_max_age_hint")}
           />
         </div>
       </div>
-      <InsightSection
-        title={t("insights_plus.cohort.heatmap_title")}
-        hint={t("insights_plus.cohort.heatmap_hint")}
-      >
+      <InsightSection title={t("cohort.heatmap_title")} hint={t("cohort.heatmap_hint")}>
         <div className="overflow-x-auto">
           <table className="font-mono text-xs tabular-nums" data-testid="cohort-heatmap">
             <thead className="text-text-muted">
               <tr>
                 <th className="sticky left-0 bg-bg-surface px-2 py-1 text-left font-sans">
-                  {t("insights_plus.cohort.col_cohort")}
+                  {t("cohort.col_cohort")}
                 </th>
-                <th className="px-2 py-1 text-left font-sans">
-                  {t("insights_plus.cohort.col_birth")}
-                </th>
-                <th className="px-2 py-1 text-right font-sans">
-                  {t("insights_plus.cohort.col_total_trades")}
-                </th>
+                <th className="px-2 py-1 text-left font-sans">{t("cohort.col_birth")}</th>
+                <th className="px-2 py-1 text-right font-sans">{t("cohort.col_total_trades")}</th>
                 {view.ages.map((a) => (
                   <th key={a} className="px-2 py-1 text-right">
                     {ageLabel(a)}
@@ -265,7 +249,7 @@ function CohortResult({
           </table>
         </div>
       </InsightSection>
-      <InsightSection title={t("insights_plus.cohort.detail_title")}>
+      <InsightSection title={t("cohort.detail_title")}>
         <div className="overflow-x-auto">
           <DataTable
             testId="cohort-detail"
