@@ -4,7 +4,7 @@ import { useState } from "react";
 import { RefreshCw } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import {
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   DataTable,
   figureColumn,
   KpiCard,
@@ -14,18 +14,14 @@ import {
 } from "../../components/analysis";
 import { displayLocale, t } from "../../i18n";
 import { formatFixed, signClass } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
+import { usePageWiring } from "../analysisPage";
 import {
-  InsightEmpty,
-  InsightError,
   InsightField,
-  InsightLoading,
+  insightFrame,
   InsightSection,
   insightButtonClass,
   insightInputClass,
 } from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
 import {
   ageLabel,
   decayState,
@@ -49,8 +45,7 @@ import {
 const MAX_MONTHS = 24;
 
 export function CohortAnalysisPage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
   const [grouping, setGrouping] = useState<Grouping>("symbol");
   const [metric, setMetric] = useState<Metric>("cumulative_pnl");
   const [counter, setCounter] = useState(0);
@@ -69,76 +64,76 @@ export function CohortAnalysisPage() {
       ),
     { deps: [grouping, metric], reloadDeps: [counter] },
   );
-  if (!scope.hasScope) return <InsightEmpty text={t("cohort.empty_no_scope")} />;
-  const view = resource.data;
   const busy = resource.loading || resource.refreshing;
-  let body;
-  if (resource.loading && !view) body = <InsightLoading />;
-  else if (resource.error && !view) body = <InsightError text={resource.error} />;
-  else if (!view || !view.available) body = <InsightEmpty text={t("cohort.empty_insufficient")} />;
-  else body = <CohortResult view={view} grouping={grouping} metric={metric} />;
-  return (
-    <div className="space-y-4" data-testid="cohort-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          {
-            label: t("cohort.quality_label"),
-            level: "info",
-            detail: t("cohort.quality_detail", {
-              by: groupingLabel(grouping),
-              metric: metricLabel(metric),
-            }),
-          },
-        ]}
-      />
-      <InsightSection title={t("cohort.params_title")} hint={t("cohort.params_hint")}>
-        <div className="grid grid-cols-1 gap-3 md:grid-cols-2 lg:grid-cols-3">
-          <InsightField label={t("cohort.field_group")}>
-            <select
-              className={`${insightInputClass} font-sans`}
-              value={grouping}
-              onChange={(e) => isGrouping(e.target.value) && setGrouping(e.target.value)}
-              data-testid="cohort-grouping"
-            >
-              {GROUPINGS.map((g) => (
-                <option key={g} value={g}>
-                  {t(`cohort.opt_${g}`)}
-                </option>
-              ))}
-            </select>
-          </InsightField>
-          <InsightField label={t("cohort.field_metric")}>
-            <select
-              className={`${insightInputClass} font-sans`}
-              value={metric}
-              onChange={(e) => isMetric(e.target.value) && setMetric(e.target.value)}
-              data-testid="cohort-metric"
-            >
-              {METRICS.map((m) => (
-                <option key={m} value={m}>
-                  {t(`cohort.opt_${m}`)}
-                </option>
-              ))}
-            </select>
-          </InsightField>
-          <div className="flex items-end">
-            <button
-              type="button"
-              className={`${insightButtonClass} w-full disabled:opacity-50`}
-              disabled={busy}
-              onClick={() => setCounter((c) => c + 1)}
-              data-testid="cohort-recompute"
-            >
-              <RefreshCw className={`h-4 w-4 ${busy ? "kv-spin" : ""}`} />
-              {t(busy ? "cohort.computing" : "cohort.recompute")}
-            </button>
-          </div>
+  const quality = {
+    label: t("cohort.quality_label"),
+    level: "info" as const,
+    detail: t("cohort.quality_detail", {
+      by: groupingLabel(grouping),
+      metric: metricLabel(metric),
+    }),
+  };
+  // The choices and the quality of the chosen grouping stand while a new grouping loads.
+  const params = (
+    <InsightSection title={t("cohort.params_title")} hint={t("cohort.params_hint")}>
+      <div className="grid grid-cols-1 gap-3 md:grid-cols-2 lg:grid-cols-3">
+        <InsightField label={t("cohort.field_group")}>
+          <select
+            className={`${insightInputClass} font-sans`}
+            value={grouping}
+            onChange={(e) => isGrouping(e.target.value) && setGrouping(e.target.value)}
+            data-testid="cohort-grouping"
+          >
+            {GROUPINGS.map((g) => (
+              <option key={g} value={g}>
+                {t(`cohort.opt_${g}`)}
+              </option>
+            ))}
+          </select>
+        </InsightField>
+        <InsightField label={t("cohort.field_metric")}>
+          <select
+            className={`${insightInputClass} font-sans`}
+            value={metric}
+            onChange={(e) => isMetric(e.target.value) && setMetric(e.target.value)}
+            data-testid="cohort-metric"
+          >
+            {METRICS.map((m) => (
+              <option key={m} value={m}>
+                {t(`cohort.opt_${m}`)}
+              </option>
+            ))}
+          </select>
+        </InsightField>
+        <div className="flex items-end">
+          <button
+            type="button"
+            className={`${insightButtonClass} w-full disabled:opacity-50`}
+            disabled={busy}
+            onClick={() => setCounter((c) => c + 1)}
+            data-testid="cohort-recompute"
+          >
+            <RefreshCw className={`h-4 w-4 ${busy ? "kv-spin" : ""}`} />
+            {t(busy ? "cohort.computing" : "cohort.recompute")}
+          </button>
         </div>
-      </InsightSection>
-      {body}
-    </div>
+      </div>
+    </InsightSection>
+  );
+  return (
+    <AnalysisPageFrame<CohortView>
+      {...insightFrame<CohortView>({
+        testId: "cohort-page",
+        noScope: t("cohort.empty_no_scope"),
+        insufficient: t("cohort.empty_insufficient"),
+        quality: () => quality,
+      })(wiring, resource)}
+      chrome="always"
+      quality={{ basis: wiring.basis, items: [quality] }}
+      before={params}
+    >
+      {(view) => <CohortResult view={view} grouping={grouping} metric={metric} />}
+    </AnalysisPageFrame>
   );
 }
 

@@ -5,10 +5,10 @@ import { Brain, RefreshCw, Sparkles } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
+  AnalysisPageFrame,
   AnalysisQualityBar,
   AnalysisWarningList,
   DataTable,
-  ErrorState,
   figureColumn,
   KpiCard,
   textColumn,
@@ -17,16 +17,8 @@ import {
 } from "../../components/analysis";
 import { t } from "../../i18n";
 import { formatFixed, formatPercentRaw } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import {
-  InsightBadge,
-  InsightEmpty,
-  InsightLoading,
-  InsightSection,
-  insightButtonClass,
-} from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
+import { InsightBadge, insightFrame, InsightSection, insightButtonClass } from "../insights-kit";
 import {
   accuracyTone,
   barShare,
@@ -54,43 +46,38 @@ function ReanalyzeButton({ onClick }: { onClick: () => void }) {
 }
 
 export function MLPredictorPage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
   const resource = useAnalysisResource<MlView>("insights-ml-predictor", async (s) =>
     readMlResult(await commandApi.mlPredictorCompute(CV_FOLDS, s.accountId, s.projectId, s.filter)),
   );
-  const view = resource.data;
-  let body;
-  if (!scope.hasScope) body = <InsightEmpty text={t("ml_predictor.empty_no_scope")} />;
-  else if (resource.loading && !view) body = <InsightLoading text={t("ml_predictor.training")} />;
-  else if (resource.error && !view)
-    body = (
-      <ErrorState
-        title={t("ml_predictor.error_title")}
-        description={resource.error}
-        height={360}
-        action={<ReanalyzeButton onClick={resource.reload} />}
-      />
-    );
-  else if (!view || !view.available) body = <InsightEmpty text={emptyText(view)} />;
-  else
-    body = (
-      <MlResult
-        view={view}
-        onReload={resource.reload}
-        quality={
-          <AnalysisQualityBar
-            scope={scope}
-            basis={qualityBasis(basis)}
-            items={[mlQualityItem(view.nTrades)]}
-          />
-        }
-      />
-    );
   return (
-    <div className="space-y-4" data-testid="ml-predictor-page">
-      {body}
-    </div>
+    <AnalysisPageFrame<MlView>
+      {...insightFrame<MlView>({
+        testId: "ml-predictor-page",
+        noScope: t("ml_predictor.empty_no_scope"),
+        insufficient: emptyText(resource.data ?? null),
+        quality: (view) => mlQualityItem(view.nTrades),
+      })(wiring, resource)}
+      // The quality bar stands inside the result, beside the model's own notes.
+      quality={undefined}
+      loadingText={t("ml_predictor.training")}
+      errorTitle={t("ml_predictor.error_title")}
+      errorAction={<ReanalyzeButton onClick={resource.reload} />}
+    >
+      {(view) => (
+        <MlResult
+          view={view}
+          onReload={resource.reload}
+          quality={
+            <AnalysisQualityBar
+              scope={wiring.scope}
+              basis={wiring.basis}
+              items={[mlQualityItem(view.nTrades)]}
+            />
+          }
+        />
+      )}
+    </AnalysisPageFrame>
   );
 }
 

@@ -3,7 +3,6 @@
 import { commandApi } from "../../api/commandApi";
 import type { HTMLAttributes } from "react";
 import {
-  AnalysisQualityBar,
   DataTable,
   figureColumn,
   KpiCard,
@@ -13,16 +12,14 @@ import {
 import { t } from "../../i18n";
 import { formatFixed, formatPercentRaw, formatWholeCurrency, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
+import { analysisPage } from "../analysisPage";
 import {
   InsightBadge,
   InsightEmpty,
-  InsightError,
-  InsightLoading,
+  insightFrame,
   InsightSection,
   renderBoldMarkdown,
 } from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
 import {
   bestWorst,
   cellShade,
@@ -39,46 +36,33 @@ const WINDOW = 20;
 const signed = (v: unknown) => formatWholeCurrency(v, { showPlus: true });
 const tone = (v: number | null) => signClass(v);
 
-export function RegimePage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
-  const resource = useAnalysisResource<RegimeView>(
-    "insights-regime",
-    async (s) =>
-      readRegimeResult(
-        await commandApi.regimeCompute(
-          WINDOW,
-          basis.initialBalance,
-          s.accountId,
-          s.projectId,
-          s.filter,
+export const RegimePage = analysisPage<RegimeView>({
+  useLoad: () => {
+    const { initialBalance } = useAnalysisBasis();
+    return useAnalysisResource<RegimeView>(
+      "insights-regime",
+      async (s) =>
+        readRegimeResult(
+          await commandApi.regimeCompute(
+            WINDOW,
+            initialBalance,
+            s.accountId,
+            s.projectId,
+            s.filter,
+          ),
         ),
-      ),
-    { deps: [basis.initialBalance] },
-  );
-  const view = resource.data;
-  let body;
-  if (!scope.hasScope) body = <InsightEmpty text={t("regime.empty_no_scope")} />;
-  else if (resource.loading && !view) body = <InsightLoading />;
-  else if (resource.error && !view) body = <InsightError text={resource.error} />;
-  else if (!view || !view.available) body = <InsightEmpty text={t("regime.empty_insufficient")} />;
-  else
-    body = (
-      <>
-        <AnalysisQualityBar
-          scope={scope}
-          basis={qualityBasis(basis)}
-          items={[regimeQualityItem(view)]}
-        />
-        <RegimeResult view={view} />
-      </>
+      { deps: [initialBalance] },
     );
-  return (
-    <div className="space-y-4" data-testid="regime-page">
-      {body}
-    </div>
-  );
-}
+  },
+  frame: (wiring, load) =>
+    insightFrame<RegimeView>({
+      testId: "regime-page",
+      noScope: t("regime.empty_no_scope"),
+      insufficient: t("regime.empty_insufficient"),
+      quality: regimeQualityItem,
+    })(wiring, load),
+  render: (view) => <RegimeResult view={view} />,
+});
 
 const regimeColumns = (): DataColumn<RegimeRow>[] => [
   {

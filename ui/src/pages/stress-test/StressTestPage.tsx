@@ -5,7 +5,7 @@ import { RefreshCw, TestTube } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   DataTable,
   ErrorState,
   figureColumn,
@@ -16,15 +16,14 @@ import {
 import { t } from "../../i18n";
 import { formatPercentRaw, formatWholeCurrency, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
+import { usePageWiring } from "../analysisPage";
 import {
   InsightBadge,
   InsightEmpty,
-  InsightLoading,
+  insightFrame,
   InsightSection,
   insightButtonClass,
 } from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
 import {
   overlay,
   readStressResult,
@@ -47,7 +46,7 @@ const TONE: Record<SignTone, string> = {
 };
 
 export function StressTestPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
   const basis = useAnalysisBasis();
   const resource = useAnalysisResource<StressView>(
     "insights-stress-test",
@@ -65,7 +64,6 @@ export function StressTestPage() {
       ),
     { deps: [basis.initialBalance] },
   );
-  if (!scope.hasScope) return <InsightEmpty text={t("stress_test.empty_no_scope")} />;
   const view = resource.data;
   const busy = resource.loading || resource.refreshing;
   const resimulate = (
@@ -80,62 +78,59 @@ export function StressTestPage() {
       {t(busy ? "stress_test.simulating" : "stress_test.resimulate")}
     </button>
   );
-  let body;
-  if (resource.loading && !view) body = <InsightLoading text={t("stress_test.loading")} />;
-  else if (resource.error && !view)
-    body = (
-      <ErrorState
-        title={t("stress_test.error_title")}
-        description={resource.error}
-        height={360}
-        action={resimulate}
-      />
-    );
-  else if (!view || !view.available)
-    body = (
-      <ErrorState
-        title={t("stress_test.unavailable_title")}
-        description={unavailableText(view)}
-        height={360}
-        action={resimulate}
-      />
-    );
-  else body = <StressResult view={view} />;
+  const quality = {
+    label: t("stress_test.quality_label"),
+    level: "estimated" as const,
+    detail: t("stress_test.quality_detail"),
+  };
   return (
-    <div className="space-y-4" data-testid="stress-test-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          {
-            label: t("stress_test.quality_label"),
-            level: "estimated",
-            detail: t("stress_test.quality_detail"),
-          },
-        ]}
-      />
-      <div className="flex flex-wrap items-center justify-between gap-3 rounded border border-border-subtle bg-bg-surface p-4">
-        <div className="flex items-center gap-3">
-          <TestTube className="h-6 w-6 text-amber-500" />
-          <div>
-            <h2 className="text-base font-semibold">{t("stress_test.header_title")}</h2>
-            <p className="text-xs text-text-muted">
-              {view?.available
-                ? t("stress_test.header_sub", {
-                    n: view.nTrades,
-                    balance: basis.balanceLabel,
-                  })
-                : t("stress_test.header_sub_no_data", { balance: basis.balanceLabel })}
-            </p>
+    <AnalysisPageFrame<StressView>
+      {...insightFrame<StressView>({
+        testId: "stress-test-page",
+        noScope: t("stress_test.empty_no_scope"),
+        insufficient: "",
+        quality: () => quality,
+      })(wiring, resource)}
+      chrome="always"
+      quality={{ basis: wiring.basis, items: [quality] }}
+      loadingText={t("stress_test.loading")}
+      errorTitle={t("stress_test.error_title")}
+      errorAction={resimulate}
+      emptyView={
+        <ErrorState
+          title={t("stress_test.unavailable_title")}
+          description={unavailableText(view)}
+          height={360}
+          action={resimulate}
+        />
+      }
+      before={
+        <>
+          <div className="flex flex-wrap items-center justify-between gap-3 rounded border border-border-subtle bg-bg-surface p-4">
+            <div className="flex items-center gap-3">
+              <TestTube className="h-6 w-6 text-amber-500" />
+              <div>
+                <h2 className="text-base font-semibold">{t("stress_test.header_title")}</h2>
+                <p className="text-xs text-text-muted">
+                  {view?.available
+                    ? t("stress_test.header_sub", {
+                        n: view.nTrades,
+                        balance: basis.balanceLabel,
+                      })
+                    : t("stress_test.header_sub_no_data", { balance: basis.balanceLabel })}
+                </p>
+              </div>
+            </div>
+            {resimulate}
           </div>
-        </div>
-        {resimulate}
-      </div>
-      <AnalysisNotice tone="warn" title={t("stress_test.notice_title")}>
-        {t("stress_test.notice_body")}
-      </AnalysisNotice>
-      {body}
-    </div>
+          <AnalysisNotice tone="warn" title={t("stress_test.notice_title")}>
+            {t("stress_test.notice_body")}
+          </AnalysisNotice>
+        </>
+      }
+    >
+      {(result) => <StressResult view={result} />}
+    </AnalysisPageFrame>
   );
 }
 
