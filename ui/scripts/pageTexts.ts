@@ -55,10 +55,14 @@ export function pageTextNeeds(pagesDir: string): Record<string, string[]> {
     }
     return found;
   };
+  // A suite's page draws the label and hint of each of its tabs: the keys its tabs' declarations
+  // name come with the suite (the declaration alone, not the tab's view).
+  const pageFolders = readdirSync(pagesDir).filter((f) => existsSync(join(pagesDir, f, "page.ts")));
+  const declaration = (f: string) => readFileSync(join(pagesDir, f, "page.ts"), "utf8");
+  const tabsOf = (suite: string) =>
+    pageFolders.filter((f) => new RegExp(`\\bsuite:\\s*"${suite}"`).test(declaration(f)));
   const needs: Record<string, string[]> = {};
-  for (const page of readdirSync(pagesDir).filter((f) =>
-    existsSync(join(pagesDir, f, "page.ts")),
-  )) {
+  for (const page of pageFolders) {
     const own = join(pagesDir, page);
     const todo = readdirSync(own)
       .filter((e) => /\.tsx?$/.test(e))
@@ -74,6 +78,10 @@ export function pageTextNeeds(pagesDir: string): Record<string, string[]> {
       for (const p of prefixes) for (const o of owners.get(p)!) out.add(o);
       todo.push(...imports);
     }
+    for (const [, suite] of declaration(page).matchAll(/suiteLoader\("([\w-]+)"\)/g))
+      for (const tab of tabsOf(suite))
+        for (const p of scan(join(pagesDir, tab, "page.ts")).prefixes)
+          for (const o of owners.get(p)!) out.add(o);
     needs[page] = [...out];
   }
   return needs;

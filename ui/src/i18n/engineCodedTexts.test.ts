@@ -180,7 +180,7 @@ function shown(): string[] {
     styleName(style.style, style.style_label),
     ...(bucketRows(style, t) ?? []).map((b) => b.label),
     stageBadge("incubating"),
-    t("insights_plus.lifecycle.window_legend", { n: 30 }),
+    t("lifecycle.window_legend", { n: 30 }),
     ...diagnosticRows({ full_sample_diagnostic: { method: "kelly" } }, "USD", t)
       .filter((r) => r.id === "method")
       .map((r) => `${r.label} ${r.value}`),
@@ -265,7 +265,7 @@ describe("engine texts on an English page", () => {
     ],
     ["a holding bucket", () => bucketRows(style, t)![0].label, "< 5 min"],
     ["a lifecycle badge", () => stageBadge("incubating"), "INCUBATING"],
-    ["the window legend", () => t("insights_plus.lifecycle.window_legend", { n: 30 }), "window=30"],
+    ["the window legend", () => t("lifecycle.window_legend", { n: 30 }), "window=30"],
     [
       "the legend of a backtest account",
       () => curveSeries(compare).series[0].name,

@@ -10,7 +10,8 @@ const table = (keys: string[]) =>
   `const texts: Record<string, string> = {\n${keys.map((k) => `  "${k}": "文",`).join("\n")}\n};\nexport default texts;\n`;
 
 // alpha and beta are pages; kit holds shared parts and texts of the "daily" prefix that gamma's
-// table uses too; notes is a page with no table of its own.
+// table uses too; notes is a page with no table of its own; suite is a suite's page whose one tab,
+// tab, keeps its label in its own table.
 const fixture: Record<string, string> = {
   "alpha/page.ts": `export const page = { load: () => import("./AlphaPage") };`,
   "alpha/texts.zh.ts": table(["alpha.title", "alpha.hint"]),
@@ -25,6 +26,10 @@ const fixture: Record<string, string> = {
   "kit/Part.tsx": `export const Part = () => t("daily.shared.unsupported");`,
   "notes/page.ts": `import "./NotesPage";`,
   "notes/NotesPage.tsx": `export const N = () => t("alpha.hint") + t("unknown.key");`,
+  "suite/page.ts": `export const page = { load: suiteLoader("s") };`,
+  "tab/page.ts": `export const page = { place: { suite: "s", tab: "t", labelKey: "tab.label", hintKey: "unknown.hint" }, load: () => import("./TabPage") };`,
+  "tab/texts.zh.ts": table(["tab.label"]),
+  "tab/TabPage.tsx": `export const T = () => t("alpha.title");`,
 };
 
 describe("page text needs", () => {
@@ -47,6 +52,9 @@ describe("page text needs", () => {
     ["gamma", ["gamma"]],
     // No table of its own: only what it names; a prefix no table holds fetches nothing.
     ["notes", ["alpha"]],
+    // A suite's page: the tables its tabs' declarations name, not those of the tabs' views.
+    ["suite", ["tab"]],
+    ["tab", ["tab", "alpha"]],
   ])("%s fetches %j", (page, tables) => {
     const needs = pageTextNeeds(dir);
     expect(needs[page][0]).toBe(tables[0]);
@@ -54,7 +62,14 @@ describe("page text needs", () => {
   });
 
   it("gives folders without a page no loader", () => {
-    expect(Object.keys(pageTextNeeds(dir)).sort()).toEqual(["alpha", "beta", "gamma", "notes"]);
+    expect(Object.keys(pageTextNeeds(dir)).sort()).toEqual([
+      "alpha",
+      "beta",
+      "gamma",
+      "notes",
+      "suite",
+      "tab",
+    ]);
   });
 
   // Over the real pages, read whole keys rather than prefixes: every key of a page table that a

@@ -27,7 +27,7 @@ const literal = new Set<string>();
 for (const text of code) {
   for (const m of text.matchAll(/\bt\(\s*"([\w.-]+)"/g)) literal.add(m[1]);
   for (const m of text.matchAll(
-    /"((?:components|dashboard|import|accounts|performance|errors|nav|common|app|settings|trades|equity_curve|analysis_basis|analysis_nav|ea)\.[\w.-]+)"/g,
+    /"((?:components|dashboard|import|accounts|performance|errors|nav|common|app|settings|trades|equity_curve|analysis_basis|analysis_nav|ea|ea_library)\.[\w.-]+)"/g,
   ))
     literal.add(m[1]);
 }
@@ -102,6 +102,37 @@ describe("translation tables", () => {
   });
 });
 
+describe("page text tables", () => {
+  // A key names its page: the folder `daily-summary` holds `daily_summary.*` and nothing else, so a
+  // key found in the code leads to its table.
+  const pagesDir = join(root, "pages");
+  const folders = readdirSync(pagesDir).filter((f) => statSync(join(pagesDir, f)).isDirectory());
+  const tables = folders.flatMap((folder) =>
+    ["zh", "en"]
+      .map((lang) => join(pagesDir, folder, `texts.${lang}.ts`))
+      .filter((p) => statSync(p, { throwIfNoEntry: false })?.isFile())
+      .map((p) => ({ folder, path: p })),
+  );
+
+  it("are found, one pair a folder", () => {
+    expect(tables.length).toBeGreaterThan(0);
+    const langs = new Map<string, number>();
+    for (const { folder } of tables) langs.set(folder, (langs.get(folder) ?? 0) + 1);
+    expect([...langs].filter(([, n]) => n !== 2).map(([f]) => f)).toEqual([]);
+  });
+
+  it("use their folder's name as the prefix of every key", () => {
+    const strays = tables.flatMap(({ folder, path }) => {
+      const prefix = `${folder.replace(/-/g, "_")}.`;
+      const keys = [...readFileSync(path, "utf8").matchAll(/^\s*"([\w.-]+)"\s*:/gm)].map(
+        (m) => m[1],
+      );
+      return keys.filter((k) => !k.startsWith(prefix)).map((k) => `${folder}: ${k}`);
+    });
+    expect(strays).toEqual([]);
+  });
+});
+
 describe("stored language", () => {
   it.each<[string | null, string]>([
     [null, "zh"],
@@ -133,15 +164,15 @@ const ADDITIONS = [
   // The trade list's ticket column.
   "trades.ticket",
   // A streak bar's tooltip and the kind of trade it names.
-  "daily.streak.bar_title",
-  "daily.streak.bar_win",
-  "daily.streak.bar_loss",
-  "daily.streak.bar_flat",
+  "streak_timeline.bar_title",
+  "streak_timeline.bar_win",
+  "streak_timeline.bar_loss",
+  "streak_timeline.bar_flat",
   // The cohort heat map's ages, and the statistical evidence's test names.
-  "insights_plus.cohort.age_months",
-  "professional_analysis.statistical.t_stat",
-  "professional_analysis.statistical.welch_p",
-  "professional_analysis.statistical.z_score",
+  "cohort.age_months",
+  "statistical_evidence.t_stat",
+  "statistical_evidence.welch_p",
+  "statistical_evidence.z_score",
   // The AI review's reasoning efforts and the degradation signals' severities.
   "ai_review_plus.effort_low",
   "ai_review_plus.effort_medium",
@@ -152,42 +183,42 @@ const ADDITIONS = [
   "strategy_degradation.severity_high",
   "strategy_degradation.severity_critical",
   // The glossary's formulas in the reader's words.
-  "insights_plus.glossary.formula_sharpe",
-  "insights_plus.glossary.formula_sortino",
-  "insights_plus.glossary.formula_calmar",
-  "insights_plus.glossary.formula_max_drawdown",
-  "insights_plus.glossary.formula_profit_factor",
-  "insights_plus.glossary.formula_win_rate",
-  "insights_plus.glossary.formula_expectancy",
-  "insights_plus.glossary.formula_r_multiple",
-  "insights_plus.glossary.formula_sqn",
-  "insights_plus.glossary.formula_z_score",
-  "insights_plus.glossary.formula_skewness",
-  "insights_plus.glossary.formula_kurtosis",
-  "insights_plus.glossary.formula_cv",
-  "insights_plus.glossary.formula_iqr",
-  "insights_plus.glossary.formula_gini",
-  "insights_plus.glossary.formula_ulcer",
-  "insights_plus.glossary.formula_k_ratio",
-  "insights_plus.glossary.formula_mfe",
-  "insights_plus.glossary.formula_mae",
-  "insights_plus.glossary.formula_pips",
-  "insights_plus.glossary.formula_slippage",
-  "insights_plus.glossary.formula_spread",
-  "insights_plus.glossary.formula_risk_of_ruin",
-  "insights_plus.glossary.formula_kelly",
-  "insights_plus.glossary.formula_monte_carlo",
-  "insights_plus.glossary.formula_what_if",
-  "insights_plus.glossary.formula_walk_forward",
-  "insights_plus.glossary.formula_alpha",
-  "insights_plus.glossary.formula_beta",
-  "insights_plus.glossary.formula_tracking_error",
-  "insights_plus.glossary.formula_information_ratio",
+  "glossary.formula_sharpe",
+  "glossary.formula_sortino",
+  "glossary.formula_calmar",
+  "glossary.formula_max_drawdown",
+  "glossary.formula_profit_factor",
+  "glossary.formula_win_rate",
+  "glossary.formula_expectancy",
+  "glossary.formula_r_multiple",
+  "glossary.formula_sqn",
+  "glossary.formula_z_score",
+  "glossary.formula_skewness",
+  "glossary.formula_kurtosis",
+  "glossary.formula_cv",
+  "glossary.formula_iqr",
+  "glossary.formula_gini",
+  "glossary.formula_ulcer",
+  "glossary.formula_k_ratio",
+  "glossary.formula_mfe",
+  "glossary.formula_mae",
+  "glossary.formula_pips",
+  "glossary.formula_slippage",
+  "glossary.formula_spread",
+  "glossary.formula_risk_of_ruin",
+  "glossary.formula_kelly",
+  "glossary.formula_monte_carlo",
+  "glossary.formula_what_if",
+  "glossary.formula_walk_forward",
+  "glossary.formula_alpha",
+  "glossary.formula_beta",
+  "glossary.formula_tracking_error",
+  "glossary.formula_information_ratio",
   // The profit field of a scope in a currency other than US dollars.
   "distribution.field.profit_in",
   // What the time machine's equity leaves out, and how much of a long history is still coming.
-  "timemachine.equity_basis_note",
-  "timemachine.loading_more",
+  "time_machine.equity_basis_note",
+  "time_machine.loading_more",
   // Why two pages show different SQN and Sharpe figures for the same trades.
   "performance.sqn_basis_hint",
   "whatif.row_sharpe_note",
@@ -244,11 +275,11 @@ const ADDITIONS = [
   "task_follow.done_completed",
   "task_follow.done_failed",
   "task_follow.done_cancelled",
-  "professional_analysis.risk_budget.err_range",
-  "professional_analysis.risk_budget.err_positive",
-  "professional_analysis.risk_budget.err_whole",
-  "professional_analysis.risk_budget.err_max_below_min",
-  "professional_analysis.risk_budget.err_grid",
+  "risk_budget.err_range",
+  "risk_budget.err_positive",
+  "risk_budget.err_whole",
+  "risk_budget.err_max_below_min",
+  "risk_budget.err_grid",
   "montecarlo.cancel",
   "montecarlo.cancel_requested",
   "montecarlo.cancelled_desc",
@@ -263,21 +294,21 @@ const ADDITIONS = [
   "whatif.progress_title",
   "whatif.starting",
   "whatif.compare_keeps_form",
-  "professional_analysis.shared.excluded",
-  "professional_analysis.shared.in_sample",
-  "professional_analysis.shared.late_history",
-  "professional_analysis.shared.limitations",
-  "professional_analysis.shared.method_notes",
-  "professional_analysis.shared.reason_at_least_four_finite",
-  "professional_analysis.shared.reason_at_least_four_trades",
-  "professional_analysis.shared.reason_at_least_two",
-  "professional_analysis.shared.reason_finite_trade_outcomes_required",
-  "professional_analysis.shared.reason_measure_unavailable",
-  "professional_analysis.shared.reason_trade_data_required",
-  "professional_analysis.shared.valid_samples",
-  "professional_analysis.risk_budget.cancelled_desc",
-  "professional_analysis.risk_budget.cancelled_title",
-  "professional_analysis.risk_budget.no_result",
+  "risk_budget.shared.excluded",
+  "risk_budget.shared.in_sample",
+  "risk_budget.shared.late_history",
+  "risk_budget.shared.limitations",
+  "risk_budget.shared.method_notes",
+  "risk_budget.shared.reason_at_least_four_finite",
+  "risk_budget.shared.reason_at_least_four_trades",
+  "risk_budget.shared.reason_at_least_two",
+  "risk_budget.shared.reason_finite_trade_outcomes_required",
+  "risk_budget.shared.reason_measure_unavailable",
+  "risk_budget.shared.reason_trade_data_required",
+  "risk_budget.shared.valid_samples",
+  "risk_budget.cancelled_desc",
+  "risk_budget.cancelled_title",
+  "risk_budget.no_result",
   "drawdown.top_n",
   "distribution.engine_no_r",
   "trades.tag",
@@ -291,11 +322,11 @@ const ADDITIONS = [
   "trades.filter_clear",
   "trades.filter_empty_title",
   "trades.filter_empty_desc",
-  "weekly_report.anchor_today",
-  "weekly_report.anchor_last_trade",
-  "weekly_report.anchor_jump",
-  "timemachine.speed",
-  "timemachine.position",
+  "periodic_snapshot.anchor_today",
+  "periodic_snapshot.anchor_last_trade",
+  "periodic_snapshot.anchor_jump",
+  "time_machine.speed",
+  "time_machine.position",
   "performance.m_rate_short_span",
   // Why a stress, benchmark or comparison figure has no value.
   "robustness.reason_missing",
@@ -331,7 +362,7 @@ const ADDITIONS = [
   "compare.metric_recovery_factor",
   "compare.metric_max_consecutive_wins",
   "compare.metric_max_consecutive_losses",
-  "professional_analysis.causal.recorded_lots",
+  "causal_positioning.recorded_lots",
   // Stress scenarios page: the engine's verdicts, reasons, library scenarios and advice in each
   // language.
   "stress_scenarios.advice_correlation",
@@ -492,8 +523,8 @@ const ADDITIONS = [
   "psychology.verdict_severe",
   "psychology.verdict_too_few",
   // The parameter stress test: the compute core's two refusals in the reader's words.
-  "insights_plus.stress.unavailable_no_trades",
-  "insights_plus.stress.unavailable_two_trades",
+  "stress_test.unavailable_no_trades",
+  "stress_test.unavailable_two_trades",
   // The equity-control page's alerts in the reader's words, and the check result of each saved
   // share on the public profile page.
   "insights_plus.equity.alert_dd_reduced",
@@ -502,58 +533,58 @@ const ADDITIONS = [
   "insights_plus.public.share_tampered",
   "insights_plus.public.share_unchecked",
   // The discipline scorecard's refusal of a capital or daily loss limit it cannot send.
-  "retail_discipline.err_params",
+  "discipline.err_params",
   // The attribution page: the waterfall's first step and the lot count of a size bucket.
-  "insights_plus.attribution.step_base",
-  "insights_plus.attribution.lots",
+  "attribution.step_base",
+  "attribution.lots",
   // The position calculator's refusals of a form it cannot send, and the engine's warnings in the
   // reader's words.
-  "insights_plus.position.err_balance",
-  "insights_plus.position.err_balance_max",
-  "insights_plus.position.err_daily_limit",
-  "insights_plus.position.err_prices",
-  "insights_plus.position.err_risk",
-  "insights_plus.position.err_same_price",
-  "insights_plus.position.err_symbol",
-  "insights_plus.position.engine_balance_required",
-  "insights_plus.position.engine_balance_too_large",
-  "insights_plus.position.engine_below_min_lot",
-  "insights_plus.position.engine_budget_used_up",
-  "insights_plus.position.engine_buy_stop",
-  "insights_plus.position.engine_contract_unknown",
-  "insights_plus.position.engine_cross_rate",
-  "insights_plus.position.engine_exceeds_budget",
-  "insights_plus.position.engine_half_budget",
-  "insights_plus.position.engine_negative_history",
-  "insights_plus.position.engine_pip_assumed_usd",
-  "insights_plus.position.engine_prices_required",
-  "insights_plus.position.engine_risk_above_2",
-  "insights_plus.position.engine_risk_above_5",
-  "insights_plus.position.engine_risk_required",
-  "insights_plus.position.engine_sell_stop",
-  "insights_plus.position.engine_side",
-  "insights_plus.position.engine_symbol_required",
-  "insights_plus.position.engine_zero_stop_distance",
+  "position_calculator.err_balance",
+  "position_calculator.err_balance_max",
+  "position_calculator.err_daily_limit",
+  "position_calculator.err_prices",
+  "position_calculator.err_risk",
+  "position_calculator.err_same_price",
+  "position_calculator.err_symbol",
+  "position_calculator.engine_balance_required",
+  "position_calculator.engine_balance_too_large",
+  "position_calculator.engine_below_min_lot",
+  "position_calculator.engine_budget_used_up",
+  "position_calculator.engine_buy_stop",
+  "position_calculator.engine_contract_unknown",
+  "position_calculator.engine_cross_rate",
+  "position_calculator.engine_exceeds_budget",
+  "position_calculator.engine_half_budget",
+  "position_calculator.engine_negative_history",
+  "position_calculator.engine_pip_assumed_usd",
+  "position_calculator.engine_prices_required",
+  "position_calculator.engine_risk_above_2",
+  "position_calculator.engine_risk_above_5",
+  "position_calculator.engine_risk_required",
+  "position_calculator.engine_sell_stop",
+  "position_calculator.engine_side",
+  "position_calculator.engine_symbol_required",
+  "position_calculator.engine_zero_stop_distance",
   // The daily risk budget, compounding projection and milestones pages' refusals of fields they
   // cannot send, and why a projection has no typical loss to measure by.
-  "retail_daily_risk.err_params",
-  "retail_compounding.err_horizon",
-  "retail_compounding.err_initial",
-  "retail_compounding.err_risk",
-  "retail_compounding.err_simulations",
-  "retail_compounding.reason_no_losing_trades",
-  "retail_milestones.err_params",
+  "daily_risk_budget.err_params",
+  "compounding.err_horizon",
+  "compounding.err_initial",
+  "compounding.err_risk",
+  "compounding.err_simulations",
+  "compounding.reason_no_losing_trades",
+  "milestones.err_params",
   // The milestones' daily pace without a day count to name.
-  "retail_milestones.avg_daily_hint_no_days",
+  "milestones.avg_daily_hint_no_days",
   // The AI quota's holder in the page's language.
   "ai_review_plus.quota_holder_signed_in",
   "ai_review_plus.quota_holder_signed_out",
   // The EA library's review facts and scope, the link opener's failure, and why a view pack
   // was refused.
-  "ea.detail.fact_draft",
-  "ea.detail.fact_public",
-  "ea.detail.scope_runs",
-  "ea.video.open_failed",
+  "ea_library.detail.fact_draft",
+  "ea_library.detail.fact_public",
+  "ea_library.detail.scope_runs",
+  "ea_library.video.open_failed",
   "errors.viewpack_digest",
   "errors.viewpack_signature",
   // The day basis of the calendar's average day beside the other pages' daily averages.
@@ -576,7 +607,7 @@ const ADDITIONS = [
   "diagnosis.min_equity_ruin_detail",
   // Each best or worst trade's closing day, the later-segment share's bounds, and the
   // refusal of a preset name already kept.
-  "daily.topWorst.col_date",
+  "daily_top_worst.col_date",
   "insights_plus.oos.field_oos_pct_bounds",
   "insights_plus.equity.preset_name_taken",
   // The web service not reached at all.
@@ -584,18 +615,18 @@ const ADDITIONS = [
   // The engine's coded clues, scorecard details, symbol insights and out-of-sample warnings, the
   // names the pages give by the engine's keys (styles, holding buckets, scorecard items, stages),
   // and the refusals a page says in its own words before the engine would.
-  "retail_discipline.item_stop_loss",
-  "retail_discipline.item_risk_per_trade",
-  "retail_discipline.item_daily_loss_limit",
-  "retail_discipline.item_weekend_holding",
-  "retail_discipline.item_sizing_after_loss",
-  "insights_plus.lifecycle.badges.decaying",
-  "insights_plus.lifecycle.badges.dying",
-  "insights_plus.lifecycle.badges.growing",
-  "insights_plus.lifecycle.badges.incubating",
-  "insights_plus.lifecycle.badges.stable",
-  "insights_plus.lifecycle.badges.unknown",
-  "insights_plus.lifecycle.window_legend",
+  "discipline.item_stop_loss",
+  "discipline.item_risk_per_trade",
+  "discipline.item_daily_loss_limit",
+  "discipline.item_weekend_holding",
+  "discipline.item_sizing_after_loss",
+  "lifecycle.badges.decaying",
+  "lifecycle.badges.dying",
+  "lifecycle.badges.growing",
+  "lifecycle.badges.incubating",
+  "lifecycle.badges.stable",
+  "lifecycle.badges.unknown",
+  "lifecycle.window_legend",
   "insights_plus.portfolio.engine_no_match",
   "insights_plus.portfolio.engine_need_two_accounts",
   "insights_plus.portfolio.engine_need_trades",
@@ -603,28 +634,48 @@ const ADDITIONS = [
   "insights_plus.portfolio.engine_sampled",
   "insights_plus.portfolio.engine_frontier_thinned",
   "insights_plus.portfolio.engine_unknown_weight",
-  "ror.err_horizon",
-  "ror.err_risk",
-  "ror.err_ruin_floor",
-  "retail_style.bucket_under_5m",
-  "retail_style.bucket_5m_30m",
-  "retail_style.bucket_30m_1h",
-  "retail_style.bucket_1h_4h",
-  "retail_style.bucket_4h_24h",
-  "retail_style.bucket_1d_5d",
-  "retail_style.bucket_over_5d",
-  "retail_style.name_scalper",
-  "retail_style.name_day_trader",
-  "retail_style.name_swing",
-  "retail_style.name_position",
-  "retail_style.name_mixed",
+  "risk_of_ruin.err_horizon",
+  "risk_of_ruin.err_risk",
+  "risk_of_ruin.err_ruin_floor",
+  "trading_style.bucket_under_5m",
+  "trading_style.bucket_5m_30m",
+  "trading_style.bucket_30m_1h",
+  "trading_style.bucket_1h_4h",
+  "trading_style.bucket_4h_24h",
+  "trading_style.bucket_1d_5d",
+  "trading_style.bucket_over_5d",
+  "trading_style.name_scalper",
+  "trading_style.name_day_trader",
+  "trading_style.name_swing",
+  "trading_style.name_position",
+  "trading_style.name_mixed",
   "stress_scenarios.notice_body_valued",
   "stress_scenarios.reason_no_lot_value",
 ];
 
+// A page folder the catalogue names no key of (a page added since) keeps its own table as its
+// catalogue; the folder prefix check above holds that table to the folder's keys.
+function newFolderKeys(): string[] {
+  const pagesDir = join(root, "pages");
+  const named = new Set((catalogue as string[]).map((k) => k.split(".")[0]));
+  return readdirSync(pagesDir)
+    .filter((f) => statSync(join(pagesDir, f)).isDirectory())
+    .filter((f) => !named.has(f.replace(/-/g, "_")))
+    .map((f) => join(pagesDir, f, "texts.zh.ts"))
+    .filter((p) => statSync(p, { throwIfNoEntry: false })?.isFile())
+    .flatMap((p) =>
+      [...readFileSync(p, "utf8").matchAll(/^\s*"([\w.-]+)"\s*:/gm)].map((m) => m[1]),
+    );
+}
+
 describe("key catalogue", () => {
   // The engine's coded notes are the message catalogue's keys.
-  const names = new Set<string>([...(catalogue as string[]), ...ADDITIONS, ...catalogueKeys]);
+  const names = new Set<string>([
+    ...(catalogue as string[]),
+    ...ADDITIONS,
+    ...catalogueKeys,
+    ...newFolderKeys(),
+  ]);
   it("lists each key once, and both tables use only its keys, the additions and the notes", () => {
     expect(new Set(catalogue as string[]).size).toBe((catalogue as string[]).length);
     expect(ADDITIONS.filter((k) => (catalogue as string[]).includes(k))).toEqual([]);

@@ -41,14 +41,18 @@ describe("the primary drawdown across surfaces", () => {
     const perf = keyFigures(metrics, performanceSummary(metrics, null, [], t)).find(
       (f) => f.key === "max_dd_pct",
     )!;
-    const report = kpiCells(metrics, t).find((c) => c.label === t("reports.kpi.max_dd"))!;
+    const report = kpiCells(metrics, t).find(
+      (c) => c.label === t("custom_report.report.kpi.max_dd"),
+    )!;
     expect([card.value, perf.value, report.value]).toEqual(["9.76%", "9.76%", "9.76%"]);
     expect([card.sub, perf.hint, report.hint]).toEqual([basis, basis, basis]);
     expect(basis).toBe("账户资金路径口径");
   });
 
   it("the report's recovery factor names the basis of its drawdown", () => {
-    const recovery = riskCells(metrics, t).find((c) => c.label === t("reports.kpi.recovery"))!;
+    const recovery = riskCells(metrics, t).find(
+      (c) => c.label === t("custom_report.report.kpi.recovery"),
+    )!;
     expect(recovery.value).toBe((500 / 976).toFixed(2));
     expect(recovery.hint).toBe(basis);
   });
@@ -120,12 +124,12 @@ describe("daily ratios of a one-day sample", () => {
     expect([
       cards.find((c) => c.key === "standardized_sharpe")!.value,
       perf.find((f) => f.key === "standardized_sharpe")!.value,
-      shown("reports.kpi.standardized_sharpe"),
+      shown("custom_report.report.kpi.standardized_sharpe"),
     ]).toEqual(["—", "—", "—"]);
-    expect([cards.find((c) => c.key === "sortino")!.value, shown("reports.kpi.sortino")]).toEqual([
-      "—",
-      "—",
-    ]);
+    expect([
+      cards.find((c) => c.key === "sortino")!.value,
+      shown("custom_report.report.kpi.sortino"),
+    ]).toEqual(["—", "—"]);
   });
 });
 
@@ -157,7 +161,9 @@ describe("a Sharpe that cannot be computed", () => {
   const surfaces: [string, (m: Record<string, unknown>) => string][] = [
     [
       "report",
-      (m) => kpiCells(m, t).find((c) => c.label === t("reports.kpi.standardized_sharpe"))!.value,
+      (m) =>
+        kpiCells(m, t).find((c) => c.label === t("custom_report.report.kpi.standardized_sharpe"))!
+          .value,
     ],
     ["dashboard", (m) => dashboardCards(m).find((c) => c.key === "standardized_sharpe")!.value],
     ["periodic card", (m) => snapshotCards(snapshot(m), t).find((c) => c.key === "sharpe")!.value],
@@ -166,7 +172,7 @@ describe("a Sharpe that cannot be computed", () => {
       (m) =>
         snapshotMarkdown(snapshot(m), "A", "$10,000", "Site", t)
           .split("\n")
-          .find((l) => l.includes(t("weekly_report.md_standardized_sharpe")))!
+          .find((l) => l.includes(t("periodic_snapshot.md_standardized_sharpe")))!
           .split("|")[2]
           .trim(),
     ],
@@ -175,7 +181,7 @@ describe("a Sharpe that cannot be computed", () => {
       (m) =>
         accountDataBlock(decodeReviewData({ metrics: m }), "A", t)
           .split("\n")
-          .find((l) => l.startsWith(`${t("ai_review.f_standardized_sharpe")}:`))!,
+          .find((l) => l.startsWith(`${t("ai_review_rule.f_standardized_sharpe")}:`))!,
     ],
   ];
   it.each(surfaces)("%s shows — for a one-day sample and for none given", (_, shown) => {
@@ -198,7 +204,7 @@ describe("daily averages name their day basis", () => {
       t("performance.m_daily_avg"),
       t("performance.m_trading_day_avg"),
       t("calendar.sum_avg_day_hint", { days: 4 }),
-      t("retail_milestones.avg_daily_hint", { days: 30 }),
+      t("milestones.avg_daily_hint", { days: 30 }),
     ];
     await i18next.changeLanguage("zh");
     texts.forEach((text, i) => expect(text.toLowerCase()).toContain(words[i].toLowerCase()));

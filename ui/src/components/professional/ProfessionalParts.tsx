@@ -63,12 +63,12 @@ export function qualityCells(quality: unknown): QualityCell[] {
   const q = (quality ?? {}) as Obj;
   const first = [q.finite_count, q.trade_count, q.raw_count].find(isFiniteNumber);
   const cells: Array<[string, string, unknown, QualityCell["tone"]]> = [
-    ["valid", t("professional_analysis.shared.valid_samples"), first, "good"],
-    ["is", t("professional_analysis.shared.in_sample"), q.is_count, "neutral"],
-    ["oos", t("professional_analysis.shared.late_history"), q.oos_count, "neutral"],
+    ["valid", t("risk_budget.shared.valid_samples"), first, "good"],
+    ["is", t("risk_budget.shared.in_sample"), q.is_count, "neutral"],
+    ["oos", t("risk_budget.shared.late_history"), q.oos_count, "neutral"],
     [
       "excluded",
-      t("professional_analysis.shared.excluded"),
+      t("risk_budget.shared.excluded"),
       q.nonfinite_excluded,
       isFiniteNumber(q.nonfinite_excluded) && q.nonfinite_excluded !== 0 ? "warn" : "neutral",
     ],
@@ -105,11 +105,11 @@ const texts = (v: unknown): unknown[] =>
 export function MethodNotes({ result }: { result: Record<string, unknown> }) {
   const boxes: Array<[string, string[]]> = [
     [
-      t("professional_analysis.shared.method_notes"),
+      t("risk_budget.shared.method_notes"),
       messageTexts(texts(result.method_notes), result.method_note_codes),
     ],
     [
-      t("professional_analysis.shared.limitations"),
+      t("risk_budget.shared.limitations"),
       messageTexts(texts(result.limitations), result.limitation_codes),
     ],
   ];

@@ -27,13 +27,12 @@ export function moneyText(v: unknown, currency: string, decimals = 0): string {
 export const countText = (v: unknown, decimals = 2): string => formatDecimal(v, decimals);
 
 const REASONS: Record<string, string> = {
-  measure_unavailable: "professional_analysis.shared.reason_measure_unavailable",
-  trade_data_required: "professional_analysis.shared.reason_trade_data_required",
-  finite_trade_outcomes_required:
-    "professional_analysis.shared.reason_finite_trade_outcomes_required",
-  at_least_two_finite_observations_required: "professional_analysis.shared.reason_at_least_two",
-  at_least_four_trades_required: "professional_analysis.shared.reason_at_least_four_trades",
-  at_least_four_finite_trades_required: "professional_analysis.shared.reason_at_least_four_finite",
+  measure_unavailable: "risk_budget.shared.reason_measure_unavailable",
+  trade_data_required: "risk_budget.shared.reason_trade_data_required",
+  finite_trade_outcomes_required: "risk_budget.shared.reason_finite_trade_outcomes_required",
+  at_least_two_finite_observations_required: "risk_budget.shared.reason_at_least_two",
+  at_least_four_trades_required: "risk_budget.shared.reason_at_least_four_trades",
+  at_least_four_finite_trades_required: "risk_budget.shared.reason_at_least_four_finite",
 };
 
 export function unavailableReasonText(reason: unknown, fallback: string, t: Translate): string {

@@ -17,7 +17,7 @@ export function professionalFrame<T>(prefix: string): PageFrame<T> {
       resource: { data, error: none ? error : null },
       pending: none && loading,
       chrome: "always",
-      noScope: { description: t("professional_analysis.shared.no_scope") },
+      noScope: { description: t("risk_budget.shared.no_scope") },
       loadingText: t(`${prefix}loading`),
       errorTitle: t(`${prefix}failed`),
       isEmpty: (d) => !(d as Record<string, unknown>).available,

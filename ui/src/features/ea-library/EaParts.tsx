@@ -17,7 +17,7 @@ export function RiskBadge({ level }: { level: string }) {
   const known = l in RISK_TONE;
   return (
     <span className={`rounded px-1.5 py-0.5 text-[10px] ${known ? RISK_TONE[l] : "bg-bg-hover"}`}>
-      {known ? t(`ea.risk.${l}`) : t("ea.unrated")}
+      {known ? t(`ea_library.risk.${l}`) : t("ea_library.unrated")}
     </span>
   );
 }
@@ -32,7 +32,7 @@ export function StatusBadge({ status }: { status: string }) {
   if (!status) return null;
   return (
     <span className="rounded bg-bg-hover px-1.5 py-0.5 text-[10px]" data-status={status}>
-      {STATUSES.includes(status) ? t(`ea.status.${status}`) : status}
+      {STATUSES.includes(status) ? t(`ea_library.status.${status}`) : status}
     </span>
   );
 }
@@ -40,7 +40,7 @@ export function StatusBadge({ status }: { status: string }) {
 export function Stars({ ea }: { ea: unknown }) {
   const value = starRating(ea);
   if (value === undefined)
-    return <span className="text-xs text-text-muted">{t("ea.unrated")}</span>;
+    return <span className="text-xs text-text-muted">{t("ea_library.unrated")}</span>;
   const full = Math.floor(value);
   const half = value - full >= 0.3;
   return (
@@ -58,9 +58,9 @@ export function Stars({ ea }: { ea: unknown }) {
 }
 
 export function categoryLabel(value: string): string {
-  if (!value) return t("ea.uncategorized");
+  if (!value) return t("ea_library.uncategorized");
   const code = categoryCode(value);
-  return code ? t(`ea.category.${code}`) : value;
+  return code ? t(`ea_library.category.${code}`) : value;
 }
 
 export function Cover({ ea, className }: { ea: Rec; className?: string }) {
@@ -81,7 +81,7 @@ export function Cover({ ea, className }: { ea: Rec; className?: string }) {
         />
       ) : (
         <span className="text-xs text-text-muted">
-          {t(failed ? "ea.cover.failed" : "ea.cover.none")}
+          {t(failed ? "ea_library.cover.failed" : "ea_library.cover.none")}
         </span>
       )}
     </div>

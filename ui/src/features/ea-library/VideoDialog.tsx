@@ -52,18 +52,18 @@ export function VideoDialog({
   }, []);
   if (!target) return null;
   const platform = videoPlatform(target.url, siteDomain);
-  const name = t(`ea.video.platform_${platform}`);
+  const name = t(`ea_library.video.platform_${platform}`);
   const same = (u: string | undefined) => !u || u.trim() === target.url.trim();
   return (
     <Modal
       open
       onOpenChange={(open) => !open && onClose()}
-      title={t("ea.video.watch_title", { title: target.title })}
-      description={t("ea.video.desc", { platform: name })}
+      title={t("ea_library.video.watch_title", { title: target.title })}
+      description={t("ea_library.video.desc", { platform: name })}
       footer={
         <>
           <Button variant="outline" onClick={() => void copySafeLink(target.url)}>
-            {t("ea.video.copy_link")}
+            {t("ea_library.video.copy_link")}
           </Button>
           <Button variant="ghost" onClick={onClose}>
             {t("common.cancel")}
@@ -76,14 +76,14 @@ export function VideoDialog({
         <span className={`inline-block rounded px-2 py-0.5 text-[11px] ${CHIP[platform]}`}>
           {name}
         </span>
-        <p className="text-sm">{target.summary || t("ea.detail.video_summary_fallback")}</p>
+        <p className="text-sm">{target.summary || t("ea_library.detail.video_summary_fallback")}</p>
         <div className="flex flex-wrap gap-2">
           <Button style={MAIN[platform]} onClick={() => void openSafeLink(target.url, onClose)}>
-            {t(`ea.video.action_${platform}`)}
+            {t(`ea_library.video.action_${platform}`)}
           </Button>
           {!same(target.reviewUrl) && (
             <Button variant="outline" onClick={() => void openSafeLink(target.reviewUrl!, onClose)}>
-              {t("ea.video.open_review")}
+              {t("ea_library.video.open_review")}
             </Button>
           )}
           {!same(target.productUrl) && (
@@ -91,7 +91,7 @@ export function VideoDialog({
               variant="outline"
               onClick={() => void openSafeLink(target.productUrl!, onClose)}
             >
-              {t("ea.video.open_product")}
+              {t("ea_library.video.open_product")}
             </Button>
           )}
         </div>

@@ -52,11 +52,12 @@ export function checkLink(url: string, domains: string[]): LinkCheck {
   try {
     parsed = new URL(url.trim());
   } catch {
-    return { ok: false, reason: t("ea.url_invalid") };
+    return { ok: false, reason: t("ea_library.url_invalid") };
   }
-  if (parsed.protocol !== "https:") return { ok: false, reason: t("ea.url_https_only") };
+  if (parsed.protocol !== "https:") return { ok: false, reason: t("ea_library.url_https_only") };
   const host = parsed.hostname.trim().toLowerCase();
-  if (!domains.some((d) => onDomain(host, d))) return { ok: false, reason: t("ea.url_untrusted") };
+  if (!domains.some((d) => onDomain(host, d)))
+    return { ok: false, reason: t("ea_library.url_untrusted") };
   return { ok: true, href: parsed.href };
 }
 
@@ -75,7 +76,7 @@ export function videoPlatform(url: string, siteDomain: string): VideoPlatform {
 async function allowedLink(url: string): Promise<string | null> {
   const check = checkLink(url, (await linkDomains()).domains);
   if (check.ok) return check.href;
-  toast.error(t("ea.video.link_blocked", { reason: check.reason }));
+  toast.error(t("ea_library.video.link_blocked", { reason: check.reason }));
   return null;
 }
 
@@ -90,7 +91,7 @@ export async function openSafeLink(url: string, onOpened?: () => void): Promise<
       // With "noopener" the browser hands back no window, so only a throw tells of a failure.
       window.open(href, "_blank", "noopener,noreferrer");
     } catch (err) {
-      toast.error(t("ea.video.open_failed", { reason: errorText(err) }));
+      toast.error(t("ea_library.video.open_failed", { reason: errorText(err) }));
       return false;
     }
   }
@@ -104,10 +105,10 @@ export async function copySafeLink(url: string): Promise<boolean> {
   if (href === null) return false;
   try {
     await navigator.clipboard.writeText(href);
-    toast.success(t("ea.video.link_copied"));
+    toast.success(t("ea_library.video.link_copied"));
     return true;
   } catch {
-    toast.error(t("ea.video.copy_failed"));
+    toast.error(t("ea_library.video.copy_failed"));
     return false;
   }
 }

@@ -39,8 +39,11 @@ function versionHistory(ea: Rec): Rec[] {
   return [
     {
       version: text(ea, "version") || "1.0.0",
-      title: t("ea.detail.current_review_version"),
-      items: [t("ea.detail.local_sample_saved"), t("ea.detail.online_unavailable_keep_info")],
+      title: t("ea_library.detail.current_review_version"),
+      items: [
+        t("ea_library.detail.local_sample_saved"),
+        t("ea_library.detail.online_unavailable_keep_info"),
+      ],
     },
   ];
 }
@@ -71,9 +74,10 @@ export function offlineItems(rows: Rec[]): Rec[] {
       name:
         text(dsEa, "name", "nameZh") ||
         text(first, "ea_name") ||
-        t("ea.detail.local_review_sample"),
-      vendor: text(dsEa, "vendor", "sourceVendor", "source_vendor") || t("ea.status.cached"),
-      strategyType: text(dsEa, "strategyType", "strategy_type") || t("ea.uncategorized"),
+        t("ea_library.detail.local_review_sample"),
+      vendor:
+        text(dsEa, "vendor", "sourceVendor", "source_vendor") || t("ea_library.status.cached"),
+      strategyType: text(dsEa, "strategyType", "strategy_type") || t("ea_library.uncategorized"),
       riskLevel: text(dsEa, "riskLevel", "risk_level") || "medium",
       symbols: distinct(group.map((r) => text(r, "symbol"))),
       timeframes: distinct(group.map((r) => text(r, "timeframe"))),
@@ -86,8 +90,8 @@ export function offlineItems(rows: Rec[]): Rec[] {
       versionDetails: versionHistory(dsEa),
       contentStatus: "cached",
       published: false,
-      verdict: text(dsEa, "verdict") || t("ea.detail.cached_library_unavailable"),
-      excerpt: t("ea.detail.local_saved"),
+      verdict: text(dsEa, "verdict") || t("ea_library.detail.cached_library_unavailable"),
+      excerpt: t("ea_library.detail.local_saved"),
       runCount: group.length,
       bestMetrics: rec(meta.metrics),
     };
@@ -110,7 +114,7 @@ export function offlineRun(row: Rec): Rec {
       text(remote, "title") ||
       text(dsRun, "title") ||
       text(row, "title") ||
-      t("ea.detail.local_backtest"),
+      t("ea_library.detail.local_backtest"),
     symbol: text(remote, "symbol") || text(dsRun, "symbol") || text(row, "symbol"),
     timeframe: text(remote, "timeframe") || text(dsRun, "timeframe") || text(row, "timeframe"),
     platform: text(remote, "platform") || text(dsRun, "platform") || "MT4",

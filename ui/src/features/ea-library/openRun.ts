@@ -29,13 +29,17 @@ export async function openEaRun(
   const status = useAppStore.getState().sidecarStatus;
   if (status !== "ready") {
     toast.warning(
-      t(status === "starting" ? "ea.detail.toast_preparing" : "ea.detail.toast_unavailable"),
+      t(
+        status === "starting"
+          ? "ea_library.detail.toast_preparing"
+          : "ea_library.detail.toast_unavailable",
+      ),
     );
     return false;
   }
   const remote = hasViewPack(run);
   if (!cached && !remote) {
-    toast.warning(t("ea.detail.toast_viewpack_missing"));
+    toast.warning(t("ea_library.detail.toast_viewpack_missing"));
     return false;
   }
   const id = runId(run);
@@ -46,11 +50,11 @@ export async function openEaRun(
       try {
         check = await commandApi.eaLibraryRevocationCheck(id, preview);
       } catch {
-        toast.warning(t("ea.detail.toast_revocation_offline"));
+        toast.warning(t("ea_library.detail.toast_revocation_offline"));
         return false;
       }
       if (check?.ok === true && (check.revoked === true || check.exists === false)) {
-        toast.error(t("ea.detail.toast_revoked"));
+        toast.error(t("ea_library.detail.toast_revoked"));
         await reloadCached();
         return false;
       }
@@ -93,7 +97,7 @@ export async function openEaRun(
     }
     app.setEaContext({
       eaId,
-      eaName: text(ea, "name") || t("ea.detail.unknown_ea"),
+      eaName: text(ea, "name") || t("ea_library.detail.unknown_ea"),
       runId: id,
       runTitle: title,
       symbol: text(run, "symbol") || undefined,
@@ -121,17 +125,17 @@ export async function openEaRun(
     toast.success(
       t(
         kind === "cached"
-          ? "ea.detail.opened_cached"
+          ? "ea_library.detail.opened_cached"
           : kind === "repaired"
-            ? "ea.detail.opened_remote_cached_fallback"
+            ? "ea_library.detail.opened_remote_cached_fallback"
             : remoteRun
-              ? "ea.detail.opened_remote"
-              : "ea.detail.opened_downloaded",
+              ? "ea_library.detail.opened_remote"
+              : "ea_library.detail.opened_downloaded",
       ),
     );
     return true;
   } catch (err) {
-    toast.error(t("ea.open_fail_toast", { title, error: errorText(err) }));
+    toast.error(t("ea_library.open_fail_toast", { title, error: errorText(err) }));
     return false;
   }
 }

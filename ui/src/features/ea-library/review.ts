@@ -33,7 +33,7 @@ export function runDateRange(runs: Rec[]): string {
     .filter(Boolean)
     .sort((a, b) => Date.parse(b) - Date.parse(a))[0];
   if (!from || !to) return "";
-  return t("ea.detail.date_range", { from: from.slice(0, 10), to: to.slice(0, 10) });
+  return t("ea_library.detail.date_range", { from: from.slice(0, 10), to: to.slice(0, 10) });
 }
 
 // Older review texts used wordings the page no longer shows; each becomes its plain form.
@@ -86,7 +86,7 @@ export function isRiskOriented(ea: Rec): boolean {
 export function shortList(values: string[], none: string): string {
   if (values.length === 0) return none;
   const shown = values.slice(0, 3).join(" / ");
-  return values.length > 3 ? t("ea.detail.and_more", { shown, n: values.length }) : shown;
+  return values.length > 3 ? t("ea_library.detail.and_more", { shown, n: values.length }) : shown;
 }
 
 function lines(v: unknown): string[] {
@@ -126,18 +126,18 @@ export function reviewCards(ea: Rec, runs: Rec[], strategyLabel: string): [Revie
   const position =
     plainWording(text(ea, "reviewPosition", "review_position")) ||
     (text(ea, "contentStatus") === "cached"
-      ? t("ea.detail.pos_cached")
+      ? t("ea_library.detail.pos_cached")
       : risky
-        ? t(draft ? "ea.detail.pos_risk_draft" : "ea.detail.pos_risk_review")
-        : t(draft ? "ea.detail.pos_draft" : "ea.detail.pos_comprehensive"));
+        ? t(draft ? "ea_library.detail.pos_risk_draft" : "ea_library.detail.pos_risk_review")
+        : t(draft ? "ea_library.detail.pos_draft" : "ea_library.detail.pos_comprehensive"));
   const first: ReviewCard = {
-    title: t("ea.detail.card_position"),
+    title: t("ea_library.detail.card_position"),
     value: position,
-    summary: t(risky ? "ea.detail.exposure_risk" : "ea.detail.exposure_review"),
+    summary: t(risky ? "ea_library.detail.exposure_risk" : "ea_library.detail.exposure_review"),
     facts: facts(
       strategyLabel,
-      t(risky ? "ea.detail.item_risk_focus" : "ea.detail.item_perf_focus"),
-      t(draft ? "ea.detail.fact_draft" : "ea.detail.fact_public"),
+      t(risky ? "ea_library.detail.item_risk_focus" : "ea_library.detail.item_perf_focus"),
+      t(draft ? "ea_library.detail.fact_draft" : "ea_library.detail.fact_public"),
     ),
   };
 
@@ -152,18 +152,20 @@ export function reviewCards(ea: Rec, runs: Rec[], strategyLabel: string): [Revie
   const range = runDateRange(runs);
   const notes = lines(ea.coverageNotes ?? ea.coverage_notes);
   const second: ReviewCard = {
-    title: t("ea.detail.card_sample_risk"),
-    value: plainWording(scopeLine) || t("ea.detail.scope_runs", { n: count }),
-    summary: `${shortList(symbols, t("ea.detail.no_symbols"))} · ${shortList(
+    title: t("ea_library.detail.card_sample_risk"),
+    value: plainWording(scopeLine) || t("ea_library.detail.scope_runs", { n: count }),
+    summary: `${shortList(symbols, t("ea_library.detail.no_symbols"))} · ${shortList(
       timeframes,
-      t("ea.detail.no_timeframes"),
+      t("ea_library.detail.no_timeframes"),
     )}`,
     facts: facts(
       dd === undefined
-        ? t("ea.detail.dd_pending")
-        : t("ea.detail.dd_about", { value: formatPercent(dd) }),
-      (RISKS as readonly string[]).includes(level) ? t(`ea.risk.${level}`) : t("ea.unrated"),
-      range || (notes.length ? plainWording(notes[2] ?? "") : t("ea.detail.range_pending")),
+        ? t("ea_library.detail.dd_pending")
+        : t("ea_library.detail.dd_about", { value: formatPercent(dd) }),
+      (RISKS as readonly string[]).includes(level)
+        ? t(`ea_library.risk.${level}`)
+        : t("ea_library.unrated"),
+      range || (notes.length ? plainWording(notes[2] ?? "") : t("ea_library.detail.range_pending")),
     ),
   };
   return [first, second];

@@ -24,9 +24,9 @@ export function ReviewRulePage() {
     if (!prompt) return;
     try {
       await navigator.clipboard.writeText(prompt);
-      toast.success(t("ai_review.copy_success"));
+      toast.success(t("ai_review_rule.copy_success"));
     } catch (e) {
-      toast.error(t("ai_review.copy_fail", { reason: errorText(e) }));
+      toast.error(t("ai_review_rule.copy_fail", { reason: errorText(e) }));
     }
   };
   return (
@@ -36,16 +36,16 @@ export function ReviewRulePage() {
       noScope={{ title: t("common.select_account") }}
       heights={{ noScope: 300 }}
       loadingView={<div className="skeleton w-full" style={{ height: 300 }} aria-busy="true" />}
-      errorTitle={t("ai_review.load_fail_title")}
+      errorTitle={t("ai_review_rule.load_fail_title")}
       isEmpty={() => !prompt}
-      emptyTitle={t("ai_review.no_account_data")}
+      emptyTitle={t("ai_review_rule.no_account_data")}
       quality={{
         basis: qualityBasis(basis),
         items: [
           {
-            label: t("ai_review.quality_label"),
+            label: t("ai_review_rule.quality_label"),
             level: "ok",
-            detail: t("ai_review.quality_detail"),
+            detail: t("ai_review_rule.quality_detail"),
           },
         ],
       }}
@@ -54,8 +54,8 @@ export function ReviewRulePage() {
       {() => (
         <>
           <section className="rounded-xl border border-accent/40 bg-accent/5 p-4">
-            <h3 className="text-sm font-semibold text-accent">{t("ai_review.draft_title")}</h3>
-            <p className="mt-1 text-xs text-text-secondary">{t("ai_review.draft_desc")}</p>
+            <h3 className="text-sm font-semibold text-accent">{t("ai_review_rule.draft_title")}</h3>
+            <p className="mt-1 text-xs text-text-secondary">{t("ai_review_rule.draft_desc")}</p>
           </section>
           <InstantRefreshIndicator
             refreshing={resource.refreshing}
@@ -64,14 +64,14 @@ export function ReviewRulePage() {
           />
           <div className="flex items-center gap-3">
             <Button size="sm" onClick={() => void copy()} data-testid="copy-review">
-              {t("ai_review.copy_btn")}
+              {t("ai_review_rule.copy_btn")}
             </Button>
             <span className="text-xs text-text-muted" data-testid="review-length">
-              {t("ai_review.char_count", { n: prompt?.length ?? 0 })}
+              {t("ai_review_rule.char_count", { n: prompt?.length ?? 0 })}
             </span>
           </div>
           <section className="kv-card p-4">
-            <h3 className="mb-2 text-sm font-semibold">{t("ai_review.draft_panel_title")}</h3>
+            <h3 className="mb-2 text-sm font-semibold">{t("ai_review_rule.draft_panel_title")}</h3>
             <pre
               className="overflow-auto whitespace-pre-wrap font-mono text-xs"
               style={{ maxHeight: 600 }}

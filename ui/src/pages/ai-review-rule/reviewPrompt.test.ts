@@ -67,13 +67,13 @@ describe("review account data", () => {
       "平均回撤: 1.20%",
       "最长回撤天数: 13",
       "当前回撤: 0.50%",
-      t("ai_review.data_note"),
+      t("ai_review_rule.data_note"),
     ]);
   });
 
   it("ends with the holding time and the data note without a drawdown member", () => {
     const lines = accountDataBlock(decodeReviewData({ metrics }), "A", t).split("\n");
-    expect(lines.slice(-2)).toEqual(["平均持仓: 12.3 小时", t("ai_review.data_note")]);
+    expect(lines.slice(-2)).toEqual(["平均持仓: 12.3 小时", t("ai_review_rule.data_note")]);
   });
 
   it("shows the annualised return once the span reaches the minimum", () => {
@@ -89,7 +89,7 @@ describe("review account data", () => {
     const long = reviewPrompt(data, "A much longer account label", t);
     expect(short.startsWith("你是一位严谨的量化交易复盘顾问")).toBe(true);
     expect(short).toContain("---\n\n## 账户数据\n\n账户: A\n");
-    expect(short.endsWith(`${t("ai_review.data_note")}\n`)).toBe(true);
+    expect(short.endsWith(`${t("ai_review_rule.data_note")}\n`)).toBe(true);
     expect(long.length - short.length).toBe("A much longer account label".length - 1);
   });
 });

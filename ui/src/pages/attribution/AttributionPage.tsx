@@ -45,12 +45,12 @@ export const AttributionPage = analysisPage<AttributionView>({
   frame: (wiring, load) =>
     insightFrame<AttributionView>({
       testId: "attribution-page",
-      noScope: t("insights_plus.attribution.empty_no_scope"),
-      insufficient: t("insights_plus.attribution.empty_insufficient"),
+      noScope: t("attribution.empty_no_scope"),
+      insufficient: t("attribution.empty_insufficient"),
       quality: () => ({
-        label: t("insights_plus.attribution.quality_label"),
+        label: t("attribution.quality_label"),
         level: "estimated",
-        detail: t("insights_plus.attribution.quality_detail"),
+        detail: t("attribution.quality_detail"),
       }),
     })(wiring, load),
   render: (view) => <AttributionResult view={view} />,
@@ -62,7 +62,7 @@ function AttributionResult({ view }: { view: AttributionView }) {
       <div className="grid grid-cols-1 gap-3 md:grid-cols-5" data-testid="attribution-kpis">
         <div data-kpi="net">
           <KpiCard
-            label={t("insights_plus.attribution.kpi_net_profit")}
+            label={t("attribution.kpi_net_profit")}
             value={signed(view.netProfit)}
             tone={moneyTone(view.netProfit)}
           />
@@ -87,7 +87,7 @@ function AttributionResult({ view }: { view: AttributionView }) {
           {renderBoldMarkdown(view.narrative)}
         </div>
       ) : null}
-      <InsightSection title={t("insights_plus.attribution.waterfall_title")}>
+      <InsightSection title={t("attribution.waterfall_title")}>
         <Waterfall steps={view.steps} />
       </InsightSection>
       <div className="grid grid-cols-1 gap-3 lg:grid-cols-3">
@@ -95,22 +95,22 @@ function AttributionResult({ view }: { view: AttributionView }) {
           [
             [
               "sessions",
-              t("insights_plus.attribution.session_title"),
-              t("insights_plus.attribution.col_session"),
+              t("attribution.session_title"),
+              t("attribution.col_session"),
               view.sessions,
               "share",
             ],
             [
               "symbols",
-              t("insights_plus.attribution.symbol_title"),
-              t("insights_plus.attribution.col_symbol"),
+              t("attribution.symbol_title"),
+              t("attribution.col_symbol"),
               view.symbols,
               "share",
             ],
             [
               "buckets",
-              t("insights_plus.attribution.size_title"),
-              t("insights_plus.attribution.col_bucket"),
+              t("attribution.size_title"),
+              t("attribution.col_bucket"),
               view.buckets,
               "lots",
             ],
@@ -132,7 +132,7 @@ function AttributionResult({ view }: { view: AttributionView }) {
 
 function Waterfall({ steps }: { steps: Step[] }) {
   if (steps.length === 0)
-    return <InsightEmpty text={t("insights_plus.attribution.waterfall_empty")} height={120} />;
+    return <InsightEmpty text={t("attribution.waterfall_empty")} height={120} />;
   return (
     <div className="space-y-1.5" data-testid="attribution-waterfall">
       {waterfallRows(steps).map((r, i) => (
@@ -160,7 +160,7 @@ function Waterfall({ steps }: { steps: Step[] }) {
 }
 
 const lotsText = (v: unknown) =>
-  typeof v === "number" ? t("insights_plus.attribution.lots", { v: formatFixed(v, 2) }) : "—";
+  typeof v === "number" ? t("attribution.lots", { v: formatFixed(v, 2) }) : "—";
 const countText = (v: unknown) => (typeof v === "number" ? String(v) : "—");
 const moneyClass = (v: number | null) => signClass(v);
 
@@ -181,18 +181,12 @@ function figure(
 function breakdownColumns(first: string, middle: "share" | "lots"): DataColumn<BreakdownRow>[] {
   return [
     textColumn("name", first, (r) => r.name),
-    figure("trades", t("insights_plus.attribution.col_trades"), (r) => r.trades, countText),
+    figure("trades", t("attribution.col_trades"), (r) => r.trades, countText),
     middle === "share"
-      ? figure("share", t("insights_plus.attribution.col_share"), (r) => r.share, share)
-      : figure("lots", t("insights_plus.attribution.col_avg_lots"), (r) => r.avgLots, lotsText),
-    figure("pnl", t("insights_plus.attribution.col_total_pnl"), (r) => r.pnl, signed, true),
-    figure(
-      "per",
-      t("insights_plus.attribution.col_avg_per_trade"),
-      (r) => r.perTrade,
-      signed,
-      true,
-    ),
+      ? figure("share", t("attribution.col_share"), (r) => r.share, share)
+      : figure("lots", t("attribution.col_avg_lots"), (r) => r.avgLots, lotsText),
+    figure("pnl", t("attribution.col_total_pnl"), (r) => r.pnl, signed, true),
+    figure("per", t("attribution.col_avg_per_trade"), (r) => r.perTrade, signed, true),
   ];
 }
 

@@ -6,7 +6,7 @@ import { engineMessage, messageText, sessionLabel } from "../../i18n/engineLabel
 import { formatWholeCurrency, formatWholeNumber } from "../../lib/format";
 import { asList, asObject, finite } from "../keyedLabel";
 
-const k = "insights_plus.attribution.";
+const k = "attribution.";
 
 export const FACTORS = [
   { id: "timing", usd: "timing_usd", pct: "timing_pct" },

@@ -20,7 +20,7 @@ import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { useEngineReady } from "../../stores/appStore";
 import { qualityBasis } from "../qualityBasis";
-import { TermText } from "../TermText";
+import { TermText } from "../../components/analysis/TermText";
 import { pageResourceKey } from "../resourceKey";
 import {
   benchmarkChoices,

@@ -55,7 +55,7 @@ import {
 } from "./causalModel";
 
 import { formatFixed } from "../../lib/format";
-const k = "professional_analysis.causal.";
+const k = "causal_positioning.";
 
 const KPI_ICONS: Record<string, ReactNode> = {
   final_equity: <Gauge className="h-4 w-4" />,

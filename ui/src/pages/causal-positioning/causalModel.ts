@@ -138,7 +138,7 @@ export function derived(rp: Rec): Derived {
 export function qualityItems(result: unknown, t: Translate): QualityCell[] {
   const rp = record(record(result).replay);
   const d = derived(rp);
-  const k = "professional_analysis.causal.";
+  const k = "causal_positioning.";
   return [
     {
       id: "trades",
@@ -169,7 +169,7 @@ export interface Kpi {
 
 export function causalKpis(result: unknown, currency: string, t: Translate): Kpi[] {
   const rp = record(record(result).replay);
-  const k = "professional_analysis.causal.";
+  const k = "causal_positioning.";
   const ret = figureOf(rp.return_pct) ?? 0;
   const dd = figureOf(rp.max_drawdown_pct) ?? 0;
   return [
@@ -208,12 +208,12 @@ export const modelName = (m: string, t: Translate): string =>
     : m === "optimal_f"
       ? "Optimal-f"
       : m === "fixed_fractional"
-        ? t("professional_analysis.causal.fixed_fractional")
+        ? t("causal_positioning.fixed_fractional")
         : m;
 
 export function diagnosticRows(result: unknown, currency: string, t: Translate) {
   const diag = record(record(result).full_sample_diagnostic);
-  const k = "professional_analysis.causal.";
+  const k = "causal_positioning.";
   return [
     {
       id: "method",
@@ -258,7 +258,7 @@ export function coverageTiles(result: unknown, t: Translate): CoverageTile[] | n
   );
   if (Object.keys(cov).length === 0) return null;
   const total = figureOf(cov.total_count);
-  const k = "professional_analysis.causal.";
+  const k = "causal_positioning.";
   const tiles: [string, string, string, CoverageTile["colour"]][] = [
     ["actual", `${k}actual_stop`, "actual_count", "success"],
     ["fallback", `${k}fallback_stop_used`, "fallback_count", "warning"],
@@ -304,10 +304,10 @@ export function traceRows(result: unknown, currency: string): TraceRow[] {
 
 // The text key of a replay's risk source; a source the page does not know is shown as it comes.
 const SOURCE_KEYS: Record<string, string> = {
-  actual_stop: "professional_analysis.causal.actual_stop",
-  fallback_stop: "professional_analysis.causal.fallback_stop_used",
-  unavailable: "professional_analysis.causal.unavailable_stop",
-  recorded_lots: "professional_analysis.causal.recorded_lots",
+  actual_stop: "causal_positioning.actual_stop",
+  fallback_stop: "causal_positioning.fallback_stop_used",
+  unavailable: "causal_positioning.unavailable_stop",
+  recorded_lots: "causal_positioning.recorded_lots",
 };
 export function sourceLabel(source: string, t: (key: string) => string): string {
   const key = SOURCE_KEYS[source];

@@ -4,7 +4,7 @@ import { useState } from "react";
 import { RefreshCw } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import {
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   DataTable,
   figureColumn,
   KpiCard,
@@ -14,18 +14,14 @@ import {
 } from "../../components/analysis";
 import { displayLocale, t } from "../../i18n";
 import { formatFixed, signClass } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
+import { usePageWiring } from "../analysisPage";
 import {
-  InsightEmpty,
-  InsightError,
   InsightField,
-  InsightLoading,
+  insightFrame,
   InsightSection,
   insightButtonClass,
   insightInputClass,
 } from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
 import {
   ageLabel,
   decayState,
@@ -49,8 +45,7 @@ import {
 const MAX_MONTHS = 24;
 
 export function CohortAnalysisPage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
   const [grouping, setGrouping] = useState<Grouping>("symbol");
   const [metric, setMetric] = useState<Metric>("cumulative_pnl");
   const [counter, setCounter] = useState(0);
@@ -69,100 +64,91 @@ export function CohortAnalysisPage() {
       ),
     { deps: [grouping, metric], reloadDeps: [counter] },
   );
-  if (!scope.hasScope) return <InsightEmpty text={t("insights_plus.cohort.empty_no_scope")} />;
-  const view = resource.data;
   const busy = resource.loading || resource.refreshing;
-  let body;
-  if (resource.loading && !view) body = <InsightLoading />;
-  else if (resource.error && !view) body = <InsightError text={resource.error} />;
-  else if (!view || !view.available)
-    body = <InsightEmpty text={t("insights_plus.cohort.empty_insufficient")} />;
-  else body = <CohortResult view={view} grouping={grouping} metric={metric} />;
-  return (
-    <div className="space-y-4" data-testid="cohort-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          {
-            label: t("insights_plus.cohort.quality_label"),
-            level: "info",
-            detail: t("insights_plus.cohort.quality_detail", {
-              by: groupingLabel(grouping),
-              metric: metricLabel(metric),
-            }),
-          },
-        ]}
-      />
-      <InsightSection
-        title={t("insights_plus.cohort.params_title")}
-        hint={t("insights_plus.cohort.params_hint")}
-      >
-        <div className="grid grid-cols-1 gap-3 md:grid-cols-2 lg:grid-cols-3">
-          <InsightField label={t("insights_plus.cohort.field_group")}>
-            <select
-              className={`${insightInputClass} font-sans`}
-              value={grouping}
-              onChange={(e) => isGrouping(e.target.value) && setGrouping(e.target.value)}
-              data-testid="cohort-grouping"
-            >
-              {GROUPINGS.map((g) => (
-                <option key={g} value={g}>
-                  {t(`insights_plus.cohort.opt_${g}`)}
-                </option>
-              ))}
-            </select>
-          </InsightField>
-          <InsightField label={t("insights_plus.cohort.field_metric")}>
-            <select
-              className={`${insightInputClass} font-sans`}
-              value={metric}
-              onChange={(e) => isMetric(e.target.value) && setMetric(e.target.value)}
-              data-testid="cohort-metric"
-            >
-              {METRICS.map((m) => (
-                <option key={m} value={m}>
-                  {t(`insights_plus.cohort.opt_${m}`)}
-                </option>
-              ))}
-            </select>
-          </InsightField>
-          <div className="flex items-end">
-            <button
-              type="button"
-              className={`${insightButtonClass} w-full disabled:opacity-50`}
-              disabled={busy}
-              onClick={() => setCounter((c) => c + 1)}
-              data-testid="cohort-recompute"
-            >
-              <RefreshCw className={`h-4 w-4 ${busy ? "kv-spin" : ""}`} />
-              {t(busy ? "insights_plus.cohort.computing" : "insights_plus.cohort.recompute")}
-            </button>
-          </div>
+  const quality = {
+    label: t("cohort.quality_label"),
+    level: "info" as const,
+    detail: t("cohort.quality_detail", {
+      by: groupingLabel(grouping),
+      metric: metricLabel(metric),
+    }),
+  };
+  // The choices and the quality of the chosen grouping stand while a new grouping loads.
+  const params = (
+    <InsightSection title={t("cohort.params_title")} hint={t("cohort.params_hint")}>
+      <div className="grid grid-cols-1 gap-3 md:grid-cols-2 lg:grid-cols-3">
+        <InsightField label={t("cohort.field_group")}>
+          <select
+            className={`${insightInputClass} font-sans`}
+            value={grouping}
+            onChange={(e) => isGrouping(e.target.value) && setGrouping(e.target.value)}
+            data-testid="cohort-grouping"
+          >
+            {GROUPINGS.map((g) => (
+              <option key={g} value={g}>
+                {t(`cohort.opt_${g}`)}
+              </option>
+            ))}
+          </select>
+        </InsightField>
+        <InsightField label={t("cohort.field_metric")}>
+          <select
+            className={`${insightInputClass} font-sans`}
+            value={metric}
+            onChange={(e) => isMetric(e.target.value) && setMetric(e.target.value)}
+            data-testid="cohort-metric"
+          >
+            {METRICS.map((m) => (
+              <option key={m} value={m}>
+                {t(`cohort.opt_${m}`)}
+              </option>
+            ))}
+          </select>
+        </InsightField>
+        <div className="flex items-end">
+          <button
+            type="button"
+            className={`${insightButtonClass} w-full disabled:opacity-50`}
+            disabled={busy}
+            onClick={() => setCounter((c) => c + 1)}
+            data-testid="cohort-recompute"
+          >
+            <RefreshCw className={`h-4 w-4 ${busy ? "kv-spin" : ""}`} />
+            {t(busy ? "cohort.computing" : "cohort.recompute")}
+          </button>
         </div>
-      </InsightSection>
-      {body}
-    </div>
+      </div>
+    </InsightSection>
+  );
+  return (
+    <AnalysisPageFrame<CohortView>
+      {...insightFrame<CohortView>({
+        testId: "cohort-page",
+        noScope: t("cohort.empty_no_scope"),
+        insufficient: t("cohort.empty_insufficient"),
+        quality: () => quality,
+      })(wiring, resource)}
+      chrome="always"
+      quality={{ basis: wiring.basis, items: [quality] }}
+      before={params}
+    >
+      {(view) => <CohortResult view={view} grouping={grouping} metric={metric} />}
+    </AnalysisPageFrame>
   );
 }
 
 const detailColumns = (locale: string): DataColumn<Cohort>[] => [
-  textColumn("key", t("insights_plus.cohort.col_cohort"), (c) => c.key, {
+  textColumn("key", t("cohort.col_cohort"), (c) => c.key, {
     cellClassName: "font-mono",
   }),
-  textColumn("birth", t("insights_plus.cohort.col_birth_month"), (c) => c.birthMonth, {
+  textColumn("birth", t("cohort.col_birth_month"), (c) => c.birthMonth, {
     cellClassName: "font-mono",
   }),
-  figureColumn("trades", t("insights_plus.cohort.col_total_trades"), (c) => c.trades, String),
-  figureColumn(
-    "months",
-    t("insights_plus.cohort.col_active_months"),
-    (c) => c.activeMonths,
-    String,
-  ),
+  figureColumn("trades", t("cohort.col_total_trades"), (c) => c.trades, String),
+  figureColumn("months", t("cohort.col_active_months"), (c) => c.activeMonths, String),
   {
     key: "pnl",
-    label: t("insights_plus.cohort.col_cumulative_pnl"),
+    label: t("cohort.col_cumulative_pnl"),
     align: "right",
     render: (c) => lifetimeText(c.lifetimePnl, locale),
     cellClassName: (c) => `font-mono ${signClass(c.lifetimePnl)}`,
@@ -186,14 +172,14 @@ function CohortResult({
       <div className="grid grid-cols-1 gap-3 md:grid-cols-3" data-testid="cohort-kpis">
         <div data-kpi="cohorts">
           <KpiCard
-            label={t("insights_plus.cohort.kpi_cohorts")}
+            label={t("cohort.kpi_cohorts")}
             value={view.cohorts.length}
-            hint={t("insights_plus.cohort.kpi_cohorts_hint", { by: groupingLabel(grouping) })}
+            hint={t("cohort.kpi_cohorts_hint", { by: groupingLabel(grouping) })}
           />
         </div>
         <div data-kpi="decay">
           <KpiCard
-            label={t("insights_plus.cohort.kpi_decay")}
+            label={t("cohort.kpi_decay")}
             value={formatFixed(view.decaySlope, 3)}
             hint={t(decay.key)}
             tone={decay.tone}
@@ -201,29 +187,22 @@ function CohortResult({
         </div>
         <div data-kpi="max-age">
           <KpiCard
-            label={t("insights_plus.cohort.kpi_max_age")}
+            label={t("cohort.kpi_max_age")}
             value={view.ages[view.ages.length - 1] ?? 0}
-            hint={t("insights_plus.cohort.kpi_max_age_hint")}
+            hint={t("cohort.kpi_max_age_hint")}
           />
         </div>
       </div>
-      <InsightSection
-        title={t("insights_plus.cohort.heatmap_title")}
-        hint={t("insights_plus.cohort.heatmap_hint")}
-      >
+      <InsightSection title={t("cohort.heatmap_title")} hint={t("cohort.heatmap_hint")}>
         <div className="overflow-x-auto">
           <table className="font-mono text-xs tabular-nums" data-testid="cohort-heatmap">
             <thead className="text-text-muted">
               <tr>
                 <th className="sticky left-0 bg-bg-surface px-2 py-1 text-left font-sans">
-                  {t("insights_plus.cohort.col_cohort")}
+                  {t("cohort.col_cohort")}
                 </th>
-                <th className="px-2 py-1 text-left font-sans">
-                  {t("insights_plus.cohort.col_birth")}
-                </th>
-                <th className="px-2 py-1 text-right font-sans">
-                  {t("insights_plus.cohort.col_total_trades")}
-                </th>
+                <th className="px-2 py-1 text-left font-sans">{t("cohort.col_birth")}</th>
+                <th className="px-2 py-1 text-right font-sans">{t("cohort.col_total_trades")}</th>
                 {view.ages.map((a) => (
                   <th key={a} className="px-2 py-1 text-right">
                     {ageLabel(a)}
@@ -265,7 +244,7 @@ function CohortResult({
           </table>
         </div>
       </InsightSection>
-      <InsightSection title={t("insights_plus.cohort.detail_title")}>
+      <InsightSection title={t("cohort.detail_title")}>
         <div className="overflow-x-auto">
           <DataTable
             testId="cohort-detail"

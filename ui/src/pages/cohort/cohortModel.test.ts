@@ -41,12 +41,12 @@ describe("cohort reading", () => {
   });
 
   it.each([
-    ["declining", "insights_plus.cohort.decay_declining", "bad"],
-    ["decaying", "insights_plus.cohort.decay_declining", "bad"],
-    ["growing", "insights_plus.cohort.decay_growing", "good"],
-    ["improving", "insights_plus.cohort.decay_growing", "good"],
-    ["stable", "insights_plus.cohort.decay_unknown", "neutral"],
-    ["", "insights_plus.cohort.decay_unknown", "neutral"],
+    ["declining", "cohort.decay_declining", "bad"],
+    ["decaying", "cohort.decay_declining", "bad"],
+    ["growing", "cohort.decay_growing", "good"],
+    ["improving", "cohort.decay_growing", "good"],
+    ["stable", "cohort.decay_unknown", "neutral"],
+    ["", "cohort.decay_unknown", "neutral"],
   ])("health %s", (health, key, tone) => {
     expect(decayState(health)).toEqual({ key, tone });
   });
@@ -59,7 +59,7 @@ describe("cohort reading", () => {
       heatmap: [[1, null, "x"]],
     });
     expect(v.decaySlope).toBeNull();
-    expect(decayState(v.health).key).toBe("insights_plus.cohort.decay_unknown");
+    expect(decayState(v.health).key).toBe("cohort.decay_unknown");
     expect(v.cohorts[0]).toEqual({
       key: "16384",
       birthMonth: "2024-01",

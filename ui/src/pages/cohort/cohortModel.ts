@@ -14,17 +14,16 @@ export const isGrouping = (v: string): v is Grouping =>
   (GROUPINGS as readonly string[]).includes(v);
 export const isMetric = (v: string): v is Metric => (METRICS as readonly string[]).includes(v);
 
-export const groupingLabel = (g: Grouping): string => t(`insights_plus.cohort.by_${g}`);
+export const groupingLabel = (g: Grouping): string => t(`cohort.by_${g}`);
 
 export function metricLabel(m: Metric): string {
-  if (m === "win_rate") return t("insights_plus.cohort.metric_winrate");
-  if (m === "trade_count") return t("insights_plus.cohort.metric_trades");
-  return t("insights_plus.cohort.metric_pnl");
+  if (m === "win_rate") return t("cohort.metric_winrate");
+  if (m === "trade_count") return t("cohort.metric_trades");
+  return t("cohort.metric_pnl");
 }
 
 /** A heat-map column's head: the cohort's age in months since its birth month. */
-export const ageLabel = (age: number): string =>
-  t("insights_plus.cohort.age_months", { n: formatCount(age) });
+export const ageLabel = (age: number): string => t("cohort.age_months", { n: formatCount(age) });
 
 export interface Cohort {
   key: string;
@@ -72,10 +71,10 @@ export function readCohortResult(raw: unknown): CohortView {
 
 export function decayState(health: string): { key: string; tone: KpiTone } {
   if (health === "declining" || health === "decaying")
-    return { key: "insights_plus.cohort.decay_declining", tone: "bad" };
+    return { key: "cohort.decay_declining", tone: "bad" };
   if (health === "growing" || health === "improving")
-    return { key: "insights_plus.cohort.decay_growing", tone: "good" };
-  return { key: "insights_plus.cohort.decay_unknown", tone: "neutral" };
+    return { key: "cohort.decay_growing", tone: "good" };
+  return { key: "cohort.decay_unknown", tone: "neutral" };
 }
 
 export interface HeatScale {

@@ -9,7 +9,7 @@ import { NumberField, plainEdit } from "../../features/background-task";
 import { t } from "../../i18n";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow, ParamRow } from "../RetailParts";
+import { IconPanel, KpiRow, ParamRow } from "../../components/retail/RetailParts";
 import { useBasisForm } from "../useBasisForm";
 import { objOf, TONE_BAR, TONE_TEXT, type Obj } from "../retailView";
 import {
@@ -34,7 +34,7 @@ function Chart({ result }: { result: Obj }) {
     <IconPanel
       icon={TrendingUp}
       iconClass="text-accent"
-      title={t("retail_compounding.chart_title")}
+      title={t("compounding.chart_title")}
       testId="compounding-chart"
     >
       <div className="overflow-x-auto">
@@ -43,7 +43,7 @@ function Chart({ result }: { result: Obj }) {
           preserveAspectRatio="none"
           className="h-60 w-full min-w-[480px]"
           role="img"
-          aria-label={t("retail_compounding.chart_title")}
+          aria-label={t("compounding.chart_title")}
         >
           <polygon points={chart.band90} fill={ACCENT} fillOpacity={0.08} />
           <polygon points={chart.band50} fill={ACCENT} fillOpacity={0.18} />
@@ -75,7 +75,7 @@ function Chart({ result }: { result: Obj }) {
                 strokeDasharray="2 4"
               />
               <text x={4} y={chart.initialY - 2} fontSize={9} fill="var(--text-muted)">
-                {t("retail_compounding.axis_initial")}
+                {t("compounding.axis_initial")}
               </text>
             </>
           ) : null}
@@ -90,15 +90,15 @@ function Chart({ result }: { result: Obj }) {
       <div className="flex flex-wrap gap-4 text-xs text-text-muted">
         <span className="flex items-center gap-1.5">
           <span className="inline-block h-0.5 w-4 bg-accent" />
-          {t("retail_compounding.legend_median")}
+          {t("compounding.legend_median")}
         </span>
         <span className="flex items-center gap-1.5">
           <span className="inline-block h-3 w-4 bg-accent/30" />
-          {t("retail_compounding.legend_common")}
+          {t("compounding.legend_common")}
         </span>
         <span className="flex items-center gap-1.5">
           <span className="inline-block h-3 w-4 bg-accent/10" />
-          {t("retail_compounding.legend_range")}
+          {t("compounding.legend_range")}
         </span>
       </div>
     </IconPanel>
@@ -159,24 +159,24 @@ export function CompoundingProjectionPage() {
 
   const before = (
     <>
-      <AnalysisNotice tone="warn" title={t("retail_compounding.notice_title")}>
-        {t("retail_compounding.notice_body")}
+      <AnalysisNotice tone="warn" title={t("compounding.notice_title")}>
+        {t("compounding.notice_body")}
       </AnalysisNotice>
       <ParamRow
         id="compounding"
-        submitLabel={t("retail_compounding.recalculate")}
+        submitLabel={t("compounding.recalculate")}
         submitTestId="compounding-recalculate"
         onSubmit={submit}
         problem={problem}
       >
         <NumberField
-          label={t("retail_compounding.field_initial")}
+          label={t("compounding.field_initial")}
           value={fields.initialBalance}
           onEdit={set("initialBalance")}
           testId="compounding-initial"
         />
         <NumberField
-          label={t("retail_compounding.field_horizon")}
+          label={t("compounding.field_horizon")}
           value={fields.horizonMonths}
           min={1}
           max={60}
@@ -184,14 +184,14 @@ export function CompoundingProjectionPage() {
           testId="compounding-horizon"
         />
         <NumberField
-          label={t("retail_compounding.field_risk")}
+          label={t("compounding.field_risk")}
           value={fields.riskPct}
           step={0.25}
           onEdit={set("riskPct")}
           testId="compounding-risk"
         />
         <NumberField
-          label={t("retail_compounding.field_simulations")}
+          label={t("compounding.field_simulations")}
           value={fields.nSimulations}
           step={100}
           min={100}
@@ -208,20 +208,20 @@ export function CompoundingProjectionPage() {
       scope={scope}
       resource={resource}
       chrome="always"
-      noScope={{ title: t("retail_compounding.empty_no_scope") }}
-      loadingText={t("retail_compounding.loading")}
-      errorTitle={t("retail_compounding.fail_title")}
+      noScope={{ title: t("compounding.empty_no_scope") }}
+      loadingText={t("compounding.loading")}
+      errorTitle={t("compounding.fail_title")}
       isEmpty={(r) => r.available !== true}
-      emptyTitle={t("retail_compounding.insufficient")}
+      emptyTitle={t("compounding.insufficient")}
       emptyDescription={t(insufficientHintKey(resource.data ?? null))}
       heights={HEIGHTS}
       quality={{
         basis: qualityBasis(basis),
         items: [
           {
-            label: t("retail_compounding.quality_label"),
+            label: t("compounding.quality_label"),
             level: "estimated",
-            detail: t("retail_compounding.quality_detail"),
+            detail: t("compounding.quality_detail"),
           },
         ],
       }}
@@ -237,7 +237,7 @@ export function CompoundingProjectionPage() {
             <Chart result={result} />
             {assumptions ? (
               <p className="text-xs text-text-muted" data-testid="compounding-assumptions">
-                <strong>{t("retail_compounding.assumptions_label")}</strong> {assumptions}
+                <strong>{t("compounding.assumptions_label")}</strong> {assumptions}
               </p>
             ) : null}
           </>

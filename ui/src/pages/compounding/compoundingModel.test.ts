@@ -25,13 +25,13 @@ describe("the fields", () => {
   it.each<[string, Partial<ProjectionFields>, string | null]>([
     ["the start fields", {}, null],
     ["120 months, above the field's own maximum of 60", { horizonMonths: 120 }, null],
-    ["121 months", { horizonMonths: 121 }, "retail_compounding.err_horizon"],
-    ["a fraction of a month", { horizonMonths: 2.5 }, "retail_compounding.err_horizon"],
-    ["a cleared horizon", { horizonMonths: 0 }, "retail_compounding.err_horizon"],
-    ["no capital", { initialBalance: 0 }, "retail_compounding.err_initial"],
-    ["no risk", { riskPct: 0 }, "retail_compounding.err_risk"],
-    ["10001 simulations", { nSimulations: 10001 }, "retail_compounding.err_simulations"],
-    ["a fraction of a simulation", { nSimulations: 99.5 }, "retail_compounding.err_simulations"],
+    ["121 months", { horizonMonths: 121 }, "compounding.err_horizon"],
+    ["a fraction of a month", { horizonMonths: 2.5 }, "compounding.err_horizon"],
+    ["a cleared horizon", { horizonMonths: 0 }, "compounding.err_horizon"],
+    ["no capital", { initialBalance: 0 }, "compounding.err_initial"],
+    ["no risk", { riskPct: 0 }, "compounding.err_risk"],
+    ["10001 simulations", { nSimulations: 10001 }, "compounding.err_simulations"],
+    ["a fraction of a simulation", { nSimulations: 99.5 }, "compounding.err_simulations"],
   ])("%s", (_, patch, key) =>
     expect(fieldsProblem(fields(patch), t)).toBe(key === null ? null : t(key)),
   );
@@ -68,14 +68,14 @@ describe("the answer", () => {
     ).toEqual([
       [
         "expected",
-        t("retail_compounding.kpi_expected", { months: 12 }),
+        t("compounding.kpi_expected", { months: 12 }),
         "$11,234.50",
-        t("retail_compounding.kpi_expected_hint", { pct: "12.3" }),
+        t("compounding.kpi_expected_hint", { pct: "12.3" }),
         "positive",
       ],
-      ["median", t("retail_compounding.kpi_median"), "$11,000.00", undefined, undefined],
-      ["pessimistic", t("retail_compounding.kpi_pessimistic"), "$9,000.00", undefined, "negative"],
-      ["optimistic", t("retail_compounding.kpi_optimistic"), "$14,000.00", undefined, "positive"],
+      ["median", t("compounding.kpi_median"), "$11,000.00", undefined, undefined],
+      ["pessimistic", t("compounding.kpi_pessimistic"), "$9,000.00", undefined, "negative"],
+      ["optimistic", t("compounding.kpi_optimistic"), "$14,000.00", undefined, "positive"],
     ]));
 
   it("marks a mean below the start negative and a missing one as '—'", () => {
@@ -83,30 +83,30 @@ describe("the answer", () => {
     expect(below.variant).toBe("negative");
     const none = projectionKpis({ ...result, stats: {} }, t);
     expect(none.map((k) => k.value)).toEqual(["—", "—", "—", "—"]);
-    expect(none[0].hint).toBe(t("retail_compounding.kpi_expected_hint", { pct: "—" }));
+    expect(none[0].hint).toBe(t("compounding.kpi_expected_hint", { pct: "—" }));
   });
 
   it("reads the doubling and threshold shares with twice and 1 % of the start", () =>
     expect(frequencyTiles(result, t)).toEqual([
       {
         id: "double",
-        label: t("retail_compounding.prob_double"),
+        label: t("compounding.prob_double"),
         value: "1.2%",
         width: 1.23,
-        hint: t("retail_compounding.prob_double_hint", { value: "$20,000.00" }),
+        hint: t("compounding.prob_double_hint", { value: "$20,000.00" }),
       },
       {
         id: "ruin",
-        label: t("retail_compounding.prob_ruin"),
+        label: t("compounding.prob_ruin"),
         value: "0.0%",
         width: 0,
-        hint: t("retail_compounding.prob_ruin_hint", { value: "$100.00" }),
+        hint: t("compounding.prob_ruin_hint", { value: "$100.00" }),
       },
     ]));
 
   it("states the assumptions only when the engine gives them", () => {
     expect(assumptionsText(result, t)).toBe(
-      t("retail_compounding.assumptions_body", {
+      t("compounding.assumptions_body", {
         trades: "18",
         unit: "$42.50",
         rcount: "240",
@@ -117,9 +117,9 @@ describe("the answer", () => {
   });
 
   it.each<[unknown, string]>([
-    ["insufficient_trades", "retail_compounding.insufficient_hint"],
-    ["no_losing_trades", "retail_compounding.reason_no_losing_trades"],
-    [undefined, "retail_compounding.insufficient_hint"],
+    ["insufficient_trades", "compounding.insufficient_hint"],
+    ["no_losing_trades", "compounding.reason_no_losing_trades"],
+    [undefined, "compounding.insufficient_hint"],
   ])("explains %j with %s", (reason, key) =>
     expect(insufficientHintKey({ available: false, reason })).toBe(key),
   );

@@ -2,7 +2,7 @@
 // the cards and frequency tiles over the engine's terminal statistics, and the geometry of the
 // percentile-band chart (a 600 × 240 drawing).
 import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
-import type { RetailKpi } from "../RetailParts";
+import type { RetailKpi } from "../../components/retail/RetailParts";
 import { barWidth, numOr, objOf, type Obj, type Translate } from "../retailView";
 
 export interface ProjectionFields {
@@ -27,11 +27,11 @@ const whole = (v: number, lo: number, hi: number) => Number.isInteger(v) && v >=
 
 export function fieldsProblem(f: ProjectionFields, t: Translate): string | null {
   if (!(Number.isFinite(f.initialBalance) && f.initialBalance > 0))
-    return t("retail_compounding.err_initial");
-  if (!whole(f.horizonMonths, 1, MAX_HORIZON)) return t("retail_compounding.err_horizon");
+    return t("compounding.err_initial");
+  if (!whole(f.horizonMonths, 1, MAX_HORIZON)) return t("compounding.err_horizon");
   if (!(Number.isFinite(f.riskPct) && f.riskPct > 0 && f.riskPct <= 100))
-    return t("retail_compounding.err_risk");
-  if (!whole(f.nSimulations, 1, MAX_SIMULATIONS)) return t("retail_compounding.err_simulations");
+    return t("compounding.err_risk");
+  if (!whole(f.nSimulations, 1, MAX_SIMULATIONS)) return t("compounding.err_simulations");
   return null;
 }
 
@@ -40,8 +40,8 @@ export const money = (v: unknown): string => formatMoney(v);
 /** Why the projection could not run, in the reader's words. */
 export const insufficientHintKey = (r: Obj | null): string =>
   r?.reason === "no_losing_trades"
-    ? "retail_compounding.reason_no_losing_trades"
-    : "retail_compounding.insufficient_hint";
+    ? "compounding.reason_no_losing_trades"
+    : "compounding.insufficient_hint";
 
 export function projectionKpis(r: Obj, t: Translate): RetailKpi[] {
   const s = objOf(r.stats);
@@ -51,23 +51,23 @@ export function projectionKpis(r: Obj, t: Translate): RetailKpi[] {
   return [
     {
       id: "expected",
-      label: t("retail_compounding.kpi_expected", { months: numOr(r.horizon_months, 0) }),
+      label: t("compounding.kpi_expected", { months: numOr(r.horizon_months, 0) }),
       value: money(expected),
-      hint: t("retail_compounding.kpi_expected_hint", {
+      hint: t("compounding.kpi_expected_hint", {
         pct: both ? formatFixed((expected / initial - 1) * 100, 1) : "—",
       }),
       variant: both ? (expected >= initial ? "positive" : "negative") : "default",
     },
-    { id: "median", label: t("retail_compounding.kpi_median"), value: money(s.p50) },
+    { id: "median", label: t("compounding.kpi_median"), value: money(s.p50) },
     {
       id: "pessimistic",
-      label: t("retail_compounding.kpi_pessimistic"),
+      label: t("compounding.kpi_pessimistic"),
       value: money(s.p5),
       variant: "negative",
     },
     {
       id: "optimistic",
-      label: t("retail_compounding.kpi_optimistic"),
+      label: t("compounding.kpi_optimistic"),
       value: money(s.p95),
       variant: "positive",
     },
@@ -88,14 +88,14 @@ export function frequencyTiles(r: Obj, t: Translate): FrequencyTile[] {
   const of = (k: number) => (isFiniteNumber(initial) ? money(k * initial) : "—");
   const tile = (id: FrequencyTile["id"], share: unknown, hintKey: string, value: string) => ({
     id,
-    label: t(`retail_compounding.prob_${id}`),
+    label: t(`compounding.prob_${id}`),
     value: isFiniteNumber(share) ? `${formatFixed(share * 100, 1)}%` : "—",
     width: isFiniteNumber(share) ? barWidth(share * 100) : 0,
     hint: t(hintKey, { value }),
   });
   return [
-    tile("double", s.double_probability, "retail_compounding.prob_double_hint", of(2)),
-    tile("ruin", s.ruin_probability, "retail_compounding.prob_ruin_hint", of(0.01)),
+    tile("double", s.double_probability, "compounding.prob_double_hint", of(2)),
+    tile("ruin", s.ruin_probability, "compounding.prob_ruin_hint", of(0.01)),
   ];
 }
 
@@ -103,7 +103,7 @@ export function assumptionsText(r: Obj, t: Translate): string | null {
   if (r.assumptions === null || typeof r.assumptions !== "object") return null;
   const a = objOf(r.assumptions);
   const count = (v: unknown) => (isFiniteNumber(v) ? String(v) : "—");
-  return t("retail_compounding.assumptions_body", {
+  return t("compounding.assumptions_body", {
     trades: count(a.trades_per_month),
     unit: money(a.typical_risk_unit),
     rcount: count(a.r_multiple_count),

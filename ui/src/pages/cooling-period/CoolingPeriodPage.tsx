@@ -33,7 +33,7 @@ function GroupCard({
       <KpiCard
         label={label}
         value={formatDailyPct(group?.win_rate)}
-        hint={t("daily.cooling.sub_hint", {
+        hint={t("cooling_period.sub_hint", {
           n: dailyNumber(group?.count),
           avg: formatDailySignedMoney(group?.avg_pnl),
         })}
@@ -56,36 +56,38 @@ function Body({ r }: { r: DailyCoolingReply }) {
       <div className="grid gap-3 md:grid-cols-3">
         <GroupCard
           id="after_loss"
-          label={t("daily.cooling.after_loss_5min")}
+          label={t("cooling_period.after_loss_5min")}
           group={r.after_loss_5min}
           tone="bad"
         />
         <GroupCard
           id="calm"
-          label={t("daily.cooling.calm_period")}
+          label={t("cooling_period.calm_period")}
           group={r.calm_period_30min_plus}
           tone="good"
         />
         <div data-kpi="edge_loss">
           <KpiCard
-            label={t("daily.cooling.edge_loss")}
+            label={t("cooling_period.edge_loss")}
             value={edgeLossText(r.edge_loss_pct)}
-            hint={t("daily.cooling.edge_loss_hint")}
+            hint={t("cooling_period.edge_loss_hint")}
             tone={edgeLossTone(r.edge_loss_pct)}
           />
         </div>
       </div>
       <section className="kv-card space-y-2 p-4">
-        <h3 className="text-sm font-semibold">{t("daily.cooling.bucket_title")}</h3>
+        <h3 className="text-sm font-semibold">{t("cooling_period.bucket_title")}</h3>
         <div className="overflow-x-auto">
           <table className="w-full text-xs" data-testid="cooling-buckets">
             <thead className="text-text-muted">
               <tr>
-                <th className="py-1 text-left font-normal">{t("daily.cooling.col_gap")}</th>
-                <th className="py-1 text-right font-normal">{t("daily.cooling.col_total")}</th>
-                <th className="py-1 text-right font-normal">{t("daily.cooling.col_winrate")}</th>
-                <th className="py-1 text-right font-normal">{t("daily.cooling.col_after_loss")}</th>
-                <th className="py-1 text-right font-normal">{t("daily.cooling.col_after_win")}</th>
+                <th className="py-1 text-left font-normal">{t("cooling_period.col_gap")}</th>
+                <th className="py-1 text-right font-normal">{t("cooling_period.col_total")}</th>
+                <th className="py-1 text-right font-normal">{t("cooling_period.col_winrate")}</th>
+                <th className="py-1 text-right font-normal">
+                  {t("cooling_period.col_after_loss")}
+                </th>
+                <th className="py-1 text-right font-normal">{t("cooling_period.col_after_win")}</th>
               </tr>
             </thead>
             <tbody>
@@ -111,7 +113,7 @@ function Body({ r }: { r: DailyCoolingReply }) {
           className="space-y-2 rounded-lg border border-danger/30 bg-danger/5 p-4"
           data-testid="cooling-samples"
         >
-          <h3 className="text-sm font-semibold text-danger">{t("daily.cooling.samples_title")}</h3>
+          <h3 className="text-sm font-semibold text-danger">{t("cooling_period.samples_title")}</h3>
           <ul className="space-y-1 text-xs">
             {samples.map((s, i) => (
               <li
@@ -121,10 +123,10 @@ function Body({ r }: { r: DailyCoolingReply }) {
               >
                 <span className="font-medium">{s.symbol}</span>
                 <span className="text-text-muted">
-                  {t("daily.cooling.prev_loss", { v: formatDailySignedMoney(s.prev_pnl) })}
+                  {t("cooling_period.prev_loss", { v: formatDailySignedMoney(s.prev_pnl) })}
                 </span>
                 <span className="text-text-muted">
-                  {t("daily.cooling.gap_wait", { gap: formatDailyDuration(s.gap_minutes) })}
+                  {t("cooling_period.gap_wait", { gap: formatDailyDuration(s.gap_minutes) })}
                 </span>
                 <span className="font-mono text-danger" data-value>
                   {formatDailySignedMoney(s.this_pnl)}

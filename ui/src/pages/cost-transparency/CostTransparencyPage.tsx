@@ -18,7 +18,7 @@ import { formatMoney } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow } from "../RetailParts";
+import { IconPanel, KpiRow } from "../../components/retail/RetailParts";
 import { objOf, TONE_TEXT, type Obj } from "../retailView";
 import {
   costKpis,
@@ -39,7 +39,7 @@ function Impact({ result }: { result: Obj }) {
     <IconPanel
       icon={Receipt}
       iconClass="text-warning"
-      title={t("retail_cost.impact_title")}
+      title={t("cost_transparency.impact_title")}
       testId="cost-impact"
     >
       <div className="grid gap-3 md:grid-cols-3">
@@ -79,27 +79,32 @@ function Impact({ result }: { result: Obj }) {
 }
 
 const symbolColumns = (): DataColumn<SymbolRow>[] => [
-  textColumn("symbol", t("retail_cost.th_symbol"), (r) => r.symbol, {
+  textColumn("symbol", t("cost_transparency.th_symbol"), (r) => r.symbol, {
     cellClassName: "font-mono",
   }),
   figureColumn(
     "trades",
-    t("retail_cost.th_trades"),
+    t("cost_transparency.th_trades"),
     (r) => r.trades,
     (v) => String(v),
   ),
-  figureColumn("total_cost", t("retail_cost.th_total_cost"), (r) => r.totalCost, money, {
+  figureColumn("total_cost", t("cost_transparency.th_total_cost"), (r) => r.totalCost, money, {
     cellClassName: "text-warning",
   }),
-  figureColumn("cost_per_trade", t("retail_cost.th_cost_per_trade"), (r) => r.costPerTrade, money),
-  figureColumn("commission", t("retail_cost.th_commission"), (r) => r.commission, money),
-  figureColumn("swap", t("retail_cost.th_swap"), (r) => r.swap, money),
-  textColumn("swap_income", t("retail_cost.th_swap_income"), (r) => r.swapIncome, {
+  figureColumn(
+    "cost_per_trade",
+    t("cost_transparency.th_cost_per_trade"),
+    (r) => r.costPerTrade,
+    money,
+  ),
+  figureColumn("commission", t("cost_transparency.th_commission"), (r) => r.commission, money),
+  figureColumn("swap", t("cost_transparency.th_swap"), (r) => r.swap, money),
+  textColumn("swap_income", t("cost_transparency.th_swap_income"), (r) => r.swapIncome, {
     align: "right",
     sortable: false,
     cellClassName: (r) => cx("font-mono", TONE_TEXT[r.swapIncomeTone]),
   }),
-  figureColumn("net", t("retail_cost.th_net"), (r) => r.net, money, {
+  figureColumn("net", t("cost_transparency.th_net"), (r) => r.net, money, {
     cellClassName: (r) => TONE_TEXT[r.netTone],
   }),
 ];
@@ -111,7 +116,7 @@ function BySymbol({ result }: { result: Obj }) {
     <IconPanel
       icon={Coins}
       iconClass="text-warning"
-      title={t("retail_cost.by_symbol_title")}
+      title={t("cost_transparency.by_symbol_title")}
       testId="cost-by-symbol"
     >
       <div className="overflow-x-auto">
@@ -137,12 +142,12 @@ export function CostTransparencyPage() {
     <AnalysisPageFrame
       scope={scope}
       resource={resource}
-      noScope={{ description: t("retail_cost.no_account") }}
-      loadingText={t("retail_cost.loading")}
-      errorTitle={t("retail_cost.fail_title")}
+      noScope={{ description: t("cost_transparency.no_account") }}
+      loadingText={t("cost_transparency.loading")}
+      errorTitle={t("cost_transparency.fail_title")}
       isEmpty={isEmptyResult}
-      emptyTitle={t("retail_cost.empty_title")}
-      emptyDescription={t("retail_cost.empty_desc")}
+      emptyTitle={t("cost_transparency.empty_title")}
+      emptyDescription={t("cost_transparency.empty_desc")}
       quality={{ basis: qualityBasis(basis), items: (r) => qualityItems(r, t) }}
       testId="cost-page"
     >
@@ -161,7 +166,7 @@ export function CostTransparencyPage() {
               data-testid="cost-spread-warning"
             >
               <Moon className="h-4 w-4 shrink-0 text-warning" />
-              <span>{t("retail_cost.spread_warning")}</span>
+              <span>{t("cost_transparency.spread_warning")}</span>
             </div>
           ) : null}
         </>

@@ -39,16 +39,16 @@ describe("cards", () => {
   it("shows shares of cost without rebate or positive swap", () => {
     const kpis = costKpis({ totals: base, ratios }, tr);
     expect(kpis.map((k) => [k.id, k.value, k.hint, k.variant])).toEqual([
-      ["total_cost", "$120.00", 'retail_cost.kpi_total_cost_hint{"pct":"12.0%"}', "warning"],
-      ["commission", "$100.00", 'retail_cost.kpi_commission_share{"pct":"83.3%"}', "default"],
-      ["swap", "$20.00", 'retail_cost.kpi_swap_share{"pct":"—"}', "default"],
-      ["gross", "$1,000.00", 'retail_cost.kpi_gross_loss{"value":"-$400.00"}', "positive"],
+      ["total_cost", "$120.00", 'cost_transparency.kpi_total_cost_hint{"pct":"12.0%"}', "warning"],
+      ["commission", "$100.00", 'cost_transparency.kpi_commission_share{"pct":"83.3%"}', "default"],
+      ["swap", "$20.00", 'cost_transparency.kpi_swap_share{"pct":"—"}', "default"],
+      ["gross", "$1,000.00", 'cost_transparency.kpi_gross_loss{"value":"-$400.00"}', "positive"],
     ]);
   });
   it("shows the rebate and the positive swap when there are some", () => {
     const kpis = costKpis({ totals: { ...base, rebates: 12.5, swap_income: 3 }, ratios }, tr);
-    expect(kpis[1].hint).toBe('retail_cost.kpi_commission_rebate{"value":"$12.50"}');
-    expect(kpis[2].hint).toBe('retail_cost.kpi_swap_income{"value":"$3.00"}');
+    expect(kpis[1].hint).toBe('cost_transparency.kpi_commission_rebate{"value":"$12.50"}');
+    expect(kpis[2].hint).toBe('cost_transparency.kpi_swap_income{"value":"$3.00"}');
   });
   it("shows — for missing money, never 0", () =>
     expect(costKpis({}, tr).map((k) => k.value)).toEqual(["—", "—", "—", "—"]));
@@ -88,7 +88,7 @@ describe("impact", () => {
   );
   it("prints the ratio as per cent with one decimal", () =>
     expect(ratioView({ ratios: { cost_to_profit_before_cost: 0.05 } }, tr)?.text).toBe(
-      'retail_cost.ratio_low{"pct":"5.0"}',
+      'cost_transparency.ratio_low{"pct":"5.0"}',
     ));
 });
 

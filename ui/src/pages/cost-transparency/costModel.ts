@@ -1,7 +1,7 @@
 // The cost breakdown tab: whether the report carried commission, swap and spread, the cost cards
 // against gross and net profit, how far costs eat into the profit before them, per symbol.
 import type { QualityItem } from "../../components/analysis";
-import type { RetailKpi } from "../RetailParts";
+import type { RetailKpi } from "../../components/retail/RetailParts";
 import { formatMoney, isFiniteNumber } from "../../lib/format";
 import {
   listOf,
@@ -25,14 +25,16 @@ export function qualityItems(r: Obj | null, t: Translate): QualityItem[] {
   const spread = totals.spread_available === true;
   return [
     {
-      label: t("retail_cost.quality_commission_label"),
+      label: t("cost_transparency.quality_commission_label"),
       level: explicit ? "ok" : "estimated",
-      detail: t("retail_cost.quality_commission_detail"),
+      detail: t("cost_transparency.quality_commission_detail"),
     },
     {
-      label: t("retail_cost.quality_spread_label"),
+      label: t("cost_transparency.quality_spread_label"),
       level: spread ? "ok" : "missing",
-      detail: t(spread ? "retail_cost.quality_spread_ok" : "retail_cost.quality_spread_missing"),
+      detail: t(
+        spread ? "cost_transparency.quality_spread_ok" : "cost_transparency.quality_spread_missing",
+      ),
     },
   ];
 }
@@ -45,34 +47,36 @@ export function costKpis(r: Obj, t: Translate): RetailKpi[] {
   return [
     {
       id: "total_cost",
-      label: t("retail_cost.kpi_total_cost"),
+      label: t("cost_transparency.kpi_total_cost"),
       value: formatMoney(tot.total_cost),
-      hint: t("retail_cost.kpi_total_cost_hint", { pct: shareText(ratios.cost_to_gross_profit) }),
+      hint: t("cost_transparency.kpi_total_cost_hint", {
+        pct: shareText(ratios.cost_to_gross_profit),
+      }),
       variant: "warning",
     },
     {
       id: "commission",
-      label: t("retail_cost.kpi_commission"),
+      label: t("cost_transparency.kpi_commission"),
       value: formatMoney(tot.commission_cost),
       hint: above0(tot.rebates)
-        ? t("retail_cost.kpi_commission_rebate", { value: formatMoney(tot.rebates) })
-        : t("retail_cost.kpi_commission_share", { pct: shareText(ratios.commission_share) }),
+        ? t("cost_transparency.kpi_commission_rebate", { value: formatMoney(tot.rebates) })
+        : t("cost_transparency.kpi_commission_share", { pct: shareText(ratios.commission_share) }),
       variant: "default",
     },
     {
       id: "swap",
-      label: t("retail_cost.kpi_swap"),
+      label: t("cost_transparency.kpi_swap"),
       value: formatMoney(tot.swap_cost),
       hint: above0(tot.swap_income)
-        ? t("retail_cost.kpi_swap_income", { value: formatMoney(tot.swap_income) })
-        : t("retail_cost.kpi_swap_share", { pct: shareText(ratios.swap_share) }),
+        ? t("cost_transparency.kpi_swap_income", { value: formatMoney(tot.swap_income) })
+        : t("cost_transparency.kpi_swap_share", { pct: shareText(ratios.swap_share) }),
       variant: "default",
     },
     {
       id: "gross",
-      label: t("retail_cost.kpi_gross"),
+      label: t("cost_transparency.kpi_gross"),
       value: formatMoney(tot.gross_profit),
-      hint: t("retail_cost.kpi_gross_loss", { value: formatMoney(tot.gross_loss) }),
+      hint: t("cost_transparency.kpi_gross_loss", { value: formatMoney(tot.gross_loss) }),
       variant: "positive",
     },
   ];
@@ -91,19 +95,19 @@ export function impactTiles(r: Obj, t: Translate): ImpactTile[] {
   return [
     {
       id: "before",
-      label: t("retail_cost.bar_before"),
+      label: t("cost_transparency.bar_before"),
       value: formatMoney(tot.profit_before_cost),
       tone: toneOfSign(tot.profit_before_cost),
     },
     {
       id: "net",
-      label: t("retail_cost.bar_net"),
+      label: t("cost_transparency.bar_net"),
       value: formatMoney(net),
       tone: toneOfSign(net),
     },
     {
       id: "cost",
-      label: t("retail_cost.bar_cost"),
+      label: t("cost_transparency.bar_cost"),
       value: formatMoney(isFiniteNumber(tot.total_cost) ? -tot.total_cost : null),
       tone: toneOfSign(isFiniteNumber(tot.total_cost) ? -tot.total_cost : null),
     },
@@ -118,7 +122,7 @@ export function ratioView(r: Obj, t: Translate): { kind: RatioKind; text: string
   const kind: RatioKind | null =
     ratio >= 0.3 ? "high" : ratio >= 0.1 ? "normal" : ratio > 0 ? "low" : null;
   if (!kind) return null;
-  return { kind, text: t(`retail_cost.ratio_${kind}`, { pct: shareFigure(ratio) }) };
+  return { kind, text: t(`cost_transparency.ratio_${kind}`, { pct: shareFigure(ratio) }) };
 }
 
 export interface SymbolRow {

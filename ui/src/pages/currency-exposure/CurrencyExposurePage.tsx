@@ -26,12 +26,12 @@ export function CurrencyExposurePage() {
   );
   const frame = insightFrame<CurrencyView>({
     testId: "currency-page",
-    noScope: t("insights_plus.currency.empty_no_scope"),
-    insufficient: t("insights_plus.currency.empty_insufficient"),
+    noScope: t("currency_exposure.empty_no_scope"),
+    insufficient: t("currency_exposure.empty_insufficient"),
     quality: () => ({
-      label: t("insights_plus.currency.quality_label"),
+      label: t("currency_exposure.quality_label"),
       level: "estimated",
-      detail: t("insights_plus.currency.quality_detail"),
+      detail: t("currency_exposure.quality_detail"),
     }),
   });
   return (
@@ -48,28 +48,28 @@ function CurrencyResult({ view }: { view: CurrencyView }) {
     <>
       <div className="grid grid-cols-1 gap-3 md:grid-cols-4" data-testid="currency-kpis">
         <div data-kpi="currencies">
-          <KpiCard label={t("insights_plus.currency.kpi_currencies")} value={view.net.length} />
+          <KpiCard label={t("currency_exposure.kpi_currencies")} value={view.net.length} />
         </div>
         <div data-kpi="dominant">
           <KpiCard
-            label={t("insights_plus.currency.kpi_dominant")}
+            label={t("currency_exposure.kpi_dominant")}
             value={dominant?.currency || "—"}
             hint={dominantHint(dominant, view.currency)}
           />
         </div>
         <div data-kpi="clusters">
           <KpiCard
-            label={t("insights_plus.currency.kpi_clusters")}
+            label={t("currency_exposure.kpi_clusters")}
             value={view.clusters.length}
-            hint={t("insights_plus.currency.kpi_clusters_hint")}
+            hint={t("currency_exposure.kpi_clusters_hint")}
           />
         </div>
         <div data-kpi="redundant">
           <KpiCard
-            label={t("insights_plus.currency.kpi_redundant")}
+            label={t("currency_exposure.kpi_redundant")}
             value={redundant}
             tone={redundant > 0 ? "warn" : "good"}
-            hint={t("insights_plus.currency.kpi_redundant_hint")}
+            hint={t("currency_exposure.kpi_redundant_hint")}
           />
         </div>
       </div>
@@ -94,8 +94,8 @@ function NetExposure({ view }: { view: CurrencyView }) {
   const scale = netScale(view.net);
   return (
     <InsightSection
-      title={t("insights_plus.currency.net_title")}
-      hint={t("insights_plus.currency.net_hint", { currency: view.currency })}
+      title={t("currency_exposure.net_title")}
+      hint={t("currency_exposure.net_hint", { currency: view.currency })}
     >
       <div className="space-y-1.5" data-testid="currency-net">
         {view.net.map((r, i) => (
@@ -143,22 +143,22 @@ function NetExposure({ view }: { view: CurrencyView }) {
 function LongShort({ view }: { view: CurrencyView }) {
   const right = "p-1.5 text-right font-mono tabular-nums";
   return (
-    <InsightSection title={t("insights_plus.currency.ls_title")}>
+    <InsightSection title={t("currency_exposure.ls_title")}>
       <div className="overflow-x-auto">
         <table className="w-full text-xs" data-testid="currency-long-short">
           <thead>
             <tr className="text-text-muted">
-              <th className="p-1.5 text-left">{t("insights_plus.currency.col_currency")}</th>
+              <th className="p-1.5 text-left">{t("currency_exposure.col_currency")}</th>
               <th className="p-1.5 text-right">
-                {t("insights_plus.currency.col_long", { currency: view.currency })}
+                {t("currency_exposure.col_long", { currency: view.currency })}
               </th>
               <th className="p-1.5 text-right">
-                {t("insights_plus.currency.col_short", { currency: view.currency })}
+                {t("currency_exposure.col_short", { currency: view.currency })}
               </th>
               <th className="p-1.5 text-right">
-                {t("insights_plus.currency.col_net", { currency: view.currency })}
+                {t("currency_exposure.col_net", { currency: view.currency })}
               </th>
-              <th className="p-1.5 text-right">{t("insights_plus.currency.col_direction")}</th>
+              <th className="p-1.5 text-right">{t("currency_exposure.col_direction")}</th>
             </tr>
           </thead>
           <tbody>
@@ -203,11 +203,11 @@ function LongShort({ view }: { view: CurrencyView }) {
 function Clusters({ view }: { view: CurrencyView }) {
   return (
     <InsightSection
-      title={t("insights_plus.currency.cluster_title")}
-      hint={t("insights_plus.currency.cluster_hint")}
+      title={t("currency_exposure.cluster_title")}
+      hint={t("currency_exposure.cluster_hint")}
     >
       {view.clusters.length === 0 ? (
-        <InsightEmpty text={t("insights_plus.currency.cluster_empty")} height={120} />
+        <InsightEmpty text={t("currency_exposure.cluster_empty")} height={120} />
       ) : (
         <div
           className="grid grid-cols-1 gap-3 md:grid-cols-2 xl:grid-cols-3"
@@ -226,14 +226,14 @@ function Clusters({ view }: { view: CurrencyView }) {
             >
               <div className="mb-2 flex items-center justify-between gap-2">
                 <InsightBadge tone={c.redundant ? "warn" : "neutral"}>
-                  {t("insights_plus.currency.cluster_badge", {
+                  {t("currency_exposure.cluster_badge", {
                     n: i + 1,
                     size: c.size === null ? "—" : c.size,
                   })}
                 </InsightBadge>
                 {c.redundant ? (
                   <span className="text-xs text-warning">
-                    {t("insights_plus.currency.highly_correlated")}
+                    {t("currency_exposure.highly_correlated")}
                   </span>
                 ) : null}
               </div>

@@ -72,7 +72,7 @@ describe("the dominant currency's notional", () => {
     ["JPY", "¥38,243"],
   ])("is written in the notionals' currency, %s", (code, shown) => {
     const hint = dominantHint({ currency: "EUR", long: false, abs: 38243 }, code);
-    expect(hint).toBe(`${t("insights_plus.currency.net_short")} ${shown}`);
+    expect(hint).toBe(`${t("currency_exposure.net_short")} ${shown}`);
   });
   it("is empty without a currency", () => expect(dominantHint(undefined, "USD")).toBe(""));
 });

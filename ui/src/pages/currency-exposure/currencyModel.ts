@@ -71,7 +71,7 @@ export function readCurrencyResult(raw: unknown): CurrencyView {
 }
 
 export const directionText = (long: boolean): string =>
-  t(long ? "insights_plus.currency.net_long" : "insights_plus.currency.net_short");
+  t(long ? "currency_exposure.net_long" : "currency_exposure.net_short");
 
 /** "Net short ¥38,243": the dominant currency's side and notional, in the notionals' currency. */
 export const dominantHint = (row: NetRow | undefined, currency: string): string =>

@@ -95,16 +95,16 @@ const CARD_TITLES: Record<PreviewCard, string> = {
 
 const drawdownColumns = (): DataColumn<DrawdownRow>[] => [
   textColumn("n", "#", (r) => r.n),
-  figureColumn("depth", t("reports.dd.depth"), (r) => r.depth, undefined, {
+  figureColumn("depth", t("custom_report.report.dd.depth"), (r) => r.depth, undefined, {
     cellClassName: "text-danger",
   }),
-  figureColumn("depth_pct", t("reports.dd.depth_pct"), (r) => r.depthPct, undefined, {
+  figureColumn("depth_pct", t("custom_report.report.dd.depth_pct"), (r) => r.depthPct, undefined, {
     cellClassName: "text-danger",
   }),
-  figureColumn("duration", t("reports.dd.duration"), (r) => r.duration),
+  figureColumn("duration", t("custom_report.report.dd.duration"), (r) => r.duration),
   {
     key: "recovered",
-    label: t("reports.dd.recovered"),
+    label: t("custom_report.report.dd.recovered"),
     align: "center",
     render: (r) =>
       r.recovered ? (
@@ -124,13 +124,13 @@ function CardBody({ id, data }: { id: PreviewCard; data: PreviewData }) {
     return (
       <p className="flex flex-wrap gap-4 text-sm">
         <span>
-          {t("reports.equity_initial")}: <b className="font-mono">{e.initial}</b>
+          {t("custom_report.report.equity_initial")}: <b className="font-mono">{e.initial}</b>
         </span>
         <span>
-          {t("reports.equity_final")}: <b className="font-mono">{e.final}</b>
+          {t("custom_report.report.equity_final")}: <b className="font-mono">{e.final}</b>
         </span>
         <span>
-          {t("reports.equity_growth")}:{" "}
+          {t("custom_report.report.equity_growth")}:{" "}
           <b className={`font-mono ${e.gain ? "text-success" : "text-danger"}`}>{e.growth}</b>
         </span>
       </p>

@@ -167,23 +167,39 @@ export function kpiCells(metrics: Rec, t: Translate): MetricCell[] {
   const exp = num(metrics.expectancy) ?? 0;
   const sortino = shownDailyRatio(metrics, num(metrics.sortino) ?? 0);
   return [
-    { label: t("reports.kpi.net_profit"), value: formatCurrency(net), tone: judged(net >= 0) },
-    { label: t("reports.kpi.win_rate"), value: formatPercent(win), tone: judged(win >= 50) },
     {
-      label: t("reports.kpi.profit_factor"),
+      label: t("custom_report.report.kpi.net_profit"),
+      value: formatCurrency(net),
+      tone: judged(net >= 0),
+    },
+    {
+      label: t("custom_report.report.kpi.win_rate"),
+      value: formatPercent(win),
+      tone: judged(win >= 50),
+    },
+    {
+      label: t("custom_report.report.kpi.profit_factor"),
       value: pf !== null && pf > 0 ? formatNumber(pf) : "N/A",
       tone: null,
     },
-    dailyRatioCell(metrics, t("reports.kpi.standardized_sharpe"), sharpe, t),
+    dailyRatioCell(metrics, t("custom_report.report.kpi.standardized_sharpe"), sharpe, t),
     {
-      label: t("reports.kpi.max_dd"),
+      label: t("custom_report.report.kpi.max_dd"),
       value: dd !== null ? formatPercent(dd) : "—",
       tone: "bad",
       hint: drawdownBasisText(primary.key, t),
     },
-    { label: t("reports.kpi.trades"), value: String(metrics.trade_count ?? ""), tone: null },
-    { label: t("reports.kpi.expectancy"), value: formatCurrency(exp), tone: judged(exp >= 0) },
-    dailyRatioCell(metrics, t("reports.kpi.sortino"), sortino, t),
+    {
+      label: t("custom_report.report.kpi.trades"),
+      value: String(metrics.trade_count ?? ""),
+      tone: null,
+    },
+    {
+      label: t("custom_report.report.kpi.expectancy"),
+      value: formatCurrency(exp),
+      tone: judged(exp >= 0),
+    },
+    dailyRatioCell(metrics, t("custom_report.report.kpi.sortino"), sortino, t),
   ];
 }
 
@@ -203,17 +219,17 @@ export function riskCells(metrics: Rec, t: Translate): MetricCell[] {
   const sortino = shownDailyRatio(metrics, num(metrics.sortino) ?? 0);
   return [
     {
-      label: t("reports.kpi.recovery"),
+      label: t("custom_report.report.kpi.recovery"),
       value: recovery !== null ? formatNumber(recovery) : "—",
       tone: recovery === null ? null : recovery > 1 ? "good" : "bad",
       hint: drawdownBasisText(primary.key, t),
     },
     {
-      label: t("reports.kpi.cagr"),
+      label: t("custom_report.report.kpi.cagr"),
       value: cagr !== null ? formatPercent(cagr) : "—",
       tone: cagr === null ? null : judged(cagr >= 0),
     },
-    dailyRatioCell(metrics, t("reports.kpi.sortino"), sortino, t),
+    dailyRatioCell(metrics, t("custom_report.report.kpi.sortino"), sortino, t),
   ];
 }
 

@@ -27,7 +27,7 @@ export function DailySparkline({
   if (!points.length)
     return (
       <div className="text-xs text-text-muted" data-testid="daily-sparkline-empty">
-        {t("daily.shared.insufficient_data")}
+        {t("daily_kit.insufficient_data")}
       </div>
     );
   return (
@@ -107,7 +107,7 @@ export function DailyScatterPlot({
   if (!layout)
     return (
       <div className="py-8 text-center text-xs text-text-muted" data-testid="daily-scatter-empty">
-        {t("daily.shared.no_scatter")}
+        {t("daily_kit.no_scatter")}
       </div>
     );
   const { left, top } = SCATTER_MARGIN;

@@ -10,15 +10,15 @@ import { useDailyResource, type DailyScope } from "./useDailyResource";
 /** `emptyText` says what is missing when there is no result (the shared default unless given). */
 export function dailyFrame<T>(emptyText?: string): PageFrame<T> {
   return ({ scope, basis }, { data, loading, error }) => {
-    const empty = dailyEmptyView(data, emptyText ?? t("daily.shared.empty_default"), t);
+    const empty = dailyEmptyView(data, emptyText ?? t("daily_kit.empty_default"), t);
     return {
       scope,
       resource: { data: data ?? null, error: error ?? null },
       pending: loading,
       chrome: "always",
-      noScope: { description: t("daily.shared.no_scope") },
-      loadingText: t("daily.shared.calculating"),
-      errorTitle: t("daily.shared.calc_failed"),
+      noScope: { description: t("daily_kit.no_scope") },
+      loadingText: t("daily_kit.calculating"),
+      errorTitle: t("daily_kit.calc_failed"),
       isEmpty: (d) => (d as Record<string, unknown>).available === false,
       emptyTitle: empty.title,
       emptyDescription: empty.description,

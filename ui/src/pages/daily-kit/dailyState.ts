@@ -13,10 +13,10 @@ const hasFilter = (filter: unknown): boolean =>
 export function dailyQualityItem(filter: unknown, t: Translate): QualityItem {
   const filtered = hasFilter(filter);
   return {
-    label: t("daily.shared.quality_label"),
+    label: t("daily_kit.quality_label"),
     level: filtered ? "ok" : "info",
-    detail: t("daily.shared.quality_detail", {
-      filter: filtered ? t("daily.shared.quality_detail_filter") : "",
+    detail: t("daily_kit.quality_detail", {
+      filter: filtered ? t("daily_kit.quality_detail_filter") : "",
     }),
   };
 }
@@ -34,7 +34,7 @@ export function dailyEmptyView(
   ) {
     const r = data as Record<string, unknown>;
     const reason = dailyNote(r.reason_code, r.reason);
-    return { title: t("daily.shared.unsupported"), description: reason || emptyText };
+    return { title: t("daily_kit.unsupported"), description: reason || emptyText };
   }
   return { title: emptyText };
 }

@@ -40,14 +40,14 @@ function TargetControl({
   return (
     <div className="flex flex-wrap items-center gap-3 text-xs">
       <Target className="h-4 w-4 text-text-muted" aria-hidden="true" />
-      <span className="text-text-muted">{t("daily.monthlyTarget.target_prefix")}</span>
+      <span className="text-text-muted">{t("daily_monthly_target.target_prefix")}</span>
       {editing ? (
         <input
           type="number"
           min={0}
           autoFocus
           data-testid="daily-target-input"
-          aria-label={t("daily.monthlyTarget.target_prefix")}
+          aria-label={t("daily_monthly_target.target_prefix")}
           className="w-32 rounded border border-border-default bg-bg-elevated px-2 py-1 font-mono"
           value={text}
           onChange={(e) => {
@@ -88,12 +88,12 @@ function TargetBody({ r }: { r: DailyMonthlyTargetReply }) {
     <div className="space-y-4" data-testid="daily-target-body">
       {noTradesYet(r) ? (
         <p className="text-xs text-text-muted" data-testid="daily-target-no-trades">
-          {t("daily.monthlyTarget.no_trades_note")}
+          {t("daily_monthly_target.no_trades_note")}
         </p>
       ) : null}
       <section className="kv-card space-y-2 p-4" data-testid="daily-target-progress">
         <div className="flex flex-wrap items-baseline justify-between gap-2 text-sm">
-          <span className="font-semibold">{t("daily.monthlyTarget.progress")}</span>
+          <span className="font-semibold">{t("daily_monthly_target.progress")}</span>
           <span className="font-mono">
             <span style={{ color: progress.color }} data-field="achieved">
               {progress.achieved}
@@ -130,7 +130,7 @@ function TargetBody({ r }: { r: DailyMonthlyTargetReply }) {
           className="rounded-lg border border-accent/30 bg-accent/5 p-3 text-sm"
           data-testid="daily-target-eta"
         >
-          {t("daily.monthlyTarget.eta_prefix")}
+          {t("daily_monthly_target.eta_prefix")}
           <span className="font-mono">{r.eta_date}</span>
         </div>
       ) : null}

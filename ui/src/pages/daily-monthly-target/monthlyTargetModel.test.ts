@@ -62,7 +62,7 @@ describe("target progress", () => {
       ["achieved", "+$3,200", "good"],
       ["remaining", "-$200", "good"],
       ["current_pace", "+$160", undefined],
-      ["required_pace", "daily.monthlyTarget.reached", "good"],
+      ["required_pace", "daily_monthly_target.reached", "good"],
     ]);
     const behind = targetKpis(
       {
@@ -77,12 +77,12 @@ describe("target progress", () => {
     );
     expect(behind.map((k) => k.tone)).toEqual(["bad", "warn", undefined, "warn"]);
     expect([behind[2].hint, behind[3].hint]).toEqual([
-      'daily.monthlyTarget.days_passed{"n":4}',
-      'daily.monthlyTarget.days_remaining{"n":10}',
+      'daily_monthly_target.days_passed{"n":4}',
+      'daily_monthly_target.days_remaining{"n":10}',
     ]);
     const missing = targetKpis({}, t);
     expect(missing.map((k) => k.value)).toEqual(["—", "—", "—", "—"]);
-    expect(missing[2].hint).toBe('daily.monthlyTarget.days_passed{"n":0}');
+    expect(missing[2].hint).toBe('daily_monthly_target.days_passed{"n":0}');
   });
   it("notes a month without trades when none passed or the count is missing", () => {
     expect(noTradesYet({ trading_days_passed: 0 })).toBe(true);

@@ -87,26 +87,26 @@ export function targetKpis(r: DailyMonthlyTargetReply, t: Translate): TargetKpi[
   return [
     {
       id: "achieved",
-      label: t("daily.monthlyTarget.achieved"),
+      label: t("daily_monthly_target.achieved"),
       value: formatDailySignedMoney(achieved),
       tone: isFiniteNumber(achieved) ? (achieved >= 0 ? "good" : "bad") : undefined,
     },
     {
       id: "remaining",
-      label: t("daily.monthlyTarget.remaining"),
+      label: t("daily_monthly_target.remaining"),
       value: formatDailyMoney(remaining),
       tone: isFiniteNumber(remaining) ? (remaining <= 0 ? "good" : "warn") : undefined,
     },
     {
       id: "current_pace",
-      label: t("daily.monthlyTarget.current_pace"),
+      label: t("daily_monthly_target.current_pace"),
       value: formatDailySignedMoney(current),
-      hint: t("daily.monthlyTarget.days_passed", { n: dailyNumber(r.trading_days_passed) }),
+      hint: t("daily_monthly_target.days_passed", { n: dailyNumber(r.trading_days_passed) }),
     },
     {
       id: "required_pace",
-      label: t("daily.monthlyTarget.required_pace"),
-      value: reached ? t("daily.monthlyTarget.reached") : formatDailySignedMoney(required),
+      label: t("daily_monthly_target.required_pace"),
+      value: reached ? t("daily_monthly_target.reached") : formatDailySignedMoney(required),
       tone: reached
         ? "good"
         : isFiniteNumber(required)
@@ -114,7 +114,7 @@ export function targetKpis(r: DailyMonthlyTargetReply, t: Translate): TargetKpi[
             ? "warn"
             : "good"
           : undefined,
-      hint: t("daily.monthlyTarget.days_remaining", { n: dailyNumber(r.trading_days_remaining) }),
+      hint: t("daily_monthly_target.days_remaining", { n: dailyNumber(r.trading_days_remaining) }),
     },
   ];
 }

@@ -11,7 +11,7 @@ import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow, ParamRow } from "../RetailParts";
+import { IconPanel, KpiRow, ParamRow } from "../../components/retail/RetailParts";
 import { objOf, TONE_TEXT, type Obj } from "../retailView";
 import {
   dayRows,
@@ -44,9 +44,9 @@ function DayTable({ result }: { result: Obj }) {
       iconClass="text-warning"
       title={
         <span className="flex flex-1 flex-wrap items-baseline justify-between gap-2">
-          {t("retail_daily_risk.table_title")}
+          {t("daily_risk_budget.table_title")}
           <span className="text-xs font-normal text-text-muted">
-            {t("retail_daily_risk.budget_usage_note")}
+            {t("daily_risk_budget.budget_usage_note")}
           </span>
         </span>
       }
@@ -56,12 +56,12 @@ function DayTable({ result }: { result: Obj }) {
         <table className="w-full min-w-[820px] text-sm">
           <thead className="text-left text-xs text-text-muted">
             <tr>
-              <th className={th}>{t("retail_daily_risk.th_date")}</th>
-              <th className={th}>{t("retail_daily_risk.th_weekday")}</th>
-              <th className={cx(th, "text-right")}>{t("retail_daily_risk.th_pnl")}</th>
-              <th className={cx(th, "text-right")}>{t("retail_daily_risk.th_pct_initial")}</th>
-              <th className={th}>{t("retail_daily_risk.th_budget_usage")}</th>
-              <th className={th}>{t("retail_daily_risk.th_status")}</th>
+              <th className={th}>{t("daily_risk_budget.th_date")}</th>
+              <th className={th}>{t("daily_risk_budget.th_weekday")}</th>
+              <th className={cx(th, "text-right")}>{t("daily_risk_budget.th_pnl")}</th>
+              <th className={cx(th, "text-right")}>{t("daily_risk_budget.th_pct_initial")}</th>
+              <th className={th}>{t("daily_risk_budget.th_budget_usage")}</th>
+              <th className={th}>{t("daily_risk_budget.th_status")}</th>
             </tr>
           </thead>
           <tbody>
@@ -98,7 +98,7 @@ function DayTable({ result }: { result: Obj }) {
                     className={cx("rounded-full px-2 py-0.5 text-xs font-medium", PILL[r.status])}
                     data-tone={statusTone(r.status)}
                   >
-                    {t(`retail_daily_risk.status_${r.status}`)}
+                    {t(`daily_risk_budget.status_${r.status}`)}
                   </span>
                 </td>
               </tr>
@@ -143,7 +143,7 @@ export function DailyRiskBudgetPage() {
   const form = (
     <ParamRow
       id="daily-risk"
-      submitLabel={t("retail_daily_risk.refresh")}
+      submitLabel={t("daily_risk_budget.refresh")}
       submitTestId="daily-risk-refresh"
       onSubmit={() => setCounter((c) => c + 1)}
       problem={problem}
@@ -156,13 +156,13 @@ export function DailyRiskBudgetPage() {
       }
     >
       <NumberField
-        label={t("retail_daily_risk.field_initial")}
+        label={t("daily_risk_budget.field_initial")}
         value={fields.initialBalance}
         onEdit={(text) => setFields((f) => ({ ...f, initialBalance: plainEdit(text) }))}
         testId="daily-risk-initial"
       />
       <NumberField
-        label={t("retail_daily_risk.field_limit")}
+        label={t("daily_risk_budget.field_limit")}
         value={fields.dailyLossLimitPct}
         step={0.5}
         onEdit={(text) => setFields((f) => ({ ...f, dailyLossLimitPct: plainEdit(text) }))}
@@ -176,20 +176,20 @@ export function DailyRiskBudgetPage() {
       scope={scope}
       resource={resource}
       chrome="always"
-      noScope={{ title: t("retail_daily_risk.empty_no_scope") }}
-      loadingText={t("retail_daily_risk.loading")}
-      errorTitle={t("retail_daily_risk.fail_title")}
+      noScope={{ title: t("daily_risk_budget.empty_no_scope") }}
+      loadingText={t("daily_risk_budget.loading")}
+      errorTitle={t("daily_risk_budget.fail_title")}
       isEmpty={(r) => r.available !== true}
-      emptyTitle={t("retail_daily_risk.insufficient")}
-      emptyDescription={t("retail_daily_risk.insufficient_hint")}
+      emptyTitle={t("daily_risk_budget.insufficient")}
+      emptyDescription={t("daily_risk_budget.insufficient_hint")}
       heights={HEIGHTS}
       quality={{
         basis: qualityBasis(basis),
         items: [
           {
-            label: t("retail_daily_risk.quality_label"),
+            label: t("daily_risk_budget.quality_label"),
             level: "ok",
-            detail: t("retail_daily_risk.quality_detail", {
+            detail: t("daily_risk_budget.quality_detail", {
               pct: Number.isFinite(fields.dailyLossLimitPct)
                 ? formatFixed(fields.dailyLossLimitPct, 1)
                 : "—",
@@ -213,8 +213,8 @@ export function DailyRiskBudgetPage() {
               >
                 <AlertOctagon className="mt-0.5 h-4 w-4 shrink-0" />
                 <p>
-                  <strong>{t("retail_daily_risk.warning_title")}</strong>
-                  {t("retail_daily_risk.warning_body", { pct: ratePct(rate) })}
+                  <strong>{t("daily_risk_budget.warning_title")}</strong>
+                  {t("daily_risk_budget.warning_body", { pct: ratePct(rate) })}
                 </p>
               </div>
             ) : null}

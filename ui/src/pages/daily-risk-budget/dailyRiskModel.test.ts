@@ -66,15 +66,15 @@ describe("the breach cards", () => {
       [
         "breach_days",
         "4 / 50",
-        t("retail_daily_risk.kpi_breach_rate_hint", { pct: "8.0" }),
+        t("daily_risk_budget.kpi_breach_rate_hint", { pct: "8.0" }),
         "negative",
       ],
-      ["consecutive", "3", t("retail_daily_risk.kpi_consecutive_hint"), "warning"],
+      ["consecutive", "3", t("daily_risk_budget.kpi_consecutive_hint"), "warning"],
       ["best", "$512.40", "2024-03-01", "positive"],
       ["worst", "—", undefined, "negative"],
     ]);
     expect(limitFormula(result, 10000, t)).toBe(
-      t("retail_daily_risk.limit_formula", {
+      t("daily_risk_budget.limit_formula", {
         amount: "$300.00",
         pct: "3.0",
         balance: "$10,000.00",
@@ -85,8 +85,8 @@ describe("the breach cards", () => {
 
 describe("the day table", () => {
   it.each<[string, string, string]>([
-    ["2024-03-04", "2024-03-04", "retail_daily_risk.weekday_mon"],
-    ["2024-3-9", "2024-03-09", "retail_daily_risk.weekday_sat"],
+    ["2024-03-04", "2024-03-04", "daily_risk_budget.weekday_mon"],
+    ["2024-3-9", "2024-03-09", "daily_risk_budget.weekday_sat"],
     ["2024-13-40", "2024-13-40", ""],
     ["2023-02-29", "2023-02-29", ""],
     ["yesterday", "yesterday", ""],

@@ -2,7 +2,7 @@
 // tones of the breach cards, and the rows of the last 30 trading days as the engine gives them.
 import type { KpiVariant } from "../../components/analysis";
 import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
-import type { RetailKpi } from "../RetailParts";
+import type { RetailKpi } from "../../components/retail/RetailParts";
 import {
   barWidth,
   capitalAndLimitOk,
@@ -31,7 +31,7 @@ export const startFields = (initialBalance: number): RiskFields => ({
 export const fieldsProblem = (f: RiskFields, t: Translate): string | null =>
   capitalAndLimitOk(f.initialBalance, f.dailyLossLimitPct)
     ? null
-    : t("retail_daily_risk.err_params");
+    : t("daily_risk_budget.err_params");
 
 export const money = (v: unknown): string => formatMoney(v);
 const fixed = (v: unknown, digits: number): string =>
@@ -50,7 +50,7 @@ export const ratePct = (rate: unknown): string =>
   isFiniteNumber(rate) ? formatFixed(rate * 100, 1) : "—";
 
 export function limitFormula(r: Obj, balance: number, t: Translate): string {
-  return t("retail_daily_risk.limit_formula", {
+  return t("daily_risk_budget.limit_formula", {
     amount: money(r.limit_amount),
     pct: fixed(r.daily_loss_limit_pct, 1),
     balance: money(balance),
@@ -75,20 +75,20 @@ export function riskKpis(r: Obj, t: Translate): RetailKpi[] {
   return [
     {
       id: "breach_days",
-      label: t("retail_daily_risk.kpi_breach_days"),
+      label: t("daily_risk_budget.kpi_breach_days"),
       value: `${count(s.breach_days)} / ${count(s.trading_days)}`,
-      hint: t("retail_daily_risk.kpi_breach_rate_hint", { pct: ratePct(s.breach_rate) }),
+      hint: t("daily_risk_budget.kpi_breach_rate_hint", { pct: ratePct(s.breach_rate) }),
       variant: breachVariant(s.breach_rate),
     },
     {
       id: "consecutive",
-      label: t("retail_daily_risk.kpi_consecutive"),
+      label: t("daily_risk_budget.kpi_consecutive"),
       value: count(s.consecutive_breach_max),
-      hint: t("retail_daily_risk.kpi_consecutive_hint"),
+      hint: t("daily_risk_budget.kpi_consecutive_hint"),
       variant: streakVariant(s.consecutive_breach_max),
     },
-    dayCard("best", t("retail_daily_risk.kpi_best"), s.best_day, "positive"),
-    dayCard("worst", t("retail_daily_risk.kpi_worst"), s.worst_day, "negative"),
+    dayCard("best", t("daily_risk_budget.kpi_best"), s.best_day, "positive"),
+    dayCard("worst", t("daily_risk_budget.kpi_worst"), s.worst_day, "negative"),
   ];
 }
 
@@ -112,7 +112,7 @@ export function dateText(text: string): string {
 
 export function weekdayText(text: string, t: Translate): string {
   const d = localDay(text);
-  return d ? t(`retail_daily_risk.weekday_${WEEKDAYS[d.getDay()]}`) : "—";
+  return d ? t(`daily_risk_budget.weekday_${WEEKDAYS[d.getDay()]}`) : "—";
 }
 
 export type DayStatus = "breach" | "loss" | "profit";

@@ -22,20 +22,20 @@ function TrendBody({ r }: { r: DailyRollingTrendReply }) {
             <div data-kpi="net_pnl">
               <KpiCard
                 size="sm"
-                label={t("daily.rolling.net_pnl")}
+                label={t("daily_rolling_trend.net_pnl")}
                 value={w.net.value}
                 tone={w.net.tone}
               />
             </div>
             <div data-kpi="win_rate">
-              <KpiCard size="sm" label={t("daily.rolling.win_rate")} value={w.winRate} />
+              <KpiCard size="sm" label={t("daily_rolling_trend.win_rate")} value={w.winRate} />
             </div>
             <div data-kpi="rr">
-              <KpiCard size="sm" label={t("daily.rolling.rr")} value={w.rr} />
+              <KpiCard size="sm" label={t("daily_rolling_trend.rr")} value={w.rr} />
             </div>
           </div>
           <div className="flex items-center justify-between text-xs">
-            <span className="text-text-muted">{t("daily.rolling.equity_label")}</span>
+            <span className="text-text-muted">{t("daily_rolling_trend.equity_label")}</span>
             <span
               data-field="vs_prev"
               className={w.vsPrev.color ? "font-mono" : "font-mono text-text-muted"}
@@ -47,7 +47,7 @@ function TrendBody({ r }: { r: DailyRollingTrendReply }) {
           {w.spark ? (
             <DailySparkline values={w.spark} color={w.sparkColor} />
           ) : (
-            <div className="text-xs text-text-muted">{t("daily.rolling.insufficient")}</div>
+            <div className="text-xs text-text-muted">{t("daily_rolling_trend.insufficient")}</div>
           )}
         </section>
       ))}

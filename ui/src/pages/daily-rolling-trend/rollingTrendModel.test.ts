@@ -33,16 +33,16 @@ describe("rolling windows", () => {
     );
     expect(cards.map((c) => [c.title, c.count, c.net.value, c.net.tone, c.winRate, c.rr])).toEqual([
       [
-        'daily.rolling.window_title{"n":90}',
-        'daily.rolling.count{"n":40}',
+        'daily_rolling_trend.window_title{"n":90}',
+        'daily_rolling_trend.count{"n":40}',
         "-$10",
         "bad",
         "45.5%",
         "1.23",
       ],
       [
-        'daily.rolling.window_title{"n":30}',
-        'daily.rolling.count{"n":12}',
+        'daily_rolling_trend.window_title{"n":30}',
+        'daily_rolling_trend.count{"n":12}',
         "+$250",
         "good",
         "60.0%",
@@ -60,7 +60,7 @@ describe("rolling windows", () => {
     [-3, "-3.0%", "#ef4444"],
   ])("change against the window before: %s", (trend, v, color) => {
     const [card] = windowCards({ windows: [{ trend_vs_prev_pct: trend }] }, t);
-    expect(card.vsPrev).toEqual({ text: `daily.rolling.vs_prev{"v":"${v}"}`, color });
+    expect(card.vsPrev).toEqual({ text: `daily_rolling_trend.vs_prev{"v":"${v}"}`, color });
   });
   it("shows no cards without windows", () => expect(windowCards({}, t)).toEqual([]));
 });

@@ -27,8 +27,8 @@ export function windowCards(r: DailyRollingTrendReply, t: Translate): WindowCard
     const points = Array.isArray(w.spark) ? w.spark.map((p) => p?.cum_pnl) : [];
     return {
       key: `${w.window_days ?? "?"}-${i}`,
-      title: t("daily.rolling.window_title", { n: w.window_days ?? "—" }),
-      count: t("daily.rolling.count", { n: dailyNumber(w.trades) }),
+      title: t("daily_rolling_trend.window_title", { n: w.window_days ?? "—" }),
+      count: t("daily_rolling_trend.count", { n: dailyNumber(w.trades) }),
       net: {
         value: formatDailySignedMoney(w.net_pnl),
         tone: net >= 0 ? "good" : "bad",
@@ -36,7 +36,7 @@ export function windowCards(r: DailyRollingTrendReply, t: Translate): WindowCard
       winRate: formatDailyPct(w.win_rate),
       rr: formatFixed(w.avg_rr, 2),
       vsPrev: {
-        text: t("daily.rolling.vs_prev", {
+        text: t("daily_rolling_trend.vs_prev", {
           v: isFiniteNumber(trend) ? formatDailyPct(trend) : "—",
         }),
         color: !isFiniteNumber(trend) ? null : trend > 0 ? DAILY_COLORS.green : DAILY_COLORS.red,

@@ -70,7 +70,7 @@ function ExtremePair({
         <ExtremeBox
           testId={`daily-summary-best-${kind}`}
           icon={<TrendingUp className="h-5 w-5 text-success" />}
-          title={t(kind === "day" ? "daily.summary.best_day" : "daily.summary.best_symbol")}
+          title={t(kind === "day" ? "daily_summary.best_day" : "daily_summary.best_symbol")}
           item={pair.best}
           color={DAILY_COLORS.green}
         />
@@ -79,7 +79,7 @@ function ExtremePair({
         <ExtremeBox
           testId={`daily-summary-worst-${kind}`}
           icon={<TrendingDown className="h-5 w-5 text-danger" />}
-          title={t(kind === "day" ? "daily.summary.worst_day" : "daily.summary.worst_symbol")}
+          title={t(kind === "day" ? "daily_summary.worst_day" : "daily_summary.worst_symbol")}
           item={pair.worst}
           color={DAILY_COLORS.red}
         />
@@ -108,7 +108,7 @@ function SummaryBody({ r }: { r: DailySummaryReply }) {
           </div>
           {head.timezone ? (
             <div className="mt-1 text-xs text-text-muted">
-              {t("daily.summary.period_basis", { timezone: head.timezone })}
+              {t("daily_summary.period_basis", { timezone: head.timezone })}
             </div>
           ) : null}
         </div>
@@ -125,7 +125,7 @@ function SummaryBody({ r }: { r: DailySummaryReply }) {
       <ExtremePair pair={days} kind="day" />
       {highlights.length ? (
         <div className="kv-card p-3" data-testid="daily-summary-highlights">
-          <div className="mb-1 text-sm font-semibold">{t("daily.summary.highlights")}</div>
+          <div className="mb-1 text-sm font-semibold">{t("daily_summary.highlights")}</div>
           <ul className="list-disc space-y-0.5 pl-5 text-sm">
             {highlights.map((h, i) => (
               <li key={i}>{h}</li>

@@ -45,10 +45,10 @@ describe("period summary cards", () => {
   it("formats the engine's figures and tones them", () => {
     const cards = summaryKpis({ kpi, comparison: { delta_pct: -12.34 } }, t)!;
     expect(cards.map((c) => [c.id, c.value, c.tone, c.hint])).toEqual([
-      ["net_pnl", "-$120", "bad", 'daily.summary.vs_prev{"v":"-12.3%"}'],
-      ["trades", "7", undefined, 'daily.summary.win_loss{"w":3,"l":4}'],
-      ["win_rate", "42.9%", "warn", 'daily.summary.avg_pnl_hint{"v":"-$17"}'],
-      ["max_dd", "$300", "warn", 'daily.summary.extreme{"worst":"-$150","best":"+$80"}'],
+      ["net_pnl", "-$120", "bad", 'daily_summary.vs_prev{"v":"-12.3%"}'],
+      ["trades", "7", undefined, 'daily_summary.win_loss{"w":3,"l":4}'],
+      ["win_rate", "42.9%", "warn", 'daily_summary.avg_pnl_hint{"v":"-$17"}'],
+      ["max_dd", "$300", "warn", 'daily_summary.extreme{"worst":"-$150","best":"+$80"}'],
     ]);
   });
   it.each<[string, unknown, string]>([
@@ -56,7 +56,7 @@ describe("period summary cards", () => {
     ["no comparison", undefined, "—"],
   ])("shows — for %s", (_, comparison, v) => {
     const cards = summaryKpis({ kpi, comparison: comparison as never }, t)!;
-    expect(cards[0].hint).toBe(`daily.summary.vs_prev{"v":"${v}"}`);
+    expect(cards[0].hint).toBe(`daily_summary.vs_prev{"v":"${v}"}`);
   });
   it("tones an even win rate and zero profit good, and missing figures as —", () => {
     const cards = summaryKpis({ kpi: { net_pnl: 0, win_rate: 50 } }, t)!;
@@ -97,7 +97,7 @@ describe("best and worst of the period", () => {
     expect([s.best?.name, s.worst]).toEqual(["EURUSD", null]);
   });
   it("says no trades only when the count is 0", () => {
-    expect(noTradesText({ kpi: { trades: 0 } }, t)).toBe("daily.summary.no_trades");
+    expect(noTradesText({ kpi: { trades: 0 } }, t)).toBe("daily_summary.no_trades");
     expect(noTradesText({ kpi: { trades: 2 } }, t)).toBe("");
     expect(noTradesText({}, t)).toBe("");
   });

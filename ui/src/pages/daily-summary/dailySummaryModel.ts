@@ -19,10 +19,10 @@ type Translate = (key: string, params?: Record<string, unknown>) => string;
 export type SummaryPeriod = "today" | "this_week" | "this_month" | "custom";
 
 export const SUMMARY_PERIODS: { value: SummaryPeriod; labelKey: string }[] = [
-  { value: "today", labelKey: "daily.summary.period_today" },
-  { value: "this_week", labelKey: "daily.summary.period_week" },
-  { value: "this_month", labelKey: "daily.summary.period_month" },
-  { value: "custom", labelKey: "daily.summary.period_30d" },
+  { value: "today", labelKey: "daily_summary.period_today" },
+  { value: "this_week", labelKey: "daily_summary.period_week" },
+  { value: "this_month", labelKey: "daily_summary.period_month" },
+  { value: "custom", labelKey: "daily_summary.period_30d" },
 ];
 
 export const DEFAULT_PERIOD: SummaryPeriod = "this_week";
@@ -59,30 +59,30 @@ export function summaryKpis(r: DailySummaryReply, t: Translate): SummaryKpi[] | 
   return [
     {
       id: "net_pnl",
-      label: t("daily.summary.net_pnl"),
+      label: t("daily_summary.net_pnl"),
       value: formatDailySignedMoney(net),
       tone: isFiniteNumber(net) ? (net >= 0 ? "good" : "bad") : undefined,
-      hint: t("daily.summary.vs_prev", { v: isFiniteNumber(delta) ? formatDailyPct(delta) : "—" }),
+      hint: t("daily_summary.vs_prev", { v: isFiniteNumber(delta) ? formatDailyPct(delta) : "—" }),
     },
     {
       id: "trades",
-      label: t("daily.summary.trades"),
+      label: t("daily_summary.trades"),
       value: String(dailyNumber(k.trades)),
-      hint: t("daily.summary.win_loss", { w: dailyNumber(k.wins), l: dailyNumber(k.losses) }),
+      hint: t("daily_summary.win_loss", { w: dailyNumber(k.wins), l: dailyNumber(k.losses) }),
     },
     {
       id: "win_rate",
-      label: t("daily.summary.win_rate"),
+      label: t("daily_summary.win_rate"),
       value: formatDailyPct(rate),
       tone: isFiniteNumber(rate) ? (rate >= 50 ? "good" : "warn") : undefined,
-      hint: t("daily.summary.avg_pnl_hint", { v: formatDailySignedMoney(k.avg_pnl) }),
+      hint: t("daily_summary.avg_pnl_hint", { v: formatDailySignedMoney(k.avg_pnl) }),
     },
     {
       id: "max_dd",
-      label: t("daily.summary.max_dd"),
+      label: t("daily_summary.max_dd"),
       value: formatDailyMoney(k.max_drawdown),
       tone: "warn",
-      hint: t("daily.summary.extreme", {
+      hint: t("daily_summary.extreme", {
         worst: formatDailySignedMoney(k.worst_pnl),
         best: formatDailySignedMoney(k.best_pnl),
       }),
@@ -139,4 +139,4 @@ export function summaryHeadline(r: DailySummaryReply): {
 
 /** The neutral banner's text: only when the period has no trade. */
 export const noTradesText = (r: DailySummaryReply, t: Translate): string =>
-  r.kpi && r.kpi.trades === 0 ? t("daily.summary.no_trades") : "";
+  r.kpi && r.kpi.trades === 0 ? t("daily_summary.no_trades") : "";

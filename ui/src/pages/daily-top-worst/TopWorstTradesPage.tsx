@@ -46,7 +46,7 @@ function BoardTable({ r, board, n }: { r: DailyTopWorstReply; board: Board; n: n
           <tbody>
             <tr className="border-t border-border-subtle">
               <td colSpan={columns.length} className="py-3 text-center text-text-muted">
-                {t("daily.topWorst.no_trades")}
+                {t("daily_top_worst.no_trades")}
               </td>
             </tr>
           </tbody>
@@ -65,8 +65,8 @@ export function TopWorstTradesPage() {
           testId="daily-topworst-n"
           value={n}
           onChange={setN}
-          prefix={<span className="text-text-muted">{t("daily.topWorst.show_top")}</span>}
-          suffix={<span className="text-text-muted">{t("daily.topWorst.trades_suffix")}</span>}
+          prefix={<span className="text-text-muted">{t("daily_top_worst.show_top")}</span>}
+          suffix={<span className="text-text-muted">{t("daily_top_worst.trades_suffix")}</span>}
           options={TOP_N_CHOICES.map((v) => ({ value: v, label: String(v) }))}
         />
       </DailyControlBar>

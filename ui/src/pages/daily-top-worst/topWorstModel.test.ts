@@ -10,19 +10,19 @@ describe("leaderboards", () => {
       "winners with their share",
       { pareto: { top_winners_share_pct: 61.7 }, n_winners_total: 80 },
       "winners",
-      'daily.topWorst.winners_sub{"pct":"62","total":80}',
+      'daily_top_worst.winners_sub{"pct":"62","total":80}',
     ],
     [
       "losers with their share",
       { pareto: { worst_losers_share_pct: 33.2 }, n_losers_total: 12 },
       "losers",
-      'daily.topWorst.losers_sub{"pct":"33","total":12}',
+      'daily_top_worst.losers_sub{"pct":"33","total":12}',
     ],
     [
       "a missing share and count read 0",
       {},
       "winners",
-      'daily.topWorst.winners_sub{"pct":"0","total":0}',
+      'daily_top_worst.winners_sub{"pct":"0","total":0}',
     ],
   ])("%s", (_, r, board, subtitle) => {
     const v = boardView(r, board, 5, t);
@@ -64,7 +64,7 @@ describe("leaderboards", () => {
     expect(closeDay(closeTime)).toBe(day);
     const cols = boardColumns("losers", t);
     const date = cols.find((c) => c.key === "date")!;
-    expect(date.label).toBe("daily.topWorst.col_date");
+    expect(date.label).toBe("daily_top_worst.col_date");
     expect(cellText(date, { close_time: closeTime as string }, 0)).toBe(day || "—");
   });
 });

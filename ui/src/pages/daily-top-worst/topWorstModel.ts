@@ -24,8 +24,8 @@ export function boardView(r: DailyTopWorstReply, board: Board, n: number, t: Tra
   const share = winners ? r.pareto?.top_winners_share_pct : r.pareto?.worst_losers_share_pct;
   const list = winners ? r.top_winners : r.worst_losers;
   return {
-    title: t(winners ? "daily.topWorst.winners_title" : "daily.topWorst.losers_title", { n }),
-    subtitle: t(winners ? "daily.topWorst.winners_sub" : "daily.topWorst.losers_sub", {
+    title: t(winners ? "daily_top_worst.winners_title" : "daily_top_worst.losers_title", { n }),
+    subtitle: t(winners ? "daily_top_worst.winners_sub" : "daily_top_worst.losers_sub", {
       pct: formatFixed(dailyNumber(share), 0),
       total: dailyNumber(winners ? r.n_winners_total : r.n_losers_total),
     }),
@@ -49,18 +49,18 @@ export function sideText(side: unknown, t: Translate): string {
 
 export function boardColumns(board: Board, t: Translate): DataColumn<DailyRankedTrade>[] {
   return [
-    textColumn("symbol", t("daily.topWorst.col_symbol"), (r) => r.symbol),
-    textColumn("side", t("daily.topWorst.col_side"), (r) => sideText(r.side, t)),
+    textColumn("symbol", t("daily_top_worst.col_symbol"), (r) => r.symbol),
+    textColumn("side", t("daily_top_worst.col_side"), (r) => sideText(r.side, t)),
     figureColumn(
       "lots",
-      t("daily.topWorst.col_lots"),
+      t("daily_top_worst.col_lots"),
       (r) => r.lots,
       (v) => formatFixed(v, 2),
     ),
-    figureColumn("hold", t("daily.topWorst.col_hold"), (r) => r.hold_minutes, formatDailyDuration),
-    figureColumn("pnl", t("daily.topWorst.col_pnl"), (r) => r.pnl, formatDailySignedMoney, {
+    figureColumn("hold", t("daily_top_worst.col_hold"), (r) => r.hold_minutes, formatDailyDuration),
+    figureColumn("pnl", t("daily_top_worst.col_pnl"), (r) => r.pnl, formatDailySignedMoney, {
       cellClassName: (r) => signClass(r.pnl),
     }),
-    textColumn("date", t("daily.topWorst.col_date"), (r) => closeDay(r.close_time)),
+    textColumn("date", t("daily_top_worst.col_date"), (r) => closeDay(r.close_time)),
   ];
 }

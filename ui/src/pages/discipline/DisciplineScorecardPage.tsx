@@ -34,12 +34,12 @@ function ScorePanel({ result }: { result: Obj }) {
     <section className="kv-card space-y-4 p-5 lg:col-span-2" data-testid="discipline-score">
       <div className="flex items-start justify-between gap-4">
         <div>
-          <div className="text-xs text-text-muted">{t("retail_discipline.overall_score")}</div>
+          <div className="text-xs text-text-muted">{t("discipline.overall_score")}</div>
           <div className="mt-1 flex items-baseline gap-2">
             <span className="font-mono text-4xl font-bold" data-testid="discipline-overall">
               {view.score}
             </span>
-            <span className="text-sm text-text-muted">{t("retail_discipline.out_of_100")}</span>
+            <span className="text-sm text-text-muted">{t("discipline.out_of_100")}</span>
           </div>
         </div>
         <div
@@ -79,15 +79,15 @@ function ParamsPanel({
 }) {
   return (
     <section className="kv-card space-y-3 p-4" data-testid="discipline-params">
-      <h3 className="text-sm font-semibold">{t("retail_discipline.params_title")}</h3>
+      <h3 className="text-sm font-semibold">{t("discipline.params_title")}</h3>
       <NumberField
-        label={t("retail_discipline.field_initial")}
+        label={t("discipline.field_initial")}
         value={fields.initialBalance}
         onEdit={(text) => setFields((f) => ({ ...f, initialBalance: plainEdit(text) }))}
         testId="discipline-initial"
       />
       <NumberField
-        label={t("retail_discipline.field_limit")}
+        label={t("discipline.field_limit")}
         value={fields.dailyLossLimitPct}
         step={0.5}
         onEdit={(text) => setFields((f) => ({ ...f, dailyLossLimitPct: plainEdit(text) }))}
@@ -103,11 +103,11 @@ function ParamsPanel({
           }}
           data-testid="discipline-weekend"
         />
-        {t("retail_discipline.allow_weekend")}
+        {t("discipline.allow_weekend")}
       </label>
       <Button className="w-full" onClick={onRecalculate} data-testid="discipline-recalculate">
         <RefreshCw className="h-4 w-4" />
-        {t("retail_discipline.recalculate")}
+        {t("discipline.recalculate")}
       </Button>
       {problem ? (
         <p className="text-xs text-danger" role="alert" data-testid="discipline-problem">
@@ -122,14 +122,14 @@ function ItemsPanel({ result }: { result: Obj }) {
   const { items } = disciplineView(result);
   return (
     <section className="kv-card space-y-4 p-4" data-testid="discipline-items">
-      <h3 className="text-sm font-semibold">{t("retail_discipline.items_title")}</h3>
+      <h3 className="text-sm font-semibold">{t("discipline.items_title")}</h3>
       {items.map((item) => (
         <div key={item.key} className="space-y-1" data-item={item.key}>
           <div className="flex items-baseline justify-between gap-3 text-sm">
             <span className="font-medium">{item.label}</span>
             <span className="flex items-baseline gap-3">
               <span className="text-xs text-text-muted">
-                {t("retail_discipline.weight", { pct: item.weight })}
+                {t("discipline.weight", { pct: item.weight })}
               </span>
               <span
                 className={cx("font-mono font-semibold", TONE_TEXT[item.tone])}
@@ -182,12 +182,12 @@ export function DisciplineScorecardPage() {
     <AnalysisPageFrame
       scope={scope}
       resource={resource}
-      noScope={{ title: t("retail_discipline.empty_no_scope") }}
-      loadingText={t("retail_discipline.loading")}
-      errorTitle={t("retail_discipline.fail_title")}
+      noScope={{ title: t("discipline.empty_no_scope") }}
+      loadingText={t("discipline.loading")}
+      errorTitle={t("discipline.fail_title")}
       isEmpty={isInsufficient}
-      emptyTitle={t("retail_discipline.insufficient")}
-      emptyDescription={t("retail_discipline.insufficient_hint")}
+      emptyTitle={t("discipline.insufficient")}
+      emptyDescription={t("discipline.insufficient_hint")}
       heights={HEIGHTS}
       quality={{ basis: qualityBasis(basis), items }}
       testId="discipline-page"

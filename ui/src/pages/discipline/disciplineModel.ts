@@ -82,7 +82,7 @@ export function disciplineView(r: Obj): DisciplineView {
       const key = textOf(item.key);
       return {
         key: key || String(i),
-        label: keyedLabel(`retail_discipline.item_${key}`, textOf(item.label)),
+        label: keyedLabel(`discipline.item_${key}`, textOf(item.label)),
         weight: isFiniteNumber(item.weight) ? formatFixed(item.weight * 100, 0) : "—",
         score: isFiniteNumber(s) ? formatFixed(s, 1) : "—",
         tone: isFiniteNumber(s) ? itemTone(s) : "muted",
@@ -100,15 +100,13 @@ export function qualityItems(f: DisciplineFields, locale: string, t: Translate):
   const balance = formatDecimal(f.initialBalance, 3, locale);
   return [
     {
-      label: t("retail_discipline.quality_label"),
+      label: t("discipline.quality_label"),
       level: "estimated",
-      detail: t("retail_discipline.quality_detail", { balance, pct: f.dailyLossLimitPct }),
+      detail: t("discipline.quality_detail", { balance, pct: f.dailyLossLimitPct }),
     },
   ];
 }
 
 /** Why the fields cannot be sent, or null: the capital above 0, the limit above 0 up to 100. */
 export const fieldsProblem = (f: DisciplineFields, t: Translate): string | null =>
-  capitalAndLimitOk(f.initialBalance, f.dailyLossLimitPct)
-    ? null
-    : t("retail_discipline.err_params");
+  capitalAndLimitOk(f.initialBalance, f.dailyLossLimitPct) ? null : t("discipline.err_params");

@@ -11,7 +11,7 @@ export function CompareTable({ runs }: { runs: Rec[] }) {
         <thead>
           <tr>
             <th className="sticky left-0 z-10 bg-bg-surface px-3 py-2 text-left">
-              {t("ea.detail.metric_header")}
+              {t("ea_library.detail.metric_header")}
             </th>
             {runs.map((r) => (
               <th key={runId(r)} className="px-3 py-2 text-left font-semibold">

@@ -81,14 +81,14 @@ export function EaLibraryDetailPage() {
       onClick={() => navigate(`/ea-library${preview ? "?preview=1" : ""}`)}
     >
       <ArrowLeft className="h-3.5 w-3.5" />
-      {t("ea.detail.back")}
+      {t("ea_library.detail.back")}
     </Button>
   );
   if (d.loading && !d.detail) {
     return (
       <div className="space-y-4 p-6" data-page="ea-library-detail">
         {back}
-        <LoadingState text={t("ea.detail.loading")} />
+        <LoadingState text={t("ea_library.detail.loading")} />
       </div>
     );
   }
@@ -98,9 +98,9 @@ export function EaLibraryDetailPage() {
       <div className="space-y-4 p-6" data-page="ea-library-detail">
         {back}
         <ErrorState
-          title={t("ea.detail.load_failed")}
-          description={d.error ?? t("ea.detail.not_found")}
-          action={<Button onClick={d.refresh}>{t("ea.retry")}</Button>}
+          title={t("ea_library.detail.load_failed")}
+          description={d.error ?? t("ea_library.detail.not_found")}
+          action={<Button onClick={d.refresh}>{t("ea_library.retry")}</Button>}
         />
       </div>
     );
@@ -139,11 +139,11 @@ export function EaLibraryDetailPage() {
   const runVideo = (run: Rec): VideoTarget => ({
     title: text(run, "title") || name,
     url: text(run, "videoUrl", "video_url"),
-    summary: t("ea.detail.run_video_summary", {
-      symbol: text(run, "symbol") || t("ea.detail.unknown_symbol"),
-      timeframe: text(run, "timeframe") || t("ea.detail.unknown_timeframe"),
-      from: text(run, "dateFrom", "date_from").slice(0, 10) || t("ea.detail.unknown"),
-      to: text(run, "dateTo", "date_to").slice(0, 10) || t("ea.detail.unknown"),
+    summary: t("ea_library.detail.run_video_summary", {
+      symbol: text(run, "symbol") || t("ea_library.detail.unknown_symbol"),
+      timeframe: text(run, "timeframe") || t("ea_library.detail.unknown_timeframe"),
+      from: text(run, "dateFrom", "date_from").slice(0, 10) || t("ea_library.detail.unknown"),
+      to: text(run, "dateTo", "date_to").slice(0, 10) || t("ea_library.detail.unknown"),
     }),
     ea,
     reviewUrl: text(run, "reviewUrl", "review_url") || eaReview,
@@ -156,12 +156,12 @@ export function EaLibraryDetailPage() {
           role="status"
           className="rounded-md border border-amber-500/40 bg-amber-500/10 px-3 py-2 text-xs"
         >
-          {t("ea.detail.remote_unavailable")} {d.remoteError}
+          {t("ea_library.detail.remote_unavailable")} {d.remoteError}
         </div>
       )}
       {d.hydrating && (
         <div role="status" className="text-xs text-text-muted">
-          {t("ea.detail.loading")}
+          {t("ea_library.detail.loading")}
         </div>
       )}
       <div className="flex items-center gap-2">
@@ -169,7 +169,7 @@ export function EaLibraryDetailPage() {
         <span className="flex-1" />
         <Button size="sm" onClick={d.refresh} disabled={d.loading}>
           <RefreshCw className={`h-3.5 w-3.5 ${d.loading ? "kv-spin" : ""}`} />
-          {t("ea.refresh")}
+          {t("ea_library.refresh")}
         </Button>
       </div>
       <section className="kv-card flex flex-wrap gap-4 p-4">
@@ -216,12 +216,12 @@ export function EaLibraryDetailPage() {
                     })
                   }
                 >
-                  {t("ea.review_video")}
+                  {t("ea_library.review_video")}
                 </Button>
               )}
               {eaProduct && (
                 <Button size="sm" variant="outline" onClick={() => void openSafeLink(eaProduct)}>
-                  {t("ea.detail.product_page")}
+                  {t("ea_library.detail.product_page")}
                 </Button>
               )}
             </div>
@@ -230,39 +230,41 @@ export function EaLibraryDetailPage() {
       </section>
       <section className="space-y-3">
         <div className="flex flex-wrap items-center gap-2">
-          <h2 className="text-sm font-semibold">{t("ea.detail.runs_title")}</h2>
+          <h2 className="text-sm font-semibold">{t("ea_library.detail.runs_title")}</h2>
           <span className="text-xs text-text-muted">
-            {t("ea.detail.runs_count", { shown: runs.length, total })}
+            {t("ea_library.detail.runs_count", { shown: runs.length, total })}
           </span>
           <span className="flex-1" />
           {runs.length > 1 && (
             <Button size="sm" variant="outline" onClick={() => setCompare((c) => !c)}>
-              {t(compare ? "ea.detail.compare_collapse" : "ea.detail.compare_expand")}
+              {t(
+                compare ? "ea_library.detail.compare_collapse" : "ea_library.detail.compare_expand",
+              )}
             </Button>
           )}
           <RunFilter
             values={symbols}
             value={symbol}
-            aria="ea.detail.filter_symbol_aria"
-            all="ea.all_symbols"
+            aria="ea_library.detail.filter_symbol_aria"
+            all="ea_library.all_symbols"
             onChange={setSymbol}
           />
           <RunFilter
             values={timeframes}
             value={timeframe}
-            aria="ea.detail.filter_timeframe_aria"
-            all="ea.all_timeframes"
+            aria="ea_library.detail.filter_timeframe_aria"
+            all="ea_library.all_timeframes"
             onChange={setTimeframe}
           />
           <select
-            aria-label={t("ea.detail.sort_aria")}
+            aria-label={t("ea_library.detail.sort_aria")}
             className={selectClass}
             value={sort}
             onChange={(e) => setSort(e.target.value)}
           >
             {RUN_SORTS.map((s) => (
               <option key={s} value={s}>
-                {t(`ea.detail.sort_${s}`)}
+                {t(`ea_library.detail.sort_${s}`)}
               </option>
             ))}
           </select>
@@ -278,15 +280,15 @@ export function EaLibraryDetailPage() {
             <div className="text-sm font-semibold">
               {t(
                 allRuns.length === 0
-                  ? "ea.detail.empty_no_runs_title"
-                  : "ea.detail.empty_filtered_title",
+                  ? "ea_library.detail.empty_no_runs_title"
+                  : "ea_library.detail.empty_filtered_title",
               )}
             </div>
             <div className="text-xs text-text-muted">
               {t(
                 allRuns.length === 0
-                  ? "ea.detail.empty_no_runs_desc"
-                  : "ea.detail.empty_filtered_desc",
+                  ? "ea_library.detail.empty_no_runs_desc"
+                  : "ea_library.detail.empty_filtered_desc",
               )}
             </div>
           </div>

@@ -20,7 +20,7 @@ export interface RunCardProps {
 }
 
 const day = (run: Rec, ...keys: string[]) =>
-  text(run, ...keys).slice(0, 10) || t("ea.detail.unknown");
+  text(run, ...keys).slice(0, 10) || t("ea_library.detail.unknown");
 
 export function RunCard({
   run,
@@ -35,10 +35,14 @@ export function RunCard({
   const openable = !!cached || hasViewPack(run);
   const ready = status === "ready";
   const label = !ready
-    ? t(status === "starting" ? "ea.detail.disabled_preparing" : "ea.detail.disabled_unavailable")
+    ? t(
+        status === "starting"
+          ? "ea_library.detail.disabled_preparing"
+          : "ea_library.detail.disabled_unavailable",
+      )
     : !openable
-      ? t("ea.run.viewpack_pending")
-      : t(cached ? "ea.run.open_data" : "ea.run.download_analyze");
+      ? t("ea_library.run.viewpack_pending")
+      : t(cached ? "ea_library.run.open_data" : "ea_library.run.download_analyze");
   const initial = typeof run.initialBalance === "number" ? run.initialBalance : undefined;
   const quality =
     text(run, "modelingQuality") ||
@@ -53,7 +57,7 @@ export function RunCard({
         {showStatus(status_, preview) && <StatusBadge status={status_ || "publish"} />}
         {cached && (
           <span className="rounded bg-emerald-500/15 px-1.5 py-0.5 text-[10px] text-emerald-600">
-            {t("ea.run.ready")}
+            {t("ea_library.run.ready")}
           </span>
         )}
       </div>
@@ -63,10 +67,12 @@ export function RunCard({
       <div className="flex flex-wrap gap-1 text-[10px]">
         {[
           text(run, "platform") || "MT4",
-          text(run, "symbol") || t("ea.detail.unknown_symbol"),
-          text(run, "timeframe") || t("ea.detail.unknown_timeframe"),
-          initial !== undefined ? t("ea.detail.initial", { value: formatCurrency(initial) }) : "",
-          quality ? t("ea.detail.quality", { value: quality }) : "",
+          text(run, "symbol") || t("ea_library.detail.unknown_symbol"),
+          text(run, "timeframe") || t("ea_library.detail.unknown_timeframe"),
+          initial !== undefined
+            ? t("ea_library.detail.initial", { value: formatCurrency(initial) })
+            : "",
+          quality ? t("ea_library.detail.quality", { value: quality }) : "",
         ]
           .filter(Boolean)
           .map((c, i) => (
@@ -87,22 +93,24 @@ export function RunCard({
         })}
       </div>
       {episode && (
-        <div className="text-[11px] text-text-muted">{t("ea.detail.episode", { n: episode })}</div>
+        <div className="text-[11px] text-text-muted">
+          {t("ea_library.detail.episode", { n: episode })}
+        </div>
       )}
       <div className="flex flex-wrap items-center gap-2">
         {text(run, "videoUrl", "video_url") && (
           <Button
             size="sm"
             variant="outline"
-            title={t("ea.detail.run_video_title")}
+            title={t("ea_library.detail.run_video_title")}
             onClick={onVideo}
           >
-            {t("ea.review_video")}
+            {t("ea_library.review_video")}
           </Button>
         )}
         {text(run, "reviewUrl", "review_url") && (
           <Button size="sm" variant="outline" onClick={onReview}>
-            {t("ea.detail.review_page")}
+            {t("ea_library.detail.review_page")}
           </Button>
         )}
         <span className="flex-1" />
@@ -110,7 +118,7 @@ export function RunCard({
           size="sm"
           variant={openable ? "default" : "outline"}
           disabled={!ready || opening}
-          title={openable ? undefined : t("ea.run.viewpack_pending_title")}
+          title={openable ? undefined : t("ea_library.run.viewpack_pending_title")}
           onClick={onOpen}
         >
           {opening && <Loader2 className="h-3.5 w-3.5 kv-spin" />}

@@ -41,8 +41,8 @@ function EaCard({ ea, preview, onVideo }: { ea: Rec; preview: boolean; onVideo: 
   const sub =
     subtitleOf(ea) ||
     (showVersionOnCard(ea) && text(ea, "version")
-      ? t("ea.runs_version", { count, version: text(ea, "version").replace(/^v/i, "") })
-      : t("ea.runs_count_card", { count }));
+      ? t("ea_library.runs_version", { count, version: text(ea, "version").replace(/^v/i, "") })
+      : t("ea_library.runs_count_card", { count }));
   const id = String(ea.id ?? "");
   const go = () => navigate(`/ea-library/${encodeURIComponent(id)}${preview ? "?preview=1" : ""}`);
   return (
@@ -64,7 +64,7 @@ function EaCard({ ea, preview, onVideo }: { ea: Rec; preview: boolean; onVideo: 
         <div className="absolute left-2 top-2 flex gap-1">
           {ea.featured === true && (
             <span className="rounded bg-accent px-1.5 py-0.5 text-[10px] text-white">
-              {t("ea.featured")}
+              {t("ea_library.featured")}
             </span>
           )}
           {showStatus(status, preview) && <StatusBadge status={status || "publish"} />}
@@ -78,7 +78,7 @@ function EaCard({ ea, preview, onVideo }: { ea: Rec; preview: boolean; onVideo: 
               onVideo();
             }}
           >
-            {t("ea.review_video")}
+            {t("ea_library.review_video")}
           </button>
         )}
       </div>
@@ -122,19 +122,24 @@ export function EaLibraryListPage() {
   const selects: [keyof Filters, string, [string, string][], string?][] = [
     [
       "category",
-      "ea.filter_category",
-      CATEGORIES.map(([zh, code]) => [zh, t(`ea.category.${code}`)]),
-      "ea.all_categories",
+      "ea_library.filter_category",
+      CATEGORIES.map(([zh, code]) => [zh, t(`ea_library.category.${code}`)]),
+      "ea_library.all_categories",
     ],
     [
       "riskLevel",
-      "ea.filter_risk",
-      risks.map((r) => [r, RISKS.includes(r as never) ? t(`ea.risk.${r}`) : r]),
-      "ea.all_risks",
+      "ea_library.filter_risk",
+      risks.map((r) => [r, RISKS.includes(r as never) ? t(`ea_library.risk.${r}`) : r]),
+      "ea_library.all_risks",
     ],
-    ["symbol", "ea.filter_symbol", symbols.map((s) => [s, s]), "ea.all_symbols"],
-    ["timeframe", "ea.filter_timeframe", timeframes.map((s) => [s, s]), "ea.all_timeframes"],
-    ["sort", "ea.sort_aria", SORTS.map((s) => [s, t(`ea.sort_${s}`)])],
+    ["symbol", "ea_library.filter_symbol", symbols.map((s) => [s, s]), "ea_library.all_symbols"],
+    [
+      "timeframe",
+      "ea_library.filter_timeframe",
+      timeframes.map((s) => [s, s]),
+      "ea_library.all_timeframes",
+    ],
+    ["sort", "ea_library.sort_aria", SORTS.map((s) => [s, t(`ea_library.sort_${s}`)])],
   ];
   const filtered = !!(f.query || f.category || f.riskLevel || f.symbol || f.timeframe);
   const busy = lib.loading || lib.refreshing;
@@ -154,7 +159,7 @@ export function EaLibraryListPage() {
       <div className="flex flex-wrap items-center gap-2">
         <form
           role="search"
-          aria-label={t("ea.search_aria")}
+          aria-label={t("ea_library.search_aria")}
           onSubmit={(e) => {
             e.preventDefault();
             updateFilter({ query: typed });
@@ -164,11 +169,11 @@ export function EaLibraryListPage() {
           <input
             className={`${selectClass} w-56`}
             value={typed}
-            placeholder={t("ea.search_placeholder")}
+            placeholder={t("ea_library.search_placeholder")}
             onChange={(e) => setTyped(e.target.value)}
           />
           <Button size="sm" type="submit">
-            {t("ea.search_submit")}
+            {t("ea_library.search_submit")}
           </Button>
         </form>
         {selects.map(([key, label, options, all]) =>
@@ -196,7 +201,7 @@ export function EaLibraryListPage() {
               checked={f.preview}
               onChange={(e) => setPreview(e.target.checked)}
             />
-            {t("ea.preview_draft")}
+            {t("ea_library.preview_draft")}
           </label>
         )}
         {filtered && (
@@ -208,13 +213,13 @@ export function EaLibraryListPage() {
               lib.clearFilters();
             }}
           >
-            {t("ea.clear_filters")}
+            {t("ea_library.clear_filters")}
           </Button>
         )}
         <span className="flex-1" />
         <Button size="sm" disabled={busy} onClick={lib.refresh}>
           <RefreshCw className={`h-3.5 w-3.5 ${busy ? "kv-spin" : ""}`} />
-          {t(busy ? "ea.refreshing" : "ea.refresh")}
+          {t(busy ? "ea_library.refreshing" : "ea_library.refresh")}
         </Button>
       </div>
       {lib.remoteError && (items.length > 0 || filtered) && (
@@ -222,17 +227,21 @@ export function EaLibraryListPage() {
           role="status"
           className="rounded-md border border-amber-500/40 bg-amber-500/10 px-3 py-2 text-xs"
         >
-          {t(items.length > 0 ? "ea.remote_unavailable_cached" : "ea.remote_unavailable_empty")}{" "}
+          {t(
+            items.length > 0
+              ? "ea_library.remote_unavailable_cached"
+              : "ea_library.remote_unavailable_empty",
+          )}{" "}
           {lib.remoteError}
         </div>
       )}
       <div className="sr-only" aria-live="polite">
-        {lib.refreshing ? t("ea.syncing_bg") : ""}
+        {lib.refreshing ? t("ea_library.syncing_bg") : ""}
       </div>
       {lib.loading && items.length === 0 ? (
         <div
           className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4"
-          aria-label={t("ea.loading_list")}
+          aria-label={t("ea_library.loading_list")}
         >
           {Array.from({ length: 8 }, (_, i) => (
             <div key={i} className="kv-card h-64 animate-pulse" />
@@ -240,20 +249,23 @@ export function EaLibraryListPage() {
         </div>
       ) : lib.error && items.length === 0 ? (
         <ErrorState
-          title={t("ea.load_failed")}
+          title={t("ea_library.load_failed")}
           description={lib.error}
-          action={<Button onClick={lib.refresh}>{t("ea.retry")}</Button>}
+          action={<Button onClick={lib.refresh}>{t("ea_library.retry")}</Button>}
         />
       ) : items.length === 0 ? (
         <EmptyState
-          title={t(filtered ? "ea.empty_filtered_title" : "ea.empty_none_title")}
-          description={t(filtered ? "ea.empty_filtered_desc" : "ea.empty_none_desc")}
+          title={t(filtered ? "ea_library.empty_filtered_title" : "ea_library.empty_none_title")}
+          description={t(
+            filtered ? "ea_library.empty_filtered_desc" : "ea_library.empty_none_desc",
+          )}
         />
       ) : (
         <>
           <div className="text-xs text-text-muted">
-            {t("ea.count_total", { count: lib.listTotal })}
-            {items.length < lib.listTotal && ` · ${t("ea.count_loaded", { count: items.length })}`}
+            {t("ea_library.count_total", { count: lib.listTotal })}
+            {items.length < lib.listTotal &&
+              ` · ${t("ea_library.count_loaded", { count: items.length })}`}
           </div>
           <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
             {items.map((ea) => (
@@ -278,7 +290,7 @@ export function EaLibraryListPage() {
             <div className="flex justify-center">
               <Button onClick={lib.loadMore} disabled={lib.loadingMore}>
                 {lib.loadingMore && <Loader2 className="h-3.5 w-3.5 kv-spin" />}
-                {t("ea.load_more")}
+                {t("ea_library.load_more")}
               </Button>
             </div>
           )}

@@ -9,7 +9,7 @@ import { DailyChips, DailyControlBar, DailyPage, DailyVerdictBanner } from "../d
 import { KpiRow } from "../../components/daily/DailyParts";
 import { DEFAULT_WINDOW, eventKpis, eventRows, WINDOWS, type EventRow } from "./eventImpactModel";
 
-const k = "daily.economicEvent.";
+const k = "economic_event_impact.";
 
 const columns = (): DataColumn<EventRow>[] => [
   textColumn("event", t(`${k}col_event`), (r) => r.name, {

@@ -26,13 +26,13 @@ describe("event cards", () => {
       t,
     );
     expect(kpis.map((k) => [k.id, k.value, k.hint, k.tone])).toEqual([
-      ["high", "25.0%", t("daily.economicEvent.sub_hint", { n: 4, avg: "-$12" }), "bad"],
-      ["medium", "—", t("daily.economicEvent.no_sample"), "neutral"],
-      ["low", "—", t("daily.economicEvent.no_sample"), "neutral"],
-      ["baseline", "—", t("daily.economicEvent.none"), "info"],
+      ["high", "25.0%", t("economic_event_impact.sub_hint", { n: 4, avg: "-$12" }), "bad"],
+      ["medium", "—", t("economic_event_impact.no_sample"), "neutral"],
+      ["low", "—", t("economic_event_impact.no_sample"), "neutral"],
+      ["baseline", "—", t("economic_event_impact.none"), "info"],
     ]);
     expect(kpis[0].label).toBe(
-      t("daily.economicEvent.impact_window", { label: t("daily.economicEvent.impact_high") }),
+      t("economic_event_impact.impact_window", { label: t("economic_event_impact.impact_high") }),
     );
   });
 });
@@ -58,7 +58,7 @@ describe("event windows", () => {
       name: "NFP",
       time: "2024-05-03 12:30",
       currency: "—",
-      impactLabel: t("daily.economicEvent.impact_high"),
+      impactLabel: t("economic_event_impact.impact_high"),
       impactColor: "#ef4444",
       before: "—",
       after: "2 / 50.0% / +$8",

@@ -10,9 +10,9 @@ export const DEFAULT_WINDOW = 60;
 
 export type ImpactLevel = "high" | "medium" | "low";
 export const IMPACTS: { level: ImpactLevel; labelKey: string; color: string }[] = [
-  { level: "high", labelKey: "daily.economicEvent.impact_high", color: DAILY_COLORS.red },
-  { level: "medium", labelKey: "daily.economicEvent.impact_medium", color: DAILY_COLORS.amber },
-  { level: "low", labelKey: "daily.economicEvent.impact_low", color: DAILY_COLORS.slate },
+  { level: "high", labelKey: "economic_event_impact.impact_high", color: DAILY_COLORS.red },
+  { level: "medium", labelKey: "economic_event_impact.impact_medium", color: DAILY_COLORS.amber },
+  { level: "low", labelKey: "economic_event_impact.impact_low", color: DAILY_COLORS.slate },
 ];
 
 export interface EventKpi {
@@ -24,7 +24,7 @@ export interface EventKpi {
 }
 
 const statsHint = (pack: Record<string, unknown>, t: Translate) =>
-  t("daily.economicEvent.sub_hint", {
+  t("economic_event_impact.sub_hint", {
     n: figureOf(pack.trades) ?? 0,
     avg: formatDailySignedMoney(figureOf(pack.avg_pnl)),
   });
@@ -47,18 +47,18 @@ export function eventKpis(result: unknown, t: Translate): EventKpi[] {
     const some = !!p && (figureOf(p.trades) ?? 0) > 0;
     return {
       id: level,
-      label: t("daily.economicEvent.impact_window", { label: t(labelKey) }),
+      label: t("economic_event_impact.impact_window", { label: t(labelKey) }),
       value: some ? formatDailyPct(figureOf(p.win_rate)) : "—",
-      hint: some ? statsHint(p, t) : t("daily.economicEvent.no_sample"),
+      hint: some ? statsHint(p, t) : t("economic_event_impact.no_sample"),
       tone: levelTone(level, p),
     };
   });
   const base = recordOrNull(r.no_event_baseline);
   levels.push({
     id: "baseline",
-    label: t("daily.economicEvent.baseline"),
+    label: t("economic_event_impact.baseline"),
     value: base ? formatDailyPct(figureOf(base.win_rate)) : "—",
-    hint: base ? statsHint(base, t) : t("daily.economicEvent.none"),
+    hint: base ? statsHint(base, t) : t("economic_event_impact.none"),
     tone: "info",
   });
   return levels;

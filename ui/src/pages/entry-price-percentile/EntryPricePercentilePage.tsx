@@ -8,7 +8,7 @@ import { pnlClass } from "../../components/daily/dailyFigures";
 import { KpiRow } from "../../components/daily/DailyParts";
 import { chaseTone, entryBins } from "./entryPercentileModel";
 
-const k = "daily.entryPercentile.";
+const k = "entry_price_percentile.";
 
 function EntryBody({ data }: { data: DailyEntryPercentileReply }) {
   const bins = entryBins(data.bins);

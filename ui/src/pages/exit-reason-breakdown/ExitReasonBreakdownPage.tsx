@@ -8,7 +8,7 @@ import { DailyBarList, DailyPage, DailyVerdictBanner } from "../daily-kit";
 import { bucketColumns } from "../../components/daily/DailyParts";
 import { exitBars, exitRows, type ExitRow } from "./exitReasonModel";
 
-const k = "daily.exitReason.";
+const k = "exit_reason_breakdown.";
 
 const columns = (): DataColumn<ExitRow>[] => {
   const [count, ...figures] = bucketColumns<ExitRow>(

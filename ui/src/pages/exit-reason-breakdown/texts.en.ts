@@ -1,16 +1,16 @@
 // English texts of the exit-reason page.
 const texts: Record<string, string> = {
-  "daily.exitReason.chart_title": "Exit method share (by trades)",
-  "daily.exitReason.col_avg": "Avg P&L",
-  "daily.exitReason.col_count": "Trades",
-  "daily.exitReason.col_method": "Exit method",
-  "daily.exitReason.col_pct": "Share",
-  "daily.exitReason.col_total": "Total P&L",
-  "daily.exitReason.col_winrate": "Win rate",
-  "daily.exitReason.count_label": "{{n}} trades",
-  "daily.exitReason.count_label_one": "{{n}} trade",
-  "daily.exitReason.note_body":
+  "exit_reason_breakdown.chart_title": "Exit method share (by trades)",
+  "exit_reason_breakdown.col_avg": "Avg P&L",
+  "exit_reason_breakdown.col_count": "Trades",
+  "exit_reason_breakdown.col_method": "Exit method",
+  "exit_reason_breakdown.col_pct": "Share",
+  "exit_reason_breakdown.col_total": "Total P&L",
+  "exit_reason_breakdown.col_winrate": "Win rate",
+  "exit_reason_breakdown.count_label": "{{n}} trades",
+  "exit_reason_breakdown.count_label_one": "{{n}} trade",
+  "exit_reason_breakdown.note_body":
     " Use the close-reason field first; otherwise compare the close price with SL/TP by heuristic (0.05% tolerance); if neither matches, classify as manual close.",
-  "daily.exitReason.note_label": "Method:",
+  "exit_reason_breakdown.note_label": "Method:",
 };
 export default texts;

@@ -102,12 +102,9 @@ function IndexPanel({
     >
       <div className="flex items-center justify-between gap-2">
         <div className="flex items-baseline gap-2">
-          <h3 className="text-sm font-semibold">{t("insights_plus.glossary.index_title")}</h3>
+          <h3 className="text-sm font-semibold">{t("glossary.index_title")}</h3>
           <span className="text-xs text-text-muted" data-testid="glossary-count">
-            {t(
-              "insights_plus.glossary.count_summary",
-              countSummary(library, visible, sel.category, sel.search),
-            )}
+            {t("glossary.count_summary", countSummary(library, visible, sel.category, sel.search))}
           </span>
         </div>
         <span className="flex items-center gap-1 text-xs text-text-muted">
@@ -119,7 +116,7 @@ function IndexPanel({
         <Search className="pointer-events-none absolute left-2.5 top-2 h-4 w-4 text-text-muted" />
         <input
           className={`${insightInputClass} pl-8 font-sans`}
-          placeholder={t("insights_plus.glossary.search_ph")}
+          placeholder={t("glossary.search_ph")}
           value={sel.search}
           maxLength={200}
           data-testid="glossary-search"
@@ -136,7 +133,7 @@ function IndexPanel({
           data-category=""
           onClick={() => setSel((s) => ({ ...s, category: null }))}
         >
-          {t("insights_plus.glossary.all", { n: library.terms.length })}
+          {t("glossary.all", { n: library.terms.length })}
         </button>
         {library.categories.map((c) => (
           <button
@@ -152,7 +149,7 @@ function IndexPanel({
       </div>
       {visible.length === 0 ? (
         <p className="py-6 text-center text-sm text-text-muted" data-testid="glossary-no-match">
-          {t("insights_plus.glossary.no_match")}
+          {t("glossary.no_match")}
         </p>
       ) : (
         <ul className="max-h-[64vh] space-y-0.5 overflow-y-auto" data-testid="glossary-list">
@@ -210,7 +207,7 @@ function Benchmarks({ term }: { term: Term }) {
   const noted = term.thresholds.filter((b) => b.note);
   return (
     <div>
-      <div className={HEADING}>{t("insights_plus.glossary.section_benchmark")}</div>
+      <div className={HEADING}>{t("glossary.section_benchmark")}</div>
       <div className="flex overflow-hidden rounded" data-testid="glossary-thresholds">
         {term.thresholds.map((b, i) => (
           <div
@@ -279,7 +276,7 @@ function TermCard({
         <div className="space-y-4">
           {term.formula ? (
             <div>
-              <div className={HEADING}>{t("insights_plus.glossary.section_formula")}</div>
+              <div className={HEADING}>{t("glossary.section_formula")}</div>
               <pre
                 className="whitespace-pre-wrap break-words border-l-[3px] border-accent bg-bg-elevated px-3 py-2 font-mono text-xs"
                 data-testid="glossary-formula"
@@ -292,14 +289,14 @@ function TermCard({
         </div>
         <div className="space-y-4">
           <div>
-            <div className={HEADING}>{t("insights_plus.glossary.section_explanation")}</div>
+            <div className={HEADING}>{t("glossary.section_explanation")}</div>
             <p className="text-sm leading-relaxed" data-testid="glossary-explanation">
               {term.explanation}
             </p>
           </div>
           {related.length > 0 ? (
             <div>
-              <div className={HEADING}>{t("insights_plus.glossary.section_see_also")}</div>
+              <div className={HEADING}>{t("glossary.section_see_also")}</div>
               <div className="flex flex-wrap gap-1.5" data-testid="glossary-see-also">
                 {related.map((r) => (
                   <button
@@ -326,16 +323,16 @@ function TermCard({
           onClick={() => onStep(-1)}
         >
           <ChevronLeft className="h-4 w-4" />
-          {t("insights_plus.glossary.prev")}
+          {t("glossary.prev")}
         </button>
-        <span className="text-text-muted">{t("insights_plus.glossary.nav_hint")}</span>
+        <span className="text-text-muted">{t("glossary.nav_hint")}</span>
         <button
           type="button"
           className="flex items-center gap-1 rounded px-2 py-1 hover:bg-bg-elevated"
           data-testid="glossary-next"
           onClick={() => onStep(1)}
         >
-          {t("insights_plus.glossary.next")}
+          {t("glossary.next")}
           <ChevronRight className="h-4 w-4" />
         </button>
       </footer>
@@ -373,7 +370,7 @@ export function GlossaryPage() {
 
   if (loading) return <InsightLoading />;
   if (error) return <InsightError text={error} />;
-  if (terms.length === 0) return <InsightEmpty text={t("insights_plus.glossary.empty_lib")} />;
+  if (terms.length === 0) return <InsightEmpty text={t("glossary.empty_lib")} />;
 
   const term = terms.find((x) => x.slug === sel.slug) ?? null;
   return (
@@ -388,7 +385,7 @@ export function GlossaryPage() {
             onStep={(by) => setSel((s) => ({ ...s, slug: stepTo(visible, s.slug, by) }))}
           />
         ) : (
-          <InsightEmpty text={t("insights_plus.glossary.empty_select")} />
+          <InsightEmpty text={t("glossary.empty_select")} />
         )}
       </div>
     </div>

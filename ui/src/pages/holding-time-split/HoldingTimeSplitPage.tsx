@@ -9,7 +9,7 @@ import { DailyPage, DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
 import { Pairs, SampleCard } from "../../components/daily/DailyParts";
 import { holdCard, holdingPoints, holdingRatio, LOSS_COLOR, WIN_COLOR } from "./holdingTimeModel";
 
-const k = "daily.holdingTime.";
+const k = "holding_time_split.";
 
 function SideCard({
   id,

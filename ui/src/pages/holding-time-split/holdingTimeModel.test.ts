@@ -4,10 +4,10 @@ import { holdCard, holdingPoints, holdingRatio } from "./holdingTimeModel";
 
 describe("holding time ratio", () => {
   it.each<[unknown, string | null, string | null, string | null]>([
-    [2, "2.00", "daily.holdingTime.ratio_high", "bad"],
-    [1.3, "1.30", "daily.holdingTime.ratio_mid", "warn"],
-    [1.29, "1.29", "daily.holdingTime.ratio_ok", "good"],
-    [0.4, "0.40", "daily.holdingTime.ratio_ok", "good"],
+    [2, "2.00", "holding_time_split.ratio_high", "bad"],
+    [1.3, "1.30", "holding_time_split.ratio_mid", "warn"],
+    [1.29, "1.29", "holding_time_split.ratio_ok", "good"],
+    [0.4, "0.40", "holding_time_split.ratio_ok", "good"],
     [null, null, null, null],
     [undefined, null, null, null],
     [Number.NaN, null, null, null],
@@ -35,7 +35,7 @@ describe("holding time cards", () => {
       },
       t,
     )!;
-    expect(card.count).toBe(t("daily.holdingTime.count", { n: 3 }));
+    expect(card.count).toBe(t("holding_time_split.count", { n: 3 }));
     expect(Object.fromEntries(card.rows.map((r) => [r.id, r.value]))).toEqual({
       avg: t("common.duration_hours", { n: "1.5" }),
       median: t("common.duration_minutes", { n: "45" }),

@@ -28,7 +28,7 @@ export function holdCard(pack: unknown, t: Translate): HoldCard | null {
   const p = recordOrNull(pack);
   const count = figureOf(p?.count) ?? 0;
   if (!p || count <= 0) return null;
-  const k = "daily.holdingTime.";
+  const k = "holding_time_split.";
   return {
     count: t(`${k}count`, { n: count }),
     rows: [
@@ -62,7 +62,7 @@ export interface RatioView {
 export function holdingRatio(raw: unknown): RatioView | null {
   const r = figureOf(raw);
   if (r === null) return null;
-  const k = "daily.holdingTime.";
+  const k = "holding_time_split.";
   if (r >= 2) return { value: formatFixed(r, 2), hintKey: `${k}ratio_high`, tone: "bad" };
   if (r >= 1.3) return { value: formatFixed(r, 2), hintKey: `${k}ratio_mid`, tone: "warn" };
   return { value: formatFixed(r, 2), hintKey: `${k}ratio_ok`, tone: "good" };

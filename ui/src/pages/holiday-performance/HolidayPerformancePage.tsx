@@ -15,7 +15,7 @@ import { pnlClass } from "../../components/daily/dailyFigures";
 import { bucketColumns, Pairs, SampleCard } from "../../components/daily/DailyParts";
 import { DAY_KINDS, dayKindCard, holidayRows, type HolidayRow } from "./holidayModel";
 
-const k = "daily.holiday.";
+const k = "holiday_performance.";
 
 const columns = (): DataColumn<HolidayRow>[] => [
   textColumn("date", t(`${k}col_date`), (r) => r.date, { cellClassName: "font-mono" }),

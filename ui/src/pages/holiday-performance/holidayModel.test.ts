@@ -15,7 +15,7 @@ describe("day kind cards", () => {
     expect(dayKindCard({ trades: 0 }, t)).toBeNull();
     expect(dayKindCard(null, t)).toBeNull();
     expect(dayKindCard({ trades: 5, win_rate: 60, avg_pnl: 3.5, trades_per_day: 2.5 }, t)).toEqual({
-      count: t("daily.holiday.count", { n: 5 }),
+      count: t("holiday_performance.count", { n: 5 }),
       winRate: "60.0%",
       avg: "+$4",
       avgValue: 3.5,
@@ -44,7 +44,7 @@ describe("holiday rows", () => {
     expect([row.date, row.name, row.impact, row.trades, row.winRate, row.total]).toEqual([
       "2024-12-25",
       "—",
-      t("daily.economicEvent.impact_high"),
+      t("economic_event_impact.impact_high"),
       2,
       "50.0%",
       "-$2",

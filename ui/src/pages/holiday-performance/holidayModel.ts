@@ -8,9 +8,14 @@ import { bucketFigures, type BucketFigures } from "../../components/daily/dailyF
 
 import { formatFixed } from "../../lib/format";
 export const DAY_KINDS: { id: string; key: string; labelKey: string; tone: KpiTone }[] = [
-  { id: "on_day", key: "summary", labelKey: "daily.holiday.on_day", tone: "warn" },
-  { id: "around", key: "around_holiday", labelKey: "daily.holiday.around", tone: "warn" },
-  { id: "baseline", key: "non_holiday_baseline", labelKey: "daily.holiday.baseline", tone: "good" },
+  { id: "on_day", key: "summary", labelKey: "holiday_performance.on_day", tone: "warn" },
+  { id: "around", key: "around_holiday", labelKey: "holiday_performance.around", tone: "warn" },
+  {
+    id: "baseline",
+    key: "non_holiday_baseline",
+    labelKey: "holiday_performance.baseline",
+    tone: "good",
+  },
 ];
 
 export interface DayKindCard {
@@ -29,7 +34,7 @@ export function dayKindCard(pack: unknown, t: Translate): DayKindCard | null {
   const avgValue = figureOf(p.avg_pnl);
   const perDay = figureOf(p.trades_per_day);
   return {
-    count: t("daily.holiday.count", { n: trades }),
+    count: t("holiday_performance.count", { n: trades }),
     winRate: formatDailyPct(figureOf(p.win_rate)),
     avg: formatDailySignedMoney(avgValue),
     avgValue,

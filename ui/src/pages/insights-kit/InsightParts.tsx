@@ -75,13 +75,11 @@ export function InsightBadge({
 }
 
 export function InsightLoading({ text }: { text?: ReactNode }) {
-  return <LoadingState text={text ?? t("insights_plus.shared.loading")} />;
+  return <LoadingState text={text ?? t("insights_kit.loading")} />;
 }
 
 export function InsightError({ text, height = 360 }: { text?: ReactNode; height?: number }) {
-  return (
-    <ErrorState title={t("insights_plus.shared.load_failed")} description={text} height={height} />
-  );
+  return <ErrorState title={t("insights_kit.load_failed")} description={text} height={height} />;
 }
 
 export function InsightEmpty({ text, height = 360 }: { text?: ReactNode; height?: number }) {

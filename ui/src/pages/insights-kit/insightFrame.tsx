@@ -1,5 +1,5 @@
 // The frame of an insight page, first match wins: no account or project, loading, failed, no
-// result or `available` false, all inside the page's box; with a result the quality bar of the
+// result or an empty one (`available` false unless the page says), all inside the page's box; with a result the quality bar of the
 // scope and basis with the page's one item stands above it. A result already shown stays while
 // a fresh load runs or after a failed refresh.
 import type { PageFrame, QualityItem } from "../../components/analysis";
@@ -11,13 +11,13 @@ export interface InsightFrameTexts<T> {
   noScope: string;
   insufficient: string;
   quality: (data: T) => QualityItem;
+  /** When a result counts as empty; by default when its `available` is not true. */
+  isEmpty?: (data: T) => boolean;
 }
 
 const STATE_HEIGHT = 360;
 
-export function insightFrame<T extends { available: boolean }>(
-  texts: InsightFrameTexts<T>,
-): PageFrame<T> {
+export function insightFrame<T extends object>(texts: InsightFrameTexts<T>): PageFrame<T> {
   return ({ scope, basis }, { data, loading, error }) => {
     const shown = data !== null && data !== undefined;
     return {
@@ -27,9 +27,9 @@ export function insightFrame<T extends { available: boolean }>(
       chrome: "box",
       testId: texts.testId,
       noScope: { view: <InsightEmpty text={texts.noScope} /> },
-      loadingText: t("insights_plus.shared.loading"),
-      errorTitle: t("insights_plus.shared.load_failed"),
-      isEmpty: (d) => !d.available,
+      loadingText: t("insights_kit.loading"),
+      errorTitle: t("insights_kit.load_failed"),
+      isEmpty: texts.isEmpty ?? ((d) => !(d as { available?: unknown }).available),
       emptyTitle: texts.insufficient || undefined,
       heights: { error: STATE_HEIGHT, empty: STATE_HEIGHT },
       quality: { basis, items: (d) => (d ? [texts.quality(d)] : []) },

@@ -1,7 +1,7 @@
 // Texts shared by the insight pages.
 const texts: Record<string, string> = {
-  "insights_plus.shared.load_failed": "Failed to load",
-  "insights_plus.shared.loading": "Loading…",
+  "insights_kit.load_failed": "Failed to load",
+  "insights_kit.loading": "Loading…",
 };
 
 export default texts;

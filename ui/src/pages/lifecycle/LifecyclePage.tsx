@@ -69,8 +69,8 @@ export function LifecyclePage() {
   );
   const frame = insightFrame<LifecycleView>({
     testId: "lifecycle-page",
-    noScope: t("insights_plus.lifecycle.empty_no_scope"),
-    insufficient: t("insights_plus.lifecycle.empty_insufficient"),
+    noScope: t("lifecycle.empty_no_scope"),
+    insufficient: t("lifecycle.empty_insufficient"),
     quality: (view) => lifecycleQualityItem(view.nTrades),
   });
   return (
@@ -91,7 +91,7 @@ function StageBox({ view, onRefresh }: { view: LifecycleView; onRefresh: () => v
     >
       <Icon className={cx("h-8 w-8 shrink-0", color)} />
       <div className="min-w-0 flex-1">
-        <div className="text-sm text-text-muted">{t("insights_plus.lifecycle.current_stage")}</div>
+        <div className="text-sm text-text-muted">{t("lifecycle.current_stage")}</div>
         <div className="flex flex-wrap items-center gap-2">
           <span className="text-2xl font-bold" data-testid="lifecycle-stage-name">
             {stageName(view.stage)}
@@ -110,7 +110,7 @@ function StageBox({ view, onRefresh }: { view: LifecycleView; onRefresh: () => v
         onClick={onRefresh}
       >
         <RefreshCw className="h-3.5 w-3.5" />
-        {t("insights_plus.lifecycle.refresh")}
+        {t("lifecycle.refresh")}
       </button>
     </div>
   );
@@ -123,16 +123,16 @@ function LifecycleResult({ view, onRefresh }: { view: LifecycleView; onRefresh: 
       <div className="grid grid-cols-1 gap-3 md:grid-cols-4" data-testid="lifecycle-kpis">
         <div data-kpi="sharpe">
           <KpiCard
-            label={t("insights_plus.lifecycle.kpi_recent_sharpe")}
+            label={t("lifecycle.kpi_recent_sharpe")}
             value={formatFixed(view.sharpeRecent, 2)}
-            hint={t("insights_plus.lifecycle.kpi_recent_sharpe_hint", {
+            hint={t("lifecycle.kpi_recent_sharpe_hint", {
               n: view.nRecent ?? "—",
             })}
           />
         </div>
         <div data-kpi="winrate">
           <KpiCard
-            label={t("insights_plus.lifecycle.kpi_recent_winrate")}
+            label={t("lifecycle.kpi_recent_winrate")}
             value={formatPercentRaw(
               view.winRateRecent === null ? null : view.winRateRecent * 100,
               1,
@@ -140,16 +140,13 @@ function LifecycleResult({ view, onRefresh }: { view: LifecycleView; onRefresh: 
           />
         </div>
         <div data-kpi="pf">
-          <KpiCard
-            label={t("insights_plus.lifecycle.kpi_recent_pf")}
-            value={formatFixed(view.pfRecent, 2)}
-          />
+          <KpiCard label={t("lifecycle.kpi_recent_pf")} value={formatFixed(view.pfRecent, 2)} />
         </div>
         <div data-kpi="z">
           <KpiCard
-            label={t("insights_plus.lifecycle.kpi_sharpe_z")}
+            label={t("lifecycle.kpi_sharpe_z")}
             value={formatFixed(view.zScore, 2)}
-            hint={t("insights_plus.lifecycle.kpi_sharpe_z_hint")}
+            hint={t("lifecycle.kpi_sharpe_z_hint")}
             tone={zTone(view.zScore)}
           />
         </div>
@@ -173,8 +170,8 @@ function LifecycleResult({ view, onRefresh }: { view: LifecycleView; onRefresh: 
         </div>
       ) : null}
       <InsightSection
-        title={t("insights_plus.lifecycle.rolling_sharpe")}
-        hint={t("insights_plus.lifecycle.rolling_sharpe_hint")}
+        title={t("lifecycle.rolling_sharpe")}
+        hint={t("lifecycle.rolling_sharpe_hint")}
       >
         <RollingChartView
           testId="lifecycle-sharpe"
@@ -185,8 +182,8 @@ function LifecycleResult({ view, onRefresh }: { view: LifecycleView; onRefresh: 
         />
       </InsightSection>
       <InsightSection
-        title={t("insights_plus.lifecycle.rolling_winrate")}
-        hint={t("insights_plus.lifecycle.rolling_winrate_hint")}
+        title={t("lifecycle.rolling_winrate")}
+        hint={t("lifecycle.rolling_winrate_hint")}
       >
         <RollingChartView
           testId="lifecycle-winrate"
@@ -197,7 +194,7 @@ function LifecycleResult({ view, onRefresh }: { view: LifecycleView; onRefresh: 
           reference={0.5}
         />
       </InsightSection>
-      <InsightSection title={t("insights_plus.lifecycle.cumulative_pnl")}>
+      <InsightSection title={t("lifecycle.cumulative_pnl")}>
         <EquityCurveView values={view.cumulative} dates={view.dates} />
       </InsightSection>
     </>
@@ -233,16 +230,14 @@ function RollingChartView({
   const chart = rollingChart(series, format, CHART_H, reference);
   const domain = rollingDomain(series);
   if (!chart || !domain)
-    return <InsightEmpty text={t("insights_plus.lifecycle.chart_insufficient")} height={200} />;
+    return <InsightEmpty text={t("lifecycle.chart_insufficient")} height={200} />;
   return (
     <div data-testid={testId}>
       <div className="mb-2 flex flex-wrap gap-4 text-xs">
         {chart.lines.map((l) => (
           <span key={l.window} className="flex items-center gap-1.5" data-window={l.window}>
             <span className="inline-block h-2 w-2 rounded-full" style={{ background: l.color }} />
-            <span className="text-text-muted">
-              {t("insights_plus.lifecycle.window_legend", { n: l.window })}
-            </span>
+            <span className="text-text-muted">{t("lifecycle.window_legend", { n: l.window })}</span>
             <span className="font-mono tabular-nums" data-latest>
               {l.latest}
             </span>
@@ -293,8 +288,7 @@ const CURVE_H = 180;
 function EquityCurveView({ values, dates }: { values: (number | null)[]; dates: string[] }) {
   const curve = equityCurve(values, CURVE_H);
   const domain = curve && plotDomain([curve.low, curve.high]);
-  if (!curve || !domain)
-    return <InsightEmpty text={t("insights_plus.lifecycle.curve_empty")} height={180} />;
+  if (!curve || !domain) return <InsightEmpty text={t("lifecycle.curve_empty")} height={180} />;
   return (
     <div data-testid="lifecycle-curve">
       <ValueAxis

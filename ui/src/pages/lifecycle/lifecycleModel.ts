@@ -27,12 +27,11 @@ export const knownStage = (stage: unknown): Stage =>
 
 export const stageTone = (stage: unknown): InsightTone => STAGE_TONE[knownStage(stage)];
 
-export const stageName = (stage: unknown): string =>
-  t(`insights_plus.lifecycle.stages.${knownStage(stage)}`);
+export const stageName = (stage: unknown): string => t(`lifecycle.stages.${knownStage(stage)}`);
 
 /** The badge beside the stage's name: the raw stage in upper case, in the reader's script. */
 export const stageBadge = (stage: unknown): string =>
-  keyedLabel(`insights_plus.lifecycle.badges.${String(stage)}`, String(stage).toUpperCase());
+  keyedLabel(`lifecycle.badges.${String(stage)}`, String(stage).toUpperCase());
 
 // The stage box: tinted by tone; info and neutral stay on the surface.
 const BOX_CLASS: Record<InsightTone, string> = {
@@ -116,14 +115,14 @@ export function readLifecycleResult(raw: unknown): LifecycleView {
 export const lifecycleQualityItem = (nTrades: number): QualityItem =>
   nTrades >= 180
     ? {
-        label: t("insights_plus.lifecycle.quality_label"),
+        label: t("lifecycle.quality_label"),
         level: "ok",
-        detail: t("insights_plus.lifecycle.quality_detail_ok"),
+        detail: t("lifecycle.quality_detail_ok"),
       }
     : {
-        label: t("insights_plus.lifecycle.quality_label"),
+        label: t("lifecycle.quality_label"),
         level: "estimated",
-        detail: t("insights_plus.lifecycle.quality_detail_estimated"),
+        detail: t("lifecycle.quality_detail_estimated"),
       };
 
 export const SERIES_COLORS = ["#3b82f6", "#a855f7", "#10b981"];

@@ -9,7 +9,7 @@ import { DailyPage, DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
 import { bucketColumns, KpiRow } from "../../components/daily/DailyParts";
 import { lotBuckets, lotCards, lotPoints, regressionText, type LotBucketRow } from "./lotPnlModel";
 
-const k = "daily.lotPnl.";
+const k = "lot_pnl_scatter.";
 
 const columns = (): DataColumn<LotBucketRow>[] => [
   textColumn("range", t(`${k}col_range`), (r) => r.label),

@@ -16,16 +16,16 @@ describe("heavy and light cards", () => {
     expect(cards.map((c) => [c.id, c.label, c.value, c.hint, c.tone])).toEqual([
       [
         "heavy",
-        t("daily.lotPnl.heavy", { n: "0.50" }),
+        t("lot_pnl_scatter.heavy", { n: "0.50" }),
         "-$40",
-        t("daily.lotPnl.sub_hint", { n: 4, wr: "25.0%" }),
+        t("lot_pnl_scatter.sub_hint", { n: 4, wr: "25.0%" }),
         "bad",
       ],
       [
         "light",
-        t("daily.lotPnl.light", { n: "0.50" }),
+        t("lot_pnl_scatter.light", { n: "0.50" }),
         "+$0",
-        t("daily.lotPnl.sub_hint", { n: 10, wr: "60.0%" }),
+        t("lot_pnl_scatter.sub_hint", { n: 10, wr: "60.0%" }),
         "good",
       ],
     ]);
@@ -36,7 +36,7 @@ describe("regression and scatter", () => {
   it("writes no slope text without a regression", () => {
     expect(regressionText(undefined, t)).toBeNull();
     expect(regressionText({ slope: 12.345, r_squared: 0.12345 }, t)).toBe(
-      t("daily.lotPnl.regression", { slope: "12.35", r2: "0.123" }),
+      t("lot_pnl_scatter.regression", { slope: "12.35", r2: "0.123" }),
     );
   });
 

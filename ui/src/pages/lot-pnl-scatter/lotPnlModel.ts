@@ -31,9 +31,9 @@ export function lotCards(result: unknown, t: Translate): LotCard[] {
     const avg = figureOf(pack.avg_pnl);
     return {
       id,
-      label: t(`daily.lotPnl.${id}`, { n }),
+      label: t(`lot_pnl_scatter.${id}`, { n }),
       value: formatDailySignedMoney(avg),
-      hint: t("daily.lotPnl.sub_hint", {
+      hint: t("lot_pnl_scatter.sub_hint", {
         n: figureOf(pack.count) ?? 0,
         wr: formatDailyPct(figureOf(pack.win_rate)),
       }),
@@ -47,7 +47,7 @@ export function lotCards(result: unknown, t: Translate): LotCard[] {
 export function regressionText(regression: unknown, t: Translate): string | null {
   const reg = recordOrNull(regression);
   if (!reg) return null;
-  return t("daily.lotPnl.regression", {
+  return t("lot_pnl_scatter.regression", {
     slope: fixedOr(reg.slope, 2),
     r2: fixedOr(reg.r_squared, 3),
   });

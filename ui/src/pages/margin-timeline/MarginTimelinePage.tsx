@@ -15,7 +15,7 @@ import { KpiRow } from "../../components/daily/DailyParts";
 import { useAssumedLeverage } from "./useAssumedLeverage";
 import { CHART_H, CHART_W, LEVERAGES, marginChart, marginConfig, marginKpis } from "./marginModel";
 
-const k = "daily.margin.";
+const k = "margin_timeline.";
 
 function MarginChartView({ timeline }: { timeline: unknown }) {
   const chart = marginChart(timeline);

@@ -43,9 +43,9 @@ describe("margin cards", () => {
 
   it("names the leverage and contract size the engine used", () => {
     expect(marginConfig({ leverage: 500, contract_size: 100 }, t)).toBe(
-      t("daily.margin.config", { lev: "500", size: "100" }),
+      t("margin_timeline.config", { lev: "500", size: "100" }),
     );
-    expect(marginConfig({}, t)).toBe(t("daily.margin.config", { lev: "100", size: "100,000" }));
+    expect(marginConfig({}, t)).toBe(t("margin_timeline.config", { lev: "100", size: "100,000" }));
   });
 });
 

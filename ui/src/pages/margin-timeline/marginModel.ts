@@ -22,7 +22,7 @@ const over = (v: number | null, limit: number) => (v ?? 0) > limit;
 
 export function marginKpis(result: unknown, t: Translate): MarginKpi[] {
   const r = recordOrNull(result) ?? {};
-  const k = "daily.margin.";
+  const k = "margin_timeline.";
   const avg = figureOf(r.avg_margin_pct);
   const p90 = figureOf(r.p90_margin_pct);
   const peak = recordOrNull(r.peak);
@@ -64,7 +64,7 @@ export function marginKpis(result: unknown, t: Translate): MarginKpi[] {
 export function marginConfig(result: unknown, t: Translate): string {
   const r = recordOrNull(result) ?? {};
   const group = (v: number) => formatDecimal(v, 3, displayLocale());
-  return t("daily.margin.config", {
+  return t("margin_timeline.config", {
     lev: group(figureOf(r.leverage) ?? 100),
     size: group(figureOf(r.contract_size) ?? 100000),
   });

@@ -59,7 +59,7 @@ describe("the equity milestones page", () => {
     expect(q(container, "milestones-pct")?.textContent).toBe("25.0%");
     expect(container.querySelectorAll("[data-milestone]")).toHaveLength(2);
     expect(container.querySelector('[data-kpi="window_pnl"]')?.textContent).toContain(
-      t("retail_milestones.window_quarter_short"),
+      t("milestones.window_quarter_short"),
     );
     const window = container.querySelector<HTMLSelectElement>('[data-testid="milestones-window"]')!;
     await act(async () => {

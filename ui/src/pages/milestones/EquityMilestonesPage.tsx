@@ -9,7 +9,7 @@ import { ChoiceField, NumberField, plainEdit } from "../../features/background-t
 import { t } from "../../i18n";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow, ParamRow } from "../RetailParts";
+import { IconPanel, KpiRow, ParamRow } from "../../components/retail/RetailParts";
 import { useBasisForm } from "../useBasisForm";
 import { objOf, type Obj } from "../retailView";
 import {
@@ -33,7 +33,7 @@ function Progress({ result }: { result: Obj }) {
         <div className="flex items-start gap-3">
           <Target className="mt-1 h-6 w-6 text-accent" />
           <div>
-            <div className="text-xs text-text-muted">{t("retail_milestones.current_to_goal")}</div>
+            <div className="text-xs text-text-muted">{t("milestones.current_to_goal")}</div>
             <div className="font-mono text-xl font-bold">
               <span data-testid="milestones-current">{p.current}</span>
               <span className="mx-1 text-text-muted">/</span>
@@ -42,18 +42,18 @@ function Progress({ result }: { result: Obj }) {
           </div>
         </div>
         <div className="text-right">
-          <div className="text-xs text-text-muted">{t("retail_milestones.to_go")}</div>
+          <div className="text-xs text-text-muted">{t("milestones.to_go")}</div>
           <div
             className={cx("font-mono text-xl font-bold", p.reached && "text-success")}
             data-testid="milestones-to-go"
           >
-            {p.reached ? t("retail_milestones.reached") : p.toGo}
+            {p.reached ? t("milestones.reached") : p.toGo}
           </div>
         </div>
       </div>
       <div>
         <div className="mb-1 flex justify-between text-xs text-text-muted">
-          <span>{t("retail_milestones.progress")}</span>
+          <span>{t("milestones.progress")}</span>
           <span className="font-mono" data-testid="milestones-pct">
             {p.pct}
           </span>
@@ -72,7 +72,7 @@ function Milestones({ result }: { result: Obj }) {
     <IconPanel
       icon={Flag}
       iconClass="text-accent"
-      title={t("retail_milestones.milestones_title")}
+      title={t("milestones.milestones_title")}
       testId="milestones-list"
       className="space-y-2"
     >
@@ -97,12 +97,12 @@ function Milestones({ result }: { result: Obj }) {
           {m.reachedAt ? (
             <span className="flex items-center gap-1 text-xs text-text-muted">
               <CalendarCheck className="h-3.5 w-3.5" />
-              {t("retail_milestones.reached_at", { date: m.reachedAt })}
+              {t("milestones.reached_at", { date: m.reachedAt })}
             </span>
           ) : null}
           {m.reached ? (
             <span className="ml-auto rounded-full bg-success/10 px-2 py-0.5 text-xs font-medium text-success">
-              {t("retail_milestones.reached_badge")}
+              {t("milestones.reached_badge")}
             </span>
           ) : null}
         </div>
@@ -143,32 +143,32 @@ export function EquityMilestonesPage() {
 
   const before = (
     <>
-      <AnalysisNotice tone="warn" title={t("retail_milestones.notice_title")}>
-        {t("retail_milestones.notice_body")}
+      <AnalysisNotice tone="warn" title={t("milestones.notice_title")}>
+        {t("milestones.notice_body")}
       </AnalysisNotice>
       <ParamRow
         id="milestones"
-        submitLabel={t("retail_milestones.refresh")}
+        submitLabel={t("milestones.refresh")}
         submitTestId="milestones-refresh"
         onSubmit={submit}
         problem={problem}
       >
         <NumberField
-          label={t("retail_milestones.field_initial")}
+          label={t("milestones.field_initial")}
           value={fields.initialBalance}
           onEdit={(text) => setFields((f) => ({ ...f, initialBalance: plainEdit(text) }))}
           testId="milestones-initial"
         />
         <NumberField
-          label={t("retail_milestones.field_goal")}
+          label={t("milestones.field_goal")}
           value={fields.goalAmount}
           onEdit={(text) => setFields((f) => ({ ...f, goalAmount: plainEdit(text) }))}
           testId="milestones-goal-field"
         />
         <ChoiceField
-          label={t("retail_milestones.field_window")}
+          label={t("milestones.field_window")}
           value={fields.period}
-          options={WINDOWS.map((w) => ({ value: w, label: t(`retail_milestones.opt_${w}`) }))}
+          options={WINDOWS.map((w) => ({ value: w, label: t(`milestones.opt_${w}`) }))}
           onChange={(period) => setFields((f) => ({ ...f, period }))}
           testId="milestones-window"
         />
@@ -181,12 +181,12 @@ export function EquityMilestonesPage() {
       scope={scope}
       resource={resource}
       chrome="always"
-      noScope={{ title: t("retail_milestones.empty_no_scope") }}
-      loadingText={t("retail_milestones.loading")}
-      errorTitle={t("retail_milestones.fail_title")}
+      noScope={{ title: t("milestones.empty_no_scope") }}
+      loadingText={t("milestones.loading")}
+      errorTitle={t("milestones.fail_title")}
       isEmpty={(r) => r.available !== true}
-      emptyTitle={t("retail_milestones.no_data_title")}
-      emptyDescription={t("retail_milestones.no_data_hint")}
+      emptyTitle={t("milestones.no_data_title")}
+      emptyDescription={t("milestones.no_data_hint")}
       heights={HEIGHTS}
       quality={{ basis: qualityBasis(basis), items: qualityItems(fields, t) }}
       before={before}

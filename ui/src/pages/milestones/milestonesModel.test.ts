@@ -70,9 +70,9 @@ describe("the linear date", () => {
   it.each<[unknown, string, string, string | undefined]>([
     [
       { already_reached: true, achievable: true, days_remaining: 0 },
-      t("retail_milestones.reached"),
+      t("milestones.reached"),
       "positive",
-      t("retail_milestones.eta_days_remaining", { days: "0" }),
+      t("milestones.eta_days_remaining", { days: "0" }),
     ],
     [
       {
@@ -83,21 +83,21 @@ describe("the linear date", () => {
       },
       "2025-06-01",
       "default",
-      t("retail_milestones.eta_days_remaining", { days: "120" }),
+      t("milestones.eta_days_remaining", { days: "120" }),
     ],
     [
       { already_reached: false, achievable: true, days_remaining: 400000 },
       "—",
       "default",
-      t("retail_milestones.eta_days_remaining", { days: "400000" }),
+      t("milestones.eta_days_remaining", { days: "400000" }),
     ],
     [
       { already_reached: false, achievable: false, days_remaining: null },
-      t("retail_milestones.eta_not_enough"),
+      t("milestones.eta_not_enough"),
       "warning",
       undefined,
     ],
-    [null, t("retail_milestones.eta_not_enough"), "warning", undefined],
+    [null, t("milestones.eta_not_enough"), "warning", undefined],
   ])("%j", (eta, value, variant, hint) =>
     expect(etaView({ eta }, t)).toEqual({ value, variant, hint }),
   );
@@ -123,16 +123,16 @@ describe("the pace cards and milestones", () => {
     expect(kpis.map((k) => [k.id, k.label, k.value, k.variant])).toEqual([
       [
         "window_pnl",
-        t("retail_milestones.pnl_label", { window: t("retail_milestones.window_quarter_short") }),
+        t("milestones.pnl_label", { window: t("milestones.window_quarter_short") }),
         "-$120.00",
         "negative",
       ],
-      ["daily_pnl", t("retail_milestones.avg_daily_pnl"), "-$1.32", undefined],
-      ["eta", t("retail_milestones.eta_label"), t("retail_milestones.eta_not_enough"), "warning"],
+      ["daily_pnl", t("milestones.avg_daily_pnl"), "-$1.32", undefined],
+      ["eta", t("milestones.eta_label"), t("milestones.eta_not_enough"), "warning"],
     ]);
-    expect(kpis[0].hint).toBe(t("retail_milestones.days_unit", { days: 91 }));
+    expect(kpis[0].hint).toBe(t("milestones.days_unit", { days: 91 }));
     // Not the performance page's profit per calendar day: the hint names the days it divides by.
-    expect(kpis[1].hint).toBe(t("retail_milestones.avg_daily_hint", { days: 91 }));
+    expect(kpis[1].hint).toBe(t("milestones.avg_daily_hint", { days: 91 }));
     expect(kpis[1].hint).toContain("91");
   });
 

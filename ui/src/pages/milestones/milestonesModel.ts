@@ -2,7 +2,7 @@
 // progress toward the target, the pace cards with the linear date, and the milestone rows.
 import type { QualityItem } from "../../components/analysis";
 import { formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
-import type { RetailKpi } from "../RetailParts";
+import type { RetailKpi } from "../../components/retail/RetailParts";
 import { barWidth, listOf, objOf, textOf, type Obj, type Translate } from "../retailView";
 
 export type PaceWindow = "month" | "quarter" | "year";
@@ -23,9 +23,7 @@ export const startFields = (initialBalance: number): MilestoneFields => ({
 const positive = (v: number) => Number.isFinite(v) && v > 0;
 
 export function fieldsProblem(f: MilestoneFields, t: Translate): string | null {
-  return positive(f.initialBalance) && positive(f.goalAmount)
-    ? null
-    : t("retail_milestones.err_params");
+  return positive(f.initialBalance) && positive(f.goalAmount) ? null : t("milestones.err_params");
 }
 
 export const money = (v: unknown): string => formatMoney(v);
@@ -33,9 +31,9 @@ export const money = (v: unknown): string => formatMoney(v);
 export function qualityItems(f: MilestoneFields, t: Translate): QualityItem[] {
   return [
     {
-      label: t("retail_milestones.quality_label"),
+      label: t("milestones.quality_label"),
       level: f.goalAmount > f.initialBalance ? "ok" : "estimated",
-      detail: t("retail_milestones.quality_detail", {
+      detail: t("milestones.quality_detail", {
         start: money(f.initialBalance),
         goal: money(f.goalAmount),
       }),
@@ -75,13 +73,13 @@ export function etaView(r: Obj, t: Translate): EtaView {
   const eta = r.eta !== null && typeof r.eta === "object" ? objOf(r.eta) : null;
   const days = eta?.days_remaining;
   const hint = isFiniteNumber(days)
-    ? t("retail_milestones.eta_days_remaining", { days: formatFixed(days, 0) })
+    ? t("milestones.eta_days_remaining", { days: formatFixed(days, 0) })
     : undefined;
   if (eta?.already_reached === true)
-    return { value: t("retail_milestones.reached"), variant: "positive", hint };
+    return { value: t("milestones.reached"), variant: "positive", hint };
   if (eta?.achievable === true)
     return { value: textOf(eta.estimated_date) || "—", variant: "default", hint };
-  return { value: t("retail_milestones.eta_not_enough"), variant: "warning", hint };
+  return { value: t("milestones.eta_not_enough"), variant: "warning", hint };
 }
 
 const WINDOW_DAYS: Record<number, PaceWindow> = { 30: "month", 91: "quarter", 365: "year" };
@@ -104,24 +102,24 @@ export function paceKpis(r: Obj, chosen: PaceWindow, t: Translate): RetailKpi[] 
   return [
     {
       id: "window_pnl",
-      label: t("retail_milestones.pnl_label", {
-        window: t(`retail_milestones.window_${period}_short`),
+      label: t("milestones.pnl_label", {
+        window: t(`milestones.window_${period}_short`),
       }),
       value: money(pnl),
-      hint: isFiniteNumber(days) ? t("retail_milestones.days_unit", { days }) : undefined,
+      hint: isFiniteNumber(days) ? t("milestones.days_unit", { days }) : undefined,
       variant: isFiniteNumber(pnl) ? (pnl >= 0 ? "positive" : "negative") : "default",
     },
     {
       id: "daily_pnl",
-      label: t("retail_milestones.avg_daily_pnl"),
+      label: t("milestones.avg_daily_pnl"),
       value: money(pace.pnl_per_day),
       // Over the window's whole calendar days, not the performance page's exact span of the
       // history: the hint says which.
       hint: isFiniteNumber(days)
-        ? t("retail_milestones.avg_daily_hint", { days })
-        : t("retail_milestones.avg_daily_hint_no_days"),
+        ? t("milestones.avg_daily_hint", { days })
+        : t("milestones.avg_daily_hint_no_days"),
     },
-    { id: "eta", label: t("retail_milestones.eta_label"), ...eta },
+    { id: "eta", label: t("milestones.eta_label"), ...eta },
   ];
 }
 

@@ -5,10 +5,10 @@ import { Brain, RefreshCw, Sparkles } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
+  AnalysisPageFrame,
   AnalysisQualityBar,
   AnalysisWarningList,
   DataTable,
-  ErrorState,
   figureColumn,
   KpiCard,
   textColumn,
@@ -17,16 +17,8 @@ import {
 } from "../../components/analysis";
 import { t } from "../../i18n";
 import { formatFixed, formatPercentRaw } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import {
-  InsightBadge,
-  InsightEmpty,
-  InsightLoading,
-  InsightSection,
-  insightButtonClass,
-} from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
+import { InsightBadge, insightFrame, InsightSection, insightButtonClass } from "../insights-kit";
 import {
   accuracyTone,
   barShare,
@@ -48,50 +40,44 @@ function ReanalyzeButton({ onClick }: { onClick: () => void }) {
   return (
     <button type="button" className={insightButtonClass} onClick={onClick} data-testid="ml-reload">
       <RefreshCw className="h-4 w-4" />
-      {t("insights_plus.ml.reanalyze")}
+      {t("ml_predictor.reanalyze")}
     </button>
   );
 }
 
 export function MLPredictorPage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
   const resource = useAnalysisResource<MlView>("insights-ml-predictor", async (s) =>
     readMlResult(await commandApi.mlPredictorCompute(CV_FOLDS, s.accountId, s.projectId, s.filter)),
   );
-  const view = resource.data;
-  let body;
-  if (!scope.hasScope) body = <InsightEmpty text={t("insights_plus.ml.empty_no_scope")} />;
-  else if (resource.loading && !view)
-    body = <InsightLoading text={t("insights_plus.ml.training")} />;
-  else if (resource.error && !view)
-    body = (
-      <ErrorState
-        title={t("insights_plus.ml.error_title")}
-        description={resource.error}
-        height={360}
-        action={<ReanalyzeButton onClick={resource.reload} />}
-      />
-    );
-  else if (!view || !view.available) body = <InsightEmpty text={emptyText(view)} />;
-  else
-    body = (
-      <MlResult
-        view={view}
-        onReload={resource.reload}
-        quality={
-          <AnalysisQualityBar
-            scope={scope}
-            basis={qualityBasis(basis)}
-            items={[mlQualityItem(view.nTrades)]}
-          />
-        }
-      />
-    );
   return (
-    <div className="space-y-4" data-testid="ml-predictor-page">
-      {body}
-    </div>
+    <AnalysisPageFrame<MlView>
+      {...insightFrame<MlView>({
+        testId: "ml-predictor-page",
+        noScope: t("ml_predictor.empty_no_scope"),
+        insufficient: emptyText(resource.data ?? null),
+        quality: (view) => mlQualityItem(view.nTrades),
+      })(wiring, resource)}
+      // The quality bar stands inside the result, beside the model's own notes.
+      quality={undefined}
+      loadingText={t("ml_predictor.training")}
+      errorTitle={t("ml_predictor.error_title")}
+      errorAction={<ReanalyzeButton onClick={resource.reload} />}
+    >
+      {(view) => (
+        <MlResult
+          view={view}
+          onReload={resource.reload}
+          quality={
+            <AnalysisQualityBar
+              scope={wiring.scope}
+              basis={wiring.basis}
+              items={[mlQualityItem(view.nTrades)]}
+            />
+          }
+        />
+      )}
+    </AnalysisPageFrame>
   );
 }
 
@@ -112,44 +98,44 @@ function MlResult({
         <div className="flex items-center gap-3">
           <Brain className="h-6 w-6 text-purple-500" />
           <div>
-            <h2 className="text-base font-semibold">{t("insights_plus.ml.header_title")}</h2>
+            <h2 className="text-base font-semibold">{t("ml_predictor.header_title")}</h2>
             <p className="text-xs text-text-muted">
-              {t("insights_plus.ml.header_sub", { n: view.nTrades })}
+              {t("ml_predictor.header_sub", { n: view.nTrades })}
             </p>
           </div>
         </div>
         <ReanalyzeButton onClick={onReload} />
       </div>
-      <AnalysisNotice tone="warn" title={t("insights_plus.ml.notice_boundary_title")}>
-        {t("insights_plus.ml.notice_boundary_body")}
+      <AnalysisNotice tone="warn" title={t("ml_predictor.notice_boundary_title")}>
+        {t("ml_predictor.notice_boundary_body")}
       </AnalysisNotice>
       {edge <= WEAK_EDGE ? (
-        <AnalysisNotice tone="warn" title={t("insights_plus.ml.notice_weak_title")}>
-          {t("insights_plus.ml.notice_weak_body")}
+        <AnalysisNotice tone="warn" title={t("ml_predictor.notice_weak_title")}>
+          {t("ml_predictor.notice_weak_body")}
         </AnalysisNotice>
       ) : null}
       <AnalysisWarningList warnings={view.warnings} />
       <div className="grid grid-cols-1 gap-3 md:grid-cols-4" data-testid="ml-kpis">
         <div data-kpi="accuracy">
           <KpiCard
-            label={t("insights_plus.ml.kpi_accuracy")}
+            label={t("ml_predictor.kpi_accuracy")}
             value={pct(view.accuracy, 1)}
-            hint={t("insights_plus.ml.kpi_accuracy_hint", { v: pct(view.baseline, 1) })}
+            hint={t("ml_predictor.kpi_accuracy_hint", { v: pct(view.baseline, 1) })}
             tone={accuracyTone(edge)}
           />
         </div>
         <div data-kpi="cv">
           <KpiCard
-            label={t("insights_plus.ml.kpi_cv_accuracy")}
+            label={t("ml_predictor.kpi_cv_accuracy")}
             value={pct(view.cvMean, 1)}
             hint={`±${pct(view.cvStd, 2)}`}
           />
         </div>
         <div data-kpi="auc">
-          <KpiCard label={t("insights_plus.ml.kpi_auc")} value={formatFixed(view.auc, 3)} />
+          <KpiCard label={t("ml_predictor.kpi_auc")} value={formatFixed(view.auc, 3)} />
         </div>
         <div data-kpi="f1">
-          <KpiCard label={t("insights_plus.ml.kpi_f1")} value={formatFixed(view.f1, 3)} />
+          <KpiCard label={t("ml_predictor.kpi_f1")} value={formatFixed(view.f1, 3)} />
         </div>
       </div>
       {view.prediction ? <Tendency prediction={view.prediction} /> : null}
@@ -164,15 +150,12 @@ function Tendency({ prediction }: { prediction: NonNullable<MlView["prediction"]
   const win = prediction.label === "win";
   const width = Math.min(100, Math.max(0, (p ?? 0) * 100));
   return (
-    <InsightSection
-      title={t("insights_plus.ml.tendency_title")}
-      hint={t("insights_plus.ml.tendency_hint")}
-    >
+    <InsightSection title={t("ml_predictor.tendency_title")} hint={t("ml_predictor.tendency_hint")}>
       <div className="grid grid-cols-1 gap-4 md:grid-cols-3" data-testid="ml-tendency">
         <div className="space-y-2 rounded border border-purple-500/30 bg-purple-500/5 p-4">
           <div className="flex items-center gap-2 text-xs text-text-muted">
             <Sparkles className="h-4 w-4 text-purple-500" />
-            {t("insights_plus.ml.profit_tendency")}
+            {t("ml_predictor.profit_tendency")}
           </div>
           <div className="font-mono text-3xl font-bold tabular-nums" data-testid="ml-prob">
             {p === null ? "—" : formatFixed(p * 100, 1)}
@@ -180,10 +163,10 @@ function Tendency({ prediction }: { prediction: NonNullable<MlView["prediction"]
           </div>
           <div className="flex flex-wrap items-center gap-2">
             <InsightBadge tone={win ? "good" : "bad"}>
-              {t(win ? "insights_plus.ml.label_win" : "insights_plus.ml.label_loss")}
+              {t(win ? "ml_predictor.label_win" : "ml_predictor.label_loss")}
             </InsightBadge>
             <span className="text-xs text-text-muted">
-              {t("insights_plus.ml.confidence", {
+              {t("ml_predictor.confidence", {
                 v: formatPercentRaw(
                   prediction.confidence === null ? null : prediction.confidence * 100,
                   1,
@@ -199,7 +182,7 @@ function Tendency({ prediction }: { prediction: NonNullable<MlView["prediction"]
           </div>
         </div>
         <div className="md:col-span-2">
-          <div className="mb-2 text-xs font-semibold">{t("insights_plus.ml.feature_context")}</div>
+          <div className="mb-2 text-xs font-semibold">{t("ml_predictor.feature_context")}</div>
           <div className="grid grid-cols-2 gap-2 lg:grid-cols-3">
             {prediction.context.map((c) => (
               <div
@@ -221,7 +204,7 @@ function Tendency({ prediction }: { prediction: NonNullable<MlView["prediction"]
 function Importance({ view }: { view: MlView }) {
   const scale = featureScale(view.features);
   return (
-    <InsightSection title={t("insights_plus.ml.fi_title")} hint={t("insights_plus.ml.fi_hint")}>
+    <InsightSection title={t("ml_predictor.fi_title")} hint={t("ml_predictor.fi_hint")}>
       <div className="space-y-1.5" data-testid="ml-features">
         {view.features.map((f, i) => {
           const share = barShare(f, scale) * 100;
@@ -263,21 +246,18 @@ function Importance({ view }: { view: MlView }) {
 }
 
 const calibrationColumns = (): DataColumn<MlBin>[] => [
-  textColumn("bin", t("insights_plus.ml.col_bin"), (b) => b.bin, { format: String }),
-  figureColumn("pred", t("insights_plus.ml.col_pred_prob"), (b) => pct(b.predicted, 1)),
-  figureColumn("actual", t("insights_plus.ml.col_actual_winrate"), (b) => pct(b.actual, 1)),
-  figureColumn("samples", t("insights_plus.ml.col_samples"), (b) => b.samples, String),
-  figureColumn("bias", t("insights_plus.ml.col_bias"), (b) => calibrationBias(b).text, undefined, {
+  textColumn("bin", t("ml_predictor.col_bin"), (b) => b.bin, { format: String }),
+  figureColumn("pred", t("ml_predictor.col_pred_prob"), (b) => pct(b.predicted, 1)),
+  figureColumn("actual", t("ml_predictor.col_actual_winrate"), (b) => pct(b.actual, 1)),
+  figureColumn("samples", t("ml_predictor.col_samples"), (b) => b.samples, String),
+  figureColumn("bias", t("ml_predictor.col_bias"), (b) => calibrationBias(b).text, undefined, {
     cellClassName: (b) => (calibrationBias(b).close ? "text-success" : "text-warning"),
   }),
 ];
 
 function Calibration({ view }: { view: MlView }) {
   return (
-    <InsightSection
-      title={t("insights_plus.ml.calib_title")}
-      hint={t("insights_plus.ml.calib_hint")}
-    >
+    <InsightSection title={t("ml_predictor.calib_title")} hint={t("ml_predictor.calib_hint")}>
       <div className="overflow-x-auto">
         <DataTable
           testId="ml-calibration"

@@ -47,7 +47,7 @@ const count = (v: unknown): number => finite(v) ?? 0;
 
 /** A feature's name in the reader's language; the engine's label, then the id, otherwise. */
 export const featureLabel = (id: string, engineLabel?: unknown): string =>
-  keyedLabel(`insights_plus.ml.features.${id}`, engineLabel, id);
+  keyedLabel(`ml_predictor.features.${id}`, engineLabel, id);
 
 export function readMlResult(raw: unknown): MlView {
   const r = asObject(raw);
@@ -125,7 +125,7 @@ export function readMlResult(raw: unknown): MlView {
 export const emptyText = (view: MlView | null): string =>
   view && view.warnings.length > 0
     ? view.warnings.join(" / ")
-    : t("insights_plus.ml.empty_insufficient");
+    : t("ml_predictor.empty_insufficient");
 
 /** Accuracy above the baseline; each missing value taken as 0. */
 export const modelEdge = (v: MlView): number => (v.accuracy ?? 0) - (v.baseline ?? 0);
@@ -140,14 +140,14 @@ export const STABLE_TRADES = 200;
 export const mlQualityItem = (nTrades: number): QualityItem =>
   nTrades >= STABLE_TRADES
     ? {
-        label: t("insights_plus.ml.quality_label"),
+        label: t("ml_predictor.quality_label"),
         level: "estimated",
-        detail: t("insights_plus.ml.quality_detail_ok"),
+        detail: t("ml_predictor.quality_detail_ok"),
       }
     : {
-        label: t("insights_plus.ml.quality_label"),
+        label: t("ml_predictor.quality_label"),
         level: "missing",
-        detail: t("insights_plus.ml.quality_detail_weak"),
+        detail: t("ml_predictor.quality_detail_weak"),
       };
 
 /** The bar scale: the largest absolute weight, never below 1. */

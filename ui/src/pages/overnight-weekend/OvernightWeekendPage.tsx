@@ -9,7 +9,7 @@ import { pnlClass } from "../../components/daily/dailyFigures";
 import { Pairs, SampleCard } from "../../components/daily/DailyParts";
 import { sampleRows, spanCard, SPANS } from "./overnightModel";
 
-const k = "daily.overnight.";
+const k = "overnight_weekend.";
 
 function SpanBox({ id, tone, pack }: { id: string; tone: KpiTone; pack: unknown }) {
   const card = spanCard(pack, t);

@@ -29,10 +29,10 @@ describe("holding span cards", () => {
       },
       t,
     )!;
-    expect(card.countRatio).toBe(t("daily.overnight.count_ratio", { n: 12, ratio: "33.3%" }));
+    expect(card.countRatio).toBe(t("overnight_weekend.count_ratio", { n: 12, ratio: "33.3%" }));
     expect(card.winRate).toBe("41.7%");
     expect(card.pairs.map((p) => p.value)).toEqual(["-$8", "-$98", "+$0"]);
-    expect(card.avgHold).toBe(t("daily.overnight.hours", { n: "19.3" }));
+    expect(card.avgHold).toBe(t("overnight_weekend.hours", { n: "19.3" }));
     expect(spanCard({ count: 1 }, t)!.avgHold).toBe("—");
   });
 });

@@ -32,7 +32,7 @@ export function spanCard(pack: unknown, t: Translate): SpanCard | null {
   const p = recordOrNull(pack);
   const count = figureOf(p?.count) ?? 0;
   if (!p || count <= 0) return null;
-  const k = "daily.overnight.";
+  const k = "overnight_weekend.";
   const money = (id: string, key: string): MoneyPair => {
     const amount = figureOf(p[key]);
     return { id, label: t(`${k}${id}`), value: formatDailySignedMoney(amount), amount };

@@ -56,7 +56,7 @@ import {
   type LabControls,
 } from "./parameterLabModel";
 
-const k = "professional_analysis.parameter_lab.";
+const k = "parameter_lab.";
 
 const KPI_ICONS: Record<string, ReactNode> = {
   classification: <Microscope className="h-4 w-4" />,

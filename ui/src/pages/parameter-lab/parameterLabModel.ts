@@ -19,7 +19,7 @@ export interface Experiment {
   unit: string;
 }
 
-const e = "professional_analysis.parameter_lab.experiments.";
+const e = "parameter_lab.experiments.";
 export const EXPERIMENTS: Experiment[] = [
   {
     id: "causal_kelly_multiplier",
@@ -83,9 +83,9 @@ export const partnersOf = (id: string): Experiment[] => {
 
 export type Objective = "return_pct" | "net_profit" | "calmar_like";
 export const OBJECTIVES: [Objective, string][] = [
-  ["return_pct", "professional_analysis.parameter_lab.objective_return"],
-  ["net_profit", "professional_analysis.parameter_lab.objective_profit"],
-  ["calmar_like", "professional_analysis.parameter_lab.objective_calmar"],
+  ["return_pct", "parameter_lab.objective_return"],
+  ["net_profit", "parameter_lab.objective_profit"],
+  ["calmar_like", "parameter_lab.objective_calmar"],
 ];
 export const TOLERANCES = [3, 5, 8, 10];
 
@@ -223,7 +223,7 @@ export interface LabKpi {
 
 export function labKpis(result: unknown, c: LabControls, t: Translate): LabKpi[] {
   const r = record(result);
-  const k = "professional_analysis.parameter_lab.";
+  const k = "parameter_lab.";
   const cls = surfaceClass(r.classification);
   const primary = experimentOf(c.primary);
   const secondary = experimentOf(c.secondary);

@@ -16,7 +16,7 @@ import { formatMoney } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow } from "../RetailParts";
+import { IconPanel, KpiRow } from "../../components/retail/RetailParts";
 import { objOf, TONE_TEXT, type Obj } from "../retailView";
 import {
   isEmptyResult,
@@ -40,7 +40,7 @@ function SideBars({ result, kind }: { result: Obj; kind: "winners" | "losers" })
     <IconPanel
       icon={win ? TrendingUp : TrendingDown}
       iconClass={TONE_TEXT[colour]}
-      title={t(`retail_pareto.${kind}_title`)}
+      title={t(`pareto.${kind}_title`)}
       testId={`pareto-${kind}`}
     >
       {panel.bars.map((bar) => (
@@ -65,15 +65,15 @@ function SideBars({ result, kind }: { result: Obj; kind: "winners" | "losers" })
 }
 
 const removedColumns = (): DataColumn<RemovedRow>[] => [
-  textColumn("n", t("retail_pareto.th_remove_n"), (r) => r.n),
-  figureColumn("best", t("retail_pareto.th_without_best"), (r) => r.withoutBest, money),
-  textColumn("best_change", t("retail_pareto.th_change"), (r) => r.bestChange, {
+  textColumn("n", t("pareto.th_remove_n"), (r) => r.n),
+  figureColumn("best", t("pareto.th_without_best"), (r) => r.withoutBest, money),
+  textColumn("best_change", t("pareto.th_change"), (r) => r.bestChange, {
     align: "right",
     sortable: false,
     cellClassName: (r) => cx("font-mono", TONE_TEXT[r.bestTone]),
   }),
-  figureColumn("worst", t("retail_pareto.th_without_worst"), (r) => r.withoutWorst, money),
-  textColumn("worst_change", t("retail_pareto.th_change"), (r) => r.worstChange, {
+  figureColumn("worst", t("pareto.th_without_worst"), (r) => r.withoutWorst, money),
+  textColumn("worst_change", t("pareto.th_change"), (r) => r.worstChange, {
     align: "right",
     sortable: false,
     cellClassName: (r) => cx("font-mono", TONE_TEXT[r.worstTone]),
@@ -87,7 +87,7 @@ function Removed({ result }: { result: Obj }) {
     <IconPanel
       icon={Lightbulb}
       iconClass="text-warning"
-      title={t("retail_pareto.removed_title")}
+      title={t("pareto.removed_title")}
       testId="pareto-removed"
     >
       <div className="overflow-x-auto">
@@ -99,7 +99,7 @@ function Removed({ result }: { result: Obj }) {
           testId="pareto-removed-table"
         />
       </div>
-      <p className="text-xs text-text-muted">{t("retail_pareto.removed_note")}</p>
+      <p className="text-xs text-text-muted">{t("pareto.removed_note")}</p>
     </IconPanel>
   );
 }
@@ -114,12 +114,12 @@ export function ParetoConcentrationPage() {
     <AnalysisPageFrame
       scope={scope}
       resource={resource}
-      noScope={{ title: t("retail_pareto.empty_no_scope") }}
-      loadingText={t("retail_pareto.loading")}
-      errorTitle={t("retail_pareto.fail_title")}
+      noScope={{ title: t("pareto.empty_no_scope") }}
+      loadingText={t("pareto.loading")}
+      errorTitle={t("pareto.fail_title")}
       isEmpty={isEmptyResult}
-      emptyTitle={t("retail_pareto.no_data_title")}
-      emptyDescription={t("retail_pareto.no_data_hint")}
+      emptyTitle={t("pareto.no_data_title")}
+      emptyDescription={t("pareto.no_data_hint")}
       heights={HEIGHTS}
       quality={{ basis: qualityBasis(basis), items: (r) => qualityItems(r, t) }}
       testId="pareto-page"

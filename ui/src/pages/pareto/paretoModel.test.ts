@@ -19,11 +19,11 @@ describe("sample and concentration", () => {
     expect(qualityItems({ n_trades: n }, tr)[0].level).toBe(level),
   );
   it.each<[number, string, string]>([
-    [0.3, "retail_pareto.ci_dispersed", "default"],
-    [0.5, "retail_pareto.ci_medium", "default"],
-    [0.5001, "retail_pareto.ci_high", "warning"],
-    [0.7, "retail_pareto.ci_high", "warning"],
-    [0.7001, "retail_pareto.ci_extreme", "warning"],
+    [0.3, "pareto.ci_dispersed", "default"],
+    [0.5, "pareto.ci_medium", "default"],
+    [0.5001, "pareto.ci_high", "warning"],
+    [0.7, "pareto.ci_high", "warning"],
+    [0.7001, "pareto.ci_extreme", "warning"],
   ])("index %d reads %s on a %s card", (index, key, variant) => {
     expect(ciVerdictKey(index)).toBe(key);
     const ci = paretoKpis({ n_trades: 10, concentration_index: index }, tr)[3];
@@ -41,9 +41,9 @@ describe("sample and concentration", () => {
     );
     expect(kpis.map((k) => [k.id, k.value, k.hint ?? null, k.variant])).toEqual([
       ["sample", "8", null, "default"],
-      ["winners", "3", 'retail_pareto.kpi_share_hint{"pct":"37.5"}', "positive"],
+      ["winners", "3", 'pareto.kpi_share_hint{"pct":"37.5"}', "positive"],
       ["losers", "—", null, "negative"],
-      ["ci", "0.123", "retail_pareto.ci_dispersed", "default"],
+      ["ci", "0.123", "pareto.ci_dispersed", "default"],
     ]);
   });
   it.each<[Record<string, unknown>, boolean]>([
@@ -57,8 +57,8 @@ describe("side panels", () => {
   it("hides a side without figures", () =>
     expect(sidePanel({ available: false, n: 0 }, "winners", tr)).toBeNull());
   it.each<[number, string]>([
-    [0.8, "retail_pareto.winners_insight"],
-    [0.81, "retail_pareto.winners_insight_concentrated"],
+    [0.8, "pareto.winners_insight"],
+    [0.81, "pareto.winners_insight_concentrated"],
   ])("top 20 %% at %d uses %s", (top20, key) =>
     expect(sidePanel({ available: true, top_20_pct: top20 }, "winners", tr)?.insight).toMatch(
       new RegExp(`^${key}\\{`),
@@ -76,7 +76,7 @@ describe("side panels", () => {
       [0, "—"],
       [90, "90.0%"],
     ]);
-    expect(panel.insight).toBe('retail_pareto.losers_insight{"pct":"—"}');
+    expect(panel.insight).toBe('pareto.losers_insight{"pct":"—"}');
   });
 });
 
@@ -97,10 +97,6 @@ describe("net without the extremes", () => {
     [null, "—", "muted"],
   ])("best delta %j prints %s in %s", (d, text, tone) => {
     const [row] = removedRows({ top_n_removed: [{ n: 3, delta_best_pct: d }] }, tr);
-    expect([row.n, row.bestChange, row.bestTone]).toEqual([
-      'retail_pareto.n_eq{"n":3}',
-      text,
-      tone,
-    ]);
+    expect([row.n, row.bestChange, row.bestTone]).toEqual(['pareto.n_eq{"n":3}', text, tone]);
   });
 });

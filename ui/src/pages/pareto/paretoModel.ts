@@ -1,7 +1,7 @@
 // The profit concentration page: the quality level by sample size, the concentration verdict,
 // the share of profit (or loss) that the top trades carry, and the net without the extremes.
 import type { KpiVariant, QualityItem } from "../../components/analysis";
-import type { RetailKpi } from "../RetailParts";
+import type { RetailKpi } from "../../components/retail/RetailParts";
 import { isFiniteNumber, formatFixed } from "../../lib/format";
 import {
   barWidth,
@@ -22,19 +22,19 @@ export function qualityItems(r: Obj | null, t: Translate): QualityItem[] {
   const enough = numOr(r?.n_trades, 0) >= FULL_SAMPLE;
   return [
     {
-      label: t("retail_pareto.quality_label"),
+      label: t("pareto.quality_label"),
       level: enough ? "ok" : "estimated",
-      detail: t(enough ? "retail_pareto.quality_ok" : "retail_pareto.quality_estimated"),
+      detail: t(enough ? "pareto.quality_ok" : "pareto.quality_estimated"),
     },
   ];
 }
 
 /** The verdict on the concentration index (strict bounds 0.7, 0.5, 0.3). */
 export function ciVerdictKey(index: number): string {
-  if (index > 0.7) return "retail_pareto.ci_extreme";
-  if (index > 0.5) return "retail_pareto.ci_high";
-  if (index > 0.3) return "retail_pareto.ci_medium";
-  return "retail_pareto.ci_dispersed";
+  if (index > 0.7) return "pareto.ci_extreme";
+  if (index > 0.5) return "pareto.ci_high";
+  if (index > 0.3) return "pareto.ci_medium";
+  return "pareto.ci_dispersed";
 }
 
 function sideCard(
@@ -53,7 +53,7 @@ function sideCard(
     value: String(n),
     hint:
       nTrades > 0
-        ? t("retail_pareto.kpi_share_hint", { pct: formatFixed((n / nTrades) * 100, 1) })
+        ? t("pareto.kpi_share_hint", { pct: formatFixed((n / nTrades) * 100, 1) })
         : undefined,
     variant,
   };
@@ -63,12 +63,12 @@ export function paretoKpis(r: Obj, t: Translate): RetailKpi[] {
   const n = numOr(r.n_trades, 0);
   const index = numOr(r.concentration_index, 0);
   return [
-    { id: "sample", label: t("retail_pareto.kpi_sample"), value: String(n), variant: "default" },
-    sideCard("winners", t("retail_pareto.kpi_winners"), objOf(r.winners), n, "positive", t),
-    sideCard("losers", t("retail_pareto.kpi_losers"), objOf(r.losers), n, "negative", t),
+    { id: "sample", label: t("pareto.kpi_sample"), value: String(n), variant: "default" },
+    sideCard("winners", t("pareto.kpi_winners"), objOf(r.winners), n, "positive", t),
+    sideCard("losers", t("pareto.kpi_losers"), objOf(r.losers), n, "negative", t),
     {
       id: "ci",
-      label: t("retail_pareto.kpi_ci"),
+      label: t("pareto.kpi_ci"),
       value: formatFixed(index, 3),
       hint: t(ciVerdictKey(index)),
       variant: index > 0.5 ? "warning" : "default",
@@ -77,10 +77,10 @@ export function paretoKpis(r: Obj, t: Translate): RetailKpi[] {
 }
 
 const BARS: [field: string, key: string][] = [
-  ["top_5_pct", "retail_pareto.bar_top5"],
-  ["top_10_pct", "retail_pareto.bar_top10"],
-  ["top_20_pct", "retail_pareto.bar_top20"],
-  ["top_50_pct", "retail_pareto.bar_top50"],
+  ["top_5_pct", "pareto.bar_top5"],
+  ["top_10_pct", "pareto.bar_top10"],
+  ["top_20_pct", "pareto.bar_top20"],
+  ["top_50_pct", "pareto.bar_top50"],
 ];
 
 export interface SidePanel {
@@ -105,7 +105,7 @@ export function sidePanel(
       width: barWidth(numOr(s[field], 0) * 100),
       text: isFiniteNumber(s[field]) ? `${shareFigure(s[field])}%` : "—",
     })),
-    insight: t(`retail_pareto.${kind}_insight${concentrated ? "_concentrated" : ""}`, {
+    insight: t(`pareto.${kind}_insight${concentrated ? "_concentrated" : ""}`, {
       pct: shareFigure(top20),
     }),
   };
@@ -126,7 +126,7 @@ export function removedRows(r: Obj, t: Translate): RemovedRow[] {
     const best = row.delta_best_pct;
     const worst = row.delta_worst_pct;
     return {
-      n: t("retail_pareto.n_eq", { n: numOr(row.n, 0) }),
+      n: t("pareto.n_eq", { n: numOr(row.n, 0) }),
       withoutBest: row.net_without_best_n,
       bestChange: isFiniteNumber(best) ? `${shareFigure(best)}%` : "—",
       bestTone: isFiniteNumber(best) && best < 0 ? "danger" : "muted",

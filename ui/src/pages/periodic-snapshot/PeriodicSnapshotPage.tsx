@@ -85,9 +85,9 @@ export function PeriodicSnapshotPage() {
   const copy = async () => {
     try {
       await navigator.clipboard.writeText(markdown);
-      toast.success(t("weekly_report.copy_success"));
+      toast.success(t("periodic_snapshot.copy_success"));
     } catch (e) {
-      toast.error(t("weekly_report.copy_fail", { err: errorText(e) }));
+      toast.error(t("periodic_snapshot.copy_fail", { err: errorText(e) }));
     }
   };
   // Every window ends on one day: the requested one ends where the loaded one does.
@@ -99,7 +99,7 @@ export function PeriodicSnapshotPage() {
     <div className="space-y-4">
       {value.fallbackUsed ? (
         <AnalysisNotice tone="warn">
-          {t("weekly_report.fallback_notice", {
+          {t("periodic_snapshot.fallback_notice", {
             requested: t(windowOf(value.requestedRange).labelKey),
             requestedFrom: requested.from,
             requestedTo: requested.to,
@@ -111,7 +111,7 @@ export function PeriodicSnapshotPage() {
       ) : null}
       {value.previous ? (
         <p className="text-xs text-text-muted" data-testid="comparison-basis">
-          {t("weekly_report.comparison_basis", {
+          {t("periodic_snapshot.comparison_basis", {
             currentFrom: value.dateFrom,
             currentTo: value.dateTo,
             prevFrom: value.prevFrom,
@@ -135,7 +135,7 @@ export function PeriodicSnapshotPage() {
         ))}
       </div>
       <section className="kv-card p-3">
-        <h3 className="mb-2 text-xs font-semibold">{t("weekly_report.text_preview")}</h3>
+        <h3 className="mb-2 text-xs font-semibold">{t("periodic_snapshot.text_preview")}</h3>
         <pre
           className="overflow-auto whitespace-pre-wrap font-mono text-xs"
           style={{ maxHeight: 200 }}
@@ -151,17 +151,17 @@ export function PeriodicSnapshotPage() {
       scope={scope}
       resource={resource}
       chrome="always"
-      noScope={{ description: t("weekly_report.no_account") }}
+      noScope={{ description: t("periodic_snapshot.no_account") }}
       heights={{ loading: 280 }}
-      loadingText={t("weekly_report.loading")}
-      errorTitle={t("weekly_report.load_fail")}
+      loadingText={t("periodic_snapshot.loading")}
+      errorTitle={t("periodic_snapshot.load_fail")}
       isEmpty={(v) => !snapshotHasTrades(v)}
-      emptyTitle={t("weekly_report.empty_title")}
-      emptyDescription={t("weekly_report.empty_desc")}
+      emptyTitle={t("periodic_snapshot.empty_title")}
+      emptyDescription={t("periodic_snapshot.empty_desc")}
       emptyAction={
         anchor === "today" ? (
           <Button size="sm" onClick={() => setAnchor("last-trade")} data-testid="anchor-jump">
-            {t("weekly_report.anchor_jump")}
+            {t("periodic_snapshot.anchor_jump")}
           </Button>
         ) : undefined
       }
@@ -170,9 +170,9 @@ export function PeriodicSnapshotPage() {
         <>
           <header className="flex flex-wrap items-center gap-3">
             <div className="min-w-0 flex-1">
-              <h2 className="text-base font-semibold">{t("weekly_report.header_title")}</h2>
+              <h2 className="text-base font-semibold">{t("periodic_snapshot.header_title")}</h2>
               <p className="text-xs text-text-muted">
-                {(scope.label || t("weekly_report.current_data")) +
+                {(scope.label || t("periodic_snapshot.current_data")) +
                   " · " +
                   label +
                   " · " +
@@ -207,14 +207,14 @@ export function PeriodicSnapshotPage() {
                 >
                   {t(
                     a === "today"
-                      ? "weekly_report.anchor_today"
-                      : "weekly_report.anchor_last_trade",
+                      ? "periodic_snapshot.anchor_today"
+                      : "periodic_snapshot.anchor_last_trade",
                   )}
                 </Button>
               ))}
             </div>
             <Button size="sm" variant="outline" disabled={!withTrades} onClick={() => void copy()}>
-              {t("weekly_report.copy_text")}
+              {t("periodic_snapshot.copy_text")}
             </Button>
             <Button
               size="sm"
@@ -222,7 +222,7 @@ export function PeriodicSnapshotPage() {
               disabled={!withTrades}
               onClick={() => setPosterOpen(true)}
             >
-              {t("weekly_report.export_poster")}
+              {t("periodic_snapshot.export_poster")}
             </Button>
           </header>
         </>

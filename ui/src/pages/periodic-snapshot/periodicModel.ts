@@ -15,9 +15,9 @@ import {
 export type Rec = Record<string, unknown>;
 
 export const WINDOWS = [
-  { id: "7d", labelKey: "weekly_report.range_7d", days: 7 },
-  { id: "30d", labelKey: "weekly_report.range_30d", days: 30 },
-  { id: "90d", labelKey: "weekly_report.range_90d", days: 90 },
+  { id: "7d", labelKey: "periodic_snapshot.range_7d", days: 7 },
+  { id: "30d", labelKey: "periodic_snapshot.range_30d", days: 30 },
+  { id: "90d", labelKey: "periodic_snapshot.range_90d", days: 90 },
 ] as const;
 export type WindowId = (typeof WINDOWS)[number]["id"];
 
@@ -169,21 +169,21 @@ export function snapshotCards(v: SnapshotValue, t: Translate): SnapshotCard[] {
   return [
     {
       key: "net_profit",
-      label: t("weekly_report.kpi_net_profit"),
+      label: t("periodic_snapshot.kpi_net_profit"),
       value: formatCurrency(c.net_profit),
       colour: signColour(c.net_profit),
       change: change("net_profit"),
     },
     {
       key: "win_rate",
-      label: t("weekly_report.kpi_win_rate"),
+      label: t("periodic_snapshot.kpi_win_rate"),
       value: formatPercent(c.win_rate),
       colour: isFiniteNumber(c.win_rate) && c.win_rate >= 50 ? "good" : "bad",
       change: change("win_rate"),
     },
     {
       key: "profit_factor",
-      label: t("weekly_report.kpi_profit_factor"),
+      label: t("periodic_snapshot.kpi_profit_factor"),
       value:
         isFiniteNumber(c.profit_factor) && c.profit_factor > 0
           ? formatNumber(c.profit_factor)
@@ -193,35 +193,35 @@ export function snapshotCards(v: SnapshotValue, t: Translate): SnapshotCard[] {
     },
     {
       key: "sharpe",
-      label: t("weekly_report.kpi_standardized_sharpe"),
+      label: t("periodic_snapshot.kpi_standardized_sharpe"),
       value: formatNumberOrDash(sharpeOf(c)),
       colour: "plain",
       change: p ? changeOf(sharpeOf(c), sharpeOf(p)) : null,
     },
     {
       key: "max_drawdown_pct",
-      label: t("weekly_report.kpi_max_dd"),
+      label: t("periodic_snapshot.kpi_max_dd"),
       value: formatPercent(c.max_drawdown_pct),
       colour: "bad",
       change: change("max_drawdown_pct", true),
     },
     {
       key: "trade_count",
-      label: t("weekly_report.kpi_trades"),
+      label: t("periodic_snapshot.kpi_trades"),
       value: formatNumber(c.trade_count, 0),
       colour: "plain",
       change: change("trade_count"),
     },
     {
       key: "expectancy",
-      label: t("weekly_report.kpi_expectancy"),
+      label: t("periodic_snapshot.kpi_expectancy"),
       value: formatCurrency(c.expectancy),
       colour: signColour(c.expectancy),
       change: change("expectancy"),
     },
     {
       key: "sortino",
-      label: t("weekly_report.kpi_sortino"),
+      label: t("periodic_snapshot.kpi_sortino"),
       value: formatNumber(c.sortino),
       colour: "plain",
       change: change("sortino"),
@@ -240,31 +240,31 @@ export function snapshotMarkdown(
   const label = t(windowOf(v.effectiveRange).labelKey);
   const row = (key: string, value: string) => `| ${t(key)} | ${value} |`;
   const lines = [
-    `## ${label}${t("weekly_report.snapshot_suffix")}`,
-    `**${t("weekly_report.md_scope")}**: ${scopeLabel || "—"}`,
-    `**${t("weekly_report.md_basis")}**: ${balanceLabel}`,
-    `**${t("weekly_report.md_period")}**: ${v.dateFrom} ~ ${v.dateTo}`,
+    `## ${label}${t("periodic_snapshot.snapshot_suffix")}`,
+    `**${t("periodic_snapshot.md_scope")}**: ${scopeLabel || "—"}`,
+    `**${t("periodic_snapshot.md_basis")}**: ${balanceLabel}`,
+    `**${t("periodic_snapshot.md_period")}**: ${v.dateFrom} ~ ${v.dateTo}`,
   ];
   if (v.fallbackUsed)
     lines.push(
-      `**${t("weekly_report.md_fallback_label")}**: ${t("weekly_report.md_fallback_value", {
+      `**${t("periodic_snapshot.md_fallback_label")}**: ${t("periodic_snapshot.md_fallback_value", {
         requested: t(windowOf(v.requestedRange).labelKey),
         effective: label,
       })}`,
     );
   lines.push(
     "",
-    `| ${t("weekly_report.md_metric")} | ${t("weekly_report.md_value")} |`,
+    `| ${t("periodic_snapshot.md_metric")} | ${t("periodic_snapshot.md_value")} |`,
     "|------|-----|",
-    row("weekly_report.md_net_profit", formatCurrency(c.net_profit)),
-    row("weekly_report.md_win_rate", formatPercent(c.win_rate)),
-    row("weekly_report.md_profit_factor", formatNumber(c.profit_factor)),
-    row("weekly_report.md_standardized_sharpe", formatNumberOrDash(sharpeOf(c))),
-    row("weekly_report.md_max_dd", formatPercent(c.max_drawdown_pct)),
-    row("weekly_report.md_trades", String(c.trade_count ?? 0)),
-    row("weekly_report.md_expectancy", formatCurrency(c.expectancy)),
+    row("periodic_snapshot.md_net_profit", formatCurrency(c.net_profit)),
+    row("periodic_snapshot.md_win_rate", formatPercent(c.win_rate)),
+    row("periodic_snapshot.md_profit_factor", formatNumber(c.profit_factor)),
+    row("periodic_snapshot.md_standardized_sharpe", formatNumberOrDash(sharpeOf(c))),
+    row("periodic_snapshot.md_max_dd", formatPercent(c.max_drawdown_pct)),
+    row("periodic_snapshot.md_trades", String(c.trade_count ?? 0)),
+    row("periodic_snapshot.md_expectancy", formatCurrency(c.expectancy)),
     "",
-    t("weekly_report.md_generated_by", { site: siteName }),
+    t("periodic_snapshot.md_generated_by", { site: siteName }),
   );
   return lines.join("\n");
 }

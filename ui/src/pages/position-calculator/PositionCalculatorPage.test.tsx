@@ -72,7 +72,7 @@ describe("the position calculator page", () => {
     expect(q(container, "calc-kpis")).not.toBeNull();
     await act(async () => type(q(container, "calc-stop") as HTMLInputElement, "0"));
     await act(async () => q(container, "calc-run")!.click());
-    expect(q(container, "calc-problem")?.textContent).toBe(t("insights_plus.position.err_prices"));
+    expect(q(container, "calc-problem")?.textContent).toBe(t("position_calculator.err_prices"));
     expect(q(container, "calc-result")).toBeNull();
     expect(api.calculatorPosition).toHaveBeenCalledTimes(1);
     await unmount();
@@ -84,7 +84,7 @@ describe("the position calculator page", () => {
     await act(async () => q(container, "calc-run")!.click());
     expect(api.calculatorPosition).not.toHaveBeenCalled();
     expect(q(container, "calc-problem")?.textContent).toBe(
-      t("insights_plus.position.err_balance_max"),
+      t("position_calculator.err_balance_max"),
     );
     await unmount();
   });
@@ -95,7 +95,7 @@ describe("the position calculator page", () => {
     await act(async () => q(container, "calc-run")!.click());
     await flush();
     expect(q(container, "calc-verdict")?.textContent).toContain(
-      t("insights_plus.position.verdict_invalid"),
+      t("position_calculator.verdict_invalid"),
     );
     expect(q(container, "calc-kpis")).toBeNull();
     expect(q(container, "calc-today")).toBeNull();
@@ -111,7 +111,7 @@ describe("the position calculator page", () => {
     });
     const { container, unmount } = await mount(<PositionCalculatorPage />);
     expect(container.textContent).toContain(
-      t("insights_plus.position.field_balance", { currency: sign }),
+      t("position_calculator.field_balance", { currency: sign }),
     );
     if (sign !== "$") expect(q(container, "calc-form")?.textContent).not.toContain("$");
     await unmount();
@@ -137,7 +137,7 @@ describe("the position calculator page", () => {
     await act(async () => q(container, "calc-run")!.click());
     await flush();
     expect(q(container, "calc-result")).toBeNull();
-    expect(container.textContent).toContain(t("insights_plus.shared.load_failed"));
+    expect(container.textContent).toContain(t("insights_kit.load_failed"));
     await act(async () => q(container, "calc-run")!.click());
     await flush();
     expect(q(container, "calc-verdict")?.dataset.tone).toBe("bad");

@@ -109,8 +109,8 @@ function SideButtons({ side, onSide }: { side: Side; onSide: (s: Side) => void }
   };
   return (
     <div className="flex gap-2">
-      {button("buy", t("insights_plus.position.side_buy"))}
-      {button("sell", t("insights_plus.position.side_sell"))}
+      {button("buy", t("position_calculator.side_buy"))}
+      {button("sell", t("position_calculator.side_sell"))}
     </div>
   );
 }
@@ -130,12 +130,12 @@ function EntryForm({
 }) {
   return (
     <InsightSection
-      title={t("insights_plus.position.entry_title")}
-      hint={t("insights_plus.position.entry_hint")}
+      title={t("position_calculator.entry_title")}
+      hint={t("position_calculator.entry_hint")}
       className="lg:col-span-4"
     >
       <div className="space-y-3" data-testid="calc-form">
-        <InsightField label={t("insights_plus.position.field_symbol")}>
+        <InsightField label={t("position_calculator.field_symbol")}>
           <input
             className={`${insightInputClass} font-sans`}
             placeholder="EURUSD"
@@ -145,11 +145,11 @@ function EntryForm({
             onChange={(e) => edit({ symbol: e.target.value.toUpperCase() })}
           />
         </InsightField>
-        <InsightField label={t("insights_plus.position.field_side")}>
+        <InsightField label={t("position_calculator.field_side")}>
           <SideButtons side={form.side} onSide={(side) => edit({ side })} />
         </InsightField>
         <div className="grid grid-cols-2 gap-2">
-          <InsightField label={t("insights_plus.position.field_entry")}>
+          <InsightField label={t("position_calculator.field_entry")}>
             <NumberInput
               value={form.entry}
               step={0.0001}
@@ -157,7 +157,7 @@ function EntryForm({
               testId="calc-entry"
             />
           </InsightField>
-          <InsightField label={t("insights_plus.position.field_stop")}>
+          <InsightField label={t("position_calculator.field_stop")}>
             <NumberInput
               value={form.stop}
               step={0.0001}
@@ -168,7 +168,7 @@ function EntryForm({
         </div>
         <div className="grid grid-cols-2 gap-2">
           <InsightField
-            label={t("insights_plus.position.field_balance", {
+            label={t("position_calculator.field_balance", {
               currency: currencySymbol().trim(),
             })}
           >
@@ -178,7 +178,7 @@ function EntryForm({
               testId="calc-balance"
             />
           </InsightField>
-          <InsightField label={t("insights_plus.position.field_risk")}>
+          <InsightField label={t("position_calculator.field_risk")}>
             <NumberInput
               value={form.riskPct}
               step={0.1}
@@ -188,8 +188,8 @@ function EntryForm({
           </InsightField>
         </div>
         <InsightField
-          label={t("insights_plus.position.field_daily_limit")}
-          hint={t("insights_plus.position.field_daily_limit_hint")}
+          label={t("position_calculator.field_daily_limit")}
+          hint={t("position_calculator.field_daily_limit_hint")}
         >
           <NumberInput
             value={form.dailyLimitPct}
@@ -206,7 +206,7 @@ function EntryForm({
           data-testid="calc-run"
         >
           {busy ? <RefreshCw className="h-4 w-4 kv-spin" /> : <Calculator className="h-4 w-4" />}
-          {t("insights_plus.position.calc")}
+          {t("position_calculator.calc")}
         </button>
         {problem ? (
           <p className="text-xs text-danger" role="alert" data-testid="calc-problem">
@@ -267,7 +267,7 @@ function Answer({ result }: { result: Obj }) {
 function Sizing({ result, history }: { result: Obj; history: ReturnType<typeof historyView> }) {
   return (
     <>
-      <InsightSection title={t("insights_plus.position.calc_title")}>
+      <InsightSection title={t("position_calculator.calc_title")}>
         <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-testid="calc-kpis">
           {calcKpis(result, t).map((k) => (
             <div key={k.id} data-kpi={k.id}>
@@ -277,14 +277,14 @@ function Sizing({ result, history }: { result: Obj; history: ReturnType<typeof h
         </div>
       </InsightSection>
       <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
-        <InsightSection title={t("insights_plus.position.today_title")}>
+        <InsightSection title={t("position_calculator.today_title")}>
           <Rows rows={todayRows(result, t)} testId="calc-today" />
         </InsightSection>
-        <InsightSection title={t("insights_plus.position.history_title")} hint={history.hint}>
+        <InsightSection title={t("position_calculator.history_title")} hint={history.hint}>
           {history.available ? (
             <Rows rows={history.rows} testId="calc-history" />
           ) : (
-            <InsightEmpty text={t("insights_plus.position.history_empty")} height={120} />
+            <InsightEmpty text={t("position_calculator.history_empty")} height={120} />
           )}
         </InsightSection>
       </div>
@@ -351,7 +351,7 @@ export function PositionCalculatorPage() {
   let right: ReactNode;
   if (error) right = <InsightError text={error} height={240} />;
   else if (result) right = <Answer result={result} />;
-  else right = <InsightEmpty text={t("insights_plus.position.empty_click")} height={200} />;
+  else right = <InsightEmpty text={t("position_calculator.empty_click")} height={200} />;
 
   return (
     <div className="space-y-4" data-testid="position-calculator-page">
@@ -360,12 +360,12 @@ export function PositionCalculatorPage() {
         basis={qualityBasis(basis)}
         items={[
           {
-            label: t("insights_plus.position.quality_label"),
+            label: t("position_calculator.quality_label"),
             level: scope.hasScope ? "ok" : "info",
             detail: t(
               scope.hasScope
-                ? "insights_plus.position.quality_detail_scope"
-                : "insights_plus.position.quality_detail_no_scope",
+                ? "position_calculator.quality_detail_scope"
+                : "position_calculator.quality_detail_no_scope",
             ),
           },
         ]}

@@ -33,23 +33,19 @@ describe("the calculator form", () => {
 
   it.each<[string, Partial<CalculatorForm>, string | null]>([
     ["the start form", {}, null],
-    ["a blank symbol", { symbol: "  " }, "insights_plus.position.err_symbol"],
-    [
-      "a symbol over 64 characters",
-      { symbol: "X".repeat(65) },
-      "insights_plus.position.err_symbol",
-    ],
-    ["a cleared entry (0)", { entry: 0 }, "insights_plus.position.err_prices"],
-    ["a negative stop", { stop: -1 }, "insights_plus.position.err_prices"],
-    ["an unreadable entry", { entry: Number.NaN }, "insights_plus.position.err_prices"],
-    ["a stop on the entry", { stop: 1.085 }, "insights_plus.position.err_same_price"],
-    ["a zero balance", { balance: 0 }, "insights_plus.position.err_balance"],
+    ["a blank symbol", { symbol: "  " }, "position_calculator.err_symbol"],
+    ["a symbol over 64 characters", { symbol: "X".repeat(65) }, "position_calculator.err_symbol"],
+    ["a cleared entry (0)", { entry: 0 }, "position_calculator.err_prices"],
+    ["a negative stop", { stop: -1 }, "position_calculator.err_prices"],
+    ["an unreadable entry", { entry: Number.NaN }, "position_calculator.err_prices"],
+    ["a stop on the entry", { stop: 1.085 }, "position_calculator.err_same_price"],
+    ["a zero balance", { balance: 0 }, "position_calculator.err_balance"],
     ["a balance at the bound", { balance: 1e11 }, null],
-    ["a balance of 1e12", { balance: 1e12 }, "insights_plus.position.err_balance_max"],
-    ["a zero risk", { riskPct: 0 }, "insights_plus.position.err_risk"],
-    ["a risk over 100 %", { riskPct: 100.1 }, "insights_plus.position.err_risk"],
+    ["a balance of 1e12", { balance: 1e12 }, "position_calculator.err_balance_max"],
+    ["a zero risk", { riskPct: 0 }, "position_calculator.err_risk"],
+    ["a risk over 100 %", { riskPct: 100.1 }, "position_calculator.err_risk"],
     ["a risk of exactly 100 %", { riskPct: 100 }, null],
-    ["a zero daily limit", { dailyLimitPct: 0 }, "insights_plus.position.err_daily_limit"],
+    ["a zero daily limit", { dailyLimitPct: 0 }, "position_calculator.err_daily_limit"],
     // The side of the stop is the engine's to judge: it answers with an "invalid" verdict.
     ["a buy's stop above the entry", { stop: 1.09 }, null],
   ])("%s: %s", (_, patch, key) =>
@@ -79,10 +75,10 @@ describe("the calculator form", () => {
 
 describe("the verdict", () => {
   it.each<[unknown, string, string | null]>([
-    ["ok", "good", "insights_plus.position.verdict_ok"],
-    ["warn", "warn", "insights_plus.position.verdict_warn"],
-    ["danger", "bad", "insights_plus.position.verdict_danger"],
-    ["invalid", "bad", "insights_plus.position.verdict_invalid"],
+    ["ok", "good", "position_calculator.verdict_ok"],
+    ["warn", "warn", "position_calculator.verdict_warn"],
+    ["danger", "bad", "position_calculator.verdict_danger"],
+    ["invalid", "bad", "position_calculator.verdict_invalid"],
     ["maybe", "good", null],
     [undefined, "good", null],
   ])("%j is %s with %s", (v, tone, key) => {
@@ -108,11 +104,11 @@ describe("the verdict", () => {
         t,
       ),
     ).toEqual([
-      t("insights_plus.position.engine_risk_above_2"),
-      t("insights_plus.position.engine_contract_unknown", { symbol: "XAUUSD" }),
-      t("insights_plus.position.engine_cross_rate", { currency: "JPY", symbol: "EURUSD" }),
-      t("insights_plus.position.engine_pip_assumed_usd", { symbol: "US30", currency: "JPY" }),
-      t("insights_plus.position.engine_balance_too_large"),
+      t("position_calculator.engine_risk_above_2"),
+      t("position_calculator.engine_contract_unknown", { symbol: "XAUUSD" }),
+      t("position_calculator.engine_cross_rate", { currency: "JPY", symbol: "EURUSD" }),
+      t("position_calculator.engine_pip_assumed_usd", { symbol: "US30", currency: "JPY" }),
+      t("position_calculator.engine_balance_too_large"),
       "<b>something new</b>",
     ]));
 });
@@ -154,7 +150,7 @@ describe("the answer's figures", () => {
 
   it("reads today's budget, signing the day's P&L", () =>
     expect(todayRows(answer, t).map((r) => [r.id, r.value, r.tone])).toEqual([
-      ["traded", t("insights_plus.position.trades_unit", { n: 2 }), "neutral"],
+      ["traded", t("position_calculator.trades_unit", { n: 2 }), "neutral"],
       ["pnl", "-$45.50", "bad"],
       ["remaining", "$254.50", "neutral"],
       ["uses", "39.3%", "neutral"],
@@ -162,14 +158,14 @@ describe("the answer's figures", () => {
 
   it("reads the history of the same symbol and side", () => {
     const h = historyView(answer, t);
-    expect(h.hint).toBe(t("insights_plus.position.history_hint", { n: 12 }));
+    expect(h.hint).toBe(t("position_calculator.history_hint", { n: 12 }));
     expect(h.rows.map((r) => [r.id, r.value, r.tone])).toEqual([
       ["win_rate", "58.3%", "neutral"],
       ["avg_win", "$80.25", "good"],
       ["avg_loss", "-$60.00", "bad"],
       ["expectancy", "-$1.50", "bad"],
-      ["avg_lots", t("insights_plus.position.lots_unit", { v: "0.13" }), "neutral"],
-      ["median_hold", t("insights_plus.position.hours_unit", { v: "3.3" }), "neutral"],
+      ["avg_lots", t("position_calculator.lots_unit", { v: "0.13" }), "neutral"],
+      ["median_hold", t("position_calculator.hours_unit", { v: "3.3" }), "neutral"],
     ]);
   });
 
@@ -222,7 +218,7 @@ describe("the answer's figures", () => {
     const h = historyView({ history_context: { available: false, reason: "no_scope" } }, t);
     expect([h.available, h.hint, h.rows]).toEqual([
       false,
-      t("insights_plus.position.history_none"),
+      t("position_calculator.history_none"),
       [],
     ]);
   });

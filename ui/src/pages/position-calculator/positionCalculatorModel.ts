@@ -42,13 +42,13 @@ const percent = (v: number) => positive(v) && v <= 100;
  */
 export function formProblem(f: CalculatorForm, t: Translate): string | null {
   const symbol = f.symbol.trim();
-  if (symbol === "" || symbol.length > MAX_SYMBOL) return t("insights_plus.position.err_symbol");
-  if (!positive(f.entry) || !positive(f.stop)) return t("insights_plus.position.err_prices");
-  if (f.entry === f.stop) return t("insights_plus.position.err_same_price");
-  if (!positive(f.balance)) return t("insights_plus.position.err_balance");
-  if (f.balance > MAX_BALANCE) return t("insights_plus.position.err_balance_max");
-  if (!percent(f.riskPct)) return t("insights_plus.position.err_risk");
-  if (!percent(f.dailyLimitPct)) return t("insights_plus.position.err_daily_limit");
+  if (symbol === "" || symbol.length > MAX_SYMBOL) return t("position_calculator.err_symbol");
+  if (!positive(f.entry) || !positive(f.stop)) return t("position_calculator.err_prices");
+  if (f.entry === f.stop) return t("position_calculator.err_same_price");
+  if (!positive(f.balance)) return t("position_calculator.err_balance");
+  if (f.balance > MAX_BALANCE) return t("position_calculator.err_balance_max");
+  if (!percent(f.riskPct)) return t("position_calculator.err_risk");
+  if (!percent(f.dailyLimitPct)) return t("position_calculator.err_daily_limit");
   return null;
 }
 
@@ -82,10 +82,10 @@ export function verdictTone(verdict: unknown): InsightTone {
 }
 
 const VERDICT_KEY: Record<string, string> = {
-  ok: "insights_plus.position.verdict_ok",
-  warn: "insights_plus.position.verdict_warn",
-  danger: "insights_plus.position.verdict_danger",
-  invalid: "insights_plus.position.verdict_invalid",
+  ok: "position_calculator.verdict_ok",
+  warn: "position_calculator.verdict_warn",
+  danger: "position_calculator.verdict_danger",
+  invalid: "position_calculator.verdict_invalid",
 };
 
 /** The banner's line, or null for a verdict the page does not know. */
@@ -95,42 +95,41 @@ export const verdictKey = (verdict: unknown): string | null =>
 // The calculator's warnings, in the reader's words; a warning it does not know shows as it came.
 const WARNINGS: PhraseBook = {
   exact: {
-    "Enter a symbol": "insights_plus.position.engine_symbol_required",
-    "Entry and stop prices must be above 0": "insights_plus.position.engine_prices_required",
-    "The stop must differ from the entry": "insights_plus.position.engine_zero_stop_distance",
-    "The account balance must be above 0": "insights_plus.position.engine_balance_required",
+    "Enter a symbol": "position_calculator.engine_symbol_required",
+    "Entry and stop prices must be above 0": "position_calculator.engine_prices_required",
+    "The stop must differ from the entry": "position_calculator.engine_zero_stop_distance",
+    "The account balance must be above 0": "position_calculator.engine_balance_required",
     "The account balance must be at most 100000000000":
-      "insights_plus.position.engine_balance_too_large",
-    "Risk % must be above 0": "insights_plus.position.engine_risk_required",
-    "The risk allows less than the minimum lot of 0.01":
-      "insights_plus.position.engine_below_min_lot",
-    "Side must be buy or sell": "insights_plus.position.engine_side",
-    "A sell's stop lies above the entry": "insights_plus.position.engine_sell_stop",
-    "A buy's stop lies below the entry": "insights_plus.position.engine_buy_stop",
-    "Risk above 5% of the balance on one trade": "insights_plus.position.engine_risk_above_5",
-    "Risk above 2% of the balance on one trade": "insights_plus.position.engine_risk_above_2",
-    "Today's loss limit is used up": "insights_plus.position.engine_budget_used_up",
+      "position_calculator.engine_balance_too_large",
+    "Risk % must be above 0": "position_calculator.engine_risk_required",
+    "The risk allows less than the minimum lot of 0.01": "position_calculator.engine_below_min_lot",
+    "Side must be buy or sell": "position_calculator.engine_side",
+    "A sell's stop lies above the entry": "position_calculator.engine_sell_stop",
+    "A buy's stop lies below the entry": "position_calculator.engine_buy_stop",
+    "Risk above 5% of the balance on one trade": "position_calculator.engine_risk_above_5",
+    "Risk above 2% of the balance on one trade": "position_calculator.engine_risk_above_2",
+    "Today's loss limit is used up": "position_calculator.engine_budget_used_up",
     "This trade's worst case exceeds the remaining daily budget":
-      "insights_plus.position.engine_exceeds_budget",
+      "position_calculator.engine_exceeds_budget",
     "This trade uses more than half of the remaining daily budget":
-      "insights_plus.position.engine_half_budget",
+      "position_calculator.engine_half_budget",
     "Past trades of this symbol and side lost money on average":
-      "insights_plus.position.engine_negative_history",
+      "position_calculator.engine_negative_history",
   },
   phrases: [
     {
       pattern: /^The contract size of (.+) is not known: give it$/,
-      key: "insights_plus.position.engine_contract_unknown",
+      key: "position_calculator.engine_contract_unknown",
       names: ["symbol"],
     },
     {
       pattern: /^Pip value assumes (.+) is quoted in ([A-Z]{3})$/,
-      key: "insights_plus.position.engine_pip_assumed_usd",
+      key: "position_calculator.engine_pip_assumed_usd",
       names: ["symbol", "currency"],
     },
     {
       pattern: /^The ([A-Z]{3}) pip value of the cross (.+) needs a rate: give it$/,
-      key: "insights_plus.position.engine_cross_rate",
+      key: "position_calculator.engine_cross_rate",
       names: ["currency", "symbol"],
     },
   ],
@@ -183,26 +182,26 @@ export function calcKpis(r: Obj, t: Translate): CalcKpi[] {
   return [
     {
       id: "lots",
-      label: t("insights_plus.position.kpi_lots"),
+      label: t("position_calculator.kpi_lots"),
       value: num(c.recommended_lots),
       unit: "lots",
       tone: "good",
     },
     {
       id: "max_loss",
-      label: t("insights_plus.position.kpi_max_loss"),
+      label: t("position_calculator.kpi_max_loss"),
       value: money(c.max_loss_usd, false, code),
       tone: "bad",
     },
     {
       id: "stop_dist",
-      label: t("insights_plus.position.kpi_stop_dist"),
+      label: t("position_calculator.kpi_stop_dist"),
       value: num(c.stop_distance_pips),
       unit: "pips",
     },
     {
       id: "pip_value",
-      label: t("insights_plus.position.kpi_pip_value"),
+      label: t("position_calculator.kpi_pip_value"),
       value: money(c.pip_value_per_lot_usd, false, code),
     },
   ];
@@ -225,25 +224,25 @@ export function todayRows(r: Obj, t: Translate): ContextRow[] {
   return [
     {
       id: "traded",
-      label: t("insights_plus.position.row_today_traded"),
-      value: isFiniteNumber(traded) ? t("insights_plus.position.trades_unit", { n: traded }) : "—",
+      label: t("position_calculator.row_today_traded"),
+      value: isFiniteNumber(traded) ? t("position_calculator.trades_unit", { n: traded }) : "—",
       tone: "neutral",
     },
     {
       id: "pnl",
-      label: t("insights_plus.position.row_today_pnl"),
+      label: t("position_calculator.row_today_pnl"),
       value: money(c.already_pnl, true, code),
       tone: signTone(c.already_pnl),
     },
     {
       id: "remaining",
-      label: t("insights_plus.position.row_remaining"),
+      label: t("position_calculator.row_remaining"),
       value: money(c.remaining_budget_usd, false, code),
       tone: "neutral",
     },
     {
       id: "uses",
-      label: t("insights_plus.position.row_uses_budget"),
+      label: t("position_calculator.row_uses_budget"),
       // No share when nothing of today's budget is left: "—", not 0 %.
       value: shareOf(c.this_trade_uses_pct_of_budget),
       tone: "neutral",
@@ -260,48 +259,48 @@ export interface HistoryView {
 export function historyView(r: Obj, t: Translate): HistoryView {
   const h = objOf(r.history_context);
   if (h.available !== true)
-    return { available: false, hint: t("insights_plus.position.history_none"), rows: [] };
+    return { available: false, hint: t("position_calculator.history_none"), rows: [] };
   const code = answerCurrency(r);
   const lots = fixedOr(h.avg_lots, 2);
   const hours = fixedOr(h.median_duration_h, 1);
   return {
     available: true,
-    hint: t("insights_plus.position.history_hint", { n: numOr(h.n_trades, 0) }),
+    hint: t("position_calculator.history_hint", { n: numOr(h.n_trades, 0) }),
     rows: [
       {
         id: "win_rate",
-        label: t("insights_plus.position.row_win_rate"),
+        label: t("position_calculator.row_win_rate"),
         value: shareOf(h.win_rate),
         tone: "neutral",
       },
       {
         id: "avg_win",
-        label: t("insights_plus.position.row_avg_win"),
+        label: t("position_calculator.row_avg_win"),
         value: money(h.avg_win, false, code),
         tone: "good",
       },
       {
         id: "avg_loss",
-        label: t("insights_plus.position.row_avg_loss"),
+        label: t("position_calculator.row_avg_loss"),
         value: money(h.avg_loss, false, code),
         tone: "bad",
       },
       {
         id: "expectancy",
-        label: t("insights_plus.position.row_expectancy"),
+        label: t("position_calculator.row_expectancy"),
         value: money(h.expectancy, true, code),
         tone: signTone(h.expectancy),
       },
       {
         id: "avg_lots",
-        label: t("insights_plus.position.row_avg_lots"),
-        value: lots === null ? "—" : t("insights_plus.position.lots_unit", { v: lots }),
+        label: t("position_calculator.row_avg_lots"),
+        value: lots === null ? "—" : t("position_calculator.lots_unit", { v: lots }),
         tone: "neutral",
       },
       {
         id: "median_hold",
-        label: t("insights_plus.position.row_median_hold"),
-        value: hours === null ? "—" : t("insights_plus.position.hours_unit", { v: hours }),
+        label: t("position_calculator.row_median_hold"),
+        value: hours === null ? "—" : t("position_calculator.hours_unit", { v: hours }),
         tone: "neutral",
       },
     ],

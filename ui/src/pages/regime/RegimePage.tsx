@@ -3,7 +3,6 @@
 import { commandApi } from "../../api/commandApi";
 import type { HTMLAttributes } from "react";
 import {
-  AnalysisQualityBar,
   DataTable,
   figureColumn,
   KpiCard,
@@ -13,16 +12,14 @@ import {
 import { t } from "../../i18n";
 import { formatFixed, formatPercentRaw, formatWholeCurrency, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
+import { analysisPage } from "../analysisPage";
 import {
   InsightBadge,
   InsightEmpty,
-  InsightError,
-  InsightLoading,
+  insightFrame,
   InsightSection,
   renderBoldMarkdown,
 } from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
 import {
   bestWorst,
   cellShade,
@@ -39,52 +36,38 @@ const WINDOW = 20;
 const signed = (v: unknown) => formatWholeCurrency(v, { showPlus: true });
 const tone = (v: number | null) => signClass(v);
 
-export function RegimePage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
-  const resource = useAnalysisResource<RegimeView>(
-    "insights-regime",
-    async (s) =>
-      readRegimeResult(
-        await commandApi.regimeCompute(
-          WINDOW,
-          basis.initialBalance,
-          s.accountId,
-          s.projectId,
-          s.filter,
+export const RegimePage = analysisPage<RegimeView>({
+  useLoad: () => {
+    const { initialBalance } = useAnalysisBasis();
+    return useAnalysisResource<RegimeView>(
+      "insights-regime",
+      async (s) =>
+        readRegimeResult(
+          await commandApi.regimeCompute(
+            WINDOW,
+            initialBalance,
+            s.accountId,
+            s.projectId,
+            s.filter,
+          ),
         ),
-      ),
-    { deps: [basis.initialBalance] },
-  );
-  const view = resource.data;
-  let body;
-  if (!scope.hasScope) body = <InsightEmpty text={t("insights_plus.regime.empty_no_scope")} />;
-  else if (resource.loading && !view) body = <InsightLoading />;
-  else if (resource.error && !view) body = <InsightError text={resource.error} />;
-  else if (!view || !view.available)
-    body = <InsightEmpty text={t("insights_plus.regime.empty_insufficient")} />;
-  else
-    body = (
-      <>
-        <AnalysisQualityBar
-          scope={scope}
-          basis={qualityBasis(basis)}
-          items={[regimeQualityItem(view)]}
-        />
-        <RegimeResult view={view} />
-      </>
+      { deps: [initialBalance] },
     );
-  return (
-    <div className="space-y-4" data-testid="regime-page">
-      {body}
-    </div>
-  );
-}
+  },
+  frame: (wiring, load) =>
+    insightFrame<RegimeView>({
+      testId: "regime-page",
+      noScope: t("regime.empty_no_scope"),
+      insufficient: t("regime.empty_insufficient"),
+      quality: regimeQualityItem,
+    })(wiring, load),
+  render: (view) => <RegimeResult view={view} />,
+});
 
 const regimeColumns = (): DataColumn<RegimeRow>[] => [
   {
     key: "regime",
-    label: t("insights_plus.regime.col_regime"),
+    label: t("regime.col_regime"),
     render: (r) => (
       <span
         className="rounded bg-bg-elevated px-2 py-0.5 text-xs"
@@ -94,32 +77,28 @@ const regimeColumns = (): DataColumn<RegimeRow>[] => [
       </span>
     ),
   },
-  figureColumn("trades", t("insights_plus.regime.col_trades"), (r) => r.trades, String),
+  figureColumn("trades", t("regime.col_trades"), (r) => r.trades, String),
   figureColumn(
     "share",
-    t("insights_plus.regime.col_share"),
+    t("regime.col_share"),
     (r) => (r.share ?? 0) * 100,
     (v) => formatPercentRaw(v, 1),
   ),
-  figureColumn("net", t("insights_plus.regime.col_total_pnl"), (r) => r.netProfit, signed, {
+  figureColumn("net", t("regime.col_total_pnl"), (r) => r.netProfit, signed, {
     cellClassName: (r) => tone(r.netProfit),
   }),
   figureColumn(
     "winrate",
-    t("insights_plus.regime.col_winrate"),
+    t("regime.col_winrate"),
     (r) => (r.winRate ?? 0) * 100,
     (v) => formatPercentRaw(v, 1),
   ),
-  figureColumn(
-    "expectancy",
-    t("insights_plus.regime.col_expectancy"),
-    (r) => r.expectancy ?? 0,
-    signed,
-    { cellClassName: (r) => tone(r.expectancy) },
-  ),
+  figureColumn("expectancy", t("regime.col_expectancy"), (r) => r.expectancy ?? 0, signed, {
+    cellClassName: (r) => tone(r.expectancy),
+  }),
   figureColumn(
     "pf",
-    t("insights_plus.regime.col_pf"),
+    t("regime.col_pf"),
     (r) => r.profitFactor,
     (v) => formatFixed(v, 2),
   ),
@@ -142,9 +121,7 @@ function ExtremeCard({
       <KpiCard
         label={t(labelKey)}
         value={row?.name ?? "—"}
-        hint={
-          row ? t("insights_plus.regime.expectancy_hint", { v: signed(row.expectancy ?? 0) }) : ""
-        }
+        hint={row ? t("regime.expectancy_hint", { v: signed(row.expectancy ?? 0) }) : ""}
         tone={tone}
       />
     </div>
@@ -158,16 +135,16 @@ function RegimeResult({ view }: { view: RegimeView }) {
       <div className="grid grid-cols-1 gap-3 md:grid-cols-4" data-testid="regime-kpis">
         <div data-kpi="samples">
           <KpiCard
-            label={t("insights_plus.regime.kpi_samples")}
+            label={t("regime.kpi_samples")}
             value={view.nTrades}
-            hint={t("insights_plus.regime.kpi_samples_hint", { n: view.window })}
+            hint={t("regime.kpi_samples_hint", { n: view.window })}
           />
         </div>
         <div data-kpi="types">
-          <KpiCard label={t("insights_plus.regime.kpi_types")} value={view.rows.length} />
+          <KpiCard label={t("regime.kpi_types")} value={view.rows.length} />
         </div>
-        <ExtremeCard id="best" row={best} labelKey="insights_plus.regime.kpi_best" tone="good" />
-        <ExtremeCard id="worst" row={worst} labelKey="insights_plus.regime.kpi_worst" tone="bad" />
+        <ExtremeCard id="best" row={best} labelKey="regime.kpi_best" tone="good" />
+        <ExtremeCard id="worst" row={worst} labelKey="regime.kpi_worst" tone="bad" />
       </div>
       {view.narrative !== "" ? (
         <div
@@ -177,7 +154,7 @@ function RegimeResult({ view }: { view: RegimeView }) {
           {renderBoldMarkdown(view.narrative)}
         </div>
       ) : null}
-      <InsightSection title={t("insights_plus.regime.table_title")}>
+      <InsightSection title={t("regime.table_title")}>
         <div className="overflow-x-auto">
           <DataTable
             testId="regime-table"
@@ -200,17 +177,12 @@ function RegimeResult({ view }: { view: RegimeView }) {
 function Transitions({ view }: { view: RegimeView }) {
   const head = view.transitions[0]?.cells ?? [];
   return (
-    <InsightSection
-      title={t("insights_plus.regime.transition_title")}
-      hint={t("insights_plus.regime.transition_hint")}
-    >
+    <InsightSection title={t("regime.transition_title")} hint={t("regime.transition_hint")}>
       <div className="overflow-x-auto">
         <table className="w-full text-xs" data-testid="regime-transitions">
           <thead>
             <tr>
-              <th className="p-1.5 text-left text-text-muted">
-                {t("insights_plus.regime.from_to")}
-              </th>
+              <th className="p-1.5 text-left text-text-muted">{t("regime.from_to")}</th>
               {head.map((c, i) => (
                 <th key={`${c.id}-${i}`} className="p-1.5 text-center">
                   <InsightBadge>{c.name}</InsightBadge>
@@ -252,12 +224,9 @@ function Transitions({ view }: { view: RegimeView }) {
 function Timeline({ view }: { view: RegimeView }) {
   const { dates, regimes } = view.timeline;
   return (
-    <InsightSection
-      title={t("insights_plus.regime.timeline_title")}
-      hint={t("insights_plus.regime.timeline_hint")}
-    >
+    <InsightSection title={t("regime.timeline_title")} hint={t("regime.timeline_hint")}>
       {regimes.length === 0 ? (
-        <InsightEmpty text={t("insights_plus.regime.timeline_empty")} height={60} />
+        <InsightEmpty text={t("regime.timeline_empty")} height={60} />
       ) : (
         <div data-testid="regime-timeline">
           <div className="flex h-6 w-full overflow-hidden rounded">
@@ -266,7 +235,7 @@ function Timeline({ view }: { view: RegimeView }) {
                 key={i}
                 className="h-full flex-1"
                 style={{ background: id === null ? "#222" : regimeColor(id, "#444") }}
-                title={`${dates[i] ?? ""}: ${id === null ? t("insights_plus.regime.uncategorized") : regimeName(id)}`}
+                title={`${dates[i] ?? ""}: ${id === null ? t("regime.uncategorized") : regimeName(id)}`}
               />
             ))}
           </div>

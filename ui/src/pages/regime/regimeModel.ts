@@ -25,7 +25,7 @@ export const regimeColor = (id: unknown, missing: string): string =>
     : undefined) ?? missing;
 
 export const regimeName = (id: string, ...fallbacks: unknown[]): string =>
-  keyedLabel(`insights_plus.regime.labels.${id}`, ...fallbacks, id);
+  keyedLabel(`regime.labels.${id}`, ...fallbacks, id);
 
 export interface RegimeRow {
   id: string;
@@ -164,9 +164,9 @@ export function bestWorst(rows: readonly RegimeRow[]): { best?: RegimeRow; worst
 }
 
 export const regimeQualityItem = (view: RegimeView): QualityItem => ({
-  label: t("insights_plus.regime.quality_label"),
+  label: t("regime.quality_label"),
   level: view.nTrades >= 3 * view.window ? "ok" : "estimated",
-  detail: t("insights_plus.regime.quality_detail", { n: view.window }),
+  detail: t("regime.quality_detail", { n: view.window }),
 });
 
 /** A transition cell's shade: blue at the probability's opacity, white text above one half. */

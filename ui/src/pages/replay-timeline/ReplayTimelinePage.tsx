@@ -51,28 +51,28 @@ function Kpis({ v }: { v: ReplayView }) {
     <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
       <div data-kpi="balance">
         <KpiCard
-          label={t("daily.replay.balance")}
+          label={t("replay_timeline.balance")}
           value={formatDailySignedMoney(v.balance)}
           tone={v.balance >= v.initial ? "good" : "bad"}
         />
       </div>
       <div data-kpi="replayed">
         <KpiCard
-          label={t("daily.replay.replayed")}
+          label={t("replay_timeline.replayed")}
           value={v.replayed}
-          hint={t("daily.replay.of_total", { n: v.total })}
+          hint={t("replay_timeline.of_total", { n: v.total })}
         />
       </div>
       <div data-kpi="win_loss">
         <KpiCard
-          label={t("daily.replay.win_loss")}
+          label={t("replay_timeline.win_loss")}
           value={`${v.wins} / ${v.losses}`}
-          hint={t("daily.replay.win_loss_hint")}
+          hint={t("replay_timeline.win_loss_hint")}
         />
       </div>
       <div data-kpi="this_pnl">
         <KpiCard
-          label={t("daily.replay.this_pnl")}
+          label={t("replay_timeline.this_pnl")}
           value={v.current ? formatDailySignedMoney(pnl) : "—"}
           tone={v.current ? ((pnl ?? 0) >= 0 ? "good" : "bad") : "neutral"}
         />
@@ -86,10 +86,10 @@ function Equity({ v, speed }: { v: ReplayView; speed: number }) {
   return (
     <section className="kv-card space-y-2 p-4" data-testid="replay-equity">
       <div className="flex items-center justify-between gap-2">
-        <h3 className="text-sm font-semibold">{t("daily.replay.equity_title")}</h3>
+        <h3 className="text-sm font-semibold">{t("replay_timeline.equity_title")}</h3>
         <span className="flex items-center gap-1 text-xs text-text-muted">
           <FastForward className="h-3.5 w-3.5" aria-hidden="true" />
-          {t("daily.replay.speed_note", { speed })}
+          {t("replay_timeline.speed_note", { speed })}
         </span>
       </div>
       {curve ? (
@@ -99,7 +99,7 @@ function Equity({ v, speed }: { v: ReplayView; speed: number }) {
           width="100%"
           height={CURVE_H}
           role="img"
-          aria-label={t("daily.replay.equity_title")}
+          aria-label={t("replay_timeline.equity_title")}
           className="text-text-muted"
         >
           <line
@@ -123,7 +123,7 @@ function Equity({ v, speed }: { v: ReplayView; speed: number }) {
         </svg>
       ) : (
         <div className="py-6 text-center text-xs text-text-muted" data-testid="replay-not-started">
-          {t("daily.replay.not_started")}
+          {t("replay_timeline.not_started")}
         </div>
       )}
     </section>
@@ -169,7 +169,7 @@ function Replay({
             ) : (
               <Play className="h-4 w-4" aria-hidden="true" />
             )}
-            {state.playing ? t("daily.replay.pause") : t("daily.replay.play")}
+            {state.playing ? t("replay_timeline.pause") : t("replay_timeline.play")}
           </Button>
           <Button
             variant="secondary"
@@ -177,18 +177,18 @@ function Replay({
             data-testid="replay-reset"
           >
             <RotateCcw className="h-4 w-4" aria-hidden="true" />
-            {t("daily.replay.reset")}
+            {t("replay_timeline.reset")}
           </Button>
           <DailyChips
             value={speed}
             options={SPEED_OPTIONS}
             onChange={setSpeed}
-            prefix={<span className="text-text-muted">{t("daily.replay.speed")}</span>}
-            ariaLabel={t("daily.replay.speed")}
+            prefix={<span className="text-text-muted">{t("replay_timeline.speed")}</span>}
+            ariaLabel={t("replay_timeline.speed")}
             testId="replay-speed"
           />
           <span className="ml-auto text-xs text-text-muted" data-testid="replay-progress">
-            {t("daily.replay.progress", {
+            {t("replay_timeline.progress", {
               cur: v.replayed,
               total: v.total,
               pct: formatFixed(v.progressPct, 0),
@@ -202,19 +202,19 @@ function Replay({
       <Kpis v={v} />
       {c ? (
         <section className="kv-card space-y-3 p-4" data-testid="replay-current">
-          <h3 className="text-sm font-semibold">{t("daily.replay.current_trade")}</h3>
+          <h3 className="text-sm font-semibold">{t("replay_timeline.current_trade")}</h3>
           <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
-            <Field label={t("daily.replay.symbol")} value={c.symbol || "—"} />
-            <Field label={t("daily.replay.side")} value={sideText(c.side, t) || "—"} />
+            <Field label={t("replay_timeline.symbol")} value={c.symbol || "—"} />
+            <Field label={t("replay_timeline.side")} value={sideText(c.side, t) || "—"} />
             <Field
-              label={t("daily.replay.lots")}
+              label={t("replay_timeline.lots")}
               value={typeof c.lots === "number" ? formatFixed(c.lots, 2) : "—"}
             />
-            <Field label={t("daily.replay.hold")} value={formatDailyDuration(c.hold_minutes)} />
-            <Field label={t("daily.replay.open_price")} value={priceText(c.open_price)} />
-            <Field label={t("daily.replay.close_price")} value={priceText(c.close_price)} />
-            <Field label={t("daily.replay.open_time")} value={minuteText(c.open_time)} />
-            <Field label={t("daily.replay.close_time")} value={minuteText(c.close_time)} />
+            <Field label={t("replay_timeline.hold")} value={formatDailyDuration(c.hold_minutes)} />
+            <Field label={t("replay_timeline.open_price")} value={priceText(c.open_price)} />
+            <Field label={t("replay_timeline.close_price")} value={priceText(c.close_price)} />
+            <Field label={t("replay_timeline.open_time")} value={minuteText(c.open_time)} />
+            <Field label={t("replay_timeline.close_time")} value={minuteText(c.close_time)} />
           </div>
         </section>
       ) : null}

@@ -61,18 +61,14 @@ function Recommendation({ result, currency }: { result: Obj; currency: string })
     return (
       <div className="space-y-3" data-testid="rb-feasible">
         <div className="rounded border border-success/40 bg-success/5 p-3">
-          <div className="text-xs text-text-muted">
-            {t("professional_analysis.risk_budget.neutral_recommendation")}
-          </div>
+          <div className="text-xs text-text-muted">{t("risk_budget.neutral_recommendation")}</div>
           <div
             className="font-mono text-xl font-semibold text-success"
             data-testid="rb-recommended"
           >
             {pctText(result.recommended_risk_pct, 2)}
           </div>
-          <p className="text-[11px] text-text-muted">
-            {t("professional_analysis.risk_budget.recommendation_explain")}
-          </p>
+          <p className="text-[11px] text-text-muted">{t("risk_budget.recommendation_explain")}</p>
         </div>
         <div className="grid gap-2 md:grid-cols-3">
           {feasibleIntervals(result, t).map((iv) => (
@@ -82,7 +78,7 @@ function Recommendation({ result, currency }: { result: Obj; currency: string })
               data-interval={iv.n}
             >
               <div className="text-[11px] text-text-muted">
-                {t("professional_analysis.risk_budget.feasible_interval", { n: iv.n })}
+                {t("risk_budget.feasible_interval", { n: iv.n })}
               </div>
               <div className="font-mono text-sm">{iv.range}</div>
               <div className="text-[11px] text-text-muted">{iv.count}</div>
@@ -97,31 +93,24 @@ function Recommendation({ result, currency }: { result: Obj; currency: string })
   return (
     <div className="space-y-3" data-testid="rb-infeasible">
       <div>
-        <div className="text-sm font-semibold">
-          {t("professional_analysis.risk_budget.no_feasible_title")}
-        </div>
-        <p className="text-xs text-text-muted">
-          {t("professional_analysis.risk_budget.no_feasible_desc")}
-        </p>
+        <div className="text-sm font-semibold">{t("risk_budget.no_feasible_title")}</div>
+        <p className="text-xs text-text-muted">{t("risk_budget.no_feasible_desc")}</p>
       </div>
       {closest ? (
         <>
           <div className="grid grid-cols-2 gap-2 md:grid-cols-5">
-            <Figure
-              label={t("professional_analysis.risk_budget.closest_risk")}
-              value={pctText(closest.risk_pct, 2)}
-            />
+            <Figure label={t("risk_budget.closest_risk")} value={pctText(closest.risk_pct, 2)} />
             <Figure label="P95 DD" value={pctText(closest.drawdown_p95, 1)} />
             <Figure
-              label={t("professional_analysis.risk_budget.ruin_probability")}
+              label={t("risk_budget.ruin_probability")}
               value={probabilityText(closest.ruin_probability)}
             />
             <Figure
-              label={t("professional_analysis.risk_budget.oos_return")}
+              label={t("risk_budget.oos_return")}
               value={pctText(closest.oos_return_pct, 1)}
             />
             <Figure
-              label={t("professional_analysis.risk_budget.median_final")}
+              label={t("risk_budget.median_final")}
               value={moneyText(closest.median_final, currency)}
             />
           </div>
@@ -144,7 +133,7 @@ function Recommendation({ result, currency }: { result: Obj; currency: string })
 type Candidate = ReturnType<typeof candidates>[number];
 
 const candidateColumns = (currency: string): DataColumn<Candidate>[] => {
-  const rb = (k: string) => t(`professional_analysis.risk_budget.${k}`);
+  const rb = (k: string) => t(`risk_budget.${k}`);
   const pct = (digits: number) => (v: unknown) => pctText(v, digits);
   const money = (v: unknown) => moneyText(v, currency);
   return [
@@ -176,10 +165,10 @@ function ResultView({
   if (result.available === false) {
     return (
       <EmptyState
-        title={t("professional_analysis.risk_budget.unavailable")}
+        title={t("risk_budget.unavailable")}
         description={unavailableReasonText(
           result.unavailable_reason,
-          t("professional_analysis.risk_budget.empty_desc"),
+          t("risk_budget.empty_desc"),
           t,
         )}
       />
@@ -193,20 +182,16 @@ function ResultView({
       <DataQualityStrip quality={result.data_quality} />
       {notice ? <AnalysisNotice tone="info">{notice}</AnalysisNotice> : null}
       <ProfessionalSection
-        title={t("professional_analysis.risk_budget.result_title")}
-        subtitle={
-          running
-            ? t("professional_analysis.risk_budget.previous_visible")
-            : t("professional_analysis.risk_budget.result_desc")
-        }
+        title={t("risk_budget.result_title")}
+        subtitle={running ? t("risk_budget.previous_visible") : t("risk_budget.result_desc")}
         aside={<StatusBadge state={badge.state}>{badge.text}</StatusBadge>}
         testId="rb-result-section"
       >
         <Recommendation result={result} currency={currency} />
       </ProfessionalSection>
       <ProfessionalSection
-        title={t("professional_analysis.risk_budget.candidates_title")}
-        subtitle={t("professional_analysis.risk_budget.candidates_desc")}
+        title={t("risk_budget.candidates_title")}
+        subtitle={t("risk_budget.candidates_desc")}
       >
         <div className="overflow-x-auto">
           <DataTable
@@ -236,10 +221,10 @@ export function RiskBudgetPage() {
     pollMs: 450,
     useSummary: false,
     cancelOnLeave: true,
-    failureText: t("professional_analysis.risk_budget.failed"),
-    missingResultText: t("professional_analysis.risk_budget.no_result"),
-    startingMessage: t("professional_analysis.risk_budget.starting"),
-    cancelRequestedMessage: t("professional_analysis.risk_budget.cancel_requested"),
+    failureText: t("risk_budget.failed"),
+    missingResultText: t("risk_budget.no_result"),
+    startingMessage: t("risk_budget.starting"),
+    cancelRequestedMessage: t("risk_budget.cancel_requested"),
   });
 
   const problem = riskBudgetInputProblem(inputs, t);
@@ -249,7 +234,7 @@ export function RiskBudgetPage() {
   };
   const minOf = (id: string, min?: number) => (id === "maxRiskPct" ? inputs.minRiskPct : min);
   const failed = task.error ? (
-    <ErrorState title={t("professional_analysis.risk_budget.failed")} description={task.error} />
+    <ErrorState title={t("risk_budget.failed")} description={task.error} />
   ) : null;
   // A result already shown stays while the next run works, and a failed run leaves it on screen
   // below its error.
@@ -264,7 +249,7 @@ export function RiskBudgetPage() {
       noScope={{
         view: (
           <div data-testid="risk-budget-page">
-            <NoAccountState description={t("professional_analysis.shared.no_scope")} />
+            <NoAccountState description={t("risk_budget.shared.no_scope")} />
           </div>
         ),
       }}
@@ -272,23 +257,21 @@ export function RiskBudgetPage() {
         basis: qualityBasis(basis),
         items: [
           {
-            label: t("professional_analysis.risk_budget.quality_label"),
+            label: t("risk_budget.quality_label"),
             level: "estimated",
-            detail: t("professional_analysis.risk_budget.quality_detail"),
+            detail: t("risk_budget.quality_detail"),
           },
         ],
       }}
       before={
         <>
           <ProfessionalSection
-            title={t("professional_analysis.risk_budget.control_title")}
-            subtitle={t("professional_analysis.risk_budget.control_desc")}
+            title={t("risk_budget.control_title")}
+            subtitle={t("risk_budget.control_desc")}
             aside={
               <div className="flex gap-2">
                 <Button onClick={run} disabled={task.running || !!problem} data-testid="rb-run">
-                  {task.running
-                    ? t("professional_analysis.risk_budget.running")
-                    : t("professional_analysis.risk_budget.run")}
+                  {task.running ? t("risk_budget.running") : t("risk_budget.run")}
                 </Button>
               </div>
             }
@@ -318,25 +301,22 @@ export function RiskBudgetPage() {
           {task.running || task.record ? (
             <TaskProgressPanel
               task={task}
-              title={t("professional_analysis.risk_budget.progress_title")}
-              fallbackMessage={t("professional_analysis.risk_budget.starting")}
-              cancelLabel={t("professional_analysis.risk_budget.cancel")}
+              title={t("risk_budget.progress_title")}
+              fallbackMessage={t("risk_budget.starting")}
+              cancelLabel={t("risk_budget.cancel")}
             />
           ) : null}
           {task.phase === "cancelled" ? (
-            <AnalysisNotice
-              tone="neutral"
-              title={t("professional_analysis.risk_budget.cancelled_title")}
-            >
-              {t("professional_analysis.risk_budget.cancelled_desc")}
+            <AnalysisNotice tone="neutral" title={t("risk_budget.cancelled_title")}>
+              {t("risk_budget.cancelled_desc")}
             </AnalysisNotice>
           ) : null}
         </>
       }
       loadingView={null}
-      errorTitle={t("professional_analysis.risk_budget.failed")}
-      emptyTitle={t("professional_analysis.risk_budget.empty_title")}
-      emptyDescription={t("professional_analysis.risk_budget.empty_desc")}
+      errorTitle={t("risk_budget.failed")}
+      emptyTitle={t("risk_budget.empty_title")}
+      emptyDescription={t("risk_budget.empty_desc")}
     >
       {(result) => (
         <>

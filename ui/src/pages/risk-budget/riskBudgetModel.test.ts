@@ -202,30 +202,24 @@ describe("inputs the form refuses before the engine sees them", () => {
   it.each<[Partial<typeof RB_DEFAULTS>, string | null]>([
     [{}, null],
     [{ minRiskPct: 0.01, maxRiskPct: 4, stepRiskPct: 0.01 }, null],
-    [
-      { minRiskPct: 0.01, maxRiskPct: 5, stepRiskPct: 0.01 },
-      'professional_analysis.risk_budget.err_grid{"max":400}',
-    ],
-    [{ maxRiskPct: 0.1 }, "professional_analysis.risk_budget.err_max_below_min"],
+    [{ minRiskPct: 0.01, maxRiskPct: 5, stepRiskPct: 0.01 }, 'risk_budget.err_grid{"max":400}'],
+    [{ maxRiskPct: 0.1 }, "risk_budget.err_max_below_min"],
     [
       { minRiskPct: 0 },
-      'professional_analysis.risk_budget.err_positive{"field":"professional_analysis.risk_budget.min_risk","min":0,"max":100}',
+      'risk_budget.err_positive{"field":"risk_budget.min_risk","min":0,"max":100}',
     ],
     [
       { iterations: 5 },
-      'professional_analysis.risk_budget.err_range{"field":"professional_analysis.risk_budget.iterations","min":10,"max":100000}',
+      'risk_budget.err_range{"field":"risk_budget.iterations","min":10,"max":100000}',
     ],
-    [
-      { iterations: 100.5 },
-      'professional_analysis.risk_budget.err_whole{"field":"professional_analysis.risk_budget.iterations"}',
-    ],
+    [{ iterations: 100.5 }, 'risk_budget.err_whole{"field":"risk_budget.iterations"}'],
     [
       { maxRuinProbabilityPct: 120 },
-      'professional_analysis.risk_budget.err_range{"field":"professional_analysis.risk_budget.max_ruin","min":0,"max":100}',
+      'risk_budget.err_range{"field":"risk_budget.max_ruin","min":0,"max":100}',
     ],
     [
       { minOosReturnPct: Number.NaN },
-      'professional_analysis.risk_budget.err_range{"field":"professional_analysis.risk_budget.min_oos_return","min":-100,"max":1000000000}',
+      'risk_budget.err_range{"field":"risk_budget.min_oos_return","min":-100,"max":1000000000}',
     ],
   ])("%j: %s", (change, problem) =>
     expect(riskBudgetInputProblem({ ...RB_DEFAULTS, ...change }, tt)).toBe(problem),
@@ -234,8 +228,8 @@ describe("inputs the form refuses before the engine sees them", () => {
   it("says it in the page's language", () => {
     const grid = { ...RB_DEFAULTS, minRiskPct: 0.01, maxRiskPct: 10, stepRiskPct: 0.01 };
     expect(riskBudgetInputProblem(grid, (k, v) => t(k, v))).toMatch(/400/);
-    expect(zh["professional_analysis.risk_budget.err_grid"]).toMatch(/风险网格/);
-    expect(en["professional_analysis.risk_budget.err_grid"]).toMatch(/risk grid/);
+    expect(zh["risk_budget.err_grid"]).toMatch(/风险网格/);
+    expect(en["risk_budget.err_grid"]).toMatch(/risk grid/);
   });
 });
 

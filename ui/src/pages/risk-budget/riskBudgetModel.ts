@@ -34,7 +34,7 @@ export interface RbFieldDef {
 export const RB_FIELDS: readonly RbFieldDef[] = [
   {
     id: "minRiskPct",
-    labelKey: "professional_analysis.risk_budget.min_risk",
+    labelKey: "risk_budget.min_risk",
     initial: 0.25,
     step: 0.05,
     min: 0.01,
@@ -42,14 +42,14 @@ export const RB_FIELDS: readonly RbFieldDef[] = [
   },
   {
     id: "maxRiskPct",
-    labelKey: "professional_analysis.risk_budget.max_risk",
+    labelKey: "risk_budget.max_risk",
     initial: 3,
     step: 0.05,
     percent: true,
   },
   {
     id: "stepRiskPct",
-    labelKey: "professional_analysis.risk_budget.step",
+    labelKey: "risk_budget.step",
     initial: 0.25,
     step: 0.05,
     min: 0.01,
@@ -57,7 +57,7 @@ export const RB_FIELDS: readonly RbFieldDef[] = [
   },
   {
     id: "iterations",
-    labelKey: "professional_analysis.risk_budget.iterations",
+    labelKey: "risk_budget.iterations",
     initial: 1000,
     step: 100,
     min: 100,
@@ -66,7 +66,7 @@ export const RB_FIELDS: readonly RbFieldDef[] = [
   },
   {
     id: "ruinFloorPct",
-    labelKey: "professional_analysis.risk_budget.ruin_floor",
+    labelKey: "risk_budget.ruin_floor",
     initial: 50,
     step: 5,
     min: 0,
@@ -75,7 +75,7 @@ export const RB_FIELDS: readonly RbFieldDef[] = [
   },
   {
     id: "maxDrawdownPct",
-    labelKey: "professional_analysis.risk_budget.max_dd",
+    labelKey: "risk_budget.max_dd",
     initial: 30,
     step: 1,
     min: 0,
@@ -84,7 +84,7 @@ export const RB_FIELDS: readonly RbFieldDef[] = [
   },
   {
     id: "maxRuinProbabilityPct",
-    labelKey: "professional_analysis.risk_budget.max_ruin",
+    labelKey: "risk_budget.max_ruin",
     initial: 5,
     step: 0.5,
     min: 0,
@@ -93,7 +93,7 @@ export const RB_FIELDS: readonly RbFieldDef[] = [
   },
   {
     id: "maxOosDrawdownPct",
-    labelKey: "professional_analysis.risk_budget.max_oos_dd",
+    labelKey: "risk_budget.max_oos_dd",
     initial: 30,
     step: 1,
     min: 0,
@@ -102,7 +102,7 @@ export const RB_FIELDS: readonly RbFieldDef[] = [
   },
   {
     id: "minOosReturnPct",
-    labelKey: "professional_analysis.risk_budget.min_oos_return",
+    labelKey: "risk_budget.min_oos_return",
     initial: 0,
     step: 1,
     min: -100,
@@ -151,20 +151,17 @@ export function riskBudgetInputProblem(inputs: RbInputs, t: Translate): string |
     const v = inputs[b.field];
     const low = b.above ? v > b.min : v >= b.min;
     if (!Number.isFinite(v) || !low || v > b.max)
-      return t(
-        b.above
-          ? "professional_analysis.risk_budget.err_positive"
-          : "professional_analysis.risk_budget.err_range",
-        { field: label(b.field), min: b.min, max: b.max },
-      );
+      return t(b.above ? "risk_budget.err_positive" : "risk_budget.err_range", {
+        field: label(b.field),
+        min: b.min,
+        max: b.max,
+      });
     if (b.whole && !Number.isInteger(v))
-      return t("professional_analysis.risk_budget.err_whole", { field: label(b.field) });
+      return t("risk_budget.err_whole", { field: label(b.field) });
   }
-  if (inputs.maxRiskPct < inputs.minRiskPct)
-    return t("professional_analysis.risk_budget.err_max_below_min");
+  if (inputs.maxRiskPct < inputs.minRiskPct) return t("risk_budget.err_max_below_min");
   const n = riskGridSize(inputs.minRiskPct, inputs.maxRiskPct, inputs.stepRiskPct);
-  if (n > MAX_RISK_CANDIDATES)
-    return t("professional_analysis.risk_budget.err_grid", { max: MAX_RISK_CANDIDATES });
+  if (n > MAX_RISK_CANDIDATES) return t("risk_budget.err_grid", { max: MAX_RISK_CANDIDATES });
   return null;
 }
 
@@ -214,19 +211,19 @@ export function violationText(code: unknown, constraints: unknown, t: Translate)
   const c = obj(constraints);
   switch (code) {
     case "max_drawdown_p95":
-      return t("professional_analysis.risk_budget.violation_dd", {
+      return t("risk_budget.violation_dd", {
         value: pctText(c.max_drawdown_pct, 1),
       });
     case "ruin_probability":
-      return t("professional_analysis.risk_budget.violation_ruin", {
+      return t("risk_budget.violation_ruin", {
         value: probabilityText(c.max_ruin_probability),
       });
     case "oos_max_drawdown":
-      return t("professional_analysis.risk_budget.violation_oos_dd", {
+      return t("risk_budget.violation_oos_dd", {
         value: pctText(c.max_oos_drawdown_pct, 1),
       });
     case "oos_return":
-      return t("professional_analysis.risk_budget.violation_oos_return", {
+      return t("risk_budget.violation_oos_return", {
         value: pctText(c.min_oos_return_pct, 1),
       });
     default:
@@ -238,11 +235,10 @@ export function statusBadge(
   status: unknown,
   t: Translate,
 ): { state: "good" | "warn" | "neutral"; text: string } {
-  if (status === "feasible_range")
-    return { state: "good", text: t("professional_analysis.risk_budget.feasible_found") };
+  if (status === "feasible_range") return { state: "good", text: t("risk_budget.feasible_found") };
   return {
     state: status === "no_feasible_candidate" ? "warn" : "neutral",
-    text: t("professional_analysis.risk_budget.no_feasible"),
+    text: t("risk_budget.no_feasible"),
   };
 }
 
@@ -250,7 +246,7 @@ export function adaptiveNotice(result: Obj, t: Translate): string | null {
   const b = obj(result.computation_budget);
   if (b.adaptive_budget_applied !== true) return null;
   const n = (v: unknown) => formatDecimal(v, 3);
-  return t("professional_analysis.risk_budget.adaptive_notice", {
+  return t("risk_budget.adaptive_notice", {
     source: n(b.source_trade_count),
     horizon: n(b.simulation_trade_count),
     requestedIterations: n(b.requested_iterations),
@@ -272,7 +268,7 @@ export function feasibleIntervals(result: Obj, t: Translate): Interval[] {
     return {
       n: i + 1,
       range: `${pctText(iv.lower, 2)} ~ ${pctText(iv.upper, 2)}`,
-      count: t("professional_analysis.risk_budget.candidate_count", {
+      count: t("risk_budget.candidate_count", {
         n: isFiniteNumber(iv.count) ? iv.count : "—",
       }),
     };

@@ -53,11 +53,11 @@ const CHIP: Record<ChipTone, string> = {
 };
 
 const FIELDS: { id: keyof RorFields; key: string; step?: number }[] = [
-  { id: "initialBalance", key: "ror.f_initial" },
-  { id: "targetBalance", key: "ror.f_target" },
-  { id: "riskPct", key: "ror.f_risk", step: 0.1 },
-  { id: "ruinFloorPct", key: "ror.f_ruin", step: 1 },
-  { id: "horizon", key: "ror.f_horizon" },
+  { id: "initialBalance", key: "risk_of_ruin.f_initial" },
+  { id: "targetBalance", key: "risk_of_ruin.f_target" },
+  { id: "riskPct", key: "risk_of_ruin.f_risk", step: 0.1 },
+  { id: "ruinFloorPct", key: "risk_of_ruin.f_ruin", step: 1 },
+  { id: "horizon", key: "risk_of_ruin.f_horizon" },
 ];
 
 function Cards({ items, cols, testId }: { items: Kpi[]; cols: string; testId: string }) {
@@ -108,11 +108,11 @@ function Result({ result, fields }: { result: Obj; fields: RorFields }) {
         testId="ror-headline"
       />
       {zero ? (
-        <AnalysisNotice tone="info" title={t("ror.zero_title")}>
+        <AnalysisNotice tone="info" title={t("risk_of_ruin.zero_title")}>
           {zero}
         </AnalysisNotice>
       ) : null}
-      <Section title={t("ror.hist_title")}>
+      <Section title={t("risk_of_ruin.hist_title")}>
         <Cards
           items={sampleKpis(result, t)}
           cols="grid-cols-2 md:grid-cols-4"
@@ -120,12 +120,14 @@ function Result({ result, fields }: { result: Obj; fields: RorFields }) {
         />
       </Section>
       {heat ? (
-        <Section title={t("ror.heatmap_title")}>
+        <Section title={t("risk_of_ruin.heatmap_title")}>
           <div className="overflow-x-auto">
             <table className="w-full text-xs" data-testid="ror-heatmap">
               <thead className="text-text-muted">
                 <tr>
-                  <th className="py-1 text-left font-normal">{t("ror.heatmap_horizon")}</th>
+                  <th className="py-1 text-left font-normal">
+                    {t("risk_of_ruin.heatmap_horizon")}
+                  </th>
                   {heat.risks.map((r, i) => (
                     <th key={i} className="py-1 text-center font-normal">
                       {r}
@@ -151,16 +153,16 @@ function Result({ result, fields }: { result: Obj; fields: RorFields }) {
           </div>
         </Section>
       ) : null}
-      <Section title={t("ror.sweep_title")} note={t("ror.sweep_note")}>
+      <Section title={t("risk_of_ruin.sweep_title")} note={t("risk_of_ruin.sweep_note")}>
         <div className="overflow-x-auto">
           <table className="w-full text-xs" data-testid="ror-sweep">
             <thead className="text-text-muted">
               <tr>
-                <th className="py-1 text-left font-normal">{t("ror.sweep_risk")}</th>
-                <th className="py-1 text-right font-normal">{t("ror.sweep_mc")}</th>
-                <th className="py-1 text-right font-normal">{t("ror.sweep_analytic")}</th>
-                <th className="py-1 text-right font-normal">{t("ror.sweep_double")}</th>
-                <th className="py-1 pl-4 text-left font-normal">{t("ror.sweep_read")}</th>
+                <th className="py-1 text-left font-normal">{t("risk_of_ruin.sweep_risk")}</th>
+                <th className="py-1 text-right font-normal">{t("risk_of_ruin.sweep_mc")}</th>
+                <th className="py-1 text-right font-normal">{t("risk_of_ruin.sweep_analytic")}</th>
+                <th className="py-1 text-right font-normal">{t("risk_of_ruin.sweep_double")}</th>
+                <th className="py-1 pl-4 text-left font-normal">{t("risk_of_ruin.sweep_read")}</th>
               </tr>
             </thead>
             <tbody>
@@ -186,12 +188,12 @@ function Result({ result, fields }: { result: Obj; fields: RorFields }) {
         </div>
       </Section>
       {finals ? (
-        <Section title={t("ror.final_dist_title")}>
+        <Section title={t("risk_of_ruin.final_dist_title")}>
           <Cards items={finals} cols="grid-cols-2 md:grid-cols-4" testId="ror-final-stats" />
         </Section>
       ) : null}
       {mins ? (
-        <Section title={t("ror.min_dist_title")} note={t("ror.min_dist_note")}>
+        <Section title={t("risk_of_ruin.min_dist_title")} note={t("risk_of_ruin.min_dist_note")}>
           <Cards items={mins} cols="md:grid-cols-3" testId="ror-min-stats" />
         </Section>
       ) : null}
@@ -251,7 +253,7 @@ export function RiskOfRuinPage() {
       (answer) => setResult(answer),
       (e) => {
         setResult(null);
-        runs.setError(e instanceof ActionTimeout ? t("ror.timeout") : errorText(e));
+        runs.setError(e instanceof ActionTimeout ? t("risk_of_ruin.timeout") : errorText(e));
       },
     );
   };
@@ -259,25 +261,25 @@ export function RiskOfRuinPage() {
   if (!scope.hasScope)
     return (
       <div data-testid="risk-of-ruin-page">
-        <NoAccountState description={t("ror.no_account")} />
+        <NoAccountState description={t("risk_of_ruin.no_account")} />
       </div>
     );
 
   const body = runs.error ? (
     <div data-testid="ror-error">
-      <ErrorState title={t("ror.failed")} description={runs.error} />
+      <ErrorState title={t("risk_of_ruin.failed")} description={runs.error} />
     </div>
   ) : runs.running ? (
-    <LoadingState text={t("ror.loading")} />
+    <LoadingState text={t("risk_of_ruin.loading")} />
   ) : result && result.available !== true ? (
     <ErrorState
-      title={t("ror.unavailable")}
-      description={unavailableText(result) || t("ror.unavailable_default")}
+      title={t("risk_of_ruin.unavailable")}
+      description={unavailableText(result) || t("risk_of_ruin.unavailable_default")}
     />
   ) : result ? (
     <Result result={result} fields={fields} />
   ) : (
-    <EmptyState title={t("ror.empty_title")} description={t("ror.empty_desc")} />
+    <EmptyState title={t("risk_of_ruin.empty_title")} description={t("risk_of_ruin.empty_desc")} />
   );
 
   return (
@@ -287,13 +289,13 @@ export function RiskOfRuinPage() {
         basis={qualityBasis(basis)}
         items={qualityItems(result, fields.ruinFloorPct, t)}
       />
-      <AnalysisNotice tone="warn" title={t("ror.notice_title")}>
-        <GlossaryTerm slug="risk-of-ruin">{t("ror.term_ror")}</GlossaryTerm>
-        {t("ror.notice_body", { balance: basis.balanceLabel })}
+      <AnalysisNotice tone="warn" title={t("risk_of_ruin.notice_title")}>
+        <GlossaryTerm slug="risk-of-ruin">{t("risk_of_ruin.term_ror")}</GlossaryTerm>
+        {t("risk_of_ruin.notice_body", { balance: basis.balanceLabel })}
       </AnalysisNotice>
       <div className="grid gap-4 lg:grid-cols-4">
         <section className="kv-card space-y-3 p-4" data-testid="ror-controls">
-          <h3 className="text-sm font-semibold">{t("ror.params")}</h3>
+          <h3 className="text-sm font-semibold">{t("risk_of_ruin.params")}</h3>
           {FIELDS.map((f) => (
             <NumberField
               key={f.id}
@@ -310,7 +312,7 @@ export function RiskOfRuinPage() {
             disabled={runs.running || !engineReady}
             data-testid="ror-compute"
           >
-            {runs.running ? t("ror.computing") : t("ror.compute")}
+            {runs.running ? t("risk_of_ruin.computing") : t("risk_of_ruin.compute")}
           </Button>
         </section>
         <div className="lg:col-span-3">{body}</div>

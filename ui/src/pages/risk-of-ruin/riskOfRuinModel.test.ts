@@ -74,9 +74,9 @@ describe("fields", () => {
     expect(fieldsProblem({ ...startFields(10000, 2), ...change }, t) !== null).toBe(refused),
   );
   it.each<[Partial<ReturnType<typeof startFields>>, string]>([
-    [{ horizon: 10001 }, "ror.err_horizon"],
-    [{ riskPct: 101 }, "ror.err_risk"],
-    [{ ruinFloorPct: 100 }, "ror.err_ruin_floor"],
+    [{ horizon: 10001 }, "risk_of_ruin.err_horizon"],
+    [{ riskPct: 101 }, "risk_of_ruin.err_risk"],
+    [{ ruinFloorPct: 100 }, "risk_of_ruin.err_ruin_floor"],
   ])("fields %j are refused in the page's words (%s), not by a raw parameter name", (change, key) =>
     expect(fieldsProblem({ ...startFields(10000, 2), ...change }, (k) => k)).toBe(key),
   );
@@ -153,10 +153,10 @@ describe("heatmap and sweep", () => {
     expect(heatmap({ risk_horizon_heatmap: [] })).toBeNull();
   });
   it.each<[number, string]>([
-    [0.6, "ror.read_extreme"],
-    [0.2, "ror.read_unacceptable"],
-    [0.02, "ror.read_caution"],
-    [0.01, "ror.read_safe"],
+    [0.6, "risk_of_ruin.read_extreme"],
+    [0.2, "risk_of_ruin.read_unacceptable"],
+    [0.02, "risk_of_ruin.read_caution"],
+    [0.01, "risk_of_ruin.read_safe"],
   ])("reading of %d", (v, key) => expect(readingKey(v)).toBe(key));
   it("highlights the row within 0.01 of the risk field", () => {
     const rows = sweepRows(

@@ -39,11 +39,11 @@ export const MAX_HORIZON = Math.min(10_000, Math.floor(MAX_PATH_STEPS / N_SIMULA
 /** Why the fields cannot be sent, in the page's words, so no engine refusal reaches the reader. */
 export function fieldsProblem(f: RorFields, t: Translate): string | null {
   const all = [f.initialBalance, f.targetBalance, f.riskPct, f.horizon, f.ruinFloorPct];
-  if (!all.every((v) => Number.isFinite(v) && v > 0)) return t("ror.err_params");
+  if (!all.every((v) => Number.isFinite(v) && v > 0)) return t("risk_of_ruin.err_params");
   if (!Number.isInteger(f.horizon) || f.horizon > MAX_HORIZON)
-    return t("ror.err_horizon", { max: MAX_HORIZON });
-  if (f.riskPct < 0.01 || f.riskPct > 100) return t("ror.err_risk");
-  if (f.ruinFloorPct >= 100) return t("ror.err_ruin_floor");
+    return t("risk_of_ruin.err_horizon", { max: MAX_HORIZON });
+  if (f.riskPct < 0.01 || f.riskPct > 100) return t("risk_of_ruin.err_risk");
+  if (f.ruinFloorPct >= 100) return t("risk_of_ruin.err_ruin_floor");
   return null;
 }
 
@@ -96,16 +96,16 @@ export function headlineKpis(r: Obj, targetBalance: number, t: Translate): Kpi[]
   return [
     {
       id: "analytic",
-      label: t("ror.kpi_analytic"),
+      label: t("risk_of_ruin.kpi_analytic"),
       value: probText(an.ror),
       hint: `Edge=${isFiniteNumber(an.edge) ? formatFixed(an.edge, 3) : "—"}`,
       variant: known(an.ror, "negative", "positive"),
     },
     {
       id: "mc",
-      label: t("ror.kpi_mc"),
+      label: t("risk_of_ruin.kpi_mc"),
       value: probText(mc.ror),
-      hint: t("ror.mc_hint", {
+      hint: t("risk_of_ruin.mc_hint", {
         n: isFiniteNumber(mc.n_simulations) ? mc.n_simulations : "—",
         floor: formatMoney(mc.ruin_floor),
       }),
@@ -113,9 +113,9 @@ export function headlineKpis(r: Obj, targetBalance: number, t: Translate): Kpi[]
     },
     {
       id: "double",
-      label: t("ror.kpi_double"),
+      label: t("risk_of_ruin.kpi_double"),
       value: probText(mc.p_double),
-      hint: t("ror.double_hint", { target: formatMoney(targetBalance) }),
+      hint: t("risk_of_ruin.double_hint", { target: formatMoney(targetBalance) }),
       variant: isFiniteNumber(mc.p_double)
         ? mc.p_double > 0.5
           ? "positive"
@@ -132,46 +132,46 @@ export function sampleKpis(r: Obj, t: Translate): Kpi[] {
   return [
     {
       id: "sample",
-      label: t("ror.kpi_sample"),
+      label: t("risk_of_ruin.kpi_sample"),
       value: isFiniteNumber(s.n) ? String(s.n) : "—",
       variant: "default",
     },
     {
       id: "winrate",
-      label: t("ror.kpi_winrate"),
+      label: t("risk_of_ruin.kpi_winrate"),
       value: isFiniteNumber(s.win_rate) ? `${formatFixed(s.win_rate * 100, 1)}%` : "—",
       variant: "default",
     },
     {
       id: "payoff",
-      label: t("ror.kpi_payoff"),
+      label: t("risk_of_ruin.kpi_payoff"),
       value: isFiniteNumber(s.payoff) ? formatFixed(s.payoff, 2) : "—",
       variant: "default",
     },
     {
       id: "avg_win",
-      label: t("ror.kpi_avg_win"),
+      label: t("risk_of_ruin.kpi_avg_win"),
       value: formatMoney(s.avg_win),
       variant: "positive",
     },
     {
       id: "avg_loss",
-      label: t("ror.kpi_avg_loss"),
+      label: t("risk_of_ruin.kpi_avg_loss"),
       value: formatMoney(s.avg_loss),
       variant: "negative",
     },
     {
       id: "edge",
-      label: t("ror.kpi_edge"),
+      label: t("risk_of_ruin.kpi_edge"),
       value: formatMoney(s.edge),
       variant: isFiniteNumber(s.edge) ? (s.edge > 0 ? "positive" : "negative") : "default",
     },
     {
       id: "risk_unit",
-      label: t("ror.kpi_risk_unit"),
+      label: t("risk_of_ruin.kpi_risk_unit"),
       value: formatMoney(a.risk_unit_amount),
       variant: "default",
-      hint: t("ror.risk_unit_hint", { value: formatMoney(oneR) }),
+      hint: t("risk_of_ruin.risk_unit_hint", { value: formatMoney(oneR) }),
     },
   ];
 }
@@ -182,14 +182,14 @@ export function qualityItems(result: Obj | null, ruinFloorPct: number, t: Transl
   const measured = isFiniteNumber(typical) && typical !== 0;
   return [
     {
-      label: t("ror.q_ruin"),
+      label: t("risk_of_ruin.q_ruin"),
       level: "estimated" as const,
-      detail: t("ror.q_ruin_detail", { pct: ruinFloorPct }),
+      detail: t("risk_of_ruin.q_ruin_detail", { pct: ruinFloorPct }),
     },
     {
-      label: t("ror.q_rmult"),
+      label: t("risk_of_ruin.q_rmult"),
       level: measured ? ("ok" as const) : ("estimated" as const),
-      detail: t("ror.q_rmult_detail"),
+      detail: t("risk_of_ruin.q_rmult_detail"),
     },
   ];
 }
@@ -228,10 +228,10 @@ export function heatmap(r: Obj): Heatmap | null {
 
 export function readingKey(ror: unknown): string | null {
   if (!isFiniteNumber(ror)) return null;
-  if (ror > 0.5) return "ror.read_extreme";
-  if (ror > 0.1) return "ror.read_unacceptable";
-  if (ror > 0.01) return "ror.read_caution";
-  return "ror.read_safe";
+  if (ror > 0.5) return "risk_of_ruin.read_extreme";
+  if (ror > 0.1) return "risk_of_ruin.read_unacceptable";
+  if (ror > 0.01) return "risk_of_ruin.read_caution";
+  return "risk_of_ruin.read_safe";
 }
 
 export interface SweepRow {
@@ -273,10 +273,30 @@ export function finalStats(r: Obj, t: Translate): Stat[] | null {
   const s = obj(r.monte_carlo).final_equity_stats;
   if (!isObj(s)) return null;
   return [
-    { id: "mean", label: t("ror.stat_mean"), value: formatMoney(s.mean), variant: "default" },
-    { id: "median", label: t("ror.stat_median"), value: formatMoney(s.median), variant: "default" },
-    { id: "p5", label: t("ror.stat_worst5"), value: formatMoney(s.p5), variant: "negative" },
-    { id: "p95", label: t("ror.stat_best5"), value: formatMoney(s.p95), variant: "positive" },
+    {
+      id: "mean",
+      label: t("risk_of_ruin.stat_mean"),
+      value: formatMoney(s.mean),
+      variant: "default",
+    },
+    {
+      id: "median",
+      label: t("risk_of_ruin.stat_median"),
+      value: formatMoney(s.median),
+      variant: "default",
+    },
+    {
+      id: "p5",
+      label: t("risk_of_ruin.stat_worst5"),
+      value: formatMoney(s.p5),
+      variant: "negative",
+    },
+    {
+      id: "p95",
+      label: t("risk_of_ruin.stat_best5"),
+      value: formatMoney(s.p95),
+      variant: "positive",
+    },
   ];
 }
 
@@ -287,38 +307,48 @@ export function minStats(r: Obj, t: Translate): Stat[] | null {
   const floor = mc.ruin_floor;
   const near = isFiniteNumber(floor) && isFiniteNumber(s.p5) && s.p5 <= 1.25 * floor;
   return [
-    { id: "mean", label: t("ror.min_mean"), value: formatMoney(s.mean), variant: "default" },
-    { id: "median", label: t("ror.min_median"), value: formatMoney(s.median), variant: "default" },
+    {
+      id: "mean",
+      label: t("risk_of_ruin.min_mean"),
+      value: formatMoney(s.mean),
+      variant: "default",
+    },
+    {
+      id: "median",
+      label: t("risk_of_ruin.min_median"),
+      value: formatMoney(s.median),
+      variant: "default",
+    },
     {
       id: "p5",
-      label: t("ror.min_worst5"),
+      label: t("risk_of_ruin.min_worst5"),
       value: formatMoney(s.p5),
       variant: near ? "negative" : "warning",
-      hint: t("ror.min_floor_hint", { floor: formatMoney(floor) }),
+      hint: t("risk_of_ruin.min_floor_hint", { floor: formatMoney(floor) }),
     },
   ];
 }
 
 // The engine's reasons a zero ruin probability was found, joined by "、".
 const ZERO_REASONS: Readonly<Record<string, string>> = {
-  破产线设置很低: "ror.zero_reason_low_floor",
-  未来交易笔数较短: "ror.zero_reason_short_horizon",
-  "历史样本不足 100 笔": "ror.zero_reason_small_sample",
-  "历史 R 倍数在当前风险比例下没有触达破产线": "ror.zero_reason_never_reached",
+  破产线设置很低: "risk_of_ruin.zero_reason_low_floor",
+  未来交易笔数较短: "risk_of_ruin.zero_reason_short_horizon",
+  "历史样本不足 100 笔": "risk_of_ruin.zero_reason_small_sample",
+  "历史 R 倍数在当前风险比例下没有触达破产线": "risk_of_ruin.zero_reason_never_reached",
 };
 
 // The engine's wordings this page shows: the zero explanation and why there is no result.
 const book: PhraseBook = {
   exact: {
-    无交易数据: "ror.engine_no_trades",
-    "样本太少（< 10 笔）": "ror.engine_too_few",
-    缺少盈利或亏损样本: "ror.engine_one_sided",
+    无交易数据: "risk_of_ruin.engine_no_trades",
+    "样本太少（< 10 笔）": "risk_of_ruin.engine_too_few",
+    缺少盈利或亏损样本: "risk_of_ruin.engine_one_sided",
   },
   phrases: [
     {
       pattern:
         /^当前显示 0% 通常表示在本次参数下未触发破产路径，不等于绝对无风险；主要原因：(.+)。$/,
-      key: "ror.engine_zero_explanation",
+      key: "risk_of_ruin.engine_zero_explanation",
       names: ["reasons"],
     },
   ],
@@ -329,7 +359,7 @@ const book: PhraseBook = {
         const key = ZERO_REASONS[r];
         return key ? translate(key) : r;
       })
-      .join(translate("ror.zero_reason_separator")),
+      .join(translate("risk_of_ruin.zero_reason_separator")),
 };
 
 /** The explanation of a zero ruin probability, when the engine gives one, in the page's language. */

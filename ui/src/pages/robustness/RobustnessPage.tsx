@@ -16,7 +16,7 @@ import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { TermText } from "../TermText";
+import { TermText } from "../../components/analysis/TermText";
 import { useManualRun } from "../useManualRun";
 import {
   availableTests,

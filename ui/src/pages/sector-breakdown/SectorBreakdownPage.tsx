@@ -4,27 +4,23 @@ import { useTranslation } from "react-i18next";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   InstantRefreshIndicator,
   KpiCard,
   useAnalysisResource,
 } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import { useEngineReady } from "../../stores/appStore";
+import { usePageWiring } from "../analysisPage";
 import {
   InsightBadge,
-  InsightEmpty,
-  InsightError,
   InsightField,
-  InsightLoading,
+  insightFrame,
   InsightSection,
   insightButtonClass,
   insightInputClass,
 } from "../insights-kit";
 import { fixedOrDash, list, moneySigned, obj, signClass, str, type Obj } from "../insight-figures";
-import { qualityBasis } from "../qualityBasis";
 import {
   EMPTY_FORM,
   bestSector,
@@ -153,9 +149,9 @@ function Breakdown({ b }: { b: Obj }) {
 
 export function SectorBreakdownPage() {
   const { t } = useTranslation();
+  const wiring = usePageWiring();
   const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
-  const ready = useEngineReady();
+  const ready = wiring.engineReady;
   const [form, setForm] = useState<EditorForm>(EMPTY_FORM);
   const ids = scope.accountIds;
 
@@ -175,8 +171,6 @@ export function SectorBreakdownPage() {
     },
     { deps: [ids.join("|")] },
   );
-
-  if (!scope.hasScope) return <InsightEmpty text={t("insights_plus.sector.empty_no_scope")} />;
 
   const k = (id: string) => t(`insights_plus.sector.${id}`);
   const data = res.data;
@@ -202,137 +196,143 @@ export function SectorBreakdownPage() {
       .catch(() => undefined);
   };
 
-  let body;
-  if (res.loading && !data) body = <InsightLoading />;
-  else if (res.error && !data) body = <InsightError text={res.error} />;
-  else if (b && b.available === true && list(b.by_sector).length > 0) body = <Breakdown b={b} />;
-  else body = <InsightEmpty text={k("empty_no_tags")} />;
-
+  const quality = {
+    label: k("quality_label"),
+    level: scope.isProject ? (scope.accountCount >= 2 ? "ok" : "estimated") : "info",
+    detail: scope.isProject
+      ? t("insights_plus.sector.quality_detail_project", { n: scope.accountCount })
+      : k("quality_detail_single"),
+  } as const;
+  // The tags and their editor stand while the breakdown loads, fails or finds no tagged account.
   return (
-    <div className="space-y-4" data-testid="sector-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          {
-            label: k("quality_label"),
-            level: scope.isProject ? (scope.accountCount >= 2 ? "ok" : "estimated") : "info",
-            detail: scope.isProject
-              ? t("insights_plus.sector.quality_detail_project", { n: scope.accountCount })
-              : k("quality_detail_single"),
-          },
-        ]}
-      />
-      {!scope.isProject ? (
-        <AnalysisNotice tone="info" title={k("notice_title")}>
-          {k("notice_body")}
-        </AnalysisNotice>
-      ) : null}
-      <div className="flex flex-wrap items-center justify-between gap-3 rounded border border-border-subtle bg-bg-surface p-4">
-        <div className="flex items-center gap-3">
-          <Layers className="text-cyan-500" size={22} />
-          <div>
-            <h2 className="text-base font-semibold">{k("header_title")}</h2>
-            <p className="text-xs text-text-muted">{k("header_sub")}</p>
-          </div>
-        </div>
-        {b && score !== null ? (
-          <div className="flex items-center gap-2 text-sm" data-testid="sector-score">
-            <span className="text-text-muted">{k("diversification")}</span>
-            <InsightBadge tone={scoreTone(score)}>{`${formatFixed(score, 1)} / 100`}</InsightBadge>
-          </div>
-        ) : null}
-      </div>
-      <InstantRefreshIndicator
-        refreshing={res.refreshing}
-        error={data ? (res.remoteError ?? res.error) : null}
-        showError
-      />
-      <InsightSection title={k("editor_title")}>
-        <div className="grid items-end gap-3 md:grid-cols-5">
-          <InsightField label={k("field_account")}>
-            <select
-              className={cx(insightInputClass, "font-sans")}
-              value={form.accountId}
-              onChange={(e) => setForm({ ...form, accountId: e.target.value })}
-              data-testid="sector-account"
-            >
-              <option value="">{k("select_account")}</option>
-              {accounts.map((a) => (
-                <option key={a.id} value={a.id}>
-                  {a.name} · {a.id.slice(0, 8)}
-                </option>
-              ))}
-            </select>
-          </InsightField>
-          <InsightField label={k("field_sector")}>
-            <input
-              className={cx(insightInputClass, "font-sans")}
-              placeholder={k("sector_ph")}
-              value={form.sector}
-              onChange={(e) => setForm({ ...form, sector: e.target.value })}
-              data-testid="sector-name"
-            />
-          </InsightField>
-          <InsightField label={k("field_color")}>
-            <input
-              type="color"
-              className={cx(insightInputClass, "h-8 p-0.5")}
-              value={form.color}
-              onChange={(e) => setForm({ ...form, color: e.target.value })}
-            />
-          </InsightField>
-          <InsightField label={k("field_desc")}>
-            <input
-              className={cx(insightInputClass, "font-sans")}
-              value={form.description}
-              onChange={(e) => setForm({ ...form, description: e.target.value })}
-            />
-          </InsightField>
-          <button
-            type="button"
-            className={cx(insightButtonClass, "disabled:opacity-50")}
-            disabled={!canSaveTag(ready, form)}
-            onClick={save}
-            data-testid="sector-save"
-          >
-            <Plus size={14} />
-            {k("save")}
-          </button>
-        </div>
-      </InsightSection>
-      {tags.length > 0 ? (
-        <InsightSection title={t("insights_plus.sector.current_sectors", { n: tags.length })}>
-          <div className="grid gap-2 md:grid-cols-3" data-testid="sector-tags">
-            {tags.map((tg) => (
-              <div
-                key={tg.account_id}
-                className="flex items-center gap-2 rounded border border-border-subtle p-2 text-sm"
-                data-tag={tg.account_id}
-              >
-                <span
-                  className="inline-block h-3 w-3 rounded-sm"
-                  style={{ background: tg.color }}
-                />
-                <span className="font-medium">{tg.sector}</span>
-                <span className="flex-1 truncate text-xs text-text-muted">
-                  {tagAccountName(tg, accounts)}
-                </span>
-                <button
-                  type="button"
-                  className="disabled:opacity-50"
-                  disabled={!ready}
-                  onClick={() => remove(tg.account_id)}
-                  aria-label={t("common.delete")}
-                >
-                  <Trash2 size={13} />
-                </button>
+    <AnalysisPageFrame<Loaded>
+      {...insightFrame<Loaded>({
+        testId: "sector-page",
+        noScope: t("insights_plus.sector.empty_no_scope"),
+        insufficient: k("empty_no_tags"),
+        quality: () => quality,
+        isEmpty: (d) =>
+          !(d.breakdown?.available === true && list(d.breakdown.by_sector).length > 0),
+      })(wiring, res)}
+      chrome="always"
+      quality={{ basis: wiring.basis, items: [quality] }}
+      before={
+        <>
+          {!scope.isProject ? (
+            <AnalysisNotice tone="info" title={k("notice_title")}>
+              {k("notice_body")}
+            </AnalysisNotice>
+          ) : null}
+          <div className="flex flex-wrap items-center justify-between gap-3 rounded border border-border-subtle bg-bg-surface p-4">
+            <div className="flex items-center gap-3">
+              <Layers className="text-cyan-500" size={22} />
+              <div>
+                <h2 className="text-base font-semibold">{k("header_title")}</h2>
+                <p className="text-xs text-text-muted">{k("header_sub")}</p>
               </div>
-            ))}
+            </div>
+            {b && score !== null ? (
+              <div className="flex items-center gap-2 text-sm" data-testid="sector-score">
+                <span className="text-text-muted">{k("diversification")}</span>
+                <InsightBadge
+                  tone={scoreTone(score)}
+                >{`${formatFixed(score, 1)} / 100`}</InsightBadge>
+              </div>
+            ) : null}
           </div>
-        </InsightSection>
-      ) : null}
-      {body}
-    </div>
+          <InstantRefreshIndicator
+            refreshing={res.refreshing}
+            error={data ? (res.remoteError ?? res.error) : null}
+            showError
+          />
+          <InsightSection title={k("editor_title")}>
+            <div className="grid items-end gap-3 md:grid-cols-5">
+              <InsightField label={k("field_account")}>
+                <select
+                  className={cx(insightInputClass, "font-sans")}
+                  value={form.accountId}
+                  onChange={(e) => setForm({ ...form, accountId: e.target.value })}
+                  data-testid="sector-account"
+                >
+                  <option value="">{k("select_account")}</option>
+                  {accounts.map((a) => (
+                    <option key={a.id} value={a.id}>
+                      {a.name} · {a.id.slice(0, 8)}
+                    </option>
+                  ))}
+                </select>
+              </InsightField>
+              <InsightField label={k("field_sector")}>
+                <input
+                  className={cx(insightInputClass, "font-sans")}
+                  placeholder={k("sector_ph")}
+                  value={form.sector}
+                  onChange={(e) => setForm({ ...form, sector: e.target.value })}
+                  data-testid="sector-name"
+                />
+              </InsightField>
+              <InsightField label={k("field_color")}>
+                <input
+                  type="color"
+                  className={cx(insightInputClass, "h-8 p-0.5")}
+                  value={form.color}
+                  onChange={(e) => setForm({ ...form, color: e.target.value })}
+                />
+              </InsightField>
+              <InsightField label={k("field_desc")}>
+                <input
+                  className={cx(insightInputClass, "font-sans")}
+                  value={form.description}
+                  onChange={(e) => setForm({ ...form, description: e.target.value })}
+                />
+              </InsightField>
+              <button
+                type="button"
+                className={cx(insightButtonClass, "disabled:opacity-50")}
+                disabled={!canSaveTag(ready, form)}
+                onClick={save}
+                data-testid="sector-save"
+              >
+                <Plus size={14} />
+                {k("save")}
+              </button>
+            </div>
+          </InsightSection>
+          {tags.length > 0 ? (
+            <InsightSection title={t("insights_plus.sector.current_sectors", { n: tags.length })}>
+              <div className="grid gap-2 md:grid-cols-3" data-testid="sector-tags">
+                {tags.map((tg) => (
+                  <div
+                    key={tg.account_id}
+                    className="flex items-center gap-2 rounded border border-border-subtle p-2 text-sm"
+                    data-tag={tg.account_id}
+                  >
+                    <span
+                      className="inline-block h-3 w-3 rounded-sm"
+                      style={{ background: tg.color }}
+                    />
+                    <span className="font-medium">{tg.sector}</span>
+                    <span className="flex-1 truncate text-xs text-text-muted">
+                      {tagAccountName(tg, accounts)}
+                    </span>
+                    <button
+                      type="button"
+                      className="disabled:opacity-50"
+                      disabled={!ready}
+                      onClick={() => remove(tg.account_id)}
+                      aria-label={t("common.delete")}
+                    >
+                      <Trash2 size={13} />
+                    </button>
+                  </div>
+                ))}
+              </div>
+            </InsightSection>
+          ) : null}
+        </>
+      }
+    >
+      {(loaded) => <Breakdown b={loaded.breakdown as Obj} />}
+    </AnalysisPageFrame>
   );
 }

@@ -34,7 +34,7 @@ import {
   type EvidenceSection,
 } from "./statisticalEvidenceModel";
 
-const k = "professional_analysis.statistical.";
+const k = "statistical_evidence.";
 
 const KPI_ICONS = {
   mean: <Sigma className="h-4 w-4" />,

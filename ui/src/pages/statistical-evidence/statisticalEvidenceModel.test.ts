@@ -77,10 +77,8 @@ describe("statistical evidence figures", () => {
 
   it("words the sample size and the resamples in the hints", () => {
     const r = { mean_evidence: { n: 1001, p_value: 0.01 }, bootstrap: { iterations: 5000 } };
-    expect(kpi(r, "mean").hint).toBe(
-      t("professional_analysis.statistical.sample_n", { n: "1,001" }),
-    );
-    expect(kpi(r, "p_value").hint).toBe(t("professional_analysis.statistical.reject_zero"));
+    expect(kpi(r, "mean").hint).toBe(t("statistical_evidence.sample_n", { n: "1,001" }));
+    expect(kpi(r, "p_value").hint).toBe(t("statistical_evidence.reject_zero"));
     expect(kpi(r, "bootstrap").hint).toContain("5,000");
   });
 });
@@ -118,7 +116,7 @@ describe("statistical evidence sections", () => {
     [undefined, "warn", "runs_na"],
   ])("words the runs reading %s", (interpretation, state, key) => {
     const badge = runsSection({ runs_test: { interpretation } }, t).badge;
-    expect(badge).toEqual({ state, text: t(`professional_analysis.statistical.${key}`) });
+    expect(badge).toEqual({ state, text: t(`statistical_evidence.${key}`) });
   });
 
   it("shows transition rates as shares with clamped bars and Wilson bounds", () => {

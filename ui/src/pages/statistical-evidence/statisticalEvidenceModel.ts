@@ -56,7 +56,7 @@ export function evidenceKpis(result: unknown, t: Translate): EvidenceKpi[] {
   const hi = finite(mean, "ci_upper");
   const p = finite(mean, "p_value");
   const prob = finite(boot, "probability_mean_positive");
-  const k = "professional_analysis.statistical.";
+  const k = "statistical_evidence.";
   return [
     {
       id: "mean",
@@ -102,7 +102,7 @@ export interface EvidenceSection {
 
 export function meanSection(result: unknown, t: Translate): EvidenceSection {
   const { mean, boot } = evidenceParts(result);
-  const k = "professional_analysis.statistical.";
+  const k = "statistical_evidence.";
   const clear = below(finite(mean, "p_value"), 0.05);
   return {
     badge: clear
@@ -127,7 +127,7 @@ export function meanSection(result: unknown, t: Translate): EvidenceSection {
 
 export function oosSection(result: unknown, t: Translate): EvidenceSection {
   const { cmp } = evidenceParts(result);
-  const k = "professional_analysis.statistical.";
+  const k = "statistical_evidence.";
   const shift = below(finite(cmp, "p_value"), 0.05);
   return {
     badge: shift
@@ -156,7 +156,7 @@ const RUNS_TEXT: Record<string, string> = {
 
 export function runsSection(result: unknown, t: Translate): EvidenceSection {
   const { runs } = evidenceParts(result);
-  const k = "professional_analysis.statistical.";
+  const k = "statistical_evidence.";
   const reading = typeof runs.interpretation === "string" ? runs.interpretation : "";
   return {
     badge: {
@@ -193,7 +193,7 @@ export interface TransitionView {
 
 export function transitionView(result: unknown, t: Translate): TransitionView {
   const { tr } = evidenceParts(result);
-  const k = "professional_analysis.statistical.";
+  const k = "statistical_evidence.";
   const f = finite(tr, "fisher_p_value");
   const counts = record(tr.counts);
   const rate = (id: TransitionRate["id"], key: string): TransitionRate => {
@@ -219,7 +219,7 @@ export function transitionView(result: unknown, t: Translate): TransitionView {
 export function adaptiveNotice(result: unknown, t: Translate): string | null {
   const budget = record(record(result).computation_budget);
   if (budget.adaptive_budget_applied !== true) return null;
-  return t("professional_analysis.statistical.adaptive_notice", {
+  return t("statistical_evidence.adaptive_notice", {
     requested: countText(budget.requested_iterations, 0),
     effective: countText(budget.effective_iterations, 0),
     trades: countText(budget.trade_count, 0),

@@ -11,14 +11,14 @@ import { signClass } from "../../lib/format";
 
 const RECENT_LIMIT = 200;
 const kindWord = (type: unknown) =>
-  type === "win" ? t("daily.streak.win_word") : t("daily.streak.loss_word");
+  type === "win" ? t("streak_timeline.win_word") : t("streak_timeline.loss_word");
 
 function Bars({ r }: { r: DailyStreakReply }) {
   const bars = streakBars(r.timeline);
   if (bars.length === 0)
     return (
       <div className="py-6 text-center text-xs text-text-muted">
-        {t("daily.streak.no_timeline")}
+        {t("streak_timeline.no_timeline")}
       </div>
     );
   return (
@@ -42,16 +42,16 @@ function TopList({ r, type }: { r: DailyStreakReply; type: "win" | "loss" }) {
   return (
     <section className="kv-card space-y-2 p-4" data-testid={`streak-top-${type}`}>
       <h3 className="text-sm font-semibold">
-        {t(type === "win" ? "daily.streak.top_win" : "daily.streak.top_loss")}
+        {t(type === "win" ? "streak_timeline.top_win" : "streak_timeline.top_loss")}
       </h3>
       {rows.length === 0 ? (
-        <div className="text-xs text-text-muted">{t("daily.streak.none")}</div>
+        <div className="text-xs text-text-muted">{t("streak_timeline.none")}</div>
       ) : (
         <ul className="space-y-1 text-xs">
           {rows.map((s, i) => (
             <li key={i} className="flex items-center justify-between gap-2" data-length={s.length}>
               <span className={`shrink-0 font-medium ${color}`}>
-                {t("daily.streak.streak_label", { n: countOf(s.length), kind: kindWord(type) })}
+                {t("streak_timeline.streak_label", { n: countOf(s.length), kind: kindWord(type) })}
               </span>
               <span className="min-w-0 truncate text-text-muted">
                 {s.start_date ?? "—"} → {s.end_date ?? "—"}
@@ -77,32 +77,32 @@ function Body({ r }: { r: DailyStreakReply }) {
           [
             [
               "max_win",
-              "daily.streak.max_win",
-              "daily.streak.win_streak",
+              "streak_timeline.max_win",
+              "streak_timeline.win_streak",
               r.max_win_streak,
               periodText(r.max_win_streak_period),
               "good",
             ],
             [
               "max_loss",
-              "daily.streak.max_loss",
-              "daily.streak.loss_streak",
+              "streak_timeline.max_loss",
+              "streak_timeline.loss_streak",
               r.max_loss_streak,
               periodText(r.max_loss_streak_period),
               "bad",
             ],
             [
               "month_win",
-              "daily.streak.month_win",
-              "daily.streak.win_streak",
+              "streak_timeline.month_win",
+              "streak_timeline.win_streak",
               r.this_month?.max_win_streak,
               undefined,
               "good",
             ],
             [
               "month_loss",
-              "daily.streak.month_loss",
-              "daily.streak.loss_streak",
+              "streak_timeline.month_loss",
+              "streak_timeline.loss_streak",
               r.this_month?.max_loss_streak,
               undefined,
               "bad",
@@ -129,10 +129,10 @@ function Body({ r }: { r: DailyStreakReply }) {
           )}
           <div>
             <div className="text-sm font-medium">
-              {t("daily.streak.current", { n: countOf(cur.length), kind: kindWord(cur.type) })}
+              {t("streak_timeline.current", { n: countOf(cur.length), kind: kindWord(cur.type) })}
             </div>
             <div className="text-xs text-text-muted">
-              {t("daily.streak.current_detail", {
+              {t("streak_timeline.current_detail", {
                 date: cur.start_date ?? "—",
                 pnl: formatDailySignedMoney(cur.total_pnl),
               })}
@@ -142,13 +142,13 @@ function Body({ r }: { r: DailyStreakReply }) {
       ) : null}
       <section className="kv-card space-y-2 p-4">
         <div className="flex flex-wrap items-center justify-between gap-2">
-          <h3 className="text-sm font-semibold">{t("daily.streak.timeline_title")}</h3>
+          <h3 className="text-sm font-semibold">{t("streak_timeline.timeline_title")}</h3>
           <span className="text-xs text-text-muted" data-testid="streak-total">
-            {t("daily.streak.total_history", { n: countOf(r.total_trades) })}
+            {t("streak_timeline.total_history", { n: countOf(r.total_trades) })}
           </span>
         </div>
         <Bars r={r} />
-        <p className="text-xs text-text-muted">{t("daily.streak.bar_note")}</p>
+        <p className="text-xs text-text-muted">{t("streak_timeline.bar_note")}</p>
       </section>
       {(r.streaks ?? []).length > 0 ? (
         <div className="grid gap-4 md:grid-cols-2">

@@ -23,15 +23,15 @@ export interface StreakBar {
 
 const BAR_COLORS: Record<string, string> = { win: DAILY_COLORS.green, loss: DAILY_COLORS.red };
 const BAR_KINDS: Record<string, string> = {
-  win: "daily.streak.bar_win",
-  loss: "daily.streak.bar_loss",
-  flat: "daily.streak.bar_flat",
+  win: "streak_timeline.bar_win",
+  loss: "streak_timeline.bar_loss",
+  flat: "streak_timeline.bar_flat",
 };
 
 /** A bar's tooltip in the reader's words: its closing time, kind, place in its streak and P&L. */
 function barTitle(r: NonNullable<DailyStreakReply["timeline"]>[number]): string {
   const type = String(r.type ?? "");
-  return t("daily.streak.bar_title", {
+  return t("streak_timeline.bar_title", {
     time: (r.close_time ?? "").replace("T", " ").replace(/Z$/, ""),
     kind: type in BAR_KINDS ? t(BAR_KINDS[type]) : type,
     n: isFiniteNumber(r.streak_index) ? String(r.streak_index) : "—",

@@ -5,7 +5,7 @@ import { RefreshCw, TestTube } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   DataTable,
   ErrorState,
   figureColumn,
@@ -16,15 +16,14 @@ import {
 import { t } from "../../i18n";
 import { formatPercentRaw, formatWholeCurrency, signClass } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
+import { usePageWiring } from "../analysisPage";
 import {
   InsightBadge,
   InsightEmpty,
-  InsightLoading,
+  insightFrame,
   InsightSection,
   insightButtonClass,
 } from "../insights-kit";
-import { qualityBasis } from "../qualityBasis";
 import {
   overlay,
   readStressResult,
@@ -47,7 +46,7 @@ const TONE: Record<SignTone, string> = {
 };
 
 export function StressTestPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
   const basis = useAnalysisBasis();
   const resource = useAnalysisResource<StressView>(
     "insights-stress-test",
@@ -65,7 +64,6 @@ export function StressTestPage() {
       ),
     { deps: [basis.initialBalance] },
   );
-  if (!scope.hasScope) return <InsightEmpty text={t("insights_plus.stress.empty_no_scope")} />;
   const view = resource.data;
   const busy = resource.loading || resource.refreshing;
   const resimulate = (
@@ -77,99 +75,96 @@ export function StressTestPage() {
       data-testid="stress-reload"
     >
       <RefreshCw className={`h-4 w-4 ${busy ? "kv-spin" : ""}`} />
-      {t(busy ? "insights_plus.stress.simulating" : "insights_plus.stress.resimulate")}
+      {t(busy ? "stress_test.simulating" : "stress_test.resimulate")}
     </button>
   );
-  let body;
-  if (resource.loading && !view) body = <InsightLoading text={t("insights_plus.stress.loading")} />;
-  else if (resource.error && !view)
-    body = (
-      <ErrorState
-        title={t("insights_plus.stress.error_title")}
-        description={resource.error}
-        height={360}
-        action={resimulate}
-      />
-    );
-  else if (!view || !view.available)
-    body = (
-      <ErrorState
-        title={t("insights_plus.stress.unavailable_title")}
-        description={unavailableText(view)}
-        height={360}
-        action={resimulate}
-      />
-    );
-  else body = <StressResult view={view} />;
+  const quality = {
+    label: t("stress_test.quality_label"),
+    level: "estimated" as const,
+    detail: t("stress_test.quality_detail"),
+  };
   return (
-    <div className="space-y-4" data-testid="stress-test-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          {
-            label: t("insights_plus.stress.quality_label"),
-            level: "estimated",
-            detail: t("insights_plus.stress.quality_detail"),
-          },
-        ]}
-      />
-      <div className="flex flex-wrap items-center justify-between gap-3 rounded border border-border-subtle bg-bg-surface p-4">
-        <div className="flex items-center gap-3">
-          <TestTube className="h-6 w-6 text-amber-500" />
-          <div>
-            <h2 className="text-base font-semibold">{t("insights_plus.stress.header_title")}</h2>
-            <p className="text-xs text-text-muted">
-              {view?.available
-                ? t("insights_plus.stress.header_sub", {
-                    n: view.nTrades,
-                    balance: basis.balanceLabel,
-                  })
-                : t("insights_plus.stress.header_sub_no_data", { balance: basis.balanceLabel })}
-            </p>
+    <AnalysisPageFrame<StressView>
+      {...insightFrame<StressView>({
+        testId: "stress-test-page",
+        noScope: t("stress_test.empty_no_scope"),
+        insufficient: "",
+        quality: () => quality,
+      })(wiring, resource)}
+      chrome="always"
+      quality={{ basis: wiring.basis, items: [quality] }}
+      loadingText={t("stress_test.loading")}
+      errorTitle={t("stress_test.error_title")}
+      errorAction={resimulate}
+      emptyView={
+        <ErrorState
+          title={t("stress_test.unavailable_title")}
+          description={unavailableText(view)}
+          height={360}
+          action={resimulate}
+        />
+      }
+      before={
+        <>
+          <div className="flex flex-wrap items-center justify-between gap-3 rounded border border-border-subtle bg-bg-surface p-4">
+            <div className="flex items-center gap-3">
+              <TestTube className="h-6 w-6 text-amber-500" />
+              <div>
+                <h2 className="text-base font-semibold">{t("stress_test.header_title")}</h2>
+                <p className="text-xs text-text-muted">
+                  {view?.available
+                    ? t("stress_test.header_sub", {
+                        n: view.nTrades,
+                        balance: basis.balanceLabel,
+                      })
+                    : t("stress_test.header_sub_no_data", { balance: basis.balanceLabel })}
+                </p>
+              </div>
+            </div>
+            {resimulate}
           </div>
-        </div>
-        {resimulate}
-      </div>
-      <AnalysisNotice tone="warn" title={t("insights_plus.stress.notice_title")}>
-        {t("insights_plus.stress.notice_body")}
-      </AnalysisNotice>
-      {body}
-    </div>
+          <AnalysisNotice tone="warn" title={t("stress_test.notice_title")}>
+            {t("stress_test.notice_body")}
+          </AnalysisNotice>
+        </>
+      }
+    >
+      {(result) => <StressResult view={result} />}
+    </AnalysisPageFrame>
   );
 }
 
 const comparisonColumns = (): DataColumn<ComparisonRow>[] => [
-  textColumn("scenario", t("insights_plus.stress.col_scenario"), (r) => r.name),
-  figureColumn("final", t("insights_plus.stress.col_final"), (r) => r.final, formatWholeCurrency),
+  textColumn("scenario", t("stress_test.col_scenario"), (r) => r.name),
+  figureColumn("final", t("stress_test.col_final"), (r) => r.final, formatWholeCurrency),
   figureColumn(
     "change",
-    t("insights_plus.stress.col_vs_baseline"),
+    t("stress_test.col_vs_baseline"),
     (r) => r.change,
     (v) => signedPercent(v, 1, true),
     { cellClassName: (r) => TONE[signTone(r.change)] },
   ),
   figureColumn(
     "dd",
-    t("insights_plus.stress.col_max_dd"),
+    t("stress_test.col_max_dd"),
     (r) => r.maxDd,
     (v) => formatPercentRaw(v, 1),
     { cellClassName: "text-warning" },
   ),
   figureColumn(
     "dd-change",
-    t("insights_plus.stress.col_dd_worse"),
+    t("stress_test.col_dd_worse"),
     (r) => r.ddChange,
     (v) => signedPercent(v, 1),
     { cellClassName: (r) => TONE[signTone(-r.ddChange)] },
   ),
   {
     key: "ruined",
-    label: t("insights_plus.stress.col_ruined"),
+    label: t("stress_test.col_ruined"),
     align: "right",
     render: (r) => (
       <InsightBadge tone={r.ruined ? "bad" : "good"}>
-        {t(r.ruined ? "insights_plus.stress.ruined" : "insights_plus.stress.survived")}
+        {t(r.ruined ? "stress_test.ruined" : "stress_test.survived")}
       </InsightBadge>
     ),
   },
@@ -178,9 +173,9 @@ const comparisonColumns = (): DataColumn<ComparisonRow>[] => [
 function StressResult({ view }: { view: StressView }) {
   return (
     <>
-      <InsightSection title={t("insights_plus.stress.compare_title")}>
+      <InsightSection title={t("stress_test.compare_title")}>
         {view.comparison.length === 0 ? (
-          <InsightEmpty text={t("insights_plus.stress.compare_empty")} height={180} />
+          <InsightEmpty text={t("stress_test.compare_empty")} height={180} />
         ) : (
           <div className="overflow-x-auto">
             <DataTable
@@ -196,15 +191,12 @@ function StressResult({ view }: { view: StressView }) {
           </div>
         )}
       </InsightSection>
-      <InsightSection
-        title={t("insights_plus.stress.overlay_title")}
-        hint={t("insights_plus.stress.overlay_hint")}
-      >
+      <InsightSection title={t("stress_test.overlay_title")} hint={t("stress_test.overlay_hint")}>
         <OverlayChart rows={view.scenarios} />
       </InsightSection>
       {view.scenarios.length === 0 ? (
         <div className="rounded border border-border-subtle p-4 text-sm text-text-muted">
-          {t("insights_plus.stress.no_detail")}
+          {t("stress_test.no_detail")}
         </div>
       ) : (
         <div className="grid grid-cols-1 gap-3 md:grid-cols-2" data-testid="stress-cards">
@@ -218,11 +210,9 @@ function StressResult({ view }: { view: StressView }) {
 }
 
 function OverlayChart({ rows }: { rows: ScenarioRow[] }) {
-  if (rows.length === 0)
-    return <InsightEmpty text={t("insights_plus.stress.overlay_empty")} height={200} />;
+  if (rows.length === 0) return <InsightEmpty text={t("stress_test.overlay_empty")} height={200} />;
   const drawing = overlay(rows);
-  if (!drawing)
-    return <InsightEmpty text={t("insights_plus.stress.overlay_no_curve")} height={200} />;
+  if (!drawing) return <InsightEmpty text={t("stress_test.overlay_no_curve")} height={200} />;
   return (
     <div data-testid="stress-overlay">
       <div className="mb-2 flex flex-wrap gap-3 text-xs">
@@ -241,7 +231,7 @@ function OverlayChart({ rows }: { rows: ScenarioRow[] }) {
         preserveAspectRatio="none"
         className="h-60 w-full"
         role="img"
-        aria-label={t("insights_plus.stress.overlay_title")}
+        aria-label={t("stress_test.overlay_title")}
       >
         {drawing.lines.map((l) => (
           <polyline
@@ -272,19 +262,17 @@ function ScenarioCard({ row, color }: { row: ScenarioRow; color: string }) {
           <span className="inline-block h-2 w-2 rounded-full" style={{ background: color }} />
           {row.name}
         </span>
-        {row.ruined ? (
-          <InsightBadge tone="bad">{t("insights_plus.stress.ruined")}</InsightBadge>
-        ) : null}
+        {row.ruined ? <InsightBadge tone="bad">{t("stress_test.ruined")}</InsightBadge> : null}
       </div>
       <div className="grid grid-cols-3 gap-2 text-xs">
-        <Tile label={t("insights_plus.stress.mini_final")} value={formatWholeCurrency(row.final)} />
+        <Tile label={t("stress_test.mini_final")} value={formatWholeCurrency(row.final)} />
         <Tile
-          label={t("insights_plus.stress.mini_return")}
+          label={t("stress_test.mini_return")}
           value={formatPercentRaw(row.totalReturn, 1)}
           className={signClass(row.totalReturn)}
         />
         <Tile
-          label={t("insights_plus.stress.mini_max_dd")}
+          label={t("stress_test.mini_max_dd")}
           value={formatPercentRaw(row.maxDdPct, 1)}
           className="text-warning"
         />

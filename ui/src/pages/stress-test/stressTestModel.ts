@@ -54,8 +54,8 @@ const flag = (...values: unknown[]): boolean | null => {
  * then the engine's label, then the id.
  */
 export function scenarioName(id: string, label: unknown): string {
-  if (id === "") return t("insights_plus.stress.unknown_scenario");
-  return keyedLabel(`insights_plus.stress.scenarios.${id}`, label, id).trim();
+  if (id === "") return t("stress_test.unknown_scenario");
+  return keyedLabel(`stress_test.scenarios.${id}`, label, id).trim();
 }
 
 const CURVE_FIELDS = ["equity", "value", "balance", "final_balance"] as const;
@@ -210,14 +210,14 @@ export function sparkPoints(curve: readonly number[]): string | null {
 // The compute core words its two refusals in Simplified Chinese; the page reads them in the
 // reader's language.
 const CORE_MESSAGES: Record<string, string> = {
-  没有可用于压力测试的已平仓交易数据: "insights_plus.stress.unavailable_no_trades",
-  "至少需要 2 笔交易才能运行压力测试": "insights_plus.stress.unavailable_two_trades",
+  没有可用于压力测试的已平仓交易数据: "stress_test.unavailable_no_trades",
+  "至少需要 2 笔交易才能运行压力测试": "stress_test.unavailable_two_trades",
 };
 
 /** Why the test cannot run: the engine's message in the reader's words, or the page's own. */
 export function unavailableText(view: StressView | null): string {
   const m = view?.message ?? "";
-  if (m === "" || m === "ok") return t("insights_plus.stress.unavailable_default");
+  if (m === "" || m === "ok") return t("stress_test.unavailable_default");
   const key = CORE_MESSAGES[m];
   return key ? t(key) : m;
 }

@@ -20,7 +20,7 @@ import { formatMoney } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow } from "../RetailParts";
+import { IconPanel, KpiRow } from "../../components/retail/RetailParts";
 import { objOf, TONE_TEXT, type Obj } from "../retailView";
 import {
   durationTiles,
@@ -60,15 +60,15 @@ const groupColumns = (firstKey: string, withIcon: boolean): DataColumn<GroupRow>
   }),
   figureColumn(
     "trades",
-    t("retail_symbol_deep.th_trades"),
+    t("symbol_deep_dive.th_trades"),
     (r) => r.trades,
     (v) => String(v),
   ),
-  textColumn("win_rate", t("retail_symbol_deep.th_win_rate"), (r) => r.winRate, {
+  textColumn("win_rate", t("symbol_deep_dive.th_win_rate"), (r) => r.winRate, {
     align: "right",
     cellClassName: "font-mono",
   }),
-  figureColumn("net", t("retail_symbol_deep.th_net"), (r) => r.net, money, {
+  figureColumn("net", t("symbol_deep_dive.th_net"), (r) => r.net, money, {
     cellClassName: (r) => TONE_TEXT[r.netTone],
   }),
 ];
@@ -113,7 +113,7 @@ function Profile({ result }: { result: Obj }) {
         >
           <h3 className="flex items-center gap-2 font-semibold">
             <Lightbulb className="h-4 w-4 text-accent" />
-            {t("retail_symbol_deep.insights_title")}
+            {t("symbol_deep_dive.insights_title")}
           </h3>
           {insights.map((line, i) => (
             <p key={i}>• {line}</p>
@@ -123,22 +123,22 @@ function Profile({ result }: { result: Obj }) {
       <div className="grid gap-4 md:grid-cols-2">
         <GroupTable
           id="side"
-          titleKey="retail_symbol_deep.by_side_title"
-          firstKey="retail_symbol_deep.th_side"
+          titleKey="symbol_deep_dive.by_side_title"
+          firstKey="symbol_deep_dive.th_side"
           rows={sideRows(result, t)}
           withIcon
         />
         <GroupTable
           id="session"
-          titleKey="retail_symbol_deep.by_session_title"
-          firstKey="retail_symbol_deep.th_session"
+          titleKey="symbol_deep_dive.by_session_title"
+          firstKey="symbol_deep_dive.th_session"
           rows={sessionRows(result)}
           withIcon={false}
         />
       </div>
       {tiles ? (
         <section className="kv-card space-y-3 p-4" data-testid="symbol-duration">
-          <h3 className="text-sm font-semibold">{t("retail_symbol_deep.duration_title")}</h3>
+          <h3 className="text-sm font-semibold">{t("symbol_deep_dive.duration_title")}</h3>
           <div className="grid grid-cols-2 gap-3 md:grid-cols-5">
             {tiles.map((tile) => (
               <div
@@ -184,18 +184,18 @@ export function SymbolDeepDivePage() {
       ),
     { deps: [selected, basis.initialBalance], enabled: scope.hasScope && selected !== "" },
   );
-  const shownSymbol = selected || t("retail_symbol_deep.symbol_fallback");
+  const shownSymbol = selected || t("symbol_deep_dive.symbol_fallback");
 
   return (
     <AnalysisPageFrame
       scope={scope}
       resource={list}
-      noScope={{ title: t("retail_symbol_deep.empty_no_scope") }}
-      loadingText={t("retail_symbol_deep.loading")}
-      errorTitle={t("retail_symbol_deep.list_fail_title")}
+      noScope={{ title: t("symbol_deep_dive.empty_no_scope") }}
+      loadingText={t("symbol_deep_dive.loading")}
+      errorTitle={t("symbol_deep_dive.list_fail_title")}
       isEmpty={(r) => symbolsOf(r).length === 0}
-      emptyTitle={t("retail_symbol_deep.no_data_title")}
-      emptyDescription={t("retail_symbol_deep.no_data_hint")}
+      emptyTitle={t("symbol_deep_dive.no_data_title")}
+      emptyDescription={t("symbol_deep_dive.no_data_hint")}
       heights={HEIGHTS}
       quality={{ basis: qualityBasis(basis), items: qualityItems(symbols.length, t) }}
       testId="symbol-deep-dive-page"
@@ -204,7 +204,7 @@ export function SymbolDeepDivePage() {
         <div className="grid gap-4 lg:grid-cols-[260px_1fr]">
           <section className="kv-card space-y-2 p-3" data-testid="symbol-list">
             <h3 className="text-sm font-semibold">
-              {t("retail_symbol_deep.list_title", { n: symbols.length })}
+              {t("symbol_deep_dive.list_title", { n: symbols.length })}
             </h3>
             <div className="max-h-[600px] space-y-1 overflow-y-auto">
               {symbolEntries(symbols, t).map((entry) => (
@@ -235,13 +235,13 @@ export function SymbolDeepDivePage() {
           <div className="min-w-0">
             <AnalysisLadder
               resource={detail}
-              loadingText={t("retail_symbol_deep.loading")}
-              errorTitle={t("retail_symbol_deep.detail_fail_title", { symbol: shownSymbol })}
+              loadingText={t("symbol_deep_dive.loading")}
+              errorTitle={t("symbol_deep_dive.detail_fail_title", { symbol: shownSymbol })}
               isEmpty={(r) => r.available !== true}
               emptyView={
                 <StateDisplay
                   variant="empty"
-                  title={t("retail_symbol_deep.no_symbol_data", { symbol: shownSymbol })}
+                  title={t("symbol_deep_dive.no_symbol_data", { symbol: shownSymbol })}
                   height={SMALL.empty}
                 />
               }

@@ -40,13 +40,13 @@ describe("the list", () => {
     ).toEqual([
       {
         symbol: "EURUSD",
-        hint: 'retail_symbol_deep.list_item_hint{"trades":12,"pct":"58"}',
+        hint: 'symbol_deep_dive.list_item_hint{"trades":12,"pct":"58"}',
         net: "$10.50",
         netTone: "success",
       },
       {
         symbol: "XAUUSD",
-        hint: 'retail_symbol_deep.list_item_hint{"trades":3,"pct":"0"}',
+        hint: 'symbol_deep_dive.list_item_hint{"trades":3,"pct":"0"}',
         net: "-$2.00",
         netTone: "danger",
       },
@@ -91,7 +91,7 @@ describe("the profile", () => {
       ["sharpe", "—", null],
       ["max_dd", "—", "warning"],
     ]);
-    expect(kpis[0].hint).toBe('retail_symbol_deep.kpi_net_hint{"n":7}');
+    expect(kpis[0].hint).toBe('symbol_deep_dive.kpi_net_hint{"n":7}');
   });
   it("counts a missing kpi block as zeros", () =>
     expect(profileKpis({}, tr).map((k) => k.value)).toEqual([
@@ -109,9 +109,9 @@ describe("the profile", () => {
         r.buy,
       ]),
     ).toEqual([
-      ["retail_symbol_deep.side_buy", true],
-      ["retail_symbol_deep.side_sell", false],
-      ["retail_symbol_deep.side_sell", false],
+      ["symbol_deep_dive.side_buy", true],
+      ["symbol_deep_dive.side_sell", false],
+      ["symbol_deep_dive.side_sell", false],
     ]));
   it("names a known session in the page's language and keeps an unknown one", () => {
     const rows = sessionRows({

@@ -3,7 +3,7 @@
 import type { KpiVariant, QualityItem } from "../../components/analysis";
 import { formatDuration, formatMoney, isFiniteNumber, formatFixed } from "../../lib/format";
 import { sessionLabel, codedTexts, fixedFigures } from "../../i18n/engineLabels";
-import type { RetailKpi } from "../RetailParts";
+import type { RetailKpi } from "../../components/retail/RetailParts";
 import {
   isObj,
   listOf,
@@ -30,7 +30,7 @@ export const symbolsOf = (r: Obj | null | undefined): Obj[] => listOf(r?.symbols
 export function symbolEntries(list: Obj[], t: Translate): SymbolEntry[] {
   return list.map((s) => ({
     symbol: textOf(s.symbol),
-    hint: t("retail_symbol_deep.list_item_hint", {
+    hint: t("symbol_deep_dive.list_item_hint", {
       trades: numOr(s.trades, 0),
       pct: formatFixed(numOr(s.win_rate, 0) * 100, 0),
     }),
@@ -64,32 +64,32 @@ export function profileKpis(r: Obj, t: Translate): RetailKpi[] {
   return [
     {
       id: "net",
-      label: t("retail_symbol_deep.kpi_net"),
+      label: t("symbol_deep_dive.kpi_net"),
       value: formatMoney(net),
-      hint: t("retail_symbol_deep.kpi_net_hint", { n: numOr(r.n_trades, 0) }),
+      hint: t("symbol_deep_dive.kpi_net_hint", { n: numOr(r.n_trades, 0) }),
       variant: net >= 0 ? "positive" : "negative",
     },
     {
       id: "win_rate",
-      label: t("retail_symbol_deep.kpi_win_rate"),
+      label: t("symbol_deep_dive.kpi_win_rate"),
       value: shareText(numOr(k.win_rate, 0)),
     },
     {
       id: "pf",
-      label: t("retail_symbol_deep.kpi_pf"),
+      label: t("symbol_deep_dive.kpi_pf"),
       value: fixedOrDash(k.profit_factor, 2),
       variant: pfVariant(k.profit_factor),
     },
     {
       id: "expectancy",
-      label: t("retail_symbol_deep.kpi_expectancy"),
+      label: t("symbol_deep_dive.kpi_expectancy"),
       value: formatMoney(numOr(k.expectancy, 0)),
-      hint: t("retail_symbol_deep.kpi_expectancy_hint"),
+      hint: t("symbol_deep_dive.kpi_expectancy_hint"),
     },
-    { id: "sharpe", label: t("retail_symbol_deep.kpi_sharpe"), value: fixedOrDash(k.sharpe, 2) },
+    { id: "sharpe", label: t("symbol_deep_dive.kpi_sharpe"), value: fixedOrDash(k.sharpe, 2) },
     {
       id: "max_dd",
-      label: t("retail_symbol_deep.kpi_max_dd"),
+      label: t("symbol_deep_dive.kpi_max_dd"),
       value: shareText(k.max_drawdown_pct),
       variant: "warning",
     },
@@ -118,22 +118,18 @@ const groupRow = (g: Obj, label: string, buy?: boolean): GroupRow => ({
 export const sideRows = (r: Obj, t: Translate): GroupRow[] =>
   listOf(r.by_side).map((g) => {
     const buy = g.side === "buy";
-    return groupRow(
-      g,
-      t(buy ? "retail_symbol_deep.side_buy" : "retail_symbol_deep.side_sell"),
-      buy,
-    );
+    return groupRow(g, t(buy ? "symbol_deep_dive.side_buy" : "symbol_deep_dive.side_sell"), buy);
   });
 
 export const sessionRows = (r: Obj): GroupRow[] =>
   listOf(r.by_session).map((g) => groupRow(g, sessionLabel(g.session, g.session)));
 
 const DURATIONS: [field: string, key: string][] = [
-  ["median_min", "retail_symbol_deep.dur_median"],
-  ["p25_min", "retail_symbol_deep.dur_p25"],
-  ["p75_min", "retail_symbol_deep.dur_p75"],
-  ["min_min", "retail_symbol_deep.dur_min"],
-  ["max_min", "retail_symbol_deep.dur_max"],
+  ["median_min", "symbol_deep_dive.dur_median"],
+  ["p25_min", "symbol_deep_dive.dur_p25"],
+  ["p75_min", "symbol_deep_dive.dur_p75"],
+  ["min_min", "symbol_deep_dive.dur_min"],
+  ["max_min", "symbol_deep_dive.dur_max"],
 ];
 
 export function durationTiles(
@@ -163,8 +159,8 @@ export const insightsOf = (r: Obj): string[] =>
 
 export const qualityItems = (n: number, t: Translate): QualityItem[] => [
   {
-    label: t("retail_symbol_deep.quality_label"),
+    label: t("symbol_deep_dive.quality_label"),
     level: "ok",
-    detail: t("retail_symbol_deep.quality_detail", { n }),
+    detail: t("symbol_deep_dive.quality_detail", { n }),
   },
 ];

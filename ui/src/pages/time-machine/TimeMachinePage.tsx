@@ -81,41 +81,41 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
   const gain = snap.cumulative >= 0;
   return (
     <section className="kv-card p-4" data-testid="tm-snapshot">
-      <h2 className="mb-3 text-sm font-semibold">{t("timemachine.snapshot_title")}</h2>
+      <h2 className="mb-3 text-sm font-semibold">{t("time_machine.snapshot_title")}</h2>
       <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
         <Figure
           testId="tm-equity"
-          label={t("timemachine.kpi_equity")}
+          label={t("time_machine.kpi_equity")}
           value={money(snap.equity)}
           sub={`${snap.returnPct >= 0 ? "+" : ""}${formatNumber(snap.returnPct, 2)}%`}
           valueClass={tone(gain)}
         />
         <Figure
           testId="tm-cum"
-          label={t("timemachine.kpi_cum_pnl")}
+          label={t("time_machine.kpi_cum_pnl")}
           value={signedMoney(snap.cumulative)}
-          sub={t("timemachine.traded_n", { n: snap.index + 1 })}
+          sub={t("time_machine.traded_n", { n: snap.index + 1 })}
           valueClass={tone(gain)}
         />
         <Figure
           testId="tm-dd"
-          label={t("timemachine.kpi_max_dd")}
+          label={t("time_machine.kpi_max_dd")}
           value={formatPercentOrDash(snap.deepestPct, 2)}
           sub={money(snap.deepestAmount)}
           valueClass="text-danger"
         />
         <Figure
           testId="tm-winrate"
-          label={t("timemachine.kpi_winrate")}
+          label={t("time_machine.kpi_winrate")}
           value={formatPercentOrDash(snap.winRate, 1)}
-          sub={t("timemachine.kpi_peak", {
+          sub={t("time_machine.kpi_peak", {
             symbol: currencySymbol(),
             value: formatNumber(snap.peak, 0),
           })}
         />
       </div>
       <p className="mt-3 text-xs text-text-muted" data-testid="tm-equity-basis">
-        {t("timemachine.equity_basis_note")}
+        {t("time_machine.equity_basis_note")}
       </p>
     </section>
   );
@@ -124,9 +124,9 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
 function RecentTrades({ recent }: { recent: ReplayTrade[] }) {
   return (
     <section className="kv-card p-4" data-testid="tm-recent">
-      <h2 className="mb-3 text-sm font-semibold">{t("timemachine.recent5")}</h2>
+      <h2 className="mb-3 text-sm font-semibold">{t("time_machine.recent5")}</h2>
       {recent.length === 0 ? (
-        <p className="text-xs text-text-muted">{t("timemachine.no_trade")}</p>
+        <p className="text-xs text-text-muted">{t("time_machine.no_trade")}</p>
       ) : (
         <ul className="space-y-1.5">
           {recent.map((r) => {
@@ -158,7 +158,7 @@ function BalanceField({ value, onChange }: { value: number; onChange: (v: number
   useEffect(() => setText(String(value)), [value]);
   return (
     <label className="flex items-center gap-2 text-xs text-text-muted">
-      {t("timemachine.initial_balance")}
+      {t("time_machine.initial_balance")}
       <input
         type="number"
         step={1000}
@@ -190,8 +190,8 @@ export function TimeMachinePage() {
   const chartSeries = useMemo(() => {
     const { reached, future } = splitAt(points, chartPosition);
     return [
-      { label: t("timemachine.future_track"), color: FUTURE_COLOR, data: future },
-      { label: t("timemachine.current_progress"), color: PROGRESS_COLOR, data: reached },
+      { label: t("time_machine.future_track"), color: FUTURE_COLOR, data: future },
+      { label: t("time_machine.current_progress"), color: PROGRESS_COLOR, data: reached },
     ];
   }, [points, chartPosition]);
 
@@ -200,10 +200,10 @@ export function TimeMachinePage() {
     const moment = localMoment(snap.time);
     const atEnd = snap.index >= count - 1;
     const playTitle = replay.playing
-      ? t("timemachine.pause")
+      ? t("time_machine.pause")
       : atEnd
-        ? t("timemachine.replay")
-        : t("timemachine.play");
+        ? t("time_machine.replay")
+        : t("time_machine.play");
     const btn =
       "inline-flex items-center gap-1 rounded-md border border-border-subtle px-2.5 py-1.5 text-sm hover:bg-bg-hover";
     return (
@@ -211,9 +211,9 @@ export function TimeMachinePage() {
         <section className="kv-card space-y-4 p-4">
           <div className="flex flex-wrap items-center justify-between gap-3">
             <div>
-              <h2 className="text-base font-semibold">{t("timemachine.title")}</h2>
+              <h2 className="text-base font-semibold">{t("time_machine.title")}</h2>
               <p className="text-xs text-text-muted" data-testid="tm-header">
-                {t("timemachine.hdr_snapshot", {
+                {t("time_machine.hdr_snapshot", {
                   time: moment.full,
                   idx: snap.index + 1,
                   total: count,
@@ -227,10 +227,10 @@ export function TimeMachinePage() {
               type="button"
               className={btn}
               onClick={replay.toStart}
-              title={t("timemachine.to_start")}
+              title={t("time_machine.to_start")}
             >
               <ChevronsLeft className="h-4 w-4" aria-hidden="true" />
-              {t("timemachine.to_start")}
+              {t("time_machine.to_start")}
             </button>
             <button
               type="button"
@@ -254,15 +254,15 @@ export function TimeMachinePage() {
               type="button"
               className={btn}
               onClick={replay.toEnd}
-              title={t("timemachine.to_end")}
+              title={t("time_machine.to_end")}
             >
-              {t("timemachine.to_end")}
+              {t("time_machine.to_end")}
               <ChevronsRight className="h-4 w-4" aria-hidden="true" />
             </button>
             <div
               className="flex items-center gap-1"
               role="group"
-              aria-label={t("timemachine.speed")}
+              aria-label={t("time_machine.speed")}
             >
               {SPEEDS.map((s) => (
                 <button
@@ -291,7 +291,7 @@ export function TimeMachinePage() {
               max={Math.max(0, count - 1)}
               step={1}
               value={snap.index}
-              aria-label={t("timemachine.position")}
+              aria-label={t("time_machine.position")}
               data-testid="tm-slider"
               onChange={(e) => replay.seek(Number(e.target.value))}
             />
@@ -303,15 +303,15 @@ export function TimeMachinePage() {
           <RecentTrades recent={withRows(snap.recent, replay.rows)} />
           <section className="kv-card p-4">
             <div className="mb-2 flex flex-wrap items-center justify-between gap-2">
-              <h2 className="text-sm font-semibold">{t("timemachine.equity_overlay")}</h2>
+              <h2 className="text-sm font-semibold">{t("time_machine.equity_overlay")}</h2>
               <div className="flex items-center gap-3 text-xs text-text-muted">
                 <span className="inline-flex items-center gap-1">
                   <span className="inline-block h-0.5 w-4 bg-slate-400/40" />
-                  {t("timemachine.future_track_legend")}
+                  {t("time_machine.future_track_legend")}
                 </span>
                 <span className="inline-flex items-center gap-1">
                   <span className="inline-block h-0.5 w-4 bg-accent" />
-                  {t("timemachine.current_progress")}
+                  {t("time_machine.current_progress")}
                 </span>
               </div>
             </div>
@@ -328,21 +328,21 @@ export function TimeMachinePage() {
       resource={{ data: snap, error: replay.error }}
       pending={replay.loading}
       noScope={{
-        title: t("timemachine.no_account_title"),
-        description: t("timemachine.no_account_desc"),
+        title: t("time_machine.no_account_title"),
+        description: t("time_machine.no_account_desc"),
       }}
       heights={{ noScope: 400 }}
-      loadingText={t("timemachine.loading")}
-      errorTitle={t("timemachine.failed")}
-      emptyTitle={t("timemachine.empty_title")}
-      emptyDescription={t("timemachine.empty_desc")}
+      loadingText={t("time_machine.loading")}
+      errorTitle={t("time_machine.failed")}
+      emptyTitle={t("time_machine.empty_title")}
+      emptyDescription={t("time_machine.empty_desc")}
       quality={{
         basis: qualityBasis(basis),
         items: [
           {
-            label: t("timemachine.q_label"),
+            label: t("time_machine.q_label"),
             level: count >= 100 ? "ok" : "estimated",
-            detail: t("timemachine.q_detail", { n: count }),
+            detail: t("time_machine.q_detail", { n: count }),
           },
         ],
       }}

@@ -8,7 +8,7 @@ import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import { IconPanel, KpiRow } from "../RetailParts";
+import { IconPanel, KpiRow } from "../../components/retail/RetailParts";
 import { objOf, textOf, TONE_TEXT, type Obj } from "../retailView";
 import {
   bucketRows,
@@ -55,7 +55,7 @@ function StylePanel({ result }: { result: Obj }) {
           <Icon className="h-8 w-8" />
         </div>
         <div className="min-w-0">
-          <div className="text-xs text-text-muted">{t("retail_style.style_label")}</div>
+          <div className="text-xs text-text-muted">{t("trading_style.style_label")}</div>
           <div className="text-2xl font-bold" data-testid="style-label">
             {styleName(result.style, result.style_label)}
           </div>
@@ -65,7 +65,7 @@ function StylePanel({ result }: { result: Obj }) {
         </div>
       </div>
       <div className="text-right">
-        <div className="text-xs text-text-muted">{t("retail_style.consistency")}</div>
+        <div className="text-xs text-text-muted">{t("trading_style.consistency")}</div>
         <div
           className={cx("font-mono text-3xl font-bold", TONE_TEXT[c.tone])}
           data-testid="style-consistency"
@@ -88,7 +88,7 @@ function Distribution({ result }: { result: Obj }) {
     <IconPanel
       icon={Clock}
       iconClass="text-accent"
-      title={t("retail_style.dist_title")}
+      title={t("trading_style.dist_title")}
       testId="style-distribution"
       className="space-y-2"
     >
@@ -115,12 +115,12 @@ export function TradingStylePage() {
     <AnalysisPageFrame
       scope={scope}
       resource={resource}
-      noScope={{ title: t("retail_style.empty_no_scope") }}
-      loadingText={t("retail_style.loading")}
-      errorTitle={t("retail_style.fail_title")}
+      noScope={{ title: t("trading_style.empty_no_scope") }}
+      loadingText={t("trading_style.loading")}
+      errorTitle={t("trading_style.fail_title")}
       isEmpty={isInsufficient}
-      emptyTitle={t("retail_style.insufficient")}
-      emptyDescription={t("retail_style.insufficient_hint")}
+      emptyTitle={t("trading_style.insufficient")}
+      emptyDescription={t("trading_style.insufficient_hint")}
       heights={HEIGHTS}
       quality={{ basis: qualityBasis(basis), items: (r) => qualityItems(r, t) }}
       testId="trading-style-page"

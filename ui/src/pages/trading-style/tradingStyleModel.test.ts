@@ -14,14 +14,14 @@ const tr = (key: string, p?: Record<string, unknown>) => `${key}${p ? JSON.strin
 
 describe("the style table", () => {
   it.each<[unknown, string, string, string]>([
-    ["scalper", "lightning", "violet", "retail_style.desc_scalper"],
-    ["day_trader", "sun", "amber", "retail_style.desc_day_trader"],
-    ["swing", "wind", "success", "retail_style.desc_swing"],
-    ["position", "anchor", "blue", "retail_style.desc_position"],
-    ["mixed", "shuffle", "danger", "retail_style.desc_mixed"],
-    ["hodler", "shuffle", "danger", "retail_style.desc_mixed"],
-    ["constructor", "shuffle", "danger", "retail_style.desc_mixed"],
-    [undefined, "shuffle", "danger", "retail_style.desc_mixed"],
+    ["scalper", "lightning", "violet", "trading_style.desc_scalper"],
+    ["day_trader", "sun", "amber", "trading_style.desc_day_trader"],
+    ["swing", "wind", "success", "trading_style.desc_swing"],
+    ["position", "anchor", "blue", "trading_style.desc_position"],
+    ["mixed", "shuffle", "danger", "trading_style.desc_mixed"],
+    ["hodler", "shuffle", "danger", "trading_style.desc_mixed"],
+    ["constructor", "shuffle", "danger", "trading_style.desc_mixed"],
+    [undefined, "shuffle", "danger", "trading_style.desc_mixed"],
   ])("%j draws %s in %s", (style, icon, colour, descKey) =>
     expect(styleEntry(style)).toEqual({ icon, colour, descKey }),
   );
@@ -29,12 +29,12 @@ describe("the style table", () => {
 
 describe("consistency", () => {
   it.each<[unknown, string, string, string]>([
-    [0.81, "81", "success", "retail_style.consistency_high"],
-    [0.8, "80", "success", "retail_style.consistency_fair"],
-    [0.51, "51", "success", "retail_style.consistency_fair"],
-    [0.5, "50", "warning", "retail_style.consistency_medium"],
-    [0.3, "30", "warning", "retail_style.consistency_chaos"],
-    [undefined, "0", "warning", "retail_style.consistency_chaos"],
+    [0.81, "81", "success", "trading_style.consistency_high"],
+    [0.8, "80", "success", "trading_style.consistency_fair"],
+    [0.51, "51", "success", "trading_style.consistency_fair"],
+    [0.5, "50", "warning", "trading_style.consistency_medium"],
+    [0.3, "30", "warning", "trading_style.consistency_chaos"],
+    [undefined, "0", "warning", "trading_style.consistency_chaos"],
   ])("%j reads %s, %s, %s", (score, value, tone, verdict) =>
     expect(consistencyView(score, tr)).toEqual({ value, tone, verdict }),
   );
@@ -85,8 +85,8 @@ describe("cards, distribution and quality", () => {
         tr,
       ),
     ).toEqual([
-      { label: "< 5 min", width: 2, text: 'retail_style.bucket_hint{"n":0,"pct":"0.0"}' },
-      { label: "5-30 min", width: 37.5, text: 'retail_style.bucket_hint{"n":3,"pct":"37.5"}' },
+      { label: "< 5 min", width: 2, text: 'trading_style.bucket_hint{"n":0,"pct":"0.0"}' },
+      { label: "5-30 min", width: 37.5, text: 'trading_style.bucket_hint{"n":3,"pct":"37.5"}' },
     ]);
     expect(bucketRows({}, tr)).toBeNull();
   });

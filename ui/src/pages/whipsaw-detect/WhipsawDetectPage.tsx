@@ -39,26 +39,26 @@ function Body({ r }: { r: DailyWhipsawReply }) {
         {[
           {
             id: "events",
-            label: t("daily.whipsaw.event_count"),
+            label: t("whipsaw_detect.event_count"),
             value: dailyNumber(r.n_events),
-            hint: t("daily.whipsaw.threshold_hint", { n: thresholdOf(r) }),
+            hint: t("whipsaw_detect.threshold_hint", { n: thresholdOf(r) }),
             tone: eventCountTone(r.n_events),
           },
           {
             id: "loss_events",
-            label: t("daily.whipsaw.loss_events"),
+            label: t("whipsaw_detect.loss_events"),
             value: dailyNumber(r.n_loss_events),
             tone: lossEventTone(r.n_loss_events),
           },
           {
             id: "total",
-            label: t("daily.whipsaw.total_combined"),
+            label: t("whipsaw_detect.total_combined"),
             value: formatDailySignedMoney(r.total_combined_pnl),
             tone: moneyTone(r.total_combined_pnl),
           },
           {
             id: "avg",
-            label: t("daily.whipsaw.avg_combined"),
+            label: t("whipsaw_detect.avg_combined"),
             value: formatDailySignedMoney(r.avg_combined_pnl),
             tone: moneyTone(r.avg_combined_pnl),
           },
@@ -71,19 +71,21 @@ function Body({ r }: { r: DailyWhipsawReply }) {
       <section className="kv-card space-y-2 p-4">
         <h3 className="flex items-center gap-2 text-sm font-semibold">
           <Repeat className="h-4 w-4 text-warning" aria-hidden="true" />
-          {t("daily.whipsaw.list_title")}
+          {t("whipsaw_detect.list_title")}
         </h3>
         <div className="overflow-x-auto">
           <table className="w-full text-xs" data-testid="whipsaw-events">
             <thead className="text-text-muted">
               <tr>
-                <th className="py-1 text-left font-normal">{t("daily.whipsaw.col_symbol")}</th>
-                <th className="py-1 text-left font-normal">{t("daily.whipsaw.col_first")}</th>
-                <th className="py-1 text-left font-normal">{t("daily.whipsaw.col_second")}</th>
-                <th className="py-1 text-right font-normal">{t("daily.whipsaw.col_gap")}</th>
-                <th className="py-1 text-right font-normal">{t("daily.whipsaw.col_first_pnl")}</th>
-                <th className="py-1 text-right font-normal">{t("daily.whipsaw.col_second_pnl")}</th>
-                <th className="py-1 text-right font-normal">{t("daily.whipsaw.col_total")}</th>
+                <th className="py-1 text-left font-normal">{t("whipsaw_detect.col_symbol")}</th>
+                <th className="py-1 text-left font-normal">{t("whipsaw_detect.col_first")}</th>
+                <th className="py-1 text-left font-normal">{t("whipsaw_detect.col_second")}</th>
+                <th className="py-1 text-right font-normal">{t("whipsaw_detect.col_gap")}</th>
+                <th className="py-1 text-right font-normal">{t("whipsaw_detect.col_first_pnl")}</th>
+                <th className="py-1 text-right font-normal">
+                  {t("whipsaw_detect.col_second_pnl")}
+                </th>
+                <th className="py-1 text-right font-normal">{t("whipsaw_detect.col_total")}</th>
               </tr>
             </thead>
             <tbody>
@@ -94,7 +96,7 @@ function Body({ r }: { r: DailyWhipsawReply }) {
                     className="py-3 text-center text-success"
                     data-testid="whipsaw-none"
                   >
-                    {t("daily.whipsaw.none_detected")}
+                    {t("whipsaw_detect.none_detected")}
                   </td>
                 </tr>
               ) : (
@@ -129,8 +131,8 @@ function Body({ r }: { r: DailyWhipsawReply }) {
         </div>
       </section>
       <AnalysisNotice tone="info">
-        <b>{t("daily.whipsaw.note_label")}</b>
-        {t("daily.whipsaw.note_body")}
+        <b>{t("whipsaw_detect.note_label")}</b>
+        {t("whipsaw_detect.note_body")}
       </AnalysisNotice>
     </div>
   );

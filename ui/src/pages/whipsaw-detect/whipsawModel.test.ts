@@ -41,10 +41,10 @@ describe("whipsaw cells", () => {
   });
   it("writes side and lots with two decimals", () => {
     expect(tradeCell("buy", 0.1, echo)).toBe(
-      'daily.whipsaw.trade_cell:{"side":"trades.buy","lots":"0.10"}',
+      'whipsaw_detect.trade_cell:{"side":"trades.buy","lots":"0.10"}',
     );
     expect(tradeCell("sell", undefined, echo)).toBe(
-      'daily.whipsaw.trade_cell:{"side":"trades.sell","lots":"—"}',
+      'whipsaw_detect.trade_cell:{"side":"trades.sell","lots":"—"}',
     );
   });
 });

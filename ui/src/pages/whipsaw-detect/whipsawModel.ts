@@ -24,7 +24,7 @@ export const eventKey = (e: WhipsawEvent, i: number): string =>
 
 /** "Buy · 0.10 lots". */
 export const tradeCell = (side: unknown, lots: unknown, t: Translate): string =>
-  t("daily.whipsaw.trade_cell", {
+  t("whipsaw_detect.trade_cell", {
     side: sideText(side, t),
     lots: isFiniteNumber(lots) ? formatFixed(lots, 2) : "—",
   });

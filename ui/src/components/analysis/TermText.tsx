@@ -1,6 +1,7 @@
 // A sentence whose glossary terms link to their entries: texts and terms in reading order.
 import { Fragment } from "react";
-import { GlossaryTerm, type GlossarySlug } from "../components/analysis";
+import { GlossaryTerm } from "./GlossaryTerm";
+import type { GlossarySlug } from "./glossarySlugs";
 
 /** A part of the sentence: a text, or a glossary term as [slug, shown text]. */
 export type TermPart = string | readonly [slug: GlossarySlug, text: string];

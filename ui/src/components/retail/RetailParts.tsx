@@ -2,8 +2,8 @@
 // title carries an icon in its tone.
 import type { ReactNode } from "react";
 import { RefreshCw, type LucideIcon } from "lucide-react";
-import { Button, KpiCard, type KpiVariant } from "../components/analysis";
-import { cx } from "../components/analysis/cx";
+import { Button, KpiCard, type KpiVariant } from "../analysis";
+import { cx } from "../analysis/cx";
 
 export interface RetailKpi {
   id: string;
