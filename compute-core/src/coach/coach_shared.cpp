@@ -73,8 +73,7 @@ std::vector<double> PerLot::sorted_losses() const {
   for (double x : per_lot_) {
     if (x < 0) out.push_back(std::fabs(x));
   }
-  std::sort(out.begin(), out.end());
-  return out;
+  return sorted_copy(out);  // no NaN or -0 among them: the order std::sort gives
 }
 
 std::vector<double> PerLot::sorted_wins() const {
@@ -82,8 +81,7 @@ std::vector<double> PerLot::sorted_wins() const {
   for (double x : per_lot_) {
     if (x > 0) out.push_back(x);
   }
-  std::sort(out.begin(), out.end());
-  return out;
+  return sorted_copy(out);
 }
 
 double PerLot::capped_total(double cap) const {
