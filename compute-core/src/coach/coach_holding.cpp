@@ -44,8 +44,8 @@ Json analyze_optimal_holding(std::span<const double> p, std::span<const double> 
     x.push_back(std::log10(std::max(d[i], 1.0)));
   }
   if (usable.size() < 30) return unavailable("too_few_trades");
-  // Logarithms of at least 1: no NaN or -0, so the radix order is the one std::sort gives.
-  std::vector<double> sorted_x = sorted_copy(x);
+  std::vector<double> sorted_x = x;
+  std::sort(sorted_x.begin(), sorted_x.end());
   const std::vector<double> edges = bucket_edges(std::move(sorted_x), n_buckets);
   if (edges.size() < 3) return unavailable("insufficient_variance");
 

@@ -73,7 +73,8 @@ std::vector<double> PerLot::sorted_losses() const {
   for (double x : per_lot_) {
     if (x < 0) out.push_back(std::fabs(x));
   }
-  return sorted_copy(out);  // no NaN or -0 among them: the order std::sort gives
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::vector<double> PerLot::sorted_wins() const {
@@ -81,7 +82,8 @@ std::vector<double> PerLot::sorted_wins() const {
   for (double x : per_lot_) {
     if (x > 0) out.push_back(x);
   }
-  return sorted_copy(out);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 double PerLot::capped_total(double cap) const {
