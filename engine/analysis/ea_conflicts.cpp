@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "analysis/magic_groups.hpp"
@@ -17,10 +18,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::int64_t magic_of(const store::TradeFrame& f, std::size_t i) {
-  return f.has(i, store::kHasMagic) ? f.magic[i] : 0;
-}
-
 // Opposed entries of every ordered pair of the chosen groups (index by slot), by a sweep over each
 // symbol's opens and closes.
 std::vector<std::vector<std::size_t>> opposed_entries(const store::TradeFrame& f,
@@ -31,16 +28,26 @@ std::vector<std::vector<std::size_t>> opposed_entries(const store::TradeFrame& f
     bool open;  // closes sort first at the same second: a position closed then is not held
     std::size_t row;
   };
-  std::vector<std::vector<Event>> by_symbol(f.symbols.size());
+  // Each symbol's events side by side in one list, counted first so that nothing grows.
+  // A trade closed the second it opened holds nothing.
+  const auto holds = [&](std::size_t i) {
+    return slot_of_row[i] != SIZE_MAX && f.close_time[i] > f.open_time[i];
+  };
+  std::vector<std::size_t> begin(f.symbols.size() + 1, 0);
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (holds(i)) begin[f.symbol[i] + 1] += 2;
+  for (std::size_t s = 1; s < begin.size(); ++s) begin[s] += begin[s - 1];
+  std::vector<Event> all(begin.back());
+  std::vector<std::size_t> end(begin.begin(), begin.end() - 1);
   for (std::size_t i = 0; i < f.size(); ++i) {
-    // A trade closed the second it opened holds nothing.
-    if (slot_of_row[i] == SIZE_MAX || f.close_time[i] <= f.open_time[i]) continue;
-    by_symbol[f.symbol[i]].push_back({f.open_time[i], true, i});
-    by_symbol[f.symbol[i]].push_back({f.close_time[i], false, i});
+    if (!holds(i)) continue;
+    all[end[f.symbol[i]]++] = {f.open_time[i], true, i};
+    all[end[f.symbol[i]]++] = {f.close_time[i], false, i};
   }
   std::vector<std::vector<std::size_t>> opposed(n, std::vector<std::size_t>(n, 0));
   std::vector<std::array<std::size_t, 2>> held(n);
-  for (auto& events : by_symbol) {
+  for (std::size_t sym = 0; sym + 1 < begin.size(); ++sym) {
+    const std::span<Event> events(all.data() + begin[sym], all.data() + begin[sym + 1]);
     if (events.empty()) continue;
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
       return a.time != b.time ? a.time < b.time : a.open < b.open;
@@ -73,8 +80,11 @@ Json ea_conflicts(const store::TradeFrame& f, double initial_balance) {
   for (std::size_t i = 0; i < f.size() && !any_magic; ++i) any_magic = f.has(i, store::kHasMagic);
   if (!f.empty() && !any_magic)
     return Json{{"available", false}, {"reason", "missing_column_magic"}};
+  const MagicIndex index(f);
+  std::vector<std::size_t> per_group(index.magics.size(), 0);
+  for (std::uint32_t g : index.group) ++per_group[g];
   std::map<std::int64_t, std::size_t> counts;
-  for (std::size_t i = 0; i < f.size(); ++i) ++counts[magic_of(f, i)];
+  for (std::size_t g = 0; g < per_group.size(); ++g) counts.emplace(index.magics[g], per_group[g]);
   if (counts.size() < 2)
     return Json{
         {"available", false}, {"reason", "need_at_least_2_magics"}, {"n_magics", counts.size()}};
@@ -87,12 +97,14 @@ Json ea_conflicts(const store::TradeFrame& f, double initial_balance) {
   for (const auto& [m, _] : busiest) chosen.push_back(m);
   const std::size_t n = chosen.size();
 
-  std::vector<std::size_t> slot_of_row(f.size(), SIZE_MAX);
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const auto it = std::lower_bound(chosen.begin(), chosen.end(), magic_of(f, i));
-    if (it != chosen.end() && *it == magic_of(f, i))
-      slot_of_row[i] = static_cast<std::size_t>(it - chosen.begin());
+  std::vector<std::size_t> slot_of_group(index.magics.size(), SIZE_MAX);
+  for (std::size_t g = 0; g < index.magics.size(); ++g) {
+    const auto it = std::lower_bound(chosen.begin(), chosen.end(), index.magics[g]);
+    if (it != chosen.end() && *it == index.magics[g])
+      slot_of_group[g] = static_cast<std::size_t>(it - chosen.begin());
   }
+  std::vector<std::size_t> slot_of_row(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) slot_of_row[i] = slot_of_group[index.group[i]];
   const auto opposed = opposed_entries(f, slot_of_row, n);
   const Json correlation = magic_correlation(f, chosen, initial_balance);
   std::vector<std::vector<double>> rho(n, std::vector<double>(n, NAN));

@@ -159,14 +159,28 @@ DailyResults daily_returns_of(const store::TradeFrame& f, const std::vector<std:
 
 }  // namespace
 
-MagicIndex::MagicIndex(const store::TradeFrame& f) {
-  group.resize(f.size());
-  for (std::size_t i = 0; i < f.size(); ++i) magics.push_back(magic_of(f, i));
-  std::sort(magics.begin(), magics.end());
-  magics.erase(std::unique(magics.begin(), magics.end()), magics.end());
-  for (std::size_t i = 0; i < f.size(); ++i)
-    group[i] = static_cast<std::uint32_t>(group_of(magic_of(f, i)));
+namespace {
+
+const std::vector<std::int64_t>& distinct_magics(const store::TradeFrame& f) {
+  return f.derived.get<std::int64_t>("magic.distinct", [&f] {
+    std::vector<std::int64_t> out(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) out[i] = magic_of(f, i);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    out.shrink_to_fit();
+    return out;
+  });
 }
+
+}  // namespace
+
+MagicIndex::MagicIndex(const store::TradeFrame& f)
+    : magics(distinct_magics(f)), group(f.derived.get<std::uint32_t>("magic.group", [&f, this] {
+        std::vector<std::uint32_t> out(f.size());
+        for (std::size_t i = 0; i < f.size(); ++i)
+          out[i] = static_cast<std::uint32_t>(group_of(magic_of(f, i)));
+        return out;
+      })) {}
 
 std::int64_t MagicIndex::group_of(std::int64_t magic) const {
   const auto it = std::lower_bound(magics.begin(), magics.end(), magic);

@@ -12,9 +12,10 @@
 namespace kovra::engine::analysis {
 
 // The group of every row, and the magic numbers in ascending order (group g is magics[g]).
+// Both are work columns kept with the frame: made by the first analysis that asks, then read.
 struct MagicIndex {
-  std::vector<std::int64_t> magics;
-  std::vector<std::uint32_t> group;  // per row
+  const std::vector<std::int64_t>& magics;
+  const std::vector<std::uint32_t>& group;  // per row
   explicit MagicIndex(const store::TradeFrame& frame);
   // The group of a magic number, or -1 when no trade carries it.
   std::int64_t group_of(std::int64_t magic) const;

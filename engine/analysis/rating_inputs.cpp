@@ -16,17 +16,45 @@ using Json = nlohmann::json;
 
 namespace {
 
+bool holds_position(const store::TradeFrame& f, std::size_t i) {
+  return f.open_time[i] > 0 && f.close_time[i] >= f.open_time[i];
+}
+
+// The opens of the trades that hold a position, ascending: kept with the frame.
+const std::vector<std::int64_t>& held_opens(const store::TradeFrame& f) {
+  return f.derived.get<std::int64_t>("rating.held_opens", [&f] {
+    std::vector<std::int64_t> out;
+    for (std::size_t i = 0; i < f.size(); ++i)
+      if (holds_position(f, i)) out.push_back(f.open_time[i]);
+    std::sort(out.begin(), out.end());
+    return out;
+  });
+}
+
+// The most positions held at once: opens and closes in time order, the closes first at the same
+// second. The count can only reach a new high at an open, so it is read there. The frame's rows
+// come in close order, so the closes are read off them in place.
 std::int64_t most_open_at_once(const store::TradeFrame& f) {
-  std::vector<std::pair<std::int64_t, int>> events;  // (time, +1 open / -1 close)
-  events.reserve(2 * f.size());
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    if (f.open_time[i] <= 0 || f.close_time[i] < f.open_time[i]) continue;
-    events.emplace_back(f.open_time[i], 1);
-    events.emplace_back(f.close_time[i], -1);
+  const std::vector<std::int64_t>& opens = held_opens(f);
+  std::vector<std::int64_t> closes;
+  if (!std::is_sorted(f.close_time.begin(), f.close_time.end())) {
+    for (std::size_t i = 0; i < f.size(); ++i)
+      if (holds_position(f, i)) closes.push_back(f.close_time[i]);
+    std::sort(closes.begin(), closes.end());
   }
-  std::sort(events.begin(), events.end());  // closes (-1) before opens at the same second
+  const bool in_place = closes.empty();
+  std::size_t row = 0, c = 0;
+  // The next close at or before t, if any, taken off.
+  const auto close_by = [&](std::int64_t t) {
+    if (!in_place) return c < closes.size() && closes[c] <= t ? (++c, true) : false;
+    while (row < f.size() && !holds_position(f, row)) ++row;
+    return row < f.size() && f.close_time[row] <= t ? (++row, true) : false;
+  };
   std::int64_t open = 0, most = 0;
-  for (const auto& e : events) most = std::max(most, open += e.second);
+  for (const std::int64_t t : opens) {
+    while (close_by(t)) --open;
+    most = std::max(most, ++open);
+  }
   return std::max<std::int64_t>(most, 1);
 }
 

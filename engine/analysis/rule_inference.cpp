@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <kovra/numeric.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,14 +61,27 @@ double mean_of(const std::vector<double>& v) {
   return v.empty() ? NAN : s / static_cast<double>(v.size());
 }
 
+// The 25th, 50th and 75th percentiles of a NaN-free series, as read from its sorted copy, found
+// by selection: no sort of the whole series.
+std::array<double, 3> quartiles(std::span<const double> v) {
+  if (v.empty()) return {NAN, NAN, NAN};
+  const std::array<compute::PercentileRanks, 3> r = {compute::percentile_ranks(v.size(), 25),
+                                                     compute::percentile_ranks(v.size(), 50),
+                                                     compute::percentile_ranks(v.size(), 75)};
+  const std::array<std::size_t, 6> at = {r[0].lo, r[0].hi, r[1].lo, r[1].hi, r[2].lo, r[2].hi};
+  std::vector<double> scratch;
+  const std::vector<double> x = compute::order_statistics(v, at, scratch);
+  return {compute::percentile_between(x[0], x[1], r[0]),
+          compute::percentile_between(x[2], x[3], r[1]),
+          compute::percentile_between(x[4], x[5], r[2])};
+}
+
 void holding_clues(const store::TradeFrame& f, Json& traits, Hints& hints) {
   std::vector<double> minutes;
   minutes.reserve(f.size());
   for (double s : holding_seconds(f)) minutes.push_back(std::max(0.0, s) / 60.0);
-  std::sort(minutes.begin(), minutes.end());
-  const double median = compute::percentile_of_sorted(minutes, 50);
-  const double iqr =
-      compute::percentile_of_sorted(minutes, 75) - compute::percentile_of_sorted(minutes, 25);
+  const auto [q25, median, q75] = quartiles(minutes);
+  const double iqr = q75 - q25;
   const char* style = holding_style(median);
   traits["median_holding_minutes"] = json_number(median);
   traits["holding_style"] = style;

@@ -265,7 +265,6 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
   const store::TradeFrame& f = d.frame();
   const std::size_t n = f.size();
   StressRequest out;
-  out.symbol.resize(n);
   // Days per symbol by the frame's symbol ids (no text compared per trade), then in the order of
   // the symbols' texts, as the JSON object keeps its keys.
   // The frame is in close order, so each symbol's days come in order too and its totals are
@@ -275,7 +274,6 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
   std::vector<std::int64_t> last_day(in_order ? f.symbols.size() : 0);
   std::vector<std::map<std::int64_t, double>> by_day(in_order ? 0 : f.symbols.size());
   for (std::size_t i = 0; i < n; ++i) {
-    out.symbol[i] = f.symbol_of(i);
     if (!std::isfinite(f.profit_net[i])) continue;
     const std::uint32_t id = f.symbol[i];
     const std::int64_t day = epoch_day(f.close_time[i]);
@@ -305,7 +303,8 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
   }
   compute::stress_scenarios::Request& r = out.request;
   r.profit_net = f.profit_net;
-  r.symbol = std::span<const std::string>(out.symbol);
+  r.symbol_id = std::span<const std::uint32_t>(f.symbol);
+  r.symbol_names = f.symbols.texts();
   r.lots = std::span<const double>(f.lots);
   r.commission = std::span<const double>(f.commission);
   r.daily_pnl = std::span<const double>(out.daily_pnl);

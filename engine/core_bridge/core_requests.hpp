@@ -74,7 +74,6 @@ struct EquityColumns {
   std::vector<std::string> close_month;  // "YYYY-MM"
 };
 struct StressColumns {
-  std::vector<std::string> symbol;
   std::vector<double> daily_pnl;  // every calendar day from the first close to the last
   // Each symbol's totals of the days it closed trades on, in day order, symbols ascending.
   std::vector<std::vector<double>> symbol_days;

@@ -27,6 +27,7 @@ class TextDictionary {
   std::uint32_t id_of(std::string_view text);
   const std::string& text(std::uint32_t id) const { return texts_[id]; }
   std::size_t size() const { return texts_.size(); }
+  const std::vector<std::string>& texts() const { return texts_; }  // by id
   std::size_t bytes() const;
 
  private:

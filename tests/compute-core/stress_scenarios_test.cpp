@@ -1,6 +1,8 @@
 // Stress scenarios: readers, the shock replays, the three analyses and the six methods.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,48 @@ TEST(StressScenarioReplay, AffectedTradesAndLosses) {
                                                             {"scenario", "chf_2015"}});
   EXPECT_EQ(tiny["avg_lots_in_affected"], 0.0);  // 0.000001 lots, four decimals
   EXPECT_EQ(tiny["n_affected_trades"], 1u);
+}
+
+// Symbols given as ids into their distinct texts answer as the same symbols given as texts: the
+// replays, the summary, and the first trade named by a fault.
+TEST(StressScenarioReplay, SymbolIdsAnswerAsTexts) {
+  const std::vector<std::string> names = {"EURCHF", "", "XAUUSD", "NEVERTRADED", "usdchf.m"};
+  const std::vector<std::uint32_t> ids = {2, 0, 1, 4, 0, 2, 1};
+  std::vector<std::string> texts;
+  for (std::uint32_t id : ids) texts.push_back(names[id]);
+  const std::vector<double> profit = {5, -3, 0, 2, -8, 1, 4};
+  const std::vector<double> lots = {1, 0.5, 0, 2, 1, 0.01, 3};
+  for (const char* key : {"chf_2015", "covid_2020"}) {
+    ss::Request by_text;
+    by_text.profit_net = profit;
+    by_text.symbol = std::span<const std::string>(texts);
+    by_text.lots = std::span<const double>(lots);
+    by_text.scenario = key;
+    ss::Request by_id = by_text;
+    by_id.symbol.reset();
+    by_id.symbol_id = std::span<const std::uint32_t>(ids);
+    by_id.symbol_names = names;
+    for (auto run : {ss::replay_one, ss::replay_all, ss::summary}) {
+      const auto a = run(by_text), b = run(by_id);
+      ASSERT_TRUE(a.has_value() && b.has_value()) << key;
+      EXPECT_EQ(a->dump(), b->dump()) << key;
+    }
+  }
+
+  const std::vector<std::string> long_names = {"EURUSD", repeat("x", 129)};
+  const std::vector<std::uint32_t> long_ids = {0, 0, 1, 1};
+  ss::Request faulty;
+  const std::vector<double> four(4, 1.0);
+  faulty.profit_net = four;
+  faulty.lots = std::span<const double>(four);
+  faulty.symbol_id = std::span<const std::uint32_t>(long_ids);
+  faulty.symbol_names = long_names;
+  const auto refused = ss::replay_all(faulty);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().message, "symbol[2] 最多允许 128 个字符");
+  const std::vector<std::uint32_t> beyond = {0, 0, 0, 2};
+  faulty.symbol_id = std::span<const std::uint32_t>(beyond);
+  EXPECT_FALSE(ss::replay_all(faulty).has_value());
 }
 
 TEST(StressScenarioReplay, AllScenariosAndMissingColumns) {

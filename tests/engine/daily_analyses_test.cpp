@@ -46,7 +46,8 @@ const std::vector<Row> kWeek = {
      1.0810},
 };
 
-store::TradeFrame frame_of_rows(const std::vector<Row>& rows) {
+// The rows' frame in close order, or in the order given.
+store::TradeFrame frame_of_rows(const std::vector<Row>& rows, bool by_close = true) {
   std::vector<store::TradeRecord> records;
   std::int64_t id = 0;
   for (const Row& r : rows) {
@@ -68,7 +69,7 @@ store::TradeFrame frame_of_rows(const std::vector<Row>& rows) {
     records.push_back(t);
   }
   store::TradeFrame f = store::frame_of(records);
-  f.sort_by_close();
+  if (by_close) f.sort_by_close();
   return f;
 }
 
@@ -247,6 +248,25 @@ TEST_F(DailyWeek, SummaryComparesTheSameElapsedSpan) {
   const Json today = period_summary(d, {"today", 30});
   EXPECT_EQ(today["kpi"]["trades"], 1);
   EXPECT_EQ(period_summary(d, {"custom", 1})["kpi"]["trades"], 1);
+}
+
+// The period's days and symbols: a day met again after another keeps one total, equal symbol
+// totals go to the first by name, and a trade without a symbol is a symbol of its own.
+TEST(DailySummary, DaysAndSymbolsOfThePeriod) {
+  const std::int64_t mon = kFeb5 + 14 * kD, tue = kFeb5 + 15 * kD;
+  const store::TradeFrame f =
+      frame_of_rows({{"A", "GBPUSD", "buy", mon + 9 * kH, mon + 10 * kH, 10, 1.0, 1.0, 1.0},
+                     {"B", "", "buy", tue + 1 * kH, tue + 2 * kH, -5, 1.0, 1.0, 1.0},
+                     {"C", "EURUSD", "buy", mon + 11 * kH, mon + 12 * kH, 10, 1.0, 1.0, 1.0},
+                     {"D", "", "sell", tue + 3 * kH, tue + 4 * kH, 2, 1.0, 1.0, 1.0}},
+                    false);
+  const Json r = period_summary(DailyFrame{f, {}, kNow}, {"this_week", 30});
+  EXPECT_EQ(r["kpi"]["trades"], 4);
+  EXPECT_EQ(r["best_day"], Json({{"date", "2024-02-19"}, {"pnl", 20.0}}));
+  EXPECT_EQ(r["worst_day"], Json({{"date", "2024-02-20"}, {"pnl", -3.0}}));
+  EXPECT_EQ(r["best_symbol"], Json({{"symbol", "EURUSD"}, {"pnl", 10.0}}));
+  EXPECT_EQ(r["worst_symbol"], Json({{"symbol", ""}, {"pnl", -3.0}}));
+  EXPECT_EQ(r["highlight_codes"][0]["params"], Json({{"green", 1}, {"days", 2}}));
 }
 
 TEST_F(DailyWeek, ReplayStartsFromTheBalanceBeforeItsFirstTrade) {

@@ -4,7 +4,9 @@
 
 #include <kovra/compute_core.hpp>
 
+#include "analysis/rating_inputs.hpp"
 #include "engine_fixture.hpp"
+#include "store/trade_frame.hpp"
 
 namespace kovra::engine {
 namespace {
@@ -91,6 +93,47 @@ TEST_F(StrategyMethods, RatingWeighsTheRecordHabits) {
   EXPECT_EQ(got["inputs"]["max_concurrent"], 2);
   EXPECT_EQ(got["discipline"], 38);  // round((50 + 25) / 2)
   EXPECT_EQ(got["inputs"]["trade_count"], 4);
+}
+
+// The most positions held at once: a close and an open in the same second do not overlap, a
+// trade of no length holds nothing past its second, trades without an open time or closed before
+// they opened are left out, and the order of the rows does not matter.
+TEST(RatingInputs, MostPositionsHeldAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::int64_t, std::int64_t>> spans;  // open, close
+    std::int64_t most;
+  };
+  const Case cases[] = {
+      {"one trade", {{100, 200}}, 1},
+      {"back to back in one second", {{100, 200}, {200, 300}}, 1},
+      {"overlapping", {{100, 300}, {200, 400}, {250, 260}}, 3},
+      {"equal opens", {{100, 300}, {100, 300}}, 2},
+      {"no length inside another", {{100, 300}, {200, 200}}, 1},
+      {"no length alone", {{200, 200}}, 1},
+      {"no open time or closed before opening", {{0, 300}, {250, 100}, {100, 300}}, 1},
+      {"rows out of close order", {{100, 900}, {200, 250}, {240, 800}, {100, 150}}, 3},
+  };
+  for (const Case& c : cases) {
+    for (const bool by_close : {true, false}) {
+      std::vector<store::TradeRecord> records;
+      for (const auto& [open, close] : c.spans) {
+        store::TradeRecord t;
+        t.id = static_cast<std::int64_t>(records.size()) + 1;
+        t.account_id = "acc";
+        t.symbol = "EURUSD";
+        t.side = "buy";
+        t.open_time = open;
+        t.close_time = close;
+        t.lots = 1.0;
+        records.push_back(t);
+      }
+      store::TradeFrame f = store::frame_of(records);
+      if (by_close) f.sort_by_close();
+      EXPECT_EQ(analysis::rating_inputs(f)["max_concurrent"], c.most)
+          << c.name << (by_close ? "" : " (rows as given)");
+    }
+  }
 }
 
 TEST_F(StrategyMethods, DiagnosticsOfKnownShapes) {

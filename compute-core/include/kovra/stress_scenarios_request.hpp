@@ -2,6 +2,7 @@
 // columns, for callers that hold them in memory.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -25,6 +26,10 @@ struct SymbolDays {
 struct Request {
   std::span<const double> profit_net;
   std::optional<std::span<const std::string>> symbol;
+  // The same symbols as ids into `symbol_names`, for callers that hold them so (read in place of
+  // `symbol` when given): a distinct symbol's text is checked and matched once, not per trade.
+  std::optional<std::span<const std::uint32_t>> symbol_id;
+  std::span<const std::string> symbol_names;
   std::optional<std::span<const double>> lots;
   // The value of one lot of each trade in the account's currency (0 where it has none); absent,
   // a lot is taken as 100,000 of the account's currency.

@@ -1,7 +1,7 @@
 // The scenario library and the replay of its shocks against the trades' symbols and lots.
 #include <cmath>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "case_mapping.hpp"
 #include "kovra/format.hpp"
@@ -72,23 +72,22 @@ Json unavailable_result(std::string_view reason) {
 
 Json replay_scenario(std::size_t n, const Positions& positions, const StressScenario& s,
                      double initial) {
-  const auto& [symbols, lots, lot_value] = positions;
+  const auto& [symbol_id, symbol_names, lots, lot_value] = positions;
   if (n == 0) return unavailable_result("no_data");
-  if (symbols.size() != n) return unavailable_result("missing_symbol_column");
+  if (symbol_id.size() != n) return unavailable_result("missing_symbol_column");
   if (lots.size() != n) return unavailable_result("missing_lots_column");
   const bool valued = !lot_value.empty();
   std::size_t k = 0, k_valued = 0;
   double lot_sum = 0.0, notional_sum = 0.0;
   // Whether a symbol is touched depends on its text alone: each distinct one is tested once.
-  std::unordered_map<std::string_view, bool> touched;
+  std::vector<std::uint8_t> touched(symbol_names.size(), 0);
+  for (std::size_t k = 0; k < symbol_names.size(); ++k) {
+    const std::string upper = unicode_upper(symbol_names[k]);
+    for (std::string_view kw : s.affected_keywords)
+      touched[k] = touched[k] || upper.find(kw) != upper.npos;
+  }
   for (std::size_t i = 0; i < n; ++i) {
-    const auto [seen, added] = touched.try_emplace(symbols[i], false);
-    if (added) {
-      const std::string upper = unicode_upper(symbols[i]);
-      for (std::string_view kw : s.affected_keywords)
-        seen->second = seen->second || upper.find(kw) != upper.npos;
-    }
-    if (!seen->second) continue;
+    if (!touched[symbol_id[i]]) continue;
     ++k;
     const double size = lots[i] > 0.0 ? lots[i] : 0.000001;
     lot_sum += size;

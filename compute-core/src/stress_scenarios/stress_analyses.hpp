@@ -30,7 +30,8 @@ Json unavailable_result(std::string_view reason);
 // account's currency (empty: 100,000 a lot; 0 for a trade with no value, which a replay leaves
 // out of the average position).
 struct Positions {
-  std::span<const std::string> symbols;
+  std::span<const std::uint32_t> symbol_id;  // into symbol_names
+  std::span<const std::string> symbol_names;
   std::span<const double> lots, lot_value;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "kovra/format.hpp"
 #include "series_readers.hpp"
@@ -67,22 +68,26 @@ Result<std::optional<std::vector<double>>> JsonSource::series(std::string_view k
   return std::optional<std::vector<double>>(std::move(values));
 }
 
-Result<std::optional<std::vector<std::string>>> JsonSource::symbols() const {
+Result<std::optional<SymbolColumn>> JsonSource::symbols() const {
   const Json* v = find_member(params_, "symbol");
-  if (v == nullptr) return std::optional<std::vector<std::string>>{};
+  if (v == nullptr) return std::optional<SymbolColumn>{};
   if (!v->is_array()) return invalid_params("symbol 必须是数组");
   if (auto e = check_max_items("symbol", v->size(), kMaxSeriesItems)) return *e;
-  std::vector<std::string> out;
-  out.reserve(v->size());
+  SymbolColumn out;
+  out.id.reserve(v->size());
+  std::unordered_map<std::string, std::uint32_t> ids;
   for (std::size_t i = 0; i < v->size(); ++i) {
     const Json& e = (*v)[i];
     if (!e.is_string()) {
       return invalid_params_owned(fill_template("{}[{}] 必须是字符串", {"symbol", uint_text(i)}));
     }
-    if (auto fault = check_symbol(e.get_ref<const std::string&>(), i)) return *fault;
-    out.push_back(e.get<std::string>());
+    const std::string& text = e.get_ref<const std::string&>();
+    if (auto fault = check_symbol(text, i)) return *fault;
+    const auto [at, added] = ids.try_emplace(text, static_cast<std::uint32_t>(out.names.size()));
+    if (added) out.names.push_back(text);
+    out.id.push_back(at->second);
   }
-  return std::optional<std::vector<std::string>>(std::move(out));
+  return std::optional<SymbolColumn>(std::move(out));
 }
 
 Result<std::optional<DailyBySymbol>> JsonSource::daily_by_symbol() const {
@@ -134,13 +139,34 @@ Result<std::optional<std::vector<double>>> TypedSource::series(std::string_view 
   return std::optional<std::vector<double>>(std::vector<double>(values.begin(), values.end()));
 }
 
-Result<std::optional<std::vector<std::string>>> TypedSource::symbols() const {
-  if (!r_.symbol) return std::optional<std::vector<std::string>>{};
-  for (std::size_t i = 0; i < r_.symbol->size(); ++i) {
-    if (auto e = check_symbol((*r_.symbol)[i], i)) return *e;
+Result<std::optional<SymbolColumn>> TypedSource::symbols() const {
+  if (r_.symbol_id) {
+    // A text's check does not depend on the trade: each distinct one is checked once, and a
+    // fault names the first trade that holds it, as a check of every trade would.
+    std::vector<std::uint8_t> checked(r_.symbol_names.size(), 0);
+    const std::span<const std::uint32_t> id = *r_.symbol_id;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+      if (id[i] >= r_.symbol_names.size()) return invalid_params("symbol 的编号超出品种表");
+      if (checked[id[i]]) continue;
+      if (auto e = check_symbol(r_.symbol_names[id[i]], i)) return *e;
+      checked[id[i]] = 1;
+    }
+    return std::optional<SymbolColumn>(
+        SymbolColumn{std::vector<std::uint32_t>(id.begin(), id.end()),
+                     std::vector<std::string>(r_.symbol_names.begin(), r_.symbol_names.end())});
   }
-  return std::optional<std::vector<std::string>>(
-      std::vector<std::string>(r_.symbol->begin(), r_.symbol->end()));
+  if (!r_.symbol) return std::optional<SymbolColumn>{};
+  SymbolColumn out;
+  out.id.reserve(r_.symbol->size());
+  std::unordered_map<std::string_view, std::uint32_t> ids;
+  for (std::size_t i = 0; i < r_.symbol->size(); ++i) {
+    const std::string& text = (*r_.symbol)[i];
+    if (auto e = check_symbol(text, i)) return *e;
+    const auto [at, added] = ids.try_emplace(text, static_cast<std::uint32_t>(out.names.size()));
+    if (added) out.names.push_back(text);
+    out.id.push_back(at->second);
+  }
+  return std::optional<SymbolColumn>(std::move(out));
 }
 
 Result<std::optional<DailyBySymbol>> TypedSource::daily_by_symbol() const {

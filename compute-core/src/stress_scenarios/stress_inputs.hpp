@@ -2,6 +2,7 @@
 // parameters and from a typed request.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,9 +15,16 @@ namespace kovra::compute::stress_scenarios {
 
 using DailyBySymbol = std::vector<std::pair<std::string, std::vector<double>>>;
 
+// Each trade's symbol as an id into the distinct texts.
+struct SymbolColumn {
+  std::vector<std::uint32_t> id;
+  std::vector<std::string> names;
+  std::size_t size() const { return id.size(); }
+};
+
 struct StressInputs {
   std::vector<double> profit_net;
-  std::optional<std::vector<std::string>> symbol;
+  std::optional<SymbolColumn> symbol;
   std::optional<std::vector<double>> lots, lot_value, commission, daily_pnl;
   std::optional<DailyBySymbol> daily_pnl_by_symbol;
   double initial_balance = 10000.0, leverage = 100.0, margin_call_level_pct = 50.0;
@@ -30,7 +38,7 @@ class InputSource {
   virtual ~InputSource() = default;
   // An absent series gives none; a present one its checked values.
   virtual Result<std::optional<std::vector<double>>> series(std::string_view key) const = 0;
-  virtual Result<std::optional<std::vector<std::string>>> symbols() const = 0;
+  virtual Result<std::optional<SymbolColumn>> symbols() const = 0;
   virtual Result<std::optional<DailyBySymbol>> daily_by_symbol() const = 0;
   virtual Result<double> number(std::string_view key, double def, double min, double max) const = 0;
   virtual Result<std::string> scenario_key() const = 0;
@@ -40,7 +48,7 @@ class JsonSource final : public InputSource {
  public:
   explicit JsonSource(const Json& params) : params_(params) {}
   Result<std::optional<std::vector<double>>> series(std::string_view key) const override;
-  Result<std::optional<std::vector<std::string>>> symbols() const override;
+  Result<std::optional<SymbolColumn>> symbols() const override;
   Result<std::optional<DailyBySymbol>> daily_by_symbol() const override;
   Result<double> number(std::string_view key, double def, double min, double max) const override;
   Result<std::string> scenario_key() const override;
@@ -53,7 +61,7 @@ class TypedSource final : public InputSource {
  public:
   explicit TypedSource(const Request& request) : r_(request) {}
   Result<std::optional<std::vector<double>>> series(std::string_view key) const override;
-  Result<std::optional<std::vector<std::string>>> symbols() const override;
+  Result<std::optional<SymbolColumn>> symbols() const override;
   Result<std::optional<DailyBySymbol>> daily_by_symbol() const override;
   Result<double> number(std::string_view key, double def, double min, double max) const override;
   Result<std::string> scenario_key() const override;

@@ -16,7 +16,7 @@ Check length_matches(std::size_t n, const std::optional<std::vector<double>>& s,
   return check_len_matches_profit_net(n, s ? std::optional<std::size_t>(s->size()) : std::nullopt,
                                       key);
 }
-Check symbol_matches(std::size_t n, const std::optional<std::vector<std::string>>& s) {
+Check symbol_matches(std::size_t n, const std::optional<SymbolColumn>& s) {
   return check_symbol_len_matches_profit_net(
       n, s ? std::optional<std::size_t>(s->size()) : std::nullopt);
 }
@@ -27,7 +27,8 @@ std::span<const T> or_empty(const std::optional<std::vector<T>>& v) {
 }
 
 Positions positions_of(const StressInputs& in) {
-  return {or_empty(in.symbol), or_empty(in.lots), or_empty(in.lot_value)};
+  if (!in.symbol) return {{}, {}, or_empty(in.lots), or_empty(in.lot_value)};
+  return {in.symbol->id, in.symbol->names, or_empty(in.lots), or_empty(in.lot_value)};
 }
 
 Result<std::vector<double>> read_profits(const InputSource& src) {

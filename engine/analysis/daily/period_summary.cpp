@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "analysis/daily/daily_analyses.hpp"
 #include "analysis/daily/daily_rows.hpp"
@@ -74,8 +75,12 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
 
   Tally cur, prev;
   double cum = 0.0, peak = 0.0, max_dd = 0.0, best = -INFINITY, worst = INFINITY;
+  // Sums by local day and by symbol id, each added in trade order; the period's trades mostly
+  // share their day with the trade before, so the day's entry is kept at hand.
   std::map<std::int64_t, double> by_day;
-  std::map<std::string, double> by_symbol;
+  std::vector<double> symbol_pnl(f.symbols.size(), 0.0);
+  std::vector<std::uint8_t> symbol_seen(f.symbols.size(), 0);
+  auto day_at = by_day.end();
   std::int64_t run = 0, best_run = 0;
   for (std::size_t i = 0; i < f.size(); ++i) {
     const std::uint32_t a = f.account[i];
@@ -88,8 +93,11 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
       max_dd = std::max(max_dd, peak - cum);
       best = std::max(best, p);
       worst = std::min(worst, p);
-      by_day[epoch_day(lc)] += p;
-      by_symbol[f.symbol_of(i)] += p;
+      const std::int64_t day = epoch_day(lc);
+      if (day_at == by_day.end() || day_at->first != day) day_at = by_day.try_emplace(day).first;
+      day_at->second += p;
+      symbol_pnl[f.symbol[i]] += p;
+      symbol_seen[f.symbol[i]] = 1;
       run = p > 0 ? run + 1 : 0;
       best_run = std::max(best_run, run);
     } else if (lc >= prior_start[a] && lc < prior_start[a] + elapsed[a]) {
@@ -146,6 +154,10 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
     }
     out["best_day"] = best_worst(days_text, "date", true);
     out["worst_day"] = best_worst(days_text, "date", false);
+    std::map<std::string, double> by_symbol;
+    for (std::uint32_t k = 0; k < symbol_pnl.size(); ++k) {
+      if (symbol_seen[k]) by_symbol.emplace(f.symbols.text(k), symbol_pnl[k]);
+    }
     out["best_symbol"] = best_worst(by_symbol, "symbol", true);
     out["worst_symbol"] = best_worst(by_symbol, "symbol", false);
     highlights.push_back(message(MessageCode::DailySummaryGreenDays,

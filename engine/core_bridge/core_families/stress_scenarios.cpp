@@ -11,7 +11,9 @@ using namespace compute;
 void series(Json& p, std::string_view, const AnalysisData& d, const Json&) {
   const auto r = stress_scenarios_request(d, Json::object());
   p["profit_net"] = json_list(r.request.profit_net);
-  p["symbol"] = json_list<std::string>(r.symbol);
+  Json symbols = Json::array();
+  for (std::uint32_t id : *r.request.symbol_id) symbols.push_back(r.request.symbol_names[id]);
+  p["symbol"] = std::move(symbols);
   p["lots"] = json_list(*r.request.lots);
   if (r.request.lot_value) p["lot_value"] = json_list(*r.request.lot_value);
   p["commission"] = json_list(*r.request.commission);
