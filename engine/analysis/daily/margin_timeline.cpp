@@ -55,8 +55,8 @@ struct LotValue {
 std::vector<LotValue> lot_values_of(const store::TradeFrame& f, const MarginSettings& s) {
   const std::string account = s.account_currency.empty() ? "USD" : upper3(s.account_currency, 0);
   std::vector<LotValue> values(f.symbols.size());
+  // The quote currency of each pair that needs its rate to the account currency; empty if none.
   std::vector<std::string> quotes(values.size());
-  std::vector<bool> needs_rate(values.size(), false);
   for (std::size_t k = 0; k < values.size(); ++k) {
     const std::string& symbol = f.symbols.text(std::uint32_t(k));
     const std::string base = upper3(symbol, 0), quote = upper3(symbol, 3);
@@ -78,12 +78,11 @@ std::vector<LotValue> lot_values_of(const store::TradeFrame& f, const MarginSett
       v.per_quote = 1.0;
     } else {
       quotes[k] = quote;
-      needs_rate[k] = true;
     }
   }
   std::optional<LatestRates> rates;
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (!needs_rate[k]) continue;
+    if (quotes[k].empty()) continue;
     if (!rates) rates.emplace(f, account, true);
     values[k].per_quote = rates->of(quotes[k]);
   }
