@@ -96,6 +96,60 @@ describe("AnalysisPageFrame", () => {
     await unmount();
   });
 
+  it.each<[string, "box" | "chrome" | undefined, boolean, boolean]>([
+    ["alone", undefined, false, false],
+    ["inside the page's box", "box", true, false],
+    ["in place of the step, under the chrome", "chrome", true, true],
+  ])("shows the no-selection state %s", async (_, within, boxed, chromed) => {
+    const { container, unmount } = await mount(
+      frame(
+        { data: [1] },
+        {
+          scope: noScope,
+          chrome: "always",
+          noScope: { description: "pick an account", within },
+          before: <i>choices</i>,
+        },
+      ),
+    );
+    const box = container.querySelector("[data-testid=page]");
+    expect(box !== null).toBe(boxed);
+    expect(container.querySelector(".kv-state--no-account")?.textContent).toContain(
+      "pick an account",
+    );
+    expect(container.querySelector(".kv-quality") !== null).toBe(chromed);
+    expect(container.querySelector("i") !== null).toBe(chromed);
+    expect(container.querySelector(".result")).toBeNull();
+    await unmount();
+  });
+
+  it.each<[string, AnalysisScopeView, FrameResource<Rows>, string]>([
+    ["no-scope", noScope, { data: [1] }, ".kv-state--no-account"],
+    ["loading", scope, { data: null }, ".kv-state--loading"],
+    ["error", scope, { data: null, error: "down" }, ".kv-state--error"],
+    ["empty", scope, { data: [] }, ".kv-state--empty"],
+    ["result", scope, { data: [1] }, ".result"],
+  ])("places the %s step in the page's own layout", async (step, s, resource, selector) => {
+    const { container, unmount } = await mount(
+      frame(resource, {
+        scope: s,
+        chrome: "always",
+        noScope: { within: "chrome" },
+        placeStep: (view, at) => (
+          <section className="column" data-step={at}>
+            {view}
+            <p className="after">after</p>
+          </section>
+        ),
+      }),
+    );
+    const column = container.querySelector("[data-testid=page] > .column")!;
+    expect(column.getAttribute("data-step")).toBe(step);
+    expect(column.querySelector(selector)).not.toBeNull();
+    expect(column.lastElementChild?.className).toBe("after");
+    await unmount();
+  });
+
   it("gives quality items the result once there is one", async () => {
     const items = vi.fn((rows: Rows | null) => (rows ? missingItem : []));
     const { container, unmount } = await mount(

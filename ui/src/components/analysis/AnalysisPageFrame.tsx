@@ -107,10 +107,23 @@ export interface FrameQuality<T> {
   items?: readonly QualityItem[] | ((data: T | null) => readonly QualityItem[]);
 }
 
+/** What the frame shows in place of the result: the no-selection state or a step of the ladder. */
+export type FrameStep = "no-scope" | LadderStep;
+
 export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
   scope: AnalysisScopeView;
-  /** The no-selection state: a title replaces the standard one, a view replaces the whole state. */
-  noScope?: { title?: ReactNode; description?: ReactNode; view?: ReactNode };
+  /**
+   * The no-selection state: a title replaces the standard one, a view replaces the whole state.
+   * `within` says where it stands: alone (by default); "box", inside the page's box alone; or
+   * "chrome", in place of the step under the quality bar and `before`, for a page whose controls
+   * stay (idle) without a selection.
+   */
+  noScope?: {
+    title?: ReactNode;
+    description?: ReactNode;
+    view?: ReactNode;
+    within?: "box" | "chrome";
+  };
   quality?: FrameQuality<T>;
   /** Show the background-refresh indicator (refreshing, or a failed refresh over shown data). */
   refresh?: boolean;
@@ -123,6 +136,11 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
   chrome?: "always" | "result" | "box";
   /** Controls above the result that stay while it loads (field choices, a range picker). */
   before?: ReactNode;
+  /**
+   * Where the step stands in the page's own layout when the chrome stands with it (a column
+   * beside a form, with what follows the result); the step alone when not given.
+   */
+  placeStep?: (view: ReactNode, step: FrameStep) => ReactNode;
   testId?: string;
   className?: string;
 }
@@ -143,18 +161,26 @@ function NoScopeView<T>({ noScope = {}, heights }: AnalysisPageFrameProps<T>) {
 
 export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
   const { scope, resource, chrome = "result", className = "space-y-4" } = props;
-  const step = scope.hasScope ? ladderStep(resource, props.isEmpty, props.pending) : null;
-  if (chrome === "box" && step !== "result")
-    return (
+  const step: FrameStep = scope.hasScope
+    ? ladderStep(resource, props.isEmpty, props.pending)
+    : "no-scope";
+  const within = chrome === "box" ? "box" : props.noScope?.within;
+  const inChrome = step === "no-scope" ? within === "chrome" : chrome === "always";
+  if (!inChrome && step !== "result") {
+    const view = step === "no-scope" ? <NoScopeView {...props} /> : <AnalysisLadder {...props} />;
+    const boxed = step === "no-scope" ? within === "box" : chrome === "box";
+    return boxed ? (
       <div className={className} data-testid={props.testId}>
-        {step === null ? <NoScopeView {...props} /> : <AnalysisLadder {...props} />}
+        {view}
       </div>
+    ) : (
+      view
     );
-  if (step === null) return <NoScopeView {...props} />;
-  if (chrome === "result" && step !== "result") return <AnalysisLadder {...props} />;
+  }
   const data = step === "result" ? (resource.data as T) : null;
   const q = props.quality;
   const items = typeof q?.items === "function" ? q.items(data) : q?.items;
+  const view = step === "no-scope" ? <NoScopeView {...props} /> : <AnalysisLadder {...props} />;
   return (
     <div className={className} data-testid={props.testId}>
       {q ? <AnalysisQualityBar scope={scope} basis={q.basis} items={items} /> : null}
@@ -166,7 +192,7 @@ export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
         />
       ) : null}
       {props.before}
-      <AnalysisLadder {...props} />
+      {props.placeStep ? props.placeStep(view, step) : view}
     </div>
   );
 }

@@ -6,6 +6,7 @@ export {
   ladderStep,
   type AnalysisPageFrameProps,
   type FrameResource,
+  type FrameStep,
   type StateHeights,
 } from "./AnalysisPageFrame";
 export type { FrameProps, PageFrame, PageLoad, PageWiring } from "./pageFrame";

@@ -1,23 +1,21 @@
+// The position-sizing page: the selection's trades replayed under one sizing model at a time, or
+// every model side by side, run when the trader asks.
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
   ChartCard,
-  EmptyState,
-  ErrorState,
   KpiCard,
-  NoAccountState,
 } from "../../components/analysis";
 import { EquityCurveChart } from "../../components/charts";
 import { ChoiceField, NumberField } from "../../features/background-task";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { useActionRuns, useKeyedAnswer } from "../useActionRuns";
 import {
   compareKey,
@@ -153,7 +151,8 @@ function CompareTable({ answer }: { answer: unknown }) {
 }
 
 export function PositionSizingPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const basis = useAnalysisBasis();
   const navigate = useNavigate();
   const [model, setModel] = useState(START_MODEL);
@@ -209,96 +208,97 @@ export function PositionSizingPage() {
     );
   };
 
-  if (!scope.hasScope)
-    return (
-      <div data-testid="position-sizing-page">
-        <NoAccountState description={t("position_sizing.no_account")} />
-      </div>
-    );
-
+  // The result (or its failure) stands in a column beside the controls, the comparison under it.
   return (
-    <div className="space-y-4" data-testid="position-sizing-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame<Obj>
+      scope={scope}
+      resource={{ data: result, error: runs.error }}
+      pending={false}
+      testId="position-sizing-page"
+      chrome="always"
+      noScope={{ within: "box", description: t("position_sizing.no_account") }}
+      quality={{
+        basis: wiring.basis,
+        items: [
           {
             label: t("position_sizing.quality_label"),
             level: "estimated",
             detail: t("position_sizing.quality_detail"),
           },
-        ]}
-      />
-      <AnalysisNotice tone="warn" title={t("position_sizing.notice_title")}>
-        {t("position_sizing.notice_body")}
-      </AnalysisNotice>
-      <div className="kv-card flex flex-wrap items-center justify-between gap-3 p-4">
-        <div>
-          <div className="text-sm font-semibold">{t("position_sizing.causal_entry_title")}</div>
-          <p className="text-xs text-text-muted">{t("position_sizing.causal_entry_desc")}</p>
-        </div>
-        <Button size="sm" variant="outline" onClick={() => navigate(CAUSAL_ROUTE)}>
-          {t("position_sizing.causal_open")}
-        </Button>
-      </div>
-      <div className="grid gap-4 lg:grid-cols-3">
-        <section className="kv-card space-y-3 p-4" data-testid="ps-controls">
-          <h3 className="text-sm font-semibold">{t("position_sizing.params_config")}</h3>
-          <ChoiceField
-            label={t("position_sizing.model_label")}
-            value={model}
-            options={MODELS.map((m) => ({ value: m.id, label: modelName(m.id, t) }))}
-            onChange={(id) => {
-              setModel(id);
-              setParams(modelDefaults(id));
-            }}
-            testId="ps-model"
-          />
-          <p className="text-xs text-text-muted">{modelDesc(model, t)}</p>
-          <NumberField
-            label={t("position_sizing.initial_balance")}
-            value={balance}
-            onEdit={(text) => setBalance(editBalance(text, basis.initialBalance))}
-            testId="ps-balance"
-          />
-          {Object.keys(params).map((k) => (
-            <NumberField
-              key={`${model}:${k}`}
-              label={paramLabel(k, t)}
-              value={params[k]}
-              step={0.01}
-              onEdit={(text) => setParams((p) => ({ ...p, [k]: editParam(text) }))}
-              testId={`ps-param-${k}`}
-            />
-          ))}
-          <div className="flex flex-col gap-2 pt-1">
-            <Button onClick={simulate} disabled={runs.running} data-testid="ps-run">
-              {runs.running ? t("position_sizing.running") : t("position_sizing.run")}
-            </Button>
-            <Button
-              variant="outline"
-              onClick={compareAll}
-              disabled={runs.running}
-              data-testid="ps-compare-all"
-            >
-              {t("position_sizing.compare_all_btn")}
+        ],
+      }}
+      before={
+        <AnalysisNotice tone="warn" title={t("position_sizing.notice_title")}>
+          {t("position_sizing.notice_body")}
+        </AnalysisNotice>
+      }
+      placeStep={(view) => (
+        <>
+          <div className="kv-card flex flex-wrap items-center justify-between gap-3 p-4">
+            <div>
+              <div className="text-sm font-semibold">{t("position_sizing.causal_entry_title")}</div>
+              <p className="text-xs text-text-muted">{t("position_sizing.causal_entry_desc")}</p>
+            </div>
+            <Button size="sm" variant="outline" onClick={() => navigate(CAUSAL_ROUTE)}>
+              {t("position_sizing.causal_open")}
             </Button>
           </div>
-        </section>
-        <div className="space-y-4 lg:col-span-2">
-          {runs.error ? (
-            <ErrorState title={t("position_sizing.fail_title")} description={runs.error} />
-          ) : result ? (
-            <SimulationResult result={result} />
-          ) : (
-            <EmptyState
-              title={t("position_sizing.empty_title")}
-              description={t("position_sizing.empty_desc")}
-            />
-          )}
-          {comparison ? <CompareTable answer={comparison} /> : null}
-        </div>
-      </div>
-    </div>
+          <div className="grid gap-4 lg:grid-cols-3">
+            <section className="kv-card space-y-3 p-4" data-testid="ps-controls">
+              <h3 className="text-sm font-semibold">{t("position_sizing.params_config")}</h3>
+              <ChoiceField
+                label={t("position_sizing.model_label")}
+                value={model}
+                options={MODELS.map((m) => ({ value: m.id, label: modelName(m.id, t) }))}
+                onChange={(id) => {
+                  setModel(id);
+                  setParams(modelDefaults(id));
+                }}
+                testId="ps-model"
+              />
+              <p className="text-xs text-text-muted">{modelDesc(model, t)}</p>
+              <NumberField
+                label={t("position_sizing.initial_balance")}
+                value={balance}
+                onEdit={(text) => setBalance(editBalance(text, basis.initialBalance))}
+                testId="ps-balance"
+              />
+              {Object.keys(params).map((k) => (
+                <NumberField
+                  key={`${model}:${k}`}
+                  label={paramLabel(k, t)}
+                  value={params[k]}
+                  step={0.01}
+                  onEdit={(text) => setParams((p) => ({ ...p, [k]: editParam(text) }))}
+                  testId={`ps-param-${k}`}
+                />
+              ))}
+              <div className="flex flex-col gap-2 pt-1">
+                <Button onClick={simulate} disabled={runs.running} data-testid="ps-run">
+                  {runs.running ? t("position_sizing.running") : t("position_sizing.run")}
+                </Button>
+                <Button
+                  variant="outline"
+                  onClick={compareAll}
+                  disabled={runs.running}
+                  data-testid="ps-compare-all"
+                >
+                  {t("position_sizing.compare_all_btn")}
+                </Button>
+              </div>
+            </section>
+            <div className="space-y-4 lg:col-span-2">
+              {view}
+              {comparison ? <CompareTable answer={comparison} /> : null}
+            </div>
+          </div>
+        </>
+      )}
+      errorTitle={t("position_sizing.fail_title")}
+      emptyTitle={t("position_sizing.empty_title")}
+      emptyDescription={t("position_sizing.empty_desc")}
+    >
+      {(answer) => <SimulationResult result={answer} />}
+    </AnalysisPageFrame>
   );
 }

@@ -3,23 +3,18 @@ import { commandApi } from "../../api/commandApi";
 import type { RiskOfRuinReply } from "../../api/decode";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
-  EmptyState,
   ErrorState,
   GlossaryTerm,
   KpiCard,
-  LoadingState,
-  NoAccountState,
 } from "../../components/analysis";
 import { NumberField } from "../../features/background-task";
 import { diagnoseRiskOfRuin, StrategyDiagnosisPanel } from "../../features/strategy-diagnosis";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { useEngineReady } from "../../stores/appStore";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { ActionTimeout, useActionRuns, useKeyedAnswer, withTimeout } from "../useActionRuns";
 import {
   editField,
@@ -202,9 +197,9 @@ function Result({ result, fields }: { result: Obj; fields: RorFields }) {
 }
 
 export function RiskOfRuinPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope, engineReady } = wiring;
   const basis = useAnalysisBasis();
-  const engineReady = useEngineReady();
   const [fields, setFields] = useState<RorFields>(() =>
     startFields(basis.initialBalance, basis.riskPct),
   );
@@ -258,65 +253,65 @@ export function RiskOfRuinPage() {
     );
   };
 
-  if (!scope.hasScope)
-    return (
-      <div data-testid="risk-of-ruin-page">
-        <NoAccountState description={t("risk_of_ruin.no_account")} />
-      </div>
-    );
-
-  const body = runs.error ? (
-    <div data-testid="ror-error">
-      <ErrorState title={t("risk_of_ruin.failed")} description={runs.error} />
-    </div>
-  ) : runs.running ? (
-    <LoadingState text={t("risk_of_ruin.loading")} />
-  ) : result && result.available !== true ? (
-    <ErrorState
-      title={t("risk_of_ruin.unavailable")}
-      description={unavailableText(result) || t("risk_of_ruin.unavailable_default")}
-    />
-  ) : result ? (
-    <Result result={result} fields={fields} />
-  ) : (
-    <EmptyState title={t("risk_of_ruin.empty_title")} description={t("risk_of_ruin.empty_desc")} />
-  );
-
+  // The answer (or its failure) stands in a column beside the fields.
   return (
-    <div className="space-y-4" data-testid="risk-of-ruin-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={qualityItems(result, fields.ruinFloorPct, t)}
-      />
-      <AnalysisNotice tone="warn" title={t("risk_of_ruin.notice_title")}>
-        <GlossaryTerm slug="risk-of-ruin">{t("risk_of_ruin.term_ror")}</GlossaryTerm>
-        {t("risk_of_ruin.notice_body", { balance: basis.balanceLabel })}
-      </AnalysisNotice>
-      <div className="grid gap-4 lg:grid-cols-4">
-        <section className="kv-card space-y-3 p-4" data-testid="ror-controls">
-          <h3 className="text-sm font-semibold">{t("risk_of_ruin.params")}</h3>
-          {FIELDS.map((f) => (
-            <NumberField
-              key={f.id}
-              label={t(f.key)}
-              value={fields[f.id]}
-              step={f.step}
-              onEdit={(text) => setFields((s) => ({ ...s, [f.id]: editField(text) }))}
-              testId={`ror-${f.id}`}
-            />
-          ))}
-          <Button
-            className="w-full"
-            onClick={compute}
-            disabled={runs.running || !engineReady}
-            data-testid="ror-compute"
-          >
-            {runs.running ? t("risk_of_ruin.computing") : t("risk_of_ruin.compute")}
-          </Button>
-        </section>
-        <div className="lg:col-span-3">{body}</div>
-      </div>
-    </div>
+    <AnalysisPageFrame<RiskOfRuinReply>
+      scope={scope}
+      resource={{ data: result, error: runs.error }}
+      pending={runs.running}
+      testId="risk-of-ruin-page"
+      chrome="always"
+      noScope={{ within: "box", description: t("risk_of_ruin.no_account") }}
+      quality={{ basis: wiring.basis, items: qualityItems(result, fields.ruinFloorPct, t) }}
+      before={
+        <AnalysisNotice tone="warn" title={t("risk_of_ruin.notice_title")}>
+          <GlossaryTerm slug="risk-of-ruin">{t("risk_of_ruin.term_ror")}</GlossaryTerm>
+          {t("risk_of_ruin.notice_body", { balance: basis.balanceLabel })}
+        </AnalysisNotice>
+      }
+      placeStep={(view, step) => (
+        <div className="grid gap-4 lg:grid-cols-4">
+          <section className="kv-card space-y-3 p-4" data-testid="ror-controls">
+            <h3 className="text-sm font-semibold">{t("risk_of_ruin.params")}</h3>
+            {FIELDS.map((f) => (
+              <NumberField
+                key={f.id}
+                label={t(f.key)}
+                value={fields[f.id]}
+                step={f.step}
+                onEdit={(text) => setFields((s) => ({ ...s, [f.id]: editField(text) }))}
+                testId={`ror-${f.id}`}
+              />
+            ))}
+            <Button
+              className="w-full"
+              onClick={compute}
+              disabled={runs.running || !engineReady}
+              data-testid="ror-compute"
+            >
+              {runs.running ? t("risk_of_ruin.computing") : t("risk_of_ruin.compute")}
+            </Button>
+          </section>
+          <div className="lg:col-span-3">
+            {step === "error" ? <div data-testid="ror-error">{view}</div> : view}
+          </div>
+        </div>
+      )}
+      loadingText={t("risk_of_ruin.loading")}
+      errorTitle={t("risk_of_ruin.failed")}
+      emptyTitle={t("risk_of_ruin.empty_title")}
+      emptyDescription={t("risk_of_ruin.empty_desc")}
+    >
+      {(answer) =>
+        answer.available !== true ? (
+          <ErrorState
+            title={t("risk_of_ruin.unavailable")}
+            description={unavailableText(answer) || t("risk_of_ruin.unavailable_default")}
+          />
+        ) : (
+          <Result result={answer} fields={fields} />
+        )
+      }
+    </AnalysisPageFrame>
   );
 }

@@ -7,9 +7,8 @@ import { commandApi } from "../../api/commandApi";
 import type { StressScenariosSummaryReply } from "../../api/decode";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
-  ErrorState,
   StateDisplay,
   useAnalysisResource,
 } from "../../components/analysis";
@@ -18,7 +17,7 @@ import { t } from "../../i18n";
 import { formatDuration } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import {
   affectedText,
   basisSignature,
@@ -410,6 +409,8 @@ function Answer({ reply }: { reply: StressScenariosSummaryReply }) {
 }
 
 export function StressScenariosPage() {
+  const wiring = usePageWiring();
+  // The store's own view of the selection, for its currency.
   const scope = useAnalysisScope();
   const notice = lotNotice(scope.currency);
   const basis = useAnalysisBasis();
@@ -436,47 +437,9 @@ export function StressScenariosPage() {
     { deps: [applied.initialBalance, applied.leverage] },
   );
 
-  if (!scope.hasScope)
-    return (
-      <div data-testid="stress-scenarios-page">
-        <StateDisplay
-          variant="no-account"
-          height={400}
-          icon={<Skull className="h-6 w-6" />}
-          title={t("stress_scenarios.no_account_title")}
-          description={t("stress_scenarios.no_account_hint")}
-        />
-      </div>
-    );
-
-  const body = resource.loading ? (
-    <StateDisplay variant="loading" height={400} title={t("stress_scenarios.loading")} />
-  ) : resource.error ? (
-    <ErrorState title={t("stress_scenarios.fail_title")} description={resource.error} />
-  ) : resource.data ? (
-    <Answer reply={resource.data} />
-  ) : (
-    <StateDisplay
-      variant="empty"
-      height={400}
-      title={t("stress_scenarios.insufficient")}
-      description={t("stress_scenarios.insufficient_hint")}
-    />
-  );
-
-  return (
-    <div className="space-y-4" data-testid="stress-scenarios-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          {
-            label: t("stress_scenarios.quality_label"),
-            level: "estimated",
-            detail: t("stress_scenarios.quality_detail", { leverage: edited.leverage }),
-          },
-        ]}
-      />
+  // The re-simulation fields and the notices stand while a new balance or leverage loads.
+  const controls = (
+    <>
       <section className="kv-card flex flex-wrap items-end justify-between gap-4 p-4">
         <div className="flex items-start gap-3">
           <div className="flex h-10 w-10 items-center justify-center rounded-lg bg-rose-500/10 text-rose-500">
@@ -527,7 +490,46 @@ export function StressScenariosPage() {
           </AnalysisNotice>
         </div>
       ) : null}
-      {body}
-    </div>
+    </>
+  );
+
+  return (
+    <AnalysisPageFrame<StressScenariosSummaryReply>
+      scope={scope}
+      resource={resource}
+      pending={resource.loading}
+      testId="stress-scenarios-page"
+      chrome="always"
+      noScope={{
+        within: "box",
+        view: (
+          <StateDisplay
+            variant="no-account"
+            height={400}
+            icon={<Skull className="h-6 w-6" />}
+            title={t("stress_scenarios.no_account_title")}
+            description={t("stress_scenarios.no_account_hint")}
+          />
+        ),
+      }}
+      quality={{
+        basis: wiring.basis,
+        items: [
+          {
+            label: t("stress_scenarios.quality_label"),
+            level: "estimated",
+            detail: t("stress_scenarios.quality_detail", { leverage: edited.leverage }),
+          },
+        ],
+      }}
+      before={controls}
+      loadingText={t("stress_scenarios.loading")}
+      errorTitle={t("stress_scenarios.fail_title")}
+      emptyTitle={t("stress_scenarios.insufficient")}
+      emptyDescription={t("stress_scenarios.insufficient_hint")}
+      heights={{ loading: 400, empty: 400 }}
+    >
+      {(reply) => <Answer reply={reply} />}
+    </AnalysisPageFrame>
   );
 }
