@@ -9,11 +9,12 @@ import {
   type PageWiring,
 } from "../components/analysis";
 import { useAnalysisBasis } from "../stores/analysisBasis";
-import { useAnalysisScope } from "../stores/analysisScope";
+import { useAnalysisScope, type AnalysisScope } from "../stores/analysisScope";
 import { useEngineReady } from "../stores/appStore";
 import { qualityBasis } from "./qualityBasis";
 
-export function usePageWiring(): PageWiring {
+/** The wiring, with the selection as the store gives it (its currency, its task parameters). */
+export function usePageWiring(): PageWiring & { scope: AnalysisScope } {
   const scope = useAnalysisScope();
   const basis = qualityBasis(useAnalysisBasis());
   return { scope, basis, engineReady: useEngineReady() };

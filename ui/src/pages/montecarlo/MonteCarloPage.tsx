@@ -1,8 +1,9 @@
+// The Monte Carlo page: the selection's trades reshuffled or resampled into thousands of paths,
+// run in the background when the trader asks, with the spread of outcomes they give.
 import { useMemo, useState } from "react";
 import {
-  AnalysisLadder,
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
   ChartCard,
   DataTable,
@@ -10,7 +11,6 @@ import {
   figureColumn,
   GlossaryTerm,
   KpiCard,
-  NoAccountState,
   textColumn,
   type DataColumn,
 } from "../../components/analysis";
@@ -24,8 +24,7 @@ import { diagnoseMonteCarlo, StrategyDiagnosisPanel } from "../../features/strat
 import { t } from "../../i18n";
 import { formatPercent, isFiniteNumber } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import {
   editMcField,
   hasCurves,
@@ -244,7 +243,8 @@ function ResultDetails({ result, initialBalance }: { result: Obj; initialBalance
 }
 
 export function MonteCarloPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const basis = useAnalysisBasis();
   const [inputs, setInputs] = useState<McInputs>(MC_DEFAULTS);
   const key = monteCarloKey(inputs, scope, basis);
@@ -273,151 +273,159 @@ export function MonteCarloPage() {
   const runLabel = task.running ? t("montecarlo.running") : t("montecarlo.run");
   const figures = result && hasCurves(result) ? runFigures(result, inputs) : null;
 
+  // The fields, the run's progress and the figures below the chart stand in every state; without
+  // a selection the fields stay, idle.
   return (
-    <div className="space-y-4" data-testid="montecarlo-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={qualityItems(result, inputs.sizing, t)}
-      />
-      <AnalysisNotice tone="warn" title={t("montecarlo.notice_title")}>
-        <GlossaryTerm slug="monte-carlo">{t("montecarlo.term_mc")}</GlossaryTerm>
-        {t("montecarlo.notice_body_prefix")}
-        {basis.balanceLabel}
-        {t("montecarlo.notice_body_suffix")}
-      </AnalysisNotice>
-      <section className="kv-card flex flex-wrap items-end gap-3 p-4" data-testid="mc-inputs">
-        <NumberField
-          label={t("montecarlo.iterations")}
-          value={inputs.simulations}
-          onEdit={edit("simulations")}
-          {...MC_FIELDS.simulations}
-          testId="mc-simulations"
-        />
-        <ChoiceField
-          label={t("montecarlo.mode")}
-          value={inputs.mode}
-          options={MC_MODES.map((m) => ({ value: m, label: t(`montecarlo.modes.${m}`) }))}
-          onChange={(mode) => set({ mode })}
-          testId="mc-mode"
-        />
-        <ChoiceField
-          label={t("montecarlo.sizing_mode")}
-          value={inputs.sizing}
-          options={MC_SIZINGS.map((s) => ({ value: s, label: t(`montecarlo.sizing_label_${s}`) }))}
-          onChange={(sizing) => set({ sizing })}
-          testId="mc-sizing"
-        />
-        {inputs.mode === "skip" ? (
-          <NumberField
-            label={t("montecarlo.skip_pct")}
-            value={inputs.skipPct}
-            onEdit={edit("skipPct")}
-            {...MC_FIELDS.skipPct}
-            suffix="%"
-            testId="mc-skip"
-          />
-        ) : null}
-        <ChoiceField
-          label={t("montecarlo.draw_paths")}
-          value={inputs.maxCurves}
-          options={MC_PATH_COUNTS.map((n) => ({ value: n, label: t("montecarlo.paths_n", { n }) }))}
-          onChange={(maxCurves) => set({ maxCurves })}
-          testId="mc-paths"
-        />
-        <NumberField
-          label={t("montecarlo.ruin_floor")}
-          value={inputs.ruinLinePct}
-          onEdit={edit("ruinLinePct")}
-          {...MC_FIELDS.ruinLinePct}
-          suffix="%"
-          testId="mc-ruin"
-        />
-        <NumberField
-          label={t("montecarlo.target_line")}
-          value={inputs.targetMultiple}
-          onEdit={edit("targetMultiple")}
-          {...MC_FIELDS.targetMultiple}
-          suffix={t("montecarlo.multiple")}
-          testId="mc-target"
-        />
-        <ChoiceField
-          label={t("montecarlo.path_color")}
-          value={inputs.coloring}
-          options={[
-            { value: "spectrum" as const, label: t("montecarlo.color_spectrum") },
-            { value: "risk" as const, label: t("montecarlo.color_risk") },
-          ]}
-          onChange={(coloring) => set({ coloring })}
-          testId="mc-coloring"
-        />
-        <Button onClick={run} disabled={!scope.hasScope || task.running} data-testid="mc-run">
-          {runLabel}
-        </Button>
-      </section>
-      {task.running || task.phase === "cancelled" ? (
-        <TaskProgressPanel
-          task={task}
-          title={t("montecarlo.progress_title")}
-          fallbackMessage={t("montecarlo.starting")}
-          cancelLabel={t("montecarlo.cancel")}
-        />
-      ) : null}
-      {task.phase === "cancelled" ? (
-        <AnalysisNotice tone="neutral" title={t("montecarlo.cancelled_title")}>
-          {t("montecarlo.cancelled_desc")}
-        </AnalysisNotice>
-      ) : null}
-      <AnalysisLadder
-        resource={{ data: result && figures ? { result, figures } : null, error: task.error }}
-        pending={task.running && !(result && figures) && !task.error}
-        loadingText={t("montecarlo.loading")}
-        errorTitle={t("montecarlo.failed")}
-        errorAction={
-          <Button onClick={run} disabled={!scope.hasScope || task.running}>
-            {t("montecarlo.rerun")}
-          </Button>
-        }
-        emptyView={
-          scope.hasScope ? undefined : (
-            <NoAccountState description={t("montecarlo.no_account")} height={HEIGHT} />
-          )
-        }
-        emptyTitle={t("montecarlo.empty_title")}
-        emptyDescription={t("montecarlo.empty_desc")}
-        heights={{ loading: HEIGHT, error: HEIGHT, empty: HEIGHT }}
-      >
-        {({ result, figures }) => (
-          <>
-            <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="mc-run-figures">
-              <KpiCard
-                label={t("montecarlo.stat_actual")}
-                value={t("montecarlo.times_n", { n: figures.simulated })}
+    <AnalysisPageFrame<{ result: Obj; figures: NonNullable<typeof figures> }>
+      scope={scope}
+      resource={{ data: result && figures ? { result, figures } : null, error: task.error }}
+      pending={task.running && !(result && figures) && !task.error}
+      testId="montecarlo-page"
+      chrome="always"
+      noScope={{ within: "chrome", description: t("montecarlo.no_account") }}
+      quality={{ basis: wiring.basis, items: qualityItems(result, inputs.sizing, t) }}
+      before={
+        <>
+          <AnalysisNotice tone="warn" title={t("montecarlo.notice_title")}>
+            <GlossaryTerm slug="monte-carlo">{t("montecarlo.term_mc")}</GlossaryTerm>
+            {t("montecarlo.notice_body_prefix")}
+            {basis.balanceLabel}
+            {t("montecarlo.notice_body_suffix")}
+          </AnalysisNotice>
+          <section className="kv-card flex flex-wrap items-end gap-3 p-4" data-testid="mc-inputs">
+            <NumberField
+              label={t("montecarlo.iterations")}
+              value={inputs.simulations}
+              onEdit={edit("simulations")}
+              {...MC_FIELDS.simulations}
+              testId="mc-simulations"
+            />
+            <ChoiceField
+              label={t("montecarlo.mode")}
+              value={inputs.mode}
+              options={MC_MODES.map((m) => ({ value: m, label: t(`montecarlo.modes.${m}`) }))}
+              onChange={(mode) => set({ mode })}
+              testId="mc-mode"
+            />
+            <ChoiceField
+              label={t("montecarlo.sizing_mode")}
+              value={inputs.sizing}
+              options={MC_SIZINGS.map((s) => ({
+                value: s,
+                label: t(`montecarlo.sizing_label_${s}`),
+              }))}
+              onChange={(sizing) => set({ sizing })}
+              testId="mc-sizing"
+            />
+            {inputs.mode === "skip" ? (
+              <NumberField
+                label={t("montecarlo.skip_pct")}
+                value={inputs.skipPct}
+                onEdit={edit("skipPct")}
+                {...MC_FIELDS.skipPct}
+                suffix="%"
+                testId="mc-skip"
               />
-              <KpiCard
-                label={t("montecarlo.stat_rendered")}
-                value={t("montecarlo.paths_n", { n: figures.rendered })}
-                hint={
-                  figures.sampled ? t("montecarlo.hint_sampled") : t("montecarlo.hint_all_drawn")
-                }
-              />
-              <KpiCard label={t("montecarlo.stat_max_points")} value={figures.maxPoints} />
-              <KpiCard
-                label={t("montecarlo.stat_pctile_basis")}
-                value={t("montecarlo.all_sims")}
-                hint={t("montecarlo.all_sims_hint")}
-              />
-            </div>
-            {figures.denseNotice ? (
-              <AnalysisNotice tone="info" title={t("montecarlo.visual_notice_title")}>
-                {t("montecarlo.visual_notice_body")}
-              </AnalysisNotice>
             ) : null}
-            <PathChartPanel result={result} coloring={inputs.coloring} />
-          </>
-        )}
-      </AnalysisLadder>
-      {result ? <ResultDetails result={result} initialBalance={basis.initialBalance} /> : null}
-    </div>
+            <ChoiceField
+              label={t("montecarlo.draw_paths")}
+              value={inputs.maxCurves}
+              options={MC_PATH_COUNTS.map((n) => ({
+                value: n,
+                label: t("montecarlo.paths_n", { n }),
+              }))}
+              onChange={(maxCurves) => set({ maxCurves })}
+              testId="mc-paths"
+            />
+            <NumberField
+              label={t("montecarlo.ruin_floor")}
+              value={inputs.ruinLinePct}
+              onEdit={edit("ruinLinePct")}
+              {...MC_FIELDS.ruinLinePct}
+              suffix="%"
+              testId="mc-ruin"
+            />
+            <NumberField
+              label={t("montecarlo.target_line")}
+              value={inputs.targetMultiple}
+              onEdit={edit("targetMultiple")}
+              {...MC_FIELDS.targetMultiple}
+              suffix={t("montecarlo.multiple")}
+              testId="mc-target"
+            />
+            <ChoiceField
+              label={t("montecarlo.path_color")}
+              value={inputs.coloring}
+              options={[
+                { value: "spectrum" as const, label: t("montecarlo.color_spectrum") },
+                { value: "risk" as const, label: t("montecarlo.color_risk") },
+              ]}
+              onChange={(coloring) => set({ coloring })}
+              testId="mc-coloring"
+            />
+            <Button onClick={run} disabled={!scope.hasScope || task.running} data-testid="mc-run">
+              {runLabel}
+            </Button>
+          </section>
+          {task.running || task.phase === "cancelled" ? (
+            <TaskProgressPanel
+              task={task}
+              title={t("montecarlo.progress_title")}
+              fallbackMessage={t("montecarlo.starting")}
+              cancelLabel={t("montecarlo.cancel")}
+            />
+          ) : null}
+          {task.phase === "cancelled" ? (
+            <AnalysisNotice tone="neutral" title={t("montecarlo.cancelled_title")}>
+              {t("montecarlo.cancelled_desc")}
+            </AnalysisNotice>
+          ) : null}
+        </>
+      }
+      placeStep={(view) => (
+        <>
+          {view}
+          {result ? <ResultDetails result={result} initialBalance={basis.initialBalance} /> : null}
+        </>
+      )}
+      loadingText={t("montecarlo.loading")}
+      errorTitle={t("montecarlo.failed")}
+      errorAction={
+        <Button onClick={run} disabled={!scope.hasScope || task.running}>
+          {t("montecarlo.rerun")}
+        </Button>
+      }
+      emptyTitle={t("montecarlo.empty_title")}
+      emptyDescription={t("montecarlo.empty_desc")}
+      heights={{ noScope: HEIGHT, loading: HEIGHT, error: HEIGHT, empty: HEIGHT }}
+    >
+      {({ result, figures }) => (
+        <>
+          <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="mc-run-figures">
+            <KpiCard
+              label={t("montecarlo.stat_actual")}
+              value={t("montecarlo.times_n", { n: figures.simulated })}
+            />
+            <KpiCard
+              label={t("montecarlo.stat_rendered")}
+              value={t("montecarlo.paths_n", { n: figures.rendered })}
+              hint={figures.sampled ? t("montecarlo.hint_sampled") : t("montecarlo.hint_all_drawn")}
+            />
+            <KpiCard label={t("montecarlo.stat_max_points")} value={figures.maxPoints} />
+            <KpiCard
+              label={t("montecarlo.stat_pctile_basis")}
+              value={t("montecarlo.all_sims")}
+              hint={t("montecarlo.all_sims_hint")}
+            />
+          </div>
+          {figures.denseNotice ? (
+            <AnalysisNotice tone="info" title={t("montecarlo.visual_notice_title")}>
+              {t("montecarlo.visual_notice_body")}
+            </AnalysisNotice>
+          ) : null}
+          <PathChartPanel result={result} coloring={inputs.coloring} />
+        </>
+      )}
+    </AnalysisPageFrame>
   );
 }

@@ -5,12 +5,12 @@ import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";
 import { recordOf, type Rec } from "../../api/decode/shape";
 import {
+  AnalysisLadder,
   AnalysisNotice,
   Button,
   ErrorState,
   GlossaryTerm,
   KpiCard,
-  LoadingState,
 } from "../../components/analysis";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
@@ -385,65 +385,73 @@ export function OptimizationPage() {
           }
         />
       ) : null}
-      {busy === "files" ? (
-        <LoadingState height={180} text={t(`${k}loading_files`)} />
-      ) : files.length === 0 ? (
-        <div
-          className="rounded-lg border border-dashed border-border-default p-6 text-center text-xs"
-          data-testid="optimization-no-files"
-        >
-          <div className="font-semibold">{t(`${k}no_files`)}</div>
-          <div className="text-text-muted">{t(`${k}no_files_hint`)}</div>
-        </div>
-      ) : (
-        <div className="kv-card overflow-x-auto p-2">
-          <table className="w-full text-xs" data-testid="optimization-files">
-            <thead className="text-text-muted">
-              <tr>
-                <th className="px-2 py-1 text-left font-normal">{t(`${k}col_filename`)}</th>
-                <th className="px-2 py-1 text-right font-normal">{t(`${k}col_rows`)}</th>
-                <th className="px-2 py-1 text-left font-normal">{t(`${k}col_params`)}</th>
-                <th className="px-2 py-1 text-left font-normal">{t(`${k}col_kpis`)}</th>
-                <th />
-              </tr>
-            </thead>
-            <tbody>
-              {files.map((f) => (
-                <tr
-                  key={f.id}
-                  data-file={f.id}
-                  className={`border-t border-border-subtle ${
-                    selected?.id === f.id ? "bg-indigo-500/10" : ""
-                  }`}
-                >
-                  <td className="px-2 py-1">{f.name}</td>
-                  <td className="px-2 py-1 text-right font-mono">{f.nRows ?? "—"}</td>
-                  <td className="px-2 py-1">{paramsText(f)}</td>
-                  <td className="px-2 py-1">{kpisText(f)}</td>
-                  <td className="space-x-1 px-2 py-1 text-right whitespace-nowrap">
-                    <Button
-                      size="sm"
-                      variant="outline"
-                      disabled={disabled}
-                      onClick={() => choose(f)}
-                    >
-                      {t(`${k}analyze`)}
-                    </Button>
-                    <Button
-                      size="sm"
-                      variant="ghost"
-                      disabled={disabled}
-                      onClick={() => void remove(f)}
-                    >
-                      {t(`${k}delete`)}
-                    </Button>
-                  </td>
+      {/* The listing's own steps: a failure of any step shows above, with the list kept. */}
+      <AnalysisLadder<OptFile[]>
+        resource={{ data: files }}
+        pending={busy === "files"}
+        loadingText={t(`${k}loading_files`)}
+        heights={{ loading: 180 }}
+        isEmpty={(list) => list.length === 0}
+        emptyView={
+          <div
+            className="rounded-lg border border-dashed border-border-default p-6 text-center text-xs"
+            data-testid="optimization-no-files"
+          >
+            <div className="font-semibold">{t(`${k}no_files`)}</div>
+            <div className="text-text-muted">{t(`${k}no_files_hint`)}</div>
+          </div>
+        }
+      >
+        {(list) => (
+          <div className="kv-card overflow-x-auto p-2">
+            <table className="w-full text-xs" data-testid="optimization-files">
+              <thead className="text-text-muted">
+                <tr>
+                  <th className="px-2 py-1 text-left font-normal">{t(`${k}col_filename`)}</th>
+                  <th className="px-2 py-1 text-right font-normal">{t(`${k}col_rows`)}</th>
+                  <th className="px-2 py-1 text-left font-normal">{t(`${k}col_params`)}</th>
+                  <th className="px-2 py-1 text-left font-normal">{t(`${k}col_kpis`)}</th>
+                  <th />
                 </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
-      )}
+              </thead>
+              <tbody>
+                {list.map((f) => (
+                  <tr
+                    key={f.id}
+                    data-file={f.id}
+                    className={`border-t border-border-subtle ${
+                      selected?.id === f.id ? "bg-indigo-500/10" : ""
+                    }`}
+                  >
+                    <td className="px-2 py-1">{f.name}</td>
+                    <td className="px-2 py-1 text-right font-mono">{f.nRows ?? "—"}</td>
+                    <td className="px-2 py-1">{paramsText(f)}</td>
+                    <td className="px-2 py-1">{kpisText(f)}</td>
+                    <td className="space-x-1 px-2 py-1 text-right whitespace-nowrap">
+                      <Button
+                        size="sm"
+                        variant="outline"
+                        disabled={disabled}
+                        onClick={() => choose(f)}
+                      >
+                        {t(`${k}analyze`)}
+                      </Button>
+                      <Button
+                        size="sm"
+                        variant="ghost"
+                        disabled={disabled}
+                        onClick={() => void remove(f)}
+                      >
+                        {t(`${k}delete`)}
+                      </Button>
+                    </td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </AnalysisLadder>
       {selected ? (
         <section className="kv-card space-y-3 p-4" data-testid="optimization-panel">
           <h3 className="text-sm font-semibold">{t(`${k}analysis_of`, { name: selected.name })}</h3>

@@ -3,19 +3,10 @@ import { useState } from "react";
 import { commandApi } from "../../api/commandApi";
 import type { RobustnessSuiteReply } from "../../api/decode";
 import type { Rec } from "../../api/decode/shape";
-import {
-  AnalysisQualityBar,
-  Button,
-  EmptyState,
-  ErrorState,
-  KpiCard,
-  LoadingState,
-  NoAccountState,
-} from "../../components/analysis";
+import { AnalysisPageFrame, Button, KpiCard, LoadingState } from "../../components/analysis";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { TermText } from "../../components/analysis/TermText";
 import { useManualRun } from "../useManualRun";
 import {
@@ -172,7 +163,8 @@ function Result({ result, inputs }: { result: Rec; inputs: RobustnessInputs }) {
 }
 
 export function RobustnessPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const basis = useAnalysisBasis();
   const [texts, setTexts] = useState<Record<FieldId, string>>(() => startTexts());
   const inputs = Object.fromEntries(
@@ -204,14 +196,18 @@ export function RobustnessPage() {
       inputs.nIterations,
     ),
   );
-  if (!scope.hasScope) return <NoAccountState description={t(`${k}no_account`)} />;
   const result = run.result;
   return (
-    <div className="space-y-4" data-testid="robustness-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame<RobustnessSuiteReply>
+      scope={scope}
+      resource={{ data: result, error: run.error }}
+      pending={run.running && !result}
+      testId="robustness-page"
+      chrome="always"
+      noScope={{ description: t(`${k}no_account`) }}
+      quality={{
+        basis: wiring.basis,
+        items: [
           {
             label: t(`${k}q_label`),
             level: "estimated",
@@ -221,52 +217,58 @@ export function RobustnessPage() {
               spread: inputs.spreadMult,
             }),
           },
-        ]}
-      />
-      <p className="text-xs text-text-muted">
-        <TermText
-          parts={[
-            t(`${k}intro`),
-            ["slippage", t(`${k}term_slippage`)],
-            t(`${k}intro_p1`),
-            ["pips", t(`${k}term_pips`)],
-            t(`${k}intro_p2`),
-            ["spread", t(`${k}term_spread`)],
-            t(`${k}intro_p3`),
-          ]}
-        />
-      </p>
-      <section className="kv-card space-y-3 p-4" data-testid="robustness-inputs">
-        <div className="grid grid-cols-2 gap-3 xl:grid-cols-5">
-          {FIELDS.map((f) => (
-            <label key={f.id} className="flex flex-col gap-1 text-xs">
-              <span className="text-text-muted">{t(`${k}${f.label}`)}</span>
-              <input
-                type="number"
-                step={f.step}
-                data-field={f.id}
-                className={INPUT}
-                value={texts[f.id]}
-                onChange={(e) => setTexts((s) => ({ ...s, [f.id]: e.target.value }))}
-              />
-            </label>
-          ))}
-        </div>
-        <Button onClick={run.run} disabled={run.running} data-testid="robustness-run">
-          {t(run.running ? `${k}testing` : `${k}run`)}
-        </Button>
-      </section>
-      {run.error ? (
-        <ErrorState title={t(`${k}failed`)} description={run.error} />
-      ) : (
+        ],
+      }}
+      before={
         <>
-          {run.running ? <LoadingState text={t(`${k}loading`)} /> : null}
-          {!run.running && !result ? (
-            <EmptyState title={t(`${k}empty_title`)} description={t(`${k}empty_desc`)} />
-          ) : null}
-          {result?.available === true ? <Result result={result} inputs={inputs} /> : null}
+          <p className="text-xs text-text-muted">
+            <TermText
+              parts={[
+                t(`${k}intro`),
+                ["slippage", t(`${k}term_slippage`)],
+                t(`${k}intro_p1`),
+                ["pips", t(`${k}term_pips`)],
+                t(`${k}intro_p2`),
+                ["spread", t(`${k}term_spread`)],
+                t(`${k}intro_p3`),
+              ]}
+            />
+          </p>
+          <section className="kv-card space-y-3 p-4" data-testid="robustness-inputs">
+            <div className="grid grid-cols-2 gap-3 xl:grid-cols-5">
+              {FIELDS.map((f) => (
+                <label key={f.id} className="flex flex-col gap-1 text-xs">
+                  <span className="text-text-muted">{t(`${k}${f.label}`)}</span>
+                  <input
+                    type="number"
+                    step={f.step}
+                    data-field={f.id}
+                    className={INPUT}
+                    value={texts[f.id]}
+                    onChange={(e) => setTexts((s) => ({ ...s, [f.id]: e.target.value }))}
+                  />
+                </label>
+              ))}
+            </div>
+            <Button onClick={run.run} disabled={run.running} data-testid="robustness-run">
+              {t(run.running ? `${k}testing` : `${k}run`)}
+            </Button>
+          </section>
+        </>
+      }
+      // A run over a kept answer shows its progress above that answer.
+      placeStep={(view, step) => (
+        <>
+          {step === "result" && run.running ? <LoadingState text={t(`${k}loading`)} /> : null}
+          {view}
         </>
       )}
-    </div>
+      loadingText={t(`${k}loading`)}
+      errorTitle={t(`${k}failed`)}
+      emptyTitle={t(`${k}empty_title`)}
+      emptyDescription={t(`${k}empty_desc`)}
+    >
+      {(answer) => (answer.available === true ? <Result result={answer} inputs={inputs} /> : null)}
+    </AnalysisPageFrame>
   );
 }

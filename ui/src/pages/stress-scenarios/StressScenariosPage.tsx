@@ -16,7 +16,6 @@ import { NumberField } from "../../features/background-task";
 import { t } from "../../i18n";
 import { formatDuration } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
 import { usePageWiring } from "../analysisPage";
 import {
   affectedText,
@@ -410,8 +409,7 @@ function Answer({ reply }: { reply: StressScenariosSummaryReply }) {
 
 export function StressScenariosPage() {
   const wiring = usePageWiring();
-  // The store's own view of the selection, for its currency.
-  const scope = useAnalysisScope();
+  const { scope } = wiring;
   const notice = lotNotice(scope.currency);
   const basis = useAnalysisBasis();
   const start: StressParams = { initialBalance: basis.initialBalance, leverage: basis.leverage };

@@ -1,20 +1,14 @@
+// The what-if page: the selection's trades replayed under a scenario of filters and rules (or
+// the presets side by side), run in the background when the trader asks.
 import { useEffect, useMemo, useState } from "react";
-import {
-  AnalysisLadder,
-  AnalysisNotice,
-  AnalysisQualityBar,
-  Button,
-  GlossaryTerm,
-  NoAccountState,
-} from "../../components/analysis";
+import { AnalysisNotice, AnalysisPageFrame, Button, GlossaryTerm } from "../../components/analysis";
 import { TaskProgressPanel, useBackgroundTask } from "../../features/background-task";
 import { t } from "../../i18n";
 import { useConversionReady } from "../../i18n/useConversionReady";
 import { shownText } from "../../i18n/zhHant";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
 import { canonicalJson, readInstantResource } from "../../lib/instant-resource";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { FilterPanel, RulesPanel, ScenarioPanel } from "./WhatIfForm";
 import { Comparison, Details, HeadlineAndCurves } from "./WhatIfResults";
 import {
@@ -37,7 +31,8 @@ import {
 } from "./whatIfScenario";
 
 export function WhatIfPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const basis = useAnalysisBasis();
   const [form, setFormState] = useState<WhatIfForm>(() =>
     initialForm(t("whatif.default_scenario_name")),
@@ -93,97 +88,104 @@ export function WhatIfPage() {
   const canRun = scope.hasScope;
   const H = 360;
 
+  // The form, the run's progress and the comparison and details below the headline stand in
+  // every state; without a selection the form stays, idle.
   return (
-    <div className="space-y-4" data-testid="whatif-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={qualityItems(enabledRuleCount(form), headView, t)}
-      />
-      <div className="flex flex-wrap justify-end gap-2">
-        <Button
-          variant="outline"
-          onClick={() => run("presets")}
-          disabled={!canRun || task.running}
-          data-testid="whatif-compare"
-        >
-          {task.running && runKind === "presets"
-            ? t("whatif.comparing")
-            : t("whatif.compare_presets")}
+    <AnalysisPageFrame<{
+      headline: Record<string, unknown>;
+      headView: NonNullable<typeof headView>;
+    }>
+      scope={scope}
+      // A failed run shows over any older result.
+      resource={{
+        data: headline && headView?.hasCurves ? { headline, headView } : null,
+        error: task.error,
+      }}
+      pending={task.running && !task.error && !(headline && headView?.hasCurves)}
+      testId="whatif-page"
+      chrome="always"
+      noScope={{ within: "chrome", description: t("whatif.no_account") }}
+      quality={{ basis: wiring.basis, items: qualityItems(enabledRuleCount(form), headView, t) }}
+      before={
+        <>
+          <div className="flex flex-wrap justify-end gap-2">
+            <Button
+              variant="outline"
+              onClick={() => run("presets")}
+              disabled={!canRun || task.running}
+              data-testid="whatif-compare"
+            >
+              {task.running && runKind === "presets"
+                ? t("whatif.comparing")
+                : t("whatif.compare_presets")}
+            </Button>
+            <Button
+              onClick={() => run("single")}
+              disabled={!canRun || task.running}
+              data-testid="whatif-run"
+            >
+              {task.running && runKind === "single"
+                ? t("whatif.analyzing")
+                : t("whatif.run_scenario")}
+            </Button>
+          </div>
+          <AnalysisNotice tone="info" title={t("whatif.notice_title")}>
+            <GlossaryTerm slug="what-if">{t("whatif.term_whatif")}</GlossaryTerm>
+            {t("whatif.notice_body1")}
+            <GlossaryTerm slug="max-drawdown">{t("whatif.term_dd")}</GlossaryTerm>
+            {t("whatif.notice_body2")}
+            {basis.balanceLabel}
+            {t("whatif.notice_body3")}
+          </AnalysisNotice>
+          <div className="grid gap-4 xl:grid-cols-3">
+            <FilterPanel form={form} setForm={setForm} />
+            <RulesPanel form={form} setForm={setForm} />
+            <ScenarioPanel
+              form={form}
+              setForm={setForm}
+              balanceLabel={basis.balanceLabel}
+              running={task.running}
+              single={runKind === "single"}
+              canRun={canRun}
+              onRun={() => run("single")}
+              onCompare={() => run("presets")}
+              onPreset={(p) => setFormState((f) => applyPreset(f, p, t))}
+            />
+          </div>
+          {task.running || task.phase === "cancelled" ? (
+            <TaskProgressPanel
+              task={task}
+              title={t("whatif.progress_title")}
+              fallbackMessage={t("whatif.starting")}
+              cancelLabel={t("whatif.cancel")}
+            />
+          ) : null}
+          {task.phase === "cancelled" ? (
+            <AnalysisNotice tone="neutral" title={t("whatif.cancelled_title")}>
+              {t("whatif.cancelled_desc")}
+            </AnalysisNotice>
+          ) : null}
+        </>
+      }
+      placeStep={(step) => (
+        <>
+          {step}
+          {view && comparing ? <Comparison view={view} /> : null}
+          {headView ? <Details view={headView} /> : null}
+        </>
+      )}
+      loadingText={t("whatif.loading")}
+      errorTitle={t("whatif.failed")}
+      errorAction={
+        <Button onClick={() => run("single")} disabled={!canRun || task.running}>
+          {t("whatif.rerun")}
         </Button>
-        <Button
-          onClick={() => run("single")}
-          disabled={!canRun || task.running}
-          data-testid="whatif-run"
-        >
-          {task.running && runKind === "single" ? t("whatif.analyzing") : t("whatif.run_scenario")}
-        </Button>
-      </div>
-      <AnalysisNotice tone="info" title={t("whatif.notice_title")}>
-        <GlossaryTerm slug="what-if">{t("whatif.term_whatif")}</GlossaryTerm>
-        {t("whatif.notice_body1")}
-        <GlossaryTerm slug="max-drawdown">{t("whatif.term_dd")}</GlossaryTerm>
-        {t("whatif.notice_body2")}
-        {basis.balanceLabel}
-        {t("whatif.notice_body3")}
-      </AnalysisNotice>
-      <div className="grid gap-4 xl:grid-cols-3">
-        <FilterPanel form={form} setForm={setForm} />
-        <RulesPanel form={form} setForm={setForm} />
-        <ScenarioPanel
-          form={form}
-          setForm={setForm}
-          balanceLabel={basis.balanceLabel}
-          running={task.running}
-          single={runKind === "single"}
-          canRun={canRun}
-          onRun={() => run("single")}
-          onCompare={() => run("presets")}
-          onPreset={(p) => setFormState((f) => applyPreset(f, p, t))}
-        />
-      </div>
-      {task.running || task.phase === "cancelled" ? (
-        <TaskProgressPanel
-          task={task}
-          title={t("whatif.progress_title")}
-          fallbackMessage={t("whatif.starting")}
-          cancelLabel={t("whatif.cancel")}
-        />
-      ) : null}
-      {task.phase === "cancelled" ? (
-        <AnalysisNotice tone="neutral" title={t("whatif.cancelled_title")}>
-          {t("whatif.cancelled_desc")}
-        </AnalysisNotice>
-      ) : null}
-      <AnalysisLadder
-        // A failed run shows over any older result; without a selection the form stays idle.
-        resource={{
-          data: headline && headView?.hasCurves ? { headline, headView } : null,
-          error: task.error,
-        }}
-        pending={
-          task.running && !task.error && !(headline && headView?.hasCurves) && scope.hasScope
-        }
-        loadingText={t("whatif.loading")}
-        errorTitle={t("whatif.failed")}
-        errorAction={
-          <Button onClick={() => run("single")} disabled={!canRun || task.running}>
-            {t("whatif.rerun")}
-          </Button>
-        }
-        emptyView={
-          scope.hasScope ? undefined : (
-            <NoAccountState description={t("whatif.no_account")} height={H} />
-          )
-        }
-        emptyTitle={t("whatif.empty_title")}
-        emptyDescription={comparing ? t("whatif.compare_keeps_form") : t("whatif.empty_desc")}
-        heights={{ loading: H, error: 180, empty: H }}
-      >
-        {(r) => <HeadlineAndCurves result={r.headline} view={r.headView} />}
-      </AnalysisLadder>
-      {view && comparing ? <Comparison view={view} /> : null}
-      {headView ? <Details view={headView} /> : null}
-    </div>
+      }
+      emptyTitle={t("whatif.empty_title")}
+      emptyDescription={comparing ? t("whatif.compare_keeps_form") : t("whatif.empty_desc")}
+      heights={{ noScope: H, loading: H, error: 180, empty: H }}
+    >
+      {(r) => <HeadlineAndCurves result={r.headline} view={r.headView} />}
+    </AnalysisPageFrame>
   );
 }
