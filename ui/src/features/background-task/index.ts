@@ -6,6 +6,7 @@ export {
   type TaskPhase,
 } from "./useBackgroundTask";
 export { TaskProgressPanel } from "./TaskProgressPanel";
+export { TaskRunState } from "./TaskRunState";
 export { clampedEdit, parseFieldNumber, plainEdit } from "./fieldEdit";
 export { progressPercent } from "./taskRecord";
 export { ChoiceField, NumberField } from "./NumberField";

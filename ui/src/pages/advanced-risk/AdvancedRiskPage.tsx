@@ -1,3 +1,5 @@
+// The advanced-risk page: the risk pack's deeper risk figures for the selection, headed by a
+// summary of the statistical evidence behind its results.
 import { useNavigate } from "react-router-dom";
 import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";

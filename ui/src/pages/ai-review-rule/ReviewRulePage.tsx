@@ -1,3 +1,5 @@
+// The rule-based review page: a diagnosis draft and a prompt built from the selection's figures,
+// for the trader to copy into an AI assistant of their own.
 import { useMemo } from "react";
 import { toast } from "sonner";
 import { decodeReviewData, type ReviewData } from "../../api/decode/reviewData";

@@ -1,3 +1,5 @@
+// The distribution page: how one chosen field of the selection's trades spreads, with the deeper
+// analysis for the fields that have one.
 import { useState, type ReactNode } from "react";
 import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";

@@ -1,3 +1,5 @@
+// The import page: a MetaTrader export dropped or picked, its format detected, repaired where
+// needed and imported, with the history of past imports.
 import { LoaderCircle } from "lucide-react";
 import { AnalysisNotice, PageHeader } from "../../components/analysis";
 import { t } from "../../i18n";

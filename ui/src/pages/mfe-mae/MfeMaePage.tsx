@@ -1,3 +1,5 @@
+// The MFE/MAE page: how far each trade ran for and against the trader before it closed, and what
+// tighter stops would have done.
 import { useState } from "react";
 import { commandApi } from "../../api/commandApi";
 import {

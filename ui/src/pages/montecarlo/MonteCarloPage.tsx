@@ -17,7 +17,7 @@ import {
 import {
   ChoiceField,
   NumberField,
-  TaskProgressPanel,
+  TaskRunState,
   useBackgroundTask,
 } from "../../features/background-task";
 import { diagnoseMonteCarlo, StrategyDiagnosisPanel } from "../../features/strategy-diagnosis";
@@ -367,19 +367,16 @@ export function MonteCarloPage() {
               {runLabel}
             </Button>
           </section>
-          {task.running || task.phase === "cancelled" ? (
-            <TaskProgressPanel
-              task={task}
-              title={t("montecarlo.progress_title")}
-              fallbackMessage={t("montecarlo.starting")}
-              cancelLabel={t("montecarlo.cancel")}
-            />
-          ) : null}
-          {task.phase === "cancelled" ? (
-            <AnalysisNotice tone="neutral" title={t("montecarlo.cancelled_title")}>
-              {t("montecarlo.cancelled_desc")}
-            </AnalysisNotice>
-          ) : null}
+          <TaskRunState
+            task={task}
+            texts={{
+              progressTitle: t("montecarlo.progress_title"),
+              starting: t("montecarlo.starting"),
+              cancel: t("montecarlo.cancel"),
+              cancelledTitle: t("montecarlo.cancelled_title"),
+              cancelledDesc: t("montecarlo.cancelled_desc"),
+            }}
+          />
         </>
       }
       placeStep={(view) => (

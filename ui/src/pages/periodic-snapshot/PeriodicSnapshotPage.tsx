@@ -1,3 +1,5 @@
+// The periodic snapshot page: the selection's figures over a recent window (ending today or at
+// the last trade) beside the window before it, with a poster to share.
 import { lazy, Suspense, useMemo, useState } from "react";
 import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";

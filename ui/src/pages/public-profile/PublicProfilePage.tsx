@@ -1,3 +1,5 @@
+// The public profile page: a shareable, verifiable summary of the selection's performance, and
+// the shares saved from it.
 import { Clock, Eye, EyeOff, Save, Share2, ShieldAlert, ShieldCheck, Trash2 } from "lucide-react";
 import { useState, useSyncExternalStore } from "react";
 import { useTranslation } from "react-i18next";

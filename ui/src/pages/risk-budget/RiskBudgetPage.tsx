@@ -1,3 +1,5 @@
+// The risk-budget page: a background scan for the risk per trade that meets the trader's
+// constraints on drawdown and ruin, with every candidate it tried.
 import { useState } from "react";
 import {
   AnalysisNotice,

@@ -1,3 +1,5 @@
+// The risk-of-ruin page: the chance that the selection's trades, at a chosen risk per trade, reach
+// the ruin floor before the target, computed when the trader asks.
 import { useEffect, useMemo, useState } from "react";
 import { commandApi } from "../../api/commandApi";
 import type { RiskOfRuinReply } from "../../api/decode";

@@ -1,3 +1,5 @@
+// The sector page: the selection's accounts grouped by the trader's own tags, with each group's
+// figures and how the groups move together.
 import { Layers, Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";

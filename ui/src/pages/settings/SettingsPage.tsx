@@ -1,3 +1,5 @@
+// The settings page: appearance, updates, the web account and the brand card, each a card of
+// its own.
 import { useMemo } from "react";
 import { AccountCard } from "./AccountCard";
 import { BrandQr } from "./BrandQr";

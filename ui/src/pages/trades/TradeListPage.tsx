@@ -1,3 +1,5 @@
+// The trade list: the selection's trades, narrowed by the page's own filters, with their tags
+// editable in place.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";

@@ -2,7 +2,7 @@
 // the presets side by side), run in the background when the trader asks.
 import { useEffect, useMemo, useState } from "react";
 import { AnalysisNotice, AnalysisPageFrame, Button, GlossaryTerm } from "../../components/analysis";
-import { TaskProgressPanel, useBackgroundTask } from "../../features/background-task";
+import { TaskRunState, useBackgroundTask } from "../../features/background-task";
 import { t } from "../../i18n";
 import { useConversionReady } from "../../i18n/useConversionReady";
 import { shownText } from "../../i18n/zhHant";
@@ -152,19 +152,16 @@ export function WhatIfPage() {
               onPreset={(p) => setFormState((f) => applyPreset(f, p, t))}
             />
           </div>
-          {task.running || task.phase === "cancelled" ? (
-            <TaskProgressPanel
-              task={task}
-              title={t("whatif.progress_title")}
-              fallbackMessage={t("whatif.starting")}
-              cancelLabel={t("whatif.cancel")}
-            />
-          ) : null}
-          {task.phase === "cancelled" ? (
-            <AnalysisNotice tone="neutral" title={t("whatif.cancelled_title")}>
-              {t("whatif.cancelled_desc")}
-            </AnalysisNotice>
-          ) : null}
+          <TaskRunState
+            task={task}
+            texts={{
+              progressTitle: t("whatif.progress_title"),
+              starting: t("whatif.starting"),
+              cancel: t("whatif.cancel"),
+              cancelledTitle: t("whatif.cancelled_title"),
+              cancelledDesc: t("whatif.cancelled_desc"),
+            }}
+          />
         </>
       }
       placeStep={(step) => (
