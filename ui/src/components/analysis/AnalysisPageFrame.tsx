@@ -111,6 +111,11 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
   scope: AnalysisScopeView;
   /** The no-selection state: a title replaces the standard one, a view replaces the whole state. */
   noScope?: { title?: ReactNode; description?: ReactNode; view?: ReactNode };
+  /**
+   * False for a page that stands without a selection (it offers its own choice of accounts): it
+   * has no no-selection step, and its own load says what is missing.
+   */
+  needsScope?: boolean;
   quality?: FrameQuality<T>;
   /** Show the background-refresh indicator (refreshing, or a failed refresh over shown data). */
   refresh?: boolean;
@@ -123,6 +128,8 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
   chrome?: "always" | "result" | "box";
   /** Controls above the result that stay while it loads (field choices, a range picker). */
   before?: ReactNode;
+  /** Parts below the result that stand with the box in every state (saved marks, a dialog). */
+  after?: ReactNode;
   testId?: string;
   className?: string;
 }
@@ -143,7 +150,8 @@ function NoScopeView<T>({ noScope = {}, heights }: AnalysisPageFrameProps<T>) {
 
 export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
   const { scope, resource, chrome = "result", className = "space-y-4" } = props;
-  const step = scope.hasScope ? ladderStep(resource, props.isEmpty, props.pending) : null;
+  const scoped = scope.hasScope || props.needsScope === false;
+  const step = scoped ? ladderStep(resource, props.isEmpty, props.pending) : null;
   if (chrome === "box" && step !== "result")
     return (
       <div className={className} data-testid={props.testId}>
@@ -167,6 +175,7 @@ export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
       ) : null}
       {props.before}
       <AnalysisLadder {...props} />
+      {props.after}
     </div>
   );
 }
