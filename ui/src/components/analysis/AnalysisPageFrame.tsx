@@ -128,7 +128,7 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
   chrome?: "always" | "result" | "box";
   /** Controls above the result that stay while it loads (field choices, a range picker). */
   before?: ReactNode;
-  /** Parts below the result that stand with the box in every state (saved marks, a dialog). */
+  /** Parts below the result, shown wherever `before` is (saved marks, a dialog). */
   after?: ReactNode;
   testId?: string;
   className?: string;
