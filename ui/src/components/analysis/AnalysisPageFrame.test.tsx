@@ -70,11 +70,19 @@ describe("AnalysisPageFrame", () => {
     expect(bare.container.querySelector("[data-testid=page] .kv-quality")).not.toBeNull();
     await bare.unmount();
 
-    const kept = await mount(frame({ data: null }, { chrome: "always", before: <i>choices</i> }));
+    const kept = await mount(
+      frame({ data: null }, { chrome: "always", before: <i>choices</i>, after: <b>marks</b> }),
+    );
     const box = kept.container.querySelector("[data-testid=page]")!;
     expect(box.querySelector(".kv-quality")).not.toBeNull();
     expect(box.querySelector("i")?.textContent).toBe("choices");
     expect(box.querySelector(".kv-state--loading")).not.toBeNull();
+    // What stands below comes after the step, in the same box.
+    expect(box.lastElementChild?.textContent).toBe("marks");
+    await kept.rerender(
+      frame({ data: [4] }, { chrome: "always", before: <i>choices</i>, after: <b>marks</b> }),
+    );
+    expect(box.querySelector(".result")?.nextElementSibling?.textContent).toBe("marks");
     await kept.unmount();
   });
 
@@ -147,6 +155,16 @@ describe("AnalysisPageFrame", () => {
     expect(column.getAttribute("data-step")).toBe(step);
     expect(column.querySelector(selector)).not.toBeNull();
     expect(column.lastElementChild?.className).toBe("after");
+    await unmount();
+  });
+
+  it("has no no-selection step for a page that stands without a selection", async () => {
+    const { container, unmount } = await mount(
+      frame({ data: [] }, { scope: noScope, needsScope: false, chrome: "always" }),
+    );
+    expect(container.querySelector(".kv-state--no-account")).toBeNull();
+    expect(container.querySelector("[data-testid=page] .kv-state--empty")).not.toBeNull();
+    expect(container.querySelector("[data-testid=page] .kv-quality")).not.toBeNull();
     await unmount();
   });
 

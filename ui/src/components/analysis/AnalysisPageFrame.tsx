@@ -124,6 +124,11 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
     view?: ReactNode;
     within?: "box" | "chrome";
   };
+  /**
+   * False for a page that stands without a selection (it offers its own choice of accounts): it
+   * has no no-selection step, and its own load says what is missing.
+   */
+  needsScope?: boolean;
   quality?: FrameQuality<T>;
   /** Show the background-refresh indicator (refreshing, or a failed refresh over shown data). */
   refresh?: boolean;
@@ -141,6 +146,8 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
    * beside a form, with what follows the result); the step alone when not given.
    */
   placeStep?: (view: ReactNode, step: FrameStep) => ReactNode;
+  /** Parts below the result, shown wherever `before` is (saved marks, a dialog). */
+  after?: ReactNode;
   testId?: string;
   className?: string;
 }
@@ -161,9 +168,8 @@ function NoScopeView<T>({ noScope = {}, heights }: AnalysisPageFrameProps<T>) {
 
 export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
   const { scope, resource, chrome = "result", className = "space-y-4" } = props;
-  const step: FrameStep = scope.hasScope
-    ? ladderStep(resource, props.isEmpty, props.pending)
-    : "no-scope";
+  const scoped = scope.hasScope || props.needsScope === false;
+  const step: FrameStep = scoped ? ladderStep(resource, props.isEmpty, props.pending) : "no-scope";
   const within = chrome === "box" ? "box" : props.noScope?.within;
   const inChrome = step === "no-scope" ? within === "chrome" : chrome === "always";
   if (!inChrome && step !== "result") {
@@ -193,6 +199,7 @@ export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
       ) : null}
       {props.before}
       {props.placeStep ? props.placeStep(view, step) : view}
+      {props.after}
     </div>
   );
 }

@@ -1,24 +1,18 @@
+// The AI review page: the trader picks a model profile and asks for a written review of the
+// selection's figures, then asks follow-up questions, within the quota of their sign-in.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router-dom";
 import { toast } from "sonner";
 import { Check, ChevronDown, Copy, Loader2, Send, Sparkles } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
-import {
-  AnalysisQualityBar,
-  Button,
-  EmptyState,
-  ErrorState,
-  LoadingState,
-  NoAccountState,
-} from "../../components/analysis";
+import { AnalysisPageFrame, Button } from "../../components/analysis";
 import { errorText, isSignInRequired } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { readInstantResource, writeInstantResource } from "../../lib/instant-resource";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
 import { useAppStore } from "../../stores/appStore";
+import { usePageWiring } from "../analysisPage";
 import { useAuthStore } from "../../stores/authStore";
-import { qualityBasis } from "../qualityBasis";
 import { EvidencePanel } from "./EvidencePanel";
 import {
   PROFILES,
@@ -145,7 +139,8 @@ const quotaLabel = (q: QuotaView | null | undefined) =>
 
 export function AiReviewPlusPage() {
   const navigate = useNavigate();
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const basis = useAnalysisBasis();
   const ready = useAppStore((s) => s.sidecarStatus === "ready");
   const authState = useAuthStore((s) => s.state) as Rec | null;
@@ -340,8 +335,6 @@ export function AiReviewPlusPage() {
     setAskError(null);
   };
 
-  if (!scope.hasScope) return <NoAccountState description={t("ai_review_plus.no_account_desc")} />;
-
   const usedUp = quotaUsedUp(quota);
   const busy = generating || asking;
   const authProblem =
@@ -359,6 +352,17 @@ export function AiReviewPlusPage() {
       </Button>
     );
 
+  const profileCards = (group: ReviewProfile["group"]) =>
+    PROFILES.filter((p) => p.group === group).map((p) => (
+      <ProfileCard
+        key={p.id}
+        p={p}
+        chosen={p.id === profile.id}
+        disabled={busy}
+        onPick={() => pick(p)}
+      />
+    ));
+
   const quotaChip =
     quotaLoading && !quota
       ? t("ai_review_plus.quota_loading")
@@ -368,126 +372,170 @@ export function AiReviewPlusPage() {
           ? t("ai_review_plus.quota_read_failed")
           : t("ai_review_plus.quota_unread");
 
+  // The review runs only when asked: before it, and for a selection with no kept review, the
+  // empty step invites it; a failure without a kept review reads by its kind.
+  const failed =
+    !report && genError ? `${t(`ai_review_plus.error_${kind}_hint`)} ${genError}` : null;
   return (
-    <div className="space-y-4" data-testid="ai-review-plus-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame<Rec>
+      scope={scope}
+      resource={{ data: report, error: failed }}
+      pending={generating && !report}
+      chrome="always"
+      testId="ai-review-plus-page"
+      noScope={{ description: t("ai_review_plus.no_account_desc") }}
+      quality={{
+        basis: wiring.basis,
+        items: [
           {
             label: t("ai_review_plus.quality_label"),
             level: "ok",
             detail: t("ai_review_plus.quality_detail", { profile: label(profile) }),
           },
-        ]}
-      />
-      <section className="rounded-xl border border-border-subtle bg-bg-surface p-4">
-        <div className="flex flex-wrap items-start gap-3">
-          <Sparkles className="mt-0.5 h-5 w-5 text-accent" />
-          <div className="min-w-0 flex-1">
-            <h3 className="text-sm font-semibold">{t("ai_review_plus.config_title")}</h3>
-            <p className="text-xs text-text-secondary">{t("ai_review_plus.config_desc")}</p>
-          </div>
-          <Button
-            disabled={!ready || busy || usedUp}
-            onClick={() => void startReview()}
-            data-testid="ai-review-start"
-          >
-            {generating ? <Loader2 className="h-4 w-4 animate-spin" /> : null}
-            {generating
-              ? t("ai_review_plus.generating")
-              : report
-                ? t("ai_review_plus.regenerate")
-                : t("ai_review_plus.start")}
-          </Button>
-        </div>
-        <div className="mt-3 flex items-center gap-2 text-xs">
-          <span className="text-text-muted">{t("ai_review_plus.model_tier")}</span>
-          <span className="rounded-full bg-accent/10 px-2 text-accent">
-            {t("ai_review_plus.selected_profile", { profile: label(profile) })}
-          </span>
-        </div>
-        <div className="mt-2 grid grid-cols-1 gap-2 md:grid-cols-2 xl:grid-cols-4">
-          {PROFILES.filter((p) => p.group === "primary").map((p) => (
-            <ProfileCard
-              key={p.id}
-              p={p}
-              chosen={p.id === profile.id}
-              disabled={busy}
-              onPick={() => pick(p)}
-            />
-          ))}
-        </div>
-        <button
-          type="button"
-          className="mt-2 flex w-full items-center gap-2 rounded-lg border border-border-subtle p-2 text-left text-sm"
-          onClick={() => setMoreOpen((o) => !o)}
-          aria-expanded={moreOpen}
-        >
-          <span className="font-medium">{t("ai_review_plus.more_models")}</span>
-          <span className="text-xs text-text-muted">{t("ai_review_plus.more_models_desc")}</span>
-          <ChevronDown className={`ml-auto h-4 w-4 transition ${moreOpen ? "rotate-180" : ""}`} />
-        </button>
-        {moreOpen ? (
-          <div className="mt-2 grid grid-cols-1 gap-2 md:grid-cols-2 xl:grid-cols-4">
-            {PROFILES.filter((p) => p.group === "additional").map((p) => (
-              <ProfileCard
-                key={p.id}
-                p={p}
-                chosen={p.id === profile.id}
-                disabled={busy}
-                onPick={() => pick(p)}
+        ],
+      }}
+      before={
+        <>
+          <section className="rounded-xl border border-border-subtle bg-bg-surface p-4">
+            <div className="flex flex-wrap items-start gap-3">
+              <Sparkles className="mt-0.5 h-5 w-5 text-accent" />
+              <div className="min-w-0 flex-1">
+                <h3 className="text-sm font-semibold">{t("ai_review_plus.config_title")}</h3>
+                <p className="text-xs text-text-secondary">{t("ai_review_plus.config_desc")}</p>
+              </div>
+              <Button
+                disabled={!ready || busy || usedUp}
+                onClick={() => void startReview()}
+                data-testid="ai-review-start"
+              >
+                {generating ? <Loader2 className="h-4 w-4 animate-spin" /> : null}
+                {generating
+                  ? t("ai_review_plus.generating")
+                  : report
+                    ? t("ai_review_plus.regenerate")
+                    : t("ai_review_plus.start")}
+              </Button>
+            </div>
+            <div className="mt-3 flex items-center gap-2 text-xs">
+              <span className="text-text-muted">{t("ai_review_plus.model_tier")}</span>
+              <span className="rounded-full bg-accent/10 px-2 text-accent">
+                {t("ai_review_plus.selected_profile", { profile: label(profile) })}
+              </span>
+            </div>
+            <div className="mt-2 grid grid-cols-1 gap-2 md:grid-cols-2 xl:grid-cols-4">
+              {profileCards("primary")}
+            </div>
+            <button
+              type="button"
+              className="mt-2 flex w-full items-center gap-2 rounded-lg border border-border-subtle p-2 text-left text-sm"
+              onClick={() => setMoreOpen((o) => !o)}
+              aria-expanded={moreOpen}
+            >
+              <span className="font-medium">{t("ai_review_plus.more_models")}</span>
+              <span className="text-xs text-text-muted">
+                {t("ai_review_plus.more_models_desc")}
+              </span>
+              <ChevronDown
+                className={`ml-auto h-4 w-4 transition ${moreOpen ? "rotate-180" : ""}`}
               />
-            ))}
-          </div>
-        ) : null}
-      </section>
+            </button>
+            {moreOpen ? (
+              <div className="mt-2 grid grid-cols-1 gap-2 md:grid-cols-2 xl:grid-cols-4">
+                {profileCards("additional")}
+              </div>
+            ) : null}
+          </section>
 
-      <div className="flex flex-wrap items-center gap-2 text-xs" data-testid="ai-review-quota">
-        <span
-          className={`rounded-full px-2 py-0.5 ${usedUp ? "bg-danger/10 text-danger" : "bg-bg-hover text-text-secondary"}`}
-          data-testid="ai-review-quota-chip"
-        >
-          {quotaChip}
-        </span>
-        {quotaError ? <span className="text-danger">{quotaError}</span> : null}
-        {authProblem ? (
-          <Button size="sm" variant="outline" onClick={relogin}>
-            {t("ai_review_plus.relogin_action")}
-          </Button>
-        ) : null}
-        {usedUp ? (
-          <span className="text-text-muted">
-            {quota?.authenticated || authenticated
-              ? t("ai_review_plus.hint_pro_exhausted")
-              : t("ai_review_plus.hint_sign_in_more")}
-          </span>
-        ) : null}
-      </div>
-      {authProblem ? (
-        <div className="rounded-xl border border-danger/40 bg-danger/5 p-3 text-sm">
-          <div className="font-semibold text-danger">{t("ai_review_plus.login_expired_title")}</div>
-          <div className="text-xs text-text-secondary">
-            {t("ai_review_plus.login_expired_desc")}
+          <div className="flex flex-wrap items-center gap-2 text-xs" data-testid="ai-review-quota">
+            <span
+              className={`rounded-full px-2 py-0.5 ${usedUp ? "bg-danger/10 text-danger" : "bg-bg-hover text-text-secondary"}`}
+              data-testid="ai-review-quota-chip"
+            >
+              {quotaChip}
+            </span>
+            {quotaError ? <span className="text-danger">{quotaError}</span> : null}
+            {authProblem ? (
+              <Button size="sm" variant="outline" onClick={relogin}>
+                {t("ai_review_plus.relogin_action")}
+              </Button>
+            ) : null}
+            {usedUp ? (
+              <span className="text-text-muted">
+                {quota?.authenticated || authenticated
+                  ? t("ai_review_plus.hint_pro_exhausted")
+                  : t("ai_review_plus.hint_sign_in_more")}
+              </span>
+            ) : null}
           </div>
-        </div>
-      ) : null}
-      {stage ? <StagePanel stage={stage} regenerating={!!report} /> : null}
-      {genError && report ? (
-        <FailureBar kind={kind} text={t("ai_review_plus.gen_fail_last", { reason: genError })}>
-          {actionFor(kind, () => void startReview())}
-        </FailureBar>
-      ) : null}
-
-      {generating && !report ? (
-        <LoadingState text={t("ai_review_plus.loading_text")} />
-      ) : genError && !report ? (
-        <ErrorState
-          title={t(`ai_review_plus.error_${kind}_title`)}
-          description={`${t(`ai_review_plus.error_${kind}_hint`)} ${genError}`}
-          action={actionFor(kind, () => void startReview())}
-        />
-      ) : report ? (
+          {authProblem ? (
+            <div className="rounded-xl border border-danger/40 bg-danger/5 p-3 text-sm">
+              <div className="font-semibold text-danger">
+                {t("ai_review_plus.login_expired_title")}
+              </div>
+              <div className="text-xs text-text-secondary">
+                {t("ai_review_plus.login_expired_desc")}
+              </div>
+            </div>
+          ) : null}
+          {stage ? <StagePanel stage={stage} regenerating={!!report} /> : null}
+          {genError && report ? (
+            <FailureBar kind={kind} text={t("ai_review_plus.gen_fail_last", { reason: genError })}>
+              {actionFor(kind, () => void startReview())}
+            </FailureBar>
+          ) : null}
+        </>
+      }
+      loadingText={t("ai_review_plus.loading_text")}
+      errorTitle={t(`ai_review_plus.error_${kind}_title`)}
+      errorAction={actionFor(kind, () => void startReview())}
+      emptyTitle={t("ai_review_plus.empty_title")}
+      emptyDescription={t("ai_review_plus.empty_desc")}
+      after={
+        <>
+          {report && !generating ? (
+            <section className="space-y-2 rounded-xl border border-border-subtle bg-bg-surface p-4">
+              <h3 className="text-sm font-semibold">{t("ai_review_plus.ask_title")}</h3>
+              <div className="flex gap-2">
+                <input
+                  className="kv-input min-w-0 flex-1 rounded-lg border border-border-subtle bg-bg-base px-3 py-1.5 text-sm"
+                  value={question}
+                  onChange={(e) => setQuestion(e.target.value)}
+                  onKeyDown={(e) => {
+                    if (e.key === "Enter" && !asking) void ask();
+                  }}
+                  data-testid="ai-review-question"
+                />
+                <Button
+                  disabled={!ready || asking || !question.trim() || usedUp}
+                  onClick={() => void ask()}
+                  data-testid="ai-review-ask"
+                >
+                  <Send className="h-4 w-4" />
+                  {asking ? t("ai_review_plus.analyzing") : t("ai_review_plus.ask_btn")}
+                </Button>
+              </div>
+              {askError ? (
+                <FailureBar
+                  kind={kind}
+                  text={`${t(`ai_review_plus.error_${kind}_hint`)} ${askError}`}
+                >
+                  {actionFor(kind, () => void ask())}
+                </FailureBar>
+              ) : null}
+              {typeof answer?.answer === "string" ? (
+                <div
+                  className="whitespace-pre-wrap text-sm leading-6"
+                  data-testid="ai-review-answer"
+                >
+                  {answer.answer}
+                </div>
+              ) : null}
+            </section>
+          ) : null}
+        </>
+      }
+    >
+      {(shown) => (
         <section
           className="space-y-3 rounded-xl border border-border-subtle bg-bg-surface p-4"
           data-testid="ai-review-report"
@@ -501,50 +549,10 @@ export function AiReviewPlusPage() {
               {t("ai_review_plus.copy_report")}
             </Button>
           </div>
-          <EvidencePanel evidence={report.evidence} t={t} />
+          <EvidencePanel evidence={shown.evidence} t={t} />
           <div className="whitespace-pre-wrap text-sm leading-6">{analysis}</div>
         </section>
-      ) : (
-        <EmptyState
-          title={t("ai_review_plus.empty_title")}
-          description={t("ai_review_plus.empty_desc")}
-        />
       )}
-
-      {report && !generating ? (
-        <section className="space-y-2 rounded-xl border border-border-subtle bg-bg-surface p-4">
-          <h3 className="text-sm font-semibold">{t("ai_review_plus.ask_title")}</h3>
-          <div className="flex gap-2">
-            <input
-              className="kv-input min-w-0 flex-1 rounded-lg border border-border-subtle bg-bg-base px-3 py-1.5 text-sm"
-              value={question}
-              onChange={(e) => setQuestion(e.target.value)}
-              onKeyDown={(e) => {
-                if (e.key === "Enter" && !asking) void ask();
-              }}
-              data-testid="ai-review-question"
-            />
-            <Button
-              disabled={!ready || asking || !question.trim() || usedUp}
-              onClick={() => void ask()}
-              data-testid="ai-review-ask"
-            >
-              <Send className="h-4 w-4" />
-              {asking ? t("ai_review_plus.analyzing") : t("ai_review_plus.ask_btn")}
-            </Button>
-          </div>
-          {askError ? (
-            <FailureBar kind={kind} text={`${t(`ai_review_plus.error_${kind}_hint`)} ${askError}`}>
-              {actionFor(kind, () => void ask())}
-            </FailureBar>
-          ) : null}
-          {typeof answer?.answer === "string" ? (
-            <div className="whitespace-pre-wrap text-sm leading-6" data-testid="ai-review-answer">
-              {answer.answer}
-            </div>
-          ) : null}
-        </section>
-      ) : null}
-    </div>
+    </AnalysisPageFrame>
   );
 }

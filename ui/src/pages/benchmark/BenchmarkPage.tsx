@@ -5,21 +5,17 @@ import { useMutationEpoch } from "../../api/client";
 import type { Rec } from "../../api/decode/shape";
 import {
   AnalysisNotice,
+  AnalysisPageFrame,
   AnalysisQualityBar,
-  EmptyState,
   ErrorState,
   KpiCard,
-  LoadingState,
-  NoAccountState,
   useAnalysisResource,
 } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
 import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { useEngineReady } from "../../stores/appStore";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { TermText } from "../../components/analysis/TermText";
 import { pageResourceKey } from "../resourceKey";
 import {
@@ -90,10 +86,10 @@ function Result({ result }: { result: Rec }) {
 }
 
 export function BenchmarkPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope, engineReady: ready } = wiring;
   const basis = useAnalysisBasis();
   const epoch = useMutationEpoch();
-  const ready = useEngineReady();
   const [benchmarks, setBenchmarks] = useState<BenchmarkChoice[]>([]);
   const [chosen, setChosen] = useState("flat");
   const [listError, setListError] = useState<string | null>(null);
@@ -132,16 +128,16 @@ export function BenchmarkPage() {
     },
   );
 
-  if (!scope.hasScope) return <NoAccountState description={t(`${k}no_account`)} />;
   const result = resource.data ?? null;
   const note = result && typeof result.benchmark_note === "string" ? result.benchmark_note : "";
-  return (
-    <div className="space-y-4" data-testid="benchmark-page">
+  // The choice of reference, its quality and the notice stand in every state of the result.
+  const before = (
+    <>
       <div className="flex flex-wrap items-start gap-3">
         <div className="min-w-0 flex-1">
           <AnalysisQualityBar
             scope={scope}
-            basis={qualityBasis(basis)}
+            basis={wiring.basis}
             items={[
               {
                 label: t(`${k}q_label`),
@@ -182,20 +178,35 @@ export function BenchmarkPage() {
           ]}
         />
       </AnalysisNotice>
-      {resource.error && !result ? (
-        <ErrorState title={t(`${k}failed`)} description={resource.error} />
-      ) : resource.loading && !result ? (
-        <LoadingState text={t(`${k}loading`)} />
-      ) : !result ? (
-        <EmptyState title={t(`${k}empty_title`)} description={t(`${k}empty_desc`)} />
-      ) : result.available !== true ? (
-        <ErrorState
-          title={t(`${k}unavailable`)}
-          description={benchmarkText(noteOr(result.message, t(`${k}unavailable_default`)))}
-        />
-      ) : (
-        <Result result={result} />
-      )}
-    </div>
+    </>
+  );
+  // A failed first load shows before a running one; a reply the engine could not compare is
+  // shown as a failure with the engine's reason.
+  const failed = !result && Boolean(resource.error);
+  return (
+    <AnalysisPageFrame<Rec>
+      scope={scope}
+      resource={{ data: result, error: failed ? resource.error : null }}
+      pending={resource.loading && !result && !failed}
+      chrome="always"
+      testId="benchmark-page"
+      noScope={{ description: t(`${k}no_account`) }}
+      before={before}
+      loadingText={t(`${k}loading`)}
+      errorTitle={t(`${k}failed`)}
+      emptyTitle={t(`${k}empty_title`)}
+      emptyDescription={t(`${k}empty_desc`)}
+      isEmpty={(r) => r.available !== true}
+      emptyView={
+        result && result.available !== true ? (
+          <ErrorState
+            title={t(`${k}unavailable`)}
+            description={benchmarkText(noteOr(result.message, t(`${k}unavailable_default`)))}
+          />
+        ) : undefined
+      }
+    >
+      {(r) => <Result result={r} />}
+    </AnalysisPageFrame>
   );
 }

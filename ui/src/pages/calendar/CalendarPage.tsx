@@ -12,12 +12,9 @@ import {
 } from "../../api/decode/workspace";
 import { figureOf, type Rec } from "../../api/decode/shape";
 import {
-  AnalysisLadder,
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
-  InstantRefreshIndicator,
-  NoAccountState,
   useAnalysisResource,
 } from "../../components/analysis";
 import { errorText } from "../../errors/errorText";
@@ -30,9 +27,7 @@ import {
   formatWholeCurrency,
   signClass,
 } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import {
   automaticJump,
   calendarScopeKey,
@@ -137,8 +132,8 @@ function Comparison({ eventDays, normalDays }: { eventDays: Rec; normalDays: Rec
 }
 
 export function CalendarPage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const today = new Date();
   const [shown, setShown] = useState<YearMonth>({
     year: today.getFullYear(),
@@ -194,9 +189,6 @@ export function CalendarPage() {
   const byDate = useMemo(() => new Map((month?.days ?? []).map((d) => [d.date, d])), [month]);
   const eventMap = useMemo(() => eventsByDate(events.answer.events), [events.answer.events]);
   const largest = useMemo(() => largestAbsolute(month?.days ?? []), [month]);
-
-  if (!scope.hasScope)
-    return <NoAccountState description={t("calendar.no_account")} height={400} />;
 
   const go = (m: YearMonth) => {
     setUserNavigated(true);
@@ -291,89 +283,99 @@ export function CalendarPage() {
 
   const { eventDays, normalDays } = events.answer;
   return (
-    <div className="space-y-4" data-testid="calendar-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame<CalendarMonth>
+      scope={scope}
+      resource={{
+        data: month,
+        error: resource.error,
+        refreshing: resource.refreshing,
+        remoteError: resource.remoteError,
+      }}
+      chrome="always"
+      testId="calendar-page"
+      noScope={{ description: t("calendar.no_account") }}
+      quality={{
+        basis: wiring.basis,
+        items: [
           {
             label: t("calendar.q_label"),
             level: month && month.days.length > 0 ? "ok" : "info",
             detail: t("calendar.q_detail"),
           },
-        ]}
-      />
-      <InstantRefreshIndicator
-        refreshing={resource.refreshing}
-        error={resource.remoteError}
-        showError
-      />
-      <AnalysisNotice title={t("calendar.notice_title")} tone="info">
-        {t("calendar.notice_body")}
-      </AnalysisNotice>
-      <div className="flex flex-wrap items-center gap-2">
-        <Button size="sm" variant="outline" onClick={() => go(previousMonth(shown))}>
-          {t("calendar.prev_month")}
-        </Button>
-        <span
-          className="min-w-[7rem] text-center text-sm font-semibold"
-          data-testid="calendar-month"
-        >
-          {monthTitle(shown)}
-        </span>
-        <Button size="sm" variant="outline" onClick={() => go(nextMonth(shown))}>
-          {t("calendar.next_month")}
-        </Button>
-        {month && month.months.length > 0 && (
-          <>
-            <select
-              className="h-8 rounded border border-border-default bg-bg-elevated px-2 text-sm"
-              value={monthValue(shown)}
-              onChange={(e) => {
-                const m = parseMonthValue(e.target.value);
-                if (m) go(m);
-              }}
-              name="calendar-month"
+        ],
+      }}
+      refresh
+      before={
+        <>
+          <AnalysisNotice title={t("calendar.notice_title")} tone="info">
+            {t("calendar.notice_body")}
+          </AnalysisNotice>
+          <div className="flex flex-wrap items-center gap-2">
+            <Button size="sm" variant="outline" onClick={() => go(previousMonth(shown))}>
+              {t("calendar.prev_month")}
+            </Button>
+            <span
+              className="min-w-[7rem] text-center text-sm font-semibold"
+              data-testid="calendar-month"
             >
-              {!month.months.some((m) => sameMonth(m, shown)) && (
-                <option value={monthValue(shown)}>{monthTitle(shown)}</option>
-              )}
-              {month.months.map((m) => (
-                <option key={monthValue(m)} value={monthValue(m)}>
-                  {monthTitle(m)}
-                </option>
-              ))}
-            </select>
-            {latest && !sameMonth(latest, shown) && (
-              <Button size="sm" variant="ghost" onClick={() => go(latest)}>
-                {t("calendar.jump_latest")}
-              </Button>
+              {monthTitle(shown)}
+            </span>
+            <Button size="sm" variant="outline" onClick={() => go(nextMonth(shown))}>
+              {t("calendar.next_month")}
+            </Button>
+            {month && month.months.length > 0 && (
+              <>
+                <select
+                  className="h-8 rounded border border-border-default bg-bg-elevated px-2 text-sm"
+                  value={monthValue(shown)}
+                  onChange={(e) => {
+                    const m = parseMonthValue(e.target.value);
+                    if (m) go(m);
+                  }}
+                  name="calendar-month"
+                >
+                  {!month.months.some((m) => sameMonth(m, shown)) && (
+                    <option value={monthValue(shown)}>{monthTitle(shown)}</option>
+                  )}
+                  {month.months.map((m) => (
+                    <option key={monthValue(m)} value={monthValue(m)}>
+                      {monthTitle(m)}
+                    </option>
+                  ))}
+                </select>
+                {latest && !sameMonth(latest, shown) && (
+                  <Button size="sm" variant="ghost" onClick={() => go(latest)}>
+                    {t("calendar.jump_latest")}
+                  </Button>
+                )}
+              </>
             )}
-          </>
-        )}
-        <Button
-          size="sm"
-          variant={panelOpen ? "default" : "outline"}
-          className="ml-auto"
-          onClick={() => setPanelOpen((o) => !o)}
-          data-testid="calendar-events-toggle"
-        >
-          {t("calendar.events_btn", { n: events.answer.events.length })}
-        </Button>
-      </div>
-      {panelOpen && <EventsPanel v={events} />}
-      <AnalysisLadder
-        resource={{ data: month, error: resource.error }}
-        loadingText={t("calendar.loading")}
-        heights={{ loading: 140, error: 220 }}
-        errorTitle={t("calendar.load_failed")}
-      >
-        {grid}
-      </AnalysisLadder>
-      {events.answer.available && eventDays && normalDays && (
-        <Comparison eventDays={eventDays} normalDays={normalDays} />
-      )}
-      <DayDialog detail={detail} onClose={() => setDetail(null)} />
-    </div>
+            <Button
+              size="sm"
+              variant={panelOpen ? "default" : "outline"}
+              className="ml-auto"
+              onClick={() => setPanelOpen((o) => !o)}
+              data-testid="calendar-events-toggle"
+            >
+              {t("calendar.events_btn", { n: events.answer.events.length })}
+            </Button>
+          </div>
+          {panelOpen && <EventsPanel v={events} />}
+        </>
+      }
+      loadingText={t("calendar.loading")}
+      heights={{ noScope: 400, loading: 140, error: 220 }}
+      errorTitle={t("calendar.load_failed")}
+      after={
+        <>
+          {events.answer.available && eventDays && normalDays && (
+            <Comparison eventDays={eventDays} normalDays={normalDays} />
+          )}
+          <DayDialog detail={detail} onClose={() => setDetail(null)} />
+        </>
+      }
+    >
+      {grid}
+    </AnalysisPageFrame>
   );
 }

@@ -4,13 +4,11 @@ import { useEffect, useState } from "react";
 import { useMutationEpoch } from "../../api/client";
 import type { Rec } from "../../api/decode/shape";
 import {
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
   ChartCard,
   EmptyState,
-  ErrorState,
   InstantRefreshIndicator,
-  LoadingState,
 } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
 import { t } from "../../i18n";
@@ -18,9 +16,8 @@ import { shownText } from "../../i18n/zhHant";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import { useEngineReady } from "../../stores/appStore";
 import type { AccountRow } from "../../stores/types";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import {
   balancesFor,
   colourOf,
@@ -223,9 +220,11 @@ function Heatmap({ result, selected, accounts }: TabProps) {
 }
 
 export function ComparePage() {
+  const wiring = usePageWiring();
+  const ready = wiring.engineReady;
+  // The store's scope, with the project's accounts the choice offers.
   const scope = useAnalysisScope();
   const basis = useAnalysisBasis();
-  const ready = useEngineReady();
   const epoch = useMutationEpoch();
   const accounts = useAccountsStore((s) => s.accounts);
   const scopeKey = JSON.stringify([scope.isProject, scope.accountId, scope.accountIds]);
@@ -249,103 +248,103 @@ export function ComparePage() {
   });
   const result = state.results[tab];
 
+  const none = selected.length === 0;
+  // Without a chosen account the empty step says how to choose one; with accounts chosen each
+  // tab names what its answer lacks (the heat map shows nothing in place of its answer).
+  const emptyTexts = none
+    ? {
+        title: t(`${k}empty_title`),
+        description: t(offered.length === 0 ? `${k}empty_desc_none` : `${k}empty_desc_some`),
+      }
+    : tab === "matrix"
+      ? { title: t(`${k}matrix_empty_title`), description: t(`${k}matrix_empty_desc`) }
+      : tab === "curves"
+        ? { title: t(`${k}curves_empty_title`), description: t(`${k}curves_empty_desc`) }
+        : null;
   return (
-    <div className="space-y-4" data-testid="compare-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[qualityItem(scope, selected.length, t)]}
-      />
-      <div className="flex flex-wrap gap-2" data-testid="compare-accounts">
-        {offered.length === 0 ? (
-          <span className="text-xs text-text-muted">
-            {t(scope.isProject ? `${k}no_project_accounts` : `${k}no_accounts`)}
-          </span>
-        ) : (
-          offered.map((a) => {
-            const on = selected.includes(a.id);
-            return (
-              <button
-                key={a.id}
-                type="button"
-                data-account={a.id}
-                aria-pressed={on}
-                onClick={() => setSelected((s) => toggled(s, a.id))}
-                className={`inline-flex items-center gap-1.5 rounded-full border px-3 py-1 text-xs ${
-                  on
-                    ? "border-accent bg-accent text-white"
-                    : "border-border-default text-text-muted hover:text-text-primary"
-                }`}
-              >
-                {on ? <Dot colour={colourOf(a.id, selected)} /> : null}
-                {displayName(a.id, accounts)}
-              </button>
-            );
-          })
-        )}
-      </div>
-      {selected.length === 0 ? (
-        <EmptyState
-          height={400}
-          title={t(`${k}empty_title`)}
-          description={t(offered.length === 0 ? `${k}empty_desc_none` : `${k}empty_desc_some`)}
-        />
-      ) : (
+    <AnalysisPageFrame<Rec>
+      scope={scope}
+      needsScope={false}
+      resource={{ data: none ? null : result, error: none ? null : state.error }}
+      pending={!none && !state.error && state.loading}
+      chrome="always"
+      testId="compare-page"
+      quality={{ basis: wiring.basis, items: [qualityItem(scope, selected.length, t)] }}
+      before={
         <>
-          <div className="flex flex-wrap items-center gap-2" role="tablist">
-            {TABS.map((id) => (
-              <Button
-                key={id}
-                size="sm"
-                role="tab"
-                data-tab={id}
-                aria-selected={tab === id}
-                variant={tab === id ? "default" : "outline"}
-                onClick={() => setTab(id)}
-              >
-                {t(`${k}tab_${id}`)}
-              </Button>
-            ))}
-            <InstantRefreshIndicator
-              refreshing={state.refreshing}
-              error={state.refreshError}
-              showError
-            />
+          <div className="flex flex-wrap gap-2" data-testid="compare-accounts">
+            {offered.length === 0 ? (
+              <span className="text-xs text-text-muted">
+                {t(scope.isProject ? `${k}no_project_accounts` : `${k}no_accounts`)}
+              </span>
+            ) : (
+              offered.map((a) => {
+                const on = selected.includes(a.id);
+                return (
+                  <button
+                    key={a.id}
+                    type="button"
+                    data-account={a.id}
+                    aria-pressed={on}
+                    onClick={() => setSelected((s) => toggled(s, a.id))}
+                    className={`inline-flex items-center gap-1.5 rounded-full border px-3 py-1 text-xs ${
+                      on
+                        ? "border-accent bg-accent text-white"
+                        : "border-border-default text-text-muted hover:text-text-primary"
+                    }`}
+                  >
+                    {on ? <Dot colour={colourOf(a.id, selected)} /> : null}
+                    {displayName(a.id, accounts)}
+                  </button>
+                );
+              })
+            )}
           </div>
-          {state.error ? (
-            <ErrorState
-              height={400}
-              title={t(`${k}load_failed`)}
-              description={state.error}
-              action={
-                <Button size="sm" variant="outline" onClick={() => setReload((n) => n + 1)}>
-                  {t(`${k}reload`)}
+          {none ? null : (
+            <div className="flex flex-wrap items-center gap-2" role="tablist">
+              {TABS.map((id) => (
+                <Button
+                  key={id}
+                  size="sm"
+                  role="tab"
+                  data-tab={id}
+                  aria-selected={tab === id}
+                  variant={tab === id ? "default" : "outline"}
+                  onClick={() => setTab(id)}
+                >
+                  {t(`${k}tab_${id}`)}
                 </Button>
-              }
-            />
-          ) : state.loading ? (
-            <LoadingState height={400} text={t(`${k}loading`)} />
-          ) : !result ? (
-            tab === "matrix" ? (
-              <EmptyState
-                title={t(`${k}matrix_empty_title`)}
-                description={t(`${k}matrix_empty_desc`)}
+              ))}
+              <InstantRefreshIndicator
+                refreshing={state.refreshing}
+                error={state.refreshError}
+                showError
               />
-            ) : tab === "curves" ? (
-              <EmptyState
-                title={t(`${k}curves_empty_title`)}
-                description={t(`${k}curves_empty_desc`)}
-              />
-            ) : null
-          ) : tab === "matrix" ? (
-            <Matrix result={result} selected={selected} accounts={accounts} />
-          ) : tab === "curves" ? (
-            <Curves result={result} selected={selected} />
-          ) : (
-            <Heatmap result={result} selected={selected} accounts={accounts} />
+            </div>
           )}
         </>
-      )}
-    </div>
+      }
+      loadingText={t(`${k}loading`)}
+      errorTitle={t(`${k}load_failed`)}
+      errorAction={
+        <Button size="sm" variant="outline" onClick={() => setReload((n) => n + 1)}>
+          {t(`${k}reload`)}
+        </Button>
+      }
+      emptyTitle={emptyTexts?.title}
+      emptyDescription={emptyTexts?.description}
+      emptyView={emptyTexts ? undefined : null}
+      heights={{ loading: 400, error: 400, empty: none ? 400 : undefined }}
+    >
+      {(r) =>
+        tab === "matrix" ? (
+          <Matrix result={r} selected={selected} accounts={accounts} />
+        ) : tab === "curves" ? (
+          <Curves result={r} selected={selected} />
+        ) : (
+          <Heatmap result={r} selected={selected} accounts={accounts} />
+        )
+      }
+    </AnalysisPageFrame>
   );
 }

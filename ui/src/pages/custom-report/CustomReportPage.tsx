@@ -1,3 +1,5 @@
+// The custom-report page: the trader picks report components or a quick template, sees them
+// previewed from the core pack, and has the engine render the report to a file.
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { toast } from "sonner";
 import {
@@ -12,13 +14,13 @@ import {
 import { commandApi } from "../../api/commandApi";
 import { recordOf, recordOrNull, type Rec } from "../../api/decode/shape";
 import {
-  AnalysisLadder,
+  AnalysisPageFrame,
   DataTable,
-  EmptyState,
   ErrorState,
   figureColumn,
   NoAccountState,
   textColumn,
+  type AnalysisScopeView,
   type DataColumn,
 } from "../../components/analysis";
 import { MonthlyHeatmap } from "../../components/charts";
@@ -162,7 +164,15 @@ function CardBody({ id, data }: { id: PreviewCard; data: PreviewData }) {
   return <p className="text-sm text-text-muted">{t("custom_report.behavior_note")}</p>;
 }
 
-function Preview({ selection, title }: { selection: string[]; title: string }) {
+function Preview({
+  scope,
+  selection,
+  title,
+}: {
+  scope: AnalysisScopeView;
+  selection: string[];
+  title: string;
+}) {
   const resource = usePackResource<PreviewData>("custom-report-preview", "core", (pack) => ({
     metrics: recordOf(pack.metrics),
     drawdown: recordOrNull(pack.drawdown),
@@ -178,28 +188,26 @@ function Preview({ selection, title }: { selection: string[]; title: string }) {
       {t("custom_report.refresh")}
     </button>
   );
-  if (selection.length === 0)
-    return (
-      <EmptyState
-        title={t("custom_report.empty_title")}
-        description={t("custom_report.empty_desc")}
-        height={PREVIEW_HEIGHT}
-      />
-    );
-  const shown = resource.data;
+  // Nothing chosen is its own empty step, asked of no pack.
+  const chosen = selection.length > 0;
+  const shown = chosen ? resource.data : null;
   return (
-    <AnalysisLadder
-      resource={{ data: shown, error: shown ? null : resource.error }}
-      pending={resource.loading && !shown}
+    <AnalysisPageFrame<PreviewData>
+      scope={scope}
+      resource={{ data: shown, error: chosen && !shown ? resource.error : null }}
+      pending={chosen && resource.loading && !shown}
+      testId="report-preview"
+      className="space-y-3"
+      noScope={{ description: t("custom_report.no_account") }}
       loadingText={t("custom_report.preview_loading")}
       errorTitle={t("custom_report.preview_error_title")}
-      emptyTitle={t("custom_report.no_preview_title")}
-      emptyDescription={t("custom_report.no_preview_desc")}
-      emptyAction={refresh}
+      emptyTitle={t(chosen ? "custom_report.no_preview_title" : "custom_report.empty_title")}
+      emptyDescription={t(chosen ? "custom_report.no_preview_desc" : "custom_report.empty_desc")}
+      emptyAction={chosen ? refresh : undefined}
       heights={{ loading: PREVIEW_HEIGHT, error: PREVIEW_HEIGHT, empty: PREVIEW_HEIGHT }}
     >
       {(data) => (
-        <div className="space-y-3" data-testid="report-preview">
+        <>
           <div className="kv-card flex flex-wrap items-center justify-between gap-2 p-4">
             <div>
               <h3 className="text-base font-semibold" data-testid="report-preview-title">
@@ -215,9 +223,9 @@ function Preview({ selection, title }: { selection: string[]; title: string }) {
               <CardBody id={id} data={data} />
             </section>
           ))}
-        </div>
+        </>
       )}
-    </AnalysisLadder>
+    </AnalysisPageFrame>
   );
 }
 
@@ -419,7 +427,7 @@ export function CustomReportPage() {
             </div>
           ))}
         </section>
-        <Preview selection={selection} title={shownTitle} />
+        <Preview scope={scope} selection={selection} title={shownTitle} />
       </div>
     </div>
   );

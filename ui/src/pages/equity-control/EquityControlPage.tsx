@@ -1,3 +1,5 @@
+// The equity-control tab: rules that skip or shrink trades after losses, simulated on the
+// selection's own trades beside the unchanged result, with presets kept by the engine.
 import { ArrowRight, FlaskConical, RefreshCw, Save, ShieldCheck, Trash2 } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
@@ -5,27 +7,23 @@ import { useNavigate } from "react-router-dom";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   KpiCard,
   useAnalysisResource,
 } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { ValueAxis } from "../../components/charts/ValueAxis";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { useEngineReady } from "../../stores/appStore";
+import { usePageWiring } from "../analysisPage";
 import {
   InsightBadge,
-  InsightEmpty,
-  InsightError,
   InsightField,
-  InsightLoading,
+  standingInsightFrame,
   InsightSection,
   insightButtonClass,
   insightInputClass,
 } from "../insights-kit";
 import { ErrorBanner, obj, useRecordList, type Obj } from "../insight-figures";
-import { qualityBasis } from "../qualityBasis";
 import {
   CURVE_H,
   CURVE_W,
@@ -227,9 +225,9 @@ function RuleCard({
 
 export function EquityControlPage() {
   const { t } = useTranslation();
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const ready = wiring.engineReady;
   const basis = useAnalysisBasis();
-  const ready = useEngineReady();
   const navigate = useNavigate();
   const [states, setStates] = useState<RuleState[]>(initialStates);
   const [applied, setApplied] = useState<Rule[]>(() => enabledRules(initialStates()));
@@ -257,8 +255,6 @@ export function EquityControlPage() {
   );
   const presets = presetList.items;
 
-  if (!scope.hasScope) return <InsightEmpty text={t("insights_plus.equity.empty_no_scope")} />;
-
   const k = (id: string) => t(`insights_plus.equity.${id}`);
   const edit = (next: RuleState[]) => {
     setStates(next);
@@ -281,20 +277,14 @@ export function EquityControlPage() {
   const deletePreset = (id: string) =>
     commandApi.equityControlDeletePreset(id).then(presetList.reload, presetList.fail);
 
-  const result = sim.data;
-  let body;
-  if (sim.loading && !result) body = <InsightLoading text={k("simulating")} />;
-  else if (sim.error && !result) body = <InsightError text={sim.error} />;
-  else if (result && result.available === true) body = <Result r={result} />;
-  else body = <InsightEmpty text={k("empty_start")} />;
-
-  return (
-    <div className="space-y-4" data-testid="equity-control-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[{ label: k("quality_label"), level: "estimated", detail: k("quality_detail") }]}
-      />
+  const quality = {
+    label: k("quality_label"),
+    level: "estimated" as const,
+    detail: k("quality_detail"),
+  };
+  // The rules, presets and their notices stand while a simulation runs or fails.
+  const before = (
+    <>
       <div className="flex flex-wrap items-center justify-between gap-3 rounded border border-border-subtle bg-bg-surface p-4">
         <div className="flex items-center gap-3">
           <ShieldCheck className="text-success" size={22} />
@@ -414,7 +404,20 @@ export function EquityControlPage() {
           ))}
         </div>
       </InsightSection>
-      {body}
-    </div>
+    </>
+  );
+  return (
+    <AnalysisPageFrame<Obj>
+      {...standingInsightFrame<Obj>({
+        testId: "equity-control-page",
+        noScope: t("insights_plus.equity.empty_no_scope"),
+        insufficient: k("empty_start"),
+        quality,
+      })(wiring, sim)}
+      loadingText={k("simulating")}
+      before={before}
+    >
+      {(r) => <Result r={r} />}
+    </AnalysisPageFrame>
   );
 }

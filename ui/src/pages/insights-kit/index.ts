@@ -14,4 +14,4 @@ export {
   InsightLoading,
   InsightSection,
 } from "./InsightParts";
-export { insightFrame, type InsightFrameTexts } from "./insightFrame";
+export { insightFrame, standingInsightFrame, type InsightFrameTexts } from "./insightFrame";

@@ -36,3 +36,19 @@ export function insightFrame<T extends object>(texts: InsightFrameTexts<T>): Pag
     };
   };
 }
+
+/**
+ * The insight frame of a page whose controls stand above its result: the page's box, its one
+ * quality item (known before any result) and the frame's `before` stay while the result loads,
+ * fails or is empty. The no-selection state still stands alone.
+ */
+export function standingInsightFrame<T extends object>(
+  texts: Omit<InsightFrameTexts<T>, "quality"> & { quality: QualityItem },
+): PageFrame<T> {
+  const framed = insightFrame<T>({ ...texts, quality: () => texts.quality });
+  return (wiring, load) => ({
+    ...framed(wiring, load),
+    chrome: "always",
+    quality: { basis: wiring.basis, items: [texts.quality] },
+  });
+}

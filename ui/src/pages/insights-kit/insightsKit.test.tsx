@@ -14,6 +14,7 @@ import {
   insightFrame,
   InsightSection,
   insightToneClass,
+  standingInsightFrame,
 } from ".";
 
 describe("boldMarkdownPieces", () => {
@@ -161,6 +162,35 @@ describe("insight page states", () => {
       expect(box.querySelector(".kv-state")!.getAttribute("style")).toBe(
         `min-height: ${state.loading ? 240 : 360}px;`,
       );
+    }
+    await unmount();
+  });
+
+  it.each<[string, boolean, ReturnType<typeof load>, string | null]>([
+    ["no scope", false, load({ available: true }), null],
+    ["loading", true, load(null, true), ".kv-state--loading"],
+    ["failed", true, load(null, false, "boom"), ".kv-state--error"],
+    ["no result", true, load(null), ".kv-state--empty"],
+    ["a result", true, load({ available: true }), ".result"],
+  ])("standing: %s", async (_, hasScope, state, step) => {
+    const props = standingInsightFrame<{ available: boolean }>({
+      ...texts,
+      quality: { label: "q", level: "missing", detail: "d" },
+    })(wiring(hasScope), state);
+    const { container, unmount } = await mount(
+      <AnalysisPageFrame {...props} before={<i>controls</i>}>
+        {() => <p className="result">shown</p>}
+      </AnalysisPageFrame>,
+    );
+    const box = container.querySelector("[data-testid=page]");
+    if (step === null) {
+      // Without a selection the insight pages' own empty state stands alone.
+      expect(box).toBeNull();
+      expect(container.textContent).toBe("pick one");
+    } else {
+      expect(box!.querySelector(".kv-quality")).not.toBeNull();
+      expect(box!.querySelector("i")?.textContent).toBe("controls");
+      expect(box!.querySelector(step)).not.toBeNull();
     }
     await unmount();
   });

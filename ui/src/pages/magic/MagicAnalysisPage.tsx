@@ -1,12 +1,13 @@
+// The magic-number page: the selection's trades grouped by the expert that placed them, with
+// names and colours kept per account, a side-by-side comparison and the symbol, session and
+// correlation matrices.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { toast } from "sonner";
 import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";
 import {
-  AnalysisLadder,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
-  InstantRefreshIndicator,
   LoadingState,
   Modal,
   NoAccountState,
@@ -16,9 +17,7 @@ import { errorText } from "../../errors/errorText";
 import { t } from "../../i18n";
 import { canonicalJson } from "../../lib/instant-resource";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { useEngineReady } from "../../stores/appStore";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { pageResourceKey } from "../resourceKey";
 import {
   aliasMap,
@@ -130,10 +129,10 @@ const TABS: { id: MagicView; key: string }[] = [
 ];
 
 export function MagicAnalysisPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope, engineReady } = wiring;
   const basis = useAnalysisBasis();
   const epoch = useMutationEpoch();
-  const engineReady = useEngineReady();
   const groupsRes = useAnalysisResource<GroupRow[]>(
     "magic.groups",
     async (at) =>
@@ -291,13 +290,6 @@ export function MagicAnalysisPage() {
     }
   };
 
-  if (!scope.hasScope)
-    return (
-      <div data-testid="magic-page">
-        <NoAccountState description={t("magic.no_account")} />
-      </div>
-    );
-
   const body = (list: GroupRow[]) => {
     if (view === "list")
       return (
@@ -338,84 +330,89 @@ export function MagicAnalysisPage() {
   };
 
   return (
-    <div className="space-y-4" data-testid="magic-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[quality(scope.isProject, t)]}
-      />
-      <InstantRefreshIndicator
-        refreshing={groupsRes.refreshing}
-        error={groupsRes.remoteError}
-        showError
-      />
-      <div className="flex flex-wrap items-center justify-between gap-2">
-        <div className="flex flex-wrap gap-1" role="tablist">
-          {TABS.map((tab) => {
-            const disabled = tab.id === "compare" && selection.length < 2;
-            const label =
-              tab.id === "compare" && selection.length > 0
-                ? `${t(tab.key)} (${selection.length})`
-                : t(tab.key);
-            return (
-              <Button
-                key={tab.id}
-                role="tab"
-                aria-selected={view === tab.id}
-                size="sm"
-                variant={view === tab.id ? "default" : "outline"}
-                disabled={disabled}
-                onClick={() => choose(tab.id)}
-                data-testid={`magic-tab-${tab.id}`}
-              >
-                {label}
-              </Button>
-            );
-          })}
-        </div>
-        <div className="text-xs text-text-muted" data-testid="magic-summary">
-          {t("magic.summary", { n: groups.length })}{" "}
-          <span className="font-mono text-text-primary">{totalNet(groups)}</span>
-        </div>
-      </div>
-      <AnalysisLadder
-        resource={{ data: groupsRes.data, error: groupsRes.error }}
-        loadingText={t("magic.loading")}
-        errorTitle={t("magic.load_failed")}
-        isEmpty={(d) => d.length === 0}
-        emptyTitle={t("magic.empty_title")}
-        emptyDescription={t("magic.empty_desc")}
-      >
-        {(list) => (
-          <div className="space-y-3">
-            {onlyMagicZero(list) ? (
-              <p
-                className="rounded border border-border-subtle bg-bg-elevated px-3 py-2 text-xs text-text-muted"
-                data-testid="magic-zero-note"
-              >
-                {t("magic.magic0_note")}
-              </p>
-            ) : null}
-            {viewError ? (
-              <div
-                className="rounded border border-danger/40 bg-danger/10 px-3 py-2 text-xs text-danger"
-                role="alert"
-                data-testid="magic-view-error"
-              >
-                {t("magic.tab_load_failed", { err: viewError })}
-              </div>
-            ) : null}
-            {body(list)}
+    <AnalysisPageFrame<GroupRow[]>
+      scope={scope}
+      resource={groupsRes}
+      chrome="always"
+      testId="magic-page"
+      // The page's box stands around the no-selection state too.
+      noScope={{
+        view: (
+          <div data-testid="magic-page">
+            <NoAccountState description={t("magic.no_account")} />
           </div>
-        )}
-      </AnalysisLadder>
-      <AliasEditor
-        editor={editor}
-        record={editor ? aliases.get(editor.magic) : undefined}
-        setEditor={setEditor}
-        onSave={() => void save()}
-        onDelete={() => void remove()}
-      />
-    </div>
+        ),
+      }}
+      quality={{ basis: wiring.basis, items: [quality(scope.isProject, t)] }}
+      refresh
+      loadingText={t("magic.loading")}
+      errorTitle={t("magic.load_failed")}
+      isEmpty={(d) => d.length === 0}
+      emptyTitle={t("magic.empty_title")}
+      emptyDescription={t("magic.empty_desc")}
+      before={
+        <div className="flex flex-wrap items-center justify-between gap-2">
+          <div className="flex flex-wrap gap-1" role="tablist">
+            {TABS.map((tab) => {
+              const disabled = tab.id === "compare" && selection.length < 2;
+              const label =
+                tab.id === "compare" && selection.length > 0
+                  ? `${t(tab.key)} (${selection.length})`
+                  : t(tab.key);
+              return (
+                <Button
+                  key={tab.id}
+                  role="tab"
+                  aria-selected={view === tab.id}
+                  size="sm"
+                  variant={view === tab.id ? "default" : "outline"}
+                  disabled={disabled}
+                  onClick={() => choose(tab.id)}
+                  data-testid={`magic-tab-${tab.id}`}
+                >
+                  {label}
+                </Button>
+              );
+            })}
+          </div>
+          <div className="text-xs text-text-muted" data-testid="magic-summary">
+            {t("magic.summary", { n: groups.length })}{" "}
+            <span className="font-mono text-text-primary">{totalNet(groups)}</span>
+          </div>
+        </div>
+      }
+      after={
+        <AliasEditor
+          editor={editor}
+          record={editor ? aliases.get(editor.magic) : undefined}
+          setEditor={setEditor}
+          onSave={() => void save()}
+          onDelete={() => void remove()}
+        />
+      }
+    >
+      {(list) => (
+        <div className="space-y-3">
+          {onlyMagicZero(list) ? (
+            <p
+              className="rounded border border-border-subtle bg-bg-elevated px-3 py-2 text-xs text-text-muted"
+              data-testid="magic-zero-note"
+            >
+              {t("magic.magic0_note")}
+            </p>
+          ) : null}
+          {viewError ? (
+            <div
+              className="rounded border border-danger/40 bg-danger/10 px-3 py-2 text-xs text-danger"
+              role="alert"
+              data-testid="magic-view-error"
+            >
+              {t("magic.tab_load_failed", { err: viewError })}
+            </div>
+          ) : null}
+          {body(list)}
+        </div>
+      )}
+    </AnalysisPageFrame>
   );
 }

@@ -1,3 +1,5 @@
+// The out-of-sample tab: the selection split at a date or a share of its trades, the later part
+// measured against the earlier one, with the split date kept per account.
 import {
   AlertTriangle,
   CheckCircle2,
@@ -13,7 +15,7 @@ import { useTranslation } from "react-i18next";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   AnalysisWarningList,
   KpiCard,
   useAnalysisResource,
@@ -21,21 +23,17 @@ import {
 import { cx } from "../../components/analysis/cx";
 import { plainEdit } from "../../features/background-task";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
 import { useAccountsStore } from "../../stores/accountsStore";
-import { useEngineReady } from "../../stores/appStore";
+import { usePageWiring } from "../analysisPage";
 import {
   InsightBadge,
-  InsightEmpty,
-  InsightError,
   InsightField,
-  InsightLoading,
+  standingInsightFrame,
   InsightSection,
   insightButtonClass,
   insightInputClass,
 } from "../insights-kit";
 import { obj, str, type Obj, ErrorBanner, useRecordList } from "../insight-figures";
-import { qualityBasis } from "../qualityBasis";
 import {
   consistencyKey,
   decayKpis,
@@ -169,9 +167,9 @@ function Result({ r }: { r: Obj }) {
 
 export function OOSConsistencyPage() {
   const { t } = useTranslation();
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope, engineReady: ready } = wiring;
   const basis = useAnalysisBasis();
-  const ready = useEngineReady();
   const accounts = useAccountsStore((s) => s.accounts);
   const [startDate, setStartDate] = useState("");
   const [pct, setPct] = useState(30);
@@ -201,8 +199,6 @@ export function OOSConsistencyPage() {
   const marks = records.items;
   useEffect(() => setStartDate(startDateFromMarks(marks, account)), [marks, account]);
 
-  if (!scope.hasScope) return <InsightEmpty text={t("insights_plus.oos.empty_no_scope")} />;
-
   const k = (id: string) => t(`insights_plus.oos.${id}`);
   const save = () => {
     if (!account || !startDate) return;
@@ -222,119 +218,129 @@ export function OOSConsistencyPage() {
   });
   const r = request.send ? res.data : null;
   const warnings = r ? warningsOf(r) : [];
-  let body;
-  if (!request.send) body = <InsightEmpty text={bounds} />;
-  else if (res.loading && !r) body = <InsightLoading />;
-  else if (res.error && !r) body = <InsightError text={res.error} />;
-  else if (!r || r.available !== true)
-    body = <InsightEmpty text={warnings.length ? warnings.join(" / ") : k("empty_insufficient")} />;
-  else body = <Result r={r} />;
-
+  const quality = startDate
+    ? {
+        label: k("quality_label"),
+        level: "ok" as const,
+        detail: t("insights_plus.oos.quality_detail_date", { date: startDate }),
+      }
+    : {
+        label: k("quality_label"),
+        level: "estimated" as const,
+        detail: t("insights_plus.oos.quality_detail_pct", { pct }),
+      };
+  // A share out of bounds is not sent: the page shows the bounds in place of a result.
+  const emptyText = !request.send
+    ? bounds
+    : warnings.length
+      ? warnings.join(" / ")
+      : k("empty_insufficient");
+  const load = {
+    data: r,
+    loading: request.send && res.loading,
+    error: request.send ? res.error : null,
+  };
   return (
-    <div className="space-y-4" data-testid="oos-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
-          startDate
-            ? {
-                label: k("quality_label"),
-                level: "ok",
-                detail: t("insights_plus.oos.quality_detail_date", { date: startDate }),
-              }
-            : {
-                label: k("quality_label"),
-                level: "estimated",
-                detail: t("insights_plus.oos.quality_detail_pct", { pct }),
-              },
-        ]}
-      />
-      <div className="flex items-center gap-3 rounded border border-border-subtle bg-bg-surface p-4">
-        <ShieldCheck className="text-success" size={22} />
-        <div>
-          <h2 className="text-base font-semibold">{k("header_title")}</h2>
-          <p className="text-xs text-text-muted">{k("header_sub")}</p>
-        </div>
-      </div>
-      <AnalysisNotice tone="warn" title={k("method_title")}>
-        {k("method_disclaimer")}
-      </AnalysisNotice>
-      <ErrorBanner
-        text={records.error && t("insights_plus.oos.marks_failed", { err: records.error })}
-      />
-      <InsightSection title={k("split_title")} hint={k("split_hint")}>
-        <div className="grid items-end gap-3 md:grid-cols-3">
-          <InsightField label={k("field_start_date")}>
-            <DateField
-              className={insightInputClass}
-              value={startDate}
-              onChange={setStartDate}
-              testId="oos-start-date"
-            />
-          </InsightField>
-          <InsightField label={k("field_oos_pct")} hint={k("field_oos_pct_hint")}>
-            <input
-              type="number"
-              min={SHARE_MIN_PCT}
-              max={SHARE_MAX_PCT}
-              className={insightInputClass}
-              value={String(pct)}
-              onChange={(e) => setPct(plainEdit(e.target.value))}
-              aria-invalid={!shareInBounds(pct)}
-              data-testid="oos-pct"
-            />
-            {shareInBounds(pct) ? null : (
-              <span className="mt-1 block text-xs text-danger" data-testid="oos-pct-error">
-                {bounds}
-              </span>
-            )}
-          </InsightField>
-          <div className="flex gap-2">
-            <button
-              type="button"
-              className={insightButtonClass}
-              onClick={() => setAttempt((n) => n + 1)}
-              data-testid="oos-recompute"
-            >
-              <RefreshCw size={14} className={res.loading ? "animate-spin" : undefined} />
-              {k("recompute")}
-            </button>
-            <button
-              type="button"
-              className={cx(insightButtonClass, "disabled:opacity-50")}
-              disabled={!account || !startDate}
-              onClick={save}
-              data-testid="oos-save"
-            >
-              <Save size={14} />
-              {k("save")}
-            </button>
-            <button
-              type="button"
-              className="rounded border border-border-subtle px-2 disabled:opacity-50"
-              disabled={!account}
-              onClick={remove}
-              aria-label={t("common.delete")}
-              data-testid="oos-delete"
-            >
-              <Trash2 size={14} />
-            </button>
+    <AnalysisPageFrame<Obj>
+      {...standingInsightFrame<Obj>({
+        testId: "oos-page",
+        noScope: t("insights_plus.oos.empty_no_scope"),
+        insufficient: emptyText,
+        quality,
+      })(wiring, load)}
+      before={
+        <>
+          <div className="flex items-center gap-3 rounded border border-border-subtle bg-bg-surface p-4">
+            <ShieldCheck className="text-success" size={22} />
+            <div>
+              <h2 className="text-base font-semibold">{k("header_title")}</h2>
+              <p className="text-xs text-text-muted">{k("header_sub")}</p>
+            </div>
           </div>
-        </div>
-      </InsightSection>
-      <AnalysisWarningList warnings={warnings} />
-      {body}
-      {marks.length > 0 ? (
-        <InsightSection title={k("saved_marks_title")}>
-          <div className="flex flex-wrap gap-2" data-testid="oos-marks">
-            {marks.map((m) => (
-              <InsightBadge key={m.account_id} tone="info">
-                {markLabel(m, accounts)}
-              </InsightBadge>
-            ))}
-          </div>
-        </InsightSection>
-      ) : null}
-    </div>
+          <AnalysisNotice tone="warn" title={k("method_title")}>
+            {k("method_disclaimer")}
+          </AnalysisNotice>
+          <ErrorBanner
+            text={records.error && t("insights_plus.oos.marks_failed", { err: records.error })}
+          />
+          <InsightSection title={k("split_title")} hint={k("split_hint")}>
+            <div className="grid items-end gap-3 md:grid-cols-3">
+              <InsightField label={k("field_start_date")}>
+                <DateField
+                  className={insightInputClass}
+                  value={startDate}
+                  onChange={setStartDate}
+                  testId="oos-start-date"
+                />
+              </InsightField>
+              <InsightField label={k("field_oos_pct")} hint={k("field_oos_pct_hint")}>
+                <input
+                  type="number"
+                  min={SHARE_MIN_PCT}
+                  max={SHARE_MAX_PCT}
+                  className={insightInputClass}
+                  value={String(pct)}
+                  onChange={(e) => setPct(plainEdit(e.target.value))}
+                  aria-invalid={!shareInBounds(pct)}
+                  data-testid="oos-pct"
+                />
+                {shareInBounds(pct) ? null : (
+                  <span className="mt-1 block text-xs text-danger" data-testid="oos-pct-error">
+                    {bounds}
+                  </span>
+                )}
+              </InsightField>
+              <div className="flex gap-2">
+                <button
+                  type="button"
+                  className={insightButtonClass}
+                  onClick={() => setAttempt((n) => n + 1)}
+                  data-testid="oos-recompute"
+                >
+                  <RefreshCw size={14} className={res.loading ? "animate-spin" : undefined} />
+                  {k("recompute")}
+                </button>
+                <button
+                  type="button"
+                  className={cx(insightButtonClass, "disabled:opacity-50")}
+                  disabled={!account || !startDate}
+                  onClick={save}
+                  data-testid="oos-save"
+                >
+                  <Save size={14} />
+                  {k("save")}
+                </button>
+                <button
+                  type="button"
+                  className="rounded border border-border-subtle px-2 disabled:opacity-50"
+                  disabled={!account}
+                  onClick={remove}
+                  aria-label={t("common.delete")}
+                  data-testid="oos-delete"
+                >
+                  <Trash2 size={14} />
+                </button>
+              </div>
+            </div>
+          </InsightSection>
+          <AnalysisWarningList warnings={warnings} />
+        </>
+      }
+      after={
+        marks.length > 0 ? (
+          <InsightSection title={k("saved_marks_title")}>
+            <div className="flex flex-wrap gap-2" data-testid="oos-marks">
+              {marks.map((m) => (
+                <InsightBadge key={m.account_id} tone="info">
+                  {markLabel(m, accounts)}
+                </InsightBadge>
+              ))}
+            </div>
+          </InsightSection>
+        ) : null
+      }
+    >
+      {(result) => <Result r={result} />}
+    </AnalysisPageFrame>
   );
 }

@@ -1,13 +1,14 @@
+// The portfolio-master tab: the project's accounts searched for the best combination under the
+// trader's limits and weighting, with searches kept by the engine.
 import { Briefcase, Save, Search } from "lucide-react";
 import { useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { commandApi } from "../../api/commandApi";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   AnalysisWarningList,
   Button,
-  ErrorState,
   KpiCard,
   useAnalysisResource,
 } from "../../components/analysis";
@@ -17,12 +18,11 @@ import { accountInitialBalance, useAnalysisBasis } from "../../stores/analysisBa
 import { accountDisplayName } from "../../i18n/engineLabels";
 import { useAccountsStore } from "../../stores/accountsStore";
 import { useAnalysisScope } from "../../stores/analysisScope";
-import { useEngineReady } from "../../stores/appStore";
+import { usePageWiring } from "../analysisPage";
 import {
   InsightBadge,
   InsightEmpty,
   InsightField,
-  InsightLoading,
   InsightSection,
   insightButtonClass,
   insightInputClass,
@@ -36,7 +36,6 @@ import {
   ErrorBanner,
   useRecordList,
 } from "../insight-figures";
-import { qualityBasis } from "../qualityBasis";
 import {
   EMPTY_SEARCH,
   PARETO_H,
@@ -391,9 +390,11 @@ function Result({
 
 export function PortfolioMasterPage() {
   const { t } = useTranslation();
+  const wiring = usePageWiring();
+  const ready = wiring.engineReady;
+  // The store's scope, with the project's accounts the search ranges over.
   const scope = useAnalysisScope();
   const basis = useAnalysisBasis();
-  const ready = useEngineReady();
   const accounts = useAccountsStore((s) => s.accounts);
   const [form, setForm] = useState<SearchForm>(EMPTY_SEARCH);
   const [applied, setApplied] = useState<SearchForm>(EMPTY_SEARCH);
@@ -464,27 +465,6 @@ export function PortfolioMasterPage() {
   };
   const coverage = basis.basisCoverage;
 
-  let body;
-  if (!scope.isProject) body = <InsightEmpty text={k("empty_load_project")} />;
-  else if (res.loading && !n) body = <InsightLoading text={k("loading_search")} />;
-  else if (res.error && !n)
-    body = (
-      <ErrorState
-        title={k("error_title")}
-        description={res.error}
-        action={
-          <Button onClick={search} data-testid="pm-research">
-            {k("research")}
-          </Button>
-        }
-      />
-    );
-  else if (!n || !n.available)
-    body = (
-      <InsightEmpty text={n && n.warnings.length ? n.warnings.join(" / ") : k("empty_no_result")} />
-    );
-  else body = <Result n={n} saved={saved} />;
-
   const limitField = (
     key: "minSharpe" | "maxDd" | "maxCorr",
     label: string,
@@ -505,12 +485,19 @@ export function PortfolioMasterPage() {
     </InsightField>
   );
 
+  const shown = scope.isProject ? n : null;
   return (
-    <div className="space-y-4" data-testid="pm-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[
+    <AnalysisPageFrame<Normalised>
+      scope={scope}
+      // It stands without a project too: then its empty step asks for one.
+      needsScope={false}
+      resource={{ data: shown, error: scope.isProject && !n ? res.error : null }}
+      pending={scope.isProject && res.loading && !n}
+      chrome="always"
+      testId="pm-page"
+      quality={{
+        basis: wiring.basis,
+        items: [
           {
             label: k("quality_range_label"),
             level: enough ? "ok" : "missing",
@@ -530,101 +517,122 @@ export function PortfolioMasterPage() {
               ? t(P + "quality_basis_partial", { covered: coverage.covered, total: coverage.total })
               : k("quality_basis_full"),
           },
-        ]}
-      />
-      <div className="flex items-center gap-3 rounded border border-border-subtle bg-bg-surface p-4">
-        <Briefcase className="text-violet-500" size={22} />
-        <div>
-          <h2 className="text-base font-semibold">{k("header_title")}</h2>
-          <p className="text-xs text-text-muted" data-testid="pm-header-sub">
-            {n
-              ? t(P + "header_sub", {
-                  k: n.k ?? "—",
-                  n: n.n_accounts_total,
-                  method: methodLabel(n.method, t),
-                  weight: weightLabel(n.weight_method, t),
-                })
-              : k("header_sub_empty")}
-          </p>
-        </div>
-      </div>
-      <AnalysisNotice tone="info" title={k("notice_explain_title")}>
-        {t(P + "notice_explain_body", { balance: basis.balanceLabel })}
-      </AnalysisNotice>
-      {!scope.isProject ? (
-        <AnalysisNotice tone="warn" title={k("notice_load_title")}>
-          {k("notice_load_body")}
-        </AnalysisNotice>
-      ) : null}
-      {modified ? (
-        <AnalysisNotice tone="info" title={k("notice_dirty_title")}>
-          {k("notice_dirty_body")}
-        </AnalysisNotice>
-      ) : null}
-      <ErrorBanner text={savedList.error && t(P + "saved_failed", { err: savedList.error })} />
-      <InsightSection title={k("search_title")}>
-        <div className="grid gap-3 md:grid-cols-5">
-          <InsightField label={k("field_k")} hint={k("field_k_hint")}>
-            <input
-              type="number"
-              min={1}
-              step={1}
-              className={insightInputClass}
-              placeholder={k("field_k_ph")}
-              value={form.k}
-              onChange={(e) => edit({ k: e.target.value })}
-              data-testid="pm-k"
-            />
-          </InsightField>
-          {limitField("minSharpe", "field_min_sharpe", 0.1)}
-          {limitField("maxDd", "field_max_dd", 1)}
-          {limitField("maxCorr", "field_max_corr", 0.05, { min: 0, max: 1 })}
-          <InsightField label={k("field_weight")}>
-            <select
-              className={cx(insightInputClass, "font-sans")}
-              value={form.weightMethod}
-              onChange={(e) => edit({ weightMethod: e.target.value })}
-              data-testid="pm-weight"
-            >
-              {WEIGHT_METHODS.map((m) => (
-                <option key={m} value={m}>
-                  {weightLabel(m, t)}
-                </option>
-              ))}
-            </select>
-          </InsightField>
-        </div>
-        <div className="mt-3 flex flex-wrap items-center gap-2">
-          <button
-            type="button"
-            className={cx(insightButtonClass, "disabled:opacity-50")}
-            disabled={res.loading || !enough}
-            onClick={search}
-            data-testid="pm-search"
-          >
-            <Search size={14} />
-            {res.loading ? k("searching") : k("search")}
-          </button>
-          <input
-            className={cx(insightInputClass, "w-64 font-sans")}
-            placeholder={k("save_name_ph")}
-            value={saveName}
-            onChange={(e) => setSaveName(e.target.value)}
-            data-testid="pm-save-name"
-          />
-          <button
-            type="button"
-            className={cx(insightButtonClass, "disabled:opacity-50")}
-            disabled={saveName.trim() === "" || !n || res.loading || !enough}
-            onClick={save}
-            data-testid="pm-save"
-          >
-            <Save size={14} />
-            {k("save")}
-          </button>
-        </div>
-      </InsightSection>
-      {body}
-    </div>
+        ],
+      }}
+      loadingText={k("loading_search")}
+      errorTitle={k("error_title")}
+      errorAction={
+        <Button onClick={search} data-testid="pm-research">
+          {k("research")}
+        </Button>
+      }
+      isEmpty={(r) => !r.available}
+      emptyTitle={
+        !scope.isProject
+          ? k("empty_load_project")
+          : n && n.warnings.length
+            ? n.warnings.join(" / ")
+            : k("empty_no_result")
+      }
+      heights={{ empty: 360 }}
+      before={
+        <>
+          <div className="flex items-center gap-3 rounded border border-border-subtle bg-bg-surface p-4">
+            <Briefcase className="text-violet-500" size={22} />
+            <div>
+              <h2 className="text-base font-semibold">{k("header_title")}</h2>
+              <p className="text-xs text-text-muted" data-testid="pm-header-sub">
+                {n
+                  ? t(P + "header_sub", {
+                      k: n.k ?? "—",
+                      n: n.n_accounts_total,
+                      method: methodLabel(n.method, t),
+                      weight: weightLabel(n.weight_method, t),
+                    })
+                  : k("header_sub_empty")}
+              </p>
+            </div>
+          </div>
+          <AnalysisNotice tone="info" title={k("notice_explain_title")}>
+            {t(P + "notice_explain_body", { balance: basis.balanceLabel })}
+          </AnalysisNotice>
+          {!scope.isProject ? (
+            <AnalysisNotice tone="warn" title={k("notice_load_title")}>
+              {k("notice_load_body")}
+            </AnalysisNotice>
+          ) : null}
+          {modified ? (
+            <AnalysisNotice tone="info" title={k("notice_dirty_title")}>
+              {k("notice_dirty_body")}
+            </AnalysisNotice>
+          ) : null}
+          <ErrorBanner text={savedList.error && t(P + "saved_failed", { err: savedList.error })} />
+          <InsightSection title={k("search_title")}>
+            <div className="grid gap-3 md:grid-cols-5">
+              <InsightField label={k("field_k")} hint={k("field_k_hint")}>
+                <input
+                  type="number"
+                  min={1}
+                  step={1}
+                  className={insightInputClass}
+                  placeholder={k("field_k_ph")}
+                  value={form.k}
+                  onChange={(e) => edit({ k: e.target.value })}
+                  data-testid="pm-k"
+                />
+              </InsightField>
+              {limitField("minSharpe", "field_min_sharpe", 0.1)}
+              {limitField("maxDd", "field_max_dd", 1)}
+              {limitField("maxCorr", "field_max_corr", 0.05, { min: 0, max: 1 })}
+              <InsightField label={k("field_weight")}>
+                <select
+                  className={cx(insightInputClass, "font-sans")}
+                  value={form.weightMethod}
+                  onChange={(e) => edit({ weightMethod: e.target.value })}
+                  data-testid="pm-weight"
+                >
+                  {WEIGHT_METHODS.map((m) => (
+                    <option key={m} value={m}>
+                      {weightLabel(m, t)}
+                    </option>
+                  ))}
+                </select>
+              </InsightField>
+            </div>
+            <div className="mt-3 flex flex-wrap items-center gap-2">
+              <button
+                type="button"
+                className={cx(insightButtonClass, "disabled:opacity-50")}
+                disabled={res.loading || !enough}
+                onClick={search}
+                data-testid="pm-search"
+              >
+                <Search size={14} />
+                {res.loading ? k("searching") : k("search")}
+              </button>
+              <input
+                className={cx(insightInputClass, "w-64 font-sans")}
+                placeholder={k("save_name_ph")}
+                value={saveName}
+                onChange={(e) => setSaveName(e.target.value)}
+                data-testid="pm-save-name"
+              />
+              <button
+                type="button"
+                className={cx(insightButtonClass, "disabled:opacity-50")}
+                disabled={saveName.trim() === "" || !n || res.loading || !enough}
+                onClick={save}
+                data-testid="pm-save"
+              >
+                <Save size={14} />
+                {k("save")}
+              </button>
+            </div>
+          </InsightSection>
+        </>
+      }
+    >
+      {(r) => <Result n={r} saved={saved} />}
+    </AnalysisPageFrame>
   );
 }

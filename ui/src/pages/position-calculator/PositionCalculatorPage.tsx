@@ -1,10 +1,10 @@
 // The position calculator: entry, stop and risk in, the engine's recommended lots out, checked
 // against today's loss budget and, with a scope chosen, the history of the same symbol and side.
 // It calculates only when asked; an answer to an older request or another scope is dropped.
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState } from "react";
 import { AlertTriangle, Calculator, CheckCircle2, RefreshCw } from "lucide-react";
 import { commandApi } from "../../api/commandApi";
-import { AnalysisQualityBar, KpiCard } from "../../components/analysis";
+import { AnalysisPageFrame, AnalysisQualityBar, KpiCard } from "../../components/analysis";
 import { cx } from "../../components/analysis/cx";
 import { errorText } from "../../errors/errorText";
 import { currencySymbol } from "../../lib/format";
@@ -15,7 +15,6 @@ import { plainEdit } from "../../features/background-task";
 import {
   InsightBadge,
   InsightEmpty,
-  InsightError,
   InsightField,
   InsightSection,
   insightButtonClass,
@@ -348,11 +347,6 @@ export function PositionCalculatorPage() {
     setBusy(false);
   };
 
-  let right: ReactNode;
-  if (error) right = <InsightError text={error} height={240} />;
-  else if (result) right = <Answer result={result} />;
-  else right = <InsightEmpty text={t("position_calculator.empty_click")} height={200} />;
-
   return (
     <div className="space-y-4" data-testid="position-calculator-page">
       <AnalysisQualityBar
@@ -378,7 +372,20 @@ export function PositionCalculatorPage() {
           problem={problem}
           onCalculate={() => void calculate()}
         />
-        <div className="lg:col-span-8">{right}</div>
+        {/* It calculates only when asked: no answer yet is the empty step, never a load. */}
+        <AnalysisPageFrame<Obj>
+          scope={scope}
+          needsScope={false}
+          resource={{ data: result, error }}
+          pending={false}
+          chrome="box"
+          className="lg:col-span-8"
+          errorTitle={t("insights_kit.load_failed")}
+          emptyTitle={t("position_calculator.empty_click")}
+          heights={{ error: 240, empty: 200 }}
+        >
+          {(answer) => <Answer result={answer} />}
+        </AnalysisPageFrame>
       </div>
     </div>
   );
