@@ -439,4 +439,44 @@ nlohmann::json json_f64_array(std::span<const double> values) {
   return out;
 }
 
+std::vector<double> percentiles_by_selection(std::span<const double> series,
+                                             std::span<const double> qs) {
+  if (series.empty())
+    return std::vector<double>(qs.size(), std::numeric_limits<double>::quiet_NaN());
+  std::vector<PercentileRanks> ranks;
+  std::vector<std::size_t> at;
+  for (const double q : qs) {
+    ranks.push_back(percentile_ranks(series.size(), q));
+    at.push_back(ranks.back().lo);
+    at.push_back(ranks.back().hi);
+  }
+  std::vector<double> scratch;
+  const std::vector<double> x = order_statistics(series, at, scratch);
+  std::vector<double> out;
+  for (std::size_t k = 0; k < ranks.size(); ++k)
+    out.push_back(percentile_between(x[2 * k], x[2 * k + 1], ranks[k]));
+  return out;
+}
+
+// Ascending order of non-negative finite values by their bit patterns, which order them the same
+// way; equal values have equal bits, so the result is the one any sort gives.
+void sort_non_negative(std::vector<double>& a) {
+  constexpr std::size_t kSmall = 4096;
+  if (a.size() <= kSmall) {
+    std::sort(a.begin(), a.end());
+    return;
+  }
+  std::vector<std::uint64_t> keys(a.size()), other(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) keys[i] = std::bit_cast<std::uint64_t>(a[i]);
+  for (unsigned shift = 0; shift < 64; shift += 16) {
+    std::vector<std::size_t> count(65537, 0);
+    for (std::uint64_t k : keys) ++count[((k >> shift) & 0xFFFF) + 1];
+    if (count[1] == keys.size()) continue;  // every key shares these bits (usually the top)
+    for (std::size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
+    for (std::uint64_t k : keys) other[count[(k >> shift) & 0xFFFF]++] = k;
+    keys.swap(other);
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = std::bit_cast<double>(keys[i]);
+}
+
 }  // namespace kovra::compute

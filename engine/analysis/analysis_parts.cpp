@@ -99,6 +99,11 @@ Result<Json> risk_of(const analysis::AnalysisData& data) {
   return methods::core_outcome(compute::risk_metrics::compute(analysis::risk_request(data)));
 }
 
+Result<Json> risk_sequence_of(const analysis::AnalysisData& data) {
+  return methods::core_outcome(
+      compute::risk_metrics::compute_sequence(analysis::risk_request(data)));
+}
+
 Result<Json> mfe_mae_of(const analysis::AnalysisData& data) {
   auto full = methods::run_core_on("advanced.mfe_mae", data, Json::object());
   if (!full) return full;

@@ -17,6 +17,8 @@ Result<nlohmann::json> distribution_of(const analysis::AnalysisData& data, const
 Result<nlohmann::json> sessions_of(const analysis::AnalysisData& data);
 Result<nlohmann::json> monthly_of(const analysis::AnalysisData& data);
 Result<nlohmann::json> risk_of(const analysis::AnalysisData& data);
+// Its "sqn" and "z_score" alone, under the same checks.
+Result<nlohmann::json> risk_sequence_of(const analysis::AnalysisData& data);
 Result<nlohmann::json> mfe_mae_of(const analysis::AnalysisData& data);
 
 }  // namespace kovra::engine::analysis

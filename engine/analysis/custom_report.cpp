@@ -195,7 +195,7 @@ void drawdown_table(std::string& out, const CustomReportInput& in) {
   if (list.empty()) return void(out += "<p class=\"note\">没有回撤区间。</p>\n</section>\n");
   out += "<table><tr><th>#</th><th>深度</th><th>深度 %</th><th>持续</th><th>已恢复</th></tr>\n";
   const std::string cur = " " + in.currency;
-  for (std::size_t i = 0; i < list.size() && i < 5; ++i) {
+  for (std::size_t i = 0; i < list.size() && i < kReportDrawdowns; ++i) {
     const Json& d = list[i];
     out += "<tr><td>" + std::to_string(i + 1) + "</td><td class=\"bad\">" +
            html_escape(metric(d, "depth_abs", cur)) + "</td><td class=\"bad\">" +

@@ -27,6 +27,8 @@ std::span<const ReportTemplate> report_templates();
 bool is_report_component(std::string_view id);
 
 inline constexpr std::size_t kMaxTitleBytes = 512;
+// The deepest drawdowns the report's table lists.
+inline constexpr std::size_t kReportDrawdowns = 5;
 
 struct CustomReportInput {
   std::string title;
@@ -37,7 +39,8 @@ struct CustomReportInput {
   double initial_balance = 10000.0;
   nlohmann::json metrics;   // basic metrics of the selection
   nlohmann::json monthly;   // the monthly matrix
-  nlohmann::json drawdown;  // the drawdown analysis (its `drawdowns`, deepest first)
+  nlohmann::json drawdown;  // the drawdown analysis (its `drawdowns`, deepest first, at least
+                            // kReportDrawdowns of them)
   const store::TradeFrame* trades = nullptr;
 };
 

@@ -140,20 +140,44 @@ GroupTotals totals_of(const store::TradeFrame& f, const std::vector<std::size_t>
   return g;
 }
 
-// Each day's closed profit over the group's balance at the start of that day.
-DailyResults daily_returns_of(const store::TradeFrame& f, const std::vector<std::size_t>& rows,
-                              double initial_balance) {
-  DailyResults out;
-  double balance = initial_balance;
-  std::size_t k = 0;
-  while (k < rows.size()) {
-    const std::int64_t day = utc_day(f.close_time[rows[k]]);
+// For each chosen group, each day's closed profit over the group's balance at the start of that
+// day: a day is a run of the group's rows (in frame order) closing on one UTC day. One walk of
+// the frame serves every group, so no group's rows are listed.
+std::vector<DailyResults> daily_returns_of(const store::TradeFrame& f, const MagicIndex& index,
+                                           const std::vector<std::int64_t>& chosen,
+                                           double initial_balance) {
+  struct Day {
+    bool open = false;
+    std::int64_t day = 0;
     double pnl = 0.0;
-    for (; k < rows.size() && utc_day(f.close_time[rows[k]]) == day; ++k)
-      pnl += f.profit_net[rows[k]];
-    out[day] = balance > 0.0 ? pnl / balance : std::nan("");
-    balance += pnl;
+    double balance = 0.0;
+  };
+  constexpr std::size_t kNotChosen = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> slot(index.magics.size(), kNotChosen);
+  for (std::size_t s = 0; s < chosen.size(); ++s)
+    slot[static_cast<std::size_t>(index.group_of(chosen[s]))] = s;
+  std::vector<DailyResults> out(chosen.size());
+  std::vector<Day> days(chosen.size(), Day{false, 0, 0.0, initial_balance});
+  const auto close_day = [&](std::size_t s) {
+    Day& d = days[s];
+    out[s][d.day] = d.balance > 0.0 ? d.pnl / d.balance : std::nan("");
+    d.balance += d.pnl;
+  };
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const std::size_t s = slot[index.group[i]];
+    if (s == kNotChosen) continue;
+    const std::int64_t day = utc_day(f.close_time[i]);
+    Day& d = days[s];
+    if (!d.open || d.day != day) {
+      if (d.open) close_day(s);
+      d.open = true;
+      d.day = day;
+      d.pnl = 0.0;
+    }
+    d.pnl += f.profit_net[i];
   }
+  for (std::size_t s = 0; s < chosen.size(); ++s)
+    if (days[s].open) close_day(s);
   return out;
 }
 
@@ -321,10 +345,7 @@ Json magic_correlation(const store::TradeFrame& f, const std::vector<std::int64_
     out["days"] = 0;
     return out;
   }
-  const auto grouped = rows_by_group(index);
-  std::vector<DailyResults> days;
-  for (std::int64_t m : chosen)
-    days.push_back(daily_returns_of(f, rows_of(grouped, index.group_of(m)), initial_balance));
+  const std::vector<DailyResults> days = daily_returns_of(f, index, chosen, initial_balance);
   std::size_t day_count = 0;
   {
     DailyResults all;

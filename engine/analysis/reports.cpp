@@ -192,7 +192,10 @@ Result<Json> render_custom(MethodContext& ctx, const Json& p) {
   in.initial_balance = data.initial_balance;
   KOVRA_TRY(in.metrics, analysis::basic_metrics(data));
   KOVRA_TRY(in.monthly, analysis::monthly_of(data));
-  in.drawdown = analysis::drawdown_analysis(data.frame(), data.initial_balance);
+  // Only the table's deepest periods become rows, and the report draws no underwater curve: a
+  // million trades hold tens of thousands of periods, which would be built as JSON to be dropped.
+  in.drawdown = analysis::drawdown_analysis(data.frame(), data.initial_balance, 1,
+                                            analysis::kReportDrawdowns);
   KOVRA_TRY(in.scope_label, scope_label(ctx, p, data.selection.account_ids));
   in.generated_at = now_utc_text();
   in.trades = &data.frame();

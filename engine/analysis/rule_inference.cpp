@@ -61,19 +61,11 @@ double mean_of(const std::vector<double>& v) {
   return v.empty() ? NAN : s / static_cast<double>(v.size());
 }
 
-// The 25th, 50th and 75th percentiles of a NaN-free series, as read from its sorted copy, found
-// by selection: no sort of the whole series.
+// The 25th, 50th and 75th percentiles of a NaN-free series, as read from its sorted copy.
 std::array<double, 3> quartiles(std::span<const double> v) {
-  if (v.empty()) return {NAN, NAN, NAN};
-  const std::array<compute::PercentileRanks, 3> r = {compute::percentile_ranks(v.size(), 25),
-                                                     compute::percentile_ranks(v.size(), 50),
-                                                     compute::percentile_ranks(v.size(), 75)};
-  const std::array<std::size_t, 6> at = {r[0].lo, r[0].hi, r[1].lo, r[1].hi, r[2].lo, r[2].hi};
-  std::vector<double> scratch;
-  const std::vector<double> x = compute::order_statistics(v, at, scratch);
-  return {compute::percentile_between(x[0], x[1], r[0]),
-          compute::percentile_between(x[2], x[3], r[1]),
-          compute::percentile_between(x[4], x[5], r[2])};
+  constexpr std::array<double, 3> kQuartiles = {25, 50, 75};
+  const std::vector<double> x = compute::percentiles_by_selection(v, kQuartiles);
+  return {x[0], x[1], x[2]};
 }
 
 void holding_clues(const store::TradeFrame& f, Json& traits, Hints& hints) {

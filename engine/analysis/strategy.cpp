@@ -29,7 +29,7 @@ constexpr double kMaxSpreadDelta = 100.0;  // pips
 
 Result<Json> strategy_rating(const AnalysisData& d, const Json&) {
   KOVRA_TRY(const Json basic, basic_metrics(d));
-  KOVRA_TRY(const Json risk, risk_of(d));
+  KOVRA_TRY(const Json risk, risk_sequence_of(d));
   Json inputs = analysis::rating_inputs(d.frame());
   // Only the figures the rating weighs, and only finite ones: a missing figure counts as 0 there.
   Json headline = Json::object();

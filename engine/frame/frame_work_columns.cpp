@@ -2,6 +2,8 @@
 // frame and kept with it (see store::DerivedColumns).
 #include "frame/frame_work_columns.hpp"
 
+#include <algorithm>
+
 #include "common/time_text.hpp"
 #include "frame/fill_rows.hpp"
 #include "frame/instrument.hpp"
@@ -85,6 +87,15 @@ const std::vector<std::string>& account_texts(const store::TradeFrame& f) {
 const std::vector<std::int64_t>& close_nanoseconds(const store::TradeFrame& f) {
   return column<std::int64_t>(f, "close_nanoseconds",
                               [&f](std::size_t i) { return f.close_time[i] * 1000000000LL; });
+}
+
+std::size_t first_close_at_or_after(const store::TradeFrame& f, std::int64_t t) {
+  const std::vector<std::uint8_t>& in_order = f.derived.get<std::uint8_t>("close_in_order", [&f] {
+    return std::vector<std::uint8_t>{std::is_sorted(f.close_time.begin(), f.close_time.end())};
+  });
+  if (!in_order.front()) return 0;
+  return static_cast<std::size_t>(std::lower_bound(f.close_time.begin(), f.close_time.end(), t) -
+                                  f.close_time.begin());
 }
 
 }  // namespace kovra::engine::analysis

@@ -34,5 +34,9 @@ const std::vector<std::string>& ticket_texts(const store::TradeFrame& f);
 const std::vector<std::string>& account_texts(const store::TradeFrame& f);
 // The close time in nanoseconds since the epoch.
 const std::vector<std::int64_t>& close_nanoseconds(const store::TradeFrame& f);
+// The first row closing at or after `t` when the rows are in close order (as a loaded
+// selection's are; checked once per frame and kept), else 0: a caller that skips the rows before
+// it stays exact on any frame.
+std::size_t first_close_at_or_after(const store::TradeFrame& f, std::int64_t t);
 
 }  // namespace kovra::engine::analysis

@@ -112,6 +112,27 @@ TEST(SortedCopy, LongListsKeepTheStableOrder) {
   }
 }
 
+// Short lists take the comparison sort, long ones the radix on the bits: both must give the
+// values std::sort gives, zeros, subnormals, repeats and infinity included.
+TEST(SortNonNegative, EqualsTheComparisonSortBitForBit) {
+  for (std::size_t n : {0U, 1U, 4096U, 4097U, 70001U}) {
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      v[i] = static_cast<double>((i * 7919) % 613) * 0.25;
+      if (i % 11 == 0) v[i] = 0.0;
+      if (i % 389 == 0) v[i] = INFINITY;
+      if (i % 401 == 0) v[i] = 1e-310 * static_cast<double>(i % 3);  // subnormals
+      if (i % 503 == 0) v[i] = 1e300 * static_cast<double>(i % 5);
+    }
+    std::vector<double> want = v;
+    std::sort(want.begin(), want.end());
+    sort_non_negative(v);
+    ASSERT_EQ(v.size(), n);
+    for (std::size_t i = 0; i < n; ++i)
+      ASSERT_EQ(std::memcmp(&v[i], &want[i], sizeof(double)), 0) << n << " at " << i;
+  }
+}
+
 TEST(JsonF64, NonFiniteIsNull) {
   EXPECT_EQ(json_f64(kNaN).dump(), "null");
   EXPECT_EQ(json_f64(-INFINITY).dump(), "null");

@@ -240,7 +240,7 @@ struct RiskCase {
   double initial = 10000, years = 1.5, risk_free = 0.02;
 };
 
-std::string risk_typed(const RiskCase& c) {
+risk_metrics::Request risk_request_of(const RiskCase& c) {
   risk_metrics::Request r;
   r.profit_net = c.profits;
   r.initial_balance = c.initial;
@@ -249,7 +249,19 @@ std::string risk_typed(const RiskCase& c) {
   r.risk_free_rate = c.risk_free;
   if (c.with_r) r.r_multiple = c.r_multiple;
   if (c.with_times) r.close_ns = c.close_ns;
-  return dumped(risk_metrics::compute(r));
+  return r;
+}
+
+std::string risk_typed(const RiskCase& c) {
+  return dumped(risk_metrics::compute(risk_request_of(c)));
+}
+
+// The sequence members alone: the full result's "sqn" and "z_score", or its error.
+std::pair<std::string, std::string> risk_sequence_and_full(const RiskCase& c) {
+  const risk_metrics::Request r = risk_request_of(c);
+  JsonResult full = risk_metrics::compute(r);
+  if (full) full = Json{{"sqn", full.value()["sqn"]}, {"z_score", full.value()["z_score"]}};
+  return {dumped(risk_metrics::compute_sequence(r)), dumped(full)};
 }
 
 std::string risk_json(const RiskCase& c) {
@@ -310,7 +322,11 @@ TEST(TypedRoad, RiskMetricsEqualsTheJsonMethod) {
     c.years = 2000;
     cases.emplace_back("years out of range", c);
   }
-  for (const auto& [label, c] : cases) EXPECT_EQ(risk_typed(c), risk_json(c)) << label;
+  for (const auto& [label, c] : cases) {
+    EXPECT_EQ(risk_typed(c), risk_json(c)) << label;
+    const auto [sequence, full] = risk_sequence_and_full(c);
+    EXPECT_EQ(sequence, full) << label;
+  }
 }
 
 // ---- sessions.compute and monthly_returns.compute ----

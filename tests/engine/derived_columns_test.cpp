@@ -79,5 +79,20 @@ TEST(DerivedColumns, WorkColumnsHoldTheRowValues) {
   EXPECT_EQ(&analysis::holding_seconds(f), &holding);
 }
 
+// In close order the search finds the first row at or after the time (equal closes included);
+// out of order no row may be skipped.
+TEST(DerivedColumns, FirstCloseAtOrAfterSkipsOnlyInCloseOrder) {
+  const std::int64_t t0 = 1704067200;
+  const store::TradeFrame in_order = frame_of_closes({t0, t0 + 60, t0 + 60, t0 + 120});
+  const std::vector<std::pair<std::int64_t, std::size_t>> cases = {
+      {t0 - 1, 0}, {t0, 0}, {t0 + 1, 1}, {t0 + 60, 1}, {t0 + 61, 3}, {t0 + 120, 3}, {t0 + 121, 4}};
+  for (const auto& [t, want] : cases)
+    EXPECT_EQ(analysis::first_close_at_or_after(in_order, t), want) << t;
+  const store::TradeFrame shuffled = frame_of_closes({t0 + 120, t0, t0 + 60});
+  for (const auto& [t, _] : cases)
+    EXPECT_EQ(analysis::first_close_at_or_after(shuffled, t), 0u) << t;
+  EXPECT_EQ(analysis::first_close_at_or_after(store::TradeFrame{}, t0), 0u);
+}
+
 }  // namespace
 }  // namespace kovra::engine

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <kovra/compute_core.hpp>
+#include <kovra/numeric.hpp>
+#include <kovra/rng.hpp>
 
 #include "analysis/probability_distributions.hpp"
 #include "analysis/statistical_evidence.hpp"
@@ -210,6 +212,46 @@ TEST_F(Evidence, SeedsRepeatAndLongSamplesLowerTheBootstrap) {
   EXPECT_EQ(b["bootstrap"]["iterations"], budget["effective_iterations"]);
   EXPECT_EQ(b["method_note_codes"].back()["code"], "evidence.note.budget");
   EXPECT_EQ(b["method_notes"].back(), "样本较长，自助法重抽样次数已按计算预算下调");
+}
+
+// The resamples' means, one resample at a time in draw order: what the bootstrap's figures are.
+json bootstrap_one_at_a_time(std::span<const double> x, const analysis::EvidenceSettings& s) {
+  compute::Pcg64 g = compute::seed_pcg64(static_cast<std::uint64_t>(s.bootstrap_seed));
+  std::vector<std::uint32_t> idx(x.size());
+  std::vector<double> means;
+  std::size_t positive = 0;
+  for (std::int64_t r = 0; r < s.bootstrap_iterations; ++r) {
+    compute::random_indices_into(g, static_cast<std::uint32_t>(x.size()), idx);
+    double sum = 0.0;
+    for (const std::uint32_t i : idx) sum += x[i];
+    means.push_back(sum / static_cast<double>(x.size()));
+    positive += means.back() > 0 ? 1 : 0;
+  }
+  const double tail = 50.0 * (1.0 - s.confidence);
+  return {{"bootstrap_mean", compute::json_f64(compute::mean_left(means))},
+          {"ci_lower", compute::json_f64(compute::percentile(means, tail))},
+          {"ci_upper", compute::json_f64(compute::percentile(means, 100.0 - tail))},
+          {"probability_mean_positive",
+           static_cast<double>(positive) / static_cast<double>(means.size())}};
+}
+
+TEST_F(Evidence, BootstrapFiguresAreThoseOfOneResampleAtATime) {
+  // Resample counts below, at and beside the number summed side by side, and samples of two, an
+  // odd length and equal values.
+  const std::vector<std::vector<double>> samples = {
+      {5.0, -3.0}, kProfits, {1e16, 1.0, -1e16, 3.5, 0.1, -0.2, 7.0}, {2.0, 2.0, 2.0}};
+  for (const auto& x : samples) {
+    for (const std::int64_t iterations : {1, 2, 3, 4, 5, 7, 8, 9, 203}) {
+      analysis::EvidenceSettings s;
+      s.bootstrap_iterations = iterations;
+      s.bootstrap_seed = -7;
+      const json got = analysis::statistical_evidence(x, x.size(), s)["bootstrap"];
+      const json want = bootstrap_one_at_a_time(x, s);
+      SCOPED_TRACE(::testing::Message() << x.size() << " values, " << iterations << " resamples");
+      EXPECT_EQ(got["iterations"], iterations);
+      for (const auto& [key, value] : want.items()) EXPECT_EQ(got[key].dump(), value.dump()) << key;
+    }
+  }
 }
 
 TEST_F(Evidence, RefusedSettings) {

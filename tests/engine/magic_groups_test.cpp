@@ -173,6 +173,23 @@ TEST_F(MagicGroups, CorrelationOfDailyReturns) {
   EXPECT_TRUE(one["matrix"].empty());
   EXPECT_TRUE(one["message"].is_string());
 
+  // A day's result gathers every trade of the group closing that UTC day, however the other
+  // groups' trades fall between them; trades without a magic number are group 0.
+  std::vector<Row> mixed;
+  for (int d = 0; d < 5; ++d) {
+    mixed.push_back({1, "EURUSD", d * kDay + 3600, day_results[d] / 2});
+    mixed.push_back({2, "GBPUSD", d * kDay + 4000, day_results[d]});
+    mixed.push_back({std::nullopt, "USDJPY", d * kDay + 5000, -day_results[d]});
+    mixed.push_back({1, "EURUSD", d * kDay + 6000, day_results[d] / 2});
+  }
+  const json m =
+      ok("advanced.magic_correlation", sel(account(mixed, "mixed"), {{"magics", nullptr}}));
+  EXPECT_EQ(m["magics"], json({0, 1, 2}));
+  EXPECT_EQ(m["days"], 5);
+  ASSERT_EQ(m["matrix"].size(), 9u);
+  EXPECT_NEAR(m["matrix"][5]["rho"].get<double>(), 1.0, 1e-12);  // 1 against 2
+  EXPECT_NEAR(m["matrix"][1]["rho"].get<double>(), -1.0, 1e-3);  // 0 against 1
+
   const std::string two_days =
       account({{1, "EURUSD", 3600, 5.0}, {2, "EURUSD", kDay + 3600, 5.0}}, "two-days");
   const json short_span = ok("advanced.magic_correlation", sel(two_days));

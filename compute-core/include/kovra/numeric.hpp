@@ -43,6 +43,11 @@ std::vector<double> order_statistics(std::span<const double> series,
                                      std::span<const std::size_t> positions,
                                      std::vector<double>& scratch);
 
+// percentile(series, q) for each q of a NaN-free series, found by selection (order_statistics)
+// rather than a sort: the same values, bit for bit.
+std::vector<double> percentiles_by_selection(std::span<const double> series,
+                                             std::span<const double> qs);
+
 // Left-to-right sum starting from +0.0.
 double sum_left(std::span<const double> series);
 // Left-to-right sum divided by n; NaN for an empty series.
@@ -52,6 +57,10 @@ bool any_nan(std::span<const double> series);
 std::vector<double> sorted_copy(std::span<const double> series);
 // The same copy in a buffer of its own on huge pages, for a long series sorted for one call.
 HugeBuffer<double> sorted_buffer(std::span<const double> series);
+// Ascending order of values at or above +0.0 (infinity allowed; no NaN, no -0.0), in place. A
+// long series is sorted by radix on the bits, which order such values as their numbers do; equal
+// values have equal bits, so the result is the one any sort gives.
+void sort_non_negative(std::vector<double>& values);
 
 // A result float: finite values as numbers, NaN and infinities as null.
 nlohmann::json json_f64(double x);

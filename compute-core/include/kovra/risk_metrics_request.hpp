@@ -24,5 +24,8 @@ struct Request {
 // The checks and the computation of "risk_metrics.compute": the same errors and the same result
 // as the method given these values as JSON parameters.
 JsonResult compute(const Request& request);
+// The same checks, and only the "sqn" and "z_score" members of the result: for callers that
+// weigh the trade sequence alone, without the groups that walk the balance many times.
+JsonResult compute_sequence(const Request& request);
 
 }  // namespace kovra::compute::risk_metrics

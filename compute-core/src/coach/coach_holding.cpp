@@ -6,6 +6,7 @@
 #include "coach/coach_analyses.hpp"
 #include "kovra/format.hpp"
 #include "kovra/histogram.hpp"
+#include "kovra/numeric.hpp"
 
 namespace kovra::compute::coach {
 namespace {
@@ -36,16 +37,20 @@ std::string format_duration(double s) {
 
 Json analyze_optimal_holding(std::span<const double> p, std::span<const double> d,
                              std::size_t n_buckets) {
+  const std::size_t rows = std::min(p.size(), d.size());
   std::vector<std::size_t> usable;
   std::vector<double> x;
-  for (std::size_t i = 0; i < std::min(p.size(), d.size()); ++i) {
+  usable.reserve(rows);
+  x.reserve(rows);
+  for (std::size_t i = 0; i < rows; ++i) {
     if (!(d[i] > 0)) continue;
     usable.push_back(i);
     x.push_back(std::log10(std::max(d[i], 1.0)));
   }
   if (usable.size() < 30) return unavailable("too_few_trades");
+  // Each x is log10 of at least 1: +0.0 or above, never NaN.
   std::vector<double> sorted_x = x;
-  std::sort(sorted_x.begin(), sorted_x.end());
+  sort_non_negative(sorted_x);
   const std::vector<double> edges = bucket_edges(std::move(sorted_x), n_buckets);
   if (edges.size() < 3) return unavailable("insufficient_variance");
 

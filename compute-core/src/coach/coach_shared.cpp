@@ -68,21 +68,25 @@ PerLot::PerLot(std::span<const double> profits, std::span<const double> lots) {
   }
 }
 
+// Both lists hold values above zero only (a NaN passes neither test), so the radix order on
+// their bits is their numeric order.
 std::vector<double> PerLot::sorted_losses() const {
   std::vector<double> out;
+  out.reserve(per_lot_.size());
   for (double x : per_lot_) {
     if (x < 0) out.push_back(std::fabs(x));
   }
-  std::sort(out.begin(), out.end());
+  sort_non_negative(out);
   return out;
 }
 
 std::vector<double> PerLot::sorted_wins() const {
   std::vector<double> out;
+  out.reserve(per_lot_.size());
   for (double x : per_lot_) {
     if (x > 0) out.push_back(x);
   }
-  std::sort(out.begin(), out.end());
+  sort_non_negative(out);
   return out;
 }
 

@@ -100,10 +100,9 @@ Check check_values(const risk_metrics::Request& r) {
   return check_f64_between("risk_free_rate", r.risk_free_rate, -100, 100);
 }
 
-// The checks across members and the groups, on values that passed their own checks.
-JsonResult compute_checked(const risk_metrics::Request& r) {
-  const std::span<const double> p = r.profit_net;
-  const std::size_t n = p.size();
+// The checks across members, on values that passed their own checks.
+Check check_across(const risk_metrics::Request& r) {
+  const std::size_t n = r.profit_net.size();
   if (r.r_multiple && r.r_multiple->size() != n) {
     return invalid_params("r_multiple 长度必须与 profit_net 一致");
   }
@@ -114,6 +113,15 @@ JsonResult compute_checked(const risk_metrics::Request& r) {
       if ((*times)[i] < (*times)[i - 1]) return invalid_params("close_ns 必须按时间非递减排序");
     }
   }
+  return std::nullopt;
+}
+
+// The checks across members and the groups, on values that passed their own checks.
+JsonResult compute_checked(const risk_metrics::Request& r) {
+  if (auto e = check_across(r)) return *e;
+  const std::span<const double> p = r.profit_net;
+  const std::size_t n = p.size();
+  const CloseTimes& times = r.close_ns;
   if (n == 0) return empty_result();
 
   const double initial = r.initial_balance;
@@ -171,6 +179,17 @@ Check read_risk_metrics(const Json& params, RiskOwned& o, risk_metrics::Request&
 JsonResult risk_metrics::compute(const Request& request) {
   if (auto e = check_values(request)) return *e;
   return compute_checked(request);
+}
+
+JsonResult risk_metrics::compute_sequence(const Request& request) {
+  if (auto e = check_values(request)) return *e;
+  if (auto e = check_across(request)) return *e;
+  if (request.profit_net.empty()) {
+    Json empty = empty_result();
+    return Json{{"sqn", std::move(empty["sqn"])}, {"z_score", std::move(empty["z_score"])}};
+  }
+  return Json{{"sqn", risk_sqn(request.profit_net, request.r_multiple)},
+              {"z_score", risk_z_score(request.profit_net)}};
 }
 
 namespace {

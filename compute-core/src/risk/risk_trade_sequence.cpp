@@ -108,27 +108,6 @@ std::optional<double> mean_rescaled_range(std::span<const double> x, std::size_t
   return ratio_sum / static_cast<double>(ratios);
 }
 
-// Ascending order of non-negative finite values by their bit patterns, which order them the same
-// way; equal values have equal bits, so the result is the one any sort gives.
-void sort_non_negative(std::vector<double>& a) {
-  constexpr std::size_t kSmall = 4096;
-  if (a.size() <= kSmall) {
-    std::sort(a.begin(), a.end());
-    return;
-  }
-  std::vector<std::uint64_t> keys(a.size()), other(a.size());
-  for (std::size_t i = 0; i < a.size(); ++i) keys[i] = std::bit_cast<std::uint64_t>(a[i]);
-  for (unsigned shift = 0; shift < 64; shift += 16) {
-    std::vector<std::size_t> count(65537, 0);
-    for (std::uint64_t k : keys) ++count[((k >> shift) & 0xFFFF) + 1];
-    if (count[1] == keys.size()) continue;  // every key shares these bits (usually the top)
-    for (std::size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-    for (std::uint64_t k : keys) other[count[(k >> shift) & 0xFFFF]++] = k;
-    keys.swap(other);
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) a[i] = std::bit_cast<double>(keys[i]);
-}
-
 }  // namespace
 
 double ols_slope(std::span<const double> x, std::span<const double> y) {

@@ -2,6 +2,7 @@
 // days) in each account's own day, against the same elapsed span of the period before.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "frame/frame_work_columns.hpp"
 
 namespace kovra::engine::analysis::daily {
 
@@ -82,7 +84,12 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
   std::vector<std::uint8_t> symbol_seen(f.symbols.size(), 0);
   auto day_at = by_day.end();
   std::int64_t run = 0, best_run = 0;
-  for (std::size_t i = 0; i < f.size(); ++i) {
+  // A row closing before every account's prior span counts nowhere: in a long history those are
+  // nearly all the rows, so they are not read.
+  std::int64_t earliest = std::numeric_limits<std::int64_t>::max();
+  for (std::uint32_t a = 0; a < na; ++a)
+    earliest = std::min(earliest, prior_start[a] - d.offset_of_account[a]);
+  for (std::size_t i = first_close_at_or_after(f, earliest); i < f.size(); ++i) {
     const std::uint32_t a = f.account[i];
     const std::int64_t lc = f.close_time[i] + d.offset(i);
     const double p = f.profit_net[i];
