@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 #include "methods/all_methods.hpp"
+#include "methods/bench_table.hpp"
 #include "rpc/server.hpp"
 #include "store/store.hpp"
 
@@ -70,7 +72,12 @@ void restart_with_huge_heap(char** argv) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  // The bench's table of this engine's methods, for the benches and the fixture recorder.
+  if (argc == 2 && std::string_view(argv[1]) == "--bench-table") {
+    std::cout << kovra::engine::methods::bench_table(kovra::engine::methods::build_method_table());
+    return 0;
+  }
 #if defined(__GLIBC__)
   restart_with_huge_heap(argv);
   // Every thread that allocates would otherwise get a heap of its own, each keeping the peak of

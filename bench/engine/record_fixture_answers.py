@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The engine's answers on real MetaTrader exports, to compare before and after a change.
 
-Imports each export into its own fresh workspace, then calls every method of
-analysis_methods.tsv on its account and writes the replies (one JSON document per line, in the
-table's order) to OUT, with the account's id (new at each import) written as "$ACCOUNT".
+Imports each export into its own fresh workspace, then calls every method of the engine's bench
+table (`ANALYZER --bench-table`, read from its method rows) on its account and writes the replies
+(one JSON document per line, in the table's order) to OUT, with the account's id (new at each
+import) written as "$ACCOUNT". `compare` pairs the answers by export, method and parameters, so a
+recording made before rows moved compares with one made after.
 Two runs of the same engine give the same answers apart from the members that read the clock or
 draw a key (VOLATILE); `compare` lists every other member that differs.
 
@@ -55,8 +57,10 @@ class Engine:
         self.proc.wait()
 
 
-def table_rows(path):
-    for line in pathlib.Path(path).read_text().splitlines():
+def table_rows(analyzer):
+    text = subprocess.run([analyzer, "--bench-table"], check=True, capture_output=True,
+                          text=True).stdout
+    for line in text.splitlines():
         if not line or line.startswith("#"):
             continue
         method, _kind, params = line.split("\t", 2)
@@ -96,11 +100,17 @@ def differences(a, b, path=""):
 def compare(before, after):
     a = [json.loads(line) for line in open(before)]
     b = [json.loads(line) for line in open(after)]
-    if len(a) != len(b):
-        print(f"{len(a)} answers before, {len(b)} after")
+    def key(answer):
+        return answer["export"], answer["method"], json.dumps(answer["params"], sort_keys=True)
+
+    after = {key(y): y for y in b}
+    missing = [key(x) for x in a if key(x) not in after]
+    if len(a) != len(b) or missing:
+        print(f"{len(a)} answers before, {len(b)} after; not answered after: {missing[:5]}")
         return 1
     differing = 0
-    for x, y in zip(a, b):
+    for x in a:
+        y = after[key(x)]
         found = differences(x["reply"], y["reply"])
         if found:
             differing += 1
@@ -113,7 +123,7 @@ def main():
     if sys.argv[1] == "compare":
         return compare(sys.argv[2], sys.argv[3])
     analyzer, fixtures, out = sys.argv[1:4]
-    rows = list(table_rows(pathlib.Path(__file__).with_name("analysis_methods.tsv")))
+    rows = list(table_rows(analyzer))
     rows.insert(0, ("metrics.basic", {}))
     with open(out, "w") as sink:
         for export in EXPORTS:

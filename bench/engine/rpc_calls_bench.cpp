@@ -11,8 +11,8 @@
 //                                               CALLS calls cycling through the analysis methods,
 //                                               beside NumPy holding the same columns
 //   kovra_engine_rpc_bench table ANALYZER DIR TABLE
-//                                               every method of TABLE (analysis_methods.tsv)
-//                                               beside metrics.basic in one engine
+//                                               every method of TABLE (the analyzer's
+//                                               --bench-table) beside metrics.basic in one engine
 //   kovra_engine_rpc_bench growth ANALYZER TABLE DIR DIR...
 //                                               the table at each workspace's size, with each
 //                                               method's growth exponent from the first to the last

@@ -41,10 +41,10 @@ Result<Json> full_review(const AnalysisData& d, const Json&) {
 
 KOVRA_ANALYSIS_ROWS(ai_review) {
   return {
-      {"ai.summary", methods::over_selection(summary)},
-      {"ai.patterns", methods::over_selection(patterns)},
-      {"ai.advice", methods::over_selection(advice)},
-      {"ai.full_review", methods::over_selection(full_review)},
+      {"ai.summary", methods::over_selection(summary), linear_bench()},
+      {"ai.patterns", methods::over_selection(patterns), linear_bench()},
+      {"ai.advice", methods::over_selection(advice), linear_bench()},
+      {"ai.full_review", methods::over_selection(full_review), linear_bench()},
   };
 }
 

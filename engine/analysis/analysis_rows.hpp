@@ -14,8 +14,10 @@
 namespace kovra::engine::analysis {
 
 using Json = nlohmann::json;
+using methods::capped_bench;
 using methods::Handler;
 using methods::Lane;
+using methods::linear_bench;
 using methods::MethodContext;
 using methods::MethodRows;
 

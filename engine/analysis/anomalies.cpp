@@ -177,7 +177,8 @@ KOVRA_ANALYSIS_ROWS(anomalies) {
                anomaly_thresholds,
                [](const AnalysisData& data, const AnomalyThresholds& t) -> Result<Json> {
                  return detect_anomalies(data.frame(), t);
-               })}};
+               }),
+           linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

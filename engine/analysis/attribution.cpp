@@ -220,7 +220,8 @@ KOVRA_ANALYSIS_ROWS(attribution) {
   return {{"attribution.compute",
            methods::over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
              return attribution(d.frame());
-           })}};
+           }),
+           linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,4 +1,5 @@
-// A selection set against a benchmark over aligned days.
+// A selection set against a benchmark over aligned days, and the "benchmark.*" methods that set
+// one selection against a reference line.
 #include "analysis/benchmark.hpp"
 
 #include <cmath>
@@ -6,8 +7,12 @@
 #include <map>
 #include <string>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/day_text.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -119,6 +124,56 @@ Json benchmark_figures(const DailyEquity& p, const std::vector<double>& b) {
           {"comparison_curve", std::move(curve)},
           {"start_date", format_day(p.days.front())},
           {"end_date", format_day(p.days.back())}};
+}
+
+namespace {
+
+struct Benchmark {
+  const char* id;
+  const char* name;
+};
+// Market series are not bundled with the workspace: the zero-growth line is the one benchmark
+// whose every figure is known without them.
+constexpr Benchmark kBenchmarks[] = {{"flat", "零增长基准线"}};
+
+Result<Json> list_benchmarks(MethodContext&, const Json&) {
+  Json list = Json::array();
+  for (const Benchmark& b : kBenchmarks)
+    list.push_back({{"id", b.id}, {"name", b.name}, {"is_real_market", false}});
+  return Json{{"benchmarks", std::move(list)}};
+}
+
+Result<std::string> benchmark_id(const Json& p) {
+  const auto it = p.find("benchmark_id");
+  if (it == p.end() || it->is_null()) return std::string("flat");
+  if (!it->is_string()) return invalid_params("benchmark_id must be a text");
+  return it->get<std::string>();
+}
+
+Result<Json> benchmark_compare(const AnalysisData& data, const std::string& id) {
+  if (id != "flat") {
+    return Json{{"available", false},
+                {"benchmark_id", id},
+                {"message", "未知的基准：" + id},
+                {"benchmark_is_real_market", false}};
+  }
+  const analysis::DailyEquity equity = analysis::daily_equity(data.frame(), data.initial_balance);
+  Json out = analysis::benchmark_figures(equity, std::vector<double>(equity.days.size(), 0.0));
+  out["benchmark_id"] = id;
+  out["benchmark_is_real_market"] = false;
+  out["benchmark_note"] = "零增长参考线：每个交易日收益为 0，不是市场数据。";
+  out["initial_balance"] = data.initial_balance;
+  return out;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(benchmark) {
+  return {
+      {"benchmark.list", list_benchmarks, linear_bench()},
+      {"benchmark.compare", methods::over_selection(benchmark_id, benchmark_compare),
+       linear_bench(R"({"benchmark_id": "flat"})")},
+  };
 }
 
 }  // namespace kovra::engine::analysis

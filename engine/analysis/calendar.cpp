@@ -211,9 +211,10 @@ Result<Json> events(MethodContext& ctx, const AnalysisData& data, const Json&) {
 
 KOVRA_ANALYSIS_ROWS(calendar) {
   return {
-      {"calendar.daily_pnl", methods::over_selection(month_of, daily_pnl)},
-      {"calendar.day_trades", methods::over_selection(day_of, day_trades)},
-      {"calendar.events", methods::over_selection(events)},
+      {"calendar.daily_pnl", methods::over_selection(month_of, daily_pnl), linear_bench()},
+      {"calendar.day_trades", methods::over_selection(day_of, day_trades),
+       linear_bench(R"({"date": "2020-01-02"})")},
+      {"calendar.events", methods::over_selection(events), linear_bench()},
   };
 }
 

@@ -155,8 +155,10 @@ Result<Json> dbscan_of_selection(const analysis::AnalysisData& data, const Dbsca
 
 KOVRA_ANALYSIS_ROWS(cluster) {
   return {
-      {"cluster.kmeans", methods::over_selection(cluster_count, kmeans_of_selection)},
-      {"cluster.dbscan", methods::over_selection(dbscan_settings, dbscan_of_selection)},
+      {"cluster.kmeans", methods::over_selection(cluster_count, kmeans_of_selection),
+       capped_bench(R"({"n_clusters": 5})")},
+      {"cluster.dbscan", methods::over_selection(dbscan_settings, dbscan_of_selection),
+       capped_bench(R"({"eps": 0.5, "min_samples": 5})")},
   };
 }
 

@@ -36,7 +36,8 @@ Result<Json> sl_curve(const analysis::AnalysisData& data, const Json& p) {
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(coach) {
-  return {{"coach.simulate_sl_curve", methods::over_selection(sl_curve)}};
+  return {{"coach.simulate_sl_curve", methods::over_selection(sl_curve),
+           linear_bench(R"({"n_points": 30})")}};
 }
 
 }  // namespace kovra::engine::analysis

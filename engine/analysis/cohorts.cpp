@@ -257,11 +257,14 @@ Result<CohortSettings> cohort_settings(const Json& p) {
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(cohorts) {
-  return {{"cohort.compute",
-           methods::over_selection(
-               cohort_settings, [](const AnalysisData& d, const CohortSettings& s) -> Result<Json> {
-                 return cohort_analysis(d.frame(), s);
-               })}};
+  return {
+      {"cohort.compute",
+       methods::over_selection(cohort_settings,
+                               [](const AnalysisData& d, const CohortSettings& s) -> Result<Json> {
+                                 return cohort_analysis(d.frame(), s);
+                               }),
+       linear_bench(
+           R"({"by": "symbol", "metric": "cumulative_pnl", "max_months_since_birth": 24})")}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,11 +1,9 @@
-// The "compare.*" methods between accounts and periods, and the "benchmark.*" methods against a
-// benchmark line.
+// The "compare.*" methods between accounts and periods.
 #include <cmath>
 #include <set>
 
 #include "analysis/analysis_parts.hpp"
 #include "analysis/analysis_rows.hpp"
-#include "analysis/benchmark.hpp"
 #include "analysis/correlation.hpp"
 #include "common/params.hpp"
 #include "common/time_text.hpp"
@@ -268,55 +266,20 @@ Result<Json> compare_period(MethodContext& ctx, const Json& p) {
   return out;
 }
 
-struct Benchmark {
-  const char* id;
-  const char* name;
-};
-// Market series are not bundled with the workspace: the zero-growth line is the one benchmark
-// whose every figure is known without them.
-constexpr Benchmark kBenchmarks[] = {{"flat", "零增长基准线"}};
-
-Result<Json> list_benchmarks(MethodContext&, const Json&) {
-  Json list = Json::array();
-  for (const Benchmark& b : kBenchmarks)
-    list.push_back({{"id", b.id}, {"name", b.name}, {"is_real_market", false}});
-  return Json{{"benchmarks", std::move(list)}};
-}
-
-Result<std::string> benchmark_id(const Json& p) {
-  const auto it = p.find("benchmark_id");
-  if (it == p.end() || it->is_null()) return std::string("flat");
-  if (!it->is_string()) return invalid_params("benchmark_id must be a text");
-  return it->get<std::string>();
-}
-
-Result<Json> benchmark_compare(const AnalysisData& data, const std::string& id) {
-  if (id != "flat") {
-    return Json{{"available", false},
-                {"benchmark_id", id},
-                {"message", "未知的基准：" + id},
-                {"benchmark_is_real_market", false}};
-  }
-  const analysis::DailyEquity equity = analysis::daily_equity(data.frame(), data.initial_balance);
-  Json out = analysis::benchmark_figures(equity, std::vector<double>(equity.days.size(), 0.0));
-  out["benchmark_id"] = id;
-  out["benchmark_is_real_market"] = false;
-  out["benchmark_note"] = "零增长参考线：每个交易日收益为 0，不是市场数据。";
-  out["initial_balance"] = data.initial_balance;
-  return out;
-}
-
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(compare) {
   return {
-      {"compare.kpi_matrix", kpi_matrix},
-      {"compare.normalized_curves", normalized_curves},
-      {"compare.pair_heatmap", pair_heatmap},
-      {"compare.period", compare_period},
-      // The benchmark comparison sets one selection against a reference line.
-      {"benchmark.list", list_benchmarks},
-      {"benchmark.compare", methods::over_selection(benchmark_id, benchmark_compare)},
+      {"compare.kpi_matrix", kpi_matrix,
+       linear_bench(R"({"account_ids": ["$ACCOUNT", "$ACCOUNT"], "initial_balances": null})")},
+      {"compare.normalized_curves", normalized_curves,
+       linear_bench(
+           R"({"account_ids": ["$ACCOUNT", "$ACCOUNT"], "initial_value": 100.0, "initial_balances": null})")},
+      {"compare.pair_heatmap", pair_heatmap,
+       linear_bench(R"({"account_ids": ["$ACCOUNT", "$ACCOUNT"]})")},
+      {"compare.period", compare_period,
+       linear_bench(
+           R"({"period_a": {"date_from": "2010-01-01", "date_to": "2013-12-31"}, "period_b": {"date_from": "2014-01-01", "date_to": null}})")},
   };
 }
 

@@ -352,7 +352,8 @@ KOVRA_ANALYSIS_ROWS(currency_exposure) {
                [](MethodContext& ctx, const AnalysisData& d, const Json&) -> Result<Json> {
                  KOVRA_TRY(const std::string currency, selection_currency(ctx, d, "USD"));
                  return currency_exposure(d.frame(), currency);
-               })}};
+               }),
+           linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -450,10 +450,10 @@ Result<Json> glossary_get_of(MethodContext&, const Json& p) {
 
 KOVRA_ANALYSIS_ROWS(glossary) {
   return {
-      {"glossary.list",
-       [](MethodContext&, const Json&) -> Result<Json> { return glossary_list(); }},
-      {"glossary.search", glossary_search_of},
-      {"glossary.get", glossary_get_of},
+      {"glossary.list", [](MethodContext&, const Json&) -> Result<Json> { return glossary_list(); },
+       linear_bench()},
+      {"glossary.search", glossary_search_of, linear_bench(R"({"query": ""})")},
+      {"glossary.get", glossary_get_of, linear_bench(R"({"slug": "sortino"})")},
   };
 }
 

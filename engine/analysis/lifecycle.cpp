@@ -213,7 +213,8 @@ KOVRA_ANALYSIS_ROWS(lifecycle) {
   return {{"lifecycle.compute",
            methods::over_selection(lifecycle_settings,
                                    [](const AnalysisData& d, const LifecycleSettings& s)
-                                       -> Result<Json> { return lifecycle(d.frame(), s); })}};
+                                       -> Result<Json> { return lifecycle(d.frame(), s); }),
+           linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,4 +1,5 @@
-// An independent check of the headline metrics.
+// An independent check of the headline metrics, and "quantstats.validate", which sets the check
+// beside the selection's own headline metrics.
 #include "analysis/metric_validation.hpp"
 
 #include <cmath>
@@ -6,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_parts.hpp"
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
@@ -105,6 +110,19 @@ Json metric_validation(const store::TradeFrame& f, double initial_balance, const
           {"checks", std::move(checks)},
           {"all_match", all},
           {"tolerance", kMatchTolerance}};
+}
+
+namespace {
+
+Result<Json> metric_check(const AnalysisData& d, const Json&) {
+  KOVRA_TRY(const Json basic, basic_metrics(d));
+  return analysis::metric_validation(d.frame(), d.initial_balance, basic);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS(metric_validation) {
+  return {{"quantstats.validate", methods::over_selection(metric_check), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

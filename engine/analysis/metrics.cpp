@@ -28,14 +28,18 @@ Result<Json> distribution(const AnalysisData& d, const Json& p) {
 
 KOVRA_ANALYSIS_ROWS(metrics) {
   return {
-      {"metrics.basic", methods::over_selection(
-                            [](const AnalysisData& d, const Json&) { return basic_metrics(d); })},
-      {"metrics.drawdown", methods::over_selection(drawdown)},
-      {"metrics.distribution", methods::over_selection(distribution)},
+      {"metrics.basic",
+       methods::over_selection([](const AnalysisData& d, const Json&) { return basic_metrics(d); }),
+       linear_bench()},
+      {"metrics.drawdown", methods::over_selection(drawdown), linear_bench()},
+      {"metrics.distribution", methods::over_selection(distribution),
+       linear_bench(R"({"bins": 50, "by": "profit"})")},
       {"metrics.sessions",
-       methods::over_selection([](const AnalysisData& d, const Json&) { return sessions_of(d); })},
+       methods::over_selection([](const AnalysisData& d, const Json&) { return sessions_of(d); }),
+       linear_bench()},
       {"metrics.monthly_returns",
-       methods::over_selection([](const AnalysisData& d, const Json&) { return monthly_of(d); })},
+       methods::over_selection([](const AnalysisData& d, const Json&) { return monthly_of(d); }),
+       linear_bench()},
   };
 }
 

@@ -195,7 +195,8 @@ KOVRA_ANALYSIS_ROWS(oos_consistency) {
            methods::over_selection(read_oos_settings,
                                    [](const AnalysisData& data, const OosSettings& s) {
                                      return Result<Json>(oos_consistency(data, s));
-                                   })}};
+                                   }),
+           linear_bench(R"({"oos_pct": 0.3})")}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -292,8 +292,12 @@ Result<Json> calculator_simple(MethodContext&, const Json& p) {
 
 KOVRA_ANALYSIS_ROWS(position_calculator) {
   return {
-      {"calculator.position", calculator_position},
-      {"calculator.simple", calculator_simple},
+      {"calculator.position", calculator_position,
+       linear_bench(
+           R"({"symbol": "EURUSD", "side": "buy", "entry": 1.1, "stop_loss": 1.095, "account_balance": 10000.0, "risk_pct": 1.0, "daily_loss_limit_pct": 3.0})")},
+      {"calculator.simple", calculator_simple,
+       linear_bench(
+           R"({"symbol": "EURUSD", "entry": 1.1, "stop_loss": 1.095, "account_balance": 10000.0, "risk_pct": 1.0})")},
   };
 }
 

@@ -186,11 +186,18 @@ Result<Json> parameter_lab_of_selection(const analysis::AnalysisData& data,
 KOVRA_ANALYSIS_ROWS(professional) {
   return {
       {"professional.statistical_evidence",
-       methods::over_selection(evidence_call, statistical_evidence_of_selection)},
+       methods::over_selection(evidence_call, statistical_evidence_of_selection),
+       capped_bench(
+           R"({"measure": "profit_net", "confidence": 0.95, "bootstrap_iterations": 5000, "bootstrap_seed": 42, "oos_ratio": 0.3})")},
       {"professional.causal_positioning",
-       methods::over_selection(causal_settings, causal_positioning_of_selection)},
+       methods::over_selection(causal_settings, causal_positioning_of_selection),
+       linear_bench(
+           R"({"model": "kelly", "mode": "expanding", "min_history": 20, "window": 100, "min_lots": 0.01, "max_lots": 1000000.0, "max_risk_pct": 5.0, "fraction_mult": 0.5, "risk_pct": 1.0, "fallback_sl_pips": 50.0})")},
       {"professional.parameter_lab",
-       methods::over_selection(lab_settings, parameter_lab_of_selection)},
+       methods::over_selection(lab_settings, parameter_lab_of_selection),
+       capped_bench(
+           R"({"experiment": "causal_kelly_multiplier", "values": [0.25, 0.5, 0.75, 1, 1.25], "secondary_experiment": "causal_rolling_window", "secondary_values": [20, 40, 60, 100, 150], "base_params": {"mode": "rolling", "min_history": 10, "window": 100, "fraction_mult": 0.5}, "objective": "return_pct", "tolerance_pct": 5.0, "oos_ratio": 0.3})",
+           R"({"experiment": "equity_ma_window", "values": [5, 10, 20, 30, 50, 100], "secondary_experiment": "equity_ma_risk_multiplier", "secondary_values": [0, 0.25, 0.5, 0.75, 1], "base_params": {"ma_window": 20, "ma_risk_multiplier": 0.5}, "objective": "return_pct", "tolerance_pct": 5.0, "oos_ratio": 0.3})")},
   };
 }
 

@@ -23,12 +23,15 @@ Handler section_of_summary(const char* section) {
 
 KOVRA_ANALYSIS_ROWS(psychology) {
   return {
-      {"psychology.revenge", section_of_summary("revenge_trading")},
-      {"psychology.overconfidence", section_of_summary("overconfidence")},
-      {"psychology.loss_aversion", section_of_summary("loss_aversion")},
-      {"psychology.decision_cooling", section_of_summary("decision_cooling")},
-      {"psychology.fatigue", section_of_summary("fatigue")},
-      {"psychology.weekly_emotion", section_of_summary("weekly_emotion")},
+      {"psychology.revenge", section_of_summary("revenge_trading"),
+       linear_bench(
+           R"({"loss_threshold_usd": 50.0, "cooldown_minutes": 30.0, "position_jump_pct": 50.0})")},
+      {"psychology.overconfidence", section_of_summary("overconfidence"),
+       linear_bench(R"({"streak_min": 3, "position_jump_pct": 50.0})")},
+      {"psychology.loss_aversion", section_of_summary("loss_aversion"), linear_bench()},
+      {"psychology.decision_cooling", section_of_summary("decision_cooling"), linear_bench()},
+      {"psychology.fatigue", section_of_summary("fatigue"), linear_bench()},
+      {"psychology.weekly_emotion", section_of_summary("weekly_emotion"), linear_bench()},
   };
 }
 

@@ -182,7 +182,8 @@ KOVRA_ANALYSIS_ROWS(regimes) {
            methods::over_selection(regime_window,
                                    [](const AnalysisData& d, std::size_t w) -> Result<Json> {
                                      return regimes(d.frame(), w);
-                                   })}};
+                                   }),
+           linear_bench(R"({"window": 20})")}};
 }
 
 }  // namespace kovra::engine::analysis

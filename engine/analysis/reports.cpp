@@ -210,10 +210,14 @@ Result<Json> render_custom(MethodContext& ctx, const Json& p) {
 
 KOVRA_ANALYSIS_ROWS(reports) {
   return {
-      {"reports.render", render},
-      {"reports_plus.list_components", list_components},
-      {"reports_plus.list_templates", list_templates},
-      {"reports_plus.render_custom", render_custom},
+      {"reports.render", render,
+       linear_bench(
+           R"({"format": "html", "template": "standard", "preview": true, "currency": "USD"})")},
+      {"reports_plus.list_components", list_components, linear_bench()},
+      {"reports_plus.list_templates", list_templates, linear_bench()},
+      {"reports_plus.render_custom", render_custom,
+       linear_bench(
+           R"({"components": ["kpi_grid", "advanced_risk", "equity_curve", "monthly_heatmap", "drawdown_table", "ai_summary"], "title": "Bench", "branding": null, "output_path": null, "format": "html", "preview": true, "currency": "USD", "leverage": null})")},
   };
 }
 

@@ -122,34 +122,42 @@ Handler with_balance(Read read, View view) {
 
 KOVRA_ANALYSIS_ROWS(retail) {
   return {
-      {"retail.cost_transparency", of_frame(analysis::cost_transparency)},
+      {"retail.cost_transparency", of_frame(analysis::cost_transparency), linear_bench()},
       {"retail.pareto_concentration", of_frame([](const store::TradeFrame& f) {
          return analysis::pareto_concentration(f.profit_net);
-       })},
-      {"retail.trading_style", of_frame(analysis::trading_style)},
-      {"retail.discipline_score", with_balance(discipline_settings, analysis::discipline_score)},
+       }),
+       linear_bench()},
+      {"retail.trading_style", of_frame(analysis::trading_style), linear_bench()},
+      {"retail.discipline_score", with_balance(discipline_settings, analysis::discipline_score),
+       linear_bench(
+           R"({"target_risk_pct": 1.0, "daily_loss_limit_pct": 3.0, "allow_weekend": false})")},
       {"retail.daily_risk_budget",
        methods::over_selection(loss_limit_pct,
                                [](const AnalysisData& d, double pct) -> Result<Json> {
                                  return analysis::daily_risk_budget(d.frame(), d.initial_balance,
                                                                     pct);
-                               })},
+                               }),
+       linear_bench(R"({"daily_loss_limit_pct": 3.0})")},
       {"retail.equity_milestones",
-       methods::over_selection(milestone_call, equity_milestones_of_selection)},
+       methods::over_selection(milestone_call, equity_milestones_of_selection),
+       linear_bench(R"({"period": "month"})")},
       {"retail.compounding_projection",
-       with_balance(projection_settings, analysis::compounding_projection)},
+       with_balance(projection_settings, analysis::compounding_projection),
+       capped_bench(R"({"horizon_months": 12, "n_simulations": 1000, "risk_pct": 1.0})")},
       {"retail.symbols_list",
        methods::over_selection(
            [](const Json& p) { return methods::integer(p, "limit", 50, 1, 1000); },
            [](const AnalysisData& d, std::int64_t limit) -> Result<Json> {
              return analysis::symbols_list(d.frame(), static_cast<std::size_t>(limit));
-           })},
+           }),
+       linear_bench(R"({"limit": 50})")},
       {"retail.symbol_deep_dive",
        methods::over_selection(
            symbol_of,
            [](const AnalysisData& d, const std::string& symbol) -> Result<Json> {
              return analysis::symbol_deep_dive(d, symbol);
-           })},
+           }),
+       linear_bench(R"({"symbol": "EURUSD"})")},
   };
 }
 

@@ -129,9 +129,18 @@ Result<Json> overfitting(MethodContext&, const Json& p) {
 
 KOVRA_ANALYSIS_ROWS(robustness) {
   return {
-      {"robustness.load_optimization", load},     {"robustness.list_optimizations", list},
-      {"robustness.delete_optimization", remove}, {"robustness.opt_scatter", scatter},
-      {"robustness.opt_plateau", plateau},        {"robustness.overfitting_score", overfitting},
+      {"robustness.load_optimization", load, linear_bench(R"({"file_path": "$OPT_FILE"})")},
+      {"robustness.list_optimizations", list, linear_bench()},
+      {"robustness.delete_optimization", remove, linear_bench(R"({"file_id": "$OPT_ID"})")},
+      {"robustness.opt_scatter", scatter,
+       linear_bench(
+           R"({"file_path": "$OPT_FILE", "param_x": "Period", "param_y": "Stop", "kpi_field": "profit"})")},
+      {"robustness.opt_plateau", plateau,
+       linear_bench(
+           R"({"file_path": "$OPT_FILE", "param_x": "Period", "param_y": "Stop", "kpi_field": "profit", "top_pct": 20.0})")},
+      {"robustness.overfitting_score", overfitting,
+       linear_bench(
+           R"({"file_path": "$OPT_FILE", "is_kpi": "profit_is", "oos_kpi": "profit_oos"})")},
   };
 }
 

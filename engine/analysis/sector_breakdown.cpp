@@ -163,7 +163,7 @@ Result<Json> sectors_breakdown(MethodContext& ctx, const AnalysisData& data, con
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(sector_breakdown) {
-  return {{"sectors.breakdown", methods::over_selection(sectors_breakdown)}};
+  return {{"sectors.breakdown", methods::over_selection(sectors_breakdown), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

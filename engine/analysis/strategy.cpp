@@ -1,6 +1,6 @@
 // Strategy-level statistics over the selection. The rating is the compute core's, fed with the
-// selection's headline and risk metrics and its record habits; the profile and the metric check
-// build on the same headline metrics.
+// selection's headline and risk metrics and its record habits; the profile builds on the same
+// headline metrics.
 #include <cmath>
 #include <vector>
 
@@ -8,7 +8,6 @@
 #include "analysis/analysis_rows.hpp"
 #include "analysis/cost_sensitivity.hpp"
 #include "analysis/group_stats.hpp"
-#include "analysis/metric_validation.hpp"
 #include "analysis/rating_inputs.hpp"
 #include "analysis/retail_figures.hpp"
 #include "analysis/strategy_diagnostics.hpp"
@@ -105,25 +104,21 @@ Result<Json> strategy_profile(const AnalysisData& d, const Json&) {
        {{"first_open", format_utc(first_open)}, {"last_close", format_utc(f.close_time.back())}}}};
 }
 
-Result<Json> metric_check(const AnalysisData& d, const Json&) {
-  KOVRA_TRY(const Json basic, basic_metrics(d));
-  return analysis::metric_validation(d.frame(), d.initial_balance, basic);
-}
-
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(strategy) {
   return {
-      {"strategy.rating", methods::over_selection(strategy_rating)},
-      {"strategy.diagnostics", methods::over_selection(strategy_diagnostics_of_selection)},
+      {"strategy.rating", methods::over_selection(strategy_rating), linear_bench()},
+      {"strategy.diagnostics", methods::over_selection(strategy_diagnostics_of_selection),
+       linear_bench()},
       {"strategy.cost_sensitivity",
        methods::over_selection(
            spread_deltas,
            [](const AnalysisData& d, const std::vector<double>& deltas) -> Result<Json> {
              return analysis::cost_sensitivity(d.frame(), deltas);
-           })},
-      {"strategy.profile", methods::over_selection(strategy_profile)},
-      {"quantstats.validate", methods::over_selection(metric_check)},
+           }),
+       linear_bench()},
+      {"strategy.profile", methods::over_selection(strategy_profile), linear_bench()},
   };
 }
 

@@ -58,26 +58,31 @@ Result<Json> degradation_warning(const AnalysisData& data, const Json& p) {
 
 KOVRA_ANALYSIS_ROWS(strategy_meta) {
   return {
-      {"strategy_meta.summary", methods::over_selection(summary)},
+      {"strategy_meta.summary", methods::over_selection(summary), linear_bench()},
       {"strategy_meta.fingerprint",
        methods::over_selection(grouping,
                                [](const AnalysisData& d, const std::string& by) -> Result<Json> {
                                  return analysis::strategy_fingerprint(d.frame(), by);
-                               })},
+                               }),
+       linear_bench(R"({"by": "magic"})")},
       {"strategy_meta.lifespan",
        methods::over_selection(window_days,
                                [](const AnalysisData& d, std::int64_t days) -> Result<Json> {
                                  return analysis::strategy_lifespan(d.frame(), days);
-                               })},
+                               }),
+       linear_bench(R"({"window_days": 30})")},
       {"strategy_meta.ea_conflicts",
        methods::over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
          return analysis::ea_conflicts(d.frame(), d.initial_balance);
-       })},
+       }),
+       linear_bench()},
       {"strategy_meta.rule_inference",
        methods::over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
          return analysis::rule_inference(d.frame(), d.initial_balance);
-       })},
-      {"strategy_meta.degradation_warning", methods::over_selection(degradation_warning)},
+       }),
+       linear_bench()},
+      {"strategy_meta.degradation_warning", methods::over_selection(degradation_warning),
+       linear_bench(R"({"window_trades": 30, "recent_windows": 3})")},
   };
 }
 

@@ -17,7 +17,7 @@ Result<Json> scenario_list(MethodContext&, const Json&) {
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(stress_scenarios) {
-  return {{"stress_scenarios.list", scenario_list, Lane::Inline}};
+  return {{"stress_scenarios.list", scenario_list, capped_bench(), Lane::Inline}};
 }
 
 }  // namespace kovra::engine::analysis

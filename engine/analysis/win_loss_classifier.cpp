@@ -337,7 +337,8 @@ KOVRA_ANALYSIS_ROWS(win_loss_classifier) {
            methods::over_selection(classifier_folds,
                                    [](const AnalysisData& d, int folds) -> Result<Json> {
                                      return win_loss_classifier(d.frame(), folds);
-                                   })}};
+                                   }),
+           capped_bench(R"({"cv_folds": 5})")}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -70,6 +70,11 @@ Result<Json> run_method(MethodContext& ctx, const std::string& name, const Json&
   return run_core_on(call.core, data, caller);
 }
 
+Bench core_bench(const kovra::compute::BenchCase& bench) {
+  if (bench.kind == kovra::compute::BenchClass::None) return {};
+  return {bench};
+}
+
 }  // namespace
 
 MethodRows compute_method_rows() {
@@ -78,8 +83,10 @@ MethodRows compute_method_rows() {
   };
   for (const auto& e : kovra::compute::method_table()) {
     std::string name(e.name);
-    rows.push_back(
-        {name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); }});
+    // A row with an engine name is benched under that name (add_core_engine_names).
+    rows.push_back({name,
+                    [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); },
+                    e.engine.engine_name.empty() ? core_bench(e.engine.bench) : Bench{}});
   }
   return rows;
 }
@@ -89,7 +96,9 @@ void add_core_engine_names(MethodTable& table) {
     const std::string_view engine_name = e.engine.engine_name;
     if (engine_name.empty() || table.find(engine_name) != nullptr) continue;
     std::string name(engine_name);
-    table.add(name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); });
+    table.add(
+        name, [name](MethodContext& ctx, const Json& p) { return run_method(ctx, name, p); },
+        Lane::Worker, core_bench(e.engine.bench));
   }
 }
 

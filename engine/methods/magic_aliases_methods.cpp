@@ -37,9 +37,10 @@ Result<Json> remove(MethodContext& ctx, const Json& p) {
 
 MethodRows magic_aliases_method_rows() {
   return {
-      {"magic_aliases.list", list},
-      {"magic_aliases.upsert", upsert},
-      {"magic_aliases.delete", remove},
+      {"magic_aliases.list", list, linear_bench()},
+      {"magic_aliases.upsert", upsert,
+       linear_bench(R"({"magic": 1, "alias": "Trend", "color": "#94a3b8", "notes": ""})")},
+      {"magic_aliases.delete", remove, linear_bench(R"({"magic": 1})")},
   };
 }
 

@@ -7,7 +7,7 @@ namespace kovra::engine::methods {
 
 MethodRows oos_method_rows() {
   return {
-      {"oos.list_marks", reading(store::list_oos_marks)},
+      {"oos.list_marks", reading(store::list_oos_marks), linear_bench()},
       {"oos.upsert", writing_by("account_id", store::upsert_oos_mark)},
       {"oos.delete", writing_by("account_id", key_only(store::delete_oos_mark))},
   };

@@ -7,7 +7,7 @@ namespace kovra::engine::methods {
 
 MethodRows portfolio_master_method_rows() {
   return {
-      {"portfolio_master.list", reading(store::list_portfolio_saves)},
+      {"portfolio_master.list", reading(store::list_portfolio_saves), linear_bench()},
       {"portfolio_master.save", writing(store::save_portfolio)},
       {"portfolio_master.get",
        [](MethodContext& ctx, const Json& p) -> Result<Json> {

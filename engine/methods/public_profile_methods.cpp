@@ -89,9 +89,10 @@ Result<Json> delete_share(MethodContext& ctx, const Json& p) {
 
 MethodRows public_profile_method_rows() {
   return {
-      {"public_profile.generate", over_selection(profile_request, generate)},
+      {"public_profile.generate", over_selection(profile_request, generate),
+       linear_bench(R"({"show_trade_details": false})")},
       {"public_profile.save_share", save_share},
-      {"public_profile.list_shares", list_shares},
+      {"public_profile.list_shares", list_shares, linear_bench()},
       {"public_profile.delete_share", delete_share},
   };
 }

@@ -7,7 +7,7 @@ namespace kovra::engine::methods {
 
 MethodRows sectors_method_rows() {
   return {
-      {"sectors.list", reading(store::list_sector_tags)},
+      {"sectors.list", reading(store::list_sector_tags), linear_bench()},
       {"sectors.upsert", writing_by("account_id", store::upsert_sector_tag)},
       {"sectors.delete", writing_by("account_id", key_only(store::delete_sector_tag))},
   };

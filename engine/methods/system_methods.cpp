@@ -10,11 +10,13 @@ MethodRows system_method_rows() {
        [](MethodContext&, const Json&) -> Result<Json> {
          return Json{{"ok", true}, {"version", std::string(kEngineVersion)}};
        },
+       {},
        Lane::Inline},
       {"system.version",
        [](MethodContext&, const Json&) -> Result<Json> {
          return Json{{"name", std::string(kEngineName)}, {"version", std::string(kEngineVersion)}};
        },
+       {},
        Lane::Inline},
   };
 }

@@ -7,14 +7,12 @@ import assert from "node:assert/strict";
 import {
   eventually,
   ipcCall,
-  launchBrowser,
   notBuilt,
   openRoute,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 import {
   EA,
   RUN,
@@ -130,127 +128,128 @@ test(
   { skip: notBuilt, timeout: 240_000 },
   async () => {
     const service = await startEaLibraryService();
-    const kovra = await startKovra({ env: service.env });
-    const browser = await launchBrowser();
-    const errors = [];
     try {
-      const page = await watchedPage(browser, errors, {
-        width: 1360,
-        height: 900,
-      });
-      // The first visit exchanges the start's one-time code for the session cookie.
-      await page.goto(kovra.url);
-      await untilReady(page);
-      await openRoute(page, kovra.url, "/ea-library");
-      const card = page.locator(`[data-ea="${EA.id}"]`);
-      await card.waitFor({ timeout: 20_000 });
-      assert.match(await card.innerText(), /Alpha Trend/);
-      assert.match(
-        await page.locator('[data-page="ea-library"]').innerText(),
-        /共 1 款 EA/,
-      );
-      await screenshot(page, "ea-library-list");
+      await withKovraPage(
+        async ({ app: kovra, page }) => {
+          // The first visit exchanges the start's one-time code for the session cookie.
+          await page.goto(kovra.url);
+          await untilReady(page);
+          await openRoute(page, kovra.url, "/ea-library");
+          const card = page.locator(`[data-ea="${EA.id}"]`);
+          await card.waitFor({ timeout: 20_000 });
+          assert.match(await card.innerText(), /Alpha Trend/);
+          assert.match(
+            await page.locator('[data-page="ea-library"]').innerText(),
+            /共 1 款 EA/,
+          );
+          await screenshot(page, "ea-library-list");
 
-      await card.click();
-      const run = page.locator(`[data-run="${RUN.id}"]`);
-      await run.waitFor({ timeout: 20_000 });
-      assert.match(await run.innerText(), /下载并分析/);
-      assert.match(await run.innerText(), /\$750\.00/);
-      assert.match(
-        await page.locator(`[data-run="${RUN_NO_PACK.id}"]`).innerText(),
-        /待生成分析包/,
-      );
-      await screenshot(page, "ea-library-detail", { fullPage: true });
-      await checkDetailReading(page);
-      await checkVideoDialog(page);
-      await screenshotLanguages(page, kovra.url);
-      await openRoute(page, kovra.url, `/ea-library/${EA.id}`);
-      await run.waitFor({ timeout: 20_000 });
-      const open = run.getByRole("button", { name: "下载并分析" });
+          await card.click();
+          const run = page.locator(`[data-run="${RUN.id}"]`);
+          await run.waitFor({ timeout: 20_000 });
+          assert.match(await run.innerText(), /下载并分析/);
+          assert.match(await run.innerText(), /\$750\.00/);
+          assert.match(
+            await page.locator(`[data-run="${RUN_NO_PACK.id}"]`).innerText(),
+            /待生成分析包/,
+          );
+          await screenshot(page, "ea-library-detail", { fullPage: true });
+          await checkDetailReading(page);
+          await checkVideoDialog(page);
+          await screenshotLanguages(page, kovra.url);
+          await openRoute(page, kovra.url, `/ea-library/${EA.id}`);
+          await run.waitFor({ timeout: 20_000 });
+          const open = run.getByRole("button", { name: "下载并分析" });
 
-      // An altered view pack is refused, says why in the page's words and opens nothing.
-      service.state.tamper = true;
-      await open.click();
-      await page
-        .getByText(
-          `打开“${RUN.title}”失败：结果包文件与发布摘要不符，已拒绝打开。`,
-        )
-        .first()
-        .waitFor({ timeout: 20_000 });
-      await screenshot(page, "ea-library-tampered");
-      const none = await ipcCall(page, "kovra_ea_library_cached_runs", {});
-      assert.deepEqual(none.body.runs, []);
+          // An altered view pack is refused, says why in the page's words and opens nothing.
+          service.state.tamper = true;
+          await open.click();
+          await page
+            .getByText(
+              `打开“${RUN.title}”失败：结果包文件与发布摘要不符，已拒绝打开。`,
+            )
+            .first()
+            .waitFor({ timeout: 20_000 });
+          await screenshot(page, "ea-library-tampered");
+          const none = await ipcCall(page, "kovra_ea_library_cached_runs", {});
+          assert.deepEqual(none.body.runs, []);
 
-      service.state.tamper = false;
-      await open.click();
-      await page.waitForURL(/#\/analysis\/overview\/performance/, {
-        timeout: 60_000,
-      });
-      const cached = (await ipcCall(page, "kovra_ea_library_cached_runs", {}))
-        .body.runs;
-      assert.equal(cached.length, 1);
-      const accountId = cached[0].account_id;
-      const pack = await ipcCall(page, "kovra_get_core_pack", {
-        accountId,
-        initialBalance: 10000,
-      });
-      assert.equal(pack.status, 200, JSON.stringify(pack.body));
-      assert.match(JSON.stringify(pack.body), /"net_profit":750/);
-      await screenshot(page, "ea-library-opened");
+          service.state.tamper = false;
+          await open.click();
+          await page.waitForURL(/#\/analysis\/overview\/performance/, {
+            timeout: 60_000,
+          });
+          const cached = (
+            await ipcCall(page, "kovra_ea_library_cached_runs", {})
+          ).body.runs;
+          assert.equal(cached.length, 1);
+          const accountId = cached[0].account_id;
+          const pack = await ipcCall(page, "kovra_get_core_pack", {
+            accountId,
+            initialBalance: 10000,
+          });
+          assert.equal(pack.status, 200, JSON.stringify(pack.body));
+          assert.match(JSON.stringify(pack.body), /"net_profit":750/);
+          await screenshot(page, "ea-library-opened");
 
-      // The accounts page lists the run on its EA tab; a write to its account is refused.
-      await openRoute(page, kovra.url, "/accounts");
-      await page.getByText("EA 测评样本").first().click();
-      await page.getByText(RUN.title).first().waitFor({ timeout: 20_000 });
-      await screenshot(page, "ea-library-accounts-tab");
-      const refused = await ipcCall(page, "kovra_update_account", {
-        id: accountId,
-        patch: { name: "mine" },
-      });
-      assert.notEqual(refused.status, 200);
-      assert.match(JSON.stringify(refused.body), /EA_LIBRARY\.READ_ONLY/);
+          // The accounts page lists the run on its EA tab; a write to its account is refused.
+          await openRoute(page, kovra.url, "/accounts");
+          await page.getByText("EA 测评样本").first().click();
+          await page.getByText(RUN.title).first().waitFor({ timeout: 20_000 });
+          await screenshot(page, "ea-library-accounts-tab");
+          const refused = await ipcCall(page, "kovra_update_account", {
+            id: accountId,
+            patch: { name: "mine" },
+          });
+          assert.notEqual(refused.status, 200);
+          assert.match(JSON.stringify(refused.body), /EA_LIBRARY\.READ_ONLY/);
 
-      // Offline: the list still shows what was synced.
-      service.state.online = false;
-      await page.evaluate(() => localStorage.clear());
-      await openRoute(page, kovra.url, "/ea-library");
-      await page.locator(`[data-ea="${EA.id}"]`).waitFor({ timeout: 20_000 });
-      await page.getByRole("button", { name: "刷新" }).click();
-      await page
-        .getByText(/线上测评库暂不可用/)
-        .first()
-        .waitFor({ timeout: 20_000 });
-      await screenshot(page, "ea-library-offline");
-      service.state.online = true;
+          // Offline: the list still shows what was synced.
+          service.state.online = false;
+          await page.evaluate(() => localStorage.clear());
+          await openRoute(page, kovra.url, "/ea-library");
+          await page
+            .locator(`[data-ea="${EA.id}"]`)
+            .waitFor({ timeout: 20_000 });
+          await page.getByRole("button", { name: "刷新" }).click();
+          await page
+            .getByText(/线上测评库暂不可用/)
+            .first()
+            .waitFor({ timeout: 20_000 });
+          await screenshot(page, "ea-library-offline");
+          service.state.online = true;
 
-      // Withdrawn: the revocation check removes the run with its account.
-      service.state.revoked = true;
-      await openRoute(page, kovra.url, `/ea-library/${EA.id}`);
-      await run.waitFor({ timeout: 20_000 });
-      await run.getByRole("button", { name: "打开数据" }).click();
-      await page
-        .getByText(/已被官方撤回或下架/)
-        .first()
-        .waitFor({ timeout: 20_000 });
-      await eventually(page, async () => {
-        const left = (await ipcCall(page, "kovra_ea_library_cached_runs", {}))
-          .body.runs;
-        assert.deepEqual(left, []);
-      });
-      const accounts = await ipcCall(page, "kovra_list_accounts_local", {
-        includeLibrary: true,
-      });
-      assert.ok(!accounts.body.some((a) => a.id === accountId));
+          // Withdrawn: the revocation check removes the run with its account.
+          service.state.revoked = true;
+          await openRoute(page, kovra.url, `/ea-library/${EA.id}`);
+          await run.waitFor({ timeout: 20_000 });
+          await run.getByRole("button", { name: "打开数据" }).click();
+          await page
+            .getByText(/已被官方撤回或下架/)
+            .first()
+            .waitFor({ timeout: 20_000 });
+          await eventually(page, async () => {
+            const left = (
+              await ipcCall(page, "kovra_ea_library_cached_runs", {})
+            ).body.runs;
+            assert.deepEqual(left, []);
+          });
+          const accounts = await ipcCall(page, "kovra_list_accounts_local", {
+            includeLibrary: true,
+          });
+          assert.ok(!accounts.body.some((a) => a.id === accountId));
 
-      // No bearer token went anywhere: nobody is signed in.
-      assert.ok(service.requests.every((r) => r.authorization === ""));
-      assert.deepEqual(
-        errors.filter((e) => !/ipc|503|maintenance/.test(e)),
-        [],
+          // No bearer token went anywhere: nobody is signed in.
+          assert.ok(service.requests.every((r) => r.authorization === ""));
+        },
+        {
+          kovra: { env: service.env },
+          viewport: { width: 1360, height: 900 },
+          // The withdrawn run and the service's maintenance answer fail on purpose.
+          provokedErrors: /ipc|503|maintenance/,
+        },
       );
     } finally {
-      await browser.close();
-      await kovra.stop();
       await service.stop();
     }
   },

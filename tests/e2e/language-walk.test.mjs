@@ -9,14 +9,12 @@ import assert from "node:assert/strict";
 import {
   cspViolations,
   ipcCall,
-  launchBrowser,
   notBuilt,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 import {
   destinations,
   fixedChinese,
@@ -75,11 +73,7 @@ test(
     const places = destinations();
     const unbuilt = unbuiltCommands();
     const toTraditional = await traditionalConverter();
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const errors = [];
-    try {
-      const page = await watchedPage(browser, errors);
+    await withKovraPage(async ({ app, page, errors }) => {
       // Every command the page sends, and how many are still waiting for their answer.
       const tracker = trackCommands(page);
       await page.goto(app.url);
@@ -251,9 +245,6 @@ test(
         if (unbuilt.has(name))
           findings.push(`${at}: sent ${name}, which is not built`);
       assert.deepEqual(findings, [], findings.join("\n"));
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    });
   },
 );

@@ -6,26 +6,14 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import {
-  ipcCall,
-  launchBrowser,
-  notBuilt,
-  numberIn,
-  startKovra,
-  watchConsole,
-} from "./support/kovra.mjs";
+import { ipcCall, notBuilt, numberIn } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 test(
   "the dashboard snapshot file, application record and diagnostics",
   { skip: notBuilt, timeout: 240_000 },
-  async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    const errors = [];
-    try {
-      const context = await browser.newContext();
-      const page = await context.newPage();
-      watchConsole(page, errors);
+  () =>
+    withKovraPage(async ({ app, page }) => {
       const card = '[data-card="net_profit"] [data-value]';
       const netProfitShown = (timeout) =>
         page.waitForFunction(
@@ -114,14 +102,5 @@ test(
       });
       assert.notEqual(refused.status, 200);
       assert.equal(refused.body.message, "只能打开工作区目录内的路径");
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
-    // The held-back pack requests end with the page; nothing else may have failed.
-    assert.deepEqual(
-      errors.filter((e) => !/kovra_get_core_pack|kovra_open_path/.test(e)),
-      [],
-    );
-  },
+    }),
 );

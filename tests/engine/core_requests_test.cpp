@@ -145,41 +145,6 @@ const std::vector<Selection>& selections() {
   return all;
 }
 
-// The methods whose families run typed over the frame and scale with the trades only.
-constexpr std::string_view kTypedMethods[] = {
-    "basic.compute_metrics",
-    "sessions.compute",
-    "monthly_returns.compute",
-    "monthly_autocorr.compute",
-    "frequency_trend.compute",
-    "monthly_full.compute",
-    "distribution.compute",
-    "risk_metrics.compute",
-    "position_sizing.compare_all",
-    "position_sizing.simulate",
-    "whatif.run",
-    "equity_control.simulate",
-    "stress_scenarios.summary",
-    "distribution_plus.summary",
-    "distribution_plus.qq_plot",
-    "distribution_plus.martingale",
-    "distribution_plus.streak_depth",
-    "robustness.run_suite",
-    "robustness.walk_forward_plus",
-    "strategy_meta.pbo",
-    "strategy_degradation.warning",
-    "psychology.summary",
-    "coach.summary",
-    "coach.optimal_sl",
-    "coach.optimal_tp",
-    "coach.optimal_holding",
-    "coach.sl_curve",
-    "coach.symbol_blacklist",
-    "coach.session_blacklist",
-    "coach.entry_cooldown",
-    "mfe_mae.full",
-};
-
 // The family's typed run over the frame; nullopt when it gives way to the JSON road.
 std::optional<compute::JsonResult> typed_run(std::string_view method, const AnalysisData& d,
                                              const Json& caller) {
@@ -193,12 +158,26 @@ std::string outcome_text(const compute::JsonResult& r) {
   return "error " + r.error().code + ": " + r.error().message;
 }
 
+// The core methods whose families run typed over the frame, read from the core's table: every
+// method whose family takes the typed road on a selection without settings of its own, so a new
+// core method with a typed family is covered here as it is added.
+std::vector<std::string_view> typed_methods() {
+  const AnalysisData data = rich_selection();
+  std::vector<std::string_view> out;
+  for (const auto& entry : compute::method_table()) {
+    if (typed_run(entry.name, data, Json::object()).has_value()) out.push_back(entry.name);
+  }
+  return out;
+}
+
 // The prepared parameters of the in-process engine call carry what the frame's typed road hands
 // over: the core gives the same outcome on both, byte for byte.
 TEST(CoreRequests, PreparedParametersGiveTheTypedRoadsOutcomeByteForByte) {
+  const auto typed_list = typed_methods();
+  ASSERT_FALSE(typed_list.empty());
   for (const auto& selection : selections()) {
     const AnalysisData data = selection.make();
-    for (const std::string_view method : kTypedMethods) {
+    for (const std::string_view method : typed_list) {
       SCOPED_TRACE(selection.name + " / " + std::string(method));
       const auto typed = typed_run(method, data, Json::object());
       ASSERT_TRUE(typed.has_value());
@@ -215,21 +194,21 @@ TEST(CoreRequests, PreparedParametersGiveTheTypedRoadsOutcomeByteForByte) {
 // too: the typed road and the prepared parameters give one outcome, byte for byte.
 TEST(CoreRequests, EveryTypedFamilyOfTheTableGivesTheJsonRoadsOutcome) {
   const AnalysisData data = rich_selection(40);
-  std::size_t typed_methods = 0;
+  std::size_t typed_count = 0;
   for (const auto& entry : compute::method_table()) {
     const CoreFamily* family = core_family(entry.name);
     if (family == nullptr || family->typed == nullptr) continue;
     SCOPED_TRACE(std::string(entry.name));
     const auto typed = typed_run(entry.name, data, Json::object());
     if (!typed.has_value()) continue;  // the family gives way to the JSON road for this method
-    ++typed_methods;
+    ++typed_count;
     const auto by_json =
         compute::dispatch_method(entry.name, prepare_core_params(entry.name, data, Json::object()));
     ASSERT_TRUE(by_json.has_value());
     EXPECT_EQ(outcome_text(*typed), outcome_text(*by_json));
   }
-  // At least the methods the test above names run typed.
-  EXPECT_GE(typed_methods, std::size(kTypedMethods));
+  // At least the methods the test above walks run typed.
+  EXPECT_GE(typed_count, typed_methods().size());
 }
 
 // The caller's own settings reach the simulation and scenario methods on both roads alike.

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <kovra/compute_core.hpp>
 #include <set>
+#include <sstream>
 
 #include "analysis/analysis_rows.hpp"
 #include "methods/all_methods.hpp"
+#include "methods/bench_table.hpp"
 #include "methods/method_groups.hpp"
 
 namespace kovra::engine {
@@ -164,31 +166,41 @@ TEST(MethodTable, EveryForwardedMethodIsAnsweredUnlessItsCommandIsNotBuilt) {
   }
 }
 
-// The methods of the engine bench's table (bench/engine/analysis_methods.tsv), in its order.
-std::vector<std::string> bench_methods() {
-  std::ifstream in(std::filesystem::path(KOVRA_SOURCE_DIR) / "bench" / "engine" /
-                   "analysis_methods.tsv");
-  std::vector<std::string> out;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line.front() == '#') continue;
-    out.push_back(line.substr(0, line.find('\t')));
-  }
-  return out;
-}
-
-TEST(MethodTable, TheBenchTimesEveryAnalysisRowAndOnlyMethodsTheEngineAnswers) {
+// The bench's table, as the analyzer prints it: every analysis is benched (declared with its row),
+// each line names an answered method, its class and parameters that read as a JSON object.
+TEST(MethodTable, TheBenchTimesEveryAnalysisRowUnderSettingsThatRead) {
   const methods::MethodTable table = methods::build_method_table();
-  const auto benched = bench_methods();
-  ASSERT_FALSE(benched.empty());
+  std::istringstream text(methods::bench_table(table));
+  std::set<std::string> benched;
+  std::size_t lines = 0;
+  for (std::string line; std::getline(text, line);) {
+    if (line.starts_with('#')) continue;
+    ++lines;
+    const auto tab = line.find('\t');
+    const auto tab2 = line.find('\t', tab + 1);
+    ASSERT_NE(tab2, std::string::npos) << line;
+    const std::string method = line.substr(0, tab);
+    const std::string kind = line.substr(tab + 1, tab2 - tab - 1);
+    EXPECT_NE(table.find(method), nullptr)
+        << method << " is benched but the engine does not answer it";
+    EXPECT_TRUE(kind == "linear" || kind == "capped") << line;
+    const json params = json::parse(line.substr(tab2 + 1), nullptr, false);
+    EXPECT_TRUE(params.is_object()) << line;
+    benched.insert(method);
+  }
   // A method may be benched under more than one setting (the parameter lab's experiments).
-  const std::set<std::string> in_bench(benched.begin(), benched.end());
-  for (const std::string& m : benched)
-    EXPECT_NE(table.find(m), nullptr) << m << " is benched but the engine does not answer it";
+  EXPECT_GT(lines, benched.size());
   const auto rows = analysis::analysis_method_rows();
   ASSERT_FALSE(rows.empty());
   for (const auto& row : rows) {
-    EXPECT_TRUE(in_bench.contains(row.name)) << row.name << " is an analysis the bench misses";
+    EXPECT_TRUE(benched.contains(row.name)) << row.name << " is an analysis the bench misses";
     EXPECT_TRUE(row.handler) << row.name;
+  }
+  // A core row's setting reaches the bench under the engine's name for it, or its own.
+  for (const auto& e : compute::method_table()) {
+    if (e.engine.bench.kind == compute::BenchClass::None) continue;
+    const std::string name(e.engine.engine_name.empty() ? e.name : e.engine.engine_name);
+    EXPECT_TRUE(benched.contains(name)) << name << " of " << e.name;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "kovra/bench_case.hpp"
 #include "kovra/error.hpp"
 
 namespace kovra::compute {
@@ -31,10 +32,17 @@ struct EngineCall {
   // An engine analysis built on this method, an in-process candidate too, whose parameters the
   // engine does not prepare for the core.
   std::string_view engine_analysis = {};
+  // How the engine bench times the engine's answer of the row: under its engine name, or the core
+  // name where it has none.
+  BenchCase bench = {};
 };
 
 // The row field of a method the engine always answers and that has no engine name.
 inline constexpr EngineCall kAlwaysEngine{.always_engine = true};
+// The same, benched under the class and parameters given.
+constexpr EngineCall always_engine_benched(BenchClass kind, std::string_view params = "{}") {
+  return {.always_engine = true, .bench = {kind, params}};
+}
 
 struct MethodEntry {
   std::string_view name;

@@ -165,7 +165,8 @@ constexpr TypedRow<CompoundingOwned, Request> kCompoundingRows[] = {
      read_compounding,
      compounding::compute,
      {},
-     {.engine_name = "strategy.compounding"}},
+     {.engine_name = "strategy.compounding",
+      .bench = {BenchClass::Linear, R"({"risk_pct": 2.0})"}}},
 };
 
 }  // namespace

@@ -156,7 +156,7 @@ constexpr TypedRow<DrawdownOwned, drawdown_behavior::Request> kDrawdownRows[] = 
      read_drawdown_behavior,
      drawdown_behavior::compute,
      {},
-     {.engine_name = "strategy.drawdown_behavior"}},
+     {.engine_name = "strategy.drawdown_behavior", .bench = {BenchClass::Linear}}},
 };
 
 }  // namespace

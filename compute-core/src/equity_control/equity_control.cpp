@@ -222,7 +222,12 @@ std::optional<std::vector<double>> equity_control::rule_multipliers(
 namespace {
 
 constexpr TypedRow<EquityOwned, Request> kEquityControlRows[] = {
-    {"equity_control.simulate", "profit_net", read_simulate, simulate, {}, kAlwaysEngine},
+    {"equity_control.simulate",
+     "profit_net",
+     read_simulate,
+     simulate,
+     {},
+     always_engine_benched(BenchClass::Capped)},
 };
 
 }  // namespace

@@ -499,7 +499,7 @@ constexpr TypedRow<JsonInputs, Request> kPortfolioMasterRows[] = {
      read_search,
      portfolio_master::search,
      {},
-     {},
+     {.bench = {BenchClass::Capped, R"({"seed": 42})"}},
      search_with_faults},
 };
 

@@ -327,7 +327,9 @@ constexpr TypedRow<Owned, Request> kRows[] = {
      read_summary,
      compute,
      {},
-     kAlwaysEngine,
+     always_engine_benched(
+         BenchClass::Linear,
+         R"({"revenge_loss_threshold_usd": 50.0, "revenge_cooldown_minutes": 30.0, "revenge_position_jump_pct": 50.0, "overconfidence_streak_min": 3, "overconfidence_position_jump_pct": 50.0})"),
      run_of<summarise>},
 };
 

@@ -255,7 +255,9 @@ constexpr TypedRow<SuiteOwned, rb::SuiteRequest> kRobustnessRows[] = {
      read_run_suite,
      rb::run_suite,
      {},
-     {},
+     {.bench =
+          {BenchClass::Capped,
+           R"({"skip_pct": 0.1, "slippage_pips": 1.0, "spread_mult": 1.5, "blackout_hours": 4, "n_iterations": 100})"}},
      run_of<read_suite_run>},
 };
 

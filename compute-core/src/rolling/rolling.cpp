@@ -191,7 +191,8 @@ constexpr TypedRow<RollingOwned, rolling::Request> kRollingRows[] = {
      read_rolling,
      rolling::compute,
      {},
-     {.engine_name = "strategy.rolling_win_rate"},
+     {.engine_name = "strategy.rolling_win_rate",
+      .bench = {BenchClass::Linear, R"({"window": 50})"}},
      rolling_of_texts},
 };
 

@@ -135,7 +135,13 @@ namespace {
 
 // `read` makes the typed entry's checks, so the JSON road runs the analysis straight after it.
 constexpr TypedRow<PboOwned, sm::PboRequest> kStrategyMetaRows[] = {
-    {"strategy_meta.pbo", "profit_net", read_pbo, sm::pbo, {}, {}, run_of<pbo_of>},
+    {"strategy_meta.pbo",
+     "profit_net",
+     read_pbo,
+     sm::pbo,
+     {},
+     {.bench = {BenchClass::Capped, R"({"n_partitions": 8})"}},
+     run_of<pbo_of>},
 };
 
 }  // namespace

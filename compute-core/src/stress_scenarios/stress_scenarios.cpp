@@ -141,17 +141,23 @@ namespace {
 // The "stress_scenarios.*" methods, in the table's order.
 constexpr SharedReadRow<stress_scenarios::Request> kStressScenarioRows[] = {
     {"stress_scenarios.summary", "profit_net", &handle<summary_of>, stress_scenarios::summary,
-     kAlwaysEngine},
+     always_engine_benched(BenchClass::Capped, R"({"leverage": 100.0})")},
     {"stress_scenarios.replay_one", "profit_net", &handle<replay_one_of>,
-     stress_scenarios::replay_one, kAlwaysEngine},
+     stress_scenarios::replay_one,
+     always_engine_benched(BenchClass::Capped, R"({"scenario": "chf_2015"})")},
     {"stress_scenarios.replay_all", "profit_net", &handle<replay_all_of>,
-     stress_scenarios::replay_all, kAlwaysEngine},
+     stress_scenarios::replay_all, always_engine_benched(BenchClass::Capped)},
     {"stress_scenarios.correlation_breakdown", "profit_net", &handle<correlation_of>,
-     stress_scenarios::correlation_breakdown, kAlwaysEngine},
+     stress_scenarios::correlation_breakdown,
+     always_engine_benched(BenchClass::Capped, R"({"crisis_factor": 1.0})")},
     {"stress_scenarios.margin_call", "profit_net", &handle<margin_call_of>,
-     stress_scenarios::margin_call, kAlwaysEngine},
+     stress_scenarios::margin_call,
+     always_engine_benched(BenchClass::Capped,
+                           R"({"leverage": 100.0, "margin_call_level_pct": 50.0})")},
     {"stress_scenarios.liquidity_drought", "profit_net", &handle<liquidity_of>,
-     stress_scenarios::liquidity_drought, kAlwaysEngine},
+     stress_scenarios::liquidity_drought,
+     always_engine_benched(BenchClass::Capped,
+                           R"({"spread_multiplier": 3.0, "slippage_pct_per_trade": 0.5})")},
 };
 
 }  // namespace

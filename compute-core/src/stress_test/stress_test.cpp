@@ -496,7 +496,13 @@ namespace {
 
 // `read` makes the typed entry's checks, so the JSON road runs the scenarios straight after it.
 constexpr TypedRow<Owned, Request> kRows[] = {
-    {"stress_test.run", "profit_net", read_run, run, {}, {}, run_of<run_scenarios>},
+    {"stress_test.run",
+     "profit_net",
+     read_run,
+     run,
+     {},
+     {.bench = {BenchClass::Capped, R"({"seed": 42})"}},
+     run_of<run_scenarios>},
 };
 
 }  // namespace

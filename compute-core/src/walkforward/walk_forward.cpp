@@ -292,7 +292,7 @@ constexpr TypedRow<WalkForwardOwned, wf::Request> kWalkForwardRows[] = {
      read_walk_forward_plus,
      wf::walk_forward_plus,
      {},
-     {},
+     {.bench = {BenchClass::Linear, R"({"mode": "rolling", "n_segments": 6, "is_ratio": 0.7})"}},
      run_of<analysis_of>},
 };
 

@@ -157,7 +157,8 @@ Json cooling_period(const DailyFrame& d) {
 namespace kovra::engine::analysis {
 
 KOVRA_ANALYSIS_ROWS(daily_cooling_period) {
-  return {{"daily.cooling_period", methods::over_selection(daily::plain<daily::cooling_period>)}};
+  return {{"daily.cooling_period", methods::over_selection(daily::plain<daily::cooling_period>),
+           linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

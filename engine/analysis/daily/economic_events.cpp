@@ -181,8 +181,8 @@ Result<Json> economic_events_of(MethodContext& ctx, const AnalysisData& data,
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(daily_economic_events) {
-  return {
-      {"daily.economic_event_impact", methods::over_selection(event_window, economic_events_of)}};
+  return {{"daily.economic_event_impact", methods::over_selection(event_window, economic_events_of),
+           linear_bench(R"({"window_minutes": 60})")}};
 }
 
 }  // namespace kovra::engine::analysis

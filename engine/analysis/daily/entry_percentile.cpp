@@ -123,7 +123,7 @@ namespace kovra::engine::analysis {
 
 KOVRA_ANALYSIS_ROWS(daily_entry_percentile) {
   return {{"daily.entry_price_percentile",
-           methods::over_selection(daily::plain<daily::entry_price_percentile>)}};
+           methods::over_selection(daily::plain<daily::entry_price_percentile>), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

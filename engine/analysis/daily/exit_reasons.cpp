@@ -188,7 +188,7 @@ Result<Json> exit_reasons(MethodContext& ctx, const AnalysisData& data, const Js
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(daily_exit_reasons) {
-  return {{"daily.exit_reason_breakdown", methods::over_selection(exit_reasons)}};
+  return {{"daily.exit_reason_breakdown", methods::over_selection(exit_reasons), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -102,9 +102,9 @@ Json holding_run(const daily::DailyFrame& d, std::int64_t limit) {
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(daily_holding_time) {
-  return {
-      {"daily.holding_time_split",
-       methods::over_selection(daily::scatter_limit, daily::clocked<std::int64_t, holding_run>)}};
+  return {{"daily.holding_time_split",
+           methods::over_selection(daily::scatter_limit, daily::clocked<std::int64_t, holding_run>),
+           linear_bench(R"({"scatter_limit": 1000})")}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -231,7 +231,7 @@ Result<Json> holidays_of(MethodContext& ctx, const AnalysisData& data, const Jso
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(daily_holidays) {
-  return {{"daily.holiday_performance", methods::over_selection(holidays_of)}};
+  return {{"daily.holiday_performance", methods::over_selection(holidays_of), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -131,7 +131,8 @@ Json lots_run(const daily::DailyFrame& d, std::int64_t limit) {
 
 KOVRA_ANALYSIS_ROWS(daily_lot_pnl) {
   return {{"daily.lot_pnl_scatter",
-           methods::over_selection(daily::scatter_limit, daily::clocked<std::int64_t, lots_run>)}};
+           methods::over_selection(daily::scatter_limit, daily::clocked<std::int64_t, lots_run>),
+           linear_bench(R"({"scatter_limit": 1000})")}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -261,7 +261,8 @@ Result<Json> margin_of(MethodContext& ctx, const AnalysisData& data, daily::Marg
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(daily_margin_timeline) {
-  return {{"daily.margin_timeline", methods::over_selection(margin_settings, margin_of)}};
+  return {{"daily.margin_timeline", methods::over_selection(margin_settings, margin_of),
+           linear_bench(R"({"leverage": 100.0, "contract_size": 100000.0, "sample_limit": 500})")}};
 }
 
 }  // namespace kovra::engine::analysis

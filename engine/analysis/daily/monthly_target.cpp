@@ -145,7 +145,8 @@ Json target_run(const daily::DailyFrame& d, double target) {
 
 KOVRA_ANALYSIS_ROWS(daily_monthly_target) {
   return {{"daily.monthly_target_eta",
-           methods::over_selection(target_of, daily::clocked<double, target_run>)}};
+           methods::over_selection(target_of, daily::clocked<double, target_run>),
+           linear_bench(R"({"target_amount": 3000.0, "period": "this_month"})")}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -119,8 +119,8 @@ Json overnight_weekend(const DailyFrame& d) {
 namespace kovra::engine::analysis {
 
 KOVRA_ANALYSIS_ROWS(daily_overnight_weekend) {
-  return {
-      {"daily.overnight_weekend", methods::over_selection(daily::plain<daily::overnight_weekend>)}};
+  return {{"daily.overnight_weekend",
+           methods::over_selection(daily::plain<daily::overnight_weekend>), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

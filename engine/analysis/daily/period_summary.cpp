@@ -222,7 +222,8 @@ Json summary_run(const daily::DailyFrame& d, daily::SummarySettings s) {
 KOVRA_ANALYSIS_ROWS(daily_summary) {
   return {{"daily.summary",
            methods::over_selection(summary_settings,
-                                   daily::clocked<daily::SummarySettings, summary_run>)}};
+                                   daily::clocked<daily::SummarySettings, summary_run>),
+           linear_bench(R"({"period": "this_week"})")}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -62,7 +62,8 @@ Result<Json> replay_of(MethodContext& ctx, const AnalysisData& data, daily::Repl
 }  // namespace
 
 KOVRA_ANALYSIS_ROWS(daily_replay) {
-  return {{"daily.replay_timeline", methods::over_selection(replay_settings, replay_of)}};
+  return {{"daily.replay_timeline", methods::over_selection(replay_settings, replay_of),
+           linear_bench(R"({"speed": 30, "trade_limit": 500})")}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -69,7 +69,8 @@ Json rolling_trend(const DailyFrame& d) {
 namespace kovra::engine::analysis {
 
 KOVRA_ANALYSIS_ROWS(daily_rolling_trend) {
-  return {{"daily.rolling_trend", methods::over_selection(daily::plain<daily::rolling_trend>)}};
+  return {{"daily.rolling_trend", methods::over_selection(daily::plain<daily::rolling_trend>),
+           linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -157,7 +157,8 @@ Json streak_run(const daily::DailyFrame& d, std::int64_t limit) {
 
 KOVRA_ANALYSIS_ROWS(daily_streaks) {
   return {{"daily.streak_timeline",
-           methods::over_selection(recent_limit, daily::clocked<std::int64_t, streak_run>)}};
+           methods::over_selection(recent_limit, daily::clocked<std::int64_t, streak_run>),
+           linear_bench(R"({"recent_limit": 200})")}};
 }
 
 }  // namespace kovra::engine::analysis

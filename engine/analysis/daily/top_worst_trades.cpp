@@ -123,7 +123,8 @@ Json top_worst_run(const daily::DailyFrame& d, std::int64_t n) {
 
 KOVRA_ANALYSIS_ROWS(daily_top_worst_trades) {
   return {{"daily.top_worst_trades",
-           methods::over_selection(listed_n, daily::clocked<std::int64_t, top_worst_run>)}};
+           methods::over_selection(listed_n, daily::clocked<std::int64_t, top_worst_run>),
+           linear_bench(R"({"n": 10})")}};
 }
 
 }  // namespace kovra::engine::analysis

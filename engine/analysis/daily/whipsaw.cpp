@@ -117,7 +117,8 @@ Json whipsaw_run(const daily::DailyFrame& d, double gap) { return daily::whipsaw
 
 KOVRA_ANALYSIS_ROWS(daily_whipsaw) {
   return {{"daily.whipsaw_detect",
-           methods::over_selection(gap_threshold, daily::clocked<double, whipsaw_run>)}};
+           methods::over_selection(gap_threshold, daily::clocked<double, whipsaw_run>),
+           linear_bench(R"({"gap_threshold_minutes": 60.0})")}};
 }
 
 }  // namespace kovra::engine::analysis

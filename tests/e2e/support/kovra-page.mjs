@@ -17,8 +17,12 @@ import {
 // far, `ipc(command, args)` a command outside the page that must succeed, `shot(name, options)` a
 // full-page screenshot kept with the others. Options: `kovra` for startKovra, `viewport` and
 // `context` for the page's browser context, `failureShot` the name of the screenshot taken of the
-// page as it stood when a check failed.
-export async function withKovraPage(body, { kovra, viewport, context, failureShot } = {}) {
+// page as it stood when a check failed, `provokedErrors` a pattern of the console errors the test
+// causes on purpose (a service answering 503), left out of the check.
+export async function withKovraPage(
+  body,
+  { kovra, viewport, context, failureShot, provokedErrors } = {},
+) {
   const app = await startKovra(kovra);
   let browser;
   try {
@@ -32,14 +36,25 @@ export async function withKovraPage(body, { kovra, viewport, context, failureSho
         page,
         errors,
         ipc: (command, args) => ipcOk(page, app.url, command, args),
-        shot: (name, options = { fullPage: true }) => screenshot(page, name, options),
+        shot: (name, options = { fullPage: true }) =>
+          screenshot(page, name, options),
       });
-      assert.deepEqual(errors, [], "no console error");
-      assert.deepEqual(await cspViolations(page), [], "no security-policy violation");
+      const unexpected = provokedErrors
+        ? errors.filter((e) => !provokedErrors.test(e))
+        : errors;
+      assert.deepEqual(unexpected, [], "no console error");
+      assert.deepEqual(
+        await cspViolations(page),
+        [],
+        "no security-policy violation",
+      );
     } catch (e) {
       if (failureShot)
         await page
-          .screenshot({ path: join(artifacts, `${failureShot}.png`), fullPage: true })
+          .screenshot({
+            path: join(artifacts, `${failureShot}.png`),
+            fullPage: true,
+          })
           .catch(() => undefined);
       throw e;
     }
