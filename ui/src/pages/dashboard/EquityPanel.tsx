@@ -46,7 +46,7 @@ export function EquityPanel({
                 </span>
               )}
             </div>
-            <EquityCurveChart data={c.points} height={370} />
+            <EquityCurveChart data={c.points} height={370} boundedPoints />
           </>
         )}
       </AnalysisLadder>
