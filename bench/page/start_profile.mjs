@@ -1,6 +1,6 @@
 // Where the page's time goes at the start, from one trace of the real app in headless chromium:
 //
-//   KOVRA_BUILD_DIR=$PWD/build node bench/page/start_profile.mjs [trades] [home] [kept]
+//   KOVRA_BUILD_DIR=$PWD/build node bench/page/start_profile.mjs [trades] [home] [kept|fresh] [runs]
 //
 // Fills a workspace of `trades` generated trades (in `home`, kept for the next call when given),
 // spawns `kovra --headless` over it and opens the dashboard with a trace running (timeline, user
@@ -8,7 +8,8 @@
 // core pack's answer and the figures painted): the main thread's time by kind of task, and the
 // functions with the most time of their own. With `kept`, one untimed start fills the browser's
 // cache and stored answers first, so the trace is that of a trader's next start; without, that
-// start is made in a context of its own (the engine's files in the system's cache).
+// start is made in a context of its own (the engine's files in the system's cache). With `runs`,
+// no trace: the medians of the page's marks over that many starts.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -24,6 +25,7 @@ import { sessionCookie, spawnKovra, startContext } from "./start_support.mjs";
 const trades = Number(process.argv[2] ?? 250_000);
 const home = process.argv[3] ?? join(tmpdir(), `kovra-start-profile-${trades}`);
 const kept = process.argv[4] === "kept";
+const runs = Number(process.argv[5] ?? 0);
 
 // The account of the filled workspace, filling it on the first call.
 async function filled(browser) {
@@ -218,23 +220,41 @@ function summarise(buffer, marks) {
 const browser = await launchBrowser();
 try {
   const accountId = await filled(browser);
-  const context = await startContext(browser, accountId);
   const port = await freePort();
+  const fresh = () => startContext(browser, accountId);
+  const context = await fresh();
   // One untimed start: the engine's files in the system's cache (and, kept, the browser's).
   if (kept) await openDashboard(context, port, false);
   else {
-    const warm = await startContext(browser, accountId);
+    const warm = await fresh();
     await openDashboard(warm, port, false);
     await warm.close();
   }
-  const { marks, buffer } = await openDashboard(context, port, true);
-  console.log(
-    Object.entries(marks)
-      .sort((a, b) => a[1] - b[1])
-      .map(([k, v]) => `${k} ${v.toFixed(0)}`)
-      .join(", "),
-  );
-  summarise(buffer, marks);
+  if (runs > 0) {
+    // Marks only, no trace: their medians over `runs` starts.
+    const all = [];
+    for (let i = 0; i < runs; i++) {
+      const c = kept ? context : await fresh();
+      all.push((await openDashboard(c, port, false)).marks);
+      if (!kept) await c.close();
+    }
+    const median = (xs) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    for (const k of Object.keys(all[0]).sort((a, b) => all[0][a] - all[0][b]))
+      console.log(
+        `${k.padEnd(20)} ${median(all.map((m) => m[k]))
+          .toFixed(0)
+          .padStart(6)}`,
+      );
+  } else {
+    const { marks, buffer } = await openDashboard(context, port, true);
+    console.log(
+      Object.entries(marks)
+        .sort((a, b) => a[1] - b[1])
+        .map(([k, v]) => `${k} ${v.toFixed(0)}`)
+        .join(", "),
+    );
+    summarise(buffer, marks);
+  }
 } finally {
   await browser.close();
 }
