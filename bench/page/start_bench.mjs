@@ -29,7 +29,6 @@ import {
   freePort,
   ipcOk,
   launchBrowser,
-  runKovra,
   untilReady,
 } from "../../tests/e2e/support/kovra.mjs";
 import {
@@ -37,6 +36,7 @@ import {
   generatedCsv,
   pages as benchPages,
 } from "./figures_pages.mjs";
+import { sessionCookie, spawnKovra, startContext } from "./start_support.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const largeTrades = Number(process.argv[3] ?? 250_000);
@@ -48,44 +48,6 @@ const median = (xs) => {
   return s.length ? s[Math.floor(s.length / 2)] : NaN;
 };
 const f0 = (x) => (Number.isFinite(x) ? x.toFixed(0) : "-").padStart(7);
-
-// One kovra over a workspace folder of its own, kept across spawns; on the port given, else a
-// free one.
-async function spawnKovra(home, fixedPort) {
-  const port = fixedPort ?? (await freePort());
-  const t0 = performance.now();
-  const run = runKovra(
-    [
-      "--headless",
-      "--port",
-      String(port),
-      "--workspace",
-      join(home, "workspace"),
-    ],
-    home,
-  );
-  const url = await run.ready;
-  return {
-    url,
-    origin: `http://127.0.0.1:${port}`,
-    t0,
-    printed: performance.now() - t0,
-    async stop() {
-      if (run.child.exitCode === null) {
-        run.child.kill("SIGTERM");
-        await run.exited;
-      }
-    },
-  };
-}
-
-// Exchanges the access code for the session cookie as a bare client.
-async function sessionCookie(url) {
-  const r = await fetch(url, { redirect: "manual" });
-  const cookie = r.headers.get("set-cookie");
-  if (!cookie) throw new Error(`no session cookie (${r.status})`);
-  return cookie.split(";")[0];
-}
 
 async function engineReadyThroughBridge(origin, cookie) {
   for (let i = 0; i < 2000; i++) {
@@ -163,25 +125,6 @@ function afterCorePack() {
     };
     look();
   });
-}
-
-// A browser context that opens the dashboard of `accountId` and reports its figures shown.
-async function startContext(browser, accountId) {
-  const context = await browser.newContext({
-    viewport: { width: 1400, height: 1000 },
-  });
-  await context.addInitScript(
-    ([id]) => {
-      localStorage.setItem("kovra-active-account-id", id);
-      sessionStorage.setItem(
-        "bench.probe",
-        JSON.stringify({ shown: '[data-testid="dd-strip"]' }),
-      );
-    },
-    [accountId],
-  );
-  await context.addInitScript(figuresProbe);
-  return context;
 }
 
 // One start: spawn, the bridge's engine ready, the dashboard's figures in a fresh context made

@@ -207,6 +207,28 @@ describe("useInstantResource", () => {
     expect(onCacheWrite).toHaveBeenCalledWith(60, expect.objectContaining({ data: 6 }));
     await h.unmount();
 
+    // Kept after the fresh result's first paint, under the time it is shown with.
+    const later = vi.fn();
+    const deferred = await renderHook((o: Opts) => useInstantResource(o), {
+      key: "late",
+      fallbackKey: "late-broad",
+      load: () => Promise.resolve(7),
+      writeFallback: (r) => r * 10,
+      onCacheWrite: later,
+      writeAfterPaint: true,
+      refreshEnabled: true,
+    });
+    await act(async () => undefined);
+    expect(deferred.current).toMatchObject({ data: 7, fromCache: false });
+    expect(readInstantResource("late")).toBeNull();
+    expect(later).not.toHaveBeenCalled();
+    await flush(300);
+    const storedAt = deferred.current.lastUpdatedAt;
+    expect(readInstantResource("late")).toEqual({ storedAt, data: 7 });
+    expect(readInstantResource("late-broad")).toEqual({ storedAt, data: 70 });
+    expect(later).toHaveBeenCalledWith(70, { storedAt, data: 7 });
+    await deferred.unmount();
+
     const snap = await renderHook((o: Opts) => useInstantResource(o), {
       key: "other",
       readFallback: () => ({ storedAt: 1, data: 42 }),

@@ -76,8 +76,12 @@ export function readInstantResource<T = unknown>(
   }
 }
 
-export function writeInstantResource<T>(key: unknown, data: T): InstantEntry<T> {
-  const entry: InstantEntry<T> = { storedAt: Date.now(), data };
+export function writeInstantResource<T>(
+  key: unknown,
+  data: T,
+  storedAt: number = Date.now(),
+): InstantEntry<T> {
+  const entry: InstantEntry<T> = { storedAt, data };
   try {
     storage()?.setItem(instantResourceStorageKey(key), JSON.stringify(entry));
   } catch {
@@ -121,6 +125,9 @@ export interface InstantResourceOptions<T> {
   writeExactCache?: (result: T) => unknown;
   writeFallback?: (result: T) => unknown;
   onCacheWrite?: (fallbackValue: unknown, exactEntry: InstantEntry<unknown>) => void;
+  /** The result is shown first and kept after the next frame is painted: writing a large
+   *  result to storage would otherwise hold its first paint back. */
+  writeAfterPaint?: boolean;
   enabled?: boolean;
   refreshEnabled?: boolean;
   load: () => Promise<T>;
@@ -175,6 +182,19 @@ function readForHook<T>(
     // An unreadable fallback counts as none.
   }
   return null;
+}
+
+// Runs `fn` in the task after the next painted frame; a timer stands in when no frame comes (a
+// hidden window, or no frames at all).
+function afterPaint(fn: () => void): void {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    fn();
+  };
+  if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, 250);
 }
 
 /** Counts changes of a list of values (compared one by one), for effects with variable inputs. */
@@ -266,21 +286,30 @@ export function useInstantResource<T>(
         if (cancelled) return;
         clearTimer();
         const now = latest.current;
-        const exact = writeInstantResource(
-          now.key,
-          now.writeExactCache ? now.writeExactCache(result) : result,
-        );
-        const fallbackValue = now.writeFallback ? now.writeFallback(result) : result;
-        if (now.fallbackKey !== undefined) writeInstantResource(now.fallbackKey, fallbackValue);
-        try {
-          now.onCacheWrite?.(fallbackValue, exact);
-        } catch {
-          // A failing observer must not hide the fresh result.
-        }
+        const storedAt = Date.now();
+        // The result is kept under the keys of the run that loaded it, even when the page has
+        // moved on before a deferred write.
+        const keep = () => {
+          const exact = writeInstantResource(
+            now.key,
+            now.writeExactCache ? now.writeExactCache(result) : result,
+            storedAt,
+          );
+          const fallbackValue = now.writeFallback ? now.writeFallback(result) : result;
+          if (now.fallbackKey !== undefined)
+            writeInstantResource(now.fallbackKey, fallbackValue, storedAt);
+          try {
+            now.onCacheWrite?.(fallbackValue, exact);
+          } catch {
+            // A failing observer must not hide the fresh result.
+          }
+        };
+        if (now.writeAfterPaint) afterPaint(keep);
+        else keep();
         setState({
           ...EMPTY,
           data: result,
-          lastUpdatedAt: exact.storedAt,
+          lastUpdatedAt: storedAt,
         });
       },
       (error: unknown) => {

@@ -38,6 +38,7 @@ export type AnalysisCacheOptions<T> = Pick<
   | "writeExactCache"
   | "writeFallback"
   | "onCacheWrite"
+  | "writeAfterPaint"
   | "refreshEnabled"
 >;
 

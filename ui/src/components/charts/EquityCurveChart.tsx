@@ -4,7 +4,12 @@ import { LineSeries, LineStyle, type ISeriesApi, type UTCTimestamp } from "light
 import { useEffect, useRef } from "react";
 import { cx } from "../analysis/cx";
 import { AutoFitController } from "./autoFit";
-import { equitySeries, type EquityPointInput } from "./chartData";
+import {
+  equitySeries,
+  pointsForColumns,
+  type ChartPoint,
+  type EquityPointInput,
+} from "./chartData";
 import { baseOptions, useChart, type ChartHandle } from "./useChart";
 
 export interface EquityCurveChartProps {
@@ -13,6 +18,9 @@ export interface EquityCurveChartProps {
   className?: string;
   lineColor?: string;
   sequenceMode?: boolean;
+  /** Lays out only the points the box's device pixels can show apart (each column's first,
+   *  lowest, highest and last), for curves of thousands of points drawn while a page starts. */
+  boundedPoints?: boolean;
 }
 
 export function EquityCurveChart({
@@ -21,11 +29,23 @@ export function EquityCurveChart({
   className,
   lineColor,
   sequenceMode = false,
+  boundedPoints = false,
 }: EquityCurveChartProps) {
   const box = useRef<HTMLDivElement>(null);
   const series = useRef<ISeriesApi<"Line"> | null>(null);
   const fit = useRef<AutoFitController>(new AutoFitController(0));
   const frame = useRef<number | null>(null);
+  // The curve's points and the columns they were laid out for, so that a wider box lays them
+  // out again.
+  const laid = useRef<{ points: ChartPoint[]; columns: number }>({ points: [], columns: 0 });
+
+  const columnsOf = (width: number) =>
+    boundedPoints ? Math.floor(width * (window.devicePixelRatio || 1)) : 0;
+  const lay = (points: ChartPoint[], columns: number) => {
+    laid.current = { points, columns };
+    const shown = columns > 0 ? pointsForColumns(points, columns) : points;
+    series.current?.setData(shown.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })));
+  };
 
   const scheduleFit = (handle: ChartHandle) => {
     if (frame.current !== null) cancelAnimationFrame(frame.current);
@@ -58,6 +78,9 @@ export function EquityCurveChart({
     },
     [height, lineColor, sequenceMode],
     (width, h) => {
+      const columns = columnsOf(width);
+      if (laid.current.columns > 0 && columns > laid.current.columns)
+        lay(laid.current.points, columns);
       if (fit.current.resize(width)) scheduleFit(h);
     },
   );
@@ -98,15 +121,15 @@ export function EquityCurveChart({
   useEffect(() => {
     if (!handle || !series.current) return;
     const points = equitySeries(data ?? [], sequenceMode);
+    lay(points, columnsOf(box.current?.clientWidth ?? 0));
     if (points.length === 0) {
-      series.current.setData([]);
       fit.current.setHasData(false);
       return;
     }
-    series.current.setData(points.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })));
     fit.current.setHasData(true);
     scheduleFit(handle);
-  }, [handle, data, sequenceMode]);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [handle, data, sequenceMode, boundedPoints]);
 
   return <div ref={box} className={cx("kv-chart-box", className)} style={{ height }} />;
 }

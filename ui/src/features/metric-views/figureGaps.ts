@@ -2,9 +2,25 @@
 // still writes a number for them (0 by its empty-result convention), so the page must not show
 // that number as if it were measured.
 import { num, type Metrics } from "./readers";
-import { asPoints, timeMs } from "./time";
+import { asPoints, timeMs, type CurvePoint } from "./time";
 
 export type FigureGap = "one_day_sample" | "no_stop_loss";
+
+// How many UTC days the curve's results fall on: 0, 1, or 2 for two or more. Every figure of a
+// page asks, over curves of thousands of points, so the count stops at the second day.
+function resultDays(points: readonly CurvePoint[]): number {
+  // The opening point carries the starting balance, not a result.
+  const from = points.length > 1 ? 1 : 0;
+  let first: string | null = null;
+  for (let i = from; i < points.length; i++) {
+    const ms = timeMs(points[i].time);
+    if (ms === null) continue;
+    const day = new Date(ms).toISOString().slice(0, 10);
+    if (first === null) first = day;
+    else if (day !== first) return 2;
+  }
+  return first === null ? 0 : 1;
+}
 
 /** Sharpe and Sortino rest on daily returns: a record whose results all fall on one UTC day has
  *  a single return and no dispersion to divide by. */
@@ -12,15 +28,8 @@ export function dailyRatioGap(metrics: Metrics | null | undefined): FigureGap | 
   if (!metrics) return null;
   const trades = num(metrics.trade_count);
   if (trades === null || trades <= 0) return null;
-  const points = asPoints(metrics.equity_curve);
-  // The opening point carries the starting balance, not a result.
-  const results = points.length > 1 ? points.slice(1) : points;
-  const dates = new Set<string>();
-  for (const p of results) {
-    const ms = timeMs(p.time);
-    if (ms !== null) dates.add(new Date(ms).toISOString().slice(0, 10));
-  }
-  if (dates.size > 0) return dates.size === 1 ? "one_day_sample" : null;
+  const days = resultDays(asPoints(metrics.equity_curve));
+  if (days > 0) return days === 1 ? "one_day_sample" : null;
   const span = num(metrics.analysis_span_days);
   return span !== null && span < 1 ? "one_day_sample" : null;
 }

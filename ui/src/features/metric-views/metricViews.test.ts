@@ -423,6 +423,20 @@ describe("figures the engine cannot give", () => {
       },
       null,
     ],
+    [
+      "unreadable times passed over",
+      {
+        trade_count: 2,
+        equity_curve: curve(
+          "2024-03-01T00:00:00Z",
+          "?",
+          "2024-03-04T09:00:00Z",
+          "",
+          "2024-03-04T17:00:00Z",
+        ),
+      },
+      "one_day_sample",
+    ],
     ["no curve, a span under a day", { trade_count: 1, analysis_span_days: 0.2 }, "one_day_sample"],
     ["no curve, a long span", { trade_count: 40, analysis_span_days: 120 }, null],
     ["no trades", { trade_count: 0, analysis_span_days: 0 }, null],

@@ -10,6 +10,7 @@ import { EquityPanel } from "./EquityPanel";
 import { RecentTrades } from "./RecentTrades";
 import { CaliberDialog } from "./CaliberDialog";
 import { useDashboardData } from "./useDashboardData";
+import { useStartHold } from "./useStartHold";
 
 const SharePoster = lazy(() =>
   import("../../components/share-poster").then((m) => ({ default: m.SharePoster })),
@@ -18,6 +19,7 @@ const SharePoster = lazy(() =>
 export function DashboardPage() {
   const { scope, resource, data, metrics, loadingEmpty, error, preparing, fallbackShown } =
     useDashboardData();
+  const held = useStartHold(resource.fromCache || fallbackShown);
   const [caliberOpen, setCaliberOpen] = useState(false);
   const [posterOpen, setPosterOpen] = useState(false);
 
@@ -63,7 +65,7 @@ export function DashboardPage() {
       </div>
       <MetricCards metrics={metrics} loading={loadingEmpty} />
       <DrawdownStrip metrics={metrics} preparing={preparing} />
-      <EquityPanel metrics={metrics} loading={loadingEmpty} preparing={preparing} />
+      <EquityPanel metrics={metrics} loading={loadingEmpty} preparing={preparing} held={held} />
       {/* Side by side only when the heat map's fourteen columns fit beside the recent trades'
           table; a narrower row stacks them rather than cut off the months and the year total. */}
       <div className="flex flex-wrap gap-4" data-testid="dashboard-heat-row">

@@ -12,10 +12,13 @@ export function EquityPanel({
   metrics,
   loading,
   preparing,
+  held = false,
 }: {
   metrics: Rec | null;
   loading: boolean;
   preparing: boolean;
+  /** Kept figures waiting for the start's calls: the curve is drawn once they are let go. */
+  held?: boolean;
 }) {
   const curve = selectEquityCurve(metrics, "auto");
   const drawn = Boolean(curve && curve.points.length > 0);
@@ -24,7 +27,7 @@ export function EquityPanel({
       <AnalysisLadder
         resource={{ data: curve }}
         // A curve on screen stays while the figures reload.
-        pending={loading && !drawn}
+        pending={(loading && !drawn) || held}
         loadingText={preparing ? t("dashboard.preparing_data") : t("dashboard.loading_equity")}
         isEmpty={(c) => c.points.length === 0}
         emptyTitle={t("dashboard.no_equity_title")}
@@ -46,7 +49,7 @@ export function EquityPanel({
                 </span>
               )}
             </div>
-            <EquityCurveChart data={c.points} height={370} />
+            <EquityCurveChart data={c.points} height={370} boundedPoints />
           </>
         )}
       </AnalysisLadder>

@@ -84,6 +84,8 @@ export function useDashboardData() {
         },
         writeExactCache: stripDashboard,
         writeFallback: stripDashboard,
+        // At 250,000 trades the kept figures are hundreds of kilobytes of text to write.
+        writeAfterPaint: true,
         onCacheWrite: (fallbackValue, exact) => {
           const value = fallbackValue as DashboardData;
           const d = descriptorRef.current;
