@@ -109,8 +109,9 @@ Result<Json> strategy_profile(const AnalysisData& d, const Json&) {
 KOVRA_ANALYSIS_ROWS(strategy) {
   return {
       {"strategy.rating", methods::over_selection(strategy_rating), linear_bench()},
+      // A bootstrap: its work is counted in draws (at least 200 resamples of the n trades).
       {"strategy.diagnostics", methods::over_selection(strategy_diagnostics_of_selection),
-       linear_bench()},
+       capped_bench()},
       {"strategy.cost_sensitivity",
        methods::over_selection(
            spread_deltas,
