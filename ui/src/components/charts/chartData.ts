@@ -10,13 +10,19 @@ const wholeSeconds = (ms: number) => Math.max(1, Math.floor(ms / 1000));
 
 /** Numbers are positions counted from 0, dates and date-time texts moments; anything else its index. */
 export function toChartTime(value: unknown, index: number): number {
-  const fallback = Math.max(1, index + 1);
+  const time = chartTimeOf(value);
+  if (time !== null) return time;
+  return value instanceof Date ? index + 1 : Math.max(1, index + 1);
+}
+
+/** The chart time a value reads as by itself, or null when only its place could give one. */
+export function chartTimeOf(value: unknown): number | null {
   if (typeof value === "number") {
-    return Number.isFinite(value) ? Math.max(1, Math.floor(value) + 1) : fallback;
+    return Number.isFinite(value) ? Math.max(1, Math.floor(value) + 1) : null;
   }
   if (value instanceof Date) {
     const ms = value.getTime();
-    return Number.isFinite(ms) ? wholeSeconds(ms) : index + 1;
+    return Number.isFinite(ms) ? wholeSeconds(ms) : null;
   }
   if (typeof value === "string") {
     if (value.trim() !== "") {
@@ -26,7 +32,7 @@ export function toChartTime(value: unknown, index: number): number {
     const ms = Date.parse(value);
     if (Number.isFinite(ms)) return wholeSeconds(ms);
   }
-  return fallback;
+  return null;
 }
 
 /** A value read as a number; absent values stay absent rather than becoming 0. */
