@@ -15,25 +15,36 @@ export interface ReplayCurve {
   secondOf: Int32Array;
   /** The running equity per trade. */
   equity: Float64Array;
-  /** `lowest[j][i]`: the first index of the lowest value in `values[i, i + 2^j)`; `highest` alike. */
-  lowest: Int32Array[];
-  highest: Int32Array[];
+  /** `lowest(j)[i]`: the first index of the lowest value in `values[i, i + 2^j)`; `highest` alike. */
+  lowest: (j: number) => Int32Array;
+  highest: (j: number) => Int32Array;
 }
 
 type Pick = (a: number, b: number) => number;
 
-function rangeTable(values: Float64Array, pick: Pick): Int32Array[] {
-  const n = values.length;
-  const first = new Int32Array(n);
-  for (let i = 0; i < n; i++) first[i] = i;
-  const levels = [first];
-  for (let w = 1; 2 * w <= n; w *= 2) {
-    const below = levels[levels.length - 1];
-    const level = new Int32Array(n - 2 * w + 1);
-    for (let i = 0; i < level.length; i++) level[i] = pick(below[i], below[i + w]);
-    levels.push(level);
-  }
-  return levels;
+/**
+ * `level(j)[i]`: the index `pick` keeps of `values[i, i + 2^j)`. Levels are made when first asked
+ * for: the widest a drawing asks for is about trades per pixel column, so few are ever made.
+ */
+function rangeLevels(n: number, pick: Pick): (j: number) => Int32Array {
+  const levels: Int32Array[] = [];
+  return (j) => {
+    while (levels.length <= j) {
+      const at = levels.length;
+      if (at === 0) {
+        const first = new Int32Array(n);
+        for (let i = 0; i < n; i++) first[i] = i;
+        levels.push(first);
+        continue;
+      }
+      const w = 1 << (at - 1);
+      const below = levels[at - 1];
+      const level = new Int32Array(Math.max(0, n - 2 * w + 1));
+      for (let i = 0; i < level.length; i++) level[i] = pick(below[i], below[i + w]);
+      levels.push(level);
+    }
+    return levels[j];
+  };
 }
 
 /**
@@ -70,22 +81,23 @@ export function replayCurve(
     values: v,
     secondOf,
     equity: series.equity,
-    lowest: rangeTable(v, lower),
-    highest: rangeTable(v, higher),
+    lowest: rangeLevels(v.length, lower),
+    highest: rangeLevels(v.length, higher),
   };
 }
 
 // The first index of the extreme of `values[from, to]` (inclusive, from <= to).
 function extremeIn(
-  levels: Int32Array[],
+  levels: (j: number) => Int32Array,
   values: Float64Array,
   from: number,
   to: number,
   low: boolean,
 ) {
   const j = 31 - Math.clz32(to - from + 1);
-  const a = levels[j][from];
-  const b = levels[j][to - (1 << j) + 1];
+  const level = levels(j);
+  const a = level[from];
+  const b = level[to - (1 << j) + 1];
   return (low ? values[b] < values[a] : values[b] > values[a]) ? b : a;
 }
 
