@@ -17,7 +17,7 @@ import {
   runKovra,
   untilReady,
 } from "../../tests/e2e/support/kovra.mjs";
-import { generatedCsv, pages } from "./figures_pages.mjs";
+import { generatedCsv, moveInApp, pages } from "./figures_pages.mjs";
 
 const [id, tradesArg, movesArg] = process.argv.slice(2);
 const target = pages([id])[0];
@@ -70,29 +70,7 @@ try {
     requests.length = 0;
     open.clear();
     if (m > 0) await cdp.send("Profiler.start");
-    const started = await page.evaluate(
-      ([route, shown, busy]) =>
-        new Promise((resolve) => {
-          const t0 = performance.now();
-          const look = () => {
-            const el = document.querySelector(shown);
-            if (!el || (busy && el.querySelector(busy))) return false;
-            requestAnimationFrame(() => resolve(performance.now() - t0));
-            return true;
-          };
-          const observer = new MutationObserver(() => {
-            if (look()) observer.disconnect();
-          });
-          observer.observe(document, {
-            childList: true,
-            subtree: true,
-            attributes: true,
-            attributeFilter: ["class", "aria-busy"],
-          });
-          window.location.hash = `#${route}`;
-        }),
-      [target.route, target.shown, target.busy ?? null],
-    );
+    const started = await moveInApp(page, target);
     times.push(started);
     if (m === 0) continue;
     const { profile } = await cdp.send("Profiler.stop");
