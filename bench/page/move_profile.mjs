@@ -29,22 +29,38 @@ const dir = mkdtempSync(join(tmpdir(), "kovra-move-profile-"));
 const home = join(dir, "home");
 const port = await freePort();
 const run = runKovra(
-  ["--headless", "--port", String(port), "--workspace", join(home, "workspace")],
+  [
+    "--headless",
+    "--port",
+    String(port),
+    "--workspace",
+    join(home, "workspace"),
+  ],
   home,
 );
 const url = await run.ready;
 const origin = `http://127.0.0.1:${port}`;
 const browser = await launchBrowser();
 try {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
+  const page = await browser.newPage({
+    viewport: { width: 1400, height: 1000 },
+  });
   await page.goto(url);
   await untilReady(page);
   const file = join(dir, "generated.csv");
   writeFileSync(file, generatedCsv(trades));
-  const { account_id: accountId } = await ipcOk(page, url, "kovra_import_file", {
-    filePath: file,
-  });
-  await page.evaluate((a) => localStorage.setItem("kovra-active-account-id", a), accountId);
+  const { account_id: accountId } = await ipcOk(
+    page,
+    url,
+    "kovra_import_file",
+    {
+      filePath: file,
+    },
+  );
+  await page.evaluate(
+    (a) => localStorage.setItem("kovra-active-account-id", a),
+    accountId,
+  );
 
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Profiler.enable");
@@ -58,7 +74,12 @@ try {
   );
   cdp.on("Network.loadingFinished", (e) => {
     const r = open.get(e.requestId);
-    if (r) requests.push({ ...r, end: e.timestamp * 1000, bytes: e.encodedDataLength });
+    if (r)
+      requests.push({
+        ...r,
+        end: e.timestamp * 1000,
+        bytes: e.encodedDataLength,
+      });
   });
   const times = [];
   for (let m = 0; m <= moves; m++) {
@@ -84,14 +105,18 @@ try {
     });
     if (m === moves) {
       const first = Math.min(...requests.map((r) => r.start));
-      console.log(`requests of the last move (ms from the first request, KiB):`);
+      console.log(
+        `requests of the last move (ms from the first request, KiB):`,
+      );
       for (const r of requests.sort((a, b) => a.start - b.start))
         console.log(
           `  ${(r.start - first).toFixed(0).padStart(6)} ${(r.end - first).toFixed(0).padStart(6)} ${(r.bytes / 1024).toFixed(1).padStart(8)}  ${r.url.replace(origin, "")}`,
         );
     }
   }
-  console.log(`moved to ${id} at ${trades} trades (ms): ${times.map((t) => t.toFixed(0)).join(" ")}`);
+  console.log(
+    `moved to ${id} at ${trades} trades (ms): ${times.map((t) => t.toFixed(0)).join(" ")}`,
+  );
   console.log(`CPU self time over ${moves} moves (ms), most first:`);
   for (const [name, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25))
     console.log(`  ${ms.toFixed(1).padStart(8)}  ${name}`);
