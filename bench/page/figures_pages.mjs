@@ -161,3 +161,31 @@ export function figuresProbe() {
     document.addEventListener("readystatechange", look);
   });
 }
+
+// Moves inside the app to page `p` of the list (the address's hash changed, as a link does) and
+// resolves with the ms from the change to the first frame after its result is shown.
+export function moveInApp(page, p) {
+  return page.evaluate(
+    ([route, shown, busy]) =>
+      new Promise((resolve) => {
+        const t0 = performance.now();
+        const look = () => {
+          const el = document.querySelector(shown);
+          if (!el || (busy && el.querySelector(busy))) return false;
+          requestAnimationFrame(() => resolve(performance.now() - t0));
+          return true;
+        };
+        const observer = new MutationObserver(() => {
+          if (look()) observer.disconnect();
+        });
+        observer.observe(document, {
+          childList: true,
+          subtree: true,
+          attributes: true,
+          attributeFilter: ["class", "aria-busy"],
+        });
+        window.location.hash = `#${route}`;
+      }),
+    [p.route, p.shown, p.busy ?? null],
+  );
+}

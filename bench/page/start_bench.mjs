@@ -34,6 +34,7 @@ import {
 import {
   figuresProbe,
   generatedCsv,
+  moveInApp,
   pages as benchPages,
 } from "./figures_pages.mjs";
 import { sessionCookie, spawnKovra, startContext } from "./start_support.mjs";
@@ -228,29 +229,7 @@ async function pageTimes(page, origin, accountId, p) {
   await page.reload();
   await untilReady(page);
   await page.waitForSelector('[data-testid="dd-strip"]', { timeout: 60_000 });
-  const moved = await page.evaluate(
-    ([route, shown, busy]) =>
-      new Promise((resolve) => {
-        const t0 = performance.now();
-        const look = () => {
-          const el = document.querySelector(shown);
-          if (!el || (busy && el.querySelector(busy))) return false;
-          requestAnimationFrame(() => resolve(performance.now() - t0));
-          return true;
-        };
-        const observer = new MutationObserver(() => {
-          if (look()) observer.disconnect();
-        });
-        observer.observe(document, {
-          childList: true,
-          subtree: true,
-          attributes: true,
-          attributeFilter: ["class", "aria-busy"],
-        });
-        window.location.hash = `#${route}`;
-      }),
-    [p.route, p.shown, p.busy ?? null],
-  );
+  const moved = await moveInApp(page, p);
   return { fresh, moved };
 }
 

@@ -3,7 +3,12 @@ import { LineStyle, type ISeriesApi, type UTCTimestamp } from "lightweight-chart
 import { useEffect, useRef } from "react";
 import { useConversionReady } from "../../i18n/useConversionReady";
 import { cx } from "../analysis/cx";
-import { normalizeChartSeries, pointsForColumns, type SameTimeRule } from "./chartData";
+import {
+  normalizeChartSeries,
+  pointsForColumns,
+  type ChartPoint,
+  type SameTimeRule,
+} from "./chartData";
 import { replaceLines } from "./chartLines";
 import type { AxisKind } from "./axisFormat";
 import { baseOptions, useChart } from "./useChart";
@@ -14,6 +19,12 @@ export interface LineSeriesInput {
   data: ReadonlyArray<{ time: unknown; value: unknown }>;
   /** Rows sharing a chart second: the later one (default) or the lowest. */
   sameTime?: SameTimeRule;
+  /**
+   * The line already in chart points, as `pointsForColumns` would keep them for the columns the
+   * box has: a page that holds its curve in that form draws a move without reading every row.
+   * `data` is not read when this is given.
+   */
+  drawn?: (columns: number) => readonly ChartPoint[];
 }
 
 export interface MultiLineChartProps {
@@ -55,15 +66,17 @@ export function MultiLineChart({
     // A line cannot show more points than the box has device pixels across.
     const columns = (box.current?.clientWidth ?? 0) * (window.devicePixelRatio || 1);
     series.forEach((entry, i) => {
-      const points = pointsForColumns(
-        normalizeChartSeries(
-          entry.data,
-          (r) => r.time,
-          (r) => r.value,
-          entry.sameTime,
-        ),
-        columns,
-      );
+      const points = entry.drawn
+        ? entry.drawn(columns)
+        : pointsForColumns(
+            normalizeChartSeries(
+              entry.data,
+              (r) => r.time,
+              (r) => r.value,
+              entry.sameTime,
+            ),
+            columns,
+          );
       lines.current[i].setData(
         points.map((p) => ({ time: p.time as UTCTimestamp, value: p.value })),
       );

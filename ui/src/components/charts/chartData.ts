@@ -10,15 +10,23 @@ const wholeSeconds = (ms: number) => Math.max(1, Math.floor(ms / 1000));
 
 /** Numbers are positions counted from 0, dates and date-time texts moments; anything else its index. */
 export function toChartTime(value: unknown, index: number): number {
-  const fallback = Math.max(1, index + 1);
+  const time = chartTimeOf(value);
+  if (time !== null) return time;
+  return value instanceof Date ? index + 1 : Math.max(1, index + 1);
+}
+
+/** The chart time a value reads as by itself, or null when only its place could give one. */
+export function chartTimeOf(value: unknown): number | null {
   if (typeof value === "number") {
-    return Number.isFinite(value) ? Math.max(1, Math.floor(value) + 1) : fallback;
+    return Number.isFinite(value) ? Math.max(1, Math.floor(value) + 1) : null;
   }
   if (value instanceof Date) {
     const ms = value.getTime();
-    return Number.isFinite(ms) ? wholeSeconds(ms) : index + 1;
+    return Number.isFinite(ms) ? wholeSeconds(ms) : null;
   }
   if (typeof value === "string") {
+    const utc = utcSecondMs(value);
+    if (utc !== null) return wholeSeconds(utc);
     if (value.trim() !== "") {
       const n = Number(value);
       if (Number.isFinite(n)) return Math.max(1, Math.floor(n) + 1);
@@ -26,7 +34,40 @@ export function toChartTime(value: unknown, index: number): number {
     const ms = Date.parse(value);
     if (Number.isFinite(ms)) return wholeSeconds(ms);
   }
-  return fallback;
+  return null;
+}
+
+const digitsAt = (s: string, from: number, count: number): number => {
+  let n = 0;
+  for (let i = from; i < from + count; i++) {
+    const d = s.charCodeAt(i) - 48;
+    if (d < 0 || d > 9) return -1;
+    n = n * 10 + d;
+  }
+  return n;
+};
+
+/**
+ * The moment of the engine's own time text, "YYYY-MM-DDTHH:MM:SSZ", read without the general
+ * date parser (tens of thousands of them make a curve), or null for any other text; what it
+ * reads is exactly what `Date.parse` reads.
+ */
+export function utcSecondMs(s: string): number | null {
+  if (s.length !== 20 || s[4] !== "-" || s[7] !== "-" || s[10] !== "T") return null;
+  if (s[13] !== ":" || s[16] !== ":" || s[19] !== "Z") return null;
+  const y = digitsAt(s, 0, 4);
+  const mo = digitsAt(s, 5, 2);
+  const d = digitsAt(s, 8, 2);
+  const h = digitsAt(s, 11, 2);
+  const mi = digitsAt(s, 14, 2);
+  const se = digitsAt(s, 17, 2);
+  // Years before 1970 and days past the month's end are left to the general parser.
+  if (y < 1970 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59) return null;
+  if (se < 0 || se > 59) return null;
+  const leap = (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
+  const monthDays = mo === 2 ? (leap ? 29 : 28) : [4, 6, 9, 11].includes(mo) ? 30 : 31;
+  if (d > monthDays) return null;
+  return Date.UTC(y, mo - 1, d, h, mi, se);
 }
 
 /** A value read as a number; absent values stay absent rather than becoming 0. */

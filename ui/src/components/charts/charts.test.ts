@@ -12,6 +12,7 @@ import {
   normalizeChartSeries,
   pointsForColumns,
   toChartTime,
+  utcSecondMs,
   type ChartPoint,
 } from "./chartData";
 import { heatCell, heatRow } from "./heatmap";
@@ -33,6 +34,42 @@ describe("toChartTime", () => {
     [null, 0, 1],
     [{}, 8, 9],
   ])("%j at %d gives %d", (value, index, want) => expect(toChartTime(value, index)).toBe(want));
+});
+
+describe("the engine's time text read without the date parser", () => {
+  it.each([
+    "1970-01-01T00:00:00Z",
+    "2024-02-29T23:59:59Z",
+    "2000-02-29T12:00:00Z",
+    "2023-12-31T23:59:59Z",
+    "2026-06-30T08:05:09Z",
+    "9999-12-31T23:59:59Z",
+  ])("reads %s as Date.parse does", (text) => {
+    expect(utcSecondMs(text)).toBe(Date.parse(text));
+  });
+
+  it("reads every hour of a run of days across a leap day as Date.parse does", () => {
+    for (let ms = Date.UTC(2024, 1, 27); ms < Date.UTC(2024, 2, 3); ms += 3_599_000) {
+      const text = new Date(ms).toISOString().slice(0, 19) + "Z";
+      expect(utcSecondMs(text), text).toBe(Date.parse(text));
+    }
+  });
+
+  it.each([
+    ["a month's 31st in a 30-day month", "2024-04-31T00:00:00Z"],
+    ["a 29 February outside a leap year", "1900-02-29T00:00:00Z"],
+    ["a year before 1970", "1969-12-31T23:59:59Z"],
+    ["hour 24", "2024-01-01T24:00:00Z"],
+    ["milliseconds", "2024-01-01T00:00:00.000Z"],
+    ["no zone", "2024-01-01T00:00:00"],
+    ["a space for the T", "2024-01-01 00:00:00Z"],
+    ["a letter among the digits", "2024-0a-01T00:00:00Z"],
+  ])("leaves %s to the general parser", (_what, text) => {
+    expect(utcSecondMs(text)).toBeNull();
+    expect(toChartTime(text, 0)).toBe(
+      Number.isFinite(Date.parse(text)) ? Math.max(1, Math.floor(Date.parse(text) / 1000)) : 1,
+    );
+  });
 });
 
 describe("normalizeChartSeries", () => {

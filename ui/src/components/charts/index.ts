@@ -7,7 +7,13 @@ export {
   toChartTime,
   type ChartPoint,
 } from "./chartData";
-export { EquityCurveChart, HistogramChart, IndexLineChart, MultiLineChart } from "./lazyCharts";
+export {
+  chartCode,
+  EquityCurveChart,
+  HistogramChart,
+  IndexLineChart,
+  MultiLineChart,
+} from "./lazyCharts";
 export type { IndexLineSeries } from "./IndexLineChart";
 export { MonthlyHeatmap } from "./MonthlyHeatmap";
 export type { LineSeriesInput } from "./MultiLineChart";

@@ -19,29 +19,44 @@ interface BoxProps {
 function deferred<P extends BoxProps>(
   load: () => Promise<ComponentType<P>>,
   defaultHeight: number,
-): ComponentType<P> {
+) {
   const Box = (props: P) => (
     <div
       className={cx("kv-chart-box", props.className)}
       style={{ height: props.height ?? defaultHeight }}
     />
   );
-  return deferredView(load, Box).View;
+  return deferredView(load, Box);
 }
 
-export const EquityCurveChart = deferred<EquityCurveChartProps>(
+const equityCurve = deferred<EquityCurveChartProps>(
   () => import("./EquityCurveChart").then((m) => m.EquityCurveChart),
   400,
 );
-export const HistogramChart = deferred<HistogramChartProps>(
+const histogram = deferred<HistogramChartProps>(
   () => import("./HistogramChart").then((m) => m.HistogramChart),
   300,
 );
-export const MultiLineChart = deferred<MultiLineChartProps>(
+const multiLine = deferred<MultiLineChartProps>(
   () => import("./MultiLineChart").then((m) => m.MultiLineChart),
   400,
 );
-export const IndexLineChart = deferred<IndexLineChartProps>(
+const indexLine = deferred<IndexLineChartProps>(
   () => import("./IndexLineChart").then((m) => m.IndexLineChart),
   240,
 );
+export const EquityCurveChart = equityCurve.View;
+export const HistogramChart = histogram.View;
+export const MultiLineChart = multiLine.View;
+export const IndexLineChart = indexLine.View;
+
+/**
+ * Each chart's code, fetched ahead (never fails): a page asks for its charts at the change of
+ * address, so that their code does not leave only once its data has come and it first draws.
+ */
+export const chartCode = {
+  equityCurve: equityCurve.load,
+  histogram: histogram.load,
+  multiLine: multiLine.load,
+  indexLine: indexLine.load,
+};

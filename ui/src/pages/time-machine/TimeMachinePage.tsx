@@ -35,6 +35,7 @@ import {
   type ReplayTrade,
   type Snapshot,
 } from "./replayModel";
+import { futureDrawn, reachedDrawn, replayCurve } from "./replayCurve";
 import { useReplay } from "./useReplay";
 
 const FUTURE_COLOR = "rgba(148,163,184,0.35)";
@@ -183,17 +184,30 @@ export function TimeMachinePage() {
   useEffect(() => setBalance(basis.initialBalance), [basis.scopeKey, basis.initialBalance]);
 
   const series = useMemo(() => runningSeries(replay.trades, balance), [replay.trades, balance]);
-  const points = useMemo(() => equityPoints(replay.trades, series), [replay.trades, series]);
+  // The curve in the chart's form, once per history and balance; the trade-by-trade points only
+  // where its times cannot take that form.
+  const curve = useMemo(() => replayCurve(replay.trades, series), [replay.trades, series]);
+  const points = useMemo(
+    () => (curve ? [] : equityPoints(replay.trades, series)),
+    [curve, replay.trades, series],
+  );
   const snap = snapshotAt(replay.trades, series, replay.position);
   // The chart follows the position when rendering allows, so that playback never waits on it.
   const chartPosition = useDeferredValue(replay.position);
   const chartSeries = useMemo(() => {
-    const { reached, future } = splitAt(points, chartPosition);
+    const future = { label: t("time_machine.future_track"), color: FUTURE_COLOR };
+    const reached = { label: t("time_machine.current_progress"), color: PROGRESS_COLOR };
+    if (curve)
+      return [
+        { ...future, data: [], drawn: (c: number) => futureDrawn(curve, chartPosition, c) },
+        { ...reached, data: [], drawn: (c: number) => reachedDrawn(curve, chartPosition, c) },
+      ];
+    const parts = splitAt(points, chartPosition);
     return [
-      { label: t("time_machine.future_track"), color: FUTURE_COLOR, data: future },
-      { label: t("time_machine.current_progress"), color: PROGRESS_COLOR, data: reached },
+      { ...future, data: parts.future },
+      { ...reached, data: parts.reached },
     ];
-  }, [points, chartPosition]);
+  }, [curve, points, chartPosition]);
 
   const body = (snap: Snapshot) => {
     const count = replay.trades.length;

@@ -1,5 +1,6 @@
 // The time machine: its place, its chunk and what is fetched ahead of it.
 import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+import { chartCode } from "../../components/charts";
 import { askReplayAhead } from "./replayAhead";
 
 export const page: PageDeclaration = {
@@ -11,6 +12,12 @@ export const page: PageDeclaration = {
     hintKey: "analysis_nav.sub_time-machine_hint",
   },
   load: namedView(() => import("./TimeMachinePage"), "TimeMachinePage"),
-  // It reads the replay columns, no pack.
-  warmup: { packs: [], ahead: askReplayAhead },
+  // It reads the replay columns, no pack; its chart's code comes beside them.
+  warmup: {
+    packs: [],
+    ahead: (selection) => {
+      void chartCode.multiLine();
+      return askReplayAhead(selection);
+    },
+  },
 };
