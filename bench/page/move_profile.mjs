@@ -11,13 +11,12 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  freePort,
   ipcOk,
   launchBrowser,
-  runKovra,
   untilReady,
 } from "../../tests/e2e/support/kovra.mjs";
 import { generatedCsv, moveInApp, pages } from "./figures_pages.mjs";
+import { spawnKovra } from "./start_support.mjs";
 
 const [id, tradesArg, movesArg] = process.argv.slice(2);
 const target = pages([id])[0];
@@ -27,19 +26,8 @@ const moves = Number(movesArg ?? 4);
 
 const dir = mkdtempSync(join(tmpdir(), "kovra-move-profile-"));
 const home = join(dir, "home");
-const port = await freePort();
-const run = runKovra(
-  [
-    "--headless",
-    "--port",
-    String(port),
-    "--workspace",
-    join(home, "workspace"),
-  ],
-  home,
-);
-const url = await run.ready;
-const origin = `http://127.0.0.1:${port}`;
+const kovra = await spawnKovra(home);
+const { url, origin } = kovra;
 const browser = await launchBrowser();
 try {
   const page = await browser.newPage({
@@ -122,9 +110,6 @@ try {
     console.log(`  ${ms.toFixed(1).padStart(8)}  ${name}`);
 } finally {
   await browser.close();
-  if (run.child.exitCode === null) {
-    run.child.kill("SIGTERM");
-    await run.exited;
-  }
+  await kovra.stop();
   rmSync(dir, { recursive: true, force: true });
 }
