@@ -1,3 +1,5 @@
+// The dashboard: the first page a trader sees, its kept figures drawn at once and the engine's
+// fresh ones after.
 import { lazy, Suspense, useState } from "react";
 import { toast } from "sonner";
 import { ErrorState, InstantRefreshIndicator, Button } from "../../components/analysis";

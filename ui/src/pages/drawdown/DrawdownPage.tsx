@@ -1,3 +1,5 @@
+// The drawdown page: how deep and how long the selection fell from its peaks, in each of the
+// calibers the basis offers.
 import { useMemo } from "react";
 import { decodeDrawdown, type DrawdownResult } from "../../api/decode/drawdown";
 import {

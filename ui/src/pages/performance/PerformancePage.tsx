@@ -1,3 +1,5 @@
+// The performance page: the selection's core figures, its equity and monthly returns, and the
+// poster a trader may share.
 import { lazy, Suspense, useEffect, useState } from "react";
 import { AnalysisPageFrame, Button } from "../../components/analysis";
 import { t } from "../../i18n";

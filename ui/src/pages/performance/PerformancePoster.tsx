@@ -1,3 +1,4 @@
+// The shareable poster of the performance page, drawn off screen and saved or copied as an image.
 import { useEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { toast } from "sonner";

@@ -1,3 +1,5 @@
+// The portfolio tab: each account's figures side by side and their total, read from the accounts'
+// stored trades.
 import { useMemo } from "react";
 import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";

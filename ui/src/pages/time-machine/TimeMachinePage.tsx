@@ -1,3 +1,5 @@
+// The time machine: the selection replayed trade by trade, with its figures and equity as they
+// stood at any position.
 import { useDeferredValue, useEffect, useMemo, useState } from "react";
 import {
   ChevronsLeft,
