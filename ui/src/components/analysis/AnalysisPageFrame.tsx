@@ -146,7 +146,7 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
    * beside a form, with what follows the result); the step alone when not given.
    */
   placeStep?: (view: ReactNode, step: FrameStep) => ReactNode;
-  /** Parts below the result, shown wherever `before` is (saved marks, a dialog). */
+  /** What stands below the result, shown wherever `before` is (saved marks, a dialog). */
   after?: ReactNode;
   testId?: string;
   className?: string;
