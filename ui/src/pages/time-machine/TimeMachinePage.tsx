@@ -1,26 +1,11 @@
 // The time machine: the selection replayed trade by trade, with its figures and equity as they
 // stood at any position.
 import { useDeferredValue, useEffect, useMemo, useState } from "react";
-import {
-  ChevronsLeft,
-  ChevronsRight,
-  Pause,
-  Play,
-  RotateCcw,
-  TrendingDown,
-  TrendingUp,
-} from "lucide-react";
+import { ChevronsLeft, ChevronsRight, Pause, Play, RotateCcw } from "lucide-react";
 import { AnalysisPageFrame } from "../../components/analysis";
 import { MultiLineChart } from "../../components/charts";
 import { displayLocale, t } from "../../i18n";
-import {
-  currencySymbol,
-  formatMoment,
-  formatNumber,
-  formatPercentOrDash,
-  isFiniteNumber,
-  formatFixed,
-} from "../../lib/format";
+import { currencySymbol, formatMoment, formatNumber, formatPercentOrDash } from "../../lib/format";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
@@ -38,6 +23,7 @@ import {
   type Snapshot,
 } from "./replayModel";
 import { futureDrawn, reachedDrawn, replayCurve } from "./replayCurve";
+import { RecentTrades } from "./RecentTrades";
 import { useReplay } from "./useReplay";
 
 const FUTURE_COLOR = "rgba(148,163,184,0.35)";
@@ -120,38 +106,6 @@ function SnapshotPanel({ snap }: { snap: Snapshot }) {
       <p className="mt-3 text-xs text-text-muted" data-testid="tm-equity-basis">
         {t("time_machine.equity_basis_note")}
       </p>
-    </section>
-  );
-}
-
-function RecentTrades({ recent }: { recent: ReplayTrade[] }) {
-  return (
-    <section className="kv-card p-4" data-testid="tm-recent">
-      <h2 className="mb-3 text-sm font-semibold">{t("time_machine.recent5")}</h2>
-      {recent.length === 0 ? (
-        <p className="text-xs text-text-muted">{t("time_machine.no_trade")}</p>
-      ) : (
-        <ul className="space-y-1.5">
-          {recent.map((r) => {
-            const p = isFiniteNumber(r.profit_net) ? r.profit_net : null;
-            const lots = isFiniteNumber(r.lots) ? formatFixed(r.lots, 2) : "";
-            return (
-              <li key={String(r.id)} className="flex items-center gap-2 text-sm">
-                {r.side === "buy" ? (
-                  <TrendingUp className="h-4 w-4 text-success" aria-hidden="true" />
-                ) : (
-                  <TrendingDown className="h-4 w-4 text-danger" aria-hidden="true" />
-                )}
-                <span className="font-medium">{String(r.symbol ?? "")}</span>
-                <span className="font-mono text-xs text-text-muted">{lots}</span>
-                <span className={`ml-auto font-mono ${p === null ? "" : tone(p >= 0)}`}>
-                  {p === null ? "—" : signedMoney(p)}
-                </span>
-              </li>
-            );
-          })}
-        </ul>
-      )}
     </section>
   );
 }
