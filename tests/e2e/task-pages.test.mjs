@@ -164,11 +164,27 @@ test(
       }
       await page.waitForSelector('[data-testid="whatif-page"]');
       await page.check('[data-testid="whatif-rule-removeTopLoss"]');
+      // A short run may end before the browser is polled, so its progress panel is watched for
+      // from before the click rather than waited on.
+      await page.evaluate(() => {
+        window.sawTaskProgress = false;
+        const look = () => {
+          if (document.querySelector('[data-testid="task-progress"]'))
+            window.sawTaskProgress = true;
+        };
+        new MutationObserver(look).observe(document.body, {
+          childList: true,
+          subtree: true,
+        });
+      });
       await page.click('[data-testid="whatif-run"]');
-      await page.waitForSelector('[data-testid="task-progress"]');
       await page.waitForSelector('[data-testid="whatif-chart"] canvas', {
         timeout: 180_000,
       });
+      assert.ok(
+        await page.evaluate(() => window.sawTaskProgress),
+        "the run's progress was shown",
+      );
       const wi = await finalRecord("whatif");
       assert.equal(wi.status, "completed");
       assert.equal(
@@ -400,7 +416,6 @@ test(
           assert.deepEqual(chinese, [], "the risk budget in English");
         }
       }
-
     });
   },
 );
