@@ -5,6 +5,7 @@
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
 #include "core_bridge/core_requests.hpp"
+#include "frame/frame_work_columns.hpp"
 #include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
@@ -32,10 +33,11 @@ Json time_texts(const AnalysisData& d, const std::vector<std::int64_t>& times) {
 }
 
 void behaviour_series(Json& p, const AnalysisData& d, bool psychology) {
-  const BehaviourColumns c = behaviour_columns(d, !psychology);
+  const BehaviourColumns c =
+      behaviour_columns(d, {.durations = false, .calendar = psychology, .symbols = !psychology});
   p["profit_net"] = profit_series(d);
   p["lots"] = d.frame().lots;
-  p["duration_sec"] = c.duration_sec;
+  p["duration_sec"] = holding_seconds(d.frame());
   p["gap_minutes"] = c.gap_minutes;
   p["open_hour"] = c.open_hour;
   if (psychology) {

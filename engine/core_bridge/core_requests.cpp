@@ -261,12 +261,31 @@ EquityRequest equity_control_request(const AnalysisData& d, const nlohmann::json
   return out;
 }
 
-StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::json& caller) {
-  const store::TradeFrame& f = d.frame();
+namespace {
+
+// What a "stress_scenarios.*" method reads besides the profits: each is a pass over every trade
+// (the days a map or a list per symbol), so a call makes only its own.
+struct StressNeeds {
+  bool positions = true, commission = true, daily = true, symbol_days = true;
+};
+
+StressNeeds stress_needs(std::string_view method) {
+  if (method == "stress_scenarios.replay_one" || method == "stress_scenarios.replay_all")
+    return {.commission = false, .daily = false, .symbol_days = false};
+  if (method == "stress_scenarios.correlation_breakdown")
+    return {.positions = false, .commission = false, .daily = false};
+  if (method == "stress_scenarios.margin_call")
+    return {.positions = false, .commission = false, .symbol_days = false};
+  if (method == "stress_scenarios.liquidity_drought")
+    return {.positions = false, .daily = false, .symbol_days = false};
+  return {};
+}
+
+// Each symbol's totals of the days it closed trades on, in day order, symbols in the order of
+// their texts, as the JSON object keeps its keys.
+void add_symbol_days(const store::TradeFrame& f, StressColumns& out) {
   const std::size_t n = f.size();
-  StressRequest out;
-  // Days per symbol by the frame's symbol ids (no text compared per trade), then in the order of
-  // the symbols' texts, as the JSON object keeps its keys.
+  // Days per symbol by the frame's symbol ids (no text compared per trade).
   // The frame is in close order, so each symbol's days come in order too and its totals are
   // kept as a list, the last day added to; out of order, they are gathered by day first.
   std::vector<std::vector<double>> totals_of(f.symbols.size());
@@ -295,26 +314,42 @@ StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::js
   std::sort(ids.begin(), ids.end(), [&](std::uint32_t a, std::uint32_t b) {
     return f.symbols.text(a) < f.symbols.text(b);
   });
-  out.daily_pnl = daily_pnl(f).pnl;
   for (std::uint32_t id : ids) out.symbol_days.push_back(std::move(totals_of[id]));
   std::size_t k = 0;
   for (std::uint32_t id : ids) {
     out.daily_pnl_by_symbol.push_back({f.symbols.text(id), out.symbol_days[k++]});
   }
+}
+
+}  // namespace
+
+StressRequest stress_scenarios_request(const AnalysisData& d, const nlohmann::json& caller,
+                                       std::string_view method) {
+  const store::TradeFrame& f = d.frame();
+  const StressNeeds needs = stress_needs(method);
+  StressRequest out;
   compute::stress_scenarios::Request& r = out.request;
   r.profit_net = f.profit_net;
-  r.symbol_id = std::span<const std::uint32_t>(f.symbol);
-  r.symbol_names = f.symbols.texts();
-  r.lots = std::span<const double>(f.lots);
-  r.commission = std::span<const double>(f.commission);
-  r.daily_pnl = std::span<const double>(out.daily_pnl);
-  r.daily_pnl_by_symbol =
-      std::span<const compute::stress_scenarios::SymbolDays>(out.daily_pnl_by_symbol);
-  r.initial_balance = d.initial_balance;
-  if (!d.account_currency.empty() && d.account_currency != "USD") {
-    out.lot_value = lot_values(f, d.account_currency);
-    r.lot_value = std::span<const double>(out.lot_value);
+  if (needs.symbol_days) {
+    add_symbol_days(f, out);
+    r.daily_pnl_by_symbol =
+        std::span<const compute::stress_scenarios::SymbolDays>(out.daily_pnl_by_symbol);
   }
+  if (needs.daily) {
+    out.daily_pnl = daily_pnl(f).pnl;
+    r.daily_pnl = std::span<const double>(out.daily_pnl);
+  }
+  if (needs.positions) {
+    r.symbol_id = std::span<const std::uint32_t>(f.symbol);
+    r.symbol_names = f.symbols.texts();
+    r.lots = std::span<const double>(f.lots);
+    if (!d.account_currency.empty() && d.account_currency != "USD") {
+      out.lot_value = lot_values(f, d.account_currency);
+      r.lot_value = std::span<const double>(out.lot_value);
+    }
+  }
+  if (needs.commission) r.commission = std::span<const double>(f.commission);
+  r.initial_balance = d.initial_balance;
   if (const auto* s = caller_member(caller, "scenario"); s && s->is_string()) {
     r.scenario = s->get<std::string>();
   }
@@ -386,29 +421,12 @@ compute::strategy_degradation::Request degradation_request(const AnalysisData& d
   return {.profit_net = d.frame().profit_net, .initial_balance = d.initial_balance};
 }
 
-BehaviourColumns behaviour_columns(const AnalysisData& d, bool with_symbols) {
-  const store::TradeFrame& f = d.frame();
+namespace {
+
+// Each trade's 1-based place among the trades opened on its UTC day, counted in trade order.
+std::vector<std::int64_t> places_within_day(const store::TradeFrame& f) {
   const std::size_t n = f.size();
-  BehaviourColumns c;
-  c.duration_sec.resize(n);
-  c.gap_minutes.resize(n);
-  c.open_hour.resize(n);
-  c.open_weekday.resize(n);
-  c.open_dom.resize(n);
-  if (with_symbols) c.symbol.resize(n);
-  fill_rows(n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::int64_t open = f.open_time[i];
-      c.duration_sec[i] = static_cast<double>(f.close_time[i] - open);
-      c.gap_minutes[i] = i == 0 ? 0.0 : static_cast<double>(open - f.close_time[i - 1]) / 60.0;
-      c.open_hour[i] = hour_of_day(open);
-      c.open_weekday[i] = weekday_monday0(open);
-      c.open_dom[i] = civil_from_days(epoch_day(open)).day;
-      if (with_symbols) c.symbol[i] = f.symbol_of(i);
-    }
-  });
-  // The place within the day counts in trade order, so it is one pass on its own.
-  c.intraday_idx.resize(n);
+  std::vector<std::int64_t> out(n);
   // The days opened on lie close together: counted in a list over their span, unless a stray
   // date stretches it far beyond the number of trades.
   std::int64_t first_day = 0, last_day = -1;
@@ -420,12 +438,15 @@ BehaviourColumns behaviour_columns(const AnalysisData& d, bool with_symbols) {
   if (n > 0 && static_cast<std::uint64_t>(last_day - first_day) < 4 * std::uint64_t{n} + 1024) {
     std::vector<std::int64_t> opened_on(static_cast<std::size_t>(last_day - first_day) + 1, 0);
     for (std::size_t i = 0; i < n; ++i)
-      c.intraday_idx[i] =
-          ++opened_on[static_cast<std::size_t>(epoch_day(f.open_time[i]) - first_day)];
+      out[i] = ++opened_on[static_cast<std::size_t>(epoch_day(f.open_time[i]) - first_day)];
   } else {
     std::unordered_map<std::int64_t, std::int64_t> opened_on;
-    for (std::size_t i = 0; i < n; ++i) c.intraday_idx[i] = ++opened_on[epoch_day(f.open_time[i])];
+    for (std::size_t i = 0; i < n; ++i) out[i] = ++opened_on[epoch_day(f.open_time[i])];
   }
+  return out;
+}
+
+double daily_count_pnl_corr(const store::TradeFrame& f) {
   const DailyPnl daily = daily_pnl(f);
   std::vector<double> counts, profits;
   for (std::size_t k = 0; k < daily.days.size(); ++k) {
@@ -434,31 +455,86 @@ BehaviourColumns behaviour_columns(const AnalysisData& d, bool with_symbols) {
     profits.push_back(daily.pnl[k]);
   }
   const double r = compute::stats::pearson(counts, profits);
-  c.daily_count_pnl_corr = std::isfinite(r) ? r : 0.0;
+  return std::isfinite(r) ? r : 0.0;
+}
+
+}  // namespace
+
+BehaviourColumns behaviour_columns(const AnalysisData& d, BehaviourNeeds needs) {
+  const store::TradeFrame& f = d.frame();
+  const std::size_t n = f.size();
+  BehaviourColumns c;
+  if (needs.durations) c.duration_sec = holding_seconds(f);
+  if (needs.gaps) {
+    c.gap_minutes.resize(n);
+    fill_rows(n, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i)
+        c.gap_minutes[i] =
+            i == 0 ? 0.0 : static_cast<double>(f.open_time[i] - f.close_time[i - 1]) / 60.0;
+    });
+  }
+  if (needs.hours) {
+    const std::vector<std::int8_t>& hours = open_hours(f);
+    c.open_hour.assign(hours.begin(), hours.end());
+  }
+  if (needs.calendar) {
+    const std::vector<std::int8_t>& weekdays = open_weekdays(f);
+    c.open_weekday.assign(weekdays.begin(), weekdays.end());
+    c.open_dom.resize(n);
+    fill_rows(n, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i)
+        c.open_dom[i] = civil_from_days(epoch_day(f.open_time[i])).day;
+    });
+    c.intraday_idx = places_within_day(f);
+    c.daily_count_pnl_corr = daily_count_pnl_corr(f);
+  }
+  if (needs.symbols) {
+    c.symbol.resize(n);
+    fill_rows(n, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) c.symbol[i] = f.symbol_of(i);
+    });
+  }
   return c;
 }
 
 namespace {
 
-// The columns both behaviour requests read; the request type's other members stay as they are.
+// The columns both behaviour requests read, of those made; the holding times are the frame's.
 template <class Owned>
-Owned behaviour_request(const AnalysisData& d, bool with_symbols) {
+Owned behaviour_request(const AnalysisData& d, BehaviourNeeds needs) {
   const store::TradeFrame& f = d.frame();
+  needs.durations = false;
   Owned out;
-  static_cast<BehaviourColumns&>(out) = behaviour_columns(d, with_symbols);
+  static_cast<BehaviourColumns&>(out) = behaviour_columns(d, needs);
   auto& r = out.request;
   r.profit_net = f.profit_net;
   r.lots = std::span<const double>(f.lots);
-  r.duration_sec = std::span<const double>(out.duration_sec);
-  r.gap_minutes = std::span<const double>(out.gap_minutes);
-  r.open_hour = std::span<const std::int64_t>(out.open_hour);
+  r.duration_sec = std::span<const double>(holding_seconds(f));
+  if (needs.gaps) r.gap_minutes = std::span<const double>(out.gap_minutes);
+  if (needs.hours) r.open_hour = std::span<const std::int64_t>(out.open_hour);
   return out;
+}
+
+// The behaviour columns a "coach.*" method (by the core's name) reads besides the profits, lots
+// and holding times.
+BehaviourNeeds coach_needs(std::string_view method) {
+  const auto only = [](bool gaps, bool hours, bool symbols) {
+    return BehaviourNeeds{
+        .durations = false, .gaps = gaps, .hours = hours, .calendar = false, .symbols = symbols};
+  };
+  if (method == "coach.optimal_sl" || method == "coach.optimal_tp" || method == "coach.sl_curve" ||
+      method == "coach.optimal_holding")
+    return only(false, false, false);
+  if (method == "coach.symbol_blacklist") return only(false, false, true);
+  if (method == "coach.session_blacklist") return only(false, true, false);
+  if (method == "coach.entry_cooldown") return only(true, false, false);
+  return only(true, true, true);
 }
 
 }  // namespace
 
 PsychologyRequest psychology_request(const AnalysisData& d) {
-  auto out = behaviour_request<PsychologyRequest>(d, false);
+  auto out = behaviour_request<PsychologyRequest>(d, {.symbols = false});
   compute::psychology::Request& r = out.request;
   r.open_weekday = std::span<const std::int64_t>(out.open_weekday);
   r.open_dom = std::span<const std::int64_t>(out.open_dom);
@@ -467,9 +543,10 @@ PsychologyRequest psychology_request(const AnalysisData& d) {
   return out;
 }
 
-CoachRequest coach_request(const AnalysisData& d) {
-  auto out = behaviour_request<CoachRequest>(d, true);
-  out.request.symbol = std::span<const std::string_view>(out.symbol);
+CoachRequest coach_request(const AnalysisData& d, std::string_view method) {
+  const BehaviourNeeds needs = coach_needs(method);
+  auto out = behaviour_request<CoachRequest>(d, needs);
+  if (needs.symbols) out.request.symbol = std::span<const std::string_view>(out.symbol);
   return out;
 }
 

@@ -100,8 +100,13 @@ struct BehaviourColumns {
   std::vector<std::string_view> symbol;
   double daily_count_pnl_corr = 0.0;
 };
-// The symbols, which only the coach reads, are left empty without `with_symbols`.
-BehaviourColumns behaviour_columns(const AnalysisData& data, bool with_symbols = true);
+// Which of those columns to make: at a million trades each is megabytes written (and faulted in)
+// per call, so a call makes only the ones its method reads. `calendar` stands for the weekday,
+// the day of month, the place within the day and the daily correlation.
+struct BehaviourNeeds {
+  bool durations = true, gaps = true, hours = true, calendar = true, symbols = true;
+};
+BehaviourColumns behaviour_columns(const AnalysisData& data, BehaviourNeeds needs = {});
 
 using BasicRequest = OwnedRequest<compute::basic::Request, BasicColumns>;
 using DistributionRequest = OwnedRequest<compute::distribution::Request, DistributionColumns>;
@@ -133,8 +138,11 @@ nlohmann::json metrics_of_rows(const store::TradeFrame& frame, std::span<const s
 // there measures nothing.
 nlohmann::json shown_metrics(const nlohmann::json& metrics);
 // The selection's columns; the thresholds and counts keep their defaults for the caller to set.
+// The holding times are the frame's own column.
 PsychologyRequest psychology_request(const AnalysisData& data);
-CoachRequest coach_request(const AnalysisData& data);
+// Only the columns the "coach.*" method `method` reads (every one for a name of none): a column
+// it does not read stays absent, as from a caller that sends only what the method reads.
+CoachRequest coach_request(const AnalysisData& data, std::string_view method);
 SessionsRequest sessions_request(const AnalysisData& data);
 MonthlyRequest monthly_request(const AnalysisData& data);
 // `by`: "profit", "pips", "r_multiple" or "duration_h".
@@ -147,8 +155,11 @@ SizingRequest position_sizing_request(const AnalysisData& data, const nlohmann::
 WhatIfRequest whatif_request(const AnalysisData& data, const nlohmann::json& caller);
 EquityRequest equity_control_request(const AnalysisData& data, const nlohmann::json& caller);
 // An account in another currency than the dollar values each trade's lot in its own currency;
-// a dollar account (or a selection of none) keeps the core's 100,000 a lot.
-StressRequest stress_scenarios_request(const AnalysisData& data, const nlohmann::json& caller);
+// a dollar account (or a selection of none) keeps the core's 100,000 a lot. With `method` (a
+// "stress_scenarios.*" name), only the columns that method reads are made; the others stay
+// absent, as from a caller that sends only what the method reads.
+StressRequest stress_scenarios_request(const AnalysisData& data, const nlohmann::json& caller,
+                                       std::string_view method = {});
 
 // The frame's own columns (Monte Carlo, the stress test) or with the R multiples beside them.
 compute::montecarlo::Request montecarlo_request(const AnalysisData& data);

@@ -133,6 +133,22 @@ const std::vector<Selection>& selections() {
          d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(trades);
          return d;
        }},
+      {"one trade", [] { return rich_selection(1); }},
+      // Each trade opened at its close (no holding time, no gap after a close at the same
+      // second), over three symbols, one of them empty, and lots of zero among them.
+      {"trades opened at their close, an empty symbol among three",
+       [] {
+         auto d = rich_selection();
+         auto trades = d.trades();
+         const char* symbols[] = {"EURUSD", "XAUUSD", ""};
+         for (std::size_t i = 0; i < trades.size(); ++i) {
+           trades[i].open_time = trades[i].close_time;
+           trades[i].symbol = symbols[i % 3];
+           if (i % 11 == 0) trades[i].lots = 0.0;
+         }
+         d.trade_list = std::make_shared<const std::vector<store::TradeRecord>>(trades);
+         return d;
+       }},
       {"a ticket too long for an event",
        [] {
          auto d = rich_selection();

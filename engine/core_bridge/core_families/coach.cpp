@@ -18,7 +18,7 @@ Outcome run(std::string_view method, const AnalysisData& d, const Json& caller,
     return std::nullopt;
   const coach::TypedRun typed = coach::typed_run(method);
   if (typed == nullptr) return std::nullopt;
-  auto r = coach_request(d);
+  auto r = coach_request(d, method);
   std::vector<double> candidates;
   auto request = coach::with_options(method, std::move(r.request), settings, candidates);
   if (!request) return JsonResult(std::move(request).take_error());

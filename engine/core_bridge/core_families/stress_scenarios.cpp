@@ -48,7 +48,7 @@ Outcome run(std::string_view method, const AnalysisData& d, const Json& caller, 
     return std::nullopt;
   const stress_scenarios::TypedRun typed = stress_scenarios::typed_run(method);
   if (typed == nullptr) return std::nullopt;
-  auto r = stress_scenarios_request(d, caller);
+  auto r = stress_scenarios_request(d, caller, method);
   if (caller.is_object() && !read_settings(r.request, caller)) return std::nullopt;
   return typed(r);
 }
