@@ -466,17 +466,21 @@ void sort_non_negative(std::vector<double>& a) {
     std::sort(a.begin(), a.end());
     return;
   }
-  std::vector<std::uint64_t> keys(a.size()), other(a.size());
-  for (std::size_t i = 0; i < a.size(); ++i) keys[i] = std::bit_cast<std::uint64_t>(a[i]);
+  // The values move between `a` and one buffer as they are (a copy keeps a double's bits), each
+  // pass reading its digit from the bits: no column of keys beside them.
+  const auto digit = [](double x, unsigned shift) {
+    return static_cast<std::size_t>((std::bit_cast<std::uint64_t>(x) >> shift) & 0xFFFF);
+  };
+  std::vector<double> other(a.size());
+  std::vector<std::size_t> count(65537);
   for (unsigned shift = 0; shift < 64; shift += 16) {
-    std::vector<std::size_t> count(65537, 0);
-    for (std::uint64_t k : keys) ++count[((k >> shift) & 0xFFFF) + 1];
-    if (count[1] == keys.size()) continue;  // every key shares these bits (usually the top)
+    std::fill(count.begin(), count.end(), 0);
+    for (double x : a) ++count[digit(x, shift) + 1];
+    if (count[1] == a.size()) continue;  // every key shares these bits (usually the top)
     for (std::size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-    for (std::uint64_t k : keys) other[count[(k >> shift) & 0xFFFF]++] = k;
-    keys.swap(other);
+    for (double x : a) other[count[digit(x, shift)]++] = x;
+    a.swap(other);
   }
-  for (std::size_t i = 0; i < a.size(); ++i) a[i] = std::bit_cast<double>(keys[i]);
 }
 
 }  // namespace kovra::compute

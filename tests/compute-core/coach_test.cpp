@@ -2,6 +2,9 @@
 // typed road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -156,6 +159,58 @@ TEST(CoachRules, SharedNumerics) {
     const char* text;
   } durations[] = {{59.6, "60s"}, {3599, "60m"}, {5400, "1.5h"}, {129600, "1.5d"}, {30, "30s"}};
   for (const auto& d : durations) EXPECT_EQ(coach::format_duration(d.seconds), d.text);
+}
+
+std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// Per-lot figures the stops read: repeats, a value far above the others and enough values to
+// span several blocks of the replay.
+std::vector<double> spread_values(std::size_t n) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<double>((i * 7919) % 613) * 0.37);
+  if (n > 3) out[n / 2] = 1e300;
+  return out;
+}
+
+// The ranks found by selection give percentile_sorted's figures of the sorted values, bit for bit.
+TEST(CoachRules, SelectedPercentilesAreThoseOfTheSortedValues) {
+  const std::vector<double> qs = {0, 10, 25, 50, 75, 90, 98, 100};
+  const std::vector<std::vector<double>> series = {
+      {}, {7}, {3, 1}, {2, 2, 2, 2}, {5, 1, 4, 1, 5, 9, 2, 6}, spread_values(10007)};
+  for (const auto& values : series) {
+    SCOPED_TRACE(values.size());
+    std::vector<double> sorted = values, selected = values;
+    std::sort(sorted.begin(), sorted.end());
+    const std::vector<double> found = coach::percentiles_in_place(selected, qs);
+    ASSERT_EQ(found.size(), qs.size());
+    for (std::size_t k = 0; k < qs.size(); ++k)
+      EXPECT_EQ(bits(found[k]), bits(coach::percentile_sorted(sorted, qs[k]))) << qs[k];
+  }
+}
+
+// The replay of every cap in one walk adds each cap's terms in trade order, as a walk per cap
+// does: the same totals bit for bit, over volumes at and below the 1e-6 floor and across blocks.
+TEST(CoachRules, CappedTotalsAreThoseOfOneWalkPerCap) {
+  for (const std::size_t n :
+       {std::size_t{0}, std::size_t{1}, std::size_t{2048}, std::size_t{5001}}) {
+    SCOPED_TRACE(n);
+    std::vector<double> profits, lots;
+    for (std::size_t i = 0; i < n; ++i) {
+      profits.push_back((i % 3 == 0 ? -1.0 : 1.0) * static_cast<double>((i * 131) % 977) * 0.013);
+      lots.push_back(i % 17 == 0 ? 0.0 : (i % 29 == 0 ? 1e-9 : 0.01 * static_cast<double>(i % 50)));
+    }
+    const std::vector<double> caps = {0.0, 0.5, 3.25, 1e9};
+    const std::vector<double> totals = coach::PerLot(profits, lots).capped_totals(caps);
+    ASSERT_EQ(totals.size(), caps.size());
+    for (std::size_t k = 0; k < caps.size(); ++k) {
+      double sum = -0.0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double volume = std::max(lots[i], 1e-6);
+        sum += volume * std::max(profits[i] / volume, -caps[k]);
+      }
+      EXPECT_EQ(bits(totals[k]), bits(sum)) << caps[k];
+    }
+  }
 }
 
 TEST(CoachOptimalSl, PercentilesReplayAndAdvice) {

@@ -2,6 +2,7 @@
 // empty) and returns its result object; none fails.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -17,6 +18,10 @@ Json unavailable(std::string_view reason);
 const char* confidence_label(std::size_t count);
 // Linear interpolation on an ascending series; 0 for an empty one.
 double percentile_sorted(std::span<const double> sorted, double q);
+// percentile_sorted of the ascending order of the NaN-free `values` at each of `qs`, the values
+// at its ranks found by selection in place (which reorders `values`) rather than by a sort: the
+// same figures, bit for bit.
+std::vector<double> percentiles_in_place(std::vector<double>& values, std::span<const double> qs);
 // `count` values from start in steps of (end - start) / (count - 1); one value below two.
 std::vector<double> linspace(double start, double end, std::size_t count);
 // Sum of the profits in trade order, started from -0.0.
@@ -31,17 +36,24 @@ Json potential_improvement(const Json& sl, const Json& symbols, const Json& sess
                            const Json& cooldown);
 
 // The trades' profit per lot (a volume at or below 1e-6 counts as 1e-6) and the replay of the
-// history with every loss cut at a cap per lot.
+// history with every loss cut at a cap per lot. It views the columns and works out each trade's
+// figures as it goes: over a million trades, columns of its own would be megabytes written (and
+// faulted in) per call.
 class PerLot {
  public:
-  PerLot(std::span<const double> profits, std::span<const double> lots);
-  // Absolute per-lot losses, or per-lot wins, in ascending order.
-  std::vector<double> sorted_losses() const;
+  PerLot(std::span<const double> profits, std::span<const double> lots)
+      : profits_(profits), lots_(lots) {}
+  // Absolute per-lot losses in trade order; per-lot wins in ascending order.
+  std::vector<double> losses() const;
   std::vector<double> sorted_wins() const;
-  double capped_total(double cap) const;
+  // The replayed total at each cap, each summed in trade order from -0.0.
+  std::vector<double> capped_totals(std::span<const double> caps) const;
 
  private:
-  std::vector<double> volume_, per_lot_;
+  double volume(std::size_t i) const { return std::max(lots_[i], 1e-6); }
+  double per_lot(std::size_t i) const { return profits_[i] / volume(i); }
+
+  std::span<const double> profits_, lots_;
 };
 
 Json analyze_optimal_sl(std::span<const double> profits, std::span<const double> lots);

@@ -11,28 +11,39 @@ Json analyze_entry_cooldown(std::span<const double> p, std::span<const double> g
   const std::size_t n = p.size();
   if (n < 30) return unavailable("no_data");
   if (gaps.size() != n) return unavailable("no_valid_times");
-  std::vector<std::pair<double, double>> post_loss;  // (gap, profit)
+  // The trades opened after a loss, tallied for every candidate in one walk (each tally adds its
+  // trades in trade order): a list of them, walked once a candidate, would be megabytes written
+  // and read again per candidate over a million trades.
+  struct Tally {
+    std::size_t skipped = 0, kept = 0, kept_wins = 0;
+    double skipped_sum = 0.0, kept_sum = 0.0;
+  };
+  std::vector<Tally> tallies(candidates.size());
+  std::size_t post_loss = 0;
   for (std::size_t j = 1; j < n; ++j) {
-    if (p[j - 1] < 0 && gaps[j] >= 0) post_loss.emplace_back(gaps[j], p[j]);
+    if (!(p[j - 1] < 0 && gaps[j] >= 0)) continue;
+    ++post_loss;
+    const double gap = gaps[j], profit = p[j];
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      Tally& t = tallies[k];
+      if (candidates[k] > gap) {
+        ++t.skipped;
+        t.skipped_sum += profit;
+      } else {
+        ++t.kept;
+        t.kept_sum += profit;
+        t.kept_wins += profit > 0 ? 1 : 0;
+      }
+    }
   }
-  if (post_loss.size() < 20) return unavailable("too_few_post_loss_trades");
+  if (post_loss < 20) return unavailable("too_few_post_loss_trades");
   const double total = historical_total(p);
   Json records = Json::array();
   std::size_t best = 0;
   double best_total = 0.0;
-  for (const double c : candidates) {
-    std::size_t skipped = 0, kept = 0, kept_wins = 0;
-    double skipped_sum = 0.0, kept_sum = 0.0;
-    for (const auto& [gap, profit] : post_loss) {
-      if (c > gap) {
-        ++skipped;
-        skipped_sum += profit;
-      } else {
-        ++kept;
-        kept_sum += profit;
-        kept_wins += profit > 0 ? 1 : 0;
-      }
-    }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const double c = candidates[i];
+    const auto& [skipped, kept, kept_wins, skipped_sum, kept_sum] = tallies[i];
     const double simulated = total - skipped_sum;
     const double k = static_cast<double>(kept);
     Json record{{"cooldown_minutes", c},
@@ -62,8 +73,8 @@ Json analyze_entry_cooldown(std::span<const double> p, std::span<const double> g
               {"best_cooldown_minutes", best_minutes},
               {"best_improvement", top["delta_vs_original"]},
               {"candidates", std::move(records)},
-              {"confidence", confidence_label(post_loss.size())},
-              {"n_post_loss_trades", post_loss.size()}};
+              {"confidence", confidence_label(post_loss)},
+              {"n_post_loss_trades", post_loss}};
 }
 
 }  // namespace kovra::compute::coach

@@ -24,24 +24,25 @@ const char* per_lot_gap(std::span<const double> profits, std::span<const double>
 Json analyze_optimal_sl(std::span<const double> p, std::span<const double> lots) {
   if (const char* reason = per_lot_gap(p, lots)) return unavailable(reason);
   const PerLot per_lot(p, lots);
-  const std::vector<double> losses = per_lot.sorted_losses();
+  std::vector<double> losses = per_lot.losses();
   if (losses.size() < 10) return unavailable("too_few_losers");
-  const double p25 = percentile_sorted(losses, 25), p50 = percentile_sorted(losses, 50);
-  const double p75 = percentile_sorted(losses, 75), p90 = percentile_sorted(losses, 90);
+  const double qs[] = {25, 50, 75, 90};
+  const std::vector<double> at = percentiles_in_place(losses, qs);
+  const double p25 = at[0], p50 = at[1], p75 = at[2], p90 = at[3];
   const double total = historical_total(p);
   Json simulations = Json::array();
-  const std::pair<const char*, double> caps[] = {
-      {"P50 (中位数)", p50}, {"P75 (建议)", p75}, {"P90 (宽松)", p90}};
-  for (const auto& [label, cap] : caps) {
-    const double replayed = per_lot.capped_total(cap);
-    const double delta = replayed - total;
-    simulations.push_back(Json{{"label", label},
-                               {"cap_per_lot", r2(cap)},
-                               {"new_total_pnl", r2(replayed)},
+  const char* labels[] = {"P50 (中位数)", "P75 (建议)", "P90 (宽松)"};
+  const double caps[] = {p50, p75, p90};
+  const std::vector<double> replayed = per_lot.capped_totals(caps);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double delta = replayed[k] - total;
+    simulations.push_back(Json{{"label", labels[k]},
+                               {"cap_per_lot", r2(caps[k])},
+                               {"new_total_pnl", r2(replayed[k])},
                                {"delta", r2(delta)},
                                {"delta_pct", r2(pct_of_total(delta, total))}});
   }
-  const double improvement = per_lot.capped_total(p75) - total;
+  const double improvement = replayed[1] - total;
   const double improvement_pct = pct_of_total(improvement, total);
   return Json{
       {"available", true},
@@ -100,15 +101,19 @@ Json analyze_sl_curve(std::span<const double> p, std::span<const double> lots,
                       std::size_t n_points) {
   if (const char* reason = per_lot_gap(p, lots)) return unavailable(reason);
   const PerLot per_lot(p, lots);
-  const std::vector<double> losses = per_lot.sorted_losses();
+  std::vector<double> losses = per_lot.losses();
   if (losses.size() < 10) return unavailable("too_few_losers");
-  const double p10 = percentile_sorted(losses, 10), p98 = percentile_sorted(losses, 98);
+  const double qs[] = {10, 98};
+  const std::vector<double> range = percentiles_in_place(losses, qs);
+  const double p10 = range[0], p98 = range[1];
   if (!(p10 < p98)) return unavailable("insufficient_loss_variance");
   const double total = historical_total(p);
   Json points = Json::array();
   std::size_t best = 0;
-  for (double cap : linspace(p10, p98, n_points)) {
-    const double replayed = per_lot.capped_total(cap);
+  const std::vector<double> caps = linspace(p10, p98, n_points);
+  const std::vector<double> totals = per_lot.capped_totals(caps);
+  for (std::size_t k = 0; k < caps.size(); ++k) {
+    const double cap = caps[k], replayed = totals[k];
     const double delta = replayed - total;
     Json point{{"cap_per_lot", r2(cap)},
                {"simulated_total_pnl", r2(replayed)},

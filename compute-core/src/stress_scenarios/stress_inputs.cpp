@@ -62,10 +62,10 @@ Result<std::string> check_scenario_key(const std::string* text) {
   return *text;
 }
 
-Result<std::optional<std::vector<double>>> JsonSource::series(std::string_view key) const {
-  if (find_member(params_, key) == nullptr) return std::optional<std::vector<double>>{};
+Result<Series> JsonSource::series(std::string_view key) const {
+  if (find_member(params_, key) == nullptr) return Series{};
   KOVRA_TRY(std::vector<double> values, read_finite_array(params_, key, kJsonRule));
-  return std::optional<std::vector<double>>(std::move(values));
+  return Series(held_.emplace_back(std::move(values)));
 }
 
 Result<std::optional<SymbolColumn>> JsonSource::symbols() const {
@@ -73,8 +73,8 @@ Result<std::optional<SymbolColumn>> JsonSource::symbols() const {
   if (v == nullptr) return std::optional<SymbolColumn>{};
   if (!v->is_array()) return invalid_params("symbol 必须是数组");
   if (auto e = check_max_items("symbol", v->size(), kMaxSeriesItems)) return *e;
-  SymbolColumn out;
-  out.id.reserve(v->size());
+  auto& [id, names] = symbols_.emplace_back();
+  id.reserve(v->size());
   std::unordered_map<std::string, std::uint32_t> ids;
   for (std::size_t i = 0; i < v->size(); ++i) {
     const Json& e = (*v)[i];
@@ -83,11 +83,11 @@ Result<std::optional<SymbolColumn>> JsonSource::symbols() const {
     }
     const std::string& text = e.get_ref<const std::string&>();
     if (auto fault = check_symbol(text, i)) return *fault;
-    const auto [at, added] = ids.try_emplace(text, static_cast<std::uint32_t>(out.names.size()));
-    if (added) out.names.push_back(text);
-    out.id.push_back(at->second);
+    const auto [at, added] = ids.try_emplace(text, static_cast<std::uint32_t>(names.size()));
+    if (added) names.push_back(text);
+    id.push_back(at->second);
   }
-  return std::optional<SymbolColumn>(std::move(out));
+  return std::optional<SymbolColumn>(SymbolColumn{id, names});
 }
 
 Result<std::optional<DailyBySymbol>> JsonSource::daily_by_symbol() const {
@@ -125,7 +125,7 @@ Result<std::string> JsonSource::scenario_key() const {
                                                            : nullptr);
 }
 
-Result<std::optional<std::vector<double>>> TypedSource::series(std::string_view key) const {
+Result<Series> TypedSource::series(std::string_view key) const {
   const std::optional<std::span<const double>>* column = key == "profit_net"   ? nullptr
                                                          : key == "lots"       ? &r_.lots
                                                          : key == "lot_value"  ? &r_.lot_value
@@ -134,9 +134,9 @@ Result<std::optional<std::vector<double>>> TypedSource::series(std::string_view 
   const std::span<const double> values =
       column == nullptr ? r_.profit_net
                         : (column->has_value() ? **column : std::span<const double>());
-  if (column != nullptr && !column->has_value()) return std::optional<std::vector<double>>{};
+  if (column != nullptr && !column->has_value()) return Series{};
   if (auto e = check_finite_array(key, values, kTypedRule)) return *e;
-  return std::optional<std::vector<double>>(std::vector<double>(values.begin(), values.end()));
+  return Series(values);
 }
 
 Result<std::optional<SymbolColumn>> TypedSource::symbols() const {
@@ -151,22 +151,20 @@ Result<std::optional<SymbolColumn>> TypedSource::symbols() const {
       if (auto e = check_symbol(r_.symbol_names[id[i]], i)) return *e;
       checked[id[i]] = 1;
     }
-    return std::optional<SymbolColumn>(
-        SymbolColumn{std::vector<std::uint32_t>(id.begin(), id.end()),
-                     std::vector<std::string>(r_.symbol_names.begin(), r_.symbol_names.end())});
+    return std::optional<SymbolColumn>(SymbolColumn{id, r_.symbol_names});
   }
   if (!r_.symbol) return std::optional<SymbolColumn>{};
-  SymbolColumn out;
-  out.id.reserve(r_.symbol->size());
+  auto& [id, names] = symbols_.emplace_back();
+  id.reserve(r_.symbol->size());
   std::unordered_map<std::string_view, std::uint32_t> ids;
   for (std::size_t i = 0; i < r_.symbol->size(); ++i) {
     const std::string& text = (*r_.symbol)[i];
     if (auto e = check_symbol(text, i)) return *e;
-    const auto [at, added] = ids.try_emplace(text, static_cast<std::uint32_t>(out.names.size()));
-    if (added) out.names.push_back(text);
-    out.id.push_back(at->second);
+    const auto [at, added] = ids.try_emplace(text, static_cast<std::uint32_t>(names.size()));
+    if (added) names.push_back(text);
+    id.push_back(at->second);
   }
-  return std::optional<SymbolColumn>(std::move(out));
+  return std::optional<SymbolColumn>(SymbolColumn{id, names});
 }
 
 Result<std::optional<DailyBySymbol>> TypedSource::daily_by_symbol() const {

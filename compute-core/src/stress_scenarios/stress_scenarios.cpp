@@ -11,8 +11,7 @@ namespace {
 
 using namespace stress_scenarios;
 
-Check length_matches(std::size_t n, const std::optional<std::vector<double>>& s,
-                     std::string_view key) {
+Check length_matches(std::size_t n, const Series& s, std::string_view key) {
   return check_len_matches_profit_net(n, s ? std::optional<std::size_t>(s->size()) : std::nullopt,
                                       key);
 }
@@ -21,19 +20,16 @@ Check symbol_matches(std::size_t n, const std::optional<SymbolColumn>& s) {
       n, s ? std::optional<std::size_t>(s->size()) : std::nullopt);
 }
 
-template <class T>
-std::span<const T> or_empty(const std::optional<std::vector<T>>& v) {
-  return v ? std::span<const T>(*v) : std::span<const T>();
-}
+std::span<const double> or_empty(const Series& v) { return v.value_or(std::span<const double>()); }
 
 Positions positions_of(const StressInputs& in) {
   if (!in.symbol) return {{}, {}, or_empty(in.lots), or_empty(in.lot_value)};
   return {in.symbol->id, in.symbol->names, or_empty(in.lots), or_empty(in.lot_value)};
 }
 
-Result<std::vector<double>> read_profits(const InputSource& src) {
-  KOVRA_TRY(auto p, src.series("profit_net"));
-  return p ? std::move(*p) : std::vector<double>{};
+Result<std::span<const double>> read_profits(const InputSource& src) {
+  KOVRA_TRY(const Series p, src.series("profit_net"));
+  return p.value_or(std::span<const double>());
 }
 
 // profit_net, symbol and lots, then their length checks in the order replays report them.
@@ -98,7 +94,7 @@ JsonResult correlation_of(const InputSource& src) {
 }
 
 JsonResult margin_call_of(const InputSource& src) {
-  KOVRA_TRY(const std::vector<double> pnl, read_profits(src));
+  KOVRA_TRY(const std::span<const double> pnl, read_profits(src));
   KOVRA_TRY(const auto daily, src.series("daily_pnl"));
   KOVRA_TRY(const double b, src.number("initial_balance", 10000.0, 1.0, 1e15));
   KOVRA_TRY(const double lev, src.number("leverage", 100.0, 1.0, 1000000.0));
@@ -107,7 +103,7 @@ JsonResult margin_call_of(const InputSource& src) {
 }
 
 JsonResult liquidity_of(const InputSource& src) {
-  KOVRA_TRY(const std::vector<double> pnl, read_profits(src));
+  KOVRA_TRY(const std::span<const double> pnl, read_profits(src));
   KOVRA_TRY(const auto commission, src.series("commission"));
   if (auto e = length_matches(pnl.size(), commission, "commission")) return *e;
   KOVRA_TRY(const double spread, src.number("spread_multiplier", 3.0, 1.0, 100.0));
