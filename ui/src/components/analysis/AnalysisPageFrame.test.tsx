@@ -158,6 +158,29 @@ describe("AnalysisPageFrame", () => {
     await unmount();
   });
 
+  it.each<[string, AnalysisScopeView, FrameResource<Rows>, string[]]>([
+    ["under the empty state", scope, { data: [] }, ["kv-state--empty", "failed-run"]],
+    ["under the loading state", scope, { data: null }, ["kv-state--loading", "failed-run"]],
+    ["above a kept result", scope, { data: [5] }, ["failed-run", "result"]],
+    ["nowhere without a selection", noScope, { data: [5] }, ["kv-state--no-account"]],
+  ])("shows a failed run's notice %s", async (_, s, resource, order) => {
+    const { container, unmount } = await mount(
+      frame(resource, {
+        scope: s,
+        chrome: "always",
+        noScope: { within: "chrome" },
+        before: <i>choices</i>,
+        failure: <p className="failed-run">run failed</p>,
+      }),
+    );
+    const box = container.querySelector("[data-testid=page]")!;
+    const shown = [...box.children]
+      .map((el) => [...el.classList].find((c) => order.includes(c)))
+      .filter((c) => c !== undefined);
+    expect(shown).toEqual(order);
+    await unmount();
+  });
+
   it("has no no-selection step for a page that stands without a selection", async () => {
     const { container, unmount } = await mount(
       frame({ data: [] }, { scope: noScope, needsScope: false, chrome: "always" }),

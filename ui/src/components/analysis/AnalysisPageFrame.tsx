@@ -148,6 +148,11 @@ export interface AnalysisPageFrameProps<T> extends AnalysisLadderProps<T> {
   placeStep?: (view: ReactNode, step: FrameStep) => ReactNode;
   /** What stands below the result, shown wherever `before` is (saved marks, a dialog). */
   after?: ReactNode;
+  /**
+   * A failed run's notice beside the state that still stands, shown wherever `before` is: under
+   * the step when there is no result (the empty state stays), above the result when one is kept.
+   */
+  failure?: ReactNode;
   testId?: string;
   className?: string;
 }
@@ -186,7 +191,22 @@ export function AnalysisPageFrame<T>(props: AnalysisPageFrameProps<T>) {
   const data = step === "result" ? (resource.data as T) : null;
   const q = props.quality;
   const items = typeof q?.items === "function" ? q.items(data) : q?.items;
-  const view = step === "no-scope" ? <NoScopeView {...props} /> : <AnalysisLadder {...props} />;
+  const ladder = step === "no-scope" ? <NoScopeView {...props} /> : <AnalysisLadder {...props} />;
+  const failure = step === "no-scope" ? null : props.failure;
+  const view =
+    failure === undefined || failure === null ? (
+      ladder
+    ) : step === "result" ? (
+      <>
+        {failure}
+        {ladder}
+      </>
+    ) : (
+      <>
+        {ladder}
+        {failure}
+      </>
+    );
   return (
     <div className={className} data-testid={props.testId}>
       {q ? <AnalysisQualityBar scope={scope} basis={q.basis} items={items} /> : null}

@@ -4,14 +4,14 @@ import { useMemo } from "react";
 import { decodeDrawdown, type DrawdownResult } from "../../api/decode/drawdown";
 import {
   AnalysisLadder,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   ChartCard,
   DataTable,
   EmptyState,
   figureColumn,
-  InstantRefreshIndicator,
   KpiCard,
   NoAccountState,
+  type KpiVariant,
   textColumn,
   type DataColumn,
 } from "../../components/analysis";
@@ -19,9 +19,7 @@ import { MultiLineChart } from "../../components/charts";
 import { PATH_DRAWDOWN_BASIS, drawdownBasisText } from "../../features/metric-views";
 import { t } from "../../i18n";
 import { formatMoneyOrDash, formatNumberOrDash, formatPercentOrDash } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { usePackResource } from "../usePackResource";
 import {
   basisColumns,
@@ -136,16 +134,57 @@ function PeriodsTable({ dd }: { dd: DrawdownResult }) {
   );
 }
 
+function DrawdownKpis({ dd }: { dd: DrawdownResult }) {
+  // The headline figures are those of the core pack's own path; the card says which basis that is,
+  // since the dashboard may lead with another one.
+  const pathBasis = drawdownBasisText(PATH_DRAWDOWN_BASIS, t);
+  const kpis: [string, string, string, KpiVariant | undefined][] = [
+    [
+      "max_drawdown_abs",
+      t("drawdown.max_dd_abs"),
+      formatMoneyOrDash(dd.maxDrawdownAbs),
+      "negative",
+    ],
+    [
+      "max_drawdown_pct",
+      t("drawdown.max_dd_pct"),
+      formatPercentOrDash(dd.maxDrawdownPct, 2),
+      "negative",
+    ],
+    [
+      "avg_drawdown_pct",
+      t("drawdown.avg_dd_pct"),
+      formatPercentOrDash(dd.avgDrawdownPct, 2),
+      "warning",
+    ],
+    [
+      "longest_drawdown_days",
+      t("drawdown.longest_dd"),
+      formatNumberOrDash(dd.longestDrawdownDays, 0),
+      undefined,
+    ],
+  ];
+  return (
+    <>
+      <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="drawdown-kpis">
+        {kpis.map(([figure, label, value, variant]) => (
+          <div key={figure} data-figure={figure}>
+            <KpiCard label={label} hint={pathBasis} value={value} variant={variant} />
+          </div>
+        ))}
+      </div>
+      <BasesPanel dd={dd} />
+    </>
+  );
+}
+
 export function DrawdownPage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const resource = usePackResource<DrawdownValue>("drawdown", "core", (pack) => ({
     dd: decodeDrawdown(pack.drawdown),
   }));
   const dd = resource.data?.dd ?? null;
-  // The headline figures are those of the core pack's own path; the card says which basis that is,
-  // since the dashboard may lead with another one.
-  const pathBasis = drawdownBasisText(PATH_DRAWDOWN_BASIS, t);
   const series = useMemo(
     () =>
       dd
@@ -160,107 +199,71 @@ export function DrawdownPage() {
         : [],
     [dd],
   );
-
-  if (!scope.hasScope) {
-    return (
-      <div className="space-y-4" data-testid="drawdown-page">
-        <ChartCard title={t("drawdown.underwater")}>
-          <NoAccountState description={t("drawdown.no_account_curve")} height={300} />
-        </ChartCard>
-        <ChartCard title={t("drawdown.segments")}>
-          <NoAccountState description={t("drawdown.no_account_segments")} />
-        </ChartCard>
-      </div>
-    );
-  }
+  // The frame's step is the underwater curve's; the periods card reads the same resource through
+  // a ladder of its own, with its own texts.
   return (
-    <div className="space-y-4" data-testid="drawdown-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[drawdownQualityItem(basis.isEstimatedBalance, t)]}
-      />
-      <InstantRefreshIndicator
-        refreshing={resource.refreshing}
-        error={resource.remoteError}
-        showError
-      />
-      {dd ? (
+    <AnalysisPageFrame<DrawdownValue>
+      scope={scope}
+      resource={resource}
+      testId="drawdown-page"
+      chrome="always"
+      noScope={{
+        within: "box",
+        view: (
+          <>
+            <ChartCard title={t("drawdown.underwater")}>
+              <NoAccountState description={t("drawdown.no_account_curve")} height={300} />
+            </ChartCard>
+            <ChartCard title={t("drawdown.segments")}>
+              <NoAccountState description={t("drawdown.no_account_segments")} />
+            </ChartCard>
+          </>
+        ),
+      }}
+      quality={{
+        basis: wiring.basis,
+        items: [drawdownQualityItem(wiring.basis.isEstimatedBalance, t)],
+      }}
+      refresh
+      before={dd ? <DrawdownKpis dd={dd} /> : null}
+      placeStep={(view) => (
         <>
-          <div className="grid grid-cols-2 gap-3 md:grid-cols-4" data-testid="drawdown-kpis">
-            <div data-figure="max_drawdown_abs">
-              <KpiCard
-                label={t("drawdown.max_dd_abs")}
-                hint={pathBasis}
-                value={formatMoneyOrDash(dd.maxDrawdownAbs)}
-                variant="negative"
-              />
-            </div>
-            <div data-figure="max_drawdown_pct">
-              <KpiCard
-                label={t("drawdown.max_dd_pct")}
-                hint={pathBasis}
-                value={formatPercentOrDash(dd.maxDrawdownPct, 2)}
-                variant="negative"
-              />
-            </div>
-            <div data-figure="avg_drawdown_pct">
-              <KpiCard
-                label={t("drawdown.avg_dd_pct")}
-                hint={pathBasis}
-                value={formatPercentOrDash(dd.avgDrawdownPct, 2)}
-                variant="warning"
-              />
-            </div>
-            <div data-figure="longest_drawdown_days">
-              <KpiCard
-                label={t("drawdown.longest_dd")}
-                hint={pathBasis}
-                value={formatNumberOrDash(dd.longestDrawdownDays, 0)}
-              />
-            </div>
-          </div>
-          <BasesPanel dd={dd} />
+          <ChartCard title={t("drawdown.underwater")}>{view}</ChartCard>
+          <ChartCard
+            title={t("drawdown.segments")}
+            subtitle={dd && dd.periods.length > 0 ? periodsSubtitle(dd.periodCount, t) : undefined}
+          >
+            <AnalysisLadder
+              resource={resource}
+              loadingView={
+                <div className="space-y-2" aria-busy="true">
+                  {Array.from({ length: 4 }, (_, i) => (
+                    <div key={i} className="skeleton h-6 w-full" />
+                  ))}
+                </div>
+              }
+              errorTitle={t("drawdown.segments_failed")}
+              isEmpty={(v) => !v.dd}
+              emptyTitle={t("drawdown.no_segments_title")}
+              emptyDescription={t("drawdown.no_segments_desc")}
+            >
+              {(v) => <PeriodsTable dd={v.dd!} />}
+            </AnalysisLadder>
+          </ChartCard>
         </>
-      ) : null}
-      <ChartCard title={t("drawdown.underwater")}>
-        <AnalysisLadder
-          resource={resource}
-          loadingView={<div className="skeleton w-full" style={{ height: 300 }} aria-busy="true" />}
-          errorTitle={t("drawdown.analysis_failed")}
-          heights={{ error: 300, empty: 300 }}
-          isEmpty={() => series.length === 0 || series[0].data.length === 0}
-          emptyTitle={t("drawdown.no_curve_title")}
-          emptyDescription={t("drawdown.no_curve_desc")}
-        >
-          {() => (
-            <div data-testid="underwater-chart">
-              <MultiLineChart series={series} height={300} valueKind="percent" />
-            </div>
-          )}
-        </AnalysisLadder>
-      </ChartCard>
-      <ChartCard
-        title={t("drawdown.segments")}
-        subtitle={dd && dd.periods.length > 0 ? periodsSubtitle(dd.periodCount, t) : undefined}
-      >
-        <AnalysisLadder
-          resource={resource}
-          loadingView={
-            <div className="space-y-2" aria-busy="true">
-              {Array.from({ length: 4 }, (_, i) => (
-                <div key={i} className="skeleton h-6 w-full" />
-              ))}
-            </div>
-          }
-          errorTitle={t("drawdown.segments_failed")}
-          isEmpty={(v) => !v.dd}
-          emptyTitle={t("drawdown.no_segments_title")}
-          emptyDescription={t("drawdown.no_segments_desc")}
-        >
-          {(v) => <PeriodsTable dd={v.dd!} />}
-        </AnalysisLadder>
-      </ChartCard>
-    </div>
+      )}
+      loadingView={<div className="skeleton w-full" style={{ height: 300 }} aria-busy="true" />}
+      errorTitle={t("drawdown.analysis_failed")}
+      heights={{ error: 300, empty: 300 }}
+      isEmpty={() => series.length === 0 || series[0].data.length === 0}
+      emptyTitle={t("drawdown.no_curve_title")}
+      emptyDescription={t("drawdown.no_curve_desc")}
+    >
+      {() => (
+        <div data-testid="underwater-chart">
+          <MultiLineChart series={series} height={300} valueKind="percent" />
+        </div>
+      )}
+    </AnalysisPageFrame>
   );
 }

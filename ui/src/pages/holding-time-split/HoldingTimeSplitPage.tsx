@@ -1,12 +1,12 @@
 // How long winners and losers are held: one card per side, the loser/winner ratio and the
 // holding × result scatter. No control: the command's own scatter limit applies.
-import { commandApi } from "../../api/commandApi";
 import type { DailyHoldingTimeReply } from "../../api/decode";
 import { KpiCard } from "../../components/analysis";
 import { t } from "../../i18n";
 import { currencySymbol } from "../../lib/format";
 import { DailyPage, DailyScatterPlot, DailyVerdictBanner } from "../daily-kit";
 import { Pairs, SampleCard } from "../../components/daily/DailyParts";
+import { holdingTimeSplit } from "./holdingTimeCall";
 import { holdCard, holdingPoints, holdingRatio, LOSS_COLOR, WIN_COLOR } from "./holdingTimeModel";
 
 const k = "holding_time_split.";
@@ -91,10 +91,7 @@ function HoldingBody({ data }: { data: DailyHoldingTimeReply }) {
 
 export function HoldingTimeSplitPage() {
   return (
-    <DailyPage<DailyHoldingTimeReply>
-      name="holding-time-split"
-      load={(s) => commandApi.dailyHoldingTimeSplit(s.accountId, s.projectId, s.filter)}
-    >
+    <DailyPage<DailyHoldingTimeReply> name="holding-time-split" load={holdingTimeSplit}>
       {(data) => <HoldingBody data={data} />}
     </DailyPage>
   );

@@ -1,5 +1,6 @@
-// The holding-time tab: its place and its chunk.
+// The holding-time tab: its place, its chunk and its one command, asked for at the click.
 import { namedView, type PageDeclaration } from "../../routing/pageDeclaration";
+import { holdingTimeSplit } from "./holdingTimeCall";
 
 export const page: PageDeclaration = {
   id: "holding-time-split",
@@ -11,4 +12,7 @@ export const page: PageDeclaration = {
     hintKey: "suites.holding_hint",
   },
   load: namedView(() => import("./HoldingTimeSplitPage"), "HoldingTimeSplitPage"),
+  // The same call as the page's (the client shares it in flight); the background warm-ups wait
+  // until it is in.
+  warmup: { ahead: holdingTimeSplit },
 };

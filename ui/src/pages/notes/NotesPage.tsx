@@ -1,11 +1,10 @@
 // The review journal: the searchable notes of the current account or scenario, with dialogs to
 // write a note (optionally from a template), edit it and delete it.
-import { AnalysisLadder, AnalysisQualityBar, Button, Modal } from "../../components/analysis";
+import type { Note } from "../../api/decode/workspace";
+import { AnalysisPageFrame, Button, Modal } from "../../components/analysis";
 import { displayLocale, t } from "../../i18n";
 import { formatMoment } from "../../lib/format";
-import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { notesQualityItem, previewOf } from "./notesModel";
 import { useNotes, type NotesView } from "./useNotes";
 
@@ -130,26 +129,6 @@ function EditNoteDialog({ v }: { v: NotesView }) {
   );
 }
 
-function NoteList({ v }: { v: NotesView }) {
-  return (
-    <AnalysisLadder
-      resource={{ data: v.notes, error: v.error }}
-      pending={v.loading}
-      loadingText={t("notes.loading")}
-      heights={{ loading: 220 }}
-      errorTitle={t("notes.load_failed")}
-      isEmpty={(notes) => notes.length === 0}
-      emptyView={
-        <div className="rounded-xl border border-dashed border-border-default p-10 text-center text-sm text-text-muted">
-          {t("notes.empty")}
-        </div>
-      }
-    >
-      {() => <NoteCards v={v} />}
-    </AnalysisLadder>
-  );
-}
-
 function NoteCards({ v }: { v: NotesView }) {
   return (
     <div className="grid gap-3 md:grid-cols-2" data-testid="note-list">
@@ -201,36 +180,57 @@ function NoteCards({ v }: { v: NotesView }) {
 }
 
 export function NotesPage() {
-  const scope = useAnalysisScope();
-  const basis = useAnalysisBasis();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const v = useNotes(scope);
   return (
-    <div className="space-y-4" data-testid="notes-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[notesQualityItem(scope, t)]}
-      />
-      <div className="flex flex-wrap items-center justify-end gap-2">
-        <input
-          className="h-8 w-56 rounded border border-border-default bg-bg-elevated px-2 text-sm"
-          placeholder={t("notes.search_ph")}
-          value={v.keyword}
-          onChange={(e) => v.setKeyword(e.target.value)}
-          name="note-search"
-        />
-        <Button size="sm" onClick={() => v.setCreating(true)} data-testid="note-new">
-          {t("notes.new")}
-        </Button>
-      </div>
-      {v.templateError && (
-        <div className="rounded-lg border border-danger/40 bg-danger/10 p-3 text-sm text-danger">
-          {t("notes.template_failed", { err: v.templateError })}
+    <AnalysisPageFrame<Note[]>
+      scope={scope}
+      // The journal lists the notes of whatever is selected, none selected included.
+      needsScope={false}
+      resource={{ data: v.notes, error: v.error }}
+      pending={v.loading}
+      testId="notes-page"
+      chrome="always"
+      quality={{ basis: wiring.basis, items: [notesQualityItem(scope, t)] }}
+      before={
+        <>
+          <div className="flex flex-wrap items-center justify-end gap-2">
+            <input
+              className="h-8 w-56 rounded border border-border-default bg-bg-elevated px-2 text-sm"
+              placeholder={t("notes.search_ph")}
+              value={v.keyword}
+              onChange={(e) => v.setKeyword(e.target.value)}
+              name="note-search"
+            />
+            <Button size="sm" onClick={() => v.setCreating(true)} data-testid="note-new">
+              {t("notes.new")}
+            </Button>
+          </div>
+          {v.templateError && (
+            <div className="rounded-lg border border-danger/40 bg-danger/10 p-3 text-sm text-danger">
+              {t("notes.template_failed", { err: v.templateError })}
+            </div>
+          )}
+        </>
+      }
+      after={
+        <>
+          <NewNoteDialog v={v} />
+          <EditNoteDialog v={v} />
+        </>
+      }
+      loadingText={t("notes.loading")}
+      heights={{ loading: 220 }}
+      errorTitle={t("notes.load_failed")}
+      isEmpty={(notes) => notes.length === 0}
+      emptyView={
+        <div className="rounded-xl border border-dashed border-border-default p-10 text-center text-sm text-text-muted">
+          {t("notes.empty")}
         </div>
-      )}
-      <NoteList v={v} />
-      <NewNoteDialog v={v} />
-      <EditNoteDialog v={v} />
-    </div>
+      }
+    >
+      {() => <NoteCards v={v} />}
+    </AnalysisPageFrame>
   );
 }

@@ -16,6 +16,7 @@ vi.mock("../../frame/ConfirmProvider", () => ({ useConfirm: () => async () => tr
 vi.mock("sonner", () => ({ toast: { success: vi.fn(), error: vi.fn(), warning: vi.fn() } }));
 
 const { useNotes } = await import("./useNotes");
+const { page } = await import("./page");
 
 const note = (id: string) => ({ id, title: id, content_md: "", tags: [], updated_at: "" });
 const account: NoteScopeInput = { isProject: false, hasScope: true, accountId: "a1" };
@@ -112,5 +113,22 @@ describe("journal list", () => {
     expect(h.current.notes.map((n) => n.id)).toEqual(["n1"]);
     expect(h.current.error).toBeNull();
     expect(h.current.loading).toBe(false);
+  });
+});
+
+describe("the journal asked for at the click", () => {
+  it.each<[string, NoteScopeInput]>([
+    ["an account", account],
+    ["a project", { isProject: true, hasScope: true, projectId: "p1" }],
+  ])("asks with the page's own first read for %s", async (_, scope) => {
+    api.listNotes.mockResolvedValue({ items: [] });
+    await page.warmup!.ahead!({ accountId: scope.accountId, projectId: scope.projectId });
+    const ahead = api.listNotes.mock.calls.at(-1);
+    const asked = api.listNotes.mock.calls.length;
+    const h = await renderHook((s: NoteScopeInput) => useNotes(s), scope);
+    await flush();
+    // Hooks of earlier cases may read again too: the page's own read is among the new calls.
+    expect(api.listNotes.mock.calls.slice(asked)).toContainEqual(ahead);
+    await h.unmount();
   });
 });

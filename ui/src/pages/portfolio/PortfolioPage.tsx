@@ -5,9 +5,8 @@ import { commandApi } from "../../api/commandApi";
 import { useMutationEpoch } from "../../api/client";
 import { decodeMetrics } from "../../api/decode";
 import {
-  AnalysisLadder,
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   ChartCard,
   DataTable,
   DataTableHead,
@@ -126,13 +125,6 @@ export function PortfolioPage() {
     () => combined.map((p) => ({ time: new Date(p.ms).toISOString(), equity: p.equity })),
     [combined],
   );
-  const quality = (
-    <AnalysisQualityBar
-      scope={scope}
-      basis={qualityBasis(basis)}
-      items={[portfolioQualityItem(scope.isProject, covered.length, t)]}
-    />
-  );
   const notice = scope.isProject ? null : (
     <AnalysisNotice title={t("portfolio.notice_title")}>
       {t("portfolio.notice_body")}
@@ -222,25 +214,36 @@ export function PortfolioPage() {
     );
   };
   return (
-    <div className="space-y-4" data-testid="portfolio-page">
-      {quality}
-      {notice}
-      <InstantRefreshIndicator
-        refreshing={resource.refreshing}
-        error={resource.remoteError}
-        showError
-      />
-      <AnalysisLadder
-        resource={{ data: rows, error: resource.error }}
-        loadingText={t("portfolio.loading")}
-        heights={{ loading: 300 }}
-        errorTitle={t("portfolio.load_failed")}
-        isEmpty={(r) => r.length === 0}
-        emptyTitle={t("portfolio.empty_title")}
-        emptyDescription={t("portfolio.empty_desc")}
-      >
-        {body}
-      </AnalysisLadder>
-    </div>
+    <AnalysisPageFrame<PortfolioRow[]>
+      scope={scope}
+      // No selection covers no account: the table's empty state says so.
+      needsScope={false}
+      resource={{ data: rows, error: resource.error }}
+      testId="portfolio-page"
+      chrome="always"
+      quality={{
+        basis: qualityBasis(basis),
+        items: [portfolioQualityItem(scope.isProject, covered.length, t)],
+      }}
+      before={
+        <>
+          {notice}
+          {/* Under the notice, where the page has always shown it. */}
+          <InstantRefreshIndicator
+            refreshing={resource.refreshing}
+            error={resource.remoteError}
+            showError
+          />
+        </>
+      }
+      loadingText={t("portfolio.loading")}
+      heights={{ loading: 300 }}
+      errorTitle={t("portfolio.load_failed")}
+      isEmpty={(r) => r.length === 0}
+      emptyTitle={t("portfolio.empty_title")}
+      emptyDescription={t("portfolio.empty_desc")}
+    >
+      {body}
+    </AnalysisPageFrame>
   );
 }

@@ -6,18 +6,16 @@ import type { WalkForwardPlusReply } from "../../api/decode";
 import type { Rec } from "../../api/decode/shape";
 import {
   AnalysisNotice,
-  AnalysisQualityBar,
+  AnalysisPageFrame,
   Button,
   EmptyState,
   ErrorState,
   GlossaryTerm,
   LoadingState,
-  NoAccountState,
 } from "../../components/analysis";
 import { t } from "../../i18n";
 import { useAnalysisBasis } from "../../stores/analysisBasis";
-import { useAnalysisScope } from "../../stores/analysisScope";
-import { qualityBasis } from "../qualityBasis";
+import { usePageWiring } from "../analysisPage";
 import { useManualRun } from "../useManualRun";
 import {
   clampField,
@@ -141,7 +139,8 @@ function Result({ result }: { result: Rec }) {
 }
 
 export function WalkForwardPage() {
-  const scope = useAnalysisScope();
+  const wiring = usePageWiring();
+  const { scope } = wiring;
   const basis = useAnalysisBasis();
   const [mode, setMode] = useState<WalkMode>("rolling");
   const [segments, setSegments] = useState(6);
@@ -171,110 +170,130 @@ export function WalkForwardPage() {
       basis.initialBalance,
     ),
   );
-  if (!scope.hasScope) return <NoAccountState description={t(`${k}no_account`)} />;
   const { result, running, error } = run;
   const state = walkState(result, running, error);
   const runDisabled = running || !scope.hasScope;
   return (
-    <div className="space-y-4" data-testid="walkforward-page">
-      <AnalysisQualityBar
-        scope={scope}
-        basis={qualityBasis(basis)}
-        items={[{ label: t(`${k}q_label`), level: "estimated", detail: t(`${k}q_detail`) }]}
-      />
-      <AnalysisNotice tone="warn" title={t(`${k}notice_title`)}>
-        <GlossaryTerm slug="walk-forward">{t(`${k}term_wf`)}</GlossaryTerm>
-        {t(`${k}notice_body`)}
-      </AnalysisNotice>
-      <section
-        className="kv-card flex flex-wrap items-end gap-4 p-4"
-        data-testid="walkforward-inputs"
-      >
-        <div className="flex flex-col gap-1 text-xs">
-          <span className="text-text-muted">{t(`${k}mode`)}</span>
-          <div className="flex gap-1">
-            {(["rolling", "anchored"] as const).map((m) => (
-              <Button
-                key={m}
-                size="sm"
-                variant={mode === m ? "default" : "outline"}
-                aria-pressed={mode === m}
-                data-mode={m}
-                onClick={() => setMode(m)}
-              >
-                {t(`${k}mode_${m}`)}
-              </Button>
-            ))}
-          </div>
-        </div>
-        <label className="flex flex-col gap-1 text-xs">
-          <span className="text-text-muted">{t(`${k}segments`)}</span>
-          <input
-            type="number"
-            min={SEGMENT_LIMITS[0]}
-            max={SEGMENT_LIMITS[1]}
-            data-field="segments"
-            className={INPUT}
-            value={segText}
-            onChange={(e) => {
-              setSegText(e.target.value);
-              const v = clampField(e.target.value, segments, SEGMENT_LIMITS);
-              setSegments(v);
-            }}
-            onBlur={() => setSegText(String(segments))}
-          />
-        </label>
-        <label className="flex flex-col gap-1 text-xs">
-          <span className="text-text-muted">{t(`${k}is_ratio`)}</span>
-          <input
-            type="number"
-            step={0.05}
-            min={RATIO_LIMITS[0]}
-            max={RATIO_LIMITS[1]}
-            data-field="is_ratio"
-            className={INPUT}
-            value={ratioText}
-            onChange={(e) => {
-              setRatioText(e.target.value);
-              setIsRatio(clampField(e.target.value, isRatio, RATIO_LIMITS));
-            }}
-            onBlur={() => setRatioText(String(isRatio))}
-          />
-        </label>
-        <Button onClick={run.run} disabled={runDisabled} data-testid="walkforward-run">
-          {t(running ? `${k}running` : `${k}run`)}
-        </Button>
-        <span className="ml-auto text-xs text-text-muted" data-testid="walkforward-hint">
-          {modeHint(mode, isRatio, t)}
-        </span>
-      </section>
-      {state === "empty" ? (
-        <EmptyState title={t(`${k}empty_title`)} description={t(`${k}empty_desc`)} />
-      ) : null}
-      {running ? <LoadingState text={t(`${k}loading`)} /> : null}
-      {error && !running ? (
-        <ErrorState
-          height={260}
-          title={t(`${k}failed`)}
-          description={error}
-          action={
-            <Button size="sm" variant="outline" disabled={runDisabled} onClick={run.run}>
-              {t(`${k}rerun`)}
+    <AnalysisPageFrame<WalkForwardPlusReply>
+      scope={scope}
+      // The run's failure is not the page's step: the empty state or the kept answer stays.
+      resource={{ data: result, error: null }}
+      pending={running && !result}
+      testId="walkforward-page"
+      chrome="always"
+      noScope={{ description: t(`${k}no_account`) }}
+      quality={{
+        basis: wiring.basis,
+        items: [{ label: t(`${k}q_label`), level: "estimated", detail: t(`${k}q_detail`) }],
+      }}
+      before={
+        <>
+          <AnalysisNotice tone="warn" title={t(`${k}notice_title`)}>
+            <GlossaryTerm slug="walk-forward">{t(`${k}term_wf`)}</GlossaryTerm>
+            {t(`${k}notice_body`)}
+          </AnalysisNotice>
+          <section
+            className="kv-card flex flex-wrap items-end gap-4 p-4"
+            data-testid="walkforward-inputs"
+          >
+            <div className="flex flex-col gap-1 text-xs">
+              <span className="text-text-muted">{t(`${k}mode`)}</span>
+              <div className="flex gap-1">
+                {(["rolling", "anchored"] as const).map((m) => (
+                  <Button
+                    key={m}
+                    size="sm"
+                    variant={mode === m ? "default" : "outline"}
+                    aria-pressed={mode === m}
+                    data-mode={m}
+                    onClick={() => setMode(m)}
+                  >
+                    {t(`${k}mode_${m}`)}
+                  </Button>
+                ))}
+              </div>
+            </div>
+            <label className="flex flex-col gap-1 text-xs">
+              <span className="text-text-muted">{t(`${k}segments`)}</span>
+              <input
+                type="number"
+                min={SEGMENT_LIMITS[0]}
+                max={SEGMENT_LIMITS[1]}
+                data-field="segments"
+                className={INPUT}
+                value={segText}
+                onChange={(e) => {
+                  setSegText(e.target.value);
+                  const v = clampField(e.target.value, segments, SEGMENT_LIMITS);
+                  setSegments(v);
+                }}
+                onBlur={() => setSegText(String(segments))}
+              />
+            </label>
+            <label className="flex flex-col gap-1 text-xs">
+              <span className="text-text-muted">{t(`${k}is_ratio`)}</span>
+              <input
+                type="number"
+                step={0.05}
+                min={RATIO_LIMITS[0]}
+                max={RATIO_LIMITS[1]}
+                data-field="is_ratio"
+                className={INPUT}
+                value={ratioText}
+                onChange={(e) => {
+                  setRatioText(e.target.value);
+                  setIsRatio(clampField(e.target.value, isRatio, RATIO_LIMITS));
+                }}
+                onBlur={() => setRatioText(String(isRatio))}
+              />
+            </label>
+            <Button onClick={run.run} disabled={runDisabled} data-testid="walkforward-run">
+              {t(running ? `${k}running` : `${k}run`)}
             </Button>
-          }
-        />
-      ) : null}
-      {state === "unavailable" ? (
-        <ErrorState
-          height={260}
-          title={t(`${k}unavailable_title`)}
-          description={unavailableText(result) || t(`${k}unavailable_desc`)}
-        />
-      ) : null}
-      {state === "no_segments" ? (
-        <EmptyState title={t(`${k}no_segments_title`)} description={t(`${k}no_segments_desc`)} />
-      ) : null}
-      {state === "result" && result ? <Result result={result} /> : null}
-    </div>
+            <span className="ml-auto text-xs text-text-muted" data-testid="walkforward-hint">
+              {modeHint(mode, isRatio, t)}
+            </span>
+          </section>
+        </>
+      }
+      // A run over a kept answer shows its progress above that answer.
+      placeStep={(view, step) => (
+        <>
+          {step === "result" && running ? <LoadingState text={t(`${k}loading`)} /> : null}
+          {view}
+        </>
+      )}
+      failure={
+        error && !running ? (
+          <ErrorState
+            height={260}
+            title={t(`${k}failed`)}
+            description={error}
+            action={
+              <Button size="sm" variant="outline" disabled={runDisabled} onClick={run.run}>
+                {t(`${k}rerun`)}
+              </Button>
+            }
+          />
+        ) : null
+      }
+      loadingText={t(`${k}loading`)}
+      emptyTitle={t(`${k}empty_title`)}
+      emptyDescription={t(`${k}empty_desc`)}
+    >
+      {(answer) =>
+        state === "result" ? (
+          <Result result={answer} />
+        ) : state === "unavailable" ? (
+          <ErrorState
+            height={260}
+            title={t(`${k}unavailable_title`)}
+            description={unavailableText(answer) || t(`${k}unavailable_desc`)}
+          />
+        ) : state === "no_segments" ? (
+          <EmptyState title={t(`${k}no_segments_title`)} description={t(`${k}no_segments_desc`)} />
+        ) : null
+      }
+    </AnalysisPageFrame>
   );
 }
