@@ -127,14 +127,17 @@ ProcFigures proc_figures(pid_t pid) {
   return out;
 }
 
-// The pid of the descendant of `pid` whose command is `name` (the engine under its wrappers).
-std::optional<pid_t> find_descendant(pid_t pid, const std::string& name) {
-  if (read_text("/proc/" + std::to_string(pid) + "/comm") == name) return pid;
+// The pid of the descendant of `pid` that runs the program `program` (the engine under its
+// wrappers). Matched by its executable, not its command name: the engine starts itself once more
+// through /proc/self/exe, which names its command "exe".
+std::optional<pid_t> find_descendant(pid_t pid, const fs::path& program) {
+  std::error_code error;
+  if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == program) return pid;
   std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
                          "/children");
   pid_t child = 0;
   while (children >> child) {
-    if (auto found = find_descendant(child, name)) return found;
+    if (auto found = find_descendant(child, program)) return found;
   }
   return std::nullopt;
 }
@@ -177,8 +180,7 @@ class Engine {
     to_ = ::fdopen(in[1], "w");
     from_ = ::fdopen(out[0], "r");
     read_line();  // system.ready
-    const std::string name = fs::path(analyzer).filename().string().substr(0, 15);
-    pid_ = find_descendant(child_, name).value_or(child_);
+    pid_ = find_descendant(child_, fs::canonical(analyzer)).value_or(child_);
   }
   ~Engine() {
     std::fclose(to_);

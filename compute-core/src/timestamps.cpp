@@ -164,12 +164,4 @@ std::string format_epoch_seconds(std::int64_t s) {
   return buf;
 }
 
-bool within_timestamp_range(std::int64_t seconds) {
-  static const std::int64_t first = days_from_civil(1, 1, 1) * 86400;
-  static const std::int64_t last = days_from_civil(9999, 12, 31) * 86400 + 86399;
-  return seconds >= first && seconds <= last;
-}
-
-std::int64_t epoch_day_of(std::int64_t seconds) { return floor_div(seconds, 86400); }
-
 }  // namespace kovra::compute

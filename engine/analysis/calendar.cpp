@@ -60,9 +60,17 @@ Json day_record(std::int64_t day, const Tally& t) {
 
 Json calendar_daily(const store::TradeFrame& f, const DayOffsets& offsets, std::optional<int> year,
                     std::optional<int> month) {
-  const auto days = local_close_days(f, offsets);
+  // Each trade is added to its day in frame order. A trade mostly closes on the day of the trade
+  // before it, so that day's entry is kept at hand instead of searched for; no column of days is
+  // made.
+  const std::vector<std::int64_t> offset_of = account_offsets(f, offsets);
   std::map<std::int64_t, Tally> by_day;
-  for (std::size_t i = 0; i < f.size(); ++i) by_day[days[i]].add(f.profit_net[i]);
+  auto at = by_day.end();
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const std::int64_t day = epoch_day(f.close_time[i] + offset_of[f.account[i]]);
+    if (at == by_day.end() || at->first != day) at = by_day.try_emplace(day).first;
+    at->second.add(f.profit_net[i]);
+  }
 
   std::set<std::pair<int, unsigned>> months;
   for (const auto& [day, _] : by_day) {

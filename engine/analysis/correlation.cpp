@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
 
 namespace kovra::engine::analysis {
 
@@ -26,23 +25,40 @@ double pearson_correlation(const std::vector<double>& a, const std::vector<doubl
   return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : std::numeric_limits<double>::quiet_NaN();
 }
 
-std::vector<std::vector<double>> daily_correlation_matrix(const std::vector<DailyResults>& days) {
-  std::set<std::int64_t> all_days;
-  for (const auto& m : days) {
-    for (const auto& [day, _] : m) all_days.insert(day);
+std::vector<std::int64_t> days_of_any(const std::vector<DaySeries>& days) {
+  std::vector<std::int64_t> all;
+  for (const DaySeries& d : days) {
+    std::vector<std::int64_t> merged;
+    merged.reserve(all.size() + d.size());
+    auto a = all.begin();
+    for (const auto& [day, _] : d) {
+      while (a != all.end() && *a < day) merged.push_back(*a++);
+      if (a != all.end() && *a == day) ++a;
+      merged.push_back(day);
+    }
+    merged.insert(merged.end(), a, all.end());
+    all = std::move(merged);
   }
-  auto on_all_days = [&](const DailyResults& m) {
+  return all;
+}
+
+std::vector<std::vector<double>> daily_correlation_matrix(const std::vector<DaySeries>& days) {
+  const std::vector<std::int64_t> all_days = days_of_any(days);
+  // Each series on every day, in day order; both lists ascend, so one walk aligns them.
+  auto on_all_days = [&](const DaySeries& d) {
     std::vector<double> out;
     out.reserve(all_days.size());
+    auto it = d.begin();
     for (std::int64_t day : all_days) {
-      auto it = m.find(day);
-      out.push_back(it == m.end() ? 0.0 : it->second);
+      const bool here = it != d.end() && it->first == day;
+      out.push_back(here ? it->second : 0.0);
+      if (here) ++it;
     }
     return out;
   };
   std::vector<std::vector<double>> series;
   series.reserve(days.size());
-  for (const auto& m : days) series.push_back(on_all_days(m));
+  for (const auto& d : days) series.push_back(on_all_days(d));
   std::vector<std::vector<double>> matrix(days.size(), std::vector<double>(days.size(), 1.0));
   for (std::size_t i = 0; i < days.size(); ++i) {
     for (std::size_t j = 0; j < days.size(); ++j) {
@@ -50,6 +66,13 @@ std::vector<std::vector<double>> daily_correlation_matrix(const std::vector<Dail
     }
   }
   return matrix;
+}
+
+std::vector<std::vector<double>> daily_correlation_matrix(const std::vector<DailyResults>& days) {
+  std::vector<DaySeries> series;
+  series.reserve(days.size());
+  for (const auto& m : days) series.emplace_back(m.begin(), m.end());
+  return daily_correlation_matrix(series);
 }
 
 std::size_t common_days(const DailyResults& a, const DailyResults& b) {

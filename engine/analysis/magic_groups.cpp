@@ -143,9 +143,9 @@ GroupTotals totals_of(const store::TradeFrame& f, const std::vector<std::size_t>
 // For each chosen group, each day's closed profit over the group's balance at the start of that
 // day: a day is a run of the group's rows (in frame order) closing on one UTC day. One walk of
 // the frame serves every group, so no group's rows are listed.
-std::vector<DailyResults> daily_returns_of(const store::TradeFrame& f, const MagicIndex& index,
-                                           const std::vector<std::int64_t>& chosen,
-                                           double initial_balance) {
+std::vector<DaySeries> daily_returns_of(const store::TradeFrame& f, const MagicIndex& index,
+                                        const std::vector<std::int64_t>& chosen,
+                                        double initial_balance) {
   struct Day {
     bool open = false;
     std::int64_t day = 0;
@@ -156,11 +156,11 @@ std::vector<DailyResults> daily_returns_of(const store::TradeFrame& f, const Mag
   std::vector<std::size_t> slot(index.magics.size(), kNotChosen);
   for (std::size_t s = 0; s < chosen.size(); ++s)
     slot[static_cast<std::size_t>(index.group_of(chosen[s]))] = s;
-  std::vector<DailyResults> out(chosen.size());
+  std::vector<DaySeries> out(chosen.size());
   std::vector<Day> days(chosen.size(), Day{false, 0, 0.0, initial_balance});
   const auto close_day = [&](std::size_t s) {
     Day& d = days[s];
-    out[s][d.day] = d.balance > 0.0 ? d.pnl / d.balance : std::nan("");
+    out[s].emplace_back(d.day, d.balance > 0.0 ? d.pnl / d.balance : std::nan(""));
     d.balance += d.pnl;
   };
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -178,6 +178,17 @@ std::vector<DailyResults> daily_returns_of(const store::TradeFrame& f, const Mag
   }
   for (std::size_t s = 0; s < chosen.size(); ++s)
     if (days[s].open) close_day(s);
+  // In close order each group's days ascend. A frame out of that order can come back to a day:
+  // its latest run stands for the day, as it would in a map keyed by day.
+  for (DaySeries& d : out) {
+    const bool ascending = std::adjacent_find(d.begin(), d.end(), [](const auto& a, const auto& b) {
+                             return a.first >= b.first;
+                           }) == d.end();
+    if (ascending) continue;
+    DailyResults by_day;
+    for (const auto& [day, r] : d) by_day[day] = r;
+    d.assign(by_day.begin(), by_day.end());
+  }
   return out;
 }
 
@@ -345,14 +356,8 @@ Json magic_correlation(const store::TradeFrame& f, const std::vector<std::int64_
     out["days"] = 0;
     return out;
   }
-  const std::vector<DailyResults> days = daily_returns_of(f, index, chosen, initial_balance);
-  std::size_t day_count = 0;
-  {
-    DailyResults all;
-    for (const auto& d : days)
-      for (const auto& [day, _] : d) all[day] = 0.0;
-    day_count = all.size();
-  }
+  const std::vector<DaySeries> days = daily_returns_of(f, index, chosen, initial_balance);
+  const std::size_t day_count = days_of_any(days).size();
   out["days"] = day_count;
   if (day_count < 3) {
     out["message"] = "At least three trading days are needed for a correlation.";

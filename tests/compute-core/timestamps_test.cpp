@@ -50,6 +50,36 @@ TEST(Timestamps, DayNumbersAndFormatting) {
             "0001-01-01T00:00:00Z");
 }
 
+// The range bounds are the first and last instants a text can name, and day numbers round
+// towards the past on both sides of the epoch.
+TEST(Timestamps, RangeBoundsAndDayNumbersOfSeconds) {
+  EXPECT_EQ(kFirstTimestampSeconds, days_from_civil(1, 1, 1) * 86400);
+  EXPECT_EQ(kLastTimestampSeconds, days_from_civil(9999, 12, 31) * 86400 + 86399);
+  EXPECT_EQ(kFirstTimestampSeconds, *timestamp_epoch_seconds("0001-01-01T00:00:00"));
+  EXPECT_EQ(kLastTimestampSeconds, *timestamp_epoch_seconds("9999-12-31T23:59:59"));
+  struct Case {
+    std::int64_t seconds;
+    bool within;
+    std::int64_t day;
+  };
+  const Case cases[] = {
+      {kFirstTimestampSeconds - 1, false, -719163},
+      {kFirstTimestampSeconds, true, -719162},
+      {-86401, true, -2},
+      {-86400, true, -1},
+      {-1, true, -1},
+      {0, true, 0},
+      {86399, true, 0},
+      {86400, true, 1},
+      {kLastTimestampSeconds, true, 2932896},
+      {kLastTimestampSeconds + 1, false, 2932897},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(within_timestamp_range(c.seconds), c.within) << c.seconds;
+    EXPECT_EQ(epoch_day_of(c.seconds), c.day) << c.seconds;
+  }
+}
+
 TEST(Timestamps, ValidationMessages) {
   EXPECT_FALSE(validate_timestamp_text("t", "2024-01-05T10:00:00"));
   EXPECT_EQ(validate_timestamp_text("close_times[3]", "2024-01-05")->message,

@@ -99,6 +99,36 @@ TEST_F(Journal, NotesKeepTheirScopeTagsAndTemplates) {
   EXPECT_EQ(call("notes.delete", {{"id", id}}).error().code, "NOT_FOUND");
 }
 
+// Two accounts a day's width of clocks apart: in close order their trades fall on alternate local
+// days, and each day still sums its own trades.
+TEST_F(Journal, CalendarDaysOfAccountsOnDifferentClocksInterleave) {
+  account_with({trade("1", "EURUSD", "buy", kJan1, kJan1 + 22 * kHour + 1800, 10),
+                trade("3", "EURUSD", "buy", kJan1, kJan1 + kDay + 4 * kHour, 6)},
+               "east", "UTC+2");
+  account_with({trade("2", "GBPUSD", "sell", kJan1, kJan1 + kDay + 3 * kHour, -4),
+                trade("4", "GBPUSD", "buy", kJan1, kJan1 + kDay + 4 * kHour + 1800, 1.5)},
+               "west", "UTC-5");
+  const json jan =
+      ok("calendar.daily_pnl", {{"project_id", nullptr}, {"year", 2024}, {"month", 1}});
+  ASSERT_EQ(jan["days"].size(), 2u);
+  struct Day {
+    const char* date;
+    double net;
+    int count, wins, losses;
+  };
+  const Day want[] = {{"2024-01-01", -2.5, 2, 1, 1}, {"2024-01-02", 16.0, 2, 2, 0}};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const json& day = jan["days"][k];
+    EXPECT_EQ(day["date"], want[k].date);
+    EXPECT_DOUBLE_EQ(day["net_profit"].get<double>(), want[k].net) << want[k].date;
+    EXPECT_EQ(day["trade_count"], want[k].count) << want[k].date;
+    EXPECT_EQ(day["wins"], want[k].wins) << want[k].date;
+    EXPECT_EQ(day["losses"], want[k].losses) << want[k].date;
+  }
+  EXPECT_EQ(jan["summary"]["trade_count"], 4);
+  EXPECT_DOUBLE_EQ(jan["summary"]["net_profit"].get<double>(), 13.5);
+}
+
 TEST_F(Journal, CalendarCountsDaysByTheAccountsOwnDay) {
   // Closed at 22:30 UTC on Jan 1: Jan 2 for an account at UTC+2.
   const std::string east =

@@ -31,18 +31,12 @@ auto parallel_map(std::size_t n, Fn&& fn) -> std::vector<std::invoke_result_t<Fn
   return out;
 }
 
-// The first failure of check(i) for i in [0, n), in index order: the very failure a loop from 0
-// reports. A long list is checked on the pool in chunks, each stopping at its own first failure.
-template <class Fn>
-Check first_failure(std::size_t n, Fn&& check) {
+// The first failure that scan(begin, end) reports over [0, n) split into ranges, in index order.
+// A long list is scanned on the pool in chunks, each stopping at its own first failure.
+template <class Scan>
+Check first_failure_in_chunks(std::size_t n, Scan&& scan) {
   constexpr std::size_t kSequentialUpTo = 20000, kChunks = 16;
-  const auto scan = [&check](std::size_t begin, std::size_t end) -> Check {
-    for (std::size_t i = begin; i < end; ++i) {
-      if (Check e = check(i)) return e;
-    }
-    return std::nullopt;
-  };
-  if (n <= kSequentialUpTo) return scan(0, n);
+  if (n <= kSequentialUpTo) return scan(std::size_t{0}, n);
   const std::size_t step = (n + kChunks - 1) / kChunks;
   for (Check& e : parallel_map(kChunks, [&](std::size_t c) {
          return scan(std::min(n, c * step), std::min(n, (c + 1) * step));
@@ -50,6 +44,38 @@ Check first_failure(std::size_t n, Fn&& check) {
     if (e) return std::move(e);
   }
   return std::nullopt;
+}
+
+// The first failure of check(i) for i in [0, n), in index order: the very failure a loop from 0
+// reports.
+template <class Fn>
+Check first_failure(std::size_t n, Fn&& check) {
+  return first_failure_in_chunks(n, [&check](std::size_t begin, std::size_t end) -> Check {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (Check e = check(i)) return e;
+    }
+    return std::nullopt;
+  });
+}
+
+// The same failure, found faster: passes(i) is a cheap test without branches that holds only
+// where check(i) finds nothing. Blocks of rows are read at the speed of that test; only a block
+// where it fails somewhere is checked again, row by row, for its first failure.
+template <class Passes, class Fn>
+Check first_failure(std::size_t n, Passes&& passes, Fn&& check) {
+  constexpr std::size_t kBlock = 1024;
+  return first_failure_in_chunks(n, [&](std::size_t begin, std::size_t end) -> Check {
+    for (std::size_t b = begin; b < end; b += kBlock) {
+      const std::size_t e = std::min(end, b + kBlock);
+      bool all = true;
+      for (std::size_t i = b; i < e; ++i) all &= passes(i);
+      if (all) continue;
+      for (std::size_t i = b; i < e; ++i) {
+        if (Check f = check(i)) return f;
+      }
+    }
+    return std::nullopt;
+  });
 }
 
 }  // namespace kovra::compute

@@ -32,9 +32,19 @@ std::optional<std::int64_t> earliest_timestamp(std::span<const std::string> text
 std::optional<std::int64_t> latest_timestamp(std::span<const std::string> texts);
 // YYYY-MM-DDThh:mm:ssZ.
 std::string format_epoch_seconds(std::int64_t seconds);
-// Whether epoch seconds fall within the years 1 to 9999, the instants a timestamp text can name.
-bool within_timestamp_range(std::int64_t seconds);
-// The day number (days since 1970-01-01) of epoch seconds.
-std::int64_t epoch_day_of(std::int64_t seconds);
+// The epoch seconds of 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z, the instants a timestamp
+// text can name.
+inline constexpr std::int64_t kFirstTimestampSeconds = -62135596800;
+inline constexpr std::int64_t kLastTimestampSeconds = 253402300799;
+// Whether epoch seconds fall within the years 1 to 9999. Inline: column checks call it per row.
+inline bool within_timestamp_range(std::int64_t seconds) {
+  return seconds >= kFirstTimestampSeconds && seconds <= kLastTimestampSeconds;
+}
+// The day number (days since 1970-01-01) of epoch seconds, rounded towards the past. Inline:
+// daily figures call it per trade.
+inline std::int64_t epoch_day_of(std::int64_t seconds) {
+  const std::int64_t q = seconds / 86400;
+  return q - (seconds % 86400 < 0 ? 1 : 0);
+}
 
 }  // namespace kovra::compute

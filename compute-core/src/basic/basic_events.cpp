@@ -234,7 +234,13 @@ Check check_event_columns(const std::optional<EventColumns>& events, std::string
       (!ev.account_id.empty() && ev.account_id.size() != n)) {
     return invalid_params_owned(fill_template("{} 各列长度必须一致", {name}));
   }
-  return first_failure(n, [&](std::size_t i) -> Check {
+  const bool tickets = !ev.ticket.empty(), accounts = !ev.account_id.empty();
+  const auto passes = [&](std::size_t i) {
+    return within_timestamp_range(ev.time[i]) & (std::fabs(ev.amount[i]) <= kMaxMagnitude) &
+           (!tickets || ev.ticket[i].size() <= kMaxEventText) &
+           (!accounts || ev.account_id[i].size() <= kMaxEventText);
+  };
+  return first_failure(n, passes, [&](std::size_t i) -> Check {
     if (!within_timestamp_range(ev.time[i])) {
       return invalid_params_owned(
           fill_template("{}[{}].time 必须是有效 ISO 日期时间", {name, uint_text(i)}));
@@ -336,7 +342,17 @@ std::vector<EventRef> ordered_events(const Timeline& timeline, std::size_t n, bo
   std::vector<EventRef> refs(n);
   for (std::size_t i = 0; i < n; ++i) refs[i] = EventRef{static_cast<std::uint32_t>(i), cash_flow};
   const auto less = [&timeline](EventRef a, EventRef b) { return timeline.less(a, b); };
-  if (!std::is_sorted(refs.begin(), refs.end(), less)) {
+  // On the typed road an event at a later instant than the one before it is in order without
+  // its ticket read; only equal or falling instants need the full comparison.
+  const EventSource* typed = n == 0 ? nullptr : &timeline.source(refs[0]);
+  if (typed != nullptr && !typed->time_texts.empty()) typed = nullptr;
+  const auto follows = [&](std::size_t k) {
+    if (typed != nullptr && typed->seconds[k - 1] < typed->seconds[k]) return true;
+    return !less(refs[k], refs[k - 1]);
+  };
+  bool sorted = true;
+  for (std::size_t k = 1; k < n && sorted; ++k) sorted = follows(k);
+  if (!sorted) {
     std::stable_sort(refs.begin(), refs.end(), less);
   }
   return refs;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kovra/basic_request.hpp"
@@ -117,6 +118,9 @@ struct TimeColumn {
     return texts.empty() ? std::string_view() : std::string_view(texts[i]);
   }
   static constexpr std::string_view kMissingTimeText = "1970-01-01T00:00:00Z";
+  // The first and last day numbers of the known times among rows [0, n), none when all are
+  // missing.
+  std::optional<std::pair<std::int64_t, std::int64_t>> known_days(std::size_t n) const;
 };
 
 // A time as printed: the text when there is one, else the seconds written out.

@@ -27,13 +27,12 @@ struct Streak {
 template <class Pred>
 Streak longest_streak(std::span<const double> profits, Pred in_run) {
   Streak best, cur;
+  // The run is carried on or restarted without a branch: profits change sign at random. A
+  // restarted run (count 0, pnl 0) never replaces the best one below.
   for (double p : profits) {
-    if (!in_run(p)) {
-      cur = Streak{};
-      continue;
-    }
-    cur.count += 1;
-    cur.pnl += p;
+    const bool in = in_run(p);
+    cur.count = in ? cur.count + 1 : 0;
+    cur.pnl = in ? cur.pnl + p : 0.0;
     if (cur.count > best.count) {
       best = cur;
     } else if (cur.count == best.count && std::fabs(cur.pnl) > std::fabs(best.pnl)) {
@@ -139,24 +138,32 @@ std::pair<double, double> max_drawdown_of(std::span<const double> equity) {
   return {abs, pct};
 }
 
+std::optional<std::pair<std::int64_t, std::int64_t>> TimeColumn::known_days(std::size_t n) const {
+  // A later instant never falls on an earlier day: the days of the earliest and latest instants.
+  std::optional<std::int64_t> lo, hi;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (missing(i)) continue;
+    const std::int64_t t = seconds[i];
+    if (!lo || t < *lo) lo = t;
+    if (!hi || t > *hi) hi = t;
+  }
+  if (!lo) return std::nullopt;
+  return std::pair{epoch_day_of(*lo), epoch_day_of(*hi)};
+}
+
 std::vector<double> daily_realized_returns(const TimeColumn& close_times,
                                            std::span<const double> profits,
                                            double initial_balance) {
   const std::size_t n = std::min(close_times.size(), profits.size());
-  // Day numbers first, then one sum per calendar day: the checks bound the span of days.
-  std::optional<std::int64_t> lo, hi;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (close_times.missing(i)) continue;
-    const std::int64_t day = epoch_day_of(close_times.seconds[i]);
-    if (!lo || day < *lo) lo = day;
-    if (!hi || day > *hi) hi = day;
-  }
+  // The span of days first, then one sum per calendar day: the checks bound the span.
+  const auto days = close_times.known_days(n);
   std::vector<double> out;
-  if (!lo) return out;
-  std::vector<double> by_day(static_cast<std::size_t>(*hi - *lo + 1), 0.0);
+  if (!days) return out;
+  const std::int64_t lo = days->first;
+  std::vector<double> by_day(static_cast<std::size_t>(days->second - lo + 1), 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     if (close_times.missing(i)) continue;
-    by_day[static_cast<std::size_t>(epoch_day_of(close_times.seconds[i]) - *lo)] += profits[i];
+    by_day[static_cast<std::size_t>(epoch_day_of(close_times.seconds[i]) - lo)] += profits[i];
   }
   double balance = initial_balance;
   out.reserve(by_day.size());
@@ -211,21 +218,23 @@ TradeMetrics compute_trade_metrics(const Inputs& r) {
   double win_sum = -0.0, loss_sum = -0.0, gross_loss = -0.0, net = -0.0;
   m.largest_win = p[0];
   m.largest_loss = p[0];
+  // Without branches: wins and losses come in no order a predictor can learn. Adding -0.0 leaves
+  // every sum's bits as they are, so a trade outside a sum adds -0.0 to it in its turn.
+  std::size_t wins = 0, losses = 0;
   for (double x : p) {
-    if (x > 0) {
-      ++m.wins;
-      win_sum += x;
-    } else if (x < 0) {
-      ++m.losses;
-      loss_sum += x;
-      gross_loss += -x;
-    } else {
-      ++m.breakeven;
-    }
+    const bool win = x > 0, loss = x < 0;
+    wins += win;
+    losses += loss;
+    win_sum += win ? x : -0.0;
+    loss_sum += loss ? x : -0.0;
+    gross_loss += loss ? -x : -0.0;
     net += x;
-    if (x > m.largest_win) m.largest_win = x;
-    if (x < m.largest_loss) m.largest_loss = x;
+    m.largest_win = x > m.largest_win ? x : m.largest_win;
+    m.largest_loss = x < m.largest_loss ? x : m.largest_loss;
   }
+  m.wins = wins;
+  m.losses = losses;
+  m.breakeven = n - wins - losses;
   const double nd = static_cast<double>(n);
   m.win_rate = (static_cast<double>(m.wins) / nd) * 100.0;
   m.gross_profit = win_sum;

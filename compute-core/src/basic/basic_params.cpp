@@ -40,13 +40,18 @@ Check check_numbers(std::string_view name, std::span<const double> values, bool 
   if (limited) {
     if (auto e = check_max_items(name, values.size())) return e;
   }
-  for (std::size_t i = 0; i < values.size(); ++i) {
+  // Within the bound means finite too: NaN and infinity both fail the comparison.
+  const auto passes = [&](std::size_t i) {
+    const double x = values[i];
+    return (std::fabs(x) <= kMaxMagnitude) | (allow_nan & (x != x));
+  };
+  return first_failure(values.size(), passes, [&](std::size_t i) -> Check {
     const double x = values[i];
     if (!(allow_nan && std::isnan(x)) && (!std::isfinite(x) || std::fabs(x) > kMaxMagnitude)) {
       return indexed("{}[{}] 必须是有限数字", name, i);
     }
-  }
-  return std::nullopt;
+    return std::nullopt;
+  });
 }
 
 Check check_numbers(std::string_view name, const std::optional<std::vector<double>>& values) {
@@ -88,7 +93,8 @@ Check check_timestamp_texts(std::string_view name, const std::optional<TextTimes
 
 Check check_seconds(std::string_view name, const std::optional<std::span<const std::int64_t>>& t) {
   if (!t) return std::nullopt;
-  return first_failure(t->size(), [&](std::size_t i) -> Check {
+  const auto passes = [&](std::size_t i) { return within_timestamp_range((*t)[i]); };
+  return first_failure(t->size(), passes, [&](std::size_t i) -> Check {
     if (within_timestamp_range((*t)[i])) return std::nullopt;
     return invalid_params_owned(
         fill_template("{}[{}] 必须是有效 ISO 日期时间", {name, uint_text(i)}));
@@ -104,14 +110,8 @@ Check check_len_matches_profits(std::string_view name, std::optional<std::size_t
 // Day numbers of the known close times lie within the span a calendar of daily returns covers.
 Check check_close_times_span(const std::optional<TimeColumn>& close_times) {
   if (!close_times) return std::nullopt;
-  std::optional<std::int64_t> lo, hi;
-  for (std::size_t i = 0; i < close_times->size(); ++i) {
-    if (close_times->missing(i)) continue;
-    const std::int64_t day = epoch_day_of(close_times->seconds[i]);
-    if (!lo || day < *lo) lo = day;
-    if (!hi || day > *hi) hi = day;
-  }
-  if (lo && *hi - *lo > kMaxSpanDays) {
+  const auto days = close_times->known_days(close_times->size());
+  if (days && days->second - days->first > kMaxSpanDays) {
     return invalid_params_owned(
         fill_template("close_times 时间跨度最多允许 {} 天", {int_text(kMaxSpanDays)}));
   }

@@ -58,12 +58,6 @@ Message DailyFrame::timezone() const {
                  {{"offsets", offsets}});
 }
 
-void Tally::add(double pnl) {
-  ++count;
-  sum += pnl;
-  if (pnl > 0) ++wins;
-  if (pnl < 0) ++losses;
-}
 double Tally::win_rate() const {
   return count > 0 ? static_cast<double>(wins) / static_cast<double>(count) * 100.0 : 0.0;
 }

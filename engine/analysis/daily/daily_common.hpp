@@ -47,7 +47,13 @@ struct Tally {
   std::int64_t wins = 0;
   std::int64_t losses = 0;
   double sum = 0.0;
-  void add(double pnl);
+  // Inline: period scans add every row they read.
+  void add(double pnl) {
+    ++count;
+    sum += pnl;
+    wins += pnl > 0 ? 1 : 0;
+    losses += pnl < 0 ? 1 : 0;
+  }
   double win_rate() const;  // percent, 0 for no trades
   double avg() const;       // 0 for no trades
   // {<count_key>, win_rate, avg_pnl}

@@ -83,6 +83,8 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
   std::vector<double> symbol_pnl(f.symbols.size(), 0.0);
   std::vector<std::uint8_t> symbol_seen(f.symbols.size(), 0);
   auto day_at = by_day.end();
+  // The local seconds of that entry's day: a row within them needs no day worked out.
+  std::int64_t day_first = 0, day_next = 0;
   std::int64_t run = 0, best_run = 0;
   // A row closing before every account's prior span counts nowhere: in a long history those are
   // nearly all the rows, so they are not read.
@@ -100,8 +102,12 @@ Json period_summary(const DailyFrame& d, const SummarySettings& s) {
       max_dd = std::max(max_dd, peak - cum);
       best = std::max(best, p);
       worst = std::min(worst, p);
-      const std::int64_t day = epoch_day(lc);
-      if (day_at == by_day.end() || day_at->first != day) day_at = by_day.try_emplace(day).first;
+      if (lc < day_first || lc >= day_next) {
+        const std::int64_t day = epoch_day(lc);
+        day_first = day * kDay;
+        day_next = day_first + kDay;
+        if (day_at == by_day.end() || day_at->first != day) day_at = by_day.try_emplace(day).first;
+      }
       day_at->second += p;
       symbol_pnl[f.symbol[i]] += p;
       symbol_seen[f.symbol[i]] = 1;
