@@ -1,5 +1,5 @@
 // A position-sizing replay in which every trade is sized only from trades already closed when it
-// opened.
+// opened ("professional.causal_positioning").
 #include "analysis/causal_sizing.hpp"
 
 #include <algorithm>
@@ -8,8 +8,13 @@
 #include <limits>
 #include <map>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/message_codes.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
 #include "core_bridge/core_trade_columns.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
@@ -408,6 +413,34 @@ Json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& 
                  {"stop_risk_coverage", coverage}});
   out["replay"] = std::move(replay);
   return out;
+}
+
+Result<CausalSizingSettings> causal_sizing_settings(const Json& p) {
+  analysis::CausalSizingSettings s;
+  KOVRA_TRY(s.model,
+            methods::one_of(p, "model", "kelly", {"kelly", "optimal_f", "fixed_fractional"}));
+  KOVRA_TRY(s.mode, methods::one_of(p, "mode", "expanding", {"expanding", "rolling"}));
+  KOVRA_TRY(const auto min_history, methods::integer(p, "min_history", 20, 0, 100000));
+  KOVRA_TRY(const auto window, methods::integer(p, "window", 100, 1, 100000));
+  s.min_history = std::size_t(min_history);
+  s.window = std::size_t(window);
+  KOVRA_TRY(s.min_lots, methods::number_above(p, "min_lots", s.min_lots, 0.0, 1e9));
+  KOVRA_TRY(s.max_lots, methods::number(p, "max_lots", s.max_lots, s.min_lots, 1e9));
+  KOVRA_TRY(s.max_risk_pct, methods::number_above(p, "max_risk_pct", s.max_risk_pct, 0.0, 100.0));
+  KOVRA_TRY(s.fraction_mult, methods::number(p, "fraction_mult", s.fraction_mult, 0.0, 10.0));
+  KOVRA_TRY(s.risk_pct, methods::number_above(p, "risk_pct", s.risk_pct, 0.0, 100.0));
+  KOVRA_TRY(s.fallback_sl_pips,
+            methods::number_above(p, "fallback_sl_pips", s.fallback_sl_pips, 0.0, 1e6));
+  return s;
+}
+
+KOVRA_ANALYSIS_ROWS_AT(causal_sizing, professional, 2) {
+  return {
+      {"professional.causal_positioning",
+       methods::with_initial_balance(causal_sizing_settings, causal_positioning),
+       linear_bench(
+           R"({"model": "kelly", "mode": "expanding", "min_history": 20, "window": 100, "min_lots": 0.01, "max_lots": 1000000.0, "max_risk_pct": 5.0, "fraction_mult": 0.5, "risk_pct": 1.0, "fallback_sl_pips": 50.0})")},
+  };
 }
 
 }  // namespace kovra::engine::analysis

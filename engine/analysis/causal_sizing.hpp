@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis {
@@ -117,5 +118,9 @@ std::vector<CausalReplay> replay_causal_all(const CausalHistory& h,
                                             std::span<const CausalRun> runs);
 
 nlohmann::json causal_positioning(const store::TradeFrame& f, const CausalSizingSettings& s);
+
+// The sizing settings of a call (model, mode, history, lot and risk bounds), each checked; the
+// parameter lab reads its base sizing the same way.
+Result<CausalSizingSettings> causal_sizing_settings(const nlohmann::json& p);
 
 }  // namespace kovra::engine::analysis

@@ -1,13 +1,18 @@
-// The balance a trader's own history would compound to.
+// The balance a trader's own history would compound to ("retail.compounding_projection").
 #include "analysis/compounding_projection.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <kovra/numeric.hpp>
 #include <kovra/rng.hpp>
+#include <limits>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -136,6 +141,28 @@ Json compounding_projection(const store::TradeFrame& f, const ProjectionSettings
                         {"typical_risk_unit", json_number(unit)},
                         {"r_multiple_count", r.size()}};
   return out;
+}
+
+namespace {
+
+Result<ProjectionSettings> projection_settings(const Json& p) {
+  ProjectionSettings s;
+  KOVRA_TRY(const auto horizon, methods::integer(p, "horizon_months", s.horizon_months, 1, 120));
+  s.horizon_months = static_cast<int>(horizon);
+  KOVRA_TRY(s.n_simulations, methods::integer(p, "n_simulations", s.n_simulations, 1, 10000));
+  KOVRA_TRY(s.risk_pct, methods::number_above(p, "risk_pct", s.risk_pct, 0.0, 100.0));
+  KOVRA_TRY(const auto seed,
+            methods::integer(p, "seed", 42, 0, std::numeric_limits<std::int64_t>::max()));
+  s.seed = static_cast<std::uint64_t>(seed);
+  return s;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(compounding_projection, retail, 7) {
+  return {{"retail.compounding_projection",
+           methods::with_initial_balance(projection_settings, compounding_projection),
+           capped_bench(R"({"horizon_months": 12, "n_simulations": 1000, "risk_pct": 1.0})")}};
 }
 
 }  // namespace kovra::engine::analysis

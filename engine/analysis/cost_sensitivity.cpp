@@ -1,12 +1,18 @@
-// How the result would change if every trade had paid a wider (or narrower) spread.
+// How the result would change if every trade had paid a wider (or narrower) spread
+// ("strategy.cost_sensitivity").
 #include "analysis/cost_sensitivity.hpp"
 
 #include <cmath>
 #include <kovra/numeric.hpp>
+#include <string>
+#include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/group_stats.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/json_number.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
@@ -70,6 +76,42 @@ Json cost_sensitivity(const store::TradeFrame& f, const std::vector<double>& del
       base > 0.0 && cost_per_pip > 0.0 ? json_number(base / cost_per_pip) : Json();
   out["rows"] = std::move(rows);
   return out;
+}
+
+namespace {
+
+constexpr std::size_t kMaxSpreadDeltas = 20;
+constexpr double kMaxSpreadDelta = 100.0;  // pips
+
+Result<std::vector<double>> spread_deltas(const Json& p) {
+  const auto it = p.find("spread_deltas");
+  if (it == p.end() || it->is_null()) return analysis::kDefaultSpreadDeltas;
+  if (!it->is_array() || it->empty() || it->size() > kMaxSpreadDeltas) {
+    return invalid_params("spread_deltas must be a list of 1 to " +
+                          std::to_string(kMaxSpreadDeltas) + " numbers");
+  }
+  std::vector<double> out;
+  for (const Json& v : *it) {
+    if (!v.is_number() || !(std::fabs(v.get<double>()) <= kMaxSpreadDelta)) {
+      return invalid_params("spread_deltas holds pips between -100 and 100");
+    }
+    out.push_back(v.get<double>());
+  }
+  return out;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(cost_sensitivity, strategy, 3) {
+  return {
+      {"strategy.cost_sensitivity",
+       methods::over_selection(
+           spread_deltas,
+           [](const AnalysisData& d, const std::vector<double>& deltas) -> Result<Json> {
+             return analysis::cost_sensitivity(d.frame(), deltas);
+           }),
+       linear_bench()},
+  };
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,12 +1,14 @@
 // What trading cost the selection paid: commission and swap charged, rebates and swap earned, set
-// against the trades' results before costs, in all and per symbol.
+// against the trades' results before costs, in all and per symbol ("retail.cost_transparency").
 #include "analysis/cost_transparency.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -87,6 +89,10 @@ Json cost_transparency(const store::TradeFrame& f) {
            {"by_symbol", std::move(rows)}};
   if (all.trades == 0) out["reason"] = "no_trades";
   return out;
+}
+
+KOVRA_ANALYSIS_ROWS_AT(cost_transparency, retail, 1) {
+  return {{"retail.cost_transparency", methods::over_frame(cost_transparency), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,12 +1,17 @@
-// How often the day's loss broke a daily loss limit set in percent of the initial balance.
+// How often the day's loss broke a daily loss limit set in percent of the initial balance
+// ("retail.daily_risk_budget").
 #include "analysis/daily_risk_budget.hpp"
 
 #include <algorithm>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
+#include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
@@ -66,6 +71,19 @@ Json daily_risk_budget(const store::TradeFrame& f, double initial_balance,
                   {"worst_day", day_of(daily.days[worst], daily.pnl[worst])}};
   out["daily_pnl"] = std::move(days);
   return out;
+}
+
+Result<double> daily_loss_limit_setting(const Json& p) {
+  return methods::number_above(p, "daily_loss_limit_pct", 3.0, 0.0, 100.0);
+}
+
+KOVRA_ANALYSIS_ROWS_AT(daily_risk_budget, retail, 5) {
+  return {{"retail.daily_risk_budget",
+           methods::over_selection(daily_loss_limit_setting,
+                                   [](const AnalysisData& d, double pct) -> Result<Json> {
+                                     return daily_risk_budget(d.frame(), d.initial_balance, pct);
+                                   }),
+           linear_bench(R"({"daily_loss_limit_pct": 3.0})")}};
 }
 
 }  // namespace kovra::engine::analysis

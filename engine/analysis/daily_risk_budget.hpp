@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/result.hpp"
 #include "store/trade_frame.hpp"
 
 namespace kovra::engine::analysis {
@@ -15,5 +16,9 @@ namespace kovra::engine::analysis {
 // first. Unavailable without trades.
 nlohmann::json daily_risk_budget(const store::TradeFrame& f, double initial_balance,
                                  double daily_loss_limit_pct);
+
+// The call's "daily_loss_limit_pct": above 0 and at most 100, 3 when absent. The discipline score
+// reads the same setting.
+Result<double> daily_loss_limit_setting(const nlohmann::json& p);
 
 }  // namespace kovra::engine::analysis

@@ -1,4 +1,5 @@
-// What the degradation warning needs of the trades beyond their profits.
+// What the degradation warning needs of the trades beyond their profits, and the
+// "strategy_meta.degradation_warning" method: the compute core's grading with that context.
 #include "analysis/degradation_context.hpp"
 
 #include <algorithm>
@@ -7,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "common/time_text.hpp"
+#include "core_bridge/through_core.hpp"
 #include "frame/frame_work_columns.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -152,6 +156,25 @@ void add_degradation_context(Json& w, const store::TradeFrame& f) {
              {"profit_net", json_number(f.profit_net[i])}});
   }
   w["affected_trades"] = std::move(affected);
+}
+
+namespace {
+
+// The core grades the windows of the profits; the frame adds their dates and where the recent
+// weakness sits.
+Result<Json> degradation_warning(const AnalysisData& data, const Json& p) {
+  KOVRA_TRY(Json warning, methods::run_core_on("strategy_meta.degradation_warning", data, p));
+  analysis::add_degradation_context(warning, data.frame());
+  return warning;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(degradation_context, strategy_meta, 6) {
+  return {
+      {"strategy_meta.degradation_warning", methods::over_selection(degradation_warning),
+       linear_bench(R"({"window_trades": 30, "recent_windows": 3})")},
+  };
 }
 
 }  // namespace kovra::engine::analysis

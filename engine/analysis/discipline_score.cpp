@@ -1,14 +1,20 @@
 // A 0-100 discipline score from five habits of the trade record, each scored as the share of trades
-// (or days) that kept the rule, weighted into one figure with a letter grade.
+// (or days) that kept the rule, weighted into one figure with a letter grade
+// ("retail.discipline_score").
 #include "analysis/discipline_score.hpp"
 
 #include <cmath>
 #include <string>
 
+#include "analysis/analysis_rows.hpp"
+#include "analysis/daily_risk_budget.hpp"
 #include "analysis/report_html.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
+#include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
@@ -130,6 +136,27 @@ Json discipline_score(const store::TradeFrame& f, const DisciplineSettings& s) {
   out["grade"] = grade_of(overall);
   out["items"] = std::move(list);
   return out;
+}
+
+namespace {
+
+Result<DisciplineSettings> discipline_settings(const Json& p) {
+  DisciplineSettings s;
+  KOVRA_TRY(s.target_risk_pct,
+            methods::number_above(p, "target_risk_pct", s.target_risk_pct, 0.0, 100.0));
+  KOVRA_TRY(s.daily_loss_limit_pct, daily_loss_limit_setting(p));
+  KOVRA_TRY(s.allow_weekend, methods::optional_bool(p, "allow_weekend", false));
+  return s;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(discipline_score, retail, 4) {
+  return {
+      {"retail.discipline_score",
+       methods::with_initial_balance(discipline_settings, discipline_score),
+       linear_bench(
+           R"({"target_risk_pct": 1.0, "daily_loss_limit_pct": 3.0, "allow_weekend": false})")}};
 }
 
 }  // namespace kovra::engine::analysis

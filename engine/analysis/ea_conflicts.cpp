@@ -1,4 +1,5 @@
-// Conflicts between the EAs of a selection (told apart by magic number).
+// Conflicts between the EAs of a selection (told apart by magic number):
+// "strategy_meta.ea_conflicts".
 #include "analysis/ea_conflicts.hpp"
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/magic_groups.hpp"
 #include "common/json_number.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -161,6 +164,16 @@ Json ea_conflicts(const store::TradeFrame& f, double initial_balance) {
            {"days", correlation.value("days", 0)}};
   if (correlation.contains("message")) out["correlation_note"] = correlation["message"];
   return out;
+}
+
+KOVRA_ANALYSIS_ROWS_AT(ea_conflicts, strategy_meta, 4) {
+  return {
+      {"strategy_meta.ea_conflicts",
+       methods::over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
+         return analysis::ea_conflicts(d.frame(), d.initial_balance);
+       }),
+       linear_bench()},
+  };
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,14 +1,21 @@
 // Progress of the closed-trade balance toward a target amount, the recent pace and the straight
-// line from that pace to the target.
+// line from that pace to the target ("retail.equity_milestones").
 #include "analysis/equity_milestones.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/day_text.hpp"
 #include "common/json_number.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -111,6 +118,58 @@ Json equity_milestones(const store::TradeFrame& f, const MilestoneSettings& s) {
   out["eta"] = std::move(eta);
   out["milestones"] = std::move(milestones);
   return out;
+}
+
+namespace {
+
+constexpr std::size_t kMaxMilestones = 20;
+
+struct MilestoneCall {
+  std::optional<double> goal;  // twice the initial balance when not given
+  MilestoneSettings settings;
+};
+
+Result<MilestoneCall> milestone_call(const Json& p) {
+  MilestoneCall c;
+  const auto goal = p.find("goal_amount");
+  if (goal != p.end() && !goal->is_null()) {
+    KOVRA_TRY(const double g, methods::number_above(p, "goal_amount", 0.0, 0.0, 1e15));
+    c.goal = g;
+  }
+  KOVRA_TRY(const std::string period,
+            methods::one_of(p, "period", "month", {"month", "quarter", "year"}));
+  c.settings.window_days = period == "month" ? 30 : period == "quarter" ? 91 : 365;
+  const auto steps = p.find("milestone_steps");
+  if (steps != p.end() && !steps->is_null()) {
+    if (!steps->is_array() || steps->empty() || steps->size() > kMaxMilestones) {
+      return invalid_params("milestone_steps must be a list of 1 to " +
+                            std::to_string(kMaxMilestones) + " numbers");
+    }
+    c.settings.steps.clear();
+    for (const Json& v : *steps) {
+      if (!v.is_number() || !(v.get<double>() > 0.0 && v.get<double>() <= 10.0)) {
+        return invalid_params(
+            "milestone_steps holds fractions of the way to the goal, each above 0 and at most 10");
+      }
+      c.settings.steps.push_back(v.get<double>());
+    }
+    std::sort(c.settings.steps.begin(), c.settings.steps.end());
+  }
+  return c;
+}
+
+Result<Json> equity_milestones_of_selection(const AnalysisData& data, MilestoneCall c) {
+  c.settings.initial_balance = data.initial_balance;
+  c.settings.goal_amount = c.goal.value_or(2.0 * data.initial_balance);
+  return equity_milestones(data.frame(), c.settings);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(equity_milestones, retail, 6) {
+  return {{"retail.equity_milestones",
+           methods::over_selection(milestone_call, equity_milestones_of_selection),
+           linear_bench(R"({"period": "month"})")}};
 }
 
 }  // namespace kovra::engine::analysis

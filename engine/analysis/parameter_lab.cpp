@@ -1,12 +1,21 @@
 // A grid of one sizing or equity-control parameter, or of two of the same family, each point
-// replayed by the production replay of its family on the full history and on the trailing segment.
+// replayed by the production replay of its family on the full history and on the trailing segment
+// ("professional.parameter_lab").
 #include "analysis/parameter_lab.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <kovra/equity_floor.hpp>
+#include <optional>
+#include <string>
 
+#include "analysis/analysis_rows.hpp"
+#include "analysis/causal_sizing.hpp"
 #include "common/message_codes.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
 #include "kovra/equity_control_request.hpp"
 
@@ -356,6 +365,100 @@ Json parameter_lab(const store::TradeFrame& f, const ParameterLabSettings& s) {
     out["acceptable_values"] = std::move(accepted);
   }
   return out;
+}
+
+namespace {
+
+// One grid axis: a known experiment and its values, each finite, in the experiment's range and
+// whole where the experiment counts.
+Result<analysis::LabAxis> lab_axis(const Json& p, const char* id_key, const char* values_key) {
+  KOVRA_TRY(const std::string id, methods::required_text(p, id_key));
+  analysis::LabAxis axis;
+  axis.experiment = analysis::lab_experiment(id);
+  if (axis.experiment == nullptr)
+    return invalid_params(std::string(id_key) + " is not one of the offered experiments: " + id);
+  const auto it = p.find(values_key);
+  if (it == p.end() || !it->is_array() || it->empty())
+    return invalid_params(std::string(values_key) + " must be a non-empty list of numbers");
+  if (it->size() > analysis::kMaxLabAxisValues)
+    return invalid_params(std::string(values_key) + " holds at most " +
+                          std::to_string(analysis::kMaxLabAxisValues) + " values");
+  const analysis::LabExperiment& e = *axis.experiment;
+  for (const Json& v : *it) {
+    const double x = v.is_number() ? v.get<double>() : analysis::kNaN;
+    if (!(x >= e.low && x <= e.high) || (e.whole && x != std::floor(x)))
+      return invalid_params(std::string(values_key) + " of " + id + " must be " +
+                            (e.whole ? "whole numbers" : "numbers") + " between " +
+                            std::to_string(e.low) + " and " + std::to_string(e.high));
+    axis.values.push_back(x);
+  }
+  return axis;
+}
+
+// An equity-control setting of the base parameters; none when absent or null.
+Result<std::optional<double>> base_setting(const Json& base, const char* key, double low,
+                                           double high, bool whole) {
+  const auto it = base.find(key);
+  if (it == base.end() || it->is_null()) return std::optional<double>();
+  if (whole) {
+    KOVRA_TRY(const auto v, methods::integer(base, key, 0, std::int64_t(low), std::int64_t(high)));
+    return std::optional<double>(double(v));
+  }
+  KOVRA_TRY(const double v, methods::number(base, key, 0.0, low, high));
+  return std::optional<double>(v);
+}
+
+Result<analysis::ParameterLabSettings> lab_settings(const Json& p) {
+  analysis::ParameterLabSettings s;
+  KOVRA_TRY(s.primary, lab_axis(p, "experiment", "values"));
+  KOVRA_TRY(const auto second, methods::optional_text(p, "secondary_experiment"));
+  const auto second_values = p.find("secondary_values");
+  if (second) {
+    KOVRA_TRY(auto axis, lab_axis(p, "secondary_experiment", "secondary_values"));
+    if (axis.experiment == s.primary.experiment)
+      return invalid_params("secondary_experiment must differ from experiment");
+    s.secondary = std::move(axis);
+  } else if (second_values != p.end() && !second_values->is_null()) {
+    return invalid_params("secondary_values needs a secondary_experiment");
+  }
+  const std::size_t points =
+      s.primary.values.size() * (s.secondary ? s.secondary->values.size() : 1);
+  if (points > analysis::kMaxLabPoints)
+    return invalid_params("the grid holds at most " + std::to_string(analysis::kMaxLabPoints) +
+                          " points");
+  const auto b = p.find("base_params");
+  const Json base = b == p.end() || b->is_null() ? Json::object() : *b;
+  if (!base.is_object()) return invalid_params("base_params must be an object");
+  KOVRA_TRY(s.sizing, causal_sizing_settings(base));
+  KOVRA_TRY(s.equity.ma_window, base_setting(base, "ma_window", 1, 10000, true));
+  KOVRA_TRY(s.equity.ma_risk_multiplier, base_setting(base, "ma_risk_multiplier", 0, 1, false));
+  KOVRA_TRY(s.equity.loss_pause_threshold,
+            base_setting(base, "loss_pause_threshold", 1, 10000, true));
+  KOVRA_TRY(s.equity.loss_pause_cooldown,
+            base_setting(base, "loss_pause_cooldown", 0, 10000, true));
+  KOVRA_TRY(s.objective, methods::one_of(p, "objective", "return_pct",
+                                         {"return_pct", "net_profit", "calmar_like"}));
+  KOVRA_TRY(s.tolerance_pct, methods::number(p, "tolerance_pct", s.tolerance_pct, 0.0, 100.0));
+  KOVRA_TRY(s.oos_ratio, methods::open_unit(p, "oos_ratio", s.oos_ratio));
+  return s;
+}
+
+Result<Json> parameter_lab_of_selection(const analysis::AnalysisData& data,
+                                        analysis::ParameterLabSettings s) {
+  s.sizing.initial_balance = data.initial_balance;
+  return analysis::parameter_lab(data.frame(), s);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(parameter_lab, professional, 3) {
+  return {
+      {"professional.parameter_lab",
+       methods::over_selection(lab_settings, parameter_lab_of_selection),
+       capped_bench(
+           R"({"experiment": "causal_kelly_multiplier", "values": [0.25, 0.5, 0.75, 1, 1.25], "secondary_experiment": "causal_rolling_window", "secondary_values": [20, 40, 60, 100, 150], "base_params": {"mode": "rolling", "min_history": 10, "window": 100, "fraction_mult": 0.5}, "objective": "return_pct", "tolerance_pct": 5.0, "oos_ratio": 0.3})",
+           R"({"experiment": "equity_ma_window", "values": [5, 10, 20, 30, 50, 100], "secondary_experiment": "equity_ma_risk_multiplier", "secondary_values": [0, 0.25, 0.5, 0.75, 1], "base_params": {"ma_window": 20, "ma_risk_multiplier": 0.5}, "objective": "return_pct", "tolerance_pct": 5.0, "oos_ratio": 0.3})")},
+  };
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,5 +1,5 @@
 // How much of the profit (and of the loss) the largest trades carry, and the net result without the
-// best or the worst few trades.
+// best or the worst few trades ("retail.pareto_concentration").
 #include "analysis/pareto_concentration.hpp"
 
 #include <algorithm>
@@ -7,7 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -95,6 +97,13 @@ Json pareto_concentration(std::span<const double> profit_net) {
            {"top_n_removed", std::move(removed)}};
   if (n == 0) out["reason"] = "no_trades";
   return out;
+}
+
+KOVRA_ANALYSIS_ROWS_AT(pareto_concentration, retail, 2) {
+  return {{"retail.pareto_concentration", methods::over_frame([](const store::TradeFrame& f) {
+             return pareto_concentration(f.profit_net);
+           }),
+           linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,4 +1,6 @@
-// The trade-record facts the strategy rating weighs beside the headline metrics.
+// The trade-record facts the strategy rating weighs beside the headline metrics, and the
+// "strategy.rating" method: the compute core's rating fed with them and the selection's
+// headline and risk metrics.
 #include "analysis/rating_inputs.hpp"
 
 #include <algorithm>
@@ -8,7 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/analysis_parts.hpp"
+#include "analysis/analysis_rows.hpp"
+#include "core_bridge/core_bridge.hpp"
+#include "frame/analysis_data.hpp"
 #include "frame/frame_work_columns.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -86,6 +93,30 @@ Json rating_inputs(const store::TradeFrame& f) {
   }
   out["max_concurrent"] = std::min<std::int64_t>(most_open_at_once(f), 1000000);
   return out;
+}
+
+namespace {
+
+Result<Json> strategy_rating(const AnalysisData& d, const Json&) {
+  KOVRA_TRY(const Json basic, basic_metrics(d));
+  KOVRA_TRY(const Json risk, risk_sequence_of(d));
+  Json inputs = analysis::rating_inputs(d.frame());
+  // Only the figures the rating weighs, and only finite ones: a missing figure counts as 0 there.
+  Json headline = Json::object();
+  for (const char* key : {"max_drawdown_pct", "recovery_factor", "profit_factor", "sharpe"}) {
+    const auto it = basic.find(key);
+    if (it != basic.end() && it->is_number()) headline[key] = *it;
+  }
+  inputs["basic_metrics"] = std::move(headline);
+  inputs["risk_metrics"] = {{"sqn", risk.value("sqn", Json::object())},
+                            {"z_score", risk.value("z_score", Json::object())}};
+  return methods::run_core_on("trader_rating.rating", d, inputs);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(rating_inputs, strategy, 1) {
+  return {{"strategy.rating", methods::over_selection(strategy_rating), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

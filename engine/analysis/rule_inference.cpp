@@ -1,4 +1,5 @@
-// Clues to the rules behind a trade history from its own regularities.
+// Clues to the rules behind a trade history from its own regularities
+// ("strategy_meta.rule_inference").
 #include "analysis/rule_inference.hpp"
 
 #include <algorithm>
@@ -10,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/correlation.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
 #include "frame/frame_work_columns.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -258,6 +261,16 @@ Json rule_inference(const store::TradeFrame& f, double initial_balance) {
               {"hints", message_texts(hints)},
               {"hint_codes", message_codes(hints)},
               {"traits", std::move(traits)}};
+}
+
+KOVRA_ANALYSIS_ROWS_AT(rule_inference, strategy_meta, 5) {
+  return {
+      {"strategy_meta.rule_inference",
+       methods::over_selection([](const AnalysisData& d, const Json&) -> Result<Json> {
+         return analysis::rule_inference(d.frame(), d.initial_balance);
+       }),
+       linear_bench()},
+  };
 }
 
 }  // namespace kovra::engine::analysis

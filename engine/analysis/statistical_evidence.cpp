@@ -1,4 +1,5 @@
-// Statistical evidence of an edge in a series of per-trade outcomes.
+// Statistical evidence of an edge in a series of per-trade outcomes
+// ("professional.statistical_evidence").
 #include "analysis/statistical_evidence.hpp"
 
 #include <algorithm>
@@ -6,10 +7,18 @@
 #include <kovra/format.hpp>
 #include <kovra/numeric.hpp>
 #include <kovra/rng.hpp>
+#include <limits>
+#include <string>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/probability_distributions.hpp"
 #include "common/message_codes.hpp"
+#include "common/param_choices.hpp"
+#include "common/params.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
+#include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -298,6 +307,71 @@ Json statistical_evidence(std::span<const double> values, std::size_t raw_count,
       {"method_note_codes", message_codes(notes)},
       {"limitations", message_texts(limits)},
       {"limitation_codes", message_codes(limits)},
+  };
+}
+
+namespace {
+
+Result<analysis::EvidenceSettings> evidence_settings(const Json& p) {
+  analysis::EvidenceSettings s;
+  KOVRA_TRY(s.confidence, methods::open_unit(p, "confidence", s.confidence));
+  KOVRA_TRY(s.oos_ratio, methods::open_unit(p, "oos_ratio", s.oos_ratio));
+  // Each resample costs one pass over the trades; the draw budget lowers the count further for
+  // long histories.
+  KOVRA_TRY(s.bootstrap_iterations,
+            methods::integer(p, "bootstrap_iterations", s.bootstrap_iterations, 1, 100000));
+  KOVRA_TRY(s.bootstrap_seed, methods::integer(p, "bootstrap_seed", s.bootstrap_seed,
+                                               std::numeric_limits<std::int64_t>::min(),
+                                               std::numeric_limits<std::int64_t>::max()));
+  return s;
+}
+
+// The per-trade outcomes of a measure with a finite value, in trade order.
+std::vector<double> measure_values(const store::TradeFrame& f, const std::string& measure) {
+  std::vector<double> out;
+  out.reserve(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const double v = measure == "r_multiple" ? analysis::r_multiple(f, i) : f.profit_net[i];
+    if (std::isfinite(v)) out.push_back(v);
+  }
+  return out;
+}
+
+struct EvidenceCall {
+  std::string measure;
+  analysis::EvidenceSettings settings;
+};
+
+Result<EvidenceCall> evidence_call(const Json& p) {
+  KOVRA_TRY(const auto measure_given, methods::optional_text(p, "measure"));
+  KOVRA_TRY(auto settings, evidence_settings(p));
+  return EvidenceCall{measure_given.value_or("profit_net"), std::move(settings)};
+}
+
+Result<Json> statistical_evidence_of_selection(const analysis::AnalysisData& data,
+                                               const EvidenceCall& call) {
+  const std::string& measure = call.measure;
+  const analysis::EvidenceSettings& settings = call.settings;
+  const store::TradeFrame& f = data.frame();
+  const bool known = measure == "profit_net" || measure == "r_multiple";
+  const std::vector<double> values = known ? measure_values(f, measure) : std::vector<double>();
+  Json out = analysis::statistical_evidence(values, f.size(), settings);
+  out["measure"] = measure;
+  if (!known) {
+    out["available"] = false;
+    out["unavailable_reason"] = "measure_unavailable";
+  }
+  return out;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(statistical_evidence, professional, 1) {
+  return {
+      {"professional.statistical_evidence",
+       methods::over_selection(evidence_call, statistical_evidence_of_selection),
+       capped_bench(
+           R"({"measure": "profit_net", "confidence": 0.95, "bootstrap_iterations": 5000, "bootstrap_seed": 42, "oos_ratio": 0.3})")},
   };
 }
 

@@ -1,13 +1,17 @@
 // Diagnostics of a strategy's per-trade results: the statistical evidence of an edge, the shape of
-// the distribution and the dependence of each result on the ones before it.
+// the distribution and the dependence of each result on the ones before it
+// ("strategy.diagnostics").
 #include "analysis/strategy_diagnostics.hpp"
 
 #include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/statistical_evidence.hpp"
 #include "common/json_number.hpp"
+#include "frame/analysis_data.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -91,6 +95,27 @@ Json strategy_diagnostics(std::span<const double> values, std::size_t raw_count)
   out["shape"] = shape_of(values);
   out["serial"] = serial_of(values);
   return out;
+}
+
+namespace {
+
+Result<Json> strategy_diagnostics_of_selection(const AnalysisData& d, const Json&) {
+  const store::TradeFrame& f = d.frame();
+  std::vector<double> values;
+  values.reserve(f.size());
+  for (const double p : f.profit_net)
+    if (std::isfinite(p)) values.push_back(p);
+  return analysis::strategy_diagnostics(values, f.size());
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(strategy_diagnostics, strategy, 2) {
+  return {
+      // A bootstrap: its work is counted in draws (at least 200 resamples of the n trades).
+      {"strategy.diagnostics", methods::over_selection(strategy_diagnostics_of_selection),
+       capped_bench()},
+  };
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,4 +1,4 @@
-// How alike the trading of strategy groups is.
+// How alike the trading of strategy groups is ("strategy_meta.fingerprint").
 #include "analysis/strategy_fingerprint.hpp"
 
 #include <algorithm>
@@ -8,8 +8,10 @@
 #include <map>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
 #include "frame/frame_work_columns.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -184,6 +186,29 @@ Json strategy_fingerprint(const store::TradeFrame& f, const std::string& by) {
                    std::string(by_symbol ? "" : " and symbol") +
                    "; similarity is the cosine of two profiles (0 = nothing shared, 1 = the same "
                    "mix). Similar behaviour does not prove the same rules."}};
+}
+
+namespace {
+
+Result<std::string> fingerprint_grouping(const Json& p) {
+  const auto it = p.find("by");
+  if (it == p.end() || it->is_null()) return std::string("magic");
+  if (!it->is_string() || !analysis::is_fingerprint_grouping(it->get<std::string>()))
+    return invalid_params("by must be \"magic\" or \"symbol\"");
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(strategy_fingerprint, strategy_meta, 2) {
+  return {
+      {"strategy_meta.fingerprint",
+       methods::over_selection(fingerprint_grouping,
+                               [](const AnalysisData& d, const std::string& by) -> Result<Json> {
+                                 return analysis::strategy_fingerprint(d.frame(), by);
+                               }),
+       linear_bench(R"({"by": "magic"})")},
+  };
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,12 +1,15 @@
-// The recent stability trend of a strategy.
+// The recent stability trend of a strategy ("strategy_meta.lifespan").
 #include "analysis/strategy_lifespan.hpp"
 
 #include <cmath>
 #include <map>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "common/json_number.hpp"
+#include "common/params.hpp"
 #include "common/time_text.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -139,6 +142,26 @@ Json strategy_lifespan(const store::TradeFrame& f, std::int64_t window_days) {
       {"forecast_disclaimer",
        "Days-to-zero extends the recent slope in a straight line; it is a mechanical figure, "
        "not a forecast of when the strategy stops working."}};
+}
+
+namespace {
+
+Result<std::int64_t> lifespan_window_days(const Json& p) {
+  return methods::integer(p, "window_days", 30, analysis::kLifespanMinWindowDays,
+                          analysis::kLifespanMaxWindowDays);
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(strategy_lifespan, strategy_meta, 3) {
+  return {
+      {"strategy_meta.lifespan",
+       methods::over_selection(lifespan_window_days,
+                               [](const AnalysisData& d, std::int64_t days) -> Result<Json> {
+                                 return analysis::strategy_lifespan(d.frame(), days);
+                               }),
+       linear_bench(R"({"window_days": 30})")},
+  };
 }
 
 }  // namespace kovra::engine::analysis

@@ -1,17 +1,22 @@
-// The traded symbols of a selection and the full profile of one of them.
+// The traded symbols of a selection and the full profile of one of them ("retail.symbols_list"
+// and "retail.symbol_deep_dive").
 #include "analysis/symbol_profile.hpp"
 
 #include <algorithm>
 #include <array>
 #include <kovra/compute_core.hpp>
+#include <string>
 #include <vector>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/report_html.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/json_number.hpp"
 #include "common/message_codes.hpp"
+#include "common/params.hpp"
 #include "core_bridge/core_requests.hpp"
 #include "frame/frame_work_columns.hpp"
+#include "frame/over_selection.hpp"
 
 namespace kovra::engine::analysis {
 
@@ -179,6 +184,39 @@ Json symbol_deep_dive(const AnalysisData& data, const std::string& symbol) {
   out["insights"] = message_texts(insights);
   out["insight_codes"] = message_codes(insights);
   return out;
+}
+
+namespace {
+
+constexpr std::size_t kMaxSymbolBytes = 64;
+
+Result<std::string> symbol_setting(const Json& p) {
+  const auto it = p.find("symbol");
+  if (it == p.end() || !it->is_string()) return invalid_params("symbol must be a string");
+  std::string symbol = it->get<std::string>();
+  if (symbol.size() > kMaxSymbolBytes) {
+    return invalid_params("symbol must be at most " + std::to_string(kMaxSymbolBytes) + " bytes");
+  }
+  return symbol;
+}
+
+}  // namespace
+
+KOVRA_ANALYSIS_ROWS_AT(symbol_profile, retail, 8) {
+  return {
+      {"retail.symbols_list",
+       methods::over_selection(
+           [](const Json& p) { return methods::integer(p, "limit", 50, 1, 1000); },
+           [](const AnalysisData& d, std::int64_t limit) -> Result<Json> {
+             return symbols_list(d.frame(), static_cast<std::size_t>(limit));
+           }),
+       linear_bench(R"({"limit": 50})")},
+      {"retail.symbol_deep_dive",
+       methods::over_selection(symbol_setting,
+                               [](const AnalysisData& d, const std::string& symbol)
+                                   -> Result<Json> { return symbol_deep_dive(d, symbol); }),
+       linear_bench(R"({"symbol": "EURUSD"})")},
+  };
 }
 
 }  // namespace kovra::engine::analysis

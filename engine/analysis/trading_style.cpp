@@ -1,4 +1,4 @@
-// The trader's holding-time style.
+// The trader's holding-time style ("retail.trading_style").
 #include "analysis/trading_style.hpp"
 
 #include <array>
@@ -6,9 +6,11 @@
 #include <kovra/histogram.hpp>
 #include <string>
 
+#include "analysis/analysis_rows.hpp"
 #include "analysis/retail_figures.hpp"
 #include "common/json_number.hpp"
 #include "common/time_text.hpp"
+#include "frame/over_selection.hpp"
 #include "frame/trade_series.hpp"
 
 namespace kovra::engine::analysis {
@@ -94,6 +96,10 @@ Json trading_style(const store::TradeFrame& f) {
       {"trades_per_day", static_cast<double>(f.size()) / static_cast<double>(days)}};
   out["duration_distribution"] = std::move(buckets);
   return out;
+}
+
+KOVRA_ANALYSIS_ROWS_AT(trading_style, retail, 3) {
+  return {{"retail.trading_style", methods::over_frame(trading_style), linear_bench()}};
 }
 
 }  // namespace kovra::engine::analysis

@@ -18,6 +18,13 @@ inline Result<double> number_above(const Json& p, const char* key, double fallba
   return v;
 }
 
+// A share or level strictly between 0 and 1; the default when absent or null.
+inline Result<double> open_unit(const Json& p, const char* key, double fallback) {
+  KOVRA_TRY(const double v, number(p, key, fallback, 0.0, 1.0));
+  if (v <= 0.0 || v >= 1.0) return invalid_params(std::string(key) + " must lie between 0 and 1");
+  return v;
+}
+
 // A text that must be one of `allowed`; the default when absent, null or empty.
 inline Result<std::string> one_of(const Json& p, const char* key, const char* fallback,
                                   std::initializer_list<const char*> allowed) {

@@ -50,4 +50,25 @@ Handler over_selection(Read read, Body body) {
   };
 }
 
+// A handler for an analysis of the selection's frame alone.
+template <class View>
+Handler over_frame(View view) {
+  return over_selection(
+      [view = std::move(view)](const analysis::AnalysisData& d, const Json&) -> Result<Json> {
+        return view(d.frame());
+      });
+}
+
+// A handler whose settings, read first, take the selection's initial balance before `view(frame,
+// settings)` runs.
+template <class Read, class View>
+Handler with_initial_balance(Read read, View view) {
+  return over_selection(
+      std::move(read),
+      [view = std::move(view)](const analysis::AnalysisData& d, auto settings) -> Result<Json> {
+        settings.initial_balance = d.initial_balance;
+        return view(d.frame(), settings);
+      });
+}
+
 }  // namespace kovra::engine::methods

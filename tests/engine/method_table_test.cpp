@@ -204,6 +204,22 @@ TEST(MethodTable, TheBenchTimesEveryAnalysisRowUnderSettingsThatRead) {
   }
 }
 
+// The analyses of one prefix stand together in the table's order, whichever files hold them: a
+// row placed in another prefix's section, or a section split by a file's own path, parts them.
+TEST(MethodTable, TheAnalysesOfOnePrefixStandTogether) {
+  const auto rows = analysis::analysis_method_rows();
+  ASSERT_FALSE(rows.empty());
+  std::set<std::string> ended;
+  std::string current;
+  for (const auto& row : rows) {
+    const std::string prefix = row.name.substr(0, row.name.find('.'));
+    if (prefix == current) continue;
+    EXPECT_FALSE(ended.contains(prefix)) << row.name << " stands apart from its prefix's rows";
+    if (!current.empty()) ended.insert(current);
+    current = prefix;
+  }
+}
+
 // The analyses, the frame helpers and the bridge to the core sit below the method layer: none of
 // them includes methods/, so an analysis file with its rows builds without the groups.
 TEST(MethodTable, NothingBelowTheMethodLayerIncludesIt) {
