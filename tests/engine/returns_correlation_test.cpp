@@ -48,14 +48,18 @@ TEST(PearsonCorrelation, SignAndDegenerateSeries) {
 }
 
 TEST(DailyCorrelationMatrix, AlignsAccountsOnEveryTradedDay) {
-  // Days one account did not trade count as 0 for it.
-  const auto m = daily_correlation_matrix({{{1, 10.0}, {2, -5.0}}, {{2, -5.0}, {3, 7.0}}});
-  ASSERT_EQ(m.size(), 2u);
-  EXPECT_EQ(m[0][0], 1.0);
-  EXPECT_EQ(m[1][1], 1.0);
-  EXPECT_EQ(m[0][1], pearson_correlation({10, -5, 0}, {0, -5, 7}));
-  EXPECT_EQ(m[1][0], m[0][1]);
-  EXPECT_TRUE(daily_correlation_matrix({}).empty());
+  // Days one account did not trade count as 0 for it; day maps and ascending day lists agree.
+  const std::vector<DailyResults> maps{{{1, 10.0}, {2, -5.0}}, {{2, -5.0}, {3, 7.0}}};
+  const std::vector<DaySeries> lists{{{1, 10.0}, {2, -5.0}}, {{2, -5.0}, {3, 7.0}}};
+  for (const auto& m : {daily_correlation_matrix(maps), daily_correlation_matrix(lists)}) {
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0][0], 1.0);
+    EXPECT_EQ(m[1][1], 1.0);
+    EXPECT_EQ(m[0][1], pearson_correlation({10, -5, 0}, {0, -5, 7}));
+    EXPECT_EQ(m[1][0], m[0][1]);
+  }
+  EXPECT_TRUE(daily_correlation_matrix(std::vector<DailyResults>{}).empty());
+  EXPECT_TRUE(daily_correlation_matrix(std::vector<DaySeries>{}).empty());
 }
 
 }  // namespace
