@@ -37,7 +37,13 @@ import {
   moveInApp,
   pages as benchPages,
 } from "./figures_pages.mjs";
-import { sessionCookie, spawnKovra, startContext } from "./start_support.mjs";
+import {
+  firstContentfulPaint,
+  sessionCookie,
+  spawnKovra,
+  startContext,
+  staticReference,
+} from "./start_support.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const largeTrades = Number(process.argv[3] ?? 250_000);
@@ -169,38 +175,20 @@ async function oneStart(browser, home, accountId, kept) {
 // First contentful paint of the app's entry page against a static page at the same origin
 // linking the app's own style sheet with the same background.
 async function paintPair(browser, origin, cookie) {
-  const [name, value] = cookie.split("=");
-  const fcpOf = async (path, route) => {
-    const context = await browser.newContext();
-    await context.addCookies([{ name, value, url: origin }]);
-    if (route) await context.route(`${origin}${path}`, route);
-    const page = await context.newPage();
-    await page.goto(`${origin}${path}`, { waitUntil: "load" });
-    const t = await page.evaluate(
-      () =>
-        new Promise((resolve) => {
-          const seen = () =>
-            performance.getEntriesByName("first-contentful-paint")[0]
-              ?.startTime;
-          if (seen() !== undefined) return resolve(seen());
-          new PerformanceObserver(() => {
-            if (seen() !== undefined) resolve(seen());
-          }).observe({ type: "paint", buffered: true });
-        }),
-    );
-    await context.close();
-    return t;
-  };
   const html = await (
     await fetch(`${origin}/`, { headers: { cookie } })
   ).text();
-  const sheet = /href="(\/assets\/index-[^"]+\.css)"/.exec(html)?.[1];
-  const reference = `<!doctype html><html lang="zh-CN"><head><meta charset="utf-8">
-<link rel="stylesheet" href="${sheet}"></head>
-<body class="bg-bg-base text-text-primary"><div style="font-family:inherit">Kovra</div></body></html>`;
-  const app = await fcpOf("/");
-  const plain = await fcpOf("/static-reference", (route) =>
-    route.fulfill({ contentType: "text/html; charset=utf-8", body: reference }),
+  const app = await firstContentfulPaint(browser, origin, cookie, "/");
+  const plain = await firstContentfulPaint(
+    browser,
+    origin,
+    cookie,
+    "/static-reference",
+    (route) =>
+      route.fulfill({
+        contentType: "text/html; charset=utf-8",
+        body: staticReference(html),
+      }),
   );
   return { app, plain };
 }

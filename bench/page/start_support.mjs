@@ -61,3 +61,42 @@ export async function startContext(browser, accountId) {
   await context.addInitScript(figuresProbe);
   return context;
 }
+
+// The first contentful paint (ms from navigation) of `path` at `origin` in a fresh context, with
+// the session cookie; `route`, when given, answers that path in place of the server.
+export async function firstContentfulPaint(
+  browser,
+  origin,
+  cookie,
+  path,
+  route,
+) {
+  const [name, value] = cookie.split("=");
+  const context = await browser.newContext();
+  await context.addCookies([{ name, value, url: origin }]);
+  if (route) await context.route(`${origin}${path}`, route);
+  const page = await context.newPage();
+  await page.goto(`${origin}${path}`, { waitUntil: "load" });
+  const t = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const seen = () =>
+          performance.getEntriesByName("first-contentful-paint")[0]?.startTime;
+        if (seen() !== undefined) return resolve(seen());
+        new PerformanceObserver(() => {
+          if (seen() !== undefined) resolve(seen());
+        }).observe({ type: "paint", buffered: true });
+      }),
+  );
+  await context.close();
+  return t;
+}
+
+// The fair reference of a first paint: a static page linking the app's own style sheet (found in
+// the entry page `html`) with the same background.
+export function staticReference(html) {
+  const sheet = /href="(\/assets\/index-[^"]+\.css)"/.exec(html)?.[1];
+  return `<!doctype html><html lang="zh-CN"><head><meta charset="utf-8">
+<link rel="stylesheet" href="${sheet}"></head>
+<body class="bg-bg-base text-text-primary"><div style="font-family:inherit">Kovra</div></body></html>`;
+}

@@ -204,8 +204,9 @@ void LoopbackServer::events(const std::shared_ptr<HttpConnection>& conn, const H
     return;
   }
   // The opening block goes first: a listener may be waiting for this stream already.
-  auto stream =
-      parts_.events.open_stream(id, sse_block("kovra-stream-open", nlohmann::json::object()));
+  nlohmann::json opening = nlohmann::json::object();
+  if (parts_.engine_ready && parts_.engine_ready()) opening["engineReady"] = true;
+  auto stream = parts_.events.open_stream(id, sse_block("kovra-stream-open", opening));
   HttpResponse head{200, "text/event-stream", {}, {{"Cache-Control", "no-cache"}}};
   conn->open_event_stream(std::move(head), stream,
                           [this, stream] { parts_.events.close_stream(stream); });

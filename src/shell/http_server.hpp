@@ -28,6 +28,9 @@ struct ServerParts {
   EventHub& events;
   std::function<std::filesystem::path()> upload_dir;  // <workspace>/uploads
   ServerLimits limits{};
+  // Whether the engine answers now; told in a stream's opening block, so that a page opened
+  // after the engine's start knows it without a round trip of its own.
+  std::function<bool()> engine_ready{};
 };
 
 // The page's only road to the back end: HTTP on 127.0.0.1 with the per-start secret. One I/O

@@ -13,10 +13,16 @@ ShellApp::ShellApp(int port, const AssetStore& assets, Dispatcher& dispatcher)
       plugins_(
           events_, [this] { return window_.load(); }, [this](int code) { request_exit(code); }) {
   server_ = std::make_unique<LoopbackServer>(
-      ServerParts{access_, assets, dispatcher, plugins_, events_, [this] {
+      ServerParts{access_, assets, dispatcher, plugins_, events_,
+                  [this] {
                     std::lock_guard lock(mu_);
                     // Before the set-up hook there is no workspace to store into.
                     return workspace_.empty() ? std::filesystem::path() : workspace_ / "uploads";
+                  },
+                  ServerLimits{},
+                  [this] {
+                    std::lock_guard lock(mu_);
+                    return engine_ready_ && engine_ready_();
                   }});
 }
 
@@ -56,6 +62,11 @@ std::string ShellApp::entry_url() const {
 void ShellApp::set_workspace(std::filesystem::path workspace) {
   std::lock_guard lock(mu_);
   workspace_ = std::move(workspace);
+}
+
+void ShellApp::set_engine_ready_probe(std::function<bool()> probe) {
+  std::lock_guard lock(mu_);
+  engine_ready_ = std::move(probe);
 }
 
 void ShellApp::set_window(NativeWindow* window) { window_ = window; }

@@ -45,6 +45,8 @@ class ShellApp final : public AppHandle {
   int port() const { return port_; }
 
   void set_workspace(std::filesystem::path workspace);
+  // Tells the event streams opened from now on whether the engine answers.
+  void set_engine_ready_probe(std::function<bool()> probe);
   void set_window(NativeWindow* window);
   // Called once an exit has been requested (the window mode closes its loop here).
   void on_exit(std::function<void()> f) { on_exit_ = std::move(f); }
@@ -57,6 +59,7 @@ class ShellApp final : public AppHandle {
   PluginHost plugins_;
   std::mutex mu_;
   std::filesystem::path workspace_;
+  std::function<bool()> engine_ready_;
   std::atomic<NativeWindow*> window_{nullptr};
   std::unique_ptr<LoopbackServer> server_;
   std::atomic<int> exit_code_{0};

@@ -67,7 +67,8 @@ class LoopbackServerTest : public ::testing::Test {
             events_, [this] { return window_.load(); }, [this](int code) { exit_code_ = code; }),
         uploads_(fs::temp_directory_path() / ("kovra-uploads-" + std::to_string(::getpid()))),
         server_(ServerParts{access_, assets_, dispatcher_, plugins_, events_,
-                            [this] { return uploads_; }, test_limits()}) {}
+                            [this] { return uploads_; }, test_limits(),
+                            [this] { return engine_ready_.load(); }}) {}
 
   void SetUp() override {
     ASSERT_TRUE(server_.bind(port_));
@@ -105,6 +106,7 @@ class LoopbackServerTest : public ::testing::Test {
   EventHub events_;
   std::atomic<int> exit_code_{-1};
   std::atomic<NativeWindow*> window_{nullptr};
+  std::atomic<bool> engine_ready_{false};
   PluginHost plugins_;
   fs::path uploads_;
   LoopbackServer server_;
@@ -456,6 +458,20 @@ TEST_F(LoopbackServerTest, BodiesAreCheckedOnTheHeadBeforeBeingRead) {
       "GET / HTTP/1.1\r\n" + host_line() + "X-Pad: " + std::string(32 * 1024, 'a') + "\r\n\r\n";
   EXPECT_EQ(raw(long_head).rfind("HTTP/1.1 431", 0), 0u);
   EXPECT_EQ(ipc("plugin%3Aos%7Cplatform", "{}")->status, 200);
+}
+
+TEST_F(LoopbackServerTest, AStreamOpensTellingWhetherTheEngineAnswers) {
+  const auto opening = [this](const std::string& id) {
+    RawSocket s(port_);
+    s.send("GET /events?stream=" + id + " HTTP/1.1\r\n" + host_line() +
+           "Cookie: kovra_session=secret\r\n\r\n");
+    const std::string got = s.read_until("\n\n", std::chrono::seconds(10));
+    const auto at = got.find("event: kovra-stream-open\n");
+    return at == std::string::npos ? got : got.substr(at, got.find("\n\n", at) + 2 - at);
+  };
+  EXPECT_EQ(opening("before"), "event: kovra-stream-open\ndata: {}\n\n");
+  engine_ready_ = true;
+  EXPECT_EQ(opening("after"), "event: kovra-stream-open\ndata: {\"engineReady\":true}\n\n");
 }
 
 TEST_F(LoopbackServerTest, StreamsAndSlowPeersLeaveCommandsAnswering) {

@@ -1,5 +1,6 @@
 // The page's entry: texts of the chosen language first, then the application drawn into #root.
 import "./lib/installNonce";
+import "./startup/beginEngine";
 import "./styles/index.css";
 import "./styles/components/index.css";
 import { StrictMode } from "react";

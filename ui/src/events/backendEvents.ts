@@ -2,16 +2,9 @@
 import { listen } from "../shell/events";
 import { useTaskStore } from "../stores/taskStore";
 import { commandApi } from "../api/commandApi";
+import { EVENTS } from "./eventNames";
 
-export const EVENTS = {
-  TASK_PROGRESS: "kovra-task-progress",
-  TASK_COMPLETED: "kovra-task-completed",
-  TASK_FAILED: "kovra-task-failed",
-  SYSTEM_READY: "kovra-system-ready",
-  UPDATE_PROGRESS: "kovra-update-progress",
-  SIDECAR_PROGRESS: "kovra-sidecar-progress",
-  SIDECAR_STATUS: "kovra-sidecar-status",
-} as const;
+export { EVENTS };
 
 export function onBackendEvent<T = unknown>(
   name: string,

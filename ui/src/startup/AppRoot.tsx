@@ -7,6 +7,7 @@ import { Toaster, toast } from "sonner";
 import { ConfirmProvider } from "../frame/ConfirmProvider";
 import { createAppRouter } from "../routing/router";
 import { EngineGateCard } from "./EngineGateCard";
+import { takeEarlyListener } from "./earlyStart";
 import {
   handleSidecarProgress,
   handleSidecarStatus,
@@ -66,7 +67,7 @@ export function AppRoot() {
           handler: (p: unknown) => applyTaskEvent(name, p),
         })),
       ],
-      onBackendEvent,
+      (name, handler) => takeEarlyListener(name, handler) ?? onBackendEvent(name, handler),
       runStartupSequence,
     );
   }, []);

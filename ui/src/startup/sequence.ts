@@ -7,6 +7,7 @@ import { projectFromRow, useAppStore } from "../stores/appStore";
 import { useAccountsStore } from "../stores/accountsStore";
 import { t } from "../i18n";
 import { markStart } from "../lib/startMarks";
+import { handOverHeldEvents, takeEarlyEngineStart } from "./earlyStart";
 import type { AccountRow } from "../stores/types";
 
 // The gate flag raises the engine card while a download runs or the engine failed.
@@ -73,7 +74,8 @@ async function loadAccountsRetrying(): Promise<{ loaded: boolean; last: unknown 
  * Starts the engine and lists the accounts. The account list is read from the workspace file
  * without the engine, so it is asked for at once, beside the engine's start; `engineHeard`
  * settles once the page listens to the engine's progress and status (a download's progress
- * would be missed before), and only the engine's start waits for it.
+ * would be missed before), and only the engine's start waits for it. The first run takes the
+ * start the entry asked for (after its own listeners were in place) instead of a new one.
  */
 export async function runStartupSequence(
   engineHeard: Promise<unknown> = Promise.resolve(),
@@ -83,10 +85,12 @@ export async function runStartupSequence(
   app.setSidecarError(null);
   app.setSidecarProgress(null);
   setGate(false);
+  handOverHeldEvents();
+  const early = takeEarlyEngineStart();
   const accounts = loadAccountsRetrying();
   try {
-    await engineHeard;
-    await commandApi.ensureSidecarReady();
+    // The entry's start waited for its own listeners.
+    await (early ?? engineHeard.then(() => commandApi.ensureSidecarReady()));
   } catch (err) {
     const text = errorText(err);
     app.setSidecarError(text);
