@@ -173,8 +173,15 @@ test(
       for (const f of [
         ...filesUnder(join(home, "workspace")),
         ...filesUnder(join(home, "data")),
-      ])
-        haystacks.push(readFileSync(f, "latin1"));
+      ]) {
+        // The database's side files go as the stopped engine closes it, their pages written into
+        // the database, which is read here.
+        try {
+          haystacks.push(readFileSync(f, "latin1"));
+        } catch (e) {
+          if (e.code !== "ENOENT") throw e;
+        }
+      }
       rmSync(home, { recursive: true, force: true });
       await service.stop();
       const all = haystacks.join("\n");
