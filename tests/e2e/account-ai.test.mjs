@@ -166,6 +166,7 @@ test(
         { kovra: { env, home } },
       );
     } finally {
+      await service.stop();
       // Nothing that was typed or issued lies anywhere in the clear, raw or base64-encoded: the
       // workspace (session file included), the logs and what the app printed.
       const secrets = [account.state.password, ...account.state.issued];
@@ -183,7 +184,6 @@ test(
         }
       }
       rmSync(home, { recursive: true, force: true });
-      await service.stop();
       const all = haystacks.join("\n");
       for (const s of secrets) {
         for (const form of [
