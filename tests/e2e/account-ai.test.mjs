@@ -18,18 +18,14 @@ import { join } from "node:path";
 import {
   cspViolations,
   eventually,
-  freePort,
   ipcOk,
-  launchBrowser,
   notBuilt,
   openRoute,
   realFixture,
-  runKovra,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 import { startUpdateService } from "./support/fake-update-service.mjs";
 import { accountRoutes } from "./support/fake-account-service.mjs";
 
@@ -60,128 +56,134 @@ test(
     const account = accountRoutes();
     // The release it offers is the running one: no update dialog comes up over the pages.
     const service = await startUpdateService({ version: "1.0.131", routes: account.routes });
-    const kovra = await startKovra({
-      env: { ...service.env, KOVRA_SECRET_SERVICE: "off" },
-    });
-    const browser = await launchBrowser();
-    const errors = [];
+    const env = { ...service.env, KOVRA_SECRET_SERVICE: "off" };
+    const home = mkdtempSync(join(tmpdir(), "kovra-e2e-"));
+    let kovra = null;
     try {
-      const page = await watchedPage(browser, errors, {
-        width: 1400,
-        height: 1000,
-      });
-      await page.goto(kovra.url);
-      await untilReady(page);
-      const imported = await ipcOk(page, kovra.url, "kovra_import_file", {
-        filePath: report,
-      });
-      await page.evaluate(
-        (id) => localStorage.setItem("kovra-active-account-id", id),
-        imported.account_id,
-      );
+      await withKovraPage(
+        async ({ app, page, errors }) => {
+          kovra = app;
+          await page.goto(kovra.url);
+          await untilReady(page);
+          const imported = await ipcOk(page, kovra.url, "kovra_import_file", {
+            filePath: report,
+          });
+          await page.evaluate(
+            (id) => localStorage.setItem("kovra-active-account-id", id),
+            imported.account_id,
+          );
 
-      // "?login=1" opens the dialog at once and leaves the address.
-      await openRoute(page, kovra.url, "/settings?login=1");
-      const dialog = page.getByTestId("sign-in-dialog");
-      await dialog.waitFor();
-      await eventually(page, async () =>
-        assert.doesNotMatch(page.url(), /login=1/),
-      );
-      const submit = page.getByTestId("sign-in-submit");
-      assert.equal(
-        await submit.isDisabled(),
-        true,
-        "nothing typed: the button waits",
-      );
+          // "?login=1" opens the dialog at once and leaves the address.
+          await openRoute(page, kovra.url, "/settings?login=1");
+          const dialog = page.getByTestId("sign-in-dialog");
+          await dialog.waitFor();
+          await eventually(page, async () =>
+            assert.doesNotMatch(page.url(), /login=1/),
+          );
+          const submit = page.getByTestId("sign-in-submit");
+          assert.equal(
+            await submit.isDisabled(),
+            true,
+            "nothing typed: the button waits",
+          );
 
-      // A wrong password is refused; the dialog stays with its fields.
-      await page.getByTestId("sign-in-username").fill("  trader  ");
-      await page.getByTestId("sign-in-password").fill("wrong-one");
-      await submit.click();
-      await page.getByText(/网站账号登录失败：/).first().waitFor();
-      assert.equal(
-        await page.getByTestId("sign-in-username").inputValue(),
-        "  trader  ",
-      );
-      await shot(page, "wrong-password");
+          // A wrong password is refused; the dialog stays with its fields.
+          await page.getByTestId("sign-in-username").fill("  trader  ");
+          await page.getByTestId("sign-in-password").fill("wrong-one");
+          await submit.click();
+          await page.getByText(/网站账号登录失败：/).first().waitFor();
+          assert.equal(
+            await page.getByTestId("sign-in-username").inputValue(),
+            "  trader  ",
+          );
+          await shot(page, "wrong-password");
 
-      await page.getByTestId("sign-in-password").fill(account.state.password);
-      await page.getByTestId("sign-in-password").press("Enter");
-      await page.getByText("网站账号已登录").first().waitFor();
-      await eventually(page, async () =>
-        assert.equal(
-          await page.getByTestId("settings-account-name").innerText(),
-          "小明",
-        ),
-      );
-      assert.match(
-        await page.getByTestId("settings-account-status").innerText(),
-        /网站账号已连接/,
-      );
-      assert.equal(await dialog.count(), 0);
-      const login = account.state.requests
-        .filter((r) => r.path.endsWith("/sso/login"))
-        .at(-1);
-      assert.equal(JSON.parse(login.body).username, "trader");
-      await shot(page, "signed-in");
+          await page.getByTestId("sign-in-password").fill(account.state.password);
+          await page.getByTestId("sign-in-password").press("Enter");
+          await page.getByText("网站账号已登录").first().waitFor();
+          await eventually(page, async () =>
+            assert.equal(
+              await page.getByTestId("settings-account-name").innerText(),
+              "小明",
+            ),
+          );
+          assert.match(
+            await page.getByTestId("settings-account-status").innerText(),
+            /网站账号已连接/,
+          );
+          assert.equal(await dialog.count(), 0);
+          const login = account.state.requests
+            .filter((r) => r.path.endsWith("/sso/login"))
+            .at(-1);
+          assert.equal(JSON.parse(login.body).username, "trader");
+          await shot(page, "signed-in");
 
-      // The AI review: quota read, the review reserves one request, the report shows.
-      await openRoute(page, kovra.url, "/analysis/review/ai-suite#llm");
-      const chip = page.getByTestId("ai-review-quota-chip");
-      await eventually(page, async () =>
-        assert.match(await chip.innerText(), /今日 0\/20 次，剩余 20 次/),
-      );
-      await shot(page, "before-review");
-      await page.getByTestId("ai-review-start").click();
-      const reportPanel = page.getByTestId("ai-review-report");
-      await reportPanel.waitFor({ timeout: 150_000 });
-      assert.match(await reportPanel.innerText(), /近期回撤主要来自逆势加仓/);
-      await page.getByTestId("ai-review-evidence").waitFor();
-      await eventually(page, async () =>
-        assert.match(await chip.innerText(), /今日 1\/20 次，剩余 19 次/),
-      );
-      assert.equal(account.state.used, 1);
-      const chat = account.state.requests.filter((r) =>
-        r.path.endsWith("/kovra/ai/chat"),
-      );
-      assert.equal(chat.length, 1);
-      const chatBody = JSON.parse(chat[0].body);
-      assert.match(chatBody.reservationId, /^res-/);
-      assert.ok(
-        chatBody.evidence?.recent_30,
-        "the engine's evidence goes to the AI",
-      );
-      assert.match(chat[0].authorization, /^Bearer access-/);
-      await shot(page, "report");
+          // The AI review: quota read, the review reserves one request, the report shows.
+          await openRoute(page, kovra.url, "/analysis/review/ai-suite#llm");
+          const chip = page.getByTestId("ai-review-quota-chip");
+          await eventually(page, async () =>
+            assert.match(await chip.innerText(), /今日 0\/20 次，剩余 20 次/),
+          );
+          await shot(page, "before-review");
+          await page.getByTestId("ai-review-start").click();
+          const reportPanel = page.getByTestId("ai-review-report");
+          await reportPanel.waitFor({ timeout: 150_000 });
+          assert.match(await reportPanel.innerText(), /近期回撤主要来自逆势加仓/);
+          await page.getByTestId("ai-review-evidence").waitFor();
+          await eventually(page, async () =>
+            assert.match(await chip.innerText(), /今日 1\/20 次，剩余 19 次/),
+          );
+          assert.equal(account.state.used, 1);
+          const chat = account.state.requests.filter((r) =>
+            r.path.endsWith("/kovra/ai/chat"),
+          );
+          assert.equal(chat.length, 1);
+          const chatBody = JSON.parse(chat[0].body);
+          assert.match(chatBody.reservationId, /^res-/);
+          assert.ok(
+            chatBody.evidence?.recent_30,
+            "the engine's evidence goes to the AI",
+          );
+          assert.match(chat[0].authorization, /^Bearer access-/);
+          await shot(page, "report");
 
-      // A follow-up question spends one more.
-      await page.getByTestId("ai-review-ask").click();
-      await page.getByTestId("ai-review-answer").waitFor({ timeout: 150_000 });
-      await eventually(page, async () =>
-        assert.match(await chip.innerText(), /今日 2\/20 次/),
+          // A follow-up question spends one more.
+          await page.getByTestId("ai-review-ask").click();
+          await page.getByTestId("ai-review-answer").waitFor({ timeout: 150_000 });
+          await eventually(page, async () =>
+            assert.match(await chip.innerText(), /今日 2\/20 次/),
+          );
+
+          // The page is English as well.
+          await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
+          await openRoute(page, kovra.url, "/analysis/review/ai-suite#llm");
+          await page.getByText("AI review settings").waitFor();
+          await shot(page, "report-en");
+
+          assert.deepEqual(await cspViolations(page), []);
+          assert.deepEqual(errors, []);
+        },
+        { kovra: { env, home } },
       );
-
-      // The page is English as well.
-      await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
-      await openRoute(page, kovra.url, "/analysis/review/ai-suite#llm");
-      await page.getByText("AI review settings").waitFor();
-      await shot(page, "report-en");
-
-      assert.deepEqual(await cspViolations(page), []);
-      assert.deepEqual(errors, []);
     } finally {
-      await browser.close();
+      await service.stop();
       // Nothing that was typed or issued lies anywhere in the clear, raw or base64-encoded: the
       // workspace (session file included), the logs and what the app printed.
       const secrets = [account.state.password, ...account.state.issued];
-      const haystacks = [kovra.output.stdout, kovra.output.stderr];
+      const haystacks = [kovra?.output.stdout ?? "", kovra?.output.stderr ?? ""];
       for (const f of [
-        ...filesUnder(kovra.workspace),
-        ...filesUnder(join(kovra.home, "data")),
-      ])
-        haystacks.push(readFileSync(f, "latin1"));
-      await kovra.stop();
-      await service.stop();
+        ...filesUnder(join(home, "workspace")),
+        ...filesUnder(join(home, "data")),
+      ]) {
+        // The database's side files go as the stopped engine closes it, their pages written into
+        // the database, which is read here.
+        try {
+          haystacks.push(readFileSync(f, "latin1"));
+        } catch (e) {
+          if (e.code !== "ENOENT") throw e;
+        }
+      }
+      rmSync(home, { recursive: true, force: true });
       const all = haystacks.join("\n");
       for (const s of secrets) {
         for (const form of [
@@ -207,74 +209,56 @@ test(
     const home = mkdtempSync(join(tmpdir(), "kovra-e2e-"));
     const env = { ...service.env, KOVRA_SECRET_SERVICE: "off" };
     const key = join(home, "data", "Kovra", "protect", "local-secret.key");
-    const start = async () => {
-      const port = await freePort();
-      const args = ["--headless", "--port", String(port), "--workspace", join(home, "workspace")];
-      const run = runKovra(args, home, { env });
-      return { ...run, url: await run.ready };
-    };
-    const stop = async (app) => {
-      if (app.child.exitCode === null) {
-        app.child.kill("SIGTERM");
-        await app.exited;
-      }
-    };
-    const browser = await launchBrowser();
-    const errors = [];
-    // Opens the settings page once (no reload: a second load would be a second telling) and
-    // returns the account state the page read at its start.
-    const openSettings = async (app) => {
-      const page = await watchedPage(browser, errors);
-      const told = page.waitForResponse((r) => r.url().endsWith("/ipc/kovra_auth_state"));
-      // The address carries the start's one-time code; the route rides on it as a fragment.
-      await page.goto(`${app.url}#/settings`);
-      await untilReady(page);
-      const state = await (await told).json();
-      await page.getByTestId("settings-account-status").waitFor();
-      return { page, state };
-    };
-    let app = null;
+    // Starts kovra on the home and opens the settings page once (no reload: a second load would
+    // be a second telling); `body` gets the page and the account state the page read at its
+    // start. Each page goes before its app stops: its event stream would report the lost server.
+    const launch = (body) =>
+      withKovraPage(
+        async ({ app, page, errors }) => {
+          const told = page.waitForResponse((r) => r.url().endsWith("/ipc/kovra_auth_state"));
+          // The address carries the start's one-time code; the route rides on it as a fragment.
+          await page.goto(`${app.url}#/settings`);
+          await untilReady(page);
+          const state = await (await told).json();
+          await page.getByTestId("settings-account-status").waitFor();
+          return body({ app, page, state, errors });
+        },
+        { kovra: { env, home } },
+      );
+    const words = /本机数据保护密钥已损坏，已另存为 local-secret\.key\.damaged 并换用新密钥/;
     try {
-      app = await start();
-      const first = await openSettings(app);
-      const view = await ipcOk(first.page, app.url, "kovra_auth_login", {
-        payload: { username: "trader", password: account.state.password },
+      await launch(async ({ app, ...first }) => {
+        const view = await ipcOk(first.page, app.url, "kovra_auth_login", {
+          payload: { username: "trader", password: account.state.password },
+        });
+        assert.equal(view.authenticated, true);
+        assert.deepEqual(view.notices, []);
       });
-      assert.equal(view.authenticated, true);
-      assert.deepEqual(view.notices, []);
-      // Each page goes before its app stops: its event stream would report the lost server.
-      await first.page.context().close();
-      await stop(app);
       assert.equal(statSync(key).size, 32);
       truncateSync(key, 16);
 
-      app = await start();
-      const second = await openSettings(app);
-      assert.deepEqual(second.state.notices, [
-        { code: "PROTECT.KEY_REPLACED", detail: "local-secret.key.damaged" },
-      ]);
-      assert.equal(second.state.authenticated, false);
-      const words = /本机数据保护密钥已损坏，已另存为 local-secret\.key\.damaged 并换用新密钥/;
-      await second.page.locator("[data-sonner-toast]").filter({ hasText: words }).first().waitFor();
-      const notice = second.page.getByTestId("settings-account-notice");
-      assert.match(await notice.innerText(), words);
-      assert.equal(statSync(`${key}.damaged`).size, 16);
-      await shot(second.page, "key-replaced-notice");
-      await second.page.getByTestId("settings-account-notice-close").click();
-      await eventually(second.page, async () => assert.equal(await notice.count(), 0));
-      await second.page.context().close();
-      await stop(app);
+      await launch(async (second) => {
+        assert.deepEqual(second.state.notices, [
+          { code: "PROTECT.KEY_REPLACED", detail: "local-secret.key.damaged" },
+        ]);
+        assert.equal(second.state.authenticated, false);
+        await second.page.locator("[data-sonner-toast]").filter({ hasText: words }).first().waitFor();
+        const notice = second.page.getByTestId("settings-account-notice");
+        assert.match(await notice.innerText(), words);
+        assert.equal(statSync(`${key}.damaged`).size, 16);
+        await shot(second.page, "key-replaced-notice");
+        await second.page.getByTestId("settings-account-notice-close").click();
+        await eventually(second.page, async () => assert.equal(await notice.count(), 0));
+      });
 
-      app = await start();
-      const third = await openSettings(app);
-      assert.deepEqual(third.state.notices, []);
-      assert.equal(await third.page.getByTestId("settings-account-notice").count(), 0);
-      assert.equal(await third.page.locator("[data-sonner-toast]").filter({ hasText: words }).count(), 0);
-      assert.ok(!existsSync(`${key}_2.damaged`), "nothing else set aside");
-      assert.deepEqual(errors, []);
+      await launch(async (third) => {
+        assert.deepEqual(third.state.notices, []);
+        assert.equal(await third.page.getByTestId("settings-account-notice").count(), 0);
+        assert.equal(await third.page.locator("[data-sonner-toast]").filter({ hasText: words }).count(), 0);
+        assert.ok(!existsSync(`${key}_2.damaged`), "nothing else set aside");
+        assert.deepEqual(third.errors, []);
+      });
     } finally {
-      await browser.close();
-      if (app) await stop(app);
       await service.stop();
       rmSync(home, { recursive: true, force: true });
     }

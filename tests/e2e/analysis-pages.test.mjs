@@ -8,6 +8,7 @@ import { join } from "node:path";
 import {
   artifacts,
   fixed,
+  importReports,
   notBuilt,
   numberIn,
   openRoute,
@@ -152,12 +153,8 @@ test(
 
       await page.goto(app.url);
       await ready();
-      const accounts = [];
-      for (const [name, file] of reports) {
-        const imported = await ipc("kovra_import_file", { filePath: file });
-        assert.ok(imported.trade_count > 0, `${name} imported trades`);
-        accounts.push([name, imported.account_id]);
-      }
+      const ids = await importReports(ipc, reports.map(([, file]) => file));
+      const accounts = reports.map(([name], i) => [name, ids[i]]);
       const sample = await ipc("kovra_create_sample_data", {});
       accounts.push(["sample", sample.account_id]);
 

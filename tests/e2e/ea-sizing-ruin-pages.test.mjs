@@ -7,6 +7,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   fixed,
+  importReports,
   notBuilt,
   numberIn,
   openRoute,
@@ -55,12 +56,8 @@ test(
 
       await page.goto(app.url);
       await untilReady(page);
-      const accounts = [];
-      for (const [name, file] of reports) {
-        const imported = await ipc("kovra_import_file", { filePath: file });
-        assert.ok(imported.trade_count > 0, `${name} imported trades`);
-        accounts.push([name, imported.account_id]);
-      }
+      const ids = await importReports(ipc, reports.map(([, file]) => file));
+      const accounts = reports.map(([name], i) => [name, ids[i]]);
       const select = (accountId, lang) =>
         page.evaluate(
           ([id, l]) => {

@@ -4,18 +4,19 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { launchBrowser, runKovra, startKovra } from "./support/kovra.mjs";
+import { runKovra } from "./support/kovra.mjs";
+import { openKovraPage } from "./support/kovra-page.mjs";
 
 describe("kovra in a browser", () => {
+  let kit;
   let app;
-  let browser;
   let page;
   const problems = [];
 
   before(async () => {
-    app = await startKovra();
-    browser = await launchBrowser();
-    page = await (await browser.newContext()).newPage();
+    // One page for the whole suite, of the browser's default size.
+    kit = await openKovraPage({ viewport: { width: 1280, height: 720 } });
+    ({ app, page } = kit);
     page.on("console", (msg) => {
       if (msg.type() !== "error" && msg.type() !== "warning") return;
       // A refused command answers 400, which the browser reports as a failed load; commands the
@@ -35,8 +36,7 @@ describe("kovra in a browser", () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await app?.stop();
+    await kit?.close();
   });
 
   test("the page loads under its policy without errors", async () => {

@@ -10,6 +10,7 @@ import { readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import {
   fixed,
+  importReports,
   notBuilt,
   numberIn,
   openRoute,
@@ -66,12 +67,7 @@ test(
 
       await page.goto(app.url);
       await untilReady(page);
-      const ids = [];
-      for (const file of reports) {
-        const imported = await ipc("kovra_import_file", { filePath: file });
-        assert.ok(imported.trade_count > 0);
-        ids.push(imported.account_id);
-      }
+      const ids = await importReports(ipc, reports);
       const project = await ipc("kovra_create_project", {
         payload: {
           name: "Insight pair",

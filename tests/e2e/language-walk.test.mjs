@@ -8,6 +8,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   cspViolations,
+  importReports,
   ipcCall,
   notBuilt,
   realFixture,
@@ -73,18 +74,13 @@ test(
     const places = destinations();
     const unbuilt = unbuiltCommands();
     const toTraditional = await traditionalConverter();
-    await withKovraPage(async ({ app, page, errors }) => {
+    await withKovraPage(async ({ app, page, errors, ipc }) => {
       // Every command the page sends, and how many are still waiting for their answer.
       const tracker = trackCommands(page);
       await page.goto(app.url);
       await untilReady(page);
-      const accounts = [];
-      for (const [name, file] of reports) {
-        const r = await ipcCall(page, "kovra_import_file", { filePath: file });
-        assert.equal(r.status, 200, `${name}: ${JSON.stringify(r.body)}`);
-        assert.ok(r.body.trade_count > 0, `${name} imported trades`);
-        accounts.push({ name, id: r.body.account_id });
-      }
+      const ids = await importReports(ipc, reports.map(([, file]) => file));
+      const accounts = reports.map(([name], i) => ({ name, id: ids[i] }));
       // Names that come from the imported files themselves (account holders, brokers, servers)
       // may be in any script on any page.
       const listed = await ipcCall(page, "kovra_list_accounts", {});

@@ -5,6 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   eventually,
+  importReports,
   notBuilt,
   openRoute,
   realFixture,
@@ -25,9 +26,7 @@ test(
     await withKovraPage(async ({ app, page, ipc }) => {
       await page.goto(app.url);
       await untilReady(page);
-      const ids = [];
-      for (const file of reports)
-        ids.push((await ipc("kovra_import_file", { filePath: file })).account_id);
+      const ids = await importReports(ipc, reports);
       const accounts = await ipc("kovra_list_accounts_local", {
         archived: false,
         includeLibrary: false,

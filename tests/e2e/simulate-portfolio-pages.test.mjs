@@ -11,6 +11,7 @@ import { join } from "node:path";
 import {
   artifacts,
   fixed,
+  importReports,
   notBuilt,
   numberIn,
   openRoute,
@@ -108,12 +109,7 @@ test(
 
           await page.goto(app.url);
           await untilReady(page);
-          const ids = [];
-          for (const file of reports) {
-            const imported = await ipc("kovra_import_file", { filePath: file });
-            assert.ok(imported.trade_count > 0);
-            ids.push(imported.account_id);
-          }
+          const ids = await importReports(ipc, reports);
           const choose = (lang) =>
             page.evaluate(
               ([id, l]) => {

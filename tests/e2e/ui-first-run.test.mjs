@@ -10,14 +10,12 @@ import { fileURLToPath } from "node:url";
 import {
   cspViolations,
   kovraPath,
-  launchBrowser,
   numberIn,
   realFixture,
   screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { withKovraPage } from "./support/kovra-page.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
@@ -30,17 +28,8 @@ test(
   "first run: import a real report and read its figures in three languages",
   { skip, timeout: 300_000 },
   async (t) => {
-    const app = runningUrl ? null : await startKovra();
-    const url = runningUrl ?? app.url;
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(
-        browser,
-        consoleErrors,
-        { width: 1400, height: 900 },
-        { acceptDownloads: false },
-      );
+    await withKovraPage(async ({ app, page, errors: consoleErrors }) => {
+      const url = app.url;
       // Every command the page itself sends, to check that none of them is one this build's
       // back end does not answer (marked not built in its manifest).
       const sent = new Set();
@@ -251,9 +240,10 @@ test(
       const violations = await cspViolations(page);
       assert.deepEqual(violations, [], "no content security policy violation");
       assert.deepEqual(consoleErrors, [], "no console error");
-    } finally {
-      await browser.close();
-      await app?.stop();
-    }
+    }, {
+      url: runningUrl,
+      viewport: { width: 1400, height: 900 },
+      context: { acceptDownloads: false },
+    });
   },
 );

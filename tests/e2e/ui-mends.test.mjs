@@ -7,15 +7,14 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  launchBrowser,
   notBuilt,
   realFixture,
   repoRoot as repo,
   screenshot,
-  startKovra,
   untilReady,
   watchConsole,
 } from "./support/kovra.mjs";
+import { streamCut, withKovraPage } from "./support/kovra-page.mjs";
 
 const reportName = "fyntura-open-trades-withdrawals.htm";
 const report = realFixture("mt4_html", reportName);
@@ -86,12 +85,10 @@ function watchPage(page) {
   return watchConsole(page);
 }
 
-async function openApp(browser, url) {
-  const context = await browser.newContext({
-    viewport: { width: 1400, height: 900 },
-  });
-  // Records every history entry the page writes, so a redirect loop cannot hide.
-  await context.addInitScript(() => {
+// The helper's page, recording every history entry it writes (so a redirect loop cannot hide),
+// opened on the app.
+async function openApp({ app, page, errors }) {
+  await page.context().addInitScript(() => {
     window.__navs = [];
     for (const name of ["pushState", "replaceState"]) {
       const original = history[name].bind(history);
@@ -101,12 +98,13 @@ async function openApp(browser, url) {
       };
     }
   });
-  const page = await context.newPage();
-  const errors = watchPage(page);
-  await page.goto(url);
+  await page.goto(app.url);
   await untilReady(page);
   return { page, errors };
 }
+
+// The page of every test, at one size.
+const mendsPage = { viewport: { width: 1400, height: 900 } };
 
 const shot = (page, name) => screenshot(page, name);
 
@@ -114,10 +112,9 @@ test(
   "routes: each redirect happens once, unknown paths keep the frame, the search button opens the palette",
   { skip, timeout: 300_000 },
   async (t) => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    try {
-      const { page, errors } = await openApp(browser, app.url);
+    await withKovraPage(async (kit) => {
+      const { app } = kit;
+      const { page, errors } = await openApp(kit);
       const { sections, routes, subs } = redirectRows();
       assert.equal(routes.length, 41, "all retired top-level paths were read");
       assert.equal(subs.length, 22, "all legacy sub-page ids were read");
@@ -267,10 +264,7 @@ test(
       await fresh.close();
 
       assert.deepEqual([...errors, ...freshErrors], [], "no console error");
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    }, mendsPage);
   },
 );
 
@@ -278,10 +272,9 @@ test(
   "a browser has no window controls, and a lost back end is said plainly",
   { skip, timeout: 300_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    try {
-      const { page } = await openApp(browser, app.url);
+    await withKovraPage(async (kit) => {
+      const { app } = kit;
+      const { page } = await openApp(kit);
       await page.waitForTimeout(500);
       assert.equal(
         await page.locator('[data-testid="window-controls"]').count(),
@@ -310,10 +303,7 @@ test(
         /分析功能可用/,
       );
       await shot(page, "mends-03-backend-lost");
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    }, { ...mendsPage, provokedErrors: streamCut });
   },
 );
 
@@ -323,10 +313,9 @@ test(
   "an imported report reads without leftover Chinese in English and with the right document language",
   { skip, timeout: 400_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    try {
-      const { page, errors } = await openApp(browser, app.url);
+    await withKovraPage(async (kit) => {
+      const { app } = kit;
+      const { page, errors } = await openApp(kit);
       const url = app.url;
       await page.goto(new URL("/#/accounts", url).href);
       await page.click('[data-testid="new-account"]');
@@ -449,16 +438,14 @@ test(
       assert.doesNotMatch(tw, /伦敦|纽约|亚洲|回撤口径/);
       await page.evaluate(() => localStorage.setItem("kovra.lang", "zh"));
       assert.deepEqual(errors, [], "no console error");
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    }, mendsPage);
   },
 );
 
 // The import page in English with a report chosen in the browser, once it is detected.
-async function detectInEnglish(browser, url, file) {
-  const { page, errors } = await openApp(browser, url);
+async function detectInEnglish(kit, file) {
+  const { page, errors } = await openApp(kit);
+  const url = kit.app.url;
   await page.evaluate(() => localStorage.setItem("kovra.lang", "en"));
   await page.goto(new URL("/#/import", url).href);
   await page.reload();
@@ -492,12 +479,10 @@ test(
   "an import and a Monte Carlo run in English: the engine's notes and warnings read in English",
   { skip, timeout: 400_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    try {
+    await withKovraPage(async (kit) => {
+      const { app } = kit;
       const { page, errors } = await detectInEnglish(
-        browser,
-        app.url,
+        kit,
         realFixture("mt4_html", "oanda-usd-balance-adjustment-financing.htm"),
       );
       const chinese = (selector) => chineseLines(page, selector);
@@ -547,10 +532,7 @@ test(
       );
       await shot(page, "mends-11-montecarlo-en");
       assert.deepEqual(errors, [], "no console error");
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    }, mendsPage);
   },
 );
 
@@ -558,12 +540,9 @@ test(
   "a CSV imported in English: the column matching and the quality and basis notes read in English",
   { skip, timeout: 300_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    try {
+    await withKovraPage(async (kit) => {
       const { page, errors } = await detectInEnglish(
-        browser,
-        app.url,
+        kit,
         realFixture("csv", "mql5-signal-891349-history-semicolon.csv"),
       );
       await page.click('[data-testid="detection"] >> text=Match CSV columns');
@@ -580,10 +559,7 @@ test(
       assert.deepEqual(await chinese(), [], "the import result in English");
       await shot(page, "mends-09-csv-result-en");
       assert.deepEqual(errors, [], "no console error");
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    }, mendsPage);
   },
 );
 
@@ -591,10 +567,9 @@ test(
   "the account switcher turns to its last page and back without closing",
   { skip, timeout: 300_000 },
   async () => {
-    const app = await startKovra();
-    const browser = await launchBrowser();
-    try {
-      const { page, errors } = await openApp(browser, app.url);
+    await withKovraPage(async (kit) => {
+      const { app } = kit;
+      const { page, errors } = await openApp(kit);
       // Nine accounts: two pages of the switcher, the second holding one account.
       for (let i = 1; i <= 9; i++) {
         const r = await page.request.post(
@@ -646,9 +621,6 @@ test(
       await list.waitFor({ state: "detached" });
       await shot(page, "mends-05-switcher-pages");
       assert.deepEqual(errors, []);
-    } finally {
-      await browser.close();
-      await app.stop();
-    }
+    }, mendsPage);
   },
 );

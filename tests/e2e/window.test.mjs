@@ -16,6 +16,7 @@ import { test } from "node:test";
 import {
   artifacts,
   freePort,
+  homeEnv,
   kovraPath,
   notBuilt,
   numberIn,
@@ -33,14 +34,7 @@ import {
 const report = realFixture("mt4_html", "fyntura-open-trades-withdrawals.htm");
 
 // A temporary home for kovra on the given display.
-const homeEnv = (home, display) => ({
-  PATH: process.env.PATH,
-  HOME: home,
-  XDG_DATA_HOME: join(home, "data"),
-  XDG_RUNTIME_DIR: join(home, "run"),
-  DISPLAY: display,
-  NO_COLOR: "1",
-});
+const desktopEnv = (home, display) => homeEnv(home, { DISPLAY: display });
 
 const step = (what) =>
   console.log(`[window ${new Date().toISOString()}] ${what}`);
@@ -69,7 +63,7 @@ test(
     mkdirSync(join(home, "run"), { mode: 0o700 });
     const workspace = join(home, "workspace");
     const desktop = await startDesktop();
-    const env = homeEnv(home, desktop.display);
+    const env = desktopEnv(home, desktop.display);
     const driver = await startDriver(env);
     let session = null;
     const grab = async (name) => {
@@ -282,7 +276,7 @@ test(
           join(home, "ws"),
         ],
         {
-          env: homeEnv(home, desktop.display),
+          env: desktopEnv(home, desktop.display),
           stdio: ["ignore", "pipe", "pipe"],
         },
       );

@@ -5,20 +5,14 @@
 // the application is started again on the same workspace.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { rmSync } from "node:fs";
 import {
   cspViolations,
-  ipcOk,
-  launchBrowser,
   notBuilt,
   openRoute,
   realFixture,
-  runKovra,
-  screenshot,
-  startKovra,
   untilReady,
-  watchedPage,
 } from "./support/kovra.mjs";
+import { streamCut, withKovraPage } from "./support/kovra-page.mjs";
 
 const statement = realFixture(
   "mt4_html",
@@ -32,15 +26,8 @@ test(
   "workspace pages: backup and restore, notes across a restart, calendar, anomalies, projects",
   { skip: notBuilt, timeout: 600_000 },
   async () => {
-    let app = await startKovra();
-    let second = null;
-    const browser = await launchBrowser();
-    const consoleErrors = [];
-    try {
-      const page = await watchedPage(browser, consoleErrors);
-      const shot = (name) => screenshot(page, name, { fullPage: true });
+    await withKovraPage(async ({ app, page, errors: consoleErrors, ipc, shot, restart }) => {
       const ready = () => untilReady(page);
-      const ipc = (command, args) => ipcOk(page, app.url, command, args);
       const open = (path) => openRoute(page, app.url, path);
       const confirmDialog = async (button) => {
         const dialog = page.locator('[role="alertdialog"]');
@@ -257,24 +244,7 @@ test(
       // A second start on the same workspace (and port, so the page keeps its storage). The
       // page's event stream, and a page chunk it was fetching ahead, are cut while the
       // application is down; nothing else may fail.
-      app.child.kill("SIGTERM");
-      await app.exited;
-      second = runKovra(
-        [
-          "--headless",
-          "--port",
-          String(app.port),
-          "--workspace",
-          app.workspace,
-        ],
-        app.home,
-      );
-      app = {
-        ...app,
-        url: await second.ready,
-        child: second.child,
-        exited: second.exited,
-      };
+      await restart();
       await page.goto(app.url);
       await ready();
       await open("/analysis/review/notes");
@@ -282,20 +252,10 @@ test(
       assert.match(await noteCard().innerText(), /减仓/);
       await shot("workspace-notes-after-restart");
       assert.deepEqual(await cspViolations(page), []);
-      const streamCut = (e) =>
-        /\/(events\?stream=|assets\/[\w-]+\.js$)/.test(e) &&
-        /net::ERR_/.test(e);
       assert.deepEqual(
         consoleErrors.filter((e) => !streamCut(e)),
         [],
       );
-    } finally {
-      await browser.close();
-      if (app.child.exitCode === null) {
-        app.child.kill("SIGTERM");
-        await app.exited;
-      }
-      rmSync(app.home, { recursive: true, force: true });
-    }
+    }, { provokedErrors: streamCut });
   },
 );

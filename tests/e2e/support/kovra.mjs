@@ -25,17 +25,22 @@ export function freePort() {
   });
 }
 
+// The environment of a kovra living in a temporary home; `env` adds settings.
+export function homeEnv(home, env = {}) {
+  return {
+    PATH: process.env.PATH,
+    HOME: home,
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_RUNTIME_DIR: join(home, "run"),
+    NO_COLOR: "1",
+    ...env,
+  };
+}
+
 // Runs kovra with the given arguments and environment of a temporary home; `env` adds settings.
 export function runKovra(args, home, { waitForReady = true, env = {} } = {}) {
   const child = spawn(kovraPath, args, {
-    env: {
-      PATH: process.env.PATH,
-      HOME: home,
-      XDG_DATA_HOME: join(home, "data"),
-      XDG_RUNTIME_DIR: join(home, "run"),
-      NO_COLOR: "1",
-      ...env,
-    },
+    env: homeEnv(home, env),
     stdio: ["ignore", "pipe", "pipe"],
   });
   const output = { stdout: "", stderr: "" };
@@ -76,31 +81,42 @@ export function runKovra(args, home, { waitForReady = true, env = {} } = {}) {
   return { child, output, exited, ready };
 }
 
-export async function startKovra({ env = {} } = {}) {
-  const home = mkdtempSync(join(tmpdir(), "kovra-e2e-"));
+// Starts kovra headless on a free port with its workspace in a temporary home, removed by
+// `stop()`. `home` is a home the caller made and removes: a second start there finds what the
+// first one left. `restart()` stops the running kovra and starts it again on the same
+// home, port and workspace (so a page keeps its storage), updating this object in place.
+export async function startKovra({ env = {}, home: given } = {}) {
+  const home = given ?? mkdtempSync(join(tmpdir(), "kovra-e2e-"));
   const port = await freePort();
   const workspace = join(home, "workspace");
-  const run = runKovra(
-    ["--headless", "--port", String(port), "--workspace", workspace],
-    home,
-    { env: typeof env === "function" ? env(home) : env },
-  );
-  const url = await run.ready;
-  return {
-    ...run,
-    home,
-    port,
-    workspace,
-    url,
-    origin: `http://127.0.0.1:${port}`,
-    async stop() {
-      if (run.child.exitCode === null) {
-        run.child.kill("SIGTERM");
-        await run.exited;
-      }
-      rmSync(home, { recursive: true, force: true });
-    },
+  const args = ["--headless", "--port", String(port), "--workspace", workspace];
+  const settings = { env: typeof env === "function" ? env(home) : env };
+  const app = { home, port, workspace, origin: `http://127.0.0.1:${port}` };
+  const start = async () => {
+    Object.assign(app, runKovra(args, home, settings));
+    app.url = await app.ready;
   };
+  const halt = async () => {
+    if (app.child && app.child.exitCode === null) {
+      app.child.kill("SIGTERM");
+      await app.exited;
+    }
+  };
+  app.restart = async () => {
+    await halt();
+    await start();
+  };
+  app.stop = async () => {
+    await halt();
+    if (!given) rmSync(home, { recursive: true, force: true });
+  };
+  try {
+    await start();
+  } catch (e) {
+    await app.stop();
+    throw e;
+  }
+  return app;
 }
 
 // Playwright gives every launch a fresh, empty profile folder of its own.
@@ -174,6 +190,18 @@ export async function ipcOk(page, baseUrl, command, args) {
   const body = await r.json();
   assert.equal(r.status(), 200, `${command}: ${JSON.stringify(body)}`);
   return body;
+}
+
+// Imports each report through `ipc` (a command that must succeed) and returns the accounts' ids in
+// the reports' order; every report must bring trades.
+export async function importReports(ipc, files) {
+  const ids = [];
+  for (const filePath of files) {
+    const imported = await ipc("kovra_import_file", { filePath });
+    assert.ok(imported.trade_count > 0, `${filePath} imported trades`);
+    ids.push(imported.account_id);
+  }
+  return ids;
 }
 
 // Collects the page's console errors and uncaught exceptions into `errors`. The browser reports

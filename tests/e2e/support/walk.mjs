@@ -6,14 +6,8 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import {
-  ipcCall,
-  launchBrowser,
-  repoRoot,
-  startKovra,
-  untilReady,
-  watchedPage,
-} from "./kovra.mjs";
+import { importReports, repoRoot, untilReady } from "./kovra.mjs";
+import { withKovraPage } from "./kovra-page.mjs";
 
 // Texts that stay Chinese on English pages, each for its reason:
 export const fixedChinese = [
@@ -184,25 +178,14 @@ export async function openAs(page, url, accountId, lang, untilReady) {
 
 // Runs `body` against a fresh kovra and browser holding the given reports: the page, what it
 // sends, and the imported accounts' ids in the reports' order.
-export async function withReports(files, body) {
-  const app = await startKovra();
-  const browser = await launchBrowser();
-  try {
-    const page = await watchedPage(browser, []);
+export function withReports(files, body) {
+  return withKovraPage(async ({ app, page, ipc }) => {
     const tracker = trackCommands(page);
     await page.goto(app.url);
     await untilReady(page);
-    const ids = [];
-    for (const filePath of files) {
-      const r = await ipcCall(page, "kovra_import_file", { filePath });
-      assert.equal(r.status, 200, `${filePath}: ${JSON.stringify(r.body)}`);
-      ids.push(r.body.account_id);
-    }
-    return await body({ app, page, tracker, ids });
-  } finally {
-    await browser.close();
-    await app.stop();
-  }
+    const ids = await importReports(ipc, files);
+    return body({ app, page, tracker, ids });
+  });
 }
 
 // Makes a project the stored scope, as the project page leaves it when the reader loads one.

@@ -274,6 +274,21 @@ function TradeTable({
   );
 }
 
+// The line saying the rows are being refreshed keeps its place when hidden: were it added and
+// taken away, the table would jump by a line under a pointer aiming at a row.
+export function RefreshNote({ refreshing }: { refreshing: boolean }) {
+  return (
+    <p
+      className={`text-xs text-text-muted ${refreshing ? "" : "invisible"}`}
+      role="status"
+      aria-hidden={!refreshing}
+      data-testid="trade-refreshing"
+    >
+      {t("trades.refreshing_detail")}
+    </p>
+  );
+}
+
 function Pager({
   page,
   pages,
@@ -407,11 +422,7 @@ export function TradeListPage() {
               {t("trades.cached_warning")}
             </div>
           )}
-          {!list.error && list.loading && (
-            <p className="text-xs text-text-muted" role="status">
-              {t("trades.refreshing_detail")}
-            </p>
-          )}
+          {!list.error && <RefreshNote refreshing={list.loading} />}
           <TradeTable
             rows={list.rows}
             sort={list.sort}
