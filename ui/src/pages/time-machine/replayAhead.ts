@@ -45,9 +45,18 @@ export const askFirstView = ({
 
 const viewKey = (v: FirstView) => canonicalJson([replayScopeKey(v), v.balance, v.columns]);
 
-// The balance and columns of the page's last first read, by scope.
+// The scope and balance of the page's last first read.
 let lastAsked: FirstView | null = null;
 export const rememberFirstView = (v: FirstView) => void (lastAsked = { ...v });
+
+// The chart's width in device pixels before it is laid out: the last one it had, else a guess
+// the chart corrects once drawn.
+let lastColumns = 0;
+export const rememberColumns = (columns: number) => void (lastColumns = columns);
+export const firstColumns = () =>
+  lastColumns > 0
+    ? lastColumns
+    : Math.max(1, Math.round((window.innerWidth || 1000) * (window.devicePixelRatio || 1) * 0.6));
 
 let ahead: { key: string; epoch: number; at: number; reply: Promise<ReplayViewReply> } | null =
   null;
@@ -55,7 +64,7 @@ let ahead: { key: string; epoch: number; at: number; reply: Promise<ReplayViewRe
 export function askReplayAhead(selection: ReplaySelection): Promise<unknown> {
   const last = lastAsked;
   if (!last || replayScopeKey(last) !== replayScopeKey(selection)) return Promise.resolve();
-  const view = { ...selection, balance: last.balance, columns: last.columns };
+  const view = { ...selection, balance: last.balance, columns: firstColumns() };
   const reply = askFirstView(view);
   ahead = { key: viewKey(view), epoch: currentMutationEpoch(), at: Date.now(), reply };
   return reply;

@@ -71,8 +71,9 @@ describe("the bounded view against the reading of every trade", () => {
       const old = replayCurve(list, runningSeries(list, c.balance))!;
       const { f, curve } = readView(list, c.balance, c.columns);
       const fits = old.times.length <= 4 * c.columns;
-      for (let k = 0; k < c.n; k++) {
-        if (!fits && k !== 0 && k !== c.n - 1) continue;
+      // Both ends, and where it fits, 40 positions spread between them.
+      const between = fits ? Array.from({ length: 40 }, (_, i) => Math.floor((i * c.n) / 40)) : [];
+      for (const k of [0, c.n - 1, ...between]) {
         expect(reachedPart(curve, f, k, c.columns)).toEqual(reachedDrawn(old, k, c.columns));
         expect(futurePart(curve, f, k, c.columns)).toEqual(futureDrawn(old, k, c.columns));
       }

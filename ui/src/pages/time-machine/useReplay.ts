@@ -10,7 +10,13 @@ import { commandApi } from "../../api/commandApi";
 import type { ReplayViewReply } from "../../api/decode";
 import { errorText } from "../../errors/errorText";
 import { useEngineReady } from "../../stores/appStore";
-import { rememberFirstView, replayScopeKey, takeFirstView } from "./replayAhead";
+import {
+  firstColumns,
+  rememberColumns,
+  rememberFirstView,
+  replayScopeKey,
+  takeFirstView,
+} from "./replayAhead";
 import {
   HISTORY_ROW_CAP,
   RECENT_PAGE_SIZE,
@@ -39,14 +45,6 @@ export interface ReplayScope {
 }
 
 export { replayScopeKey };
-
-// The chart's width in device pixels before it is laid out: the last one it had, else a guess
-// the chart corrects once drawn.
-let lastColumns = 0;
-const firstColumns = () =>
-  lastColumns > 0
-    ? lastColumns
-    : Math.max(1, Math.round((window.innerWidth || 1000) * (window.devicePixelRatio || 1) * 0.6));
 
 export function useReplay(scope: ReplayScope, balance: number) {
   const ready = useEngineReady();
@@ -269,7 +267,7 @@ export function useReplay(scope: ReplayScope, balance: number) {
   const setColumns = useCallback((c: number) => {
     const cols = Math.floor(c);
     if (cols < 1) return;
-    lastColumns = cols;
+    rememberColumns(cols);
     setColumnsState(cols);
   }, []);
 
