@@ -1,12 +1,13 @@
 // The replay's first view asked for at the change of address, beside the page's chunk: the page
 // takes the answer on its first read when its request (scope, balance, chart columns) and the
 // data's epoch are those asked for. Ahead of the page its balance and columns are not known: the
-// ones it last asked with for the same scope are taken, and nothing is asked for a scope not
-// shown before.
+// balance it last asked with for the same scope (else the default one) and the chart's last
+// width are taken; a page whose own differ asks again.
 import { commandApi } from "../../api/commandApi";
 import { currentMutationEpoch, DEFAULT_TTL_MS } from "../../api/client";
 import type { ReplayViewReply } from "../../api/decode";
 import { canonicalJson } from "../../lib/instant-resource";
+import { DEFAULT_BALANCE } from "../../stores/analysisBasis";
 import { HISTORY_ROW_CAP } from "./replayModel";
 import { VIEW_WINDOW } from "./replayView";
 
@@ -63,8 +64,12 @@ let ahead: { key: string; epoch: number; at: number; reply: Promise<ReplayViewRe
 
 export function askReplayAhead(selection: ReplaySelection): Promise<unknown> {
   const last = lastAsked;
-  if (!last || replayScopeKey(last) !== replayScopeKey(selection)) return Promise.resolve();
-  const view = { ...selection, balance: last.balance, columns: firstColumns() };
+  const shownBefore = last !== null && replayScopeKey(last) === replayScopeKey(selection);
+  const view = {
+    ...selection,
+    balance: shownBefore ? last.balance : DEFAULT_BALANCE,
+    columns: firstColumns(),
+  };
   const reply = askFirstView(view);
   ahead = { key: viewKey(view), epoch: currentMutationEpoch(), at: Date.now(), reply };
   return reply;

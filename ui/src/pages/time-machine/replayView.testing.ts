@@ -35,8 +35,8 @@ export function replayViewOf(
     const from = place(args.from);
     const to = Math.min(place(typeof args.to === "number" ? args.to : -1), from + 4999);
     const at = Array.from({ length: Math.max(0, to - from + 1) }, (_, j) => from + j);
-    const endOf = (i: number) =>
-      seconds.find((p) => p.time === chartTimeOf(list[i].close_time_utc))?.value ?? null;
+    const bySecond = new Map(seconds.map((p) => [p.time, p.value]));
+    const endOf = (i: number) => bySecond.get(chartTimeOf(list[i].close_time_utc) ?? 0) ?? null;
     out.window = {
       from,
       close_time_utc: at.map((i) => String(list[i].close_time_utc)),
