@@ -2,6 +2,8 @@
 // accounts' cash flows and report figures, and the starting balance to assume.
 #include "frame/analysis_data.hpp"
 
+#include "frame/selection_frame.hpp"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -53,6 +55,20 @@ Failure mixed_currencies(const std::vector<std::string>& currencies) {
 
 }  // namespace
 
+Result<std::shared_ptr<const store::TradeFrame>> selection_frame(
+    methods::MethodContext& ctx, store::Database& db, const store::Selection& selection) {
+  const std::string key = store::selection_key(selection);
+  // Read the generation before loading: a write during the load leaves a stale generation
+  // behind, so the next request loads again.
+  const std::uint64_t generation = store::commit_generation();
+  if (auto cached = ctx.store->trade_cache().find(key, generation)) return cached;
+  KOVRA_TRY(auto frame, store::load_selection_frame(*ctx.store, db, selection));
+  auto shared = std::make_shared<const store::TradeFrame>(std::move(frame));
+  ctx.store->trade_cache().put(key, generation, shared);
+  release_reading_memory(*ctx.store, db);
+  return shared;
+}
+
 Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohmann::json& p) {
   AnalysisData data;
   KOVRA_TRY(data.initial_balance, methods::number(p, "initial_balance", 10000.0, 1.0, 1e15));
@@ -63,18 +79,7 @@ Result<AnalysisData> load_analysis_data(methods::MethodContext& ctx, const nlohm
     if (currencies.size() > 1) return mixed_currencies(currencies);
     if (!currencies.empty()) data.account_currency = currencies.front();
   }
-  const std::string key = store::selection_key(data.selection);
-  // Read the generation before loading: a write during the load leaves a stale generation
-  // behind, so the next request loads again.
-  const std::uint64_t generation = store::commit_generation();
-  if (auto cached = ctx.store->trade_cache().find(key, generation)) {
-    data.frame_list = std::move(cached);
-  } else {
-    KOVRA_TRY(auto frame, store::load_selection_frame(*ctx.store, conn.db(), data.selection));
-    data.frame_list = std::make_shared<const store::TradeFrame>(std::move(frame));
-    ctx.store->trade_cache().put(key, generation, data.frame_list);
-    release_reading_memory(*ctx.store, conn.db());
-  }
+  KOVRA_TRY(data.frame_list, selection_frame(ctx, conn.db(), data.selection));
   KOVRA_TRY(data.record_kinds, store::account_record_kinds(conn.db(), data.selection.account_ids));
   KOVRA_TRY(data.cash_flows, store::load_cash_flows(conn.db(), data.selection.account_ids));
   KOVRA_TRY(data.reports, store::load_report_figures(conn.db(), data.selection.account_ids));

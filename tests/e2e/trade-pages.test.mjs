@@ -171,8 +171,9 @@ test(
         all.push(...r.rows);
         if (r.rows.length < 1000) break;
       }
-      // The page reads the replay's two columns in one call and, beside them, only the rows of
-      // the trades it lists as the latest: never the whole history in pages of rows.
+      // The page reads the engine's view of the history (the curve kept for the chart's width and
+      // the figures of a window of positions) and, beside it, only the rows of the trades it
+      // lists as the latest: never the whole history, in columns or in pages of rows.
       const asked = [];
       const record = (request) => {
         if (request.url().includes("/ipc/"))
@@ -198,8 +199,14 @@ test(
       page.off("request", record);
       assert.equal(
         asked.filter((a) => a.name === "kovra_trade_replay").length,
-        1,
+        0,
       );
+      const views = asked.filter((a) => a.name === "kovra_trade_replay_view");
+      assert.ok(views.length > 0);
+      assert.deepEqual([views[0].args.from, views[0].args.to], [-512, -1]);
+      assert.ok(views[0].args.columns > 0, JSON.stringify(views[0].args));
+      for (const a of views.filter((v) => v.args.from >= 0))
+        assert.ok(a.args.to - a.args.from < 512, JSON.stringify(a.args));
       const pages = asked.filter((a) => a.name === "kovra_list_trades");
       assert.ok(pages.length > 0);
       for (const a of pages)
@@ -217,7 +224,12 @@ test(
       await page.waitForSelector('[data-testid="time-machine-page"] canvas');
       await shot("time-machine-end");
       await page.click('button:has-text("回到起点")');
-      await page.waitForSelector('[data-testid="tm-position"]:has-text("1")');
+      // The figures of the first trade are read on the move: the position shows once they are in.
+      await page.waitForFunction(
+        () =>
+          document.querySelector('[data-testid="tm-position"]')?.textContent ===
+          "1",
+      );
       assert.equal(
         numberIn(await page.textContent('[data-testid="tm-cum"] [data-value]')),
         Number(all[0].profit_net.toFixed(2)),

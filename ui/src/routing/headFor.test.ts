@@ -42,9 +42,9 @@ describe("what an address needs", () => {
 });
 
 describe("headFor", () => {
-  // The time machine reads the replay columns and no pack; the risk page reads the risk pack.
+  // The time machine reads its replay view and no pack; the risk page reads the risk pack.
   it.each([
-    ["time-machine", "/analysis/review/time-machine", "kovra_trade_replay"],
+    ["time-machine", "/analysis/review/time-machine", "kovra_trade_replay_view"],
     ["advanced-risk", "/analysis/risk/advanced-risk", "kovra_get_risk_pack"],
   ])(
     "asks for %s's first data beside its chunk, without waiting for the chunk",

@@ -5,23 +5,20 @@ import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { MemoryRouter } from "react-router-dom";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { replayViewOf } from "../pages/time-machine/replayView.testing";
 import answers from "./fynturaEngineAnswers.json";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
-const invoke = vi.fn(async (cmd: string): Promise<unknown> => {
+const invoke = vi.fn(async (cmd: string, args?: unknown): Promise<unknown> => {
   if (cmd === "kovra_get_core_pack") return structuredClone(answers.corePack);
   if (cmd === "kovra_list_trades") return structuredClone(answers.trades);
-  // The replay's two columns are the recorded rows' closing times and net profits, oldest first.
-  if (cmd === "kovra_trade_replay") {
+  // The replay's view is made from the recorded rows, oldest close first.
+  if (cmd === "kovra_trade_replay_view") {
     const rows = [...answers.trades.rows].sort((a, b) =>
       a.close_time_utc < b.close_time_utc ? -1 : a.close_time_utc > b.close_time_utc ? 1 : 0,
     );
-    return {
-      close_time_utc: rows.map((r) => r.close_time_utc),
-      profit_net: rows.map((r) => r.profit_net),
-      total: rows.length,
-    };
+    return replayViewOf(rows, (args ?? {}) as Record<string, unknown>);
   }
   if (cmd === "kovra_list_accounts_local") return structuredClone(answers.accounts);
   if (cmd === "kovra_list_imports") return structuredClone(answers.imports);
@@ -29,7 +26,9 @@ const invoke = vi.fn(async (cmd: string): Promise<unknown> => {
   if (cmd === "kovra_ea_library_cached_runs") return { runs: [] };
   return null;
 });
-vi.mock("../shell/ipc", () => ({ invoke: (cmd: string) => invoke(cmd) }));
+vi.mock("../shell/ipc", () => ({
+  invoke: (cmd: string, args?: unknown) => invoke(cmd, args),
+}));
 vi.mock("../components/charts", () => ({
   EquityCurveChart: ({ data }: { data: unknown[] }) => (
     <div data-testid="equity-chart">{data.length}</div>

@@ -26,6 +26,8 @@ export {
   type AccountReply,
   type ImportListReply,
   type ReplayColumnsReply,
+  type ReplayViewReply,
+  type ReplayWindow,
   type TradePage,
   type TradePageReply,
   type TradeReply,

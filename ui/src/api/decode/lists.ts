@@ -55,3 +55,29 @@ export type ReplayColumnsReply = {
   profit_net: number[];
   total: number;
 };
+
+/** The figures of a replayed history at the positions `from` .. `from + n - 1`. */
+export type ReplayWindow = {
+  from: number;
+  close_time_utc: string[];
+  profit_net: (number | null)[];
+  cumulative: number[];
+  peak: number[];
+  /** A fraction, 0 or negative. */
+  deepest_pct: number[];
+  deepest_amount: number[];
+  wins: number[];
+  /** The equity the position's chart second ends on. */
+  second_equity: (number | null)[];
+};
+
+/**
+ * What the time machine shows of a history of `count` replayed trades (of `total`): its equity
+ * curve as a chart of the asked columns draws it, and the figures of the asked window.
+ */
+export type ReplayViewReply = {
+  total: number;
+  count: number;
+  curve?: { time: number[]; equity: number[] };
+  window?: ReplayWindow;
+};

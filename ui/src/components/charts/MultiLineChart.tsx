@@ -33,6 +33,8 @@ export interface MultiLineChartProps {
   className?: string;
   /** What the value axis measures; a plain number unless said. */
   valueKind?: AxisKind;
+  /** Told the device pixels across the box each time the lines are drawn. */
+  onColumns?: (columns: number) => void;
 }
 
 export function MultiLineChart({
@@ -40,6 +42,7 @@ export function MultiLineChart({
   height = 400,
   className,
   valueKind = "number",
+  onColumns,
 }: MultiLineChartProps) {
   const box = useRef<HTMLDivElement>(null);
   const lines = useRef<ISeriesApi<"Line">[]>([]);
@@ -82,7 +85,8 @@ export function MultiLineChart({
       );
     });
     chart.timeScale().fitContent();
-  }, [handle, series, converted]);
+    onColumns?.(columns);
+  }, [handle, series, converted, onColumns]);
 
   useEffect(() => () => void (lines.current = []), [handle]);
 

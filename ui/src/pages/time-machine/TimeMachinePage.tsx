@@ -9,20 +9,8 @@ import { currencySymbol, formatMoment, formatNumber, formatPercentOrDash } from 
 import { useAnalysisBasis } from "../../stores/analysisBasis";
 import { useAnalysisScope } from "../../stores/analysisScope";
 import { qualityBasis } from "../qualityBasis";
-import {
-  SPEEDS,
-  equityPoints,
-  parseBalance,
-  runningSeries,
-  money,
-  signedMoney,
-  snapshotAt,
-  splitAt,
-  withRows,
-  type ReplayTrade,
-  type Snapshot,
-} from "./replayModel";
-import { futureDrawn, reachedDrawn, replayCurve } from "./replayCurve";
+import { SPEEDS, money, parseBalance, signedMoney, withRows, type Snapshot } from "./replayModel";
+import { futurePart, reachedPart } from "./replayView";
 import { RecentTrades } from "./RecentTrades";
 import { useReplay } from "./useReplay";
 
@@ -135,38 +123,34 @@ function BalanceField({ value, onChange }: { value: number; onChange: (v: number
 export function TimeMachinePage() {
   const scope = useAnalysisScope();
   const basis = useAnalysisBasis();
-  const replay = useReplay(scope);
   const [balance, setBalance] = useState(basis.initialBalance);
   useEffect(() => setBalance(basis.initialBalance), [basis.scopeKey, basis.initialBalance]);
-
-  const series = useMemo(() => runningSeries(replay.trades, balance), [replay.trades, balance]);
-  // The curve in the chart's form, once per history and balance; the trade-by-trade points only
-  // where its times cannot take that form.
-  const curve = useMemo(() => replayCurve(replay.trades, series), [replay.trades, series]);
-  const points = useMemo(
-    () => (curve ? [] : equityPoints(replay.trades, series)),
-    [curve, replay.trades, series],
-  );
-  const snap = snapshotAt(replay.trades, series, replay.position);
-  // The chart follows the position when rendering allows, so that playback never waits on it.
-  const chartPosition = useDeferredValue(replay.position);
+  const replay = useReplay(scope, balance);
+  const snap = replay.snapshot;
+  // The chart follows the shown position when rendering allows, so that playback never waits on
+  // it; each part is drawn from the curve the engine kept for the chart's width.
+  const chartPosition = useDeferredValue(snap?.index ?? 0);
+  const { curve, figures } = replay;
   const chartSeries = useMemo(() => {
     const future = { label: t("time_machine.future_track"), color: FUTURE_COLOR };
     const reached = { label: t("time_machine.current_progress"), color: PROGRESS_COLOR };
-    if (curve)
-      return [
-        { ...future, data: [], drawn: (c: number) => futureDrawn(curve, chartPosition, c) },
-        { ...reached, data: [], drawn: (c: number) => reachedDrawn(curve, chartPosition, c) },
-      ];
-    const parts = splitAt(points, chartPosition);
+    if (!curve || !figures) return [];
     return [
-      { ...future, data: parts.future },
-      { ...reached, data: parts.reached },
+      {
+        ...future,
+        data: [],
+        drawn: (c: number) => futurePart(curve, figures, chartPosition, c),
+      },
+      {
+        ...reached,
+        data: [],
+        drawn: (c: number) => reachedPart(curve, figures, chartPosition, c),
+      },
     ];
-  }, [curve, points, chartPosition]);
+  }, [curve, figures, chartPosition]);
 
   const body = (snap: Snapshot) => {
-    const count = replay.trades.length;
+    const count = replay.count;
     const moment = localMoment(snap.time);
     const atEnd = snap.index >= count - 1;
     const playTitle = replay.playing
@@ -260,7 +244,7 @@ export function TimeMachinePage() {
               min={0}
               max={Math.max(0, count - 1)}
               step={1}
-              value={snap.index}
+              value={Math.min(replay.position, Math.max(0, count - 1))}
               aria-label={t("time_machine.position")}
               data-testid="tm-slider"
               onChange={(e) => replay.seek(Number(e.target.value))}
@@ -285,13 +269,19 @@ export function TimeMachinePage() {
                 </span>
               </div>
             </div>
-            <MultiLineChart key={balance} series={chartSeries} height={300} valueKind="money" />
+            <MultiLineChart
+              key={balance}
+              series={chartSeries}
+              height={300}
+              valueKind="money"
+              onColumns={replay.setColumns}
+            />
           </section>
         </div>
       </>
     );
   };
-  const count = replay.trades.length;
+  const count = replay.count;
   return (
     <AnalysisPageFrame
       scope={scope}

@@ -19,6 +19,8 @@ import {
   withRows,
   type ReplayTrade,
 } from "./replayModel";
+import { VIEW_WINDOW } from "./replayView";
+import { replayViewOf } from "./replayView.testing";
 
 type Call = {
   args: Record<string, unknown>;
@@ -28,7 +30,7 @@ type Call = {
 // The history's replay columns, and the pages of rows read for the recent trades.
 const calls: Call[] = [];
 const pageCalls: Call[] = [];
-const tradeReplay = vi.fn(
+const tradeReplayView = vi.fn(
   (args: Record<string, unknown>) =>
     new Promise((resolve, reject) => calls.push({ args, resolve, reject })),
 );
@@ -36,7 +38,7 @@ const listTrades = vi.fn(
   (args: Record<string, unknown>) =>
     new Promise((resolve, reject) => pageCalls.push({ args, resolve, reject })),
 );
-vi.mock("../../api/commandApi", () => ({ commandApi: { listTrades, tradeReplay } }));
+vi.mock("../../api/commandApi", () => ({ commandApi: { listTrades, tradeReplayView } }));
 const { useReplay } = await import("./useReplay");
 
 // The engine's replay answer for a list of trades.
@@ -186,14 +188,16 @@ describe("replay columns", () => {
 });
 
 describe("replay state", () => {
-  type Props = { accountId?: string; hasScope?: boolean };
+  type Props = { accountId?: string; hasScope?: boolean; balance?: number };
   const mount = (props: Props) =>
     renderHook(
-      (p: Props) => useReplay({ hasScope: p.hasScope ?? true, accountId: p.accountId }),
+      (p: Props) =>
+        useReplay({ hasScope: p.hasScope ?? true, accountId: p.accountId }, p.balance ?? 10000),
       props,
     );
-  const answer = async (i: number, value: unknown) => {
-    calls[i].resolve(value);
+  // The engine's view of a history, for the request it answers.
+  const answer = async (i: number, list: readonly ReplayTrade[]) => {
+    calls[i].resolve(replayViewOf(list, calls[i].args));
     await flush();
   };
 
@@ -202,14 +206,14 @@ describe("replay state", () => {
   beforeEach(() => {
     calls.length = 0;
     pageCalls.length = 0;
-    tradeReplay.mockClear();
+    tradeReplayView.mockClear();
     listTrades.mockClear();
     useAppStore.setState({ sidecarStatus: "ready" });
     vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
   });
   afterEach(() => vi.useRealTimers());
 
-  it("asks the replay columns once, at most the cap, and starts on the last trade", async () => {
+  it("asks the view once, at most the cap, and starts on the last trade", async () => {
     const h = await mount({ accountId: "a" });
     expect(h.current.loading).toBe(true);
     expect(calls[0].args).toEqual({
@@ -217,10 +221,15 @@ describe("replay state", () => {
       projectId: undefined,
       filter: undefined,
       limit: HISTORY_ROW_CAP,
+      balance: 10000,
+      columns: expect.any(Number),
+      from: -VIEW_WINDOW,
+      to: -1,
     });
-    await answer(0, columns(trades(1, 2, 3)));
+    await answer(0, trades(1, 2, 3));
     expect(calls).toHaveLength(1);
-    expect(h.current.trades).toHaveLength(3);
+    expect(h.current.count).toBe(3);
+    expect(h.current.snapshot?.equity).toBe(10006);
     expect(h.current.position).toBe(2);
     expect(h.current.loading).toBe(false);
     await h.unmount();
@@ -228,21 +237,21 @@ describe("replay state", () => {
 
   it("reads the history again after a write anywhere, keeping the replay shown till it is in", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, columns(trades(1, 2, 3)));
+    await answer(0, trades(1, 2, 3));
     moveMutationEpoch();
     await flush();
     expect(calls).toHaveLength(2);
-    expect(h.current.trades).toHaveLength(3);
+    expect(h.current.count).toBe(3);
     expect(h.current.loading).toBe(false);
-    await answer(1, columns(many(1500)));
-    expect(h.current.trades).toHaveLength(1500);
+    await answer(1, many(1500));
+    expect(h.current.count).toBe(1500);
     expect(h.current.position).toBe(1499);
     await h.unmount();
   });
 
   it("reads the recent trades' rows a page at a time around the position, each page once", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, columns(many(250)));
+    await answer(0, many(250));
     expect(pageCalls.map((c) => c.args)).toEqual([
       {
         accountId: "a",
@@ -272,9 +281,60 @@ describe("replay state", () => {
     await h.unmount();
   });
 
+  it("reads the figures a window at a time around the position, showing the last ones meanwhile", async () => {
+    const list = many(2000);
+    const h = await mount({ accountId: "a" });
+    await answer(0, list);
+    expect(calls).toHaveLength(1);
+    expect(h.current.snapshot?.index).toBe(1999);
+    act(() => h.current.seek(100));
+    await flush();
+    expect(calls[1].args).toMatchObject({ balance: 10000, from: 0, to: VIEW_WINDOW - 1 });
+    expect(calls[1].args.columns).toBeUndefined();
+    expect(h.current.position).toBe(100);
+    expect(h.current.snapshot?.index).toBe(1999);
+    await answer(1, list);
+    const old = snapshotAt(list, runningSeries(list, 10000), 100)!;
+    expect({ ...h.current.snapshot!, recent: [] }).toEqual({ ...old, recent: [] });
+    // A move inside what is held asks nothing; a failed window is asked again on coming back.
+    act(() => h.current.seek(300));
+    await flush();
+    expect(calls).toHaveLength(2);
+    act(() => h.current.seek(1000));
+    await flush();
+    expect(calls).toHaveLength(3);
+    calls[2].reject(new Error("x"));
+    await flush();
+    act(() => h.current.seek(0));
+    await flush();
+    act(() => h.current.seek(1000));
+    await flush();
+    expect(calls).toHaveLength(4);
+    expect(calls[3].args).toMatchObject({ from: calls[2].args.from, to: calls[2].args.to });
+    await h.unmount();
+  });
+
+  it("reads the figures again at a new balance, keeping the position and the playback", async () => {
+    const list = many(700);
+    const h = await mount({ accountId: "a", balance: 10000 });
+    await answer(0, list);
+    act(() => h.current.seek(650));
+    act(() => h.current.togglePlay());
+    await h.rerender({ accountId: "a", balance: 500 });
+    const last = calls[calls.length - 1];
+    expect(last.args).toMatchObject({ balance: 500, columns: expect.any(Number) });
+    expect(h.current.playing).toBe(true);
+    await answer(calls.length - 1, list);
+    const at = h.current.position;
+    expect(at).toBe(650);
+    const old = snapshotAt(list, runningSeries(list, 500), at)!;
+    expect({ ...h.current.snapshot!, recent: [] }).toEqual({ ...old, recent: [] });
+    await h.unmount();
+  });
+
   it("plays from the start when on the last trade, steps by the speed, and stops at the end", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, columns(trades(1, 2, 3, 4)));
+    await answer(0, trades(1, 2, 3, 4));
     act(() => h.current.setSpeed(10));
     act(() => h.current.togglePlay());
     expect(h.current.position).toBe(0);
@@ -291,7 +351,7 @@ describe("replay state", () => {
 
   it("pauses, and stops the timer when the page is left", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, columns(trades(1, 2, 3, 4, 5)));
+    await answer(0, trades(1, 2, 3, 4, 5));
     act(() => h.current.toStart());
     act(() => h.current.togglePlay());
     act(() => void vi.advanceTimersByTime(200));
@@ -307,23 +367,23 @@ describe("replay state", () => {
 
   it("keeps the held trades when a reload of the same scope fails", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, columns(trades(1, 2)));
+    await answer(0, trades(1, 2));
     act(() => useAppStore.setState({ sidecarStatus: "starting" }));
     await flush();
     act(() => useAppStore.setState({ sidecarStatus: "ready" }));
     await flush();
     calls[1].reject({ code: "RPC.SIDECAR_DOWN", message: "down" });
     await flush();
-    expect(h.current.trades).toHaveLength(2);
+    expect(h.current.count).toBe(2);
     expect(h.current.error).toBeNull();
     await h.unmount();
   });
 
   it("forgets another scope's trades and shows the failure", async () => {
     const h = await mount({ accountId: "a" });
-    await answer(0, columns(trades(1, 2)));
+    await answer(0, trades(1, 2));
     await h.rerender({ accountId: "b" });
-    expect(h.current.trades).toHaveLength(0);
+    expect(h.current.count).toBe(0);
     expect(h.current.loading).toBe(true);
     calls[1].reject({ code: "INTERNAL", message: "x" });
     await flush();
