@@ -105,9 +105,14 @@ def compare(before, after):
 
     after = {key(y): y for y in b}
     missing = [key(x) for x in a if key(x) not in after]
-    if len(a) != len(b) or missing:
+    if missing:
         print(f"{len(a)} answers before, {len(b)} after; not answered after: {missing[:5]}")
         return 1
+    # A method added since the first recording answers only after; it has nothing to differ from.
+    earlier = {key(x) for x in a}
+    added = sorted({y["method"] for y in b if key(y) not in earlier})
+    if added:
+        print(f"{len(b) - len(a)} answers of methods not recorded before: {' '.join(added)}")
     differing = 0
     for x in a:
         y = after[key(x)]
