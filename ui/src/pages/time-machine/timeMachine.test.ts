@@ -281,6 +281,23 @@ describe("replay state", () => {
     await h.unmount();
   });
 
+  it("reads the recent trades' rows again when the history is read again at the same length", async () => {
+    const h = await mount({ accountId: "a" });
+    await answer(0, trades(1, 2, 3));
+    pageCalls[0].resolve({ rows: trades(1, 2, 3), total: 3 });
+    await flush();
+    expect(h.current.rows.get(2)?.symbol).toBe("EURUSD");
+    moveMutationEpoch();
+    await flush();
+    await answer(1, trades(1, 2, 3));
+    // The rows read before the write are let go, and the page holding the position asked anew.
+    expect(pageCalls.map((c) => c.args.page)).toEqual([1, 1]);
+    pageCalls[1].resolve({ rows: trades(1, 2, 3), total: 3 });
+    await flush();
+    expect(h.current.rows.get(2)?.symbol).toBe("EURUSD");
+    await h.unmount();
+  });
+
   it("reads the figures a window at a time around the position, showing the last ones meanwhile", async () => {
     const list = many(2000);
     const h = await mount({ accountId: "a" });

@@ -189,7 +189,8 @@ export function useReplay(scope: ReplayScope, balance: number) {
   }, [ready, key, loadedKey, figures, position, taken]);
 
   // The rows of the five trades up to the position, a page of them at a time; a failed page is
-  // asked again when the position comes back to it.
+  // asked again when the position comes back to it. Each read of the history lets the rows go,
+  // so this follows the figures read, not only their count.
   const count = figures?.count ?? 0;
   useEffect(() => {
     if (!ready || loadedKey !== key || count === 0) return;
@@ -220,7 +221,7 @@ export function useReplay(scope: ReplayScope, balance: number) {
           () => pages.delete(page),
         );
     }
-  }, [ready, key, loadedKey, count, position]);
+  }, [ready, key, loadedKey, figures, count, position]);
 
   // The snapshot at the position once its figures are in; till then the one last shown.
   const shown = useRef<Snapshot | null>(null);
