@@ -1,7 +1,14 @@
 import { describe, expect, it } from "vitest";
 import { normalizeChartSeries, pointsForColumns } from "../../components/charts/chartData";
-import { equityPoints, runningSeries, splitAt, type ReplayTrade } from "./replayModel";
-import { futureDrawn, reachedDrawn, replayCurve } from "./replayCurve";
+import type { ReplayTrade } from "./replayModel";
+import {
+  equityPoints,
+  futureDrawn,
+  reachedDrawn,
+  replayCurve,
+  runningSeries,
+  splitAt,
+} from "./formerReplay.testing";
 
 // A seeded draw, so that a failing case can be read again.
 function draws(seed: number) {

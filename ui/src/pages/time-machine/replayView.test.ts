@@ -1,6 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { runningSeries, snapshotAt, type ReplayTrade } from "./replayModel";
-import { futureDrawn, reachedDrawn, replayCurve } from "./replayCurve";
+import type { ReplayTrade } from "./replayModel";
+import {
+  futureDrawn,
+  reachedDrawn,
+  replayCurve,
+  runningSeries,
+  snapshotAt,
+} from "./formerReplay.testing";
 import {
   VIEW_WINDOW,
   emptyFigures,

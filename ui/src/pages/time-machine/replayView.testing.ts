@@ -7,7 +7,8 @@ import {
   pointsForColumns,
 } from "../../components/charts/chartData";
 import type { ReplayViewReply } from "../../api/decode";
-import { HISTORY_ROW_CAP, equityPoints, runningSeries, type ReplayTrade } from "./replayModel";
+import { HISTORY_ROW_CAP, type ReplayTrade } from "./replayModel";
+import { equityPoints, runningSeries } from "./formerReplay.testing";
 
 export function replayViewOf(
   all: readonly ReplayTrade[],

@@ -9,16 +9,13 @@ import {
   HISTORY_ROW_CAP,
   parseBalance,
   recentPages,
-  replayTrades,
-  runningSeries,
   money,
   signedMoney,
-  snapshotAt,
-  splitAt,
   stepMs,
   withRows,
   type ReplayTrade,
 } from "./replayModel";
+import { replayTrades, runningSeries, snapshotAt, splitAt } from "./formerReplay.testing";
 import { VIEW_WINDOW } from "./replayView";
 import { replayViewOf } from "./replayView.testing";
 
